@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -49,6 +50,14 @@ namespace
    protected:
       void SetUp() override
       {
+         // ctest runs the cases of this file as parallel processes: each gets
+         // its own folder for "console.log".
+         mOldDir = std::filesystem::current_path();
+         mDir = std::filesystem::temp_directory_path() /
+                ("ombrastel_console_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id())));
+         std::filesystem::create_directories(mDir);
+         std::filesystem::current_path(mDir);
          gReceived.clear();
          Con::setLogMode(0);
          Con::clearLog();
@@ -59,8 +68,10 @@ namespace
       {
          Con::removeConsumer(recordConsumer);
          Con::setLogMode(0);
-         std::remove("console.log");
+         std::filesystem::current_path(mOldDir);
+         std::filesystem::remove_all(mDir);
       }
+      std::filesystem::path mOldDir, mDir;
    };
 }
 
