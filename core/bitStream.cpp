@@ -98,14 +98,21 @@ void BitStream::writeBits(S32 bitCount, const void* bits)
       mError = true;
       return;
    }
+   // One source byte at a time, spread over at most two stream bytes; a
+   // stream byte is touched only when some of the written bits land in it.
    const U8* source = static_cast<const U8*>(bits);
-   for (S32 i = 0; i < bitCount; i++, mBitNum++)
+   for (S32 i = 0; bitCount > 0; i++)
    {
-      const U8 mask = U8(1u << (mBitNum & 7));
-      if (source[i >> 3] & (1u << (i & 7)))
-         mData[mBitNum >> 3] |= mask;
-      else
-         mData[mBitNum >> 3] &= U8(~mask);
+      const U32 take = U32(getMin(bitCount, 8));
+      const U32 shift = U32(mBitNum & 7);
+      const U32 mask = ((1u << take) - 1u) << shift;
+      const U32 value = (U32(source[i]) << shift) & mask;
+      U8* at = mData + (mBitNum >> 3);
+      at[0] = U8((at[0] & ~mask) | value);
+      if (mask >> 8)
+         at[1] = U8((at[1] & ~(mask >> 8)) | (value >> 8));
+      mBitNum += S32(take);
+      bitCount -= S32(take);
    }
 }
 

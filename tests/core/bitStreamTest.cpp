@@ -62,6 +62,17 @@ TEST(BitStream, BitsAreLeastSignificantFirst)
    EXPECT_EQ(0xFF, data[1]);
    EXPECT_EQ(0xFF, data[2]);   // bits past the position are untouched
 
+   // Source bits above the count never reach the stream.
+   U8 zero[3] = {};
+   BitStream z(zero, 3);
+   z.setBitPosition(6);
+   const U8 ones[2] = { 0xFF, 0xFF };
+   z.writeBits(3, ones);
+   z.writeBits(9, ones);
+   EXPECT_EQ(0xC0, zero[0]);
+   EXPECT_EQ(0xFF, zero[1]);
+   EXPECT_EQ(0x03, zero[2]);
+
    s.setPosition(0);
    EXPECT_TRUE(s.readBool());
    EXPECT_EQ(0, s.readInt(2));
