@@ -245,7 +245,7 @@ void Stream::readLine(char* buffer, U32 size)
    for (;;)
    {
       char c;
-      if (!read(1, &c))
+      if (!readFully(1, &c))
          break;
       if (c == '\r')
          continue;
