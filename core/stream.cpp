@@ -1,6 +1,8 @@
 // stream.cpp -- the shared behaviour of every byte stream: typed values, strings, lines, copying.
 #include "core/stream.h"
 
+#include "core/stringTable.h"
+
 #include <cstring>
 
 const char* Stream::getStatusString(Status status)
@@ -177,6 +179,13 @@ void Stream::readString(char buffer[StringBufferSize])
       got = moved > length ? 0 : moved;
    }
    buffer[got] = 0;
+}
+
+StringTableEntry Stream::readInternedString(bool caseSensitive)
+{
+   char buffer[StringBufferSize];
+   readString(buffer);
+   return StringTable::insert(buffer, caseSensitive);
 }
 
 void Stream::writeString(const char* text, S32 maxLength)
