@@ -1,0 +1,6 @@
+// platform.h -- the Platform services every engine module may call (include this, not the parts).
+#pragma once
+
+#include "platform/types.h"
+#include "platform/platformString.h"
+#include "platform/platformMemory.h"

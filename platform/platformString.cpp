@@ -1,0 +1,267 @@
+// platformString.cpp -- bounded formatting, string, character and number helpers.
+#include "platform/platformString.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace Platform
+{
+
+char* vsprintf(char* buffer, dsize_t size, const char* format, va_list args)
+{
+   if (size == 0)
+      return buffer;
+   // vsnprintf cuts at size - 1 and terminates; a format error leaves the
+   // buffer unspecified, so fall back to the empty text.
+   if (std::vsnprintf(buffer, size, format, args) < 0)
+      buffer[0] = '\0';
+   return buffer;
+}
+
+char* sprintf(char* buffer, dsize_t size, const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   vsprintf(buffer, size, format, args);
+   va_end(args);
+   return buffer;
+}
+
+const char* formatScratch(const char* format, ...)
+{
+   // One buffer per thread, so a worker thread formatting a text never
+   // overwrites the main thread's.
+   static thread_local char scratch[FormatScratchSize];
+   va_list args;
+   va_start(args, format);
+   vsprintf(scratch, sizeof(scratch), format, args);
+   va_end(args);
+   return scratch;
+}
+
+void printfStdout(const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   std::vprintf(format, args);
+   va_end(args);
+   std::fflush(stdout);
+}
+
+S32 countScanConversions(const char* format)
+{
+   S32 count = 0;
+   for (const char* p = format; *p; ++p)
+   {
+      if (*p != '%')
+         continue;
+      if (p[1] == '%')
+      {
+         ++p;
+         continue;
+      }
+      if (p[1] != '\0')
+         ++count;
+   }
+   return count;
+}
+
+S32 sscanf(const char* text, const char* format, ...)
+{
+   if (countScanConversions(format) > MaxScanTargets)
+      return 0;
+   va_list args;
+   va_start(args, format);
+   S32 result = std::vsscanf(text, format, args);
+   va_end(args);
+   return result;
+}
+
+dsize_t strlen(const char* text) { return std::strlen(text); }
+char* strcpy(char* dest, const char* src) { return std::strcpy(dest, src); }
+char* strncpy(char* dest, const char* src, dsize_t count) { return std::strncpy(dest, src, count); }
+char* strcat(char* dest, const char* src) { return std::strcat(dest, src); }
+char* strncat(char* dest, const char* src, dsize_t count) { return std::strncat(dest, src, count); }
+S32 strcmp(const char* a, const char* b) { return std::strcmp(a, b); }
+S32 strncmp(const char* a, const char* b, dsize_t count) { return std::strncmp(a, b, count); }
+
+static inline S32 lowerAscii(unsigned char c)
+{
+   return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+S32 stricmp(const char* a, const char* b)
+{
+   for (;; ++a, ++b)
+   {
+      S32 ca = lowerAscii(U8(*a));
+      S32 cb = lowerAscii(U8(*b));
+      if (ca != cb || ca == 0)
+         return ca - cb;
+   }
+}
+
+S32 strnicmp(const char* a, const char* b, dsize_t count)
+{
+   for (; count > 0; --count, ++a, ++b)
+   {
+      S32 ca = lowerAscii(U8(*a));
+      S32 cb = lowerAscii(U8(*b));
+      if (ca != cb || ca == 0)
+         return ca - cb;
+   }
+   return 0;
+}
+
+S32 wcscmp(const UTF16* a, const UTF16* b)
+{
+   for (; *a && *a == *b; ++a, ++b)
+      ;
+   return S32(*a) - S32(*b);
+}
+
+const char* strchr(const char* text, S32 c) { return std::strchr(text, c); }
+char* strchr(char* text, S32 c) { return std::strchr(text, c); }
+const char* strrchr(const char* text, S32 c) { return std::strrchr(text, c); }
+char* strrchr(char* text, S32 c) { return std::strrchr(text, c); }
+const char* strstr(const char* text, const char* find) { return std::strstr(text, find); }
+char* strstr(char* text, const char* find) { return std::strstr(text, find); }
+dsize_t strcspn(const char* text, const char* reject) { return std::strcspn(text, reject); }
+char* strtok(char* text, const char* delimiters) { return std::strtok(text, delimiters); }
+
+char* strupr(char* text)
+{
+   for (char* p = text; *p; ++p)
+      if (*p >= 'a' && *p <= 'z')
+         *p = char(*p - ('a' - 'A'));
+   return text;
+}
+
+char* strlwr(char* text)
+{
+   for (char* p = text; *p; ++p)
+      *p = char(lowerAscii(U8(*p)));
+   return text;
+}
+
+char* strcatMany(char* buffer, dsize_t size, const char* text, ...)
+{
+   if (size == 0)
+      return buffer;
+   dsize_t used = 0;
+   va_list args;
+   va_start(args, text);
+   for (const char* piece = text; piece && used < size - 1; piece = va_arg(args, const char*))
+   {
+      dsize_t length = std::strlen(piece);
+      dsize_t room = size - 1 - used;
+      if (length > room)
+         length = room;
+      std::memcpy(buffer + used, piece, length);
+      used += length;
+   }
+   va_end(args);
+   buffer[used] = '\0';
+   return buffer;
+}
+
+bool isdigit(char c) { return c >= '0' && c <= '9'; }
+bool isalpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isalnum(char c) { return isdigit(c) || isalpha(c); }
+bool isspace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+static const char* skipBlanksAndSign(const char* p, bool& negative)
+{
+   while (isspace(*p))
+      ++p;
+   negative = false;
+   if (*p == '+' || *p == '-')
+      negative = *p++ == '-';
+   return p;
+}
+
+S32 atoi(const char* text)
+{
+   bool negative;
+   const char* p = skipBlanksAndSign(text, negative);
+   // Accumulate as a negative number so that S32's minimum fits.
+   S64 value = 0;
+   for (; isdigit(*p); ++p)
+   {
+      value = value * 10 - (*p - '0');
+      if (value < S64(INT_MIN))
+      {
+         value = S64(INT_MIN) - 1;
+         break;
+      }
+   }
+   if (negative)
+      return value < S64(INT_MIN) ? INT_MIN : S32(value);
+   return -value > S64(INT_MAX) ? INT_MAX : S32(-value);
+}
+
+F64 atod(const char* text)
+{
+   bool negative;
+   const char* start = skipBlanksAndSign(text, negative);
+   const char* p = start;
+   bool digits = false;
+   while (isdigit(*p))
+      ++p, digits = true;
+   if (*p == '.')
+   {
+      ++p;
+      while (isdigit(*p))
+         ++p, digits = true;
+   }
+   if (!digits)
+      return 0.0;
+   if (*p == 'e' || *p == 'E')
+   {
+      const char* q = p + 1;
+      if (*q == '+' || *q == '-')
+         ++q;
+      if (isdigit(*q))
+      {
+         while (isdigit(*q))
+            ++q;
+         p = q;
+      }
+   }
+   // The span is a plain decimal number, so the library's conversion (in the
+   // "C" locale) cannot wander into hex, infinity or NaN forms.
+   std::string number(start, p);
+   F64 value = std::strtod(number.c_str(), nullptr);
+   return negative ? -value : value;
+}
+
+F32 atof(const char* text)
+{
+   // Halfway between FLT_MAX and the next power of two: from here on the
+   // nearest float is infinity (converting such a double directly is undefined).
+   constexpr F64 overflow = 0x1.ffffffp+127;
+   F64 value = atod(text);
+   if (value >= overflow)
+      return HUGE_VALF;
+   if (value <= -overflow)
+      return -HUGE_VALF;
+   return F32(value);
+}
+
+bool atob(const char* text)
+{
+   return stricmp(text, "true") == 0 || atof(text) != 0.0f;
+}
+
+void qsort(void* array, dsize_t count, dsize_t elementSize, S32 (*compare)(const void*, const void*))
+{
+   if (count > 1)
+      std::qsort(array, count, elementSize, compare);
+}
+
+} // namespace Platform

@@ -1,0 +1,182 @@
+// platformStringTest.cpp -- bounded formatting, scanning, string and number helpers.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+TEST(PlatformFormat, CutsAtBufferSizeAndTerminates)
+{
+   char buffer[32 + 8];
+   std::memset(buffer, 'X', sizeof(buffer));
+   const char* text = "0123456789012345678901234567890123456789"; // 40 characters
+   EXPECT_EQ(Platform::sprintf(buffer, 32, "%s", text), buffer);
+   EXPECT_EQ(std::string(buffer), std::string(text, 31));
+   for (dsize_t i = 32; i < sizeof(buffer); ++i)
+      EXPECT_EQ(buffer[i], 'X') << "byte " << i << " past the buffer was written";
+
+   char one[1] = {'X'};
+   Platform::sprintf(one, 1, "%d", 12345);
+   EXPECT_EQ(one[0], '\0');
+
+   char none[1] = {'X'};
+   Platform::sprintf(none, 0, "%d", 12345);
+   EXPECT_EQ(none[0], 'X');
+}
+
+TEST(PlatformFormat, FollowsLibraryConversions)
+{
+   struct Case { std::string got; const char* want; };
+   char b[64];
+   const Case cases[] = {
+      { Platform::sprintf(b, sizeof(b), "%s=%d", "x", -7), "x=-7" },
+      { Platform::sprintf(b, sizeof(b), "%ld", 1234567890L), "1234567890" },
+      { Platform::sprintf(b, sizeof(b), "%g", 1000000.0), "1e+06" },
+      { Platform::sprintf(b, sizeof(b), "%g", 0.5), "0.5" },
+      { Platform::sprintf(b, sizeof(b), "%4.1f", 59.96), "60.0" },
+      { Platform::sprintf(b, sizeof(b), "%08x", 0xBEEFu), "0000beef" },
+      { Platform::sprintf(b, sizeof(b), "%c%%", 'A'), "A%" },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(c.got, c.want);
+}
+
+TEST(PlatformFormat, ScratchHoldsLastTextAndIsBounded)
+{
+   const char* first = Platform::formatScratch("Game::argv%d", 3);
+   EXPECT_STREQ(first, "Game::argv3");
+   std::string big(Platform::FormatScratchSize + 100, 'a');
+   const char* second = Platform::formatScratch("%s", big.c_str());
+   EXPECT_EQ(second, first) << "one shared buffer";
+   EXPECT_EQ(std::strlen(second), Platform::FormatScratchSize - 1);
+}
+
+TEST(PlatformScan, ScansAndRefusesTooManyTargets)
+{
+   S32 a = -1, b = -1;
+   char word[16] = "";
+   EXPECT_EQ(Platform::sscanf("12 34 hi", "%d %d %15s", &a, &b, word), 3);
+   EXPECT_EQ(a, 12);
+   EXPECT_EQ(b, 34);
+   EXPECT_STREQ(word, "hi");
+   EXPECT_EQ(Platform::sscanf("", "%d", &a), -1);
+
+   struct Case { const char* format; S32 conversions; };
+   const Case counts[] = {
+      { "", 0 }, { "%d", 1 }, { "100%%", 0 }, { "%%%d", 1 }, { "%d %f %s", 3 }, { "%", 0 },
+   };
+   for (const Case& c : counts)
+      EXPECT_EQ(Platform::countScanConversions(c.format), c.conversions) << c.format;
+
+   S32 t[21];
+   for (S32& v : t)
+      v = -5;
+   const char* format21 = "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d";
+   EXPECT_EQ(Platform::sscanf("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21", format21,
+                              &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6], &t[7], &t[8], &t[9], &t[10],
+                              &t[11], &t[12], &t[13], &t[14], &t[15], &t[16], &t[17], &t[18], &t[19], &t[20]), 0);
+   for (S32 v : t)
+      EXPECT_EQ(v, -5) << "targets untouched";
+}
+
+TEST(PlatformStrings, CatManyCutsAtSize)
+{
+   char buffer[8];
+   std::memset(buffer, 'X', sizeof(buffer));
+   Platform::strcatMany(buffer, 5, "ab", "cd", "ef", nullptr);
+   EXPECT_STREQ(buffer, "abcd");
+   EXPECT_EQ(buffer[5], 'X');
+
+   Platform::strcatMany(buffer, 6, "abc", "def", nullptr);
+   EXPECT_STREQ(buffer, "abcde");
+   Platform::strcatMany(buffer, sizeof(buffer), "a", "", "b", nullptr);
+   EXPECT_STREQ(buffer, "ab");
+   Platform::strcatMany(buffer, sizeof(buffer), nullptr);
+   EXPECT_STREQ(buffer, "");
+}
+
+TEST(PlatformStrings, CaseHelpers)
+{
+   EXPECT_EQ(Platform::strnicmp("HeLLo", "hello", 5), 0);
+   EXPECT_EQ(Platform::strnicmp("abcX", "ABCY", 3), 0);
+   EXPECT_LT(Platform::strnicmp("abc", "abd", 3), 0);
+   EXPECT_GT(Platform::stricmp("abc", "AB"), 0);
+   EXPECT_EQ(Platform::stricmp("GlobalActionMap", "globalactionmap"), 0);
+   char text[] = "Mixed Case 9\xC3\xA9";
+   EXPECT_STREQ(Platform::strupr(text), "MIXED CASE 9\xC3\xA9");
+   EXPECT_STREQ(Platform::strlwr(text), "mixed case 9\xC3\xA9");
+
+   const UTF16 a[] = { 'a', 0xE9, 0 };
+   const UTF16 b[] = { 'a', 0xE9, 0 };
+   const UTF16 c[] = { 'a', 0xFF00, 0 };
+   EXPECT_EQ(Platform::wcscmp(a, b), 0);
+   EXPECT_LT(Platform::wcscmp(a, c), 0);
+}
+
+TEST(PlatformStrings, StrncpyAddsNoTerminatorWhenSourceFills)
+{
+   char buffer[4] = {'X', 'X', 'X', 'X'};
+   Platform::strncpy(buffer, "abcdef", 3);
+   EXPECT_EQ(std::string(buffer, 4), "abcX");
+}
+
+TEST(PlatformStrings, StrdupCopies)
+{
+   char* copy = Platform::strdup("hello", __FILE__, __LINE__);
+   ASSERT_NE(copy, nullptr);
+   EXPECT_STREQ(copy, "hello");
+   Platform::free(copy);
+}
+
+TEST(PlatformNumbers, Atoi)
+{
+   struct Case { const char* text; S32 value; };
+   const Case cases[] = {
+      { "42", 42 }, { "  -17xyz", -17 }, { "+8", 8 }, { "", 0 }, { "abc", 0 }, { "0x1A", 0 },
+      { "3.9", 3 }, { "2147483647", 2147483647 }, { "-2147483648", S32(-2147483647 - 1) },
+      { "99999999999999", 2147483647 }, { "-99999999999999", S32(-2147483647 - 1) },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(Platform::atoi(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(PlatformNumbers, AtofReadsOnlyPlainDecimals)
+{
+   struct Case { const char* text; F32 value; };
+   const Case cases[] = {
+      { "1.5", 1.5f }, { " -2.25", -2.25f }, { ".5", 0.5f }, { "5.", 5.0f }, { "1e3", 1000.0f },
+      { "2.5E-1x", 0.25f }, { "1e", 1.0f }, { "1e+", 1.0f }, { "+7", 7.0f }, { "", 0.0f }, { ".", 0.0f },
+      { "-", 0.0f }, { "inf", 0.0f }, { "-INF", 0.0f }, { "nan", 0.0f }, { "Infantry", 0.0f },
+      { "0x1A", 0.0f }, { "0.1", 0.1f }, { "123456789", 123456789.0f },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(Platform::atof(c.text), c.value) << '"' << c.text << '"';
+   EXPECT_TRUE(std::isinf(Platform::atof("1e39")));
+   EXPECT_TRUE(std::isinf(Platform::atof("-1e300")));
+   EXPECT_EQ(Platform::atof("1e-300"), 0.0f);
+   EXPECT_EQ(Platform::atod("0.1"), 0.1);
+}
+
+TEST(PlatformNumbers, Atob)
+{
+   struct Case { const char* text; bool value; };
+   const Case cases[] = {
+      { "true", true }, { "TRUE", true }, { "TrUe", true }, { "1", true }, { "2.5", true }, { "-1", true },
+      { "false", false }, { "0", false }, { "0.0", false }, { "", false }, { "abc", false },
+      { "true1", false }, { "nan", false }, { "inf", false },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(Platform::atob(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(PlatformNumbers, CharacterClassesIgnoreHighBytes)
+{
+   for (int c = 128; c < 256; ++c)
+   {
+      char ch = char(c);
+      EXPECT_FALSE(Platform::isdigit(ch) || Platform::isalpha(ch) || Platform::isalnum(ch) || Platform::isspace(ch)) << c;
+   }
+   EXPECT_TRUE(Platform::isspace('\t') && Platform::isspace('\n') && Platform::isspace(' '));
+   EXPECT_TRUE(Platform::isalnum('z') && Platform::isalnum('7') && !Platform::isalnum('_'));
+}
