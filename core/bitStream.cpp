@@ -2,9 +2,10 @@
 #include "core/bitStream.h"
 
 #include "core/huffmanCoder.h"
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 U32 NetClassCount[NetClassGroupsCount][NetClassTypesCount];
@@ -385,19 +386,22 @@ ResizeBitStream::ResizeBitStream(S32 minSpace, S32 initialSize)
 
 ResizeBitStream::~ResizeBitStream()
 {
-   std::free(mData);
+   Platform::free(mData);
 }
 
 void ResizeBitStream::resizeBuffer(S32 newSize, S32 keepBytes)
 {
    // Bytes beyond the kept ones start as 0, so reads of unwritten space are
    // the same on every run.
-   U8* data = static_cast<U8*>(std::calloc(size_t(getMax(newSize, 1)), 1));
-   if (mData)
-   {
-      std::memcpy(data, mData, size_t(getMin(getMin(keepBytes, mBufSize), newSize)));
-      std::free(mData);
-   }
+   const dsize_t bytes = dsize_t(getMax(newSize, 1));
+   U8* data = static_cast<U8*>(Platform::malloc(bytes));
+   if (!data)
+      outOfMemory("ResizeBitStream", bytes);
+   const S32 kept = mData ? getMin(getMin(keepBytes, mBufSize), newSize) : 0;
+   if (kept > 0)
+      std::memcpy(data, mData, size_t(kept));
+   std::memset(data + kept, 0, bytes - dsize_t(kept));
+   Platform::free(mData);
    mData = data;
    mBufSize = newSize;
    mReadLimit = 8 * newSize;

@@ -3,7 +3,7 @@
 
 #include "platform/types.h"
 #include "core/stream.h"
-#include "math/mPoint.h"
+#include "math/point.h"
 
 /// The smallest power of two >= x; 0x80000000 for 0 (and for x above it).
 U32 mathNextPowerOfTwo(U32 x);

@@ -72,14 +72,14 @@ void StringBuffer::setUtf8(const UTF8* text)
       return;
    }
    FrameScratch<UTF16> scratch(bytes + 1);
-   const U32 n = utf8ToUtf16(text, scratch.address(), bytes + 1);
+   const U32 n = utf8ToUtf16(text, scratch.get(), bytes + 1);
    if (n == 0)
    {
       setEmpty();
       return;
    }
    mUnits.setSize(n + 1);
-   std::memcpy(mUnits.address(), scratch.address(), n * sizeof(UTF16));
+   std::memcpy(mUnits.address(), scratch.get(), n * sizeof(UTF16));
    mUnits[n] = 0;
    mUnits.compact();
    mDirty = true;

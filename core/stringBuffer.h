@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "core/tVector.h"
+#include "core/vector.h"
 
 /// Positions and counts are in UTF-16 units, and one unit is one character
 /// (see unicode.h).  Positions past the end are clamped to the end: nothing

@@ -166,9 +166,9 @@ UTF16* utf8ToUtf16Alloc(const UTF8* text)
 {
    const U32 length = text ? U32(std::strlen(text)) : 0;
    FrameScratch<UTF16> scratch(length + 1);
-   const U32 n = utf8ToUtf16(text, scratch.address(), length + 1);
+   const U32 n = utf8ToUtf16(text, scratch.get(), length + 1);
    UTF16* result = new UTF16[n + 1];
-   std::memcpy(result, scratch.address(), (n + 1) * sizeof(UTF16));
+   std::memcpy(result, scratch.get(), (n + 1) * sizeof(UTF16));
    return result;
 }
 
@@ -176,8 +176,8 @@ UTF8* utf16ToUtf8Alloc(const UTF16* units)
 {
    const U32 length = utf16Length(units);
    FrameScratch<UTF8> scratch(3 * length + 1);
-   const U32 n = utf16ToUtf8(units, scratch.address(), 3 * length + 1);
+   const U32 n = utf16ToUtf8(units, scratch.get(), 3 * length + 1);
    UTF8* result = new UTF8[n + 1];
-   std::memcpy(result, scratch.address(), n + 1);
+   std::memcpy(result, scratch.get(), n + 1);
    return result;
 }
