@@ -2,6 +2,7 @@
 #include "platform/net.h"
 
 #include "console/console.h"
+#include "core/vector.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platformSDL/asyncHostLookup.h"
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -53,8 +53,8 @@ namespace
 
    NetSocket gUdpSocket = InvalidSocket;
    S32 gBoundPort = 0;
-   std::vector<NetHostLookup> gLookups;
-   std::vector<WatchedSocket> gWatched;
+   Vector<NetHostLookup> gLookups;
+   Vector<WatchedSocket> gWatched;
 
    // ---- helpers ----
 
@@ -118,24 +118,24 @@ namespace
       if (WatchedSocket* w = findWatched(socket))
          w->kind = kind;
       else
-         gWatched.push_back({socket, kind});
+         gWatched.pushBack(WatchedSocket{socket, kind});
    }
 
    void unwatch(NetSocket socket)
    {
-      for (size_t i = 0; i < gWatched.size(); i++)
+      for (U32 i = 0; i < gWatched.size(); i++)
          if (gWatched[i].socket == socket)
          {
-            gWatched.erase(gWatched.begin() + i);
+            gWatched.erase(i);
             return;
          }
    }
 
    void forgetLookupsOf(NetSocket socket)
    {
-      for (size_t i = 0; i < gLookups.size();)
+      for (U32 i = 0; i < gLookups.size();)
          if (gLookups[i].socket == socket)
-            gLookups.erase(gLookups.begin() + i);
+            gLookups.erase(i);
          else
             i++;
    }
@@ -210,13 +210,13 @@ namespace
       AsyncHostLookupResult result;
       while (asyncHostLookupTakeFinished(&result))
       {
-         size_t i = 0;
+         U32 i = 0;
          while (i < gLookups.size() && gLookups[i].requestId != result.requestId)
             i++;
          if (i == gLookups.size())
             continue;   // cancelled
          NetHostLookup lookup = gLookups[i];
-         gLookups.erase(gLookups.begin() + i);
+         gLookups.erase(i);
 
          // A failed socket stays open: its owner still holds the number and
          // closes it with netCloseConnectTo.
@@ -299,18 +299,19 @@ namespace
          return;
 
       // Work on a snapshot: the handlers below add and remove entries.
-      std::vector<WatchedSocket> snapshot = gWatched;
-      std::vector<pollfd> fds(snapshot.size());
-      for (size_t i = 0; i < snapshot.size(); i++)
+      Vector<WatchedSocket> snapshot = gWatched;
+      Vector<pollfd> fds;
+      fds.setSize(snapshot.size());
+      for (U32 i = 0; i < snapshot.size(); i++)
       {
          fds[i].fd = snapshot[i].socket;
          fds[i].events = snapshot[i].kind == WatchConnecting ? POLLOUT : POLLIN;
          fds[i].revents = 0;
       }
-      if (poll(fds.data(), nfds_t(fds.size()), 0) < 0)
+      if (poll(fds.address(), nfds_t(fds.size()), 0) < 0)
          return;
 
-      for (size_t i = 0; i < snapshot.size(); i++)
+      for (U32 i = 0; i < snapshot.size(); i++)
       {
          NetSocket socket = snapshot[i].socket;
          WatchedSocket* current = findWatched(socket);
@@ -478,7 +479,7 @@ NetSocket netOpenConnectTo(const char* addressText)
             socket = InvalidSocket;
          }
          else
-            gLookups.insert(gLookups.begin(), NetHostLookup{requestId, socket, port});
+            gLookups.pushFront(NetHostLookup{requestId, socket, port});
       }
    }
    // Failures are recorded too: playback reads a result for every call that

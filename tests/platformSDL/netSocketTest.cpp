@@ -394,3 +394,60 @@ TEST_F(NetSocketTest, TelnetStylePrimitives)
    pumpFrames(2);
    EXPECT_TRUE(game.records.empty());
 }
+
+// ---- Journal ------------------------------------------------------------------
+
+TEST_F(NetSocketTest, PlaybackReturnsRecordedResultsWithoutTouchingTheNetwork)
+{
+   std::string path = ::testing::TempDir() + "ombrastel_net_journal.jrn";
+   U16 port = freePort(SOCK_STREAM);
+   std::string target = "127.0.0.1:" + std::to_string(port);
+   S32 recorded[4];
+   {
+      EventRecorder recorder;
+      ASSERT_TRUE(recorder.startJournalRecording(path.c_str()));
+      recorded[0] = netOpenListenPort(port);
+      recorded[1] = netOpenConnectTo(target.c_str());
+      EXPECT_EQ(netOpenConnectTo("broadcast:80"), InvalidSocket);   // refused before the journal
+      recorded[2] = netOpenConnectTo("bad name!");
+      recorded[3] = netSendToSocket(InvalidSocket, reinterpret_cast<const U8*>("x"), 1);
+      EXPECT_EQ(recorded[3], S32(UnknownError));
+      // Let the socket notices happen: they are journalled as they are queued.
+      U32 start = Platform::systemMilliseconds();
+      while (recorder.ofType(ConnectionAcceptEventType).empty() ||
+             recorder.ofType(ConnectionStateEventType).size() < 2)
+      {
+         ASSERT_LT(Platform::systemMilliseconds() - start, 3000u);
+         netProcess();
+         recorder.dispatchQueuedEvents();
+         Platform::sleepMilliseconds(2);
+      }
+      QuitRequestEvent last;
+      recorder.queueEvent(&last);
+      netCloseConnectTo(recorded[1]);
+      netCloseConnectTo(recorded[2]);
+      netCloseConnectTo(recorded[0]);
+   }
+
+   EventRecorder player;
+   ASSERT_TRUE(player.startJournalPlayback(path.c_str(), false));
+   // Nothing listens on the port now; the recorded values come back all the same.
+   EXPECT_EQ(netOpenListenPort(port), recorded[0]);
+   EXPECT_EQ(netOpenConnectTo("ipx:broadcast"), InvalidSocket);
+   EXPECT_EQ(netOpenConnectTo(target.c_str()), recorded[1]);
+   EXPECT_EQ(netOpenConnectTo("elsewhere:1"), recorded[2]);
+   EXPECT_EQ(netSendToSocket(recorded[1], reinterpret_cast<const U8*>("x"), 1), UnknownError);
+   const U8 bytes[] = {1};
+   EXPECT_EQ(netSendTo(loopback(9), bytes, 1), NoError);   // nothing is sent
+   netCloseConnectTo(recorded[1]);                          // nothing is closed
+   pumpFrames(5);
+   EXPECT_TRUE(player.ofType(ConnectionStateEventType).empty());
+   EXPECT_TRUE(player.ofType(ConnectionAcceptEventType).empty());
+
+   // The socket notices of the recorded run come from the journal instead.
+   for (int frame = 0; frame < 20 && player.isJournalPlaying(); frame++)
+      player.playNextJournalEvent();
+   EXPECT_FALSE(player.isJournalPlaying());
+   EXPECT_FALSE(player.ofType(ConnectionAcceptEventType).empty());
+   EXPECT_FALSE(player.ofType(QuitRequestEventType).empty());
+}
