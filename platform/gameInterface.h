@@ -87,7 +87,12 @@ public:
    virtual void onConnectedReceive(const ConnectedReceiveEvent* event) {}
    virtual void onConnectionState(const ConnectionStateEvent* event) {}
 
-   /// The frame-pacing preference read while the program is in the background.
+   /// Binds the frame-pacing preferences to script globals (start-up, after
+   /// the console): `$Pref::backgroundSleepTime` (default 25 ms between frames
+   /// while in the background) and `$Pref::timeManagerProcessInterval`
+   /// (default 0: no wait in the foreground).
+   static void registerPrefs();
+   /// The first of them.
    static S32 getBackgroundSleepTime();
 
    // ---- Running flag ----

@@ -1,4 +1,6 @@
 // timeManager.cpp -- the per-frame elapsed-time event, the game clock and the frame-pacing preferences.
+#include "console/console.h"
+#include "console/consoleTypes.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platformTime.h"
@@ -12,6 +14,12 @@ namespace
    /// Script-bound preferences (see GameInterface::registerPrefs).
    S32 gBackgroundSleepTime = 25;
    S32 gTimeManagerProcessInterval = 0;
+}
+
+void GameInterface::registerPrefs()
+{
+   Con::addVariable("Pref::backgroundSleepTime", TypeS32, &gBackgroundSleepTime);
+   Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &gTimeManagerProcessInterval);
 }
 
 S32 GameInterface::getBackgroundSleepTime()

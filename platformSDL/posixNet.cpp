@@ -165,12 +165,6 @@ namespace
       return error;
    }
 
-   /// Reads the text of `$Pref::Net::BindAddress`.
-   const char* bindAddressText()
-   {
-      return "";
-   }
-
    // ---- netProcess steps ----
 
    void drainDatagrams()
@@ -533,7 +527,7 @@ NetError netBindAddress(NetSocket socket, U16 port)
    address.sin_port = htons(port);
    address.sin_addr.s_addr = htonl(INADDR_ANY);
 
-   const char* bindText = bindAddressText();
+   const char* bindText = Con::getVariable("Pref::Net::BindAddress");
    if (!bindText || !bindText[0])
       Con::printf("Binding server port to default IP");
    else

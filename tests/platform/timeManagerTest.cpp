@@ -1,4 +1,5 @@
 // timeManagerTest.cpp -- the per-frame elapsed-time event, the game clock and the calendar.
+#include "console/consoleCapture.h"
 #include "platform/platformTime.h"
 #include "support/eventRecorder.h"
 
@@ -58,4 +59,46 @@ TEST(TimeManager, CalendarMatchesTheSystemClock)
    EXPECT_LE(c.month, 11);
    EXPECT_GE(c.monthday, 1);
    EXPECT_LE(U32(now) - Platform::calendarSeconds(), 1u);
+}
+
+TEST(TimeManager, BackgroundFramesWaitForTheSleepPreference)
+{
+   ConsoleCapture console;
+   GameInterface::registerPrefs();
+   EXPECT_STREQ(Con::getVariable("Pref::backgroundSleepTime"), "25");
+   EXPECT_STREQ(Con::getVariable("Pref::timeManagerProcessInterval"), "0");
+
+   EventRecorder game;
+   struct Case
+   {
+      bool background;
+      const char* backgroundSleep;
+      const char* interval;
+      U32 atLeast;
+   } cases[] = {
+      {true, "30", "0", 30},
+      {false, "30", "15", 15},
+      {true, "-5", "0", 0},   // negative waits count as no wait
+      {false, "30", "0", 0},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.atLeast);
+      Con::setVariable("Pref::backgroundSleepTime", c.backgroundSleep);
+      Con::setVariable("Pref::timeManagerProcessInterval", c.interval);
+      Platform::setInBackground(c.background);
+      Platform::waitForNextTick();
+      U32 start = Platform::systemMilliseconds();
+      Platform::waitForNextTick();
+      U32 took = Platform::systemMilliseconds() - start;
+      EXPECT_GE(took + 1, c.atLeast);
+      if (c.atLeast == 0)
+      {
+         EXPECT_LT(took, 20u);
+      }
+   }
+   EXPECT_EQ(GameInterface::getBackgroundSleepTime(), 30);
+   Platform::setInBackground(false);
+   Con::setVariable("Pref::backgroundSleepTime", "25");
+   Con::setVariable("Pref::timeManagerProcessInterval", "0");
 }

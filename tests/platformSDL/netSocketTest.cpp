@@ -1,4 +1,5 @@
 // netSocketTest.cpp -- the socket layer over loopback: datagrams, TCP connects, accepts, data, closes and refusals.
+#include "console/consoleCapture.h"
 #include "platform/event.h"
 #include "platform/net.h"
 #include "platform/platformTime.h"
@@ -66,9 +67,15 @@ namespace
    class NetSocketTest : public ::testing::Test
    {
    protected:
+      ConsoleCapture console;
       EventRecorder game;
 
-      void SetUp() override { ASSERT_TRUE(netInit()); }
+      void SetUp() override
+      {
+         // Every socket of these tests stays on the loopback interface.
+         Con::setVariable("Pref::Net::BindAddress", "127.0.0.1");
+         ASSERT_TRUE(netInit());
+      }
       void TearDown() override { netShutdown(); }
 
       /// Runs frames (netProcess, then dispatch) until `done` holds or 3 s pass.
@@ -166,6 +173,7 @@ TEST_F(NetSocketTest, OversizedDatagramIsDroppedAndTheNextStillArrives)
    std::vector<EventRecorder::Record> got = game.ofType(DatagramEventType);
    ASSERT_EQ(got.size(), 1u);
    EXPECT_EQ(got[0].size(), 20 + 5);
+   EXPECT_TRUE(console.saw("netProcess - dropped a datagram of 1501 bytes (at most 1500 are accepted)"));
 }
 
 TEST_F(NetSocketTest, OwnDatagramsFromLoopbackAreIgnored)
@@ -185,6 +193,48 @@ TEST_F(NetSocketTest, OwnDatagramsFromLoopbackAreIgnored)
    EXPECT_TRUE(pumpUntil([&] { return game.ofType(DatagramEventType).size() == 1; }));
 }
 
+TEST_F(NetSocketTest, OpenPortReportsWhereItBound)
+{
+   U16 port = freePort(SOCK_DGRAM);
+   console.clear();
+   ASSERT_TRUE(netOpenPort(port));
+   EXPECT_TRUE(console.saw("Binding server port to 127.0.0.1"));
+   EXPECT_TRUE(console.saw("UDP initialized on port " + std::to_string(port)));
+
+   UdpPeer holder;
+   console.clear();
+   EXPECT_FALSE(netOpenPort(holder.port));   // taken
+   EXPECT_TRUE(console.saw("Unable to initialize UDP - error 5"));
+   const U8 bytes[] = {1};
+   EXPECT_EQ(netSendTo(loopback(holder.port), bytes, 1), UnknownError);   // the socket is gone
+}
+
+TEST_F(NetSocketTest, BindAddressFallsBackToAnyAddress)
+{
+   struct Case
+   {
+      const char* setting;
+      const char* message;
+      S32 level;
+   } cases[] = {
+      {"", "Binding server port to default IP", 0},
+      {"not an address", "inet_addr() failed for not an address while binding!", 1},
+      {"127.0.0.1", "Binding server port to 127.0.0.1", 0},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.setting);
+      Con::setVariable("Pref::Net::BindAddress", c.setting);
+      NetSocket s = netOpenTcpSocket();
+      console.clear();
+      EXPECT_EQ(netBindAddress(s, 0), NoError);
+      ASSERT_EQ(console.count(), 1u);
+      EXPECT_EQ(ConsoleCapture::lines()[0].text, c.message);
+      EXPECT_EQ(ConsoleCapture::lines()[0].level, c.level);
+      netCloseSocket(s);
+   }
+}
+
 TEST_F(NetSocketTest, SendToRefusesIpxAndAClosedSocket)
 {
    const U8 bytes[] = {1};
@@ -196,15 +246,6 @@ TEST_F(NetSocketTest, SendToRefusesIpxAndAClosedSocket)
    EXPECT_EQ(netSendTo(ipx, bytes, 1), UnknownError);
    UdpPeer peer;
    EXPECT_EQ(netSendTo(loopback(peer.port), bytes, 1), NoError);
-}
-
-TEST_F(NetSocketTest, PortInUseFailsAndClosesTheSocket)
-{
-   UdpPeer holder;
-   // The peer holds 127.0.0.1:port; binding any address on it fails.
-   EXPECT_FALSE(netOpenPort(holder.port));
-   const U8 bytes[] = {1};
-   EXPECT_EQ(netSendTo(loopback(holder.port), bytes, 1), UnknownError);
 }
 
 // ---- TCP ------------------------------------------------------------------------
@@ -277,7 +318,8 @@ TEST_F(NetSocketTest, RefusedConnectionReportsConnectFailed)
    pumpFrames(3);
    ASSERT_EQ(statesOf(client).size(), 1u);
    EXPECT_EQ(statesOf(client)[0].state, U32(ConnectionStateEvent::ConnectFailed));
-   netCloseConnectTo(client);
+   // The failed socket is still ours until we close it.
+   EXPECT_EQ(netCloseSocket(client), NoError);
 }
 
 TEST_F(NetSocketTest, HostNamesAreLookedUpOffTheMainThread)
