@@ -1,6 +1,8 @@
 // stream.cpp -- the shared behaviour of every byte stream: typed values, strings, lines, copying.
 #include "core/stream.h"
 
+#include "core/stringTable.h"
+
 #include <cstring>
 
 const char* Stream::getStatusString(Status status)
@@ -179,6 +181,13 @@ void Stream::readString(char buffer[StringBufferSize])
    buffer[got] = 0;
 }
 
+StringTableEntry Stream::readInternedString(bool caseSensitive)
+{
+   char buffer[StringBufferSize];
+   readString(buffer);
+   return StringTable::insert(buffer, caseSensitive);
+}
+
 void Stream::writeString(const char* text, S32 maxLength)
 {
    if (maxLength < 0)
@@ -245,7 +254,7 @@ void Stream::readLine(char* buffer, U32 size)
    for (;;)
    {
       char c;
-      if (!read(1, &c))
+      if (!readFully(1, &c))
          break;
       if (c == '\r')
          continue;

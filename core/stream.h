@@ -65,6 +65,9 @@ public:
    /// Writes n = min(length, maxLength) as one byte, then n bytes.  A null text
    /// counts as empty; maxLength is clamped to 0..255 so that n fits its byte.
    virtual void writeString(const char* text, S32 maxLength = 255);
+   /// readString into a 256-byte buffer, then interned in the StringTable
+   /// (ignoring case unless caseSensitive).  Never null.
+   StringTableEntry readInternedString(bool caseSensitive = false);
 
    // Typed reads and writes: one read/write call of the value's bytes each.
    // A typed read that gets fewer bytes than the value needs returns false,

@@ -1,0 +1,88 @@
+// platformFile.h -- one open file of the operating system, with the stream status model.
+#pragma once
+
+#include "platform/types.h"
+
+/// An open file.  Never throws: every operation records its outcome in the
+/// status and returns it.  Every operation except closeHandle is a no-op on a
+/// file in an error state (reads also on EOS).
+///
+/// Paths use "/"; a "\" is taken for a separator as well.  The name is looked
+/// up without regard to letter case (the real on-disk spelling is what gets
+/// opened, see Platform::resolveOnDiskPath); only plain files open.
+class File
+{
+public:
+   /// The same values as Stream::Status, so that a FileStream copies them one to one.
+   enum Status : U32
+   {
+      Ok           = 0,
+      IOError      = 1, ///< missing, unreadable or unwritable file, disk full
+      EOS          = 2, ///< end of file reached
+      IllegalCall  = 3,
+      Closed       = 4,
+      UnknownError = 5,
+   };
+
+   enum Capability : U32
+   {
+      FileRead  = 1,
+      FileWrite = 2,
+   };
+
+   /// Open modes:
+   ///   mode         access       creation                        capabilities
+   ///   Read         read         must exist                      FileRead
+   ///   Write        write        created or emptied              FileWrite
+   ///   ReadWrite    read, write  opened or created               FileRead|FileWrite
+   ///   WriteAppend  write        opened or created, position 0   FileWrite
+   ///                             (the stream layer moves to the end)
+   enum AccessMode : U32
+   {
+      Read        = 0,
+      Write       = 1,
+      ReadWrite   = 2,
+      WriteAppend = 3,
+   };
+
+   /// Longest path openPath accepts; longer ones fail with IOError.
+   static constexpr U32 MaxPathLength = 2047;
+
+   File() = default;
+   virtual ~File();
+   File(const File&) = delete;
+   File& operator=(const File&) = delete;
+
+   Status getStatus() const { return mStatus; }
+   bool hasCapability(Capability capability) const { return (mCapabilities & capability) != 0; }
+
+   /// Closes an open file first.  Ok with the mode's capabilities, or the
+   /// error status (a missing file for Read, a folder or device: IOError).
+   Status openPath(const char* path, AccessMode mode);
+
+   /// Only when Ok (count 0: Ok, nothing read).  Ok when all count bytes came,
+   /// EOS when fewer; bytesRead (optional) receives the count that came.
+   Status readBytes(U32 count, char* buffer, U32* bytesRead = nullptr);
+   /// Only when Ok or EOS (count 0: nothing written).  Ok, or the error.
+   Status writeBytes(U32 count, const char* buffer, U32* bytesWritten = nullptr);
+   /// Only when Ok or EOS.  Absolute from the start, or relative to the current
+   /// position (the position taken as a signed offset).  Afterwards Ok before
+   /// the end of the file, EOS at or past it.
+   Status seekTo(U32 position, bool absolute = true);
+   /// Current position; 0 when closed.
+   U32 tell() const;
+   /// Size in bytes (low 32 bits); 0 unless the status is Ok or EOS.
+   U32 byteSize() const;
+   /// Closed at once when already closed; otherwise closes the file.
+   Status closeHandle();
+
+private:
+   /// Maps errno: missing file or folder, too many open files, bad handle,
+   /// access denied, read-only system, disk full or I/O failure give IOError;
+   /// anything else UnknownError.  Records and returns it.
+   Status statusFromLastError();
+
+   S32    mHandle = -1;      ///< the file descriptor; -1 while closed
+   Status mStatus = Closed;
+   U32    mCapabilities = 0;
+};

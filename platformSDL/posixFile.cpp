@@ -1,0 +1,189 @@
+// posixFile.cpp -- File over POSIX file descriptors.
+#include "platform/platformFile.h"
+#include "platform/platformPaths.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+File::~File()
+{
+   closeHandle();
+}
+
+File::Status File::statusFromLastError()
+{
+   switch (errno)
+   {
+      case ENOENT:
+      case ENOTDIR:
+      case ENAMETOOLONG:
+      case EMFILE:
+      case ENFILE:
+      case EBADF:
+      case EACCES:
+      case EPERM:
+      case EROFS:
+      case EISDIR:
+      case ENOSPC:
+      case EDQUOT:
+      case EFBIG:
+      case EIO:
+         mStatus = IOError;
+         break;
+      default:
+         mStatus = UnknownError;
+         break;
+   }
+   return mStatus;
+}
+
+File::Status File::openPath(const char* path, AccessMode mode)
+{
+   if (mHandle >= 0)
+      closeHandle();
+   mCapabilities = 0;
+
+   if (!path || !*path || std::strlen(path) > MaxPathLength)
+      return mStatus = IOError;
+
+   char real[MaxPathLength + 1];
+   Platform::resolveOnDiskPath(path, real, sizeof(real));
+
+   int flags = O_CLOEXEC | O_NONBLOCK;
+   U32 capabilities = 0;
+   switch (mode)
+   {
+      case Read:        flags |= O_RDONLY;                   capabilities = FileRead; break;
+      case Write:       flags |= O_WRONLY | O_CREAT | O_TRUNC; capabilities = FileWrite; break;
+      case ReadWrite:   flags |= O_RDWR | O_CREAT;           capabilities = FileRead | FileWrite; break;
+      case WriteAppend: flags |= O_WRONLY | O_CREAT;         capabilities = FileWrite; break;
+      default:          return mStatus = IllegalCall;
+   }
+
+   // O_NONBLOCK keeps a FIFO from blocking the open; only plain files are
+   // accepted, and they are then switched back to blocking I/O.
+   int fd;
+   do
+      fd = ::open(real, flags, 0666);
+   while (fd < 0 && errno == EINTR);
+   if (fd < 0)
+      return statusFromLastError();
+
+   struct stat info;
+   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+   {
+      ::close(fd);
+      return mStatus = IOError;
+   }
+   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+   mHandle = fd;
+   mCapabilities = capabilities;
+   return mStatus = Ok;
+}
+
+File::Status File::readBytes(U32 count, char* buffer, U32* bytesRead)
+{
+   if (bytesRead)
+      *bytesRead = 0;
+   if (mStatus != Ok || count == 0)
+      return mStatus;
+
+   U32 total = 0;
+   while (total < count)
+   {
+      const ssize_t got = ::read(mHandle, buffer + total, count - total);
+      if (got < 0)
+      {
+         if (errno == EINTR)
+            continue;
+         if (bytesRead)
+            *bytesRead = total;
+         return statusFromLastError();
+      }
+      if (got == 0)
+         break;
+      total += U32(got);
+   }
+   if (bytesRead)
+      *bytesRead = total;
+   return mStatus = (total == count) ? Ok : EOS;
+}
+
+File::Status File::writeBytes(U32 count, const char* buffer, U32* bytesWritten)
+{
+   if (bytesWritten)
+      *bytesWritten = 0;
+   if ((mStatus != Ok && mStatus != EOS) || count == 0)
+      return mStatus;
+
+   U32 total = 0;
+   while (total < count)
+   {
+      const ssize_t put = ::write(mHandle, buffer + total, count - total);
+      if (put < 0)
+      {
+         if (errno == EINTR)
+            continue;
+         if (bytesWritten)
+            *bytesWritten = total;
+         return statusFromLastError();
+      }
+      total += U32(put);
+   }
+   if (bytesWritten)
+      *bytesWritten = total;
+   return mStatus = Ok;
+}
+
+File::Status File::seekTo(U32 position, bool absolute)
+{
+   if (mStatus != Ok && mStatus != EOS)
+      return mStatus;
+
+   const off_t target = absolute ? off_t(position) : off_t(S32(position));
+   const off_t now = ::lseek(mHandle, target, absolute ? SEEK_SET : SEEK_CUR);
+   if (now < 0)
+      return statusFromLastError();
+
+   struct stat info;
+   if (::fstat(mHandle, &info) != 0)
+      return statusFromLastError();
+   return mStatus = (now < info.st_size) ? Ok : EOS;
+}
+
+U32 File::tell() const
+{
+   if (mHandle < 0)
+      return 0;
+   const off_t now = ::lseek(mHandle, 0, SEEK_CUR);
+   return now < 0 ? 0 : U32(now);
+}
+
+U32 File::byteSize() const
+{
+   if (mHandle < 0 || (mStatus != Ok && mStatus != EOS))
+      return 0;
+   struct stat info;
+   if (::fstat(mHandle, &info) != 0)
+      return 0;
+   return U32(U64(info.st_size));
+}
+
+File::Status File::closeHandle()
+{
+   if (mHandle < 0)
+      return mStatus = Closed;
+
+   // POSIX leaves the descriptor closed even when close reports an error, so
+   // it is never retried.
+   const int result = ::close(mHandle);
+   mHandle = -1;
+   mCapabilities = 0;
+   if (result != 0 && errno != EINTR)
+      return statusFromLastError();
+   return mStatus = Closed;
+}
