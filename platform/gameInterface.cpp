@@ -6,6 +6,7 @@
 #include "platform/mutex.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
+#include "platform/platformProcess.h"
 
 GameInterface* Game = nullptr;
 
