@@ -165,6 +165,18 @@ namespace
       return error;
    }
 
+   /// A new non-blocking stream socket; prints "Connect error: %d" when none
+   /// can be made.
+   NetSocket openNonBlockingTcpSocket()
+   {
+      NetSocket socket = netOpenTcpSocket();
+      if (socket == InvalidSocket)
+         Con::printf("Connect error: %d", errno);
+      else
+         netSetBlocking(socket, false);
+      return socket;
+   }
+
    // ---- netProcess steps ----
 
    void drainDatagrams()
@@ -419,16 +431,13 @@ NetSocket netOpenListenPort(U16 port)
    if (journalPlaying())
       return journalReplay();
 
-   NetSocket socket = netOpenTcpSocket();
-   if (socket == InvalidSocket)
-      Con::printf("Connect error: %d", errno);
-   else
+   NetSocket socket = openNonBlockingTcpSocket();
+   if (socket != InvalidSocket)
    {
       // Listening on an unbound socket would pick a random port here; a socket
       // whose bind failed must simply never accept.
       if (netBindAddress(socket, port) == NoError)
          netListen(socket, ListenBacklog);
-      netSetBlocking(socket, false);
       watch(socket, WatchListening);
    }
    journalRecord(socket);
@@ -447,12 +456,9 @@ NetSocket netOpenConnectTo(const char* addressText)
    if (journalPlaying())
       return journalReplay();
 
-   NetSocket socket = netOpenTcpSocket();
-   if (socket == InvalidSocket)
-      Con::printf("Connect error: %d", errno);
-   else
+   NetSocket socket = openNonBlockingTcpSocket();
+   if (socket != InvalidSocket)
    {
-      netSetBlocking(socket, false);
       U8 address[4];
       if (netParseDottedAddress(host, address))
       {

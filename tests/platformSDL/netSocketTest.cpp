@@ -17,20 +17,26 @@
 
 namespace
 {
-   /// A port nothing listens on right now (the kernel's pick for a socket of
-   /// that kind bound to 127.0.0.1).
-   U16 freePort(int type)
+   /// Binds a socket to 127.0.0.1 on a port the kernel picks; returns the port.
+   U16 bindLoopback(int fd)
    {
-      int s = socket(AF_INET, type, 0);
       sockaddr_in in;
       std::memset(&in, 0, sizeof(in));
       in.sin_family = AF_INET;
       in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      bind(s, reinterpret_cast<sockaddr*>(&in), sizeof(in));
+      bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof(in));
       socklen_t length = sizeof(in);
-      getsockname(s, reinterpret_cast<sockaddr*>(&in), &length);
-      close(s);
+      getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length);
       return ntohs(in.sin_port);
+   }
+
+   /// A port nothing listens on right now.
+   U16 freePort(int type)
+   {
+      int fd = socket(AF_INET, type, 0);
+      U16 port = bindLoopback(fd);
+      close(fd);
+      return port;
    }
 
    /// A plain UDP socket on 127.0.0.1 that plays the remote peer.
@@ -39,17 +45,7 @@ namespace
       int fd;
       U16 port;
 
-      UdpPeer() : fd(socket(AF_INET, SOCK_DGRAM, 0)), port(0)
-      {
-         sockaddr_in in;
-         std::memset(&in, 0, sizeof(in));
-         in.sin_family = AF_INET;
-         in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-         bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof(in));
-         socklen_t length = sizeof(in);
-         getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length);
-         port = ntohs(in.sin_port);
-      }
+      UdpPeer() : fd(socket(AF_INET, SOCK_DGRAM, 0)), port(bindLoopback(fd)) {}
       ~UdpPeer() { close(fd); }
 
       void sendTo(U16 toPort, const std::string& bytes)
