@@ -260,7 +260,7 @@ TEST(PlatformExecute, RunsProgramWithParametersAndReportsItsEnd)
    EXPECT_EQ(record.calls, 1);
 }
 
-TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolder)
+TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolderInAnyCase)
 {
    TempFolder folder;
    std::string out = folder.file("out.txt");
@@ -269,7 +269,7 @@ TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolder)
    ASSERT_TRUE(getcwd(previous, sizeof(previous)));
    ASSERT_EQ(chdir(folder.path().c_str()), 0);
    DoneRecord record;
-   ExecuteThread execute("tool", nullptr, nullptr, &DoneRecord::onDone, &record);
+   ExecuteThread execute("TOOL", nullptr, nullptr, &DoneRecord::onDone, &record);
    bool started = execute.start();
    EXPECT_EQ(chdir(previous), 0);
    ASSERT_TRUE(started);
