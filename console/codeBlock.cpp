@@ -338,10 +338,12 @@ const char* CodeBlock::compileAndRun(const char* text, const char* fileName, boo
    Compiler::functionTextPool().build(functionStrings);
    globalFloatCount = Compiler::globalFloatPool().count();
    globalFloats = new F64[globalFloatCount ? globalFloatCount : 1];
-   std::memcpy(globalFloats, Compiler::globalFloatPool().data(), sizeof(F64) * globalFloatCount);
+   if (globalFloatCount)
+      std::memcpy(globalFloats, Compiler::globalFloatPool().data(), sizeof(F64) * globalFloatCount);
    functionFloatCount = Compiler::functionFloatPool().count();
    functionFloats = new F64[functionFloatCount ? functionFloatCount : 1];
-   std::memcpy(functionFloats, Compiler::functionFloatPool().data(), sizeof(F64) * functionFloatCount);
+   if (functionFloatCount)
+      std::memcpy(functionFloats, Compiler::functionFloatPool().data(), sizeof(F64) * functionFloatCount);
 
    codeSize = size;
    code = new CodeWord[codeSize]();
@@ -611,9 +613,10 @@ void CodeBlock::lineOfPosition(U32 ip, U32& line, U32& instruction) const
    instruction = OP_NoConversion;
    if (!lineEntryCount)
       return;
+   // Positions past the last entry belong to the last statement (its
+   // expression words follow its entry).
    U32 first = lineMap[1];
-   U32 last = lineMap[(lineEntryCount - 1) * 2 + 1];
-   if (ip < first || ip > last)
+   if (ip < first || ip >= codeSize)
       return;
    U32 lo = 0, hi = lineEntryCount - 1;
    while (lo < hi)

@@ -121,14 +121,11 @@ namespace
       {
          p += 3;
          U32 lineStart = p;
-         p++;   // the character after "///", a line feed included
-         if (t[lineStart] != '\n')
-         {
-            while (t[p] && t[p] != '\n')
-               p++;
-            if (t[p] == '\n')
-               p++;
-         }
+         p++;   // the character after "///"; a line feed takes the next line along
+         while (t[p] && t[p] != '\n')
+            p++;
+         if (t[p] == '\n')
+            p++;
          text.append(t + lineStart, p - lineStart);
       }
       gScan.pos = p;
