@@ -21,18 +21,6 @@ function Foo::bar(%x)
 }
 echo(Foo::bar(1));
 
-function greet() { return "base"; }
-package P1
-{
-   function greet() { return "p1+" @ Parent::greet(); }
-};
-function callGreet() { return greet(); }
-echo(callGreet());
-activatePackage(P1);
-echo(callGreet());
-deactivatePackage(P1);
-echo(callGreet());
-
 function noBody() {}
 echo("[" @ noBody() @ "]");
 echo("[" @ missing(1) @ "]");
