@@ -371,6 +371,8 @@ namespace Con
    {
       if (argc < 1)
          return "";
+      if (gHaveMainThread && !isMainThread())
+         return executeOnMainThread(argc, argv, nullptr);
       Namespace::Entry* entry = nullptr;
       if (StringTableEntry name = StringTable::lookup(argv[0]))
          entry = Namespace::global()->lookup(name);

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+class SimObject;
+
 namespace Con
 {
    /// The value of an object field path "object.field[.field...]": the first
@@ -18,6 +20,13 @@ namespace Con
    /// Writes text in the escaped form of script literals; out holds 4 bytes
    /// per input byte plus the terminator.  (The scanner owns it.)
    void expandEscape(char* out, const char* text);
+
+   /// A call made on another thread, handed to the main thread as a Sim
+   /// event on the root group (or on the object, for a method) and waited
+   /// for.  A copy of the result that stays valid on the calling thread until
+   /// its next hand-over; null when the Sim manager is not running or the
+   /// event was dropped unrun.
+   const char* executeOnMainThread(S32 argc, const char* argv[], SimObject* object);
 
    /// The call depth used to indent printed lines while tracing (0 when off).
    U32 getTraceIndent();

@@ -1,0 +1,68 @@
+// simEvent.h -- timed events on the Sim manager's queue: the base, script calls and calls handed over from other threads.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+
+class SimObject;
+class CountingSemaphore;
+
+/// An event on the Sim queue, owned by the queue while queued.  `process`
+/// runs on the main thread with the queue lock held; the event is deleted
+/// afterwards.  An event whose destination object was deleted never runs.
+class SimEvent
+{
+public:
+   SimEvent* nextEvent = nullptr;
+   U32 startTime = 0;
+   U32 time = 0;
+   U32 sequenceCount = 0;
+   SimObject* destObject = nullptr;
+
+   virtual ~SimEvent() {}
+   virtual void process(SimObject* object) = 0;
+};
+
+/// A script call at a later time: a method on the destination object
+/// (argv[0] the method, argv[1] its id) or a global function (argv[0],
+/// possibly "Namespace::name").  The texts are copied into one heap block.
+class SimConsoleEvent : public SimEvent
+{
+public:
+   SimConsoleEvent(S32 argc, const char** argv, bool onObject);
+   ~SimConsoleEvent() override;
+   void process(SimObject* object) override;
+
+protected:
+   /// Runs the call and returns its result text (borrowed).
+   const char* run(SimObject* object);
+
+   S32 mArgc;
+   char** mArgv;   ///< argc pointers followed by the texts, one block
+   bool mOnObject;
+};
+
+/// The rendezvous of a call handed to the main thread: the caller waits on
+/// the semaphore and then reads the result copy.
+struct SimThreadReturn
+{
+   SimThreadReturn();
+   ~SimThreadReturn();
+   CountingSemaphore* semaphore;
+   std::string result;
+   bool done = false;
+};
+
+/// A script call posted by another thread; it stores a copy of the result
+/// and releases the waiting thread (also when the event is dropped unrun).
+class SimConsoleThreadExecEvent : public SimConsoleEvent
+{
+public:
+   SimConsoleThreadExecEvent(S32 argc, const char** argv, bool onObject, SimThreadReturn* ret);
+   ~SimConsoleThreadExecEvent() override;
+   void process(SimObject* object) override;
+
+private:
+   SimThreadReturn* mReturn;
+};
