@@ -8,7 +8,6 @@
 #include "console/simManager.h"
 #include "console/simObject.h"
 #include "core/stringTable.h"
-#include "platform/countingSemaphore.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -107,19 +106,11 @@ namespace Con
       return execute(object, count + 1, argv);
    }
 
-   const char* executeOnMainThread(S32 argc, const char* argv[], SimObject* object)
+   bool postThreadCall(ThreadCall* call)
    {
       SimGroup* root = Sim::getRootGroup();
-      if (!root)
-         return nullptr;
-      SimThreadReturn ret;
-      SimConsoleThreadExecEvent* event = new SimConsoleThreadExecEvent(argc, argv, object != nullptr, &ret);
-      if (!Sim::postEvent(object ? object : static_cast<SimObject*>(root), event, Sim::getCurrentTime()))
-         return nullptr;
-      if (!ret.semaphore->wait(true) || !ret.done)
-         return nullptr;
-      thread_local std::string result;
-      result = ret.result;
-      return result.c_str();
+      if (!root || !Sim::isInitialized())
+         return false;
+      return Sim::postEvent(root, new SimConsoleThreadExecEvent(call), Sim::CurrentTime) != 0;
    }
 }

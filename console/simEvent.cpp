@@ -2,10 +2,10 @@
 #include "console/simEvent.h"
 
 #include "console/console.h"
+#include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/simObject.h"
 #include "core/stringTable.h"
-#include "platform/countingSemaphore.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -61,32 +61,15 @@ void SimConsoleEvent::process(SimObject* object)
    run(object);
 }
 
-SimThreadReturn::SimThreadReturn() : semaphore(new CountingSemaphore(0)) {}
-
-SimThreadReturn::~SimThreadReturn()
-{
-   delete semaphore;
-}
-
-SimConsoleThreadExecEvent::SimConsoleThreadExecEvent(S32 argc, const char** argv, bool onObject, SimThreadReturn* ret)
-   : SimConsoleEvent(argc, argv, onObject), mReturn(ret)
-{
-}
-
 SimConsoleThreadExecEvent::~SimConsoleThreadExecEvent()
 {
-   // Dropped without running (its object deleted, or the Sim shut down):
-   // the waiting thread must not wait forever.
-   if (mReturn)
-      mReturn->semaphore->signal();
+   if (mCall)
+      mCall->cancel();
 }
 
 void SimConsoleThreadExecEvent::process(SimObject* object)
 {
-   const char* result = run(object);
-   mReturn->result = result ? result : "";
-   mReturn->done = true;
-   SimThreadReturn* ret = mReturn;
-   mReturn = nullptr;
-   ret->semaphore->signal();
+   Con::ThreadCall* call = mCall;
+   mCall = nullptr;
+   call->process();
 }

@@ -3,10 +3,11 @@
 
 #include "platform/types.h"
 
-#include <string>
-
 class SimObject;
-class CountingSemaphore;
+namespace Con
+{
+   class ThreadCall;
+}
 
 /// An event on the Sim queue, owned by the queue while queued.  `process`
 /// runs on the main thread with the queue lock held; the event is deleted
@@ -43,26 +44,16 @@ protected:
    bool mOnObject;
 };
 
-/// The rendezvous of a call handed to the main thread: the caller waits on
-/// the semaphore and then reads the result copy.
-struct SimThreadReturn
-{
-   SimThreadReturn();
-   ~SimThreadReturn();
-   CountingSemaphore* semaphore;
-   std::string result;
-   bool done = false;
-};
-
-/// A script call posted by another thread; it stores a copy of the result
-/// and releases the waiting thread (also when the event is dropped unrun).
-class SimConsoleThreadExecEvent : public SimConsoleEvent
+/// A script function call handed over from another thread
+/// (`Con::ThreadCall`): processing runs it and wakes the waiting thread; an
+/// event dropped unrun (the Sim shut down) wakes it with no result.
+class SimConsoleThreadExecEvent : public SimEvent
 {
 public:
-   SimConsoleThreadExecEvent(S32 argc, const char** argv, bool onObject, SimThreadReturn* ret);
+   explicit SimConsoleThreadExecEvent(Con::ThreadCall* call) : mCall(call) {}
    ~SimConsoleThreadExecEvent() override;
    void process(SimObject* object) override;
 
 private:
-   SimThreadReturn* mReturn;
+   Con::ThreadCall* mCall;
 };

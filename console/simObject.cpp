@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleDictionary.h"
-#include "console/consoleInternal.h"
+#include "console/scriptScanner.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
 #include "console/simGroup.h"

@@ -11,7 +11,7 @@
 #include "console/simObject.h"
 
 #include "console/console.h"
-#include "console/consoleInternal.h"
+#include "console/scriptScanner.h"
 #include "console/simSet.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
