@@ -146,6 +146,7 @@ TEST(ScriptInterpreter, CallSitesFollowPackageChanges)
 
 TEST(ScriptInterpreter, TaggedLiteralsRegisterOnce)
 {
+   ConsoleCapture capture;
    eval("function sti_tag() { return 'hello tag'; }");
    std::string first = eval("return sti_tag();");
    std::string second = eval("return sti_tag();");
@@ -156,6 +157,7 @@ TEST(ScriptInterpreter, TaggedLiteralsRegisterOnce)
 
 TEST(ScriptInterpreter, LongTextsKeepEveryByte)
 {
+   ConsoleCapture capture;
    std::string result = eval("function sti_build() { %s = \"\"; for (%i = 0; %i < 3000; %i++) %s = %s @ \"ab\"; return %s; }"
                              "return sti_build();");
    EXPECT_EQ(result.size(), 6000u);
@@ -165,6 +167,7 @@ TEST(ScriptInterpreter, LongTextsKeepEveryByte)
 
 TEST(ScriptInterpreter, SwitchBreakLeavesTheLoop)
 {
+   ConsoleCapture capture;
    EXPECT_EQ(eval("for ($i = 0; $i < 10; $i++) { switch ($i) { case 3: break; } } return $i;"), "3");
    EXPECT_EQ(eval("$n = 0; switch$ (\"B\") { case \"a\": $n = 1; case \"b\": $n = 2; default: $n = 3; } return $n;"), "2");
 }
