@@ -321,9 +321,3 @@ public:
 private:
    SimObject* mObject;
 };
-
-/// A typed view of a `SimObject*` field stored in program memory: the
-/// object's name, else its id; "" for null.
-DefineConsoleType(TypeSimObjectPtr)
-/// The object's name only ("" for null or unnamed).
-DefineConsoleType(TypeSimObjectName)
