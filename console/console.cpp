@@ -1,6 +1,15 @@
 // console.cpp -- console output, the in-memory log, "console.log" and the console's start and end.
 #include "console/console.h"
 
+#include "console/consoleDictionary.h"
+#include "console/consoleInternal.h"
+#include "console/consoleNamespace.h"
+#include "console/consoleObject.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -77,8 +86,15 @@ namespace
    bool gHaveMainThread = false;
    std::thread::id gMainThread;
 
-   // Bound to $Con::logBufferEnabled once the variable layer starts.
+   // Bound to $Con::logBufferEnabled by init.
    bool gLogBufferEnabled = true;
+   // Kept for scripts; the console itself never reads it.
+   S32 gPrintLevel = 10;
+   // The running code block's file name and top folder, kept by the interpreter.
+   StringTableEntry gCurrentFile = nullptr;
+   StringTableEntry gCurrentRoot = nullptr;
+
+   bool gInitialized = false;
 
    void closeLogFile()
    {
@@ -140,8 +156,13 @@ namespace
 
 namespace Con
 {
-   // The tracing indent (call depth while tracing is on) of the running call.
-   U32 getTraceIndent() { return 0; }
+   U32 getTraceIndent()
+   {
+      // Only the main thread runs scripts; other threads never indent.
+      if (!isMainThread() || !gEvalState.traceOn)
+         return 0;
+      return gEvalState.getStackDepth();
+   }
 
    void printAtLevel(S32 level, S32 logType, const char* fmt, va_list args)
    {
@@ -308,17 +329,148 @@ namespace Con
 
    void init()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      gActive = true;
-      gLogHeaderPending = true;
-      gMainThread = std::this_thread::get_id();
-      gHaveMainThread = true;
+      if (gInitialized)
+         return;
+      gInitialized = true;
+      {
+         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         gWarnUndefinedVariables = false;
+         gActive = true;
+         gLogHeaderPending = true;
+         gMainThread = std::this_thread::get_id();
+         gHaveMainThread = true;
+      }
+
+      Namespace::global();
+      ConsoleRegistration::registerAll();
+
+      setVariable("Con::prompt", "% ");
+      addVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);
+      addVariable("Con::printLevel", TypeS32, &gPrintLevel);
+      addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
+      addVariable("Con::File", TypeString, &gCurrentFile);
+      addVariable("Con::Root", TypeString, &gCurrentRoot);
+
+      ConsoleBaseType::initialize();
+      AbstractClassRep::initialize();
    }
 
    void shutdown()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      gActive = false;
-      closeLogFile();
+      {
+         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         gActive = false;
+         closeLogFile();
+      }
+      Namespace::shutdown();
+   }
+
+   // ---- Script calls ----------------------------------------------------------------------
+
+   const char* executeFunction(S32 argc, const char* argv[])
+   {
+      if (argc < 1)
+         return "";
+      Namespace::Entry* entry = nullptr;
+      if (StringTableEntry name = StringTable::lookup(argv[0]))
+         entry = Namespace::global()->lookup(name);
+      if (!entry)
+      {
+         warnfType(LogTypeScriptError, "%s: Unknown command.", argv[0]);
+         clearStringStackFunctionOffset();
+         return "";
+      }
+      return entry->execute(argc, argv, gEvalState.thisObject);
+   }
+
+   const char* executef(S32 count, ...)
+   {
+      const S32 MaxArgs = 128;
+      const char* argv[MaxArgs];
+      if (count > MaxArgs)
+         count = MaxArgs;
+      va_list args;
+      va_start(args, count);
+      for (S32 i = 0; i < count; ++i)
+         argv[i] = va_arg(args, const char*);
+      va_end(args);
+      return executeFunction(count, argv);
+   }
+
+   // ---- Tab completion ----------------------------------------------------------------------
+
+   namespace
+   {
+      const U32 MaxCompletionLength = 4096;
+      // The buffer as the last completion left it, and where its word starts.
+      char gTabBuffer[MaxCompletionLength] = {0};
+      U32 gCompletionBaseStart = 0;
+      U32 gCompletionBaseLen = 0;
+
+      bool isWordSeparator(char c) { return c == ' ' || c == '(' || c == '.'; }
+   }
+
+   U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forward)
+   {
+      if (!inputBuffer[0])
+         return cursorPos;
+      if (maxResultLength > MaxCompletionLength)
+         maxResultLength = MaxCompletionLength;
+      U32 length = U32(Platform::strlen(inputBuffer));
+      if (cursorPos > length)
+         cursorPos = length;
+
+      if (Platform::strcmp(gTabBuffer, inputBuffer) != 0)
+      {
+         U32 start = cursorPos;
+         while (start > 0 && !isWordSeparator(inputBuffer[start - 1]))
+            start--;
+         gCompletionBaseStart = start;
+         gCompletionBaseLen = cursorPos - start;
+      }
+      U32 start = gCompletionBaseStart;
+      if (start > cursorPos)
+         return cursorPos;
+
+      // An "object." before the word completes that object's methods.
+      bool objectCompletion = start > 0 && inputBuffer[start - 1] == '.';
+      char objectName[MaxCompletionLength];
+      if (objectCompletion)
+      {
+         U32 nameStart = start - 1;
+         while (nameStart > 0 && inputBuffer[nameStart - 1] != ' ' && inputBuffer[nameStart - 1] != '(')
+            nameStart--;
+         U32 nameLen = start - 1 - nameStart;
+         if (nameLen >= MaxCompletionLength)
+            nameLen = MaxCompletionLength - 1;
+         std::memcpy(objectName, inputBuffer + nameStart, nameLen);
+         objectName[nameLen] = 0;
+      }
+
+      inputBuffer[cursorPos] = 0;
+      const char* word = inputBuffer + start;
+      const char* candidate = nullptr;
+      if (objectCompletion)
+      {
+         if (!completeObjectMethod(objectName, word, S32(gCompletionBaseLen), forward, &candidate))
+            return cursorPos;
+      }
+      else if (word[0] == '$')
+         candidate = gEvalState.globalVars.tabComplete(word, S32(gCompletionBaseLen), forward);
+      else
+         candidate = Namespace::global()->tabComplete(word, S32(gCompletionBaseLen), forward);
+
+      if (candidate)
+      {
+         U32 room = maxResultLength > start + 1 ? maxResultLength - start - 1 : 0;
+         U32 len = U32(Platform::strlen(candidate));
+         if (len > room)
+            len = room;
+         std::memcpy(inputBuffer + start, candidate, len);
+         inputBuffer[start + len] = 0;
+         cursorPos = start + len;
+      }
+      Platform::sprintf(gTabBuffer, sizeof(gTabBuffer), "%s", inputBuffer);
+      return cursorPos;
    }
 }

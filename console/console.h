@@ -126,6 +126,64 @@ namespace Con
    /// `count` counts the method name and the arguments (at most 127).
    const char* executefOnObject(SimObject* object, S32 count, ...);
 
+   // ---- Return and argument buffers (the interpreter's string stack) ----------
+
+   /// n bytes for a callback's text result, valid until the next script call.
+   char* allocReturnBuffer(U32 n);
+   /// A copy of text in a return buffer.
+   char* copyToReturnBuffer(const char* text);
+   /// n bytes for building call arguments, kept until the call frame is popped.
+   char* getArgBuffer(U32 n);
+   /// value printed "%d" / "%g" into a 32-byte argument buffer.
+   char* getIntArg(S32 value);
+   char* getFloatArg(F64 value);
+
+   /// Expands "~/" (the running script's top folder) and "./" (its folder) in
+   /// name into buffer.  False, with an error and an empty buffer, when the
+   /// running script has no folder or the result does not fit.  Without a
+   /// running script the name is copied unchanged (cut to the buffer).
+   bool resolveScriptPath(char* buffer, U32 bufferSize, const char* name);
+
+   // ---- Variables ----------------------------------------------------------------
+   //
+   // All on the global variables.  A name without its '$' gets one; names that
+   // differ only in case are one variable.
+
+   void setVariable(const char* name, const char* value);
+   void setBoolVariable(const char* name, bool value);
+   void setIntVariable(const char* name, S32 value);
+   void setFloatVariable(const char* name, F32 value);
+
+   /// The text of a global variable, "" when missing.  A name of the form
+   /// object.field[.field...] (no '$', not a global function name) reads that
+   /// field of that object.  The text is borrowed: valid until the variable
+   /// changes or the next script call.
+   const char* getVariable(const char* name);
+   /// The default when the text is empty, else the text read as bool ("true"
+   /// in any case or a non-zero number), integer or float.
+   bool getBoolVariable(const char* name, bool def = false);
+   S32 getIntVariable(const char* name, S32 def = 0);
+   F32 getFloatVariable(const char* name, F32 def = 0.0f);
+
+   /// Sets "%name" in the innermost call frame; the caller makes sure one exists.
+   void setLocalVariable(const char* name, const char* value);
+
+   /// Binds the global variable to program memory of console type `type`:
+   /// reads and writes from scripts go through the type into *dataPtr.
+   bool addVariable(const char* name, S32 type, void* dataPtr);
+   /// Removes the global variable (a binding included); false when missing.
+   bool removeVariable(const char* name);
+
+   /// "$" + name / "%" + name in a buffer of the calling thread, valid until
+   /// its next call.
+   const char* prependDollar(const char* name);
+   const char* prependPercent(const char* name);
+
+   /// Console-line completion: completes the word before the cursor as a
+   /// function, a "$" variable or (after "object.") a method of that object;
+   /// repeated calls cycle through the candidates.  Returns the new cursor.
+   U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forward);
+
    // ---- State and lifecycle ---------------------------------------------------
 
    /// True when the calling thread is the one that ran `init`.

@@ -1,8 +1,9 @@
 // blockAllocator.cpp -- fixed-size heap blocks carved by bumping and freed all together.
 #include "core/blockAllocator.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
+
 
 static_assert(sizeof(BlockAllocator::Block) % 8 == 0, "block data must start 8-byte aligned");
 
@@ -30,12 +31,9 @@ BlockAllocator::~BlockAllocator()
 BlockAllocator::Block* BlockAllocator::newBlock(U32 size)
 {
    U64 bytes = sizeof(Block) + U64(size);
-   Block* block = static_cast<Block*>(std::malloc(size_t(bytes)));
+   Block* block = static_cast<Block*>(Platform::malloc(dsize_t(bytes)));
    if (!block)
-   {
-      std::fprintf(stderr, "BlockAllocator: out of memory for a block of %llu bytes.\n", (unsigned long long)bytes);
-      std::abort();
-   }
+      outOfMemory("BlockAllocator", bytes);
    block->next = nullptr;
    block->size = size;
    block->used = 0;
@@ -46,10 +44,7 @@ void* BlockAllocator::alloc(U32 size)
 {
    U64 rounded = roundUp(size);
    if (rounded > 0xFFFFFFF8u)
-   {
-      std::fprintf(stderr, "BlockAllocator: request of %u bytes is too large.\n", size);
-      std::abort();
-   }
+      outOfMemory("BlockAllocator", size);
    if (rounded > mBlockSize)
    {
       // A block of its own, kept behind the head so the head keeps serving
@@ -81,7 +76,7 @@ void BlockAllocator::freeBlocks()
    while (mHead)
    {
       Block* next = mHead->next;
-      std::free(mHead);
+      Platform::free(mHead);
       mHead = next;
    }
 }

@@ -1,8 +1,10 @@
 // frameAllocator.cpp -- the per-frame bump allocator.
 #include "core/frameAllocator.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "console/console.h"
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
+
 
 namespace
 {
@@ -14,19 +16,16 @@ namespace
 void FrameAllocator::init(U32 capacity)
 {
    destroy();
-   sBuffer = static_cast<U8*>(std::malloc(capacity ? capacity : 1));
+   sBuffer = static_cast<U8*>(Platform::malloc(capacity ? capacity : 1));
    if (!sBuffer)
-   {
-      std::fprintf(stderr, "FrameAllocator::init() - out of memory for %u bytes.\n", capacity);
-      std::abort();
-   }
+      outOfMemory("FrameAllocator", capacity);
    sCapacity = capacity;
    sFillLevel = 0;
 }
 
 void FrameAllocator::destroy()
 {
-   std::free(sBuffer);
+   Platform::free(sBuffer);
    sBuffer = nullptr;
    sCapacity = 0;
    sFillLevel = 0;
@@ -52,8 +51,8 @@ void* FrameAllocator::alloc(U32 size, U32 alignment)
 {
    void* result = tryAlloc(size, alignment);
    if (!result)
-      std::fprintf(stderr, "FrameAllocator::alloc() - request of %u bytes refused (%u of %u bytes in use).\n",
-                   size, sFillLevel, sCapacity);
+      Con::warnf("FrameAllocator::alloc() - request of %u bytes refused (%u of %u bytes in use).",
+                 size, sFillLevel, sCapacity);
    return result;
 }
 

@@ -1,9 +1,9 @@
 // frameAllocator.h -- the per-frame bump allocator for scratch memory and its scoped array.
 #pragma once
 
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
-#include <cstdlib>
 #include <type_traits>
 
 /// One global bump buffer for short-lived scratch space.
@@ -72,13 +72,13 @@ public:
       if (!mArray && count)
       {
          mHeap = true;
-         mArray = static_cast<T*>(std::malloc(size_t(bytes)));
+         mArray = static_cast<T*>(Platform::malloc(dsize_t(bytes)));
       }
    }
    ~FrameScratch()
    {
       if (mHeap)
-         std::free(mArray);
+         Platform::free(mArray);
       else
          FrameAllocator::setFillLevel(mSavedLevel);
    }

@@ -2,9 +2,9 @@
 #include "core/stringTable.h"
 
 #include "core/asciiCase.h"
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -51,13 +51,11 @@ namespace
 
    void* allocBuckets(U32 size)
    {
-      void* buckets = std::calloc(size, sizeof(StringTable::Node*));
+      dsize_t bytes = dsize_t(size) * sizeof(StringTable::Node*);
+      void* buckets = Platform::malloc(bytes);
       if (!buckets)
-      {
-         std::fprintf(stderr, "StringTable: out of memory for %u buckets.\n", size);
-         std::abort();
-      }
-      return buckets;
+         outOfMemory("StringTable", bytes);
+      return Platform::memset(buckets, 0, bytes);
    }
 
    StringTable::Table& global()
@@ -77,7 +75,7 @@ StringTable::Table::Table()
 
 StringTable::Table::~Table()
 {
-   std::free(mBuckets);
+   Platform::free(mBuckets);
 }
 
 StringTable::Node* StringTable::Table::find(const char* text, U32 length, U32 hash, bool caseSensitive) const
@@ -166,8 +164,8 @@ void StringTable::Table::resize(U32 newSize)
          node = next;
       }
    }
-   std::free(tails);
-   std::free(mBuckets);
+   Platform::free(tails);
+   Platform::free(mBuckets);
    mBuckets = fresh;
    mSize = newSize;
 }

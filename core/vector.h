@@ -1,9 +1,10 @@
 // vector.h -- the engine's growable array.
 #pragma once
 
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -18,9 +19,6 @@
 /// initialises them.  Heap exhaustion ends the process with a message.
 bool vectorResize(U32* capacity, U32* count, void** array, U32 n, U32 elementSize);
 
-/// Ends the process when a vector cannot get storage (heap exhausted, or a
-/// size beyond what a U32 count can hold).  Never returns.
-[[noreturn]] void vectorOutOfMemory(U64 bytes);
 
 /// A growable array: count elements in use inside capacity elements of heap
 /// storage.
@@ -354,13 +352,13 @@ private:
    static U32 roundCapacity(U32 n)
    {
       if (n > 0xFFFFFFF0u)
-         vectorOutOfMemory(U64(n) * sizeof(T));
+         outOfMemory("Vector", U64(n) * sizeof(T));
       return (n + 15u) & ~15u;
    }
    static U32 checkedAdd(U32 a, U32 b)
    {
       if (U64(a) + b > 0xFFFFFFF0u)
-         vectorOutOfMemory((U64(a) + b) * sizeof(T));
+         outOfMemory("Vector", (U64(a) + b) * sizeof(T));
       return a + b;
    }
 
@@ -386,16 +384,16 @@ private:
       if (newCapacity)
       {
          U64 bytes = U64(newCapacity) * sizeof(T);
-         fresh = static_cast<T*>(std::malloc(size_t(bytes)));
+         fresh = static_cast<T*>(Platform::malloc(dsize_t(bytes)));
          if (!fresh)
-            vectorOutOfMemory(bytes);
+            outOfMemory("Vector", bytes);
          for (U32 i = 0; i < mCount; i++)
          {
             new (fresh + i) T(std::move(mArray[i]));
             mArray[i].~T();
          }
       }
-      std::free(mArray);
+      Platform::free(mArray);
       mArray = fresh;
       mCapacity = newCapacity;
    }

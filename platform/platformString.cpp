@@ -205,7 +205,7 @@ S32 atoi(const char* text)
    return -value > S64(INT_MAX) ? INT_MAX : S32(-value);
 }
 
-F64 atod(const char* text)
+const char* scanDecimal(const char* text, F64* value)
 {
    bool negative;
    const char* start = skipBlanksAndSign(text, negative);
@@ -220,7 +220,10 @@ F64 atod(const char* text)
          ++p, digits = true;
    }
    if (!digits)
-      return 0.0;
+   {
+      *value = 0.0;
+      return nullptr;
+   }
    if (*p == 'e' || *p == 'E')
    {
       const char* q = p + 1;
@@ -236,8 +239,31 @@ F64 atod(const char* text)
    // The span is a plain decimal number, so the library's conversion (in the
    // "C" locale) cannot wander into hex, infinity or NaN forms.
    std::string number(start, p);
-   F64 value = std::strtod(number.c_str(), nullptr);
-   return negative ? -value : value;
+   F64 result = std::strtod(number.c_str(), nullptr);
+   *value = negative ? -result : result;
+   return p;
+}
+
+const char* scanInteger(const char* text, S32* value)
+{
+   bool negative;
+   const char* p = skipBlanksAndSign(text, negative);
+   if (!isdigit(*p))
+   {
+      *value = 0;
+      return nullptr;
+   }
+   *value = atoi(text);
+   while (isdigit(*p))
+      ++p;
+   return p;
+}
+
+F64 atod(const char* text)
+{
+   F64 value;
+   scanDecimal(text, &value);
+   return value;
 }
 
 F32 atof(const char* text)

@@ -105,6 +105,13 @@ namespace Platform
    /// As atof with double precision.
    F64 atod(const char* text);
 
+   /// Reads one number as atod does and returns the position just after it;
+   /// null (value 0) when no digits are there.  For reading lists of numbers.
+   const char* scanDecimal(const char* text, F64* value);
+   /// Reads one integer as atoi does and returns the position just after its
+   /// digits; null (value 0) when no digits are there.
+   const char* scanInteger(const char* text, S32* value);
+
    /// True for "true" in any case, or when atof of the text is non-zero;
    /// so "1", "2.5" and "TRUE" are true and "false", "0", "" and "abc" false.
    bool atob(const char* text);

@@ -1,0 +1,547 @@
+// consoleDictionary.cpp -- variable tables, their values and export, and the frame stack of the evaluation state.
+#include "console/consoleDictionary.h"
+
+#include "console/console.h"
+#include "console/consoleInternal.h"
+#include "console/consoleNamespace.h"
+#include "console/consoleTypes.h"
+#include "core/asciiCase.h"
+#include "core/fileStream.h"
+#include "core/stringTable.h"
+#include "core/wildcardMatch.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+ScriptEvalState gEvalState;
+bool gWarnUndefinedVariables = false;
+
+namespace
+{
+   // The one empty text every unset variable points at; never written.
+   char gEmptyText[1] = {0};
+
+   // Texts longer than this cache 0 for their numbers.
+   const U32 MaxNumericTextLength = 255;
+}
+
+// ---- Dictionary::Entry --------------------------------------------------------------
+
+Dictionary::Entry::Entry(StringTableEntry entryName) : name(entryName), sval(gEmptyText)
+{
+}
+
+Dictionary::Entry::~Entry()
+{
+   freeString();
+}
+
+void Dictionary::Entry::freeString()
+{
+   if (bufferLen)
+      delete[] sval;
+   sval = gEmptyText;
+   bufferLen = 0;
+}
+
+S32 Dictionary::Entry::getIntValue()
+{
+   if (type < 0)
+      return ival;
+   return Platform::atoi(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
+}
+
+F32 Dictionary::Entry::getFloatValue()
+{
+   if (type < 0)
+      return fval;
+   return Platform::atof(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
+}
+
+const char* Dictionary::Entry::getStringValue()
+{
+   if (type == TypeInternalString)
+      return sval;
+   if (type == TypeInternalFloat)
+      return Con::formatTypedValue(TypeF32, &fval, 0, nullptr, 0);
+   if (type == TypeInternalInt)
+      return Con::formatTypedValue(TypeS32, &ival, 0, nullptr, 0);
+   return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
+}
+
+void Dictionary::Entry::setIntValue(S32 value)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%d", value);
+      const char* argv[1] = {text};
+      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      return;
+   }
+   type = TypeInternalInt;
+   ival = value;
+   fval = F32(value);
+   freeString();
+}
+
+void Dictionary::Entry::setFloatValue(F32 value)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%g", value);
+      const char* argv[1] = {text};
+      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      return;
+   }
+   type = TypeInternalFloat;
+   fval = value;
+   // Out-of-range floats saturate instead of converting undefinedly.
+   if (value != value)
+      ival = 0;
+   else if (value >= 2147483647.0f)
+      ival = 0x7FFFFFFF;
+   else if (value <= -2147483648.0f)
+      ival = S32(0x80000000);
+   else
+      ival = S32(value);
+   freeString();
+}
+
+void Dictionary::Entry::setStringValue(const char* value)
+{
+   if (!value)
+      value = "";
+   if (type >= 0)
+   {
+      const char* argv[1] = {value};
+      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      return;
+   }
+   type = TypeInternalString;
+   U32 len = U32(Platform::strlen(value));
+   if (len < MaxNumericTextLength + 1)
+   {
+      ival = Platform::atoi(value);
+      fval = Platform::atof(value);
+   }
+   else
+   {
+      ival = 0;
+      fval = 0;
+   }
+   if (len + 1 > bufferLen)
+   {
+      // The new text may be a slice of the old buffer: copy before freeing.
+      U32 newLen = ((len + 16) / 16) * 16;
+      char* buffer = new char[newLen];
+      std::memcpy(buffer, value, len + 1);
+      freeString();
+      sval = buffer;
+      bufferLen = newLen;
+      return;
+   }
+   std::memmove(sval, value, len + 1);
+}
+
+// ---- Dictionary -----------------------------------------------------------------------
+
+Dictionary::Dictionary(ScriptEvalState* state) : exprState(state)
+{
+   hashTable = new HashTableData;
+   hashTable->owner = this;
+   hashTable->size = InitialBucketCount;
+   hashTable->count = 0;
+   hashTable->data = new Entry*[InitialBucketCount]();
+}
+
+Dictionary::Dictionary(ScriptEvalState* state, Dictionary* ref) : hashTable(ref->hashTable), exprState(state)
+{
+   scopeName = ref->scopeName;
+   scopeNamespace = ref->scopeNamespace;
+   code = ref->code;
+   ip = ref->ip;
+}
+
+Dictionary::~Dictionary()
+{
+   if (ownsTable())
+   {
+      reset();
+      delete[] hashTable->data;
+      delete hashTable;
+   }
+}
+
+void Dictionary::reset()
+{
+   if (exprState && exprState->currentVariable && lookup(exprState->currentVariable->name) == exprState->currentVariable)
+      exprState->currentVariable = nullptr;
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         delete walk;
+         walk = next;
+      }
+   }
+   delete[] hashTable->data;
+   hashTable->size = InitialBucketCount;
+   hashTable->count = 0;
+   hashTable->data = new Entry*[InitialBucketCount]();
+}
+
+Dictionary::Entry* Dictionary::lookup(StringTableEntry name)
+{
+   Entry* walk = hashTable->data[Con::hashPointer(name) % U32(hashTable->size)];
+   for (; walk; walk = walk->nextEntry)
+      if (walk->name == name)
+         return walk;
+   return nullptr;
+}
+
+void Dictionary::grow()
+{
+   S32 newSize = hashTable->size * 4 - 1;
+   Entry** newData = new Entry*[newSize]();
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         U32 index = Con::hashPointer(walk->name) % U32(newSize);
+         walk->nextEntry = newData[index];
+         newData[index] = walk;
+         walk = next;
+      }
+   }
+   delete[] hashTable->data;
+   hashTable->data = newData;
+   hashTable->size = newSize;
+}
+
+Dictionary::Entry* Dictionary::add(StringTableEntry name)
+{
+   if (Entry* found = lookup(name))
+      return found;
+
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+      grow();
+
+   Entry* entry = new Entry(name);
+   U32 index = Con::hashPointer(name) % U32(hashTable->size);
+   entry->nextEntry = hashTable->data[index];
+   hashTable->data[index] = entry;
+   return entry;
+}
+
+void Dictionary::remove(Entry* entry)
+{
+   Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
+   while (*walk && *walk != entry)
+      walk = &(*walk)->nextEntry;
+   if (!*walk)
+      return;
+   *walk = entry->nextEntry;
+   if (exprState && exprState->currentVariable == entry)
+      exprState->currentVariable = nullptr;
+   delete entry;
+   hashTable->count--;
+}
+
+const char* Dictionary::getVariable(StringTableEntry name, bool* valid)
+{
+   if (Entry* entry = lookup(name))
+   {
+      if (valid)
+         *valid = true;
+      return entry->getStringValue();
+   }
+   if (valid)
+      *valid = false;
+   if (gWarnUndefinedVariables)
+      Con::warnf(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+void Dictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* dataPtr)
+{
+   const char* full = name;
+   if (name[0] != '$')
+      full = Con::prependDollar(name);
+   Entry* entry = add(StringTable::insert(full));
+   entry->freeString();
+   entry->type = type;
+   entry->dataPtr = dataPtr;
+   return entry;
+}
+
+void Dictionary::getEntries(Vector<Entry*>& out) const
+{
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         out.pushBack(walk);
+}
+
+void Dictionary::deleteVariables(const char* pattern)
+{
+   Vector<Entry*> all;
+   getEntries(all);
+   for (Entry* entry : all)
+      if (WildcardMatch::matches(pattern, entry->name, false))
+         remove(entry);
+}
+
+void Dictionary::exportVariables(const char* pattern, const char* fileName, bool append)
+{
+   Vector<Entry*> sorted;
+   {
+      Vector<Entry*> all;
+      getEntries(all);
+      for (Entry* entry : all)
+         if (WildcardMatch::matches(pattern, entry->name, false))
+            sorted.pushBack(entry);
+   }
+   std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
+      return Platform::stricmp(a->name, b->name) < 0;
+   });
+
+   FileStream stream;
+   if (fileName)
+   {
+      if (!stream.open(fileName, append ? FileStream::ReadWrite : FileStream::Write))
+      {
+         Con::errorf("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+      if (append)
+         stream.setPosition(stream.getStreamSize());
+   }
+   const char* lineEnd = fileName ? "\r\n" : "";
+
+   // Lines are sized to their values: a long text is written whole.
+   Vector<char> line;
+   Vector<char> escaped;
+   for (Entry* entry : sorted)
+   {
+      if (entry->type == Entry::TypeInternalInt)
+      {
+         line.setSize(U32(Platform::strlen(entry->name)) + 48);
+         Platform::sprintf(line.address(), line.size(), "%s = %d;%s", entry->name, entry->ival, lineEnd);
+      }
+      else if (entry->type == Entry::TypeInternalFloat)
+      {
+         line.setSize(U32(Platform::strlen(entry->name)) + 48);
+         Platform::sprintf(line.address(), line.size(), "%s = %g;%s", entry->name, entry->fval, lineEnd);
+      }
+      else
+      {
+         const char* value = entry->getStringValue();
+         escaped.setSize(U32(Platform::strlen(value)) * 4 + 1);
+         Con::expandEscape(escaped.address(), value);
+         line.setSize(U32(Platform::strlen(entry->name)) + U32(Platform::strlen(escaped.address())) + 16);
+         Platform::sprintf(line.address(), line.size(), "%s = \"%s\";%s", entry->name, escaped.address(), lineEnd);
+      }
+      if (fileName)
+         stream.write(U32(Platform::strlen(line.address())), line.address());
+      else
+         Con::printf("%s", line.address());
+   }
+}
+
+const char* Dictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   const char* best = nullptr;
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         if (Con::isBetterCompletion(walk->name, best, prevText, baseLen, forward))
+            best = walk->name;
+   return best;
+}
+
+namespace Con
+{
+   bool isBetterCompletion(const char* candidate, const char* best, const char* prevText, S32 baseLen, bool forward)
+   {
+      if (Platform::strnicmp(candidate, prevText, dsize_t(baseLen)) != 0)
+         return false;
+      if (forward)
+      {
+         // The smallest candidate greater than the current word.
+         if (Platform::stricmp(candidate, prevText) <= 0)
+            return false;
+         return !best || Platform::stricmp(candidate, best) < 0;
+      }
+      // Backward: the greatest candidate smaller than the current word; while
+      // the word is no longer than the prefix, the greatest one overall.
+      if (S32(Platform::strlen(prevText)) > baseLen && Platform::stricmp(candidate, prevText) >= 0)
+         return false;
+      return !best || Platform::stricmp(candidate, best) > 0;
+   }
+}
+
+// ---- ScriptEvalState --------------------------------------------------------------------
+
+ScriptEvalState::ScriptEvalState() : globalVars(this)
+{
+}
+
+ScriptEvalState::~ScriptEvalState()
+{
+   while (!stack.empty())
+      popFrame();
+}
+
+void ScriptEvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+{
+   Dictionary* frame = new Dictionary(this);
+   frame->scopeName = frameName;
+   frame->scopeNamespace = ns;
+   stack.pushBack(frame);
+}
+
+void ScriptEvalState::pushFrameRef(S32 index)
+{
+   if (index < 0 || U32(index) >= stack.size())
+      return;
+   stack.pushBack(new Dictionary(this, stack[U32(index)]));
+}
+
+void ScriptEvalState::popFrame()
+{
+   if (stack.empty())
+      return;
+   Dictionary* frame = stack.last();
+   stack.decrement();
+   delete frame;   // an owned table's reset drops the selected variable when it lived there
+}
+
+// ---- The Con:: variable interface ---------------------------------------------------------
+
+namespace
+{
+   /// "sigil + name" unless the name already starts with the sigil.
+   const char* prependSigil(char sigil, const char* name)
+   {
+      if (!name)
+         name = "";
+      if (name[0] == sigil)
+         return name;
+      thread_local Vector<char> buffer;
+      U32 len = U32(Platform::strlen(name));
+      buffer.setSize(len + 2);
+      buffer[0] = sigil;
+      std::memcpy(buffer.address() + 1, name, len + 1);
+      return buffer.address();
+   }
+}
+
+namespace Con
+{
+   const char* prependDollar(const char* name)
+   {
+      return prependSigil('$', name);
+   }
+
+   const char* prependPercent(const char* name)
+   {
+      return prependSigil('%', name);
+   }
+
+   void setVariable(const char* name, const char* value)
+   {
+      gEvalState.globalVars.setVariable(StringTable::insert(prependDollar(name)), value);
+   }
+
+   void setBoolVariable(const char* name, bool value)
+   {
+      setVariable(name, value ? "1" : "0");
+   }
+
+   void setIntVariable(const char* name, S32 value)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%d", value);
+      setVariable(name, text);
+   }
+
+   void setFloatVariable(const char* name, F32 value)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%g", F64(value));
+      setVariable(name, text);
+   }
+
+   const char* getVariable(const char* name)
+   {
+      if (!name)
+         return "";
+      if (name[0] == '$' || !Platform::strchr(name, '.') || isFunction(name))
+      {
+         const char* full = prependDollar(name);
+         // Looked up, not interned: a variable that was never set has no name yet.
+         StringTableEntry interned = StringTable::lookup(full);
+         if (!interned)
+         {
+            if (gWarnUndefinedVariables)
+               Con::warnf(" *** Accessed undefined variable '%s'", full);
+            return "";
+         }
+         return gEvalState.globalVars.getVariable(interned);
+      }
+      return getObjectFieldPath(name);
+   }
+
+   bool getBoolVariable(const char* name, bool def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atob(value) : def;
+   }
+
+   S32 getIntVariable(const char* name, S32 def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atoi(value) : def;
+   }
+
+   F32 getFloatVariable(const char* name, F32 def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atof(value) : def;
+   }
+
+   void setLocalVariable(const char* name, const char* value)
+   {
+      Dictionary* frame = gEvalState.getCurrentFrame();
+      if (!frame)
+         return;
+      frame->setVariable(StringTable::insert(prependPercent(name)), value);
+   }
+
+   bool addVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr);
+      return true;
+   }
+
+   bool removeVariable(const char* name)
+   {
+      StringTableEntry interned = StringTable::lookup(prependDollar(name));
+      Dictionary::Entry* entry = interned ? gEvalState.globalVars.lookup(interned) : nullptr;
+      if (!entry)
+         return false;
+      gEvalState.globalVars.remove(entry);
+      return true;
+   }
+}

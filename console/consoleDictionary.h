@@ -1,0 +1,189 @@
+// consoleDictionary.h -- script variable tables ("$" globals, "%" locals per call frame) and the evaluation state.
+#pragma once
+
+#include "platform/types.h"
+#include "core/vector.h"
+
+class Namespace;
+class CodeBlock;
+class SimObject;
+class ScriptEvalState;
+
+/// One table of script variables.  Names are interned case-insensitively
+/// (with their leading '$' or '%') and compared by pointer, so names that
+/// differ only in case are one variable.
+///
+/// Hash table: a new table has 15 buckets; the bucket of a name is
+/// `Con::hashPointer(name) % size`; new entries go to the head of their
+/// bucket.  When an insert makes the count greater than twice the bucket count
+/// the table is rebuilt with 4 x size - 1 buckets (15, 59, 235, ...).  A frame
+/// reference (`ScriptEvalState::pushFrameRef`) shares another dictionary's
+/// table and never frees it.
+///
+/// Main thread only.
+class Dictionary
+{
+public:
+   /// One variable.
+   struct Entry
+   {
+      /// Kinds below 0; 0 and up is the console type id of bound memory.
+      enum
+      {
+         TypeInternalString = -1,
+         TypeInternalFloat = -2,
+         TypeInternalInt = -3,
+      };
+
+      StringTableEntry name;
+      Entry* nextEntry = nullptr;
+      S32 type = TypeInternalString;
+      /// Owned text buffer, or the shared empty text (bufferLen 0).
+      char* sval;
+      /// Capacity of sval in bytes, a multiple of 16.
+      U32 bufferLen = 0;
+      S32 ival = 0;
+      F32 fval = 0;
+      /// Bound program memory (kinds 0 and up).
+      void* dataPtr = nullptr;
+
+      explicit Entry(StringTableEntry name);
+      ~Entry();
+      Entry(const Entry&) = delete;
+      Entry& operator=(const Entry&) = delete;
+
+      /// Texts of at most 255 bytes cache their integer and float values
+      /// (our decimal reader: "inf", "nan" and hex read as 0); longer ones
+      /// cache 0.  Bound kinds format the memory through their console type
+      /// and read the text.
+      S32 getIntValue();
+      F32 getFloatValue();
+      /// Own text; int and float kinds formatted "%d" / "%g" into a return
+      /// buffer; bound kinds through their type.  Never null.
+      const char* getStringValue();
+
+      /// Unbound: kind int, float = value, text dropped.  Bound: "%d" through the type.
+      void setIntValue(S32 value);
+      /// Unbound: kind float, int = value truncated, text dropped.  Bound: "%g" through the type.
+      void setFloatValue(F32 value);
+      /// Unbound: kind text, the text copied (null stores the empty text).
+      /// Bound: parsed by the type.
+      void setStringValue(const char* value);
+
+      /// Drops the own text back to the shared empty text.
+      void freeString();
+   };
+
+   struct HashTableData
+   {
+      Dictionary* owner;
+      S32 size;
+      S32 count;
+      Entry** data;
+   };
+
+   enum { InitialBucketCount = 15 };
+
+   /// A dictionary with its own 15-bucket table.
+   explicit Dictionary(ScriptEvalState* state);
+   /// A frame reference: shares `ref`'s table.
+   Dictionary(ScriptEvalState* state, Dictionary* ref);
+   ~Dictionary();
+   Dictionary(const Dictionary&) = delete;
+   Dictionary& operator=(const Dictionary&) = delete;
+
+   /// Finds or inserts the variable (name interned here).
+   Entry* add(StringTableEntry name);
+   /// The variable, null when missing (name looked up, never interned).
+   Entry* lookup(StringTableEntry name);
+   /// The text of the variable; "" when missing (then `valid` is false, and
+   /// with `$Con::warnUndefinedVariables` a warning is printed).
+   const char* getVariable(StringTableEntry name, bool* valid = nullptr);
+   /// Sets the variable from text (null stores the empty text).
+   void setVariable(StringTableEntry name, const char* value);
+   /// Binds the variable to program memory of console type `type`.
+   Entry* addVariable(const char* name, S32 type, void* dataPtr);
+   /// Removes and deletes the entry.
+   void remove(Entry* entry);
+   /// Deletes every entry; the table goes back to 15 buckets.
+   void reset();
+
+   /// Removes every variable whose full name matches the pattern ('*', '?',
+   /// ignoring case).
+   void deleteVariables(const char* pattern);
+   /// Writes the variables whose full name matches the pattern, sorted by name
+   /// ignoring case: "%s = %d;" for ints, "%s = %g;" for floats and
+   /// "%s = \"%s\";" with the escaped text for all others, each line ending
+   /// "\r\n".  Without a file name each line is printed instead.  Values are
+   /// written whole, however long.
+   void exportVariables(const char* pattern, const char* fileName, bool append);
+
+   /// Completion over this table's names: the next candidate after `prevText`
+   /// (forward) or before it (backward) that starts with the first `baseLen`
+   /// characters of prevText, ignoring case; null when none.
+   const char* tabComplete(const char* prevText, S32 baseLen, bool forward);
+
+   /// Every entry of the table (in bucket order).
+   void getEntries(Vector<Entry*>& out) const;
+   S32 getCount() const { return hashTable->count; }
+   S32 getBucketCount() const { return hashTable->size; }
+
+   HashTableData* hashTable;
+   ScriptEvalState* exprState;
+   /// Function name of the frame; null for the globals.
+   StringTableEntry scopeName = nullptr;
+   Namespace* scopeNamespace = nullptr;
+   /// Kept by the interpreter for the debugger's call stack.
+   CodeBlock* code = nullptr;
+   U32 ip = 0;
+
+private:
+   void grow();
+   bool ownsTable() const { return hashTable->owner == this; }
+};
+
+/// The interpreter's one evaluation state: the running method's object, the
+/// trace flag, the global variables and the stack of call frames.
+class ScriptEvalState
+{
+public:
+   ScriptEvalState();
+   ~ScriptEvalState();
+
+   /// The object of the running method, null at top level.
+   SimObject* thisObject = nullptr;
+   /// The variable the interpreter selected last.
+   Dictionary::Entry* currentVariable = nullptr;
+   bool traceOn = false;
+
+   Dictionary globalVars;
+   /// Innermost frame last; its count is the call depth.
+   Vector<Dictionary*> stack;
+
+   /// A new frame with its own 15-bucket table.
+   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// A new frame that shares the variables of the frame at stack index `index`.
+   void pushFrameRef(S32 index);
+   /// Removes and deletes the innermost frame.
+   void popFrame();
+
+   U32 getStackDepth() const { return stack.size(); }
+   /// The innermost frame; null at top level.
+   Dictionary* getCurrentFrame() { return stack.empty() ? nullptr : stack.last(); }
+};
+
+extern ScriptEvalState gEvalState;
+/// `$Con::warnUndefinedVariables`: warn when a script reads a variable that does not exist.
+extern bool gWarnUndefinedVariables;
+
+namespace Con
+{
+   /// The bucket hash of interned names: the pointer shifted right by 2.
+   inline U32 hashPointer(const void* ptr) { return U32(uintptr_t(ptr) >> 2); }
+
+   /// Next completion candidate `c` for `prevText`: true when `candidate`
+   /// starts with the first baseLen characters of prevText (ignoring case) and
+   /// is a better next step than `best` in the given direction.  Shared by the
+   /// variable and the function completions.
+   bool isBetterCompletion(const char* candidate, const char* best, const char* prevText, S32 baseLen, bool forward);
+}

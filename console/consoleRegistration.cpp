@@ -1,0 +1,115 @@
+// consoleRegistration.cpp -- the list of script function records and its walk at console start.
+#include "console/consoleRegistration.h"
+
+#include "console/consoleNamespace.h"
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <new>
+
+// Constant-initialised, so records constructed during static initialisation
+// of any translation unit find it ready.
+ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
+
+void ConsoleRegistration::link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mClassName = className;
+   mFunctionName = functionName;
+   mUsage = usage ? usage : "";
+   mMinArgs = minArgs;
+   mMaxArgs = maxArgs;
+   mToolsOnly = toolsOnly;
+   mNext = smFirst;
+   smFirst = this;
+}
+
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mStringCallback = cb;
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+}
+
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mIntCallback = cb;
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+}
+
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mFloatCallback = cb;
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+}
+
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mVoidCallback = cb;
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+}
+
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+{
+   mBoolCallback = cb;
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+}
+
+void ConsoleRegistration::registerAll()
+{
+   for (ConsoleRegistration* walk = smFirst; walk; walk = walk->mNext)
+   {
+      Namespace* ns = Con::lookupNamespace(walk->mClassName);
+      StringTableEntry name = StringTable::insert(walk->mFunctionName);
+      if (walk->mStringCallback)
+         ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      else if (walk->mIntCallback)
+         ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      else if (walk->mFloatCallback)
+         ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      else if (walk->mVoidCallback)
+         ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      else if (walk->mBoolCallback)
+         ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+   }
+}
+
+// ---- Script parsers -------------------------------------------------------------
+
+namespace
+{
+   ConsoleParser* gParserList = nullptr;
+   ConsoleParser* gDefaultParser = nullptr;
+}
+
+namespace Con
+{
+   bool addScriptParser(const char* ext, ConsoleParser::GetCurrentFileFn getCurrentFile,
+                        ConsoleParser::GetCurrentLineFn getCurrentLine, ConsoleParser::ParseFn parse,
+                        ConsoleParser::RestartFn restart, ConsoleParser::SetScanBufferFn setScanBuffer, bool isDefault)
+   {
+      ConsoleParser* parser = new (std::nothrow) ConsoleParser;
+      if (!parser)
+         return false;
+      parser->ext = ext;
+      parser->getCurrentFile = getCurrentFile;
+      parser->getCurrentLine = getCurrentLine;
+      parser->parse = parse;
+      parser->restart = restart;
+      parser->setScanBuffer = setScanBuffer;
+      parser->next = gParserList;
+      gParserList = parser;
+      if (isDefault)
+         gDefaultParser = parser;
+      return true;
+   }
+
+   ConsoleParser* findScriptParser(const char* fileName)
+   {
+      const char* dot = fileName ? Platform::strrchr(fileName, '.') : nullptr;
+      if (dot)
+         for (ConsoleParser* walk = gParserList; walk; walk = walk->next)
+            if (Platform::stricmp(walk->ext, dot + 1) == 0)
+               return walk;
+      return gDefaultParser;
+   }
+}

@@ -1,0 +1,138 @@
+// consoleRegistration.h -- static records that register script functions and methods, and the macros that declare them.
+#pragma once
+
+#include "platform/types.h"
+
+class SimObject;
+
+/// Callback kinds of registered functions.  Each is called with the object
+/// (null for global functions), argc and argv.  argv[0] is the function name;
+/// for methods argv[1] is the object's id.  A string result is borrowed: the
+/// callback returns an argument, a literal, or a buffer from
+/// `Con::allocReturnBuffer`.
+typedef const char* (*StringCallback)(SimObject* object, S32 argc, const char** argv);
+typedef S32 (*IntCallback)(SimObject* object, S32 argc, const char** argv);
+typedef F32 (*FloatCallback)(SimObject* object, S32 argc, const char** argv);
+typedef void (*VoidCallback)(SimObject* object, S32 argc, const char** argv);
+typedef bool (*BoolCallback)(SimObject* object, S32 argc, const char** argv);
+
+/// One static record per script function or method.  Records link themselves
+/// at the head of one list during static initialisation; `Con::init` walks the
+/// list once (`registerAll`) and enters each into its namespace.
+///
+/// Argument limits count argv[0] (the function name) and, for methods,
+/// argv[1] (the object): a global function without arguments has 1 and 1, a
+/// method without arguments 2 and 2.  A maximum of 0 means no upper limit.
+class ConsoleRegistration
+{
+public:
+   /// className null: a global function; else the namespace that receives it.
+   ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+   ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+   ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+   ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+   ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+
+   /// Enters every record, newest first, into its namespace; a later add of
+   /// the same name in the same namespace replaces the earlier entry.
+   static void registerAll();
+   static ConsoleRegistration* getList() { return smFirst; }
+   ConsoleRegistration* getNext() const { return mNext; }
+
+   StringCallback mStringCallback = nullptr;
+   IntCallback mIntCallback = nullptr;
+   FloatCallback mFloatCallback = nullptr;
+   VoidCallback mVoidCallback = nullptr;
+   BoolCallback mBoolCallback = nullptr;
+   S32 mMinArgs;
+   S32 mMaxArgs;
+   const char* mUsage;
+   const char* mFunctionName;
+   const char* mClassName;
+   bool mToolsOnly;
+
+private:
+   void link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly);
+
+   ConsoleRegistration* mNext = nullptr;
+   static ConsoleRegistration* smFirst;
+};
+
+// ---- Declaring script functions -----------------------------------------------
+//
+//    ConsoleFunction(strlen, S32, 2, 2, "(text)")
+//    {
+//       return Platform::strlen(argv[1]);
+//    }
+//
+// returnType is one of const char*, S32, F32, void, bool.  The body sees
+// `argc` and `argv`.
+
+#define ConsoleFunction(name, returnType, minArgs, maxArgs, usage)                                                    \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv);                                              \
+   static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, minArgs, maxArgs);       \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv)
+
+/// A global function that only tools builds may call (this program refuses it).
+#define ConsoleToolFunction(name, returnType, minArgs, maxArgs, usage)                                                \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv);                                              \
+   static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, minArgs, maxArgs, true); \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv)
+
+/// A function in a named namespace that is not a class, called as ns::name(...).
+#define ConsoleNamespaceFunction(ns, name, returnType, minArgs, maxArgs, usage)                                       \
+   static returnType cnf_##ns##_##name(SimObject*, S32 argc, const char** argv);                                      \
+   static ConsoleRegistration gConsoleNsFunctionReg_##ns##_##name(#ns, #name, &cnf_##ns##_##name, usage, minArgs,    \
+                                                                  maxArgs);                                           \
+   static returnType cnf_##ns##_##name(SimObject*, S32 argc, const char** argv)
+
+/// A method of script class className; the body sees `object` (a className*),
+/// `argc` and `argv` (argv[1] is the object's id).  className must derive from
+/// SimObject and be complete here.
+#define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                                           \
+   static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv);                  \
+   static returnType cm_##className##_##name##_caller(SimObject* object, S32 argc, const char** argv)                 \
+   {                                                                                                                  \
+      return cm_##className##_##name(static_cast<className*>(object), argc, argv);                                    \
+   }                                                                                                                  \
+   static ConsoleRegistration gConsoleMethodReg_##className##_##name(#className, #name,                               \
+                                                                     &cm_##className##_##name##_caller, usage,        \
+                                                                     minArgs, maxArgs);                               \
+   static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv)
+
+// ---- Script parsers -------------------------------------------------------------
+//
+// The compiler asks for the parser of a file by its extension.  `Con::init`
+// registers the script language's parser for "cs" as the default.
+
+/// One registered parser: its file extension and the five scanner and parser hooks.
+struct ConsoleParser
+{
+   typedef const char* (*GetCurrentFileFn)();
+   typedef S32 (*GetCurrentLineFn)();
+   typedef S32 (*ParseFn)();
+   typedef void (*RestartFn)();
+   typedef void (*SetScanBufferFn)(const char* text, const char* fileName);
+
+   ConsoleParser* next;
+   const char* ext;
+   GetCurrentFileFn getCurrentFile;
+   GetCurrentLineFn getCurrentLine;
+   ParseFn parse;
+   RestartFn restart;
+   SetScanBufferFn setScanBuffer;
+};
+
+namespace Con
+{
+   /// Links a parser record at the head of the list; `isDefault` makes it the
+   /// default parser.  False only when the record cannot be made.
+   bool addScriptParser(const char* ext, ConsoleParser::GetCurrentFileFn getCurrentFile,
+                        ConsoleParser::GetCurrentLineFn getCurrentLine, ConsoleParser::ParseFn parse,
+                        ConsoleParser::RestartFn restart, ConsoleParser::SetScanBufferFn setScanBuffer,
+                        bool isDefault = false);
+   /// The parser whose extension equals (ignoring case) the text after the
+   /// name's last '.'; the default parser for a null name, a name without '.'
+   /// or an extension no parser has.  Null only when no parser is registered.
+   ConsoleParser* findScriptParser(const char* fileName);
+}
