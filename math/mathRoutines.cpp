@@ -4,6 +4,9 @@
 #include "math/matrix.h"
 #include "math/point.h"
 
+#include "console/console.h"
+#include "platform/platformProcessor.h"
+
 #include <climits>
 
 namespace
@@ -221,4 +224,37 @@ void mathInstall3DNowRoutines()
    // 3DNow is gone from current processors and compilers: the portable
    // product stands in for its packed variant.
    gMathRoutines.matrixMultiply = portableMatrixMultiply;
+}
+
+static_assert(U32(MathExtFPU) == Platform::CPU_PROP_FPU && U32(MathExtMMX) == Platform::CPU_PROP_MMX
+                 && U32(MathExt3DNow) == Platform::CPU_PROP_3DNOW && U32(MathExtSSE) == Platform::CPU_PROP_SSE,
+              "extension bits are the processor's property bits");
+
+void Platform::installMathRoutines(U32 requested)
+{
+   U32 present = Platform::processor().properties;
+   U32 bits = requested == 0 ? present : (requested & present);
+
+   Con::printf("Math Init:");
+   Con::printf("   Installing Standard C extensions");
+   mathInstallPortableRoutines();
+   Con::printf("   Installing Assembly extensions");
+   mathInstallWideMulDivRoutines();
+   if (bits & MathExtFPU)
+      Con::printf("   Installing FPU extensions");
+   if (bits & MathExtMMX)
+   {
+      Con::printf("   Installing MMX extensions");
+      if (bits & MathExt3DNow)
+      {
+         Con::printf("   Installing 3DNow extensions");
+         mathInstall3DNowRoutines();
+      }
+   }
+   if (bits & MathExtSSE)
+   {
+      Con::printf("   Installing SSE extensions");
+      mathInstallSSERoutines();
+   }
+   Con::printf(" ");
 }

@@ -55,6 +55,15 @@ struct MathRoutineTable
 
 extern MathRoutineTable gMathRoutines;
 
+namespace Platform
+{
+   /// Fills the routine table.  The effective extensions are the processor's
+   /// property word when `requested` is 0, else requested AND that word; the
+   /// 3DNow set is installed only together with MMX.  Logs "Math Init:" and
+   /// one line per installed set at the normal level, then a blank line.
+   void installMathRoutines(U32 requested);
+}
+
 // Installers, in the order installMathRoutines runs them.
 void mathInstallPortableRoutines();
 void mathInstallWideMulDivRoutines();

@@ -149,6 +149,28 @@ char* strlwr(char* text)
    return text;
 }
 
+char* strcpyCut(char* buffer, dsize_t size, const char* text)
+{
+   if (size == 0)
+      return buffer;
+   dsize_t length = 0;
+   while (length < size - 1 && text[length])
+      ++length;
+   if (text[length] != '\0' && length > 0)
+   {
+      dsize_t start = length - 1;
+      while (start > 0 && (U8(text[start]) & 0xC0) == 0x80)
+         --start;   // back to the lead byte of the last character kept
+      U8 lead = U8(text[start]);
+      dsize_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (length - start < need)
+         length = start;   // that character did not fit whole
+   }
+   std::memcpy(buffer, text, length);
+   buffer[length] = '\0';
+   return buffer;
+}
+
 char* strcatMany(char* buffer, dsize_t size, const char* text, ...)
 {
    if (size == 0)

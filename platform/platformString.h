@@ -77,6 +77,11 @@ namespace Platform
    char* strupr(char* text);
    char* strlwr(char* text);
 
+   /// Copies text into buffer, cut to at most size - 1 bytes and terminated
+   /// (size 0 writes nothing).  A cut never ends inside a UTF-8 character:
+   /// a character that does not fit whole is left out.  Returns buffer.
+   char* strcpyCut(char* buffer, dsize_t size, const char* text);
+
    /// Copies the texts, up to a terminating null pointer, one after another
    /// into buffer: at most size - 1 characters in all, then a terminator.
    /// Texts that do not fit are cut.  Returns buffer.

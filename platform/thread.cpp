@@ -44,10 +44,10 @@ Thread::~Thread()
    delete mRecord;
 }
 
-void Thread::launch()
+bool Thread::launch()
 {
    if (isRunning())
-      return;
+      return true;
    mRecord->gate.wait(true);
    // The previous run has ended (it signalled the gate); collect its thread.
    waitForEnd();
@@ -59,9 +59,10 @@ void Thread::launch()
    {
       mRecord->ended = true;
       mRecord->gate.signal();
-      return;
+      return false;
    }
    mRecord->hasHandle = true;
+   return true;
 }
 
 bool Thread::isRunning() const

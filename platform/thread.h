@@ -32,7 +32,9 @@ public:
 
    /// Starts the body on a new thread; does nothing while running.
    /// Otherwise waits on the start gate, clears the stop flag and starts.
-   void launch();
+   /// True when the body is running or was started; false when the system
+   /// could not make a thread.
+   bool launch();
 
    /// True from launch until the body has returned.
    bool isRunning() const;

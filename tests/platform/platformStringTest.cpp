@@ -180,3 +180,25 @@ TEST(PlatformNumbers, CharacterClassesIgnoreHighBytes)
    EXPECT_TRUE(Platform::isspace('\t') && Platform::isspace('\n') && Platform::isspace(' '));
    EXPECT_TRUE(Platform::isalnum('z') && Platform::isalnum('7') && !Platform::isalnum('_'));
 }
+
+TEST(PlatformStrings, CutCopyKeepsWholeCharacters)
+{
+   struct Case { const char* text; dsize_t size; const char* want; };
+   const Case cases[] = {
+      { "hello", 16, "hello" },
+      { "hello", 4, "hel" },
+      { "hello", 1, "" },
+      { "ab\xC3\xA9", 4, "ab" },                // two-byte letter would be cut: left out
+      { "ab\xC3\xA9", 5, "ab\xC3\xA9" },        // fits exactly
+      { "a\xE2\x82\xAC" "b", 4, "a" },           // three-byte sign cut after two bytes
+      { "a\xE2\x82\xAC" "b", 5, "a\xE2\x82\xAC" },
+      { "\xF0\x9F\x98\x80x", 4, "" },
+   };
+   for (const Case& c : cases)
+   {
+      char buffer[24];
+      std::memset(buffer, 'X', sizeof(buffer));
+      EXPECT_EQ(std::string(Platform::strcpyCut(buffer, c.size, c.text)), c.want) << c.text << " in " << c.size;
+      EXPECT_EQ(buffer[c.size], 'X') << "nothing written past the size";
+   }
+}

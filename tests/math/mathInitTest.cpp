@@ -1,0 +1,61 @@
+// mathInitTest.cpp -- choosing the routine set by the processor's extensions.
+#include "math/mathRoutines.h"
+#include "platform/platformProcessor.h"
+
+#include "support/consoleCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+   /// Pretends a processor with the given property bits, restoring the real
+   /// record and the portable table afterwards.
+   class FakeProcessor
+   {
+   public:
+      explicit FakeProcessor(U32 properties) : mSaved(Platform::processor())
+      {
+         Platform::processor().properties = properties;
+      }
+      ~FakeProcessor()
+      {
+         Platform::processor() = mSaved;
+         mathInstallPortableRoutines();
+      }
+
+   private:
+      Platform::ProcessorInfo mSaved;
+   };
+
+   const U32 AllBits = MathExtC | MathExtFPU | MathExtMMX | MathExt3DNow | MathExtSSE;
+}
+
+TEST(MathInstall, LogLinesFollowRequestAndProcessor)
+{
+   const std::string head[] = { "Math Init:", "   Installing Standard C extensions", "   Installing Assembly extensions" };
+   struct Case
+   {
+      U32 present, requested;
+      std::vector<std::string> extra;
+   };
+   const Case cases[] = {
+      { AllBits, 0, { "   Installing FPU extensions", "   Installing MMX extensions", "   Installing 3DNow extensions",
+                      "   Installing SSE extensions" } },
+      { MathExtC | MathExtFPU | MathExtMMX, MathExtC | MathExtSSE, {} },       // SSE asked, not present
+      { AllBits, MathExtC | MathExt3DNow, {} },                               // 3DNow only with MMX
+      { AllBits, MathExtC | MathExtMMX | MathExtSSE, { "   Installing MMX extensions", "   Installing SSE extensions" } },
+      { MathExtC, 0, {} },
+   };
+   for (const Case& c : cases)
+   {
+      FakeProcessor fake(c.present);
+      ConsoleCapture capture;
+      Platform::installMathRoutines(c.requested);
+      std::vector<std::string> expected(std::begin(head), std::end(head));
+      expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+      expected.push_back(" ");
+      EXPECT_EQ(capture.get(), expected) << c.present << " " << c.requested;
+      // The assembly set is always in: the product is formed in 64 bits.
+      EXPECT_EQ(mathMulDivS(100000, 100000, 100000), 100000);
+   }
+}
