@@ -1,15 +1,13 @@
 // bitStream.cpp -- bit-level streams for network packets and chunk headers, with compressed strings.
 #include "core/bitStream.h"
 
+#include "console/consoleObject.h"
 #include "core/huffmanCoder.h"
 #include "core/outOfMemory.h"
 #include "platform/platformMemory.h"
 
 #include <cmath>
 #include <cstring>
-
-U32 NetClassCount[NetClassGroupsCount][NetClassTypesCount];
-U32 NetClassBitSize[NetClassGroupsCount][NetClassTypesCount];
 
 namespace
 {
@@ -308,7 +306,7 @@ void BitStream::writeNetClassId(U32 id, U32 type, U32 group)
       mError = true;
       return;
    }
-   writeInt(S32(id), S32(NetClassBitSize[group][type]));
+   writeInt(S32(id), S32(AbstractClassRep::NetClassBitSize[group][type]));
 }
 
 S32 BitStream::readNetClassId(U32 type, U32 group)
@@ -318,8 +316,8 @@ S32 BitStream::readNetClassId(U32 type, U32 group)
       mError = true;
       return -1;
    }
-   const U32 id = U32(readInt(S32(NetClassBitSize[group][type])));
-   return id < NetClassCount[group][type] ? S32(id) : -1;
+   const U32 id = U32(readInt(S32(AbstractClassRep::NetClassBitSize[group][type])));
+   return id < AbstractClassRep::NetClassCount[group][type] ? S32(id) : -1;
 }
 
 //-----------------------------------------------------------------------------

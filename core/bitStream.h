@@ -10,18 +10,6 @@ U32 mathNextPowerOfTwo(U32 x);
 /// The index of the highest set bit; -1 for 0.
 S32 mathFloorLog2(U32 x);
 
-/// Network class ids are sent in as few bits as the class count needs, per
-/// network class group (0..3) and class type (0 objects, 1 datablocks,
-/// 2 events).  The class records fill these tables once at start-up:
-/// count of classes and floor(log2(next power of two of count + 1)).
-enum
-{
-   NetClassGroupsCount = 4,
-   NetClassTypesCount = 3,
-};
-extern U32 NetClassCount[NetClassGroupsCount][NetClassTypesCount];
-extern U32 NetClassBitSize[NetClassGroupsCount][NetClassTypesCount];
-
 /// A stream over a byte buffer addressed bit by bit.  Stream bit k is bit
 /// (k AND 7) of byte k / 8 (least significant first), so the byte layout is
 /// the same on every machine.
@@ -137,9 +125,12 @@ public:
    void writeUnitVector(const Point3F& v, S32 bitCount);
    Point3F readUnitVector(S32 bitCount);
 
-   /// The id in NetClassBitSize[group][type] bits.
+   /// Network class ids travel in as few bits as the class records of the
+   /// group (0..3) and type (0 objects, 1 datablocks, 2 events) need:
+   /// AbstractClassRep::NetClassBitSize[group][type] bits.  An unknown group
+   /// or type sets the error flag.
    void writeNetClassId(U32 id, U32 type, U32 group);
-   /// -1 unless the id read is below NetClassCount[group][type].
+   /// -1 unless the id read is below AbstractClassRep::NetClassCount[group][type].
    S32 readNetClassId(U32 type, U32 group);
 
    /// The one packet stream over the 1500-byte packet buffer, reattached

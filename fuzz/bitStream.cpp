@@ -1,4 +1,5 @@
 // bitStream.cpp -- fuzz target: every kind of bit-stream read, compressed strings included, on arbitrary bytes.
+#include "console/consoleObject.h"
 #include "core/bitStream.h"
 
 #include <cstdint>
@@ -55,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    static bool tablesSet = false;
    if (!tablesSet)
    {
-      NetClassCount[0][0] = 37;
-      NetClassBitSize[0][0] = 6;
-      NetClassCount[1][2] = 1;
-      NetClassBitSize[1][2] = 1;
+      AbstractClassRep::NetClassCount[0][0] = 37;
+      AbstractClassRep::NetClassBitSize[0][0] = 6;
+      AbstractClassRep::NetClassCount[1][2] = 1;
+      AbstractClassRep::NetClassBitSize[1][2] = 1;
       tablesSet = true;
    }
 

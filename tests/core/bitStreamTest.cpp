@@ -1,4 +1,5 @@
 // bitStreamTest.cpp -- bit layout, limits, quantised values and compressed strings of the bit stream.
+#include "console/consoleObject.h"
 #include "core/bitStream.h"
 #include "core/huffmanCoder.h"
 #include "core/memStream.h"
@@ -273,8 +274,10 @@ TEST(BitStream, UnitVectorsRoundTripWithinTheirPrecision)
 
 TEST(BitStream, NetClassIds)
 {
-   NetClassCount[1][2] = 5;
-   NetClassBitSize[1][2] = 3;
+   const U32 savedCount = AbstractClassRep::NetClassCount[1][2];
+   const U32 savedBits = AbstractClassRep::NetClassBitSize[1][2];
+   AbstractClassRep::NetClassCount[1][2] = 5;
+   AbstractClassRep::NetClassBitSize[1][2] = 3;
    Packet p;
    p.stream.writeNetClassId(4, 2, 1);
    p.stream.writeNetClassId(5, 2, 1);
@@ -286,8 +289,8 @@ TEST(BitStream, NetClassIds)
    EXPECT_EQ(-1, p.stream.readNetClassId(2, 1));
    EXPECT_EQ(-1, p.stream.readNetClassId(0, 4));   // no such group
    EXPECT_TRUE(p.stream.hasError());
-   NetClassCount[1][2] = 0;
-   NetClassBitSize[1][2] = 0;
+   AbstractClassRep::NetClassCount[1][2] = savedCount;
+   AbstractClassRep::NetClassBitSize[1][2] = savedBits;
 }
 
 TEST(HuffmanCoder, CodesOfTheFixedTable)
