@@ -81,10 +81,11 @@ namespace
       const char* p = text;
       while (count < max)
       {
-         const char* end = Platform::scanInteger(p, &values[count]);
+         S32 value;
+         const char* end = Platform::scanInteger(p, &value);
          if (!end)
             break;
-         count++;
+         values[count++] = value;
          p = end;
       }
       return count;

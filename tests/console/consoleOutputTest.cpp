@@ -1,5 +1,7 @@
 // consoleOutputTest.cpp -- console output to consumers, the in-memory log and "console.log".
 #include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "core/stringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,20 @@ TEST_F(ConsoleOutput, WorkerThreadsPrintWithoutInterleaving)
       th.join();
    EXPECT_EQ(gReceived.size(), 400u);
    EXPECT_EQ(logTexts().size(), 400u);
+}
+
+TEST_F(ConsoleOutput, TracingIndentsByThreeBlanksPerFrame)
+{
+   Con::init();
+   gEvalState.traceOn = true;
+   gEvalState.pushFrame(StringTable::insert("one"), nullptr);
+   gEvalState.pushFrame(StringTable::insert("two"), nullptr);
+   Con::printf("x");
+   gEvalState.popFrame();
+   gEvalState.popFrame();
+   gEvalState.traceOn = false;
+   Con::printf("y");
+   ASSERT_EQ(gReceived.size(), 2u);
+   EXPECT_EQ(gReceived[0].text, "      x");
+   EXPECT_EQ(gReceived[1].text, "y");
 }

@@ -1,0 +1,232 @@
+// consoleVariablesTest.cpp -- variables: values and kinds, table growth, bindings, export, completion.
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/consoleTypes.h"
+#include "core/stringTable.h"
+#include "consoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+   std::string readFile(const std::string& name)
+   {
+      std::ifstream in(name, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      return ss.str();
+   }
+
+   Dictionary::Entry* global(const char* name)
+   {
+      return gEvalState.globalVars.lookup(StringTable::insert(name));
+   }
+}
+
+TEST(ConsoleVariables, TextAndNumberKinds)
+{
+   ConsoleCapture capture;
+   Con::setFloatVariable("varTest::f", 0.1f);
+   EXPECT_STREQ(Con::getVariable("varTest::f"), "0.1");
+   EXPECT_EQ(Con::getIntVariable("varTest::f"), 0);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("$varTest::F"), 0.1f);   // one name whatever the case
+
+   Dictionary::Entry* e = global("$varTest::kinds");
+   EXPECT_EQ(e, nullptr);
+   e = gEvalState.globalVars.add(StringTable::insert("$varTest::kinds"));
+   e->setIntValue(7);
+   EXPECT_EQ(e->type, Dictionary::Entry::TypeInternalInt);
+   EXPECT_STREQ(e->getStringValue(), "7");
+   EXPECT_FLOAT_EQ(e->getFloatValue(), 7.0f);
+   e->setFloatValue(-2.75f);
+   EXPECT_EQ(e->getIntValue(), -2);
+   EXPECT_STREQ(e->getStringValue(), "-2.75");
+   e->setFloatValue(1e20f);   // saturates instead of overflowing the integer
+   EXPECT_EQ(e->getIntValue(), 0x7FFFFFFF);
+
+   // A text of 300 digits stays whole; its cached numbers are 0.
+   std::string digits(300, '7');
+   e->setStringValue(digits.c_str());
+   EXPECT_EQ(std::string(e->getStringValue()), digits);
+   EXPECT_EQ(e->getIntValue(), 0);
+   EXPECT_EQ(e->getFloatValue(), 0.0f);
+   e->setStringValue("12abc");
+   EXPECT_EQ(e->getIntValue(), 12);
+   EXPECT_EQ(e->bufferLen % 16, 0u);
+
+   // Junk reads as 0, never as infinity or NaN.
+   for (const char* junk : {"inf", "nan", "Infantry", "0x1A", "-INF"})
+   {
+      e->setStringValue(junk);
+      EXPECT_EQ(e->getFloatValue(), 0.0f) << junk;
+   }
+
+   EXPECT_EQ(Con::getIntVariable("varTest::missing", 42), 42);
+   Con::setBoolVariable("varTest::b", true);
+   EXPECT_STREQ(Con::getVariable("varTest::b"), "1");
+   EXPECT_TRUE(Con::getBoolVariable("varTest::b"));
+}
+
+TEST(ConsoleVariables, UndefinedReadsWarnOnlyWhenAsked)
+{
+   ConsoleCapture capture;
+   EXPECT_STREQ(Con::getVariable("varTest::neverSet"), "");
+   EXPECT_EQ(capture.count(), 0u);
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   EXPECT_STREQ(Con::getVariable("varTest::neverSet"), "");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   EXPECT_TRUE(capture.saw(" *** Accessed undefined variable '$varTest::neverSet'"));
+}
+
+TEST(ConsoleVariables, TableGrowsFrom15To59Buckets)
+{
+   ConsoleCapture capture;
+   Dictionary dict(&gEvalState);
+   char name[32];
+   for (int i = 0; i < 30; ++i)
+   {
+      std::snprintf(name, sizeof(name), "%%grow%d", i);
+      dict.setVariable(StringTable::insert(name), "x");
+   }
+   EXPECT_EQ(dict.getBucketCount(), 15);
+   dict.setVariable(StringTable::insert("%grow30"), "x");
+   EXPECT_EQ(dict.getBucketCount(), 59);
+   EXPECT_EQ(dict.getCount(), 31);
+   for (int i = 0; i <= 30; ++i)
+   {
+      std::snprintf(name, sizeof(name), "%%GROW%d", i);
+      EXPECT_NE(dict.lookup(StringTable::insert(name)), nullptr) << name;
+   }
+   dict.reset();
+   EXPECT_EQ(dict.getBucketCount(), 15);
+   EXPECT_EQ(dict.getCount(), 0);
+}
+
+TEST(ConsoleVariables, FramesAndFrameReferences)
+{
+   ConsoleCapture capture;
+   gEvalState.pushFrame(StringTable::insert("outer"), nullptr);
+   Con::setLocalVariable("x", "outer value");
+   gEvalState.pushFrameRef(0);
+   EXPECT_STREQ(gEvalState.getCurrentFrame()->getVariable(StringTable::insert("%x")), "outer value");
+   gEvalState.getCurrentFrame()->setVariable(StringTable::insert("%y"), "shared");
+   gEvalState.popFrame();
+   EXPECT_STREQ(gEvalState.getCurrentFrame()->getVariable(StringTable::insert("%y")), "shared");
+   gEvalState.popFrame();
+   EXPECT_EQ(gEvalState.getStackDepth(), 0u);
+}
+
+TEST(ConsoleVariables, BoundVariablesReadAndWriteProgramMemory)
+{
+   ConsoleCapture capture;
+   static S32 boundInt = 5;
+   static F32 boundFloat = 0.25f;
+   static bool boundBool = false;
+   Con::addVariable("varTest::boundInt", TypeS32, &boundInt);
+   Con::addVariable("varTest::boundFloat", TypeF32, &boundFloat);
+   Con::addVariable("varTest::boundBool", TypeBool, &boundBool);
+
+   EXPECT_STREQ(Con::getVariable("varTest::boundInt"), "5");
+   Con::setVariable("varTest::boundInt", "12");
+   EXPECT_EQ(boundInt, 12);
+   Con::setFloatVariable("varTest::boundInt", 3.9f);   // "%g" through the int type
+   EXPECT_EQ(boundInt, 3);
+   global("$varTest::boundInt")->setIntValue(-4);
+   EXPECT_EQ(boundInt, -4);
+   EXPECT_FLOAT_EQ(global("$varTest::boundInt")->getFloatValue(), -4.0f);
+
+   global("$varTest::boundFloat")->setFloatValue(1.5f);
+   EXPECT_FLOAT_EQ(boundFloat, 1.5f);
+   EXPECT_EQ(global("$varTest::boundFloat")->getIntValue(), 1);
+
+   Con::setVariable("varTest::boundBool", "TRUE");
+   EXPECT_TRUE(boundBool);
+   EXPECT_STREQ(Con::getVariable("varTest::boundBool"), "1");
+
+   // The console's own bindings.
+   EXPECT_STREQ(Con::getVariable("$Con::Prompt"), "% ");
+   EXPECT_STREQ(Con::getVariable("Con::printLevel"), "10");
+}
+
+TEST(ConsoleVariables, ExportSortedIgnoringCaseWithEscapesAndCrLf)
+{
+   ConsoleCapture capture;
+   Con::setVariable("exportTest::b", "1");
+   Con::setIntVariable("exportTest::A", 3);
+   gEvalState.globalVars.add(StringTable::insert("$exportTest::c"))->setIntValue(3);
+   gEvalState.globalVars.add(StringTable::insert("$exportTest::d"))->setFloatValue(0.5f);
+   Con::setVariable("exportTest::e", "say \"hi\"\tnow\\");
+   std::string longValue(3000, 'v');   // longer than any fixed line buffer
+   Con::setVariable("exportTest::long", longValue.c_str());
+
+   std::filesystem::path file = std::filesystem::temp_directory_path() / "ombrastel_export_test.cs";
+   gEvalState.globalVars.exportVariables("$exportTest::*", file.c_str(), false);
+   std::string expected = "$exportTest::A = \"3\";\r\n"
+                          "$exportTest::b = \"1\";\r\n"
+                          "$exportTest::c = 3;\r\n"
+                          "$exportTest::d = 0.5;\r\n"
+                          "$exportTest::e = \"say \\\"hi\\\"\\tnow\\\\\";\r\n"
+                          "$exportTest::long = \"" + longValue + "\";\r\n";
+   EXPECT_EQ(readFile(file.string()), expected);
+
+   // Appending adds after the existing lines.
+   gEvalState.globalVars.exportVariables("$exportTest::c", file.c_str(), true);
+   EXPECT_EQ(readFile(file.string()), expected + "$exportTest::c = 3;\r\n");
+   std::filesystem::remove(file);
+
+   // Without a file each line is printed, without a line end.
+   capture.clear();
+   gEvalState.globalVars.exportVariables("$exportTest::?", nullptr, false);
+   ASSERT_EQ(capture.count(), 5u);
+   EXPECT_EQ(ConsoleCapture::lines()[2].text, "$exportTest::c = 3;");
+
+   gEvalState.globalVars.deleteVariables("$EXPORTTEST::*");
+   EXPECT_EQ(global("$exportTest::long"), nullptr);
+   EXPECT_EQ(global("$exportTest::A"), nullptr);
+}
+
+TEST(ConsoleVariables, ExportToAnUnwritablePathReportsIt)
+{
+   ConsoleCapture capture;
+   Con::setVariable("exportFail::x", "1");
+   gEvalState.globalVars.exportVariables("$exportFail::*", "/nonexistent-folder/prefs.cs", false);
+   EXPECT_TRUE(capture.saw("Unable to open file '/nonexistent-folder/prefs.cs for writing."));
+}
+
+TEST(ConsoleVariables, TabCompletionCyclesGlobalsInOrder)
+{
+   ConsoleCapture capture;
+   Con::setVariable("tabTestBeta", "1");
+   Con::setVariable("TABTESTalpha", "1");
+   Con::setVariable("tabTestGamma", "1");
+
+   char line[256] = "echo($tabt";
+   U32 cursor = U32(std::strlen(line));
+   cursor = Con::tabComplete(line, cursor, sizeof(line), true);
+   EXPECT_STREQ(line, "echo($TABTESTalpha");
+   EXPECT_EQ(cursor, std::strlen(line));
+   cursor = Con::tabComplete(line, cursor, sizeof(line), true);
+   EXPECT_STREQ(line, "echo($tabTestBeta");
+   cursor = Con::tabComplete(line, cursor, sizeof(line), true);
+   EXPECT_STREQ(line, "echo($tabTestGamma");
+   U32 last = cursor;
+   cursor = Con::tabComplete(line, cursor, sizeof(line), true);   // past the last: unchanged
+   EXPECT_STREQ(line, "echo($tabTestGamma");
+   EXPECT_EQ(cursor, last);
+   cursor = Con::tabComplete(line, cursor, sizeof(line), false);
+   EXPECT_STREQ(line, "echo($tabTestBeta");
+
+   // A fresh word completing backward starts from the greatest candidate.
+   char line2[256] = "$tabt";
+   Con::tabComplete(line2, 5, sizeof(line2), false);
+   EXPECT_STREQ(line2, "$tabTestGamma");
+
+   char empty[8] = "";
+   EXPECT_EQ(Con::tabComplete(empty, 0, sizeof(empty), true), 0u);
+}
