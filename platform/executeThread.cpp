@@ -1,6 +1,8 @@
 // executeThread.cpp -- starting a program or document and waiting for its end on a worker thread.
 #include "platform/executeThread.h"
 
+#include "platform/platformPaths.h"
+
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +39,11 @@ bool ExecuteThread::start()
 {
    if (mFile.empty() || mPid > 0)
       return false;
+   // Scripts name files in any letter case, as on the engine's other paths.
+   char onDisk[PATH_MAX];
    std::string path = absoluteFrom(mFile);
+   if (Platform::resolveOnDiskPath(path.c_str(), onDisk, sizeof(onDisk)))
+      path = onDisk;
    struct stat info;
    if (stat(path.c_str(), &info) != 0)
       return false;

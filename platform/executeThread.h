@@ -5,7 +5,7 @@
 #include "platform/platformProcess.h"
 
 /// One shell execution.  start() makes the file absolute against the
-/// working directory and starts it:
+/// working directory, finds it whatever the letter case, and starts it:
 ///   - an executable file runs with the parameters split like a command line;
 ///   - any other existing file or folder is opened with "xdg-open" (the
 ///     parameters are not used);

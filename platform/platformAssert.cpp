@@ -19,9 +19,10 @@ bool gDebuggerAnswer = false;
 constexpr dsize_t AssertTitleSize = 2048;
 constexpr dsize_t DebuggerQuestionSize = 1024;
 
+/// The escape hatch for unattended runs: end at once, without a box.
 bool assertsDisabled()
 {
-   return false;
+   return Con::getBoolVariable("$FP::DisableAsserts", false);
 }
 } // namespace
 

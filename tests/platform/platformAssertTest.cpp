@@ -2,6 +2,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformMessageBox.h"
 #include "console/console.h"
+#include "console/consoleCapture.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -82,6 +83,20 @@ TEST_F(AssertFixture, FatalIsvLogsShowsOnStandardErrorAndExitsWithOne)
                "Fatal-ISV: \\(.*platformAssertTest.cpp @ [0-9]+\\): arithmetic is off\n$");
 }
 
+TEST_F(AssertFixture, DisableAssertsEndsAtOnceWithoutABox)
+{
+   auto raiseDisabled = [] {
+      Con::init();
+      Con::addConsumer(&stderrConsumer);
+      Con::setBoolVariable("$FP::DisableAsserts", true);
+      Platform::setMessageBoxHandler(&scriptedBox);
+      PlatformAssert::install();
+      PlatformAssert::raise(PlatformAssert::FatalISV, "d.cpp", 3, "unattended");
+      std::exit(0);
+   };
+   EXPECT_EXIT(raiseDisabled(), testing::ExitedWithCode(1), "^\\[console 2\\] Fatal-ISV: \\(d.cpp @ 3\\) unattended\n$");
+}
+
 TEST_F(AssertFixture, PassingConditionDoesNothing)
 {
    PlatformAssert::install();
@@ -122,25 +137,17 @@ TEST_F(AssertFixture, FatalCancelledExits)
    }, testing::ExitedWithCode(1), "Fatal: \\(b.cpp @ 9\\): cancelled");
 }
 
-std::vector<std::string> gConsoleLines;
-void collectLines(S32 level, const char* text)
-{
-   gConsoleLines.push_back(std::to_string(level) + " " + text);
-}
-
 TEST_F(AssertFixture, WarningIsLoggedOnly)
 {
-   gConsoleLines.clear();
-   Con::init();
-   Con::addConsumer(&collectLines);
+   ConsoleCapture capture;
    PlatformAssert::install();
    Platform::setMessageBoxHandler(&scriptedBox);
    EXPECT_FALSE(PlatformAssert::raise(PlatformAssert::Warning, "c.cpp", 1, "careful"));
-   Con::removeConsumer(&collectLines);
-   Con::shutdown();
    EXPECT_TRUE(gBoxes.empty());
    EXPECT_FALSE(PlatformAssert::isHandling());
-   EXPECT_EQ(gConsoleLines, std::vector<std::string>{ "1 Warning: (c.cpp @ 1) careful" });
+   ASSERT_EQ(capture.count(), 1u);
+   EXPECT_EQ(ConsoleCapture::lines()[0].level, Con::LevelWarning);
+   EXPECT_EQ(ConsoleCapture::lines()[0].text, "Warning: (c.cpp @ 1) careful");
 }
 
 TEST(PlatformMessageBox, WithoutDisplayWritesToStandardErrorAndNeverWaits)

@@ -5,6 +5,7 @@
 #include "platform/countingSemaphore.h"
 #include "console/console.h"
 #include "platformTestSupport.h"
+#include "console/consoleCapture.h"
 
 #include <csignal>
 #include <vector>
@@ -259,7 +260,7 @@ TEST(PlatformExecute, RunsProgramWithParametersAndReportsItsEnd)
    EXPECT_EQ(record.calls, 1);
 }
 
-TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolder)
+TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolderInAnyCase)
 {
    TempFolder folder;
    std::string out = folder.file("out.txt");
@@ -268,7 +269,7 @@ TEST(PlatformExecute, RelativeFileIsFoundFromTheWorkingFolder)
    ASSERT_TRUE(getcwd(previous, sizeof(previous)));
    ASSERT_EQ(chdir(folder.path().c_str()), 0);
    DoneRecord record;
-   ExecuteThread execute("tool", nullptr, nullptr, &DoneRecord::onDone, &record);
+   ExecuteThread execute("TOOL", nullptr, nullptr, &DoneRecord::onDone, &record);
    bool started = execute.start();
    EXPECT_EQ(chdir(previous), 0);
    ASSERT_TRUE(started);
@@ -318,4 +319,21 @@ TEST(PlatformExecute, StoppingDoesNotWaitForTheProgram)
       EXPECT_FALSE(record.success) << "the program had not ended";
       kill(pid, SIGKILL);   // our own child; collected in the background by the destructor
    }
+}
+
+TEST(PlatformScriptFunctions, IsKoreanBuildAndFreeMemoryDump)
+{
+   ConsoleCapture capture;
+   TempFolder folder;
+   mkdir(folder.file("ombrastel").c_str(), 0755);
+   ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
+
+   EXPECT_STREQ(Con::executef(1, "isKoreanBuild"), "0");
+   folder.write("ombrastel/settings.ini", "[SOFTWARE\\Pinewick\\Corvex]\nKorean=0x1\n");
+   EXPECT_STREQ(Con::executef(1, "isKoreanBuild"), "1");
+
+   capture.clear();
+   Con::executef(1, "FreeMemoryDump");
+   ASSERT_EQ(capture.count(), 1u);
+   EXPECT_EQ(ConsoleCapture::lines()[0].text, "Total free blocks: 0  Max Depth: 0  Min Depth: 1000  Average Depth: 0");
 }
