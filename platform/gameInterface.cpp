@@ -1,0 +1,306 @@
+// gameInterface.cpp -- the platform event queue with its two swapped lists, dispatch and the journal.
+#include "platform/gameInterface.h"
+
+#include "console/console.h"
+#include "core/fileStream.h"
+#include "platform/mutex.h"
+#include "platform/platform.h"
+#include "platform/platformAssert.h"
+#include "platform/platformProcess.h"
+
+GameInterface* Game = nullptr;
+
+namespace
+{
+   /// One lock for the program's event queue, made by the first constructor.
+   Mutex* gQueueMutex = nullptr;
+
+   /// The one journal stream; recording keeps it open until the program ends.
+   FileStream* gJournal = nullptr;
+
+   FileStream& journal()
+   {
+      if (!gJournal)
+         gJournal = new FileStream;
+      return *gJournal;
+   }
+
+   bool isValidRecordSize(U32 size)
+   {
+      return size >= sizeof(PlatformEvent) && size <= MaxPlatformEventSize;
+   }
+}
+
+GameInterface::GameInterface()
+   : mJournalMode(JournalOff), mRunning(true), mJournalBreak(false), mFilling(&mPendingA), mPreviousGlobal(Game)
+{
+   Game = this;
+   if (!gQueueMutex)
+      gQueueMutex = Mutex::create();
+}
+
+GameInterface::~GameInterface()
+{
+   for (Vector<PlatformEvent*>* list : {&mPendingA, &mPendingB})
+      for (PlatformEvent* event : *list)
+         Platform::free(event);
+   if (Game == this)
+      Game = mPreviousGlobal;
+}
+
+// ---- The queue ------------------------------------------------------------------
+
+void GameInterface::queueEvent(const PlatformEvent* event)
+{
+   if (mJournalMode == JournalPlaying && event->type != QuitRequestEventType)
+      return;
+   if (!isValidRecordSize(event->size))
+   {
+      Con::errorf("GameInterface::queueEvent() - dropped an event of type %d with the bad size %d", event->type,
+                  event->size);
+      return;
+   }
+
+   MutexLock lock(gQueueMutex);
+   if (mJournalMode == JournalRecording && gJournal)
+   {
+      gJournal->write(event->size, event);
+      gJournal->flush();
+   }
+   PlatformEvent* copy = static_cast<PlatformEvent*>(Platform::malloc(event->size));
+   Platform::memcpy(copy, event, event->size);
+   mFilling->pushBack(copy);
+}
+
+void GameInterface::dispatchQueuedEvents()
+{
+   Vector<PlatformEvent*>* ready;
+   {
+      MutexLock lock(gQueueMutex);
+      ready = mFilling;
+      mFilling = (mFilling == &mPendingA) ? &mPendingB : &mPendingA;
+   }
+
+   for (PlatformEvent* event : *ready)
+   {
+      if (Game)
+         Game->dispatchEvent(event);
+      Platform::free(event);
+   }
+   ready->clear();
+}
+
+S32 GameInterface::run(S32 argc, const char** argv)
+{
+   if (initialize(argc, argv))
+   {
+      while (mRunning)
+         runFrame();
+      shutdown();
+   }
+   return 0;
+}
+
+void GameInterface::dispatchEvent(const PlatformEvent* event)
+{
+   if (!mRunning || PlatformAssert::isHandling())
+      return;
+
+   switch (event->type)
+   {
+      case InputEventType:
+         onInput(static_cast<const InputEvent*>(event));
+         break;
+      case MouseMoveEventType:
+         onMouseMove(static_cast<const MouseMoveEvent*>(event));
+         break;
+      case DatagramEventType:
+         onDatagram(static_cast<const DatagramEvent*>(event));
+         break;
+      case ElapsedTimeEventType:
+         onElapsedTime(static_cast<const ElapsedTimeEvent*>(event));
+         break;
+      case QuitRequestEventType:
+         onQuit();
+         break;
+      case ConsoleLineEventType:
+         onConsoleLine(static_cast<const ConsoleLineEvent*>(event));
+         break;
+      case ConnectedReceiveEventType:
+         onConnectedReceive(static_cast<const ConnectedReceiveEvent*>(event));
+         break;
+      case ConnectionAcceptEventType:
+         onConnectionAccept(static_cast<const ConnectionAcceptEvent*>(event));
+         break;
+      case ConnectionStateEventType:
+         onConnectionState(static_cast<const ConnectionStateEvent*>(event));
+         break;
+      default:
+         break;
+   }
+}
+
+// ---- The journal ----------------------------------------------------------------
+
+bool GameInterface::startJournalRecording(const char* fileName)
+{
+   mJournalMode = JournalRecording;
+   journal().close();
+   return journal().open(fileName, FileStream::Write);
+}
+
+bool GameInterface::startJournalPlayback(const char* fileName, bool breakAtEnd)
+{
+   mJournalMode = JournalPlaying;
+   mJournalBreak = breakAtEnd;
+   journal().close();
+   return journal().open(fileName, FileStream::Read);
+}
+
+Stream* GameInterface::journalStream()
+{
+   return gJournal;
+}
+
+void GameInterface::endJournalPlayback()
+{
+   if (mJournalMode != JournalPlaying)
+      return;
+   if (mJournalBreak)
+      mRunning = false;
+   else
+      mJournalMode = JournalOff;
+}
+
+bool GameInterface::takeJournalBytes(U32 count, void* bytes)
+{
+   if (mJournalMode != JournalPlaying)
+      return false;
+   // A file stream reports success for a short read at its end, so the bytes
+   // left are checked first: a damaged length never reads past the journal.
+   FileStream& stream = journal();
+   U32 position = stream.getPosition();
+   U32 size = stream.getStreamSize();
+   if (stream.getStatus() == Stream::Closed || position > size || size - position < count ||
+       !stream.read(count, bytes))
+   {
+      endJournalPlayback();
+      return false;
+   }
+   return true;
+}
+
+void GameInterface::playNextJournalEvent()
+{
+   if (mJournalMode != JournalPlaying)
+      return;
+
+   alignas(8) U8 record[MaxPlatformEventSize];
+   PlatformEvent* event = reinterpret_cast<PlatformEvent*>(record);
+   if (!takeJournalBytes(sizeof(PlatformEvent), record))
+      return;
+   if (!isValidRecordSize(event->size))
+   {
+      Con::errorf("GameInterface::playNextJournalEvent() - damaged journal record (size %d); playback ends",
+                  event->size);
+      endJournalPlayback();
+      return;
+   }
+   if (!takeJournalBytes(event->size - sizeof(PlatformEvent), record + sizeof(PlatformEvent)))
+      return;
+
+   FileStream& stream = journal();
+   // Platform::debugBreak stops only when a debugger is attached: a journal
+   // replayed unattended must not kill the process at its last event.
+   if (mJournalBreak && stream.getPosition() == stream.getStreamSize())
+      Platform::debugBreak();
+   dispatchEvent(event);
+}
+
+void GameInterface::recordPlatformResult(U32 value)
+{
+   if (mJournalMode == JournalRecording && gJournal)
+      gJournal->writeU32(value);
+}
+
+bool GameInterface::replayPlatformResult(U32& value)
+{
+   U8 bytes[4];
+   if (!takeJournalBytes(4, bytes))
+   {
+      value = 0;
+      return false;
+   }
+   value = U32(bytes[0]) | (U32(bytes[1]) << 8) | (U32(bytes[2]) << 16) | (U32(bytes[3]) << 24);
+   return true;
+}
+
+void GameInterface::writeJournalBytes(U32 count, const void* bytes)
+{
+   if (mJournalMode == JournalRecording && gJournal)
+      gJournal->write(count, bytes);
+}
+
+bool GameInterface::readJournalBytes(U32 count, void* bytes)
+{
+   return takeJournalBytes(count, bytes);
+}
+
+void GameInterface::writeJournalScript(const char* path, const char* text, U32 length)
+{
+   if (mJournalMode != JournalRecording || !gJournal)
+      return;
+   gJournal->writeString(path);
+   gJournal->writeU8(text ? 1 : 0);
+   if (text)
+   {
+      gJournal->writeU32(length);
+      gJournal->write(length, text);
+   }
+}
+
+bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32& length)
+{
+   text = nullptr;
+   length = 0;
+   found = false;
+   path[0] = 0;
+
+   U8 pathLength;
+   if (!takeJournalBytes(1, &pathLength) || !takeJournalBytes(pathLength, path))
+      return false;
+   path[pathLength] = 0;
+
+   U8 foundFlag;
+   if (!takeJournalBytes(1, &foundFlag))
+      return false;
+   found = foundFlag != 0;
+   if (!found)
+      return true;
+
+   U8 lengthBytes[4];
+   if (!takeJournalBytes(4, lengthBytes))
+      return false;
+   U32 textLength = U32(lengthBytes[0]) | (U32(lengthBytes[1]) << 8) | (U32(lengthBytes[2]) << 16) |
+                    (U32(lengthBytes[3]) << 24);
+   FileStream& stream = journal();
+   if (textLength > stream.getStreamSize() - stream.getPosition())
+   {
+      Con::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
+                  textLength);
+      endJournalPlayback();
+      found = false;
+      return false;
+   }
+   text = new char[textLength + 1];
+   if (!takeJournalBytes(textLength, text))
+   {
+      delete[] text;
+      text = nullptr;
+      found = false;
+      return false;
+   }
+   text[textLength] = 0;
+   length = textLength;
+   return true;
+}

@@ -1,0 +1,104 @@
+// timeManagerTest.cpp -- the per-frame elapsed-time event, the game clock and the calendar.
+#include "console/consoleCapture.h"
+#include "platform/platformTime.h"
+#include "support/eventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+TEST(TimeManager, EveryStepQueuesTheTimeSinceTheLastOne)
+{
+   EventRecorder game;
+   Platform::waitForNextTick();   // starts a fresh measurement
+   game.records.clear();
+   game.dispatchQueuedEvents();
+   game.records.clear();
+
+   U32 start = Platform::systemMilliseconds();
+   U32 total = 0;
+   for (int i = 0; i < 5; i++)
+   {
+      Platform::sleepMilliseconds(20);
+      Platform::waitForNextTick();
+   }
+   game.dispatchQueuedEvents();
+   U32 wall = Platform::systemMilliseconds() - start;
+
+   ASSERT_EQ(game.records.size(), 5u);
+   for (const EventRecorder::Record& r : game.records)
+   {
+      ASSERT_EQ(r.type(), ElapsedTimeEventType);
+      ASSERT_EQ(r.size(), 8);
+      EXPECT_GE(r.as<ElapsedTimeEvent>().elapsedTime, 19u);
+      total += r.as<ElapsedTimeEvent>().elapsedTime;
+   }
+   // No time is lost between frames: the steps add up to the wall time.
+   EXPECT_GE(total + 5, wall);
+   EXPECT_LE(total, wall + 5);
+}
+
+TEST(TimeManager, GameClockSumsAndWraps)
+{
+   U32 before = Platform::getGameClock();
+   Platform::advanceGameClock(1024);
+   EXPECT_EQ(Platform::getGameClock(), before + 1024);
+   Platform::advanceGameClock(0xFFFFFFFFu);
+   EXPECT_EQ(Platform::getGameClock(), before + 1023);
+}
+
+TEST(TimeManager, CalendarMatchesTheSystemClock)
+{
+   std::time_t now = std::time(nullptr);
+   CalendarTime c;
+   Platform::localCalendarTime(&c);
+   std::tm local;
+   localtime_r(&now, &local);
+   EXPECT_EQ(c.year, local.tm_year);
+   EXPECT_EQ(c.yearday, local.tm_yday);
+   EXPECT_LE(c.month, 11);
+   EXPECT_GE(c.monthday, 1);
+   EXPECT_LE(U32(now) - Platform::calendarSeconds(), 1u);
+}
+
+TEST(TimeManager, BackgroundFramesWaitForTheSleepPreference)
+{
+   ConsoleCapture console;
+   GameInterface::registerPrefs();
+   EXPECT_STREQ(Con::getVariable("Pref::backgroundSleepTime"), "25");
+   EXPECT_STREQ(Con::getVariable("Pref::timeManagerProcessInterval"), "0");
+
+   EventRecorder game;
+   struct Case
+   {
+      bool background;
+      const char* backgroundSleep;
+      const char* interval;
+      U32 atLeast;
+   } cases[] = {
+      {true, "30", "0", 30},
+      {false, "30", "15", 15},
+      {true, "-5", "0", 0},   // negative waits count as no wait
+      {false, "30", "0", 0},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.atLeast);
+      Con::setVariable("Pref::backgroundSleepTime", c.backgroundSleep);
+      Con::setVariable("Pref::timeManagerProcessInterval", c.interval);
+      Platform::setInBackground(c.background);
+      Platform::waitForNextTick();
+      U32 start = Platform::systemMilliseconds();
+      Platform::waitForNextTick();
+      U32 took = Platform::systemMilliseconds() - start;
+      EXPECT_GE(took + 1, c.atLeast);
+      if (c.atLeast == 0)
+      {
+         EXPECT_LT(took, 20u);
+      }
+   }
+   EXPECT_EQ(GameInterface::getBackgroundSleepTime(), 30);
+   Platform::setInBackground(false);
+   Con::setVariable("Pref::backgroundSleepTime", "25");
+   Con::setVariable("Pref::timeManagerProcessInterval", "0");
+}
