@@ -367,10 +367,55 @@ namespace Con
 
    // ---- Script calls ----------------------------------------------------------------------
 
+   ThreadCall::ThreadCall(S32 argc, const char** argv) : done(0), mRefCount(2)
+   {
+      for (S32 i = 0; i < argc; ++i)
+         args.push_back(argv[i] ? argv[i] : "");
+   }
+
+   void ThreadCall::process()
+   {
+      std::vector<const char*> argv;
+      for (const std::string& arg : args)
+         argv.push_back(arg.c_str());
+      result = executeFunction(S32(argv.size()), argv.data());
+      done.signal();
+      release();
+   }
+
+   void ThreadCall::cancel()
+   {
+      failed = true;
+      done.signal();
+      release();
+   }
+
+   void ThreadCall::release()
+   {
+      if (--mRefCount == 0)
+         delete this;
+   }
+
    const char* executeFunction(S32 argc, const char* argv[])
    {
       if (argc < 1)
          return "";
+      if (gHaveMainThread && !isMainThread())
+      {
+         // The result is a copy owned by this thread, valid until its next call.
+         thread_local std::string threadResult;
+         ThreadCall* call = new ThreadCall(argc, argv);
+         if (!postThreadCall(call))
+         {
+            delete call;
+            return nullptr;
+         }
+         call->done.wait(true);
+         bool failed = call->failed;
+         threadResult = call->result;
+         call->release();
+         return failed ? nullptr : threadResult.c_str();
+      }
       Namespace::Entry* entry = nullptr;
       if (StringTableEntry name = StringTable::lookup(argv[0]))
          entry = Namespace::global()->lookup(name);
