@@ -1,9 +1,12 @@
 // platformPaths.cpp -- path arithmetic and the walks' skip list, independent of the operating system.
 #include "platform/platformPaths.h"
 
+#include "console/console.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
+#include "math/random.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
 
 #include <cstring>
 #include <string>
@@ -169,6 +172,36 @@ StringTableEntry relativePath(const char* path, const char* base)
    return StringTable::insert(result.c_str(), true);
 }
 
+const char* trimKnownRoot(const char* path)
+{
+   if (!path)
+      return "";
+   const char* roots[3] = {scriptRootDirectory(), workingDirectory(), getPrefsPath()};
+   for (const char* root : roots)
+   {
+      const U32 length = root ? U32(std::strlen(root)) : 0;
+      if (length == 0 || Platform::strnicmp(path, root, length) != 0)
+         continue;
+      // Only a whole folder counts: "/game" is no root of "/games/x".
+      if (root[length - 1] == '/')
+         return StringTable::insert(path + length);
+      if (path[length] == '/')
+         return StringTable::insert(path + length + 1);
+   }
+   return path;
+}
+
+StringTableEntry newTempFileName()
+{
+   char name[1024];
+   do
+   {
+      Platform::sprintf(name, sizeof(name), "%s/vqm.%08x.%02x.tmp", tempOrWorkingDirectory(),
+                        Platform::systemMilliseconds(), U32(255.0f * Platform::randomUnit()));
+   } while (pathIsFile(name));
+   return StringTable::insert(name, true);
+}
+
 //-----------------------------------------------------------------------------
 // The skip list
 
@@ -221,3 +254,34 @@ void fillSkippedDirNames()
 }
 
 } // namespace Platform
+
+//-----------------------------------------------------------------------------
+
+StringTableEntry getPrefsPath(const char* fileName)
+{
+   if (fileName && (std::strstr(fileName, "..") || std::strstr(fileName, "./") || std::strstr(fileName, "~/")))
+   {
+      Con::errorf("getPrefsPath - Filename (%s) cannot be relative.", fileName);
+      return nullptr;
+   }
+
+   // Without an application-data folder there is no preferences folder: the
+   // empty text, never a folder at the root of the file system.
+   const char* appData = Platform::appDataDirectory();
+   if (!*appData)
+      return StringTable::insert("");
+
+   const char* company = Con::getVariable("$Game::CompanyName");
+   const char* product = Con::getVariable("$Game::ProductName");
+   if (!*company)
+      company = "Pinewick";
+   if (!*product)
+      product = "Ombrastel";
+
+   char path[1024];
+   if (fileName)
+      Platform::sprintf(path, sizeof(path), "%s/%s/%s/%s", appData, company, product, fileName);
+   else
+      Platform::sprintf(path, sizeof(path), "%s/%s/%s", appData, company, product);
+   return StringTable::insert(path);
+}

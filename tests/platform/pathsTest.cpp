@@ -1,4 +1,5 @@
 // pathsTest.cpp -- path arithmetic, file tests and changes, case-insensitive lookups and directory walks.
+#include "console/console.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "platform/platformPaths.h"
@@ -415,5 +416,82 @@ TEST_F(TempTree, AppDataFolderFollowsXdg)
       file("home2");                                            // HOME names a file: no folder
       EnvOverride home("HOME", at("home2").c_str());
       EXPECT_STREQ("", Platform::appDataDirectory());
+   }
+}
+
+namespace
+{
+   std::vector<std::string>& printed()
+   {
+      static std::vector<std::string> lines;
+      return lines;
+   }
+   void recordPrinted(S32, const char* text) { printed().push_back(text); }
+}
+
+TEST_F(TempTree, PreferencesFolder)
+{
+   Con::init();
+   Con::addConsumer(&recordPrinted);
+   EnvOverride xdg("XDG_DATA_HOME", at("data").c_str());
+   Con::setVariable("$Game::CompanyName", "");
+   Con::setVariable("$Game::ProductName", "");
+   EXPECT_EQ(at("data/Pinewick/Ombrastel"), getPrefsPath());
+   EXPECT_EQ(at("data/Pinewick/Ombrastel/prefs.cs"), getPrefsPath("prefs.cs"));
+
+   Con::setVariable("$Game::CompanyName", "Acme");
+   Con::setVariable("$Game::ProductName", "Rocket");
+   EXPECT_EQ(at("data/Acme/Rocket/keys/bind.cs"), getPrefsPath("keys/bind.cs"));
+
+   for (const char* relative : {"../x", "a/./b", "~/prefs.cs", "a/../../etc"})
+   {
+      SCOPED_TRACE(relative);
+      printed().clear();
+      EXPECT_EQ(nullptr, getPrefsPath(relative));
+      ASSERT_EQ(1u, printed().size());
+      EXPECT_EQ(std::string("getPrefsPath - Filename (") + relative + ") cannot be relative.", printed()[0]);
+   }
+
+   // The known roots: script root, working folder, preferences folder.
+   CwdGuard guard;
+   folder("game/scripts");
+   fs::current_path(at("game"));
+   Platform::setScriptRootDirectory(at("game/scripts").c_str());
+   struct Case { std::string path; std::string expected; };
+   const Case cases[] = {
+      {at("game/scripts/main.cs"), "main.cs"},
+      {at("GAME/Scripts/ui/x.gui"), "ui/x.gui"},
+      {at("game/art/a.png"), "art/a.png"},
+      {at("data/Acme/Rocket/prefs.cs"), "prefs.cs"},
+      {at("games/other.cs"), at("games/other.cs")},            // a longer folder name is no root
+      {"relative/x.cs", "relative/x.cs"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.path);
+      EXPECT_EQ(c.expected, Platform::trimKnownRoot(c.path.c_str()));
+   }
+
+   Con::setVariable("$Game::CompanyName", "");
+   Con::setVariable("$Game::ProductName", "");
+   Con::removeConsumer(&recordPrinted);
+}
+
+TEST_F(TempTree, TempFileNames)
+{
+   EnvOverride tmp("TMPDIR", root.c_str());
+   const std::string name = Platform::newTempFileName();
+   ASSERT_EQ(root.size() + 20, name.size());
+   EXPECT_EQ(root + "/vqm.", name.substr(0, root.size() + 5));
+   EXPECT_EQ(".tmp", name.substr(name.size() - 4));
+   EXPECT_EQ('.', name[root.size() + 13]);
+   EXPECT_FALSE(fs::exists(name));
+
+   // Names in use are never handed out again.
+   for (int i = 0; i < 20; i++)
+   {
+      const std::string next = Platform::newTempFileName();
+      EXPECT_FALSE(fs::exists(next));
+      std::ofstream(next) << "taken";
    }
 }
