@@ -3,6 +3,7 @@
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "platform/platformPaths.h"
+#include "platform/platformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -20,48 +21,18 @@ namespace
    class TempTree : public testing::Test
    {
    protected:
-      std::string root;
+      TempFolder temp;
+      std::string root = temp.path();
 
-      void SetUp() override
-      {
-         char pattern[] = "/tmp/ombrastel-paths-XXXXXX";
-         ASSERT_NE(nullptr, mkdtemp(pattern));
-         root = pattern;
-      }
-      void TearDown() override { fs::remove_all(root); }
+      void SetUp() override { ASSERT_FALSE(root.empty()); }
 
-      std::string at(const std::string& relative) const { return root + "/" + relative; }
+      std::string at(const std::string& relative) const { return temp.file(relative); }
       void file(const std::string& relative, const std::string& contents = "x") const
       {
          fs::create_directories(fs::path(at(relative)).parent_path());
-         std::ofstream(at(relative), std::ios::binary) << contents;
+         temp.write(relative, contents);
       }
       void folder(const std::string& relative) const { fs::create_directories(at(relative)); }
-   };
-
-   /// Restores an environment variable when the test ends.
-   struct EnvOverride
-   {
-      std::string name;
-      bool had;
-      std::string old;
-      EnvOverride(const char* n, const char* value) : name(n)
-      {
-         const char* current = std::getenv(n);
-         had = current != nullptr;
-         old = had ? current : "";
-         if (value)
-            setenv(n, value, 1);
-         else
-            unsetenv(n);
-      }
-      ~EnvOverride()
-      {
-         if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-         else
-            unsetenv(name.c_str());
-      }
    };
 
    /// Restores the working folder when the test ends.
@@ -385,14 +356,14 @@ TEST_F(TempTree, Folders)
    EXPECT_EQ(at("Work"), Platform::scriptRootDirectory());
 
    {
-      EnvOverride tmp("TMPDIR", (root + "/tmp/").c_str());
+      ScopedEnv tmp("TMPDIR", (root + "/tmp/").c_str());
       EXPECT_EQ(root + "/tmp", Platform::tempDirectory());
       EXPECT_EQ(std::string(Platform::workingDirectory()), Platform::tempOrWorkingDirectory());
       folder("tmp");
       EXPECT_EQ(root + "/tmp", Platform::tempOrWorkingDirectory());
    }
    {
-      EnvOverride tmp("TMPDIR", nullptr);
+      ScopedEnv tmp("TMPDIR", nullptr);
       EXPECT_STREQ("/tmp", Platform::tempDirectory());
    }
 }
@@ -400,21 +371,21 @@ TEST_F(TempTree, Folders)
 TEST_F(TempTree, AppDataFolderFollowsXdg)
 {
    {
-      EnvOverride xdg("XDG_DATA_HOME", (root + "/xdg/data/").c_str());
+      ScopedEnv xdg("XDG_DATA_HOME", (root + "/xdg/data/").c_str());
       EXPECT_EQ(root + "/xdg/data", Platform::appDataDirectory());
       EXPECT_TRUE(fs::is_directory(at("xdg/data")));
    }
    {
       // A relative XDG_DATA_HOME is ignored, as the convention asks.
-      EnvOverride xdg("XDG_DATA_HOME", "relative/data");
-      EnvOverride home("HOME", at("home").c_str());
+      ScopedEnv xdg("XDG_DATA_HOME", "relative/data");
+      ScopedEnv home("HOME", at("home").c_str());
       EXPECT_EQ(root + "/home/.local/share", Platform::appDataDirectory());
       EXPECT_TRUE(fs::is_directory(at("home/.local/share")));
    }
    {
-      EnvOverride xdg("XDG_DATA_HOME", nullptr);
+      ScopedEnv xdg("XDG_DATA_HOME", nullptr);
       file("home2");                                            // HOME names a file: no folder
-      EnvOverride home("HOME", at("home2").c_str());
+      ScopedEnv home("HOME", at("home2").c_str());
       EXPECT_STREQ("", Platform::appDataDirectory());
    }
 }
@@ -433,7 +404,7 @@ TEST_F(TempTree, PreferencesFolder)
 {
    Con::init();
    Con::addConsumer(&recordPrinted);
-   EnvOverride xdg("XDG_DATA_HOME", at("data").c_str());
+   ScopedEnv xdg("XDG_DATA_HOME", at("data").c_str());
    Con::setVariable("$Game::CompanyName", "");
    Con::setVariable("$Game::ProductName", "");
    EXPECT_EQ(at("data/Pinewick/Ombrastel"), getPrefsPath());
@@ -479,7 +450,7 @@ TEST_F(TempTree, PreferencesFolder)
 
 TEST_F(TempTree, TempFileNames)
 {
-   EnvOverride tmp("TMPDIR", root.c_str());
+   ScopedEnv tmp("TMPDIR", root.c_str());
    const std::string name = Platform::newTempFileName();
    ASSERT_EQ(root.size() + 20, name.size());
    EXPECT_EQ(root + "/vqm.", name.substr(0, root.size() + 5));
