@@ -7,6 +7,8 @@
 #include "console/consoleObject.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/ast.h"
+#include "console/scriptScanner.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -343,6 +345,8 @@ namespace Con
 
       Namespace::global();
       ConsoleRegistration::registerAll();
+      addScriptParser("cs", scriptGetCurrentFile, scriptGetCurrentLine, scriptParse, scriptLexRestart,
+                      scriptSetScanBuffer, true);
 
       setVariable("Con::prompt", "% ");
       addVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);

@@ -5,6 +5,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"

@@ -53,10 +53,6 @@ namespace Con
    /// false when no such object exists (the completion then does nothing).
    bool completeObjectMethod(const char* objectName, const char* prevText, S32 baseLen, bool forward, const char** result);
 
-   /// Writes text in the escaped form of script literals; out holds 4 bytes
-   /// per input byte plus the terminator.  (The scanner owns it.)
-   void expandEscape(char* out, const char* text);
-
    /// The call depth used to indent printed lines while tracing (0 when off).
    U32 getTraceIndent();
 }

@@ -56,41 +56,6 @@ namespace Con
 
 namespace
 {
-   /// Reads up to `max` numbers in a row, each after optional blanks, as the
-   /// scanf "%g %g ..." form does but through our decimal reader; returns how
-   /// many were read.
-   S32 scanFloats(const char* text, F32* values, S32 max)
-   {
-      S32 count = 0;
-      const char* p = text;
-      while (count < max)
-      {
-         F64 ignored;
-         const char* end = Platform::scanDecimal(p, &ignored);
-         if (!end)
-            break;
-         values[count++] = Platform::atof(p);
-         p = end;
-      }
-      return count;
-   }
-
-   S32 scanInts(const char* text, S32* values, S32 max)
-   {
-      S32 count = 0;
-      const char* p = text;
-      while (count < max)
-      {
-         S32 value;
-         const char* end = Platform::scanInteger(p, &value);
-         if (!end)
-            break;
-         values[count++] = value;
-         p = end;
-      }
-      return count;
-   }
-
    /// Formats the elements of a vector "x y z" into a return buffer sized to them.
    template <typename T, typename Fmt>
    const char* formatList(const Vector<T>& vec, U32 perElement, Fmt formatOne)
@@ -421,7 +386,7 @@ ConsoleSetType(TypeColorF)
    if (argc == 1)
    {
       F32 values[4] = {0, 0, 0, 1};
-      scanFloats(argv[0], values, 4);
+      Platform::scanFloats(argv[0], values, 4);
       color->set(values[0], values[1], values[2], values[3]);
    }
    else if (argc == 3)
@@ -448,7 +413,7 @@ ConsoleSetType(TypeColorI)
    if (argc == 1)
    {
       S32 values[4] = {0, 0, 0, 255};
-      scanInts(argv[0], values, 4);
+      Platform::scanInts(argv[0], values, 4);
       color->set(U8(values[0]), U8(values[1]), U8(values[2]), U8(values[3]));
    }
    else if (argc == 3)

@@ -274,8 +274,7 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
    U8 foundFlag;
    if (!takeJournalBytes(1, &foundFlag))
       return false;
-   found = foundFlag != 0;
-   if (!found)
+   if (foundFlag == 0)
       return true;
 
    U8 lengthBytes[4];
@@ -289,7 +288,6 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
       Con::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
                   textLength);
       endJournalPlayback();
-      found = false;
       return false;
    }
    text = new char[textLength + 1];
@@ -297,10 +295,10 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
    {
       delete[] text;
       text = nullptr;
-      found = false;
       return false;
    }
    text[textLength] = 0;
    length = textLength;
+   found = true;
    return true;
 }

@@ -251,8 +251,12 @@ TEST(ClassRecords, ScriptParsersByExtension)
    ConsoleParser* txt = Con::findScriptParser("notes.TXT");
    ASSERT_NE(txt, nullptr);
    EXPECT_STREQ(txt->ext, "txt");
-   EXPECT_NE(Con::findScriptParser("main.cs"), txt);
-   EXPECT_EQ(Con::findScriptParser(nullptr), Con::findScriptParser("noextension"));
+   ConsoleParser* cs = Con::findScriptParser("main.CS");
+   ASSERT_NE(cs, nullptr);
+   EXPECT_STREQ(cs->ext, "cs");
+   EXPECT_EQ(Con::findScriptParser(nullptr), cs);
+   EXPECT_EQ(Con::findScriptParser("noextension"), cs);
+   EXPECT_EQ(Con::findScriptParser("gui.unknownExt"), cs);
 }
 
 // ---- Calls from other threads -------------------------------------------------------------
