@@ -56,6 +56,13 @@ namespace Con
 
 namespace
 {
+   /// The text of a StringTableEntry value, "" for null.
+   const char* storedText(void* dptr)
+   {
+      const char* text = *static_cast<const char**>(dptr);
+      return text ? text : "";
+   }
+
    /// Formats the elements of a vector "x y z" into a return buffer sized to them.
    template <typename T, typename Fmt>
    const char* formatList(const Vector<T>& vec, U32 perElement, Fmt formatOne)
@@ -95,8 +102,7 @@ ConsoleType(string, TypeString, sizeof(const char*))
 
 ConsoleGetType(TypeString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeString)
@@ -111,8 +117,7 @@ ConsoleType(caseString, TypeCaseString, sizeof(const char*))
 
 ConsoleGetType(TypeCaseString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeCaseString)
@@ -145,8 +150,7 @@ static ConsoleTypeTypeFilename gConsoleTypeTypeFilenameInstance;
 
 ConsoleGetType(TypeFilename)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeFilename)
