@@ -128,24 +128,33 @@ TEST_F(ResourceTree, LooseFilesWinOverArchivesWhichAppearAsFolders)
    ASSERT_TRUE(rm()->addResPath(game.c_str()));
    EXPECT_EQ(count, entryCount());
 
-   // Removing the loose file from the tree shows the archive's entry.
-   rm()->unlock(find("data/a.rtxt"));
-   rm()->purge();
-   rm()->removePath(at("data/a.*").c_str());
-   ResourceObject* zipped = find("data/a.rtxt");
-   ASSERT_NE(nullptr, zipped);
-   EXPECT_TRUE(zipped->isArchiveEntry());
-   EXPECT_EQ("zipped a", textOf(rm()->load(at("data/a.rtxt").c_str())));
-
    // The archive stays open for its entries while its own entry is gone.
+   ResourceObject* c = find("data/images/c.rtxt");
    rm()->removePath(at("data.zip").c_str());
    EXPECT_EQ(nullptr, find("data.zip"));
-   rm()->unlock(zipped);
+   rm()->unlock(c);
    rm()->purge();
-   EXPECT_EQ("zipped b", textOf(rm()->load(at("data/b.rtxt").c_str())));
+   EXPECT_EQ(nullptr, c->instance);
+   EXPECT_EQ("zipped c", textOf(rm()->load(at("data/images/c.rtxt").c_str())));
+
+   // Removing a path forgets its unloaded entries, loose or archived.
+   rm()->removePath(at("data/*").c_str());
+   EXPECT_EQ(c, find("data/images/c.rtxt"));   // loaded: kept
+   EXPECT_EQ("loose a", textOf(find("data/a.rtxt")));
+   rm()->unlock(find("data/a.rtxt"));
+   rm()->unlock(c);
+   rm()->purge();
+   rm()->removePath(at("data/*").c_str());
+   EXPECT_EQ(nullptr, find("data/a.rtxt"));
+   EXPECT_EQ(nullptr, find("data/b.rtxt"));
+   EXPECT_EQ(nullptr, find("data/images/c.rtxt"));
+
+   // Scanning again brings both back, the loose file in front.
+   ASSERT_TRUE(rm()->addResPath(game.c_str()));
+   EXPECT_TRUE(find("data/a.rtxt")->isFile());
+   EXPECT_TRUE(find("data/b.rtxt")->isArchiveEntry());
 
    U64 created = 0, modified = 0;
-   ASSERT_TRUE(rm()->addResPath(game.c_str()));
    EXPECT_TRUE(find("data.zip")->getFileTimes(&created, &modified));
    EXPECT_NE(0u, modified);
    EXPECT_FALSE(find("data/b.rtxt")->getFileTimes(&created, &modified));
@@ -345,6 +354,11 @@ TEST_F(ResourceTree, WriteRuleJudgesTheNormalFormAndWholeFolderNames)
    ASSERT_TRUE(rm()->openForWrite(stream, upper.c_str(), FileStream::Write));
    stream.close();
    EXPECT_TRUE(fs::exists(game + "/upper.txt"));
+
+   // A folder that cannot be made (a file stands in its place) fails cleanly.
+   writeFile(game + "/plain.txt", "a file");
+   EXPECT_FALSE(rm()->openForWrite(stream, (game + "/plain.txt/inside.txt").c_str(), FileStream::Write));
+   EXPECT_EQ("a file", readFile(game + "/plain.txt"));
 
    // An unwritable folder fails cleanly.
    fs::create_directories(game + "/locked");

@@ -90,10 +90,13 @@ namespace resourceTest
       return text;
    }
 
-   /// Runs a python script given as text (python3 must be installed).
+   /// Runs a python script given as text: Debian's python3 (installed with
+   /// the test tools) when present, which starts much faster than a wrapper
+   /// found first on the path.
    inline int python(const std::string& script)
    {
-      return run("python3 -c " + quoted(script));
+      const char* interpreter = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+      return run(std::string(interpreter) + " -c " + quoted(script));
    }
 
    /// Text that deflates well but is not trivial.

@@ -365,8 +365,11 @@ TEST(ZipArchiveWrite, EncryptionNeedsTheConfiguredPassword)
    ConsoleLog log;
    TempFolder folder;
    const std::string secret = sampleText(40, "hidden");
+   const std::string noise = noiseBytes(3000, 11);
    writeFile(folder / "src/hidden.txt", secret);
+   writeFile(folder / "src/stored.bin", noise);
    ASSERT_EQ(0, run("cd " + quoted(folder / "src") + " && zip -q -P s3cret ../enc.zip hidden.txt"));
+   ASSERT_EQ(0, run("cd " + quoted(folder / "src") + " && zip -q -0 -P s3cret ../enc.zip stored.bin"));
    const std::string path = folder / "enc.zip";
 
    {
@@ -386,6 +389,20 @@ TEST(ZipArchiveWrite, EncryptionNeedsTheConfiguredPassword)
       bool ok = false;
       EXPECT_EQ(secret, readEntry(archive, "hidden.txt", &ok));
       EXPECT_TRUE(ok);
+      EXPECT_EQ(noise, readEntry(archive, "stored.bin", &ok));
+      EXPECT_TRUE(ok);
+
+      // Random access inside a stored encrypted entry.
+      Stream* stream = archive.openFile("stored.bin");
+      ASSERT_NE(nullptr, stream);
+      char bytes[10];
+      ASSERT_TRUE(stream->setPosition(2000));
+      ASSERT_TRUE(stream->read(10, bytes));
+      EXPECT_EQ(noise.substr(2000, 10), std::string(bytes, 10));
+      ASSERT_TRUE(stream->setPosition(5));
+      ASSERT_TRUE(stream->read(10, bytes));
+      EXPECT_EQ(noise.substr(5, 10), std::string(bytes, 10));
+      archive.closeFile(stream);
    }
    {
       // A wrong password shows as bad data: the read fails (CRC or inflate).
