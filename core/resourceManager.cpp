@@ -333,6 +333,11 @@ ResourceObject* ResourceManager::createResource(StringTableEntry folder, StringT
    // A loose file never takes over an archive's entry: it gets one of its own.
    if (ResourceObject* existing = mDictionary.findWithout(folder, name, ResourceObject::VolumeBlock))
       return existing;
+   return newEntry(folder, name);
+}
+
+ResourceObject* ResourceManager::newEntry(StringTableEntry folder, StringTableEntry name)
+{
    ResourceObject* entry = new ResourceObject;
    entry->path = folder;
    entry->name = name;
@@ -350,17 +355,9 @@ ResourceObject* ResourceManager::createZipResource(StringTableEntry folder, Stri
 {
    if (ResourceObject* existing = mDictionary.findInArchive(folder, name, zipPath, zipName))
       return existing;
-   ResourceObject* entry = new ResourceObject;
-   entry->path = folder;
-   entry->name = name;
+   ResourceObject* entry = newEntry(folder, name);
    entry->zipPath = zipPath;
    entry->zipName = zipName;
-   entry->nextResource = mResourceHead.nextResource;
-   entry->prevResource = &mResourceHead;
-   if (mResourceHead.nextResource)
-      mResourceHead.nextResource->prevResource = entry;
-   mResourceHead.nextResource = entry;
-   mDictionary.insert(entry);
    return entry;
 }
 
@@ -645,21 +642,29 @@ bool ResourceManager::computeCrc(const char* path, U32& crc, U32 initialValue)
    return ok;
 }
 
-ResourceObject* ResourceManager::findMatch(const char* pattern, const char** fullPath, ResourceObject* after)
+ResourceObject* ResourceManager::nextMatch(const char* patterns, bool any, const char** fullPath,
+                                           ResourceObject* after)
 {
-   char absolute[ResourcePath::MaxPath * 2];
-   absolutePattern(pattern, absolute, sizeof(absolute));
    char full[ResourcePath::MaxPath];
    for (ResourceObject* entry = after ? after->nextResource : mResourceHead.nextResource; entry;
         entry = entry->nextResource)
    {
-      if (!entry->getFullPath(full, sizeof(full)) || !WildcardMatch::matches(absolute, full))
+      if (!entry->getFullPath(full, sizeof(full)))
+         continue;
+      if (!(any ? WildcardMatch::matchesAny(patterns, full) : WildcardMatch::matches(patterns, full)))
          continue;
       if (fullPath)
          *fullPath = Platform::trimKnownRoot(StringTable::insert(full));
       return entry;
    }
    return nullptr;
+}
+
+ResourceObject* ResourceManager::findMatch(const char* pattern, const char** fullPath, ResourceObject* after)
+{
+   char absolute[ResourcePath::MaxPath * 2];
+   absolutePattern(pattern, absolute, sizeof(absolute));
+   return nextMatch(absolute, false, fullPath, after);
 }
 
 ResourceObject* ResourceManager::findMatchAny(const char* patterns, const char** fullPath, ResourceObject* after)
@@ -670,11 +675,11 @@ ResourceObject* ResourceManager::findMatchAny(const char* patterns, const char**
    for (;;)
    {
       const char* tab = std::strchr(text, '\t');
-      const U32 length = tab ? U32(tab - text) : U32(std::strlen(text));
+      const U32 length = getMin<U32>(tab ? U32(tab - text) : U32(std::strlen(text)), ResourcePath::MaxPath - 1);
       char one[ResourcePath::MaxPath];
       char made[ResourcePath::MaxPath * 2];
-      Platform::strncpy(one, text, getMin<U32>(length, sizeof(one) - 1));
-      one[getMin<U32>(length, sizeof(one) - 1)] = 0;
+      std::memcpy(one, text, length);
+      one[length] = 0;
       absolutePattern(one, made, sizeof(made));
       if (!absolute.empty())
          absolute.last() = '\t';
@@ -685,18 +690,7 @@ ResourceObject* ResourceManager::findMatchAny(const char* patterns, const char**
          break;
       text = tab + 1;
    }
-
-   char full[ResourcePath::MaxPath];
-   for (ResourceObject* entry = after ? after->nextResource : mResourceHead.nextResource; entry;
-        entry = entry->nextResource)
-   {
-      if (!entry->getFullPath(full, sizeof(full)) || !WildcardMatch::matchesAny(absolute.address(), full))
-         continue;
-      if (fullPath)
-         *fullPath = Platform::trimKnownRoot(StringTable::insert(full));
-      return entry;
-   }
-   return nullptr;
+   return nextMatch(absolute.address(), true, fullPath, after);
 }
 
 S32 ResourceManager::findMatches(WildcardMatch* match)

@@ -353,12 +353,17 @@ private:
    /// With intern false a part not yet interned gives false (no entry can exist).
    bool splitPath(const char* path, StringTableEntry& folder, StringTableEntry& name, bool intern) const;
    ResourceObject* createResource(StringTableEntry folder, StringTableEntry name);
+   /// A fresh entry (flags Added) at the head of the list of all entries and in the dictionary.
+   ResourceObject* newEntry(StringTableEntry folder, StringTableEntry name);
    ResourceObject* createZipResource(StringTableEntry folder, StringTableEntry name, StringTableEntry zipPath,
                                      StringTableEntry zipName);
    void freeResource(ResourceObject* entry);
    /// Enters a loose file found by a walk and scans it when it is a .zip.
    void enterLooseFile(StringTableEntry folder, StringTableEntry name, U32 size, bool scanZips);
    bool scanZip(ResourceObject* zipFile);
+   /// The first entry after `after` whose full path matches the absolute
+   /// pattern (any: one of the tab-separated patterns).
+   ResourceObject* nextMatch(const char* patterns, bool any, const char** fullPath, ResourceObject* after);
    bool addModZip(const char* name);
    void initExcludedDirectories();
    void setVolume(ResourceObject* entry, ResourceVolume* volume);

@@ -110,9 +110,8 @@ void ZipArchive::setFilename(const char* filename)
 void ZipArchive::resetTree()
 {
    delete mRoot;
-   mRoot = new ZipEntry;
+   mRoot = new ZipEntry(true);
    mRoot->mName = Platform::strdup("");
-   mRoot->mIsDirectory = true;
    mFileList.clear();
 }
 
@@ -256,10 +255,9 @@ ZipArchive::ZipEntry* ZipArchive::insertEntry(const CentralDir& record)
          ZipEntry* child = node->mChildren.find(part);
          if (!child || !child->mIsDirectory)
          {
-            child = new ZipEntry;
+            child = new ZipEntry(true);
             child->mParent = node;
             child->mName = Platform::strdup(part);
-            child->mIsDirectory = true;
             *slash = '/';
             const char saved = slash[1];
             slash[1] = 0;
@@ -277,7 +275,7 @@ ZipArchive::ZipEntry* ZipArchive::insertEntry(const CentralDir& record)
    ZipEntry* entry = nullptr;
    if (*part)   // a name ending in '/' is a directory record: nothing more
    {
-      entry = new ZipEntry;
+      entry = new ZipEntry(false);
       entry->mParent = node;
       entry->mName = Platform::strdup(part);
       entry->mCD = record;

@@ -51,14 +51,15 @@ namespace Zip
       /// Children are found by name, letter case counting.
       struct ZipEntry
       {
-         ZipEntry() : mChildren(64, true) {}
+         /// Directories get 64 buckets for their children, files none.
+         explicit ZipEntry(bool directory) : mIsDirectory(directory), mChildren(directory ? 64 : 0, true) {}
          ~ZipEntry();
          ZipEntry(const ZipEntry&) = delete;
          ZipEntry& operator=(const ZipEntry&) = delete;
 
          ZipEntry*                 mParent = nullptr;
          char*                     mName = nullptr;   ///< heap copy; "" for the root
-         bool                      mIsDirectory = false;
+         bool                      mIsDirectory;
          CentralDir                mCD;
          StringHashMap<ZipEntry*>  mChildren;         ///< owned
          U32                       mOpenReaders = 0;  ///< read streams handed out by openFile
