@@ -7,84 +7,58 @@
 #include "console/consoleObject.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/ast.h"
+#include "console/scriptScanner.h"
+#include "core/blockAllocator.h"
+#include "core/fileStream.h"
+#include "core/vector.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/mutex.h"
+#include "platform/platformTime.h"
+#include "platform/thread.h"
 
-#include <cstdio>
-#include <cstring>
 #include <atomic>
-#include <ctime>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <cstring>
 
 namespace
 {
    // The in-memory log keeps its line copies in blocks of this size that are
-   // freed together; a line longer than a block gets a block of its own.
+   // freed together (a longer line gets a block of its own).
    const U32 LogPoolBlockSize = 16376;
 
-   class LogTextPool
+   // All of the output state is guarded by the print lock; printing is the
+   // only console path that worker threads use.  Recursive: a consumer may print.
+   Mutex* printLock()
    {
-   public:
-      ~LogTextPool() { freeAll(); }
+      static Mutex* lock = Mutex::create();
+      return lock;
+   }
 
-      char* copy(const char* text, U32 len)
-      {
-         U32 need = len + 1;
-         if (mBlocks.empty() || mUsed + need > LogPoolBlockSize)
-         {
-            U32 size = need > LogPoolBlockSize ? need : LogPoolBlockSize;
-            mBlocks.push_back(new char[size]);
-            mUsed = 0;
-            if (need > LogPoolBlockSize)
-            {
-               // A private block: the next line starts a fresh block.
-               char* dst = mBlocks.back();
-               std::memcpy(dst, text, len);
-               dst[len] = 0;
-               mUsed = LogPoolBlockSize;
-               return dst;
-            }
-         }
-         char* dst = mBlocks.back() + mUsed;
-         std::memcpy(dst, text, len);
-         dst[len] = 0;
-         mUsed += need;
-         return dst;
-      }
+   Vector<Con::ConsumerCallback> gConsumers;
 
-      void freeAll()
-      {
-         for (char* block : mBlocks)
-            delete[] block;
-         mBlocks.clear();
-         mUsed = 0;
-      }
-
-   private:
-      std::vector<char*> mBlocks;
-      U32 mUsed = 0;
-   };
-
-   // All of the output state is guarded by gPrintLock; printing is the only
-   // console path that worker threads use.
-   std::recursive_mutex gPrintLock;
-
-   std::vector<Con::ConsumerCallback> gConsumers;
-
-   std::vector<Con::LogEntry> gLog;
-   LogTextPool gLogText;
+   Vector<Con::LogEntry> gLog;
+   BlockAllocator& logText()
+   {
+      static BlockAllocator pool(LogPoolBlockSize);
+      return pool;
+   }
    bool gLogLocked = false;
 
    S32 gLogMode = 0;
    bool gLogHeaderPending = false;
-   std::FILE* gLogFile = nullptr;
    const char* const LogFileName = "console.log";
+
+   /// The log file: open only while mode 2 keeps it open, or during one line in mode 1.
+   FileStream& logFile()
+   {
+      static FileStream stream;
+      return stream;
+   }
 
    std::atomic<bool> gActive(false);
    bool gHaveMainThread = false;
-   std::thread::id gMainThread;
+   ThreadId gMainThread = 0;
 
    // Bound to $Con::logBufferEnabled by init.
    bool gLogBufferEnabled = true;
@@ -98,22 +72,22 @@ namespace
 
    void closeLogFile()
    {
-      if (gLogFile)
-      {
-         std::fclose(gLogFile);
-         gLogFile = nullptr;
-      }
+      logFile().close();
    }
 
-   void writeLogHeader(std::FILE* file)
+   void writeLogText(const char* text, U32 len)
    {
-      std::time_t now = std::time(nullptr);
-      std::tm local;
-      localtime_r(&now, &local);
+      logFile().write(len, text);
+   }
+
+   void writeLogHeader()
+   {
+      CalendarTime local;
+      Platform::localCalendarTime(&local);
       char header[128];
-      std::snprintf(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
-                    local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-      std::fputs(header, file);
+      Platform::sprintf(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
+                        local.month + 1, local.monthday, local.year + 1900, local.hour, local.min, local.sec);
+      writeLogText(header, U32(Platform::strlen(header)));
    }
 
    /// Writes one line (without its line end) to "console.log" per the log mode.
@@ -121,14 +95,16 @@ namespace
    {
       if (gLogMode == 0)
          return;
+      FileStream& file = logFile();
       bool appendMode = (gLogMode & 3) == 1;
       if (appendMode)
-         gLogFile = std::fopen(LogFileName, "ab");
-      if (gLogFile && !std::ferror(gLogFile))
+         file.open(LogFileName, FileStream::ReadWrite);
+      if (file.getStatus() == Stream::Ok || file.getStatus() == Stream::EOS)
       {
+         file.setPosition(file.getStreamSize());
          if (gLogHeaderPending)
          {
-            writeLogHeader(gLogFile);
+            writeLogHeader();
             gLogHeaderPending = false;
          }
          if (gLogMode & 4)
@@ -138,14 +114,15 @@ namespace
             gLogLocked = true;
             for (const Con::LogEntry& e : gLog)
             {
-               std::fputs(e.text, gLogFile);
-               std::fputs("\r\n", gLogFile);
+               writeLogText(e.text, U32(Platform::strlen(e.text)));
+               writeLogText("\r\n", 2);
             }
             gLogLocked = wasLocked;
          }
-         std::fwrite(line, 1, len, gLogFile);
-         std::fputs("\r\n", gLogFile);
-         std::fflush(gLogFile);
+         writeLogText(line, len);
+         writeLogText("\r\n", 2);
+         // Each line is on disk when the print returns.
+         file.flush();
       }
       if (appendMode)
          closeLogFile();
@@ -166,7 +143,7 @@ namespace Con
 
    void printAtLevel(S32 level, S32 logType, const char* fmt, va_list args)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       bool wasActive = gActive;
       gActive = false;
 
@@ -175,10 +152,10 @@ namespace Con
       if (offset >= PrintBufferSize)
          offset = PrintBufferSize - 1;
       std::memset(buffer, ' ', offset);
-      std::vsnprintf(buffer + offset, PrintBufferSize - offset, fmt, args);
+      Platform::vsprintf(buffer + offset, PrintBufferSize - offset, fmt, args);
 
       // Copy the list: a consumer may add or remove consumers while it runs.
-      std::vector<ConsumerCallback> consumers = gConsumers;
+      Vector<ConsumerCallback> consumers = gConsumers;
       for (ConsumerCallback consumer : consumers)
          consumer(level, buffer);
 
@@ -198,8 +175,11 @@ namespace Con
                LogEntry entry;
                entry.level = level;
                entry.type = logType;
-               entry.text = gLogText.copy(line, len);
-               gLog.push_back(entry);
+               char* copy = static_cast<char*>(logText().alloc(len + 1));
+               std::memcpy(copy, line, len);
+               copy[len] = 0;
+               entry.text = copy;
+               gLog.pushBack(entry);
             }
             if (!end)
                break;
@@ -252,31 +232,26 @@ namespace Con
 
    void addConsumer(ConsumerCallback consumer)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      gConsumers.push_back(consumer);
+      MutexLock guard(printLock());
+      gConsumers.pushBack(consumer);
    }
 
    void removeConsumer(ConsumerCallback consumer)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      for (size_t i = 0; i < gConsumers.size(); ++i)
-         if (gConsumers[i] == consumer)
-         {
-            gConsumers.erase(gConsumers.begin() + i);
-            return;
-         }
+      MutexLock guard(printLock());
+      S32 index = gConsumers.indexOf(consumer);
+      if (index >= 0)
+         gConsumers.erase(U32(index));
    }
 
    void stdoutConsumer(S32 level, const char* text)
    {
-      std::fputs(text, stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
+      Platform::printfStdout("%s\n", text);
    }
 
    void setLogMode(S32 mode)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       if ((mode & 3) == (gLogMode & 3))
          return;
       if (mode != 0 && gLogMode == 0)
@@ -284,42 +259,42 @@ namespace Con
       if ((gLogMode & 3) == 2)
          closeLogFile();
       else if ((mode & 3) == 2)
-         gLogFile = std::fopen(LogFileName, "wb");
+         logFile().open(LogFileName, FileStream::Write);
       gLogMode = mode;
    }
 
    S32 getLogMode()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       return gLogMode;
    }
 
    void lockLog(const LogEntry*& entries, U32& count)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       gLogLocked = true;
-      entries = gLog.data();
+      entries = gLog.address();
       count = U32(gLog.size());
    }
 
    void unlockLog()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       gLogLocked = false;
    }
 
    void clearLog()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       if (gLogLocked)
          return;
       gLog.clear();
-      gLogText.freeAll();
+      logText().freeBlocks();
    }
 
    bool isMainThread()
    {
-      return gHaveMainThread && std::this_thread::get_id() == gMainThread;
+      return gHaveMainThread && Thread::sameThreadIds(Thread::callerThreadId(), gMainThread);
    }
 
    bool isActive()
@@ -333,16 +308,18 @@ namespace Con
          return;
       gInitialized = true;
       {
-         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         MutexLock guard(printLock());
          gWarnUndefinedVariables = false;
          gActive = true;
          gLogHeaderPending = true;
-         gMainThread = std::this_thread::get_id();
+         gMainThread = Thread::callerThreadId();
          gHaveMainThread = true;
       }
 
       Namespace::global();
       ConsoleRegistration::registerAll();
+      addScriptParser("cs", scriptGetCurrentFile, scriptGetCurrentLine, scriptParse, scriptLexRestart,
+                      scriptSetScanBuffer, true);
 
       setVariable("Con::prompt", "% ");
       addVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);
@@ -358,7 +335,7 @@ namespace Con
    void shutdown()
    {
       {
-         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         MutexLock guard(printLock());
          gActive = false;
          closeLogFile();
       }
@@ -367,10 +344,55 @@ namespace Con
 
    // ---- Script calls ----------------------------------------------------------------------
 
+   ThreadCall::ThreadCall(S32 argc, const char** argv) : done(0), mRefCount(2)
+   {
+      for (S32 i = 0; i < argc; ++i)
+         args.push_back(argv[i] ? argv[i] : "");
+   }
+
+   void ThreadCall::process()
+   {
+      std::vector<const char*> argv;
+      for (const std::string& arg : args)
+         argv.push_back(arg.c_str());
+      result = executeFunction(S32(argv.size()), argv.data());
+      done.signal();
+      release();
+   }
+
+   void ThreadCall::cancel()
+   {
+      failed = true;
+      done.signal();
+      release();
+   }
+
+   void ThreadCall::release()
+   {
+      if (--mRefCount == 0)
+         delete this;
+   }
+
    const char* executeFunction(S32 argc, const char* argv[])
    {
       if (argc < 1)
          return "";
+      if (gHaveMainThread && !isMainThread())
+      {
+         // The result is a copy owned by this thread, valid until its next call.
+         thread_local std::string threadResult;
+         ThreadCall* call = new ThreadCall(argc, argv);
+         if (!postThreadCall(call))
+         {
+            delete call;
+            return nullptr;
+         }
+         call->done.wait(true);
+         bool failed = call->failed;
+         threadResult = call->result;
+         call->release();
+         return failed ? nullptr : threadResult.c_str();
+      }
       Namespace::Entry* entry = nullptr;
       if (StringTableEntry name = StringTable::lookup(argv[0]))
          entry = Namespace::global()->lookup(name);

@@ -5,6 +5,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
@@ -76,8 +77,7 @@ void Dictionary::Entry::setIntValue(S32 value)
    {
       char text[32];
       Platform::sprintf(text, sizeof(text), "%d", value);
-      const char* argv[1] = {text};
-      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      setStringValue(text);   // parsed by the bound type
       return;
    }
    type = TypeInternalInt;
@@ -91,9 +91,8 @@ void Dictionary::Entry::setFloatValue(F32 value)
    if (type >= 0)
    {
       char text[32];
-      Platform::sprintf(text, sizeof(text), "%g", value);
-      const char* argv[1] = {text};
-      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      Platform::sprintf(text, sizeof(text), "%g", F64(value));
+      setStringValue(text);   // parsed by the bound type
       return;
    }
    type = TypeInternalFloat;

@@ -2,9 +2,47 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/countingSemaphore.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
 
 namespace Con
 {
+   /// A script function call handed from another thread to the main thread.
+   /// Both threads hold a reference; the record (with its copies of the
+   /// arguments and of the result) is freed by whichever finishes last, so
+   /// neither thread ever reads the other's buffers.
+   class ThreadCall
+   {
+   public:
+      ThreadCall(S32 argc, const char** argv);
+
+      /// Main thread: runs the call, keeps a copy of its result, wakes the
+      /// caller and drops the main thread's reference.
+      void process();
+      /// Main thread: for a hand-over dropped without running (the event was
+      /// deleted unprocessed): wakes the caller with no result and drops the
+      /// main thread's reference.
+      void cancel();
+      /// Either thread: drops one reference; the last one frees the record.
+      void release();
+
+      std::vector<std::string> args;
+      std::string result;
+      bool failed = false;
+      CountingSemaphore done;
+
+   private:
+      std::atomic<S32> mRefCount;
+   };
+
+   /// Hands the call to the main thread (a Sim event posted on the root group
+   /// at the current Sim time, whose processing calls `ThreadCall::process`).
+   /// False when it could not be posted; `process` is then never called.
+   bool postThreadCall(ThreadCall* call);
+
    /// The value of an object field path "object.field[.field...]": the first
    /// part names an object (name, path or id), each further part a field of the
    /// current object whose value names the next object.  "" for a missing
@@ -14,10 +52,6 @@ namespace Con
    /// Completion over the methods of the object named by `objectName`;
    /// false when no such object exists (the completion then does nothing).
    bool completeObjectMethod(const char* objectName, const char* prevText, S32 baseLen, bool forward, const char** result);
-
-   /// Writes text in the escaped form of script literals; out holds 4 bytes
-   /// per input byte plus the terminator.  (The scanner owns it.)
-   void expandEscape(char* out, const char* text);
 
    /// The call depth used to indent printed lines while tracing (0 when off).
    U32 getTraceIndent();

@@ -18,6 +18,11 @@ namespace Con
       return false;
    }
 
+   bool postThreadCall(ThreadCall* call)
+   {
+      return false;
+   }
+
    const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
    {
       return "";

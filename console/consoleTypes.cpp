@@ -56,39 +56,11 @@ namespace Con
 
 namespace
 {
-   /// Reads up to `max` numbers in a row, each after optional blanks, as the
-   /// scanf "%g %g ..." form does but through our decimal reader; returns how
-   /// many were read.
-   S32 scanFloats(const char* text, F32* values, S32 max)
+   /// The text of a StringTableEntry value, "" for null.
+   const char* storedText(void* dptr)
    {
-      S32 count = 0;
-      const char* p = text;
-      while (count < max)
-      {
-         F64 ignored;
-         const char* end = Platform::scanDecimal(p, &ignored);
-         if (!end)
-            break;
-         values[count++] = Platform::atof(p);
-         p = end;
-      }
-      return count;
-   }
-
-   S32 scanInts(const char* text, S32* values, S32 max)
-   {
-      S32 count = 0;
-      const char* p = text;
-      while (count < max)
-      {
-         S32 value;
-         const char* end = Platform::scanInteger(p, &value);
-         if (!end)
-            break;
-         values[count++] = value;
-         p = end;
-      }
-      return count;
+      const char* text = *static_cast<const char**>(dptr);
+      return text ? text : "";
    }
 
    /// Formats the elements of a vector "x y z" into a return buffer sized to them.
@@ -130,8 +102,7 @@ ConsoleType(string, TypeString, sizeof(const char*))
 
 ConsoleGetType(TypeString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeString)
@@ -146,8 +117,7 @@ ConsoleType(caseString, TypeCaseString, sizeof(const char*))
 
 ConsoleGetType(TypeCaseString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeCaseString)
@@ -180,8 +150,7 @@ static ConsoleTypeTypeFilename gConsoleTypeTypeFilenameInstance;
 
 ConsoleGetType(TypeFilename)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeFilename)
@@ -421,7 +390,7 @@ ConsoleSetType(TypeColorF)
    if (argc == 1)
    {
       F32 values[4] = {0, 0, 0, 1};
-      scanFloats(argv[0], values, 4);
+      Platform::scanFloats(argv[0], values, 4);
       color->set(values[0], values[1], values[2], values[3]);
    }
    else if (argc == 3)
@@ -448,7 +417,7 @@ ConsoleSetType(TypeColorI)
    if (argc == 1)
    {
       S32 values[4] = {0, 0, 0, 255};
-      scanInts(argv[0], values, 4);
+      Platform::scanInts(argv[0], values, 4);
       color->set(U8(values[0]), U8(values[1]), U8(values[2]), U8(values[3]));
    }
    else if (argc == 3)

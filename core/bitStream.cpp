@@ -88,6 +88,11 @@ BitStream* BitStream::acquirePacketStream(U32 readSize)
    return &gPacketStream;
 }
 
+NetError BitStream::sendPacket(const NetAddress& address)
+{
+   return netSendTo(address, gPacketBuffer, S32(gPacketStream.getPosition()));
+}
+
 void BitStream::writeBits(S32 bitCount, const void* bits)
 {
    if (bitCount == 0)

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "core/stream.h"
 #include "math/point.h"
+#include "platform/net.h"
 
 /// The smallest power of two >= x; 0x80000000 for 0 (and for x above it).
 U32 mathNextPowerOfTwo(U32 x);
@@ -137,6 +138,10 @@ public:
    /// with read size readSize (1500 when 0; at most 1500) and write limit
    /// 1500 bytes.
    static BitStream* acquirePacketStream(U32 readSize = 0);
+
+   /// Sends the packet stream's first getPosition() bytes as one datagram
+   /// (netSendTo's result).
+   static NetError sendPacket(const NetAddress& address);
 
    enum { PacketSize = 1500 };
 

@@ -144,6 +144,7 @@ void GameInterface::dispatchEvent(const PlatformEvent* event)
 
 bool GameInterface::startJournalRecording(const char* fileName)
 {
+   MutexLock lock(gQueueMutex);
    mJournalMode = JournalRecording;
    journal().close();
    return journal().open(fileName, FileStream::Write);
@@ -219,6 +220,9 @@ void GameInterface::playNextJournalEvent()
 
 void GameInterface::recordPlatformResult(U32 value)
 {
+   // Every journal write takes the queue lock: another thread may be
+   // journalling a queued event at the same moment.
+   MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
       gJournal->writeU32(value);
 }
@@ -237,6 +241,7 @@ bool GameInterface::replayPlatformResult(U32& value)
 
 void GameInterface::writeJournalBytes(U32 count, const void* bytes)
 {
+   MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
       gJournal->write(count, bytes);
 }
@@ -248,6 +253,7 @@ bool GameInterface::readJournalBytes(U32 count, void* bytes)
 
 void GameInterface::writeJournalScript(const char* path, const char* text, U32 length)
 {
+   MutexLock lock(gQueueMutex);
    if (mJournalMode != JournalRecording || !gJournal)
       return;
    gJournal->writeString(path);
@@ -274,8 +280,7 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
    U8 foundFlag;
    if (!takeJournalBytes(1, &foundFlag))
       return false;
-   found = foundFlag != 0;
-   if (!found)
+   if (foundFlag == 0)
       return true;
 
    U8 lengthBytes[4];
@@ -289,7 +294,6 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
       Con::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
                   textLength);
       endJournalPlayback();
-      found = false;
       return false;
    }
    text = new char[textLength + 1];
@@ -297,10 +301,10 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
    {
       delete[] text;
       text = nullptr;
-      found = false;
       return false;
    }
    text[textLength] = 0;
    length = textLength;
+   found = true;
    return true;
 }

@@ -4,3 +4,5 @@
 #include "platform/types.h"
 #include "platform/platformString.h"
 #include "platform/platformMemory.h"
+#include "platform/platformAssert.h"
+#include "platform/platformProcess.h"

@@ -301,6 +301,38 @@ F32 atof(const char* text)
    return F32(value);
 }
 
+S32 scanFloats(const char* text, F32* values, S32 max)
+{
+   S32 count = 0;
+   const char* p = text;
+   while (count < max)
+   {
+      F64 ignored;
+      const char* end = scanDecimal(p, &ignored);
+      if (!end)
+         break;
+      values[count++] = atof(p); // atof narrows to F32 without undefined overflow
+      p = end;
+   }
+   return count;
+}
+
+S32 scanInts(const char* text, S32* values, S32 max)
+{
+   S32 count = 0;
+   const char* p = text;
+   while (count < max)
+   {
+      S32 value;
+      const char* end = scanInteger(p, &value);
+      if (!end)
+         break;
+      values[count++] = value;
+      p = end;
+   }
+   return count;
+}
+
 bool atob(const char* text)
 {
    return stricmp(text, "true") == 0 || atof(text) != 0.0f;

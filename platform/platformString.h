@@ -117,6 +117,14 @@ namespace Platform
    /// digits; null (value 0) when no digits are there.
    const char* scanInteger(const char* text, S32* value);
 
+   /// Reads up to `max` numbers one after another, each after optional
+   /// blanks, as scanf's "%g %g ..." does but with the grammar of atof; stops
+   /// at the first text that is not a number.  Returns how many were read;
+   /// the values past that keep what they held.
+   S32 scanFloats(const char* text, F32* values, S32 max);
+   /// The same for integers with the grammar of atoi ("%d %d ...").
+   S32 scanInts(const char* text, S32* values, S32 max);
+
    /// True for "true" in any case, or when atof of the text is non-zero;
    /// so "1", "2.5" and "TRUE" are true and "false", "0", "" and "abc" false.
    bool atob(const char* text);

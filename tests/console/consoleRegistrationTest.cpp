@@ -251,6 +251,46 @@ TEST(ClassRecords, ScriptParsersByExtension)
    ConsoleParser* txt = Con::findScriptParser("notes.TXT");
    ASSERT_NE(txt, nullptr);
    EXPECT_STREQ(txt->ext, "txt");
-   EXPECT_NE(Con::findScriptParser("main.cs"), txt);
-   EXPECT_EQ(Con::findScriptParser(nullptr), Con::findScriptParser("noextension"));
+   ConsoleParser* cs = Con::findScriptParser("main.CS");
+   ASSERT_NE(cs, nullptr);
+   EXPECT_STREQ(cs->ext, "cs");
+   EXPECT_EQ(Con::findScriptParser(nullptr), cs);
+   EXPECT_EQ(Con::findScriptParser("noextension"), cs);
+   EXPECT_EQ(Con::findScriptParser("gui.unknownExt"), cs);
+}
+
+// ---- Calls from other threads -------------------------------------------------------------
+
+#include "console/consoleInternal.h"
+
+#include <thread>
+
+TEST(ConsoleThreadCalls, HandOverOwnsItsResult)
+{
+   ConsoleCapture capture;
+   // The main thread runs the call (as the Sim event does); the worker reads
+   // the result only after the main thread has moved on to other calls.
+   const char* argv[] = {"regTestEcho", "from worker"};
+   Con::ThreadCall* call = new Con::ThreadCall(2, argv);
+   std::string seen;
+   std::thread worker([&] {
+      call->done.wait(true);
+      seen = call->result;
+      call->release();
+   });
+   call->process();
+   Con::executef(2, "regTestEcho", "overwrites the main thread's buffers");
+   worker.join();
+   EXPECT_EQ(seen, "from worker");
+
+   Con::ThreadCall* dropped = new Con::ThreadCall(2, argv);
+   bool failed = false;
+   std::thread waiter([&] {
+      dropped->done.wait(true);
+      failed = dropped->failed;
+      dropped->release();
+   });
+   dropped->cancel();
+   waiter.join();
+   EXPECT_TRUE(failed);
 }

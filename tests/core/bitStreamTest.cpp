@@ -3,8 +3,13 @@
 #include "core/bitStream.h"
 #include "core/huffmanCoder.h"
 #include "core/memStream.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -505,4 +510,43 @@ TEST(BitStream, ResizeAndInfiniteStreamsGrow)
    inf.rewind();
    EXPECT_EQ(0, inf.readInt(13));
    EXPECT_EQ(1, inf.readInt(3));
+}
+
+TEST(BitStream, SendPacketSendsTheWrittenBytes)
+{
+   // A plain UDP socket on 127.0.0.1 plays the peer.
+   const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+   ASSERT_GE(peer, 0);
+   sockaddr_in in;
+   std::memset(&in, 0, sizeof(in));
+   in.sin_family = AF_INET;
+   in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   ASSERT_EQ(0, bind(peer, reinterpret_cast<sockaddr*>(&in), sizeof(in)));
+   socklen_t length = sizeof(in);
+   getsockname(peer, reinterpret_cast<sockaddr*>(&in), &length);
+   timeval wait = { 3, 0 };
+   setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+
+   Con::setVariable("Pref::Net::BindAddress", "127.0.0.1");
+   ASSERT_TRUE(netInit());
+   ASSERT_TRUE(netOpenPort(0));
+
+   BitStream* s = BitStream::acquirePacketStream();
+   s->writeInt(0xAB, 8);
+   s->writeString("hello");
+   s->writeBool(true);
+   const U32 size = s->getPosition();
+   NetAddress to = {};
+   to.type = NetAddress::IPAddress;
+   to.netNum[0] = 127;
+   to.netNum[3] = 1;
+   to.port = ntohs(in.sin_port);
+   EXPECT_EQ(NoError, BitStream::sendPacket(to));
+
+   U8 got[BitStream::PacketSize];
+   const ssize_t n = recv(peer, got, sizeof(got), 0);
+   netShutdown();
+   close(peer);
+   ASSERT_EQ(ssize_t(size), n);
+   EXPECT_EQ(0, std::memcmp(s->getBuffer(), got, size));
 }

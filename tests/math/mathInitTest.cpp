@@ -2,7 +2,7 @@
 #include "math/mathRoutines.h"
 #include "platform/platformProcessor.h"
 
-#include "support/consoleCapture.h"
+#include "support/printedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,44 @@ TEST(MathInstall, LogLinesFollowRequestAndProcessor)
       std::vector<std::string> expected(std::begin(head), std::end(head));
       expected.insert(expected.end(), c.extra.begin(), c.extra.end());
       expected.push_back(" ");
-      EXPECT_EQ(capture.get(), expected) << c.present << " " << c.requested;
+      EXPECT_EQ(printedTexts(), expected) << c.present << " " << c.requested;
       // The assembly set is always in: the product is formed in 64 bits.
       EXPECT_EQ(mathMulDivS(100000, 100000, 100000), 100000);
+   }
+}
+
+TEST(MathInstall, ScriptChoosesExtensionsByName)
+{
+   const std::vector<std::string> head = { "Math Init:", "   Installing Standard C extensions",
+                                           "   Installing Assembly extensions" };
+   const std::string unknown = "Error: MathInit(): ignoring unknown math extension 'fast'";
+   const std::string fpu = "   Installing FPU extensions", mmx = "   Installing MMX extensions",
+                     amd = "   Installing 3DNow extensions", sse = "   Installing SSE extensions";
+   struct Case
+   {
+      U32 present;
+      std::vector<const char*> argv;
+      std::vector<std::string> errors;    ///< printed before "Math Init:"
+      std::vector<std::string> installed; ///< after the standard and assembly lines
+   };
+   const Case cases[] = {
+      { MathExtC | MathExtFPU | MathExtMMX, { "mathInit", "sse" }, {}, {} }, // not present: nothing said
+      { AllBits, { "mathInit", "3DNOW" }, {}, {} },                          // only together with MMX
+      { AllBits, { "mathInit", "mmx", "3dNow" }, {}, { mmx, amd } },
+      { AllBits, { "mathInit", "fast", "DETECT", "bogus" }, { unknown }, { fpu, mmx, amd, sse } },
+      { AllBits, { "mathInit" }, {}, { fpu, mmx, amd, sse } },
+      { AllBits, { "mathInit", "Fpu", "fast", "c" }, { unknown }, { fpu } },
+   };
+   for (const Case& c : cases)
+   {
+      FakeProcessor fake(c.present);
+      ConsoleCapture capture;
+      std::vector<const char*> argv = c.argv;
+      Con::executeFunction(S32(argv.size()), argv.data());
+      std::vector<std::string> expected = c.errors;
+      expected.insert(expected.end(), head.begin(), head.end());
+      expected.insert(expected.end(), c.installed.begin(), c.installed.end());
+      expected.push_back(" ");
+      EXPECT_EQ(printedTexts(), expected) << argv.size() << " " << argv.back();
    }
 }

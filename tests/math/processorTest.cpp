@@ -1,7 +1,7 @@
 // processorTest.cpp -- processor naming, speed rounding and the detection log.
 #include "platform/platformProcessor.h"
 
-#include "support/consoleCapture.h"
+#include "support/printedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(Processor, SpeedRoundingAndReport)
       ConsoleCapture capture;
       reportProcessorSpeed(record, c.timed);
       EXPECT_EQ(record.mhz, c.speed) << c.timed;
-      EXPECT_EQ(capture.get(), c.lines) << c.timed;
+      EXPECT_EQ(printedTexts(), c.lines) << c.timed;
    }
 }
 
@@ -92,7 +92,7 @@ TEST(Processor, DetectionLogsAndFillsTheRecord)
    ConsoleCapture capture;
    detectProcessor();
    const ProcessorInfo& record = processor();
-   const std::vector<std::string>& lines = capture.get();
+   const std::vector<std::string> lines = printedTexts();
    ASSERT_GE(lines.size(), 3u);
    EXPECT_EQ(lines.front(), "Processor Init:");
    EXPECT_EQ(lines[1].rfind(std::string("   ") + record.name + ", ", 0), 0u) << lines[1];

@@ -320,6 +320,7 @@ TEST(GameInterface, DamagedJournalsEndPlaybackWithoutHarm)
    }
    cases.push_back({"script name cut short", {200, 'a', 'b'}, true, false});
    cases.push_back({"script flag missing", {1, 'a'}, true, false});
+   cases.push_back({"script length cut short", {4, 'a', '.', 'c', 's', 1, 'x', 'x'}, true, false});
    cases.push_back({"platform result cut short", {1, 2}, false, true});
 
    for (const Damage& c : cases)

@@ -58,7 +58,9 @@ TEST(TimeManager, CalendarMatchesTheSystemClock)
    EXPECT_EQ(c.yearday, local.tm_yday);
    EXPECT_LE(c.month, 11);
    EXPECT_GE(c.monthday, 1);
-   EXPECT_LE(U32(now) - Platform::calendarSeconds(), 1u);
+   U32 seconds = Platform::calendarSeconds();
+   EXPECT_GE(seconds, U32(now));
+   EXPECT_LE(seconds - U32(now), 2u);
 }
 
 TEST(TimeManager, BackgroundFramesWaitForTheSleepPreference)

@@ -1,0 +1,755 @@
+// codeBlock.cpp -- compiling script text into code blocks, writing and checking compiled files, the loaded-block list and line map.
+#include "console/codeBlock.h"
+
+#include "console/ast.h"
+#include "console/compiler.h"
+#include "console/console.h"
+#include "console/scriptScanner.h"
+#include "core/fileStream.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+   CodeBlock* gBlockList = nullptr;
+   CodeBlock* gCurrentBlock = nullptr;
+
+   // ---- Writing ----------------------------------------------------------------
+
+   void putU32(std::vector<U8>& out, U32 v)
+   {
+      for (S32 i = 0; i < 4; i++)
+         out.push_back(U8(v >> (8 * i)));
+   }
+
+   void putF64(std::vector<U8>& out, F64 v)
+   {
+      U64 bits;
+      std::memcpy(&bits, &v, 8);
+      for (S32 i = 0; i < 8; i++)
+         out.push_back(U8(bits >> (8 * i)));
+   }
+
+   void putTextPool(std::vector<U8>& out, const Compiler::TextPool& pool)
+   {
+      putU32(out, pool.totalLength());
+      std::size_t at = out.size();
+      out.resize(at + pool.totalLength());
+      pool.build(reinterpret_cast<char*>(out.data() + at));
+   }
+
+   void putFloatPool(std::vector<U8>& out, const Compiler::FloatPool& pool)
+   {
+      putU32(out, pool.count());
+      for (U32 i = 0; i < pool.count(); i++)
+         putF64(out, pool.data()[i]);
+   }
+
+   // ---- Reading ----------------------------------------------------------------
+
+   class Reader
+   {
+   public:
+      Reader(const U8* data, U32 size) : mData(data), mSize(size) {}
+      U32 remaining() const { return mSize - mPos; }
+      bool u8(U8& v)
+      {
+         if (remaining() < 1)
+            return false;
+         v = mData[mPos++];
+         return true;
+      }
+      bool u32(U32& v)
+      {
+         if (remaining() < 4)
+            return false;
+         v = U32(mData[mPos]) | (U32(mData[mPos + 1]) << 8) | (U32(mData[mPos + 2]) << 16) | (U32(mData[mPos + 3]) << 24);
+         mPos += 4;
+         return true;
+      }
+      bool f64(F64& v)
+      {
+         if (remaining() < 8)
+            return false;
+         U64 bits = 0;
+         for (S32 i = 0; i < 8; i++)
+            bits |= U64(mData[mPos + i]) << (8 * i);
+         std::memcpy(&v, &bits, 8);
+         mPos += 8;
+         return true;
+      }
+      bool bytes(U32 n, const U8*& p)
+      {
+         if (remaining() < n)
+            return false;
+         p = mData + mPos;
+         mPos += n;
+         return true;
+      }
+
+   private:
+      const U8* mData;
+      U32 mSize;
+      U32 mPos = 0;
+   };
+
+   // Sizes a parse: 1 + the top-level items (the final Return).
+   U32 sizeParse()
+   {
+      U32 size = 1;
+      for (StmtNode* s : Compiler::parseResults())
+         size += s->sizeStatement(0);
+      return size;
+   }
+
+   U32 emitParse(CodeWord* code)
+   {
+      U32 ip = 0;
+      for (StmtNode* s : Compiler::parseResults())
+         ip = s->emitStatement(code, ip, 0, 0);
+      return ip;
+   }
+
+   // Parses text with the scanner and parser into Compiler::parseResults().
+   void parseText(const char* text, StringTableEntry fileName)
+   {
+      scriptClearSyntaxError();
+      Compiler::arenaReset();
+      scriptSetScanBuffer(text, fileName);
+      scriptLexRestart();
+      scriptParse();
+   }
+}
+
+CodeBlock::CodeBlock() = default;
+
+CodeBlock::~CodeBlock()
+{
+   removeFromList();
+   freeContents();
+}
+
+void CodeBlock::freeContents()
+{
+   delete[] globalStrings;
+   delete[] functionStrings;
+   delete[] globalFloats;
+   delete[] functionFloats;
+   delete[] code;
+   delete[] lineMap;
+   globalStrings = functionStrings = nullptr;
+   globalFloats = functionFloats = nullptr;
+   code = nullptr;
+   lineMap = nullptr;
+   codeSize = lineEntryCount = 0;
+   globalStringsSize = functionStringsSize = globalFloatCount = functionFloatCount = 0;
+   for (CallSite* site : mCallSites)
+      delete site;
+   mCallSites.clear();
+   breakableRuns.clear();
+}
+
+void CodeBlock::release()
+{
+   if (refCount > 0)
+      refCount--;
+   if (refCount == 0)
+      delete this;
+}
+
+void CodeBlock::releaseGlobalPools()
+{
+   delete[] globalStrings;
+   delete[] globalFloats;
+   globalStrings = nullptr;
+   globalFloats = nullptr;
+   globalStringsSize = 0;
+   globalFloatCount = 0;
+}
+
+CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
+{
+   CallSite* site = new CallSite{ nameSpace, nullptr, 0 };
+   mCallSites.push_back(site);
+   return site;
+}
+
+// ---- The loaded list ---------------------------------------------------------------------
+
+CodeBlock* CodeBlock::find(StringTableEntry blockName)
+{
+   for (CodeBlock* b = gBlockList; b; b = b->nextBlock)
+      if (b->name == blockName)
+         return b;
+   return nullptr;
+}
+
+void CodeBlock::addToList()
+{
+   if (!name)
+      return;
+   // A newer block of the same name takes the older one's place in the list.
+   for (CodeBlock** walk = &gBlockList; *walk; walk = &(*walk)->nextBlock)
+   {
+      if ((*walk)->name == name && *walk != this)
+      {
+         CodeBlock* old = *walk;
+         *walk = old->nextBlock;
+         old->nextBlock = nullptr;
+         break;
+      }
+   }
+   nextBlock = gBlockList;
+   gBlockList = this;
+}
+
+void CodeBlock::removeFromList()
+{
+   for (CodeBlock** walk = &gBlockList; *walk; walk = &(*walk)->nextBlock)
+   {
+      if (*walk == this)
+      {
+         *walk = nextBlock;
+         break;
+      }
+   }
+   nextBlock = nullptr;
+}
+
+CodeBlock* CodeBlock::getCodeBlockList() { return gBlockList; }
+StringTableEntry CodeBlock::getCurrentBlockName() { return gCurrentBlock ? gCurrentBlock->name : nullptr; }
+CodeBlock* CodeBlock::getCurrentBlock() { return gCurrentBlock; }
+void CodeBlock::setCurrentBlock(CodeBlock* block) { gCurrentBlock = block; }
+
+void CodeBlock::setNames(const char* fileName, bool setFirstFolder)
+{
+   if (!fileName)
+   {
+      name = fullPath = modPath = nullptr;
+      firstFolder = nullptr;
+      return;
+   }
+   name = StringTable::insert(fileName);
+   fullPath = name;
+   const char* slash = std::strchr(name, '/');
+   modPath = slash ? StringTable::insertN(name, U32(slash - name)) : StringTable::insert("");
+   if (setFirstFolder)
+      firstFolder = modPath;
+}
+
+// ---- Compiling ---------------------------------------------------------------------------------
+
+bool CodeBlock::compileToBuffer(const char* fileName, const char* script, std::vector<U8>& out)
+{
+   StringTableEntry file = fileName ? StringTable::insert(fileName) : nullptr;
+   Compiler::setIdentsRecordFixups(true);
+   parseText(script, file);
+   if (scriptHadSyntaxError())
+   {
+      Compiler::arenaReset();
+      return false;
+   }
+
+   Compiler::resetTables();
+   U32 size = sizeParse();
+   U32 lines = Compiler::lineEntryCount();
+   std::vector<CodeWord> words(size, 0);
+   std::vector<U32> lineWords(lines * 2, 0);
+   Compiler::setLineMapTarget(lineWords.data());
+   U32 end = emitParse(words.data());
+   if (end + 1 != size)
+      Con::errorf("CodeBlock::compile - precompile size mismatch, a precompile/compile function pair is probably mismatched.");
+   if (end < size)
+      words[end] = OP_Return;
+   Compiler::setLineMapTarget(nullptr);
+
+   out.clear();
+   putU32(out, DSOVersion);
+   putTextPool(out, Compiler::globalTextPool());
+   putTextPool(out, Compiler::functionTextPool());
+   putFloatPool(out, Compiler::globalFloatPool());
+   putFloatPool(out, Compiler::functionFloatPool());
+   putU32(out, size);
+   putU32(out, lines);
+   for (CodeWord w : words)
+   {
+      U32 v = U32(w);
+      if (v < 0xFF)
+         out.push_back(U8(v));
+      else
+      {
+         out.push_back(0xFF);
+         putU32(out, v);
+      }
+   }
+   for (U32 v : lineWords)
+      putU32(out, v);
+   const auto& fixups = Compiler::identFixups().entries();
+   putU32(out, U32(fixups.size()));
+   for (const auto& e : fixups)
+   {
+      putU32(out, e.offset);
+      putU32(out, U32(e.positions.size()));
+      for (U32 p : e.positions)
+         putU32(out, p);
+   }
+   Compiler::resetTables();
+   Compiler::arenaReset();
+   return true;
+}
+
+bool CodeBlock::compile(const char* outputPath, const char* fileName, const char* script)
+{
+   std::vector<U8> bytes;
+   if (!compileToBuffer(fileName, script, bytes))
+      return false;
+   FileStream stream;
+   if (!stream.open(outputPath, FileStream::Write))
+      return false;
+   bool ok = stream.write(U32(bytes.size()), bytes.data());
+   stream.close();
+   return ok;
+}
+
+const char* CodeBlock::compileAndRun(const char* text, const char* fileName, bool noCalls, S32 frameSelector)
+{
+   Compiler::setIdentsRecordFixups(false);
+   setNames(fileName, false);
+   parseText(text, name);
+   if (Compiler::parseResults().empty())
+   {
+      Compiler::arenaReset();
+      delete this;
+      return "";
+   }
+
+   Compiler::resetTables();
+   U32 size = sizeParse();
+   lineEntryCount = Compiler::lineEntryCount();
+
+   globalStringsSize = Compiler::globalTextPool().totalLength();
+   globalStrings = new char[globalStringsSize ? globalStringsSize : 1];
+   Compiler::globalTextPool().build(globalStrings);
+   functionStringsSize = Compiler::functionTextPool().totalLength();
+   functionStrings = new char[functionStringsSize ? functionStringsSize : 1];
+   Compiler::functionTextPool().build(functionStrings);
+   globalFloatCount = Compiler::globalFloatPool().count();
+   globalFloats = new F64[globalFloatCount ? globalFloatCount : 1];
+   if (globalFloatCount)
+      std::memcpy(globalFloats, Compiler::globalFloatPool().data(), sizeof(F64) * globalFloatCount);
+   functionFloatCount = Compiler::functionFloatPool().count();
+   functionFloats = new F64[functionFloatCount ? functionFloatCount : 1];
+   if (functionFloatCount)
+      std::memcpy(functionFloats, Compiler::functionFloatPool().data(), sizeof(F64) * functionFloatCount);
+
+   codeSize = size;
+   code = new CodeWord[codeSize]();
+   lineMap = new U32[lineEntryCount * 2 + 1]();
+   Compiler::setLineMapTarget(lineMap);
+   U32 end = emitParse(code);
+   Compiler::setLineMapTarget(nullptr);
+   if (end < codeSize)
+      code[end] = OP_Return;
+   Compiler::resetTables();
+   Compiler::arenaReset();
+   if (end + 1 != codeSize)
+      Con::warnf("precompile size mismatch");
+   if (name && lineEntryCount)
+      buildBreakableRuns();
+   addToList();
+
+   return exec(0, fileName ? name : nullptr, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+// ---- Loading -------------------------------------------------------------------------------------
+
+bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
+{
+   U32 position = stream.getPosition();
+   U32 total = stream.getStreamSize();
+   U32 size = total > position ? total - position : 0;
+   std::vector<U8> bytes(size);
+   if (size && !stream.read(size, bytes.data()))
+   {
+      Con::warnf("CodeBlock::read - could not read the compiled file %s.", fileName ? fileName : "");
+      return false;
+   }
+   return readFromMemory(fileName, bytes.data(), size);
+}
+
+bool CodeBlock::readFromMemory(StringTableEntry fileName, const U8* data, U32 size)
+{
+   setNames(fileName, true);
+   if (!loadChecked(data, size))
+   {
+      freeContents();
+      return false;
+   }
+   if (lineEntryCount)
+      buildBreakableRuns();
+   addToList();
+   return true;
+}
+
+bool CodeBlock::loadChecked(const U8* data, U32 size)
+{
+   const char* file = name ? name : "";
+   auto bad = [file](const char* why) {
+      Con::warnf("CodeBlock::read - bad compiled file %s: %s.", file, why);
+      return false;
+   };
+   Reader r(data, size);
+   const U8* p;
+
+   // Pools.
+   U32 n;
+   if (!r.u32(n) || !r.bytes(n, p))
+      return bad("global text pool runs past the end");
+   if (n && p[n - 1])
+      return bad("global text pool is not terminated");
+   globalStringsSize = n;
+   globalStrings = new char[n ? n : 1];
+   std::memcpy(globalStrings, p, n);
+   if (!r.u32(n) || !r.bytes(n, p))
+      return bad("function text pool runs past the end");
+   if (n && p[n - 1])
+      return bad("function text pool is not terminated");
+   functionStringsSize = n;
+   functionStrings = new char[n ? n : 1];
+   std::memcpy(functionStrings, p, n);
+   for (S32 which = 0; which < 2; which++)
+   {
+      if (!r.u32(n) || n > r.remaining() / 8)
+         return bad("float pool runs past the end");
+      F64* floats = new F64[n ? n : 1];
+      (which ? functionFloats : globalFloats) = floats;
+      (which ? functionFloatCount : globalFloatCount) = n;
+      for (U32 i = 0; i < n; i++)
+         r.f64(floats[i]);
+   }
+
+   // Code and line map.
+   U32 words, lines;
+   if (!r.u32(words) || !r.u32(lines))
+      return bad("code header runs past the end");
+   if (words == 0 || words > r.remaining())
+      return bad("code size does not fit the file");
+   codeSize = words;
+   code = new CodeWord[words]();
+   for (U32 i = 0; i < words; i++)
+   {
+      U8 b;
+      if (!r.u8(b))
+         return bad("code runs past the end");
+      if (b == 0xFF)
+      {
+         U32 w;
+         if (!r.u32(w))
+            return bad("code runs past the end");
+         code[i] = w;
+      }
+      else
+         code[i] = b;
+   }
+   if (lines > r.remaining() / 8)
+      return bad("line map runs past the end");
+   lineEntryCount = lines;
+   lineMap = new U32[lines * 2 + 1]();
+   for (U32 i = 0; i < lines * 2; i++)
+      r.u32(lineMap[i]);
+
+   // Walk the code by operand counts: mark opcode starts, operand kinds and
+   // the region (0 top level, k function body k) of every word.
+   enum : U8 { Unvisited, OpStart, Operand };
+   std::vector<U8> role(words, Unvisited);
+   std::vector<U8> operandKind(words, OperandWord);
+   std::vector<U32> region(words, 0);
+   std::vector<U32> opAt(words, 0);
+   U32 functionCount = 0;
+   U32 currentRegion = 0;
+   U32 regionEnd = 0;
+   U32 ip = 0;
+   U32 lastOp = 0;
+   while (ip < words)
+   {
+      if (currentRegion && ip == regionEnd)
+         currentRegion = 0;
+      U32 op = U32(code[ip]);
+      if (op >= OP_Breakpoint)
+         return bad("unknown opcode");
+      U32 operands = U32(scriptOpOperandCount(op));
+      if (op == OP_DeclareFunction)
+      {
+         if (currentRegion)
+            return bad("function declared inside a function");
+         if (ip + 6 >= words)
+            return bad("function declaration runs past the code");
+         U32 params = U32(code[ip + 6]);
+         if (params > words)
+            return bad("function declaration runs past the code");
+         operands += params;
+      }
+      if (U64(ip) + operands >= words)
+         return bad("operands run past the code");
+      role[ip] = OpStart;
+      region[ip] = currentRegion;
+      lastOp = ip;
+      for (U32 i = 1; i <= operands; i++)
+      {
+         role[ip + i] = Operand;
+         operandKind[ip + i] = scriptOpOperandKind(op, i - 1);
+         region[ip + i] = currentRegion;
+         opAt[ip + i] = ip;
+      }
+      if (op == OP_DeclareFunction)
+      {
+         U32 end = U32(code[ip + 5]);
+         U32 bodyStart = ip + 1 + operands;
+         if (end <= bodyStart || end >= words)
+            return bad("function end out of range");
+         currentRegion = ++functionCount;
+         regionEnd = end;
+      }
+      ip += 1 + operands;
+   }
+   if (currentRegion || lastOp != words - 1 || code[lastOp] != OP_Return)
+      return bad("code does not end in Return");
+
+   // Function bodies end in Return at their end target.
+   for (U32 i = 0; i < words; i++)
+   {
+      if (role[i] != OpStart || code[i] != OP_DeclareFunction)
+         continue;
+      U32 end = U32(code[i + 5]);
+      if (role[end] != OpStart || region[end] != 0 || role[end - 1] != OpStart || code[end - 1] != OP_Return)
+         return bad("function end is no statement boundary");
+   }
+
+   // Operands.
+   for (U32 i = 0; i < words; i++)
+   {
+      if (role[i] != Operand)
+         continue;
+      U32 op = U32(code[opAt[i]]);
+      U32 v = U32(code[i]);
+      switch (operandKind[i])
+      {
+         case OperandTarget:
+            if (v >= words || role[v] != OpStart)
+               return bad("jump target out of range");
+            if (op != OP_DeclareFunction && region[v] != region[i])
+               return bad("jump target outside its function");
+            break;
+         case OperandTextOffset:
+         {
+            U32 poolSize = region[i] ? functionStringsSize : globalStringsSize;
+            U32 need = op == OP_PushTaggedText ? 7 : 1;
+            if (U64(v) + need > poolSize)
+               return bad("text offset out of range");
+            break;
+         }
+         case OperandFloatIndex:
+            if (v >= (region[i] ? functionFloatCount : globalFloatCount))
+               return bad("float index out of range");
+            break;
+         case OperandIdent:
+            if (v != 0)
+               return bad("identifier word without fix-up");
+            break;
+         case OperandWord:
+            if ((op == OP_Call || op == OP_CallResolve) && i == opAt[i] + 3 && v > CallParent)
+               return bad("unknown call kind");
+            break;
+      }
+   }
+   for (U32 i = 0; i < lines; i++)
+      if (lineMap[i * 2 + 1] >= words || role[lineMap[i * 2 + 1]] != OpStart)
+         return bad("line map position out of range");
+
+   // Identifier fix-ups.
+   U32 count;
+   if (!r.u32(count))
+      return bad("identifier table runs past the end");
+   StringTableEntry empty = StringTable::insert("");
+   for (U32 e = 0; e < count; e++)
+   {
+      U32 offset, positions;
+      if (!r.u32(offset) || !r.u32(positions) || positions > r.remaining() / 4)
+         return bad("identifier table runs past the end");
+      StringTableEntry ident = offset < globalStringsSize ? StringTable::insert(globalStrings + offset) : empty;
+      for (U32 k = 0; k < positions; k++)
+      {
+         U32 at;
+         r.u32(at);
+         if (at >= words || role[at] != Operand || operandKind[at] != OperandIdent)
+            return bad("identifier fix-up at a position that holds no identifier");
+         code[at] = reinterpret_cast<CodeWord>(ident);
+      }
+   }
+
+   // Names that the interpreter needs.
+   for (U32 i = 0; i < words; i++)
+   {
+      if (role[i] != Operand || operandKind[i] != OperandIdent || code[i])
+         continue;
+      U32 op = U32(code[opAt[i]]);
+      U32 index = i - opAt[i] - 1;
+      bool optional = (op == OP_DeclareFunction && (index == 1 || index == 2)) || (op == OP_CreateObject) ||
+                      ((op == OP_Call || op == OP_CallResolve) && index == 1);
+      if (!optional)
+         return bad("missing identifier");
+   }
+   return true;
+}
+
+// ---- Positions and the debugger -------------------------------------------------------------------
+
+void CodeBlock::lineOfPosition(U32 ip, U32& line, U32& instruction) const
+{
+   line = 0;
+   instruction = OP_NoConversion;
+   if (!lineEntryCount)
+      return;
+   // Positions past the last entry belong to the last statement (its
+   // expression words follow its entry).
+   U32 first = lineMap[1];
+   if (ip < first || ip >= codeSize)
+      return;
+   U32 lo = 0, hi = lineEntryCount - 1;
+   while (lo < hi)
+   {
+      U32 mid = (lo + hi + 1) / 2;
+      if (lineMap[mid * 2 + 1] <= ip)
+         lo = mid;
+      else
+         hi = mid - 1;
+   }
+   U32 word = lineMap[lo * 2];
+   if (breakableRuns.empty())
+   {
+      line = word;
+      instruction = ip < codeSize ? U32(code[ip]) : U32(OP_NoConversion);
+   }
+   else
+   {
+      line = word >> 8;
+      instruction = word & 0xFF;
+   }
+}
+
+const char* CodeBlock::positionText(U32 ip) const
+{
+   static char buffer[1100];
+   U32 line, instruction;
+   lineOfPosition(ip, line, instruction);
+   Platform::sprintf(buffer, sizeof(buffer), "%s (%d)", name ? name : "<input>", S32(line));
+   return buffer;
+}
+
+void CodeBlock::buildBreakableRuns()
+{
+   breakableRuns.clear();
+   S32 prev = -1;
+   S32 run = 0;
+   for (U32 i = 0; i < lineEntryCount; i++)
+   {
+      S32 line = S32(lineMap[i * 2]);
+      if (line == prev + 1)
+         run++;
+      else
+      {
+         if (run)
+            breakableRuns.push_back(run);
+         breakableRuns.push_back(line - getMax(prev, 0) - 1);
+         run = 1;
+      }
+      prev = line;
+   }
+   if (run)
+      breakableRuns.push_back(run);
+   for (U32 i = 0; i < lineEntryCount; i++)
+   {
+      U32 pos = lineMap[i * 2 + 1];
+      lineMap[i * 2] = (lineMap[i * 2] << 8) | (pos < codeSize ? U32(code[pos]) & 0xFF : U32(OP_NoConversion));
+   }
+}
+
+U32 CodeBlock::firstBreakableLine(U32 line) const
+{
+   for (U32 i = 0; i < lineEntryCount; i++)
+   {
+      U32 l = breakableRuns.empty() ? lineMap[i * 2] : lineMap[i * 2] >> 8;
+      if (l >= line)
+         return l;
+   }
+   return 0;
+}
+
+bool CodeBlock::setBreakpointAtLine(U32 line)
+{
+   if (breakableRuns.empty())
+      return false;
+   for (U32 i = 0; i < lineEntryCount; i++)
+   {
+      if ((lineMap[i * 2] >> 8) == line)
+      {
+         code[lineMap[i * 2 + 1]] = OP_Breakpoint;
+         return true;
+      }
+   }
+   return false;
+}
+
+bool CodeBlock::clearBreakpointAtLine(U32 line)
+{
+   if (breakableRuns.empty())
+      return false;
+   for (U32 i = 0; i < lineEntryCount; i++)
+   {
+      if ((lineMap[i * 2] >> 8) == line)
+      {
+         code[lineMap[i * 2 + 1]] = lineMap[i * 2] & 0xFF;
+         return true;
+      }
+   }
+   return false;
+}
+
+void CodeBlock::setAllBreakpoints()
+{
+   if (breakableRuns.empty())
+      return;
+   for (U32 i = 0; i < lineEntryCount; i++)
+      code[lineMap[i * 2 + 1]] = OP_Breakpoint;
+}
+
+void CodeBlock::clearAllBreakpoints()
+{
+   if (breakableRuns.empty())
+      return;
+   for (U32 i = 0; i < lineEntryCount; i++)
+      code[lineMap[i * 2 + 1]] = lineMap[i * 2] & 0xFF;
+}
+
+void CodeBlock::describeParameters(U32 ip, char* buffer, U32 size) const
+{
+   if (!size)
+      return;
+   buffer[0] = 0;
+   if (ip + 5 >= codeSize)
+      return;
+   U32 params = U32(code[ip + 5]);
+   std::string text;
+   for (U32 i = 0; i < params && ip + 6 + i < codeSize; i++)
+   {
+      const char* var = reinterpret_cast<const char*>(code[ip + 6 + i]);
+      if (i)
+         text += ", ";
+      text += "var ";
+      text += (var && var[0] && var[1]) ? var + 1 : "JUNK";
+   }
+   Platform::sprintf(buffer, size, "%s", text.c_str());
+}

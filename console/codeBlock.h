@@ -1,0 +1,158 @@
+// codeBlock.h -- one compiled script: constant pools, code words, line map; compiling, loading and saving ".dso" files.
+//
+// Compiled script file (".dso" / ".edso"), little-endian:
+//
+//   field                       type        meaning
+//   --------------------------  ----------  ------------------------------------------
+//   version                     U32         41
+//   global text pool size       U32         N bytes
+//   global text pool            N bytes     zero-terminated texts at their offsets; a
+//                                           tagged text takes at least 7 bytes
+//   function text pool size     U32, bytes  the same for all function bodies
+//   global float count          U32         M
+//   global floats               M x F64
+//   function float count        U32, F64s
+//   code size                   U32         W words, the final Return included
+//   line-entry count            U32         L
+//   code                        W packed    a word below 255 is one byte; any other
+//                                           is the byte 0xFF and the U32 word
+//   line map                    2L x U32    (line, code position) in code order
+//   identifier count            U32         K
+//   identifiers                 K entries   U32 global pool offset of the name,
+//                                           U32 count P, P x U32 code positions
+//
+// In memory code words are pointer-sized (CodeWord): identifier operands hold
+// interned names, and a resolved call site holds a pointer to its cache.
+// The file keeps U32 words; identifiers are written as 0 with a fix-up.
+//
+// Invariants of a loaded block: every jump target is an opcode position of
+// the same region (top level, or one function body), every text offset and
+// float index lies inside the pool of its region, every identifier operand
+// holds an interned name or null, and the code ends in Return.
+#pragma once
+
+#include "console/scriptOps.h"
+#include "platform/types.h"
+
+#include <vector>
+
+class Stream;
+class Namespace;
+
+/// Version written into and expected of compiled script files.
+constexpr U32 DSOVersion = 41;
+
+class CodeBlock
+{
+public:
+   CodeBlock();
+   ~CodeBlock();
+   CodeBlock(const CodeBlock&) = delete;
+   CodeBlock& operator=(const CodeBlock&) = delete;
+
+   StringTableEntry name = nullptr;         ///< relative file name; null for unnamed text
+   StringTableEntry fullPath = nullptr;
+   StringTableEntry modPath = nullptr;
+   StringTableEntry firstFolder = nullptr;  ///< "" when the name has no folder
+
+   char* globalStrings = nullptr;
+   char* functionStrings = nullptr;
+   U32 globalStringsSize = 0;
+   U32 functionStringsSize = 0;
+   F64* globalFloats = nullptr;
+   F64* functionFloats = nullptr;
+   U32 globalFloatCount = 0;
+   U32 functionFloatCount = 0;
+
+   U32 codeSize = 0;
+   CodeWord* code = nullptr;
+   U32 lineEntryCount = 0;
+   U32* lineMap = nullptr;                  ///< pairs (line, position); after buildBreakableRuns the
+                                            ///< line word is line * 256 + the opcode at the position
+   std::vector<S32> breakableRuns;          ///< skip, run, skip, run, ...
+
+   U32 refCount = 0;
+   CodeBlock* nextBlock = nullptr;
+
+   // ---- Compiling and loading ----------------------------------------------
+
+   /// Compiles script text into a compiled file at outputPath.  False on a
+   /// syntax error (nothing is written) or when the file cannot be written.
+   bool compile(const char* outputPath, const char* fileName, const char* script);
+
+   /// Compiles script text into the bytes of a compiled file (version word
+   /// included).  False on a syntax error.
+   static bool compileToBuffer(const char* fileName, const char* script, std::vector<U8>& out);
+
+   /// Loads a compiled file from a stream positioned after its version word.
+   /// The whole file is checked first; a bad file loads nothing, prints a
+   /// warning naming what is wrong and returns false.
+   bool read(StringTableEntry fileName, Stream& stream);
+
+   /// Loads from bytes (the file without its version word).
+   bool readFromMemory(StringTableEntry fileName, const U8* data, U32 size);
+
+   /// Compiles text in memory and runs it at once; the result text of the run
+   /// (valid until the next script call).  Items parsed before a syntax error
+   /// still run.  The block deletes itself when nothing holds it afterwards.
+   /// frameSelector: < 0 push a new frame; n >= 0 run in the n-th frame from
+   /// the innermost.
+   const char* compileAndRun(const char* text, const char* fileName, bool noCalls, S32 frameSelector);
+
+   /// Runs code from ip (see compiledEval.cpp).  With argv the start is a
+   /// function's entry point.  Returns the current text when the code returns.
+   const char* exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
+                    const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector);
+
+   // ---- Life ------------------------------------------------------------------
+
+   void retain() { refCount++; }
+   /// Drops one reference; the block deletes itself at zero.
+   void release();
+
+   static CodeBlock* find(StringTableEntry name);
+   void addToList();
+   void removeFromList();
+   static CodeBlock* getCodeBlockList();
+   static StringTableEntry getCurrentBlockName();
+   static CodeBlock* getCurrentBlock();
+   static void setCurrentBlock(CodeBlock* block);
+
+   // ---- Positions and the debugger ------------------------------------------
+
+   /// "%s (%d)": the name (or "<input>") and the line of a code position.
+   /// The text lives in a shared buffer until the next call.
+   const char* positionText(U32 ip) const;
+   /// Line and replaced opcode of a code position; line 0 and OP_NoConversion
+   /// outside the line map.
+   void lineOfPosition(U32 ip, U32& line, U32& instruction) const;
+   U32 firstBreakableLine(U32 line) const;
+   bool setBreakpointAtLine(U32 line);
+   bool clearBreakpointAtLine(U32 line);
+   void setAllBreakpoints();
+   void clearAllBreakpoints();
+   void buildBreakableRuns();
+
+   /// Writes "var a, var b" for a function whose entry point is ip.
+   void describeParameters(U32 ip, char* buffer, U32 size) const;
+
+   /// Drops the global pools once the top-level code has run.
+   void releaseGlobalPools();
+
+   /// Cache of a resolved function call site (the namespace operand of a Call
+   /// points at one).  Re-resolved when the namespace generation changes.
+   struct CallSite
+   {
+      StringTableEntry nameSpace;
+      void* entry;          ///< Namespace::Entry*, null when not found
+      U32 generation;
+   };
+   CallSite* newCallSite(StringTableEntry nameSpace);
+
+private:
+   void setNames(const char* fileName, bool setFirstFolder);
+   void freeContents();
+   bool loadChecked(const U8* data, U32 size);
+
+   std::vector<CallSite*> mCallSites;
+};

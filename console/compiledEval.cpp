@@ -1,0 +1,963 @@
+// compiledEval.cpp -- the interpreter: runs the code words of a code block on the text, int and float stacks.
+#include "console/codeBlock.h"
+
+#include "console/compiler.h"
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/consoleNamespace.h"
+#include "console/scriptEval.h"
+#include "console/stringStack.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+#include "sim/netStringTable.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace
+{
+   S32 gMaxCallDepth = ScriptEval::DefaultMaxCallDepth;
+   U32 gCallDepth = 0;          // script function calls running now
+   U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
+   bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
+   std::uintptr_t gStackBase = 0;
+
+   // C++ stack the interpreter may use below its outermost run, whatever the
+   // call depth setting.  Deep script recursion stops with the depth error
+   // long before, but engine callbacks between script calls use stack too.
+   constexpr std::uintptr_t kStackBudget = 6 * 1024 * 1024;
+
+   bool stackExhausted()
+   {
+      char marker;
+      std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
+      return gStackBase > here && gStackBase - here > kStackBudget;
+   }
+
+   inline const char* identText(CodeWord w)
+   {
+      const char* s = reinterpret_cast<const char*>(w);
+      return s ? s : "";
+   }
+
+   // ---- Components: "x", "y", "z" select a word of a blank-separated value ----
+
+   S32 componentIndex(StringTableEntry field)
+   {
+      if (!field || !field[0] || field[1])
+         return -1;
+      char c = char(field[0] | 0x20);
+      return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
+   }
+
+   // Word `index` of value (words separated by single blanks); false when absent.
+   bool componentWord(const char* value, S32 index, std::string& out)
+   {
+      const char* p = value;
+      for (S32 i = 0; i < index; i++)
+      {
+         p = std::strchr(p, ' ');
+         if (!p)
+            return false;
+         p++;
+      }
+      const char* end = std::strchr(p, ' ');
+      out.assign(p, end ? dsize_t(end - p) : std::strlen(p));
+      return true;
+   }
+
+   std::string replaceComponent(const char* value, S32 index, const char* word)
+   {
+      std::string result;
+      const char* p = value;
+      S32 i = 0;
+      for (; i < index; i++)
+      {
+         const char* sp = std::strchr(p, ' ');
+         if (!sp)
+            break;
+         result.append(p, sp - p + 1);
+         p = sp + 1;
+      }
+      if (i < index)
+      {
+         // Fewer words than needed: add blanks.
+         result.append(p);
+         for (; i < index; i++)
+            result += ' ';
+         result += word;
+         return result;
+      }
+      result += word;
+      const char* sp = std::strchr(p, ' ');
+      if (sp)
+         result.append(sp);
+      return result;
+   }
+}
+
+// ---- Settings and state ---------------------------------------------------------
+
+S32 ScriptEval::getMaxCallDepth()
+{
+   return gMaxCallDepth;
+}
+
+void ScriptEval::setMaxCallDepth(S32 depth)
+{
+   gMaxCallDepth = depth < 1 ? 1 : depth;
+}
+
+S32* ScriptEval::maxCallDepthSetting()
+{
+   return &gMaxCallDepth;
+}
+
+U32 ScriptEval::getCallDepth()
+{
+   return gCallDepth;
+}
+
+bool ScriptEval::isUnwinding()
+{
+   return gUnwinding;
+}
+
+// ---- The interpreter -----------------------------------------------------------------
+
+const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
+                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector)
+{
+   StringStack& STR = gStringStack;
+   ValueStacks& VS = gValueStacks;
+
+   if (gExecDepth == 0)
+   {
+      char marker;
+      gStackBase = reinterpret_cast<std::uintptr_t>(&marker);
+   }
+
+   if (argv && (gUnwinding || S32(gCallDepth) >= gMaxCallDepth || stackExhausted()))
+   {
+      if (!gUnwinding)
+      {
+         Dictionary* caller = gEvalState.getCurrentFrame();
+         Con::errorf("%s: Script call depth limit of %d reached calling %s(); the script stops here.",
+                     caller && caller->code ? caller->code->positionText(caller->ip) : "<input> (0)", gMaxCallDepth,
+                     functionName ? functionName : "");
+         gUnwinding = true;
+      }
+      STR.setText("");
+      return STR.getStringValue();
+   }
+
+   retain();
+   gExecDepth++;
+   STR.clearFunctionOffset();
+   std::size_t entryStartDepth = STR.startDepth();
+   std::size_t entryFrameDepth = STR.frameDepth();
+
+   const char* curStrings;
+   const F64* curFloats;
+   bool pushedFrame = false;
+   bool isFunction = argv != nullptr;
+
+   if (isFunction)
+   {
+      gCallDepth++;
+      U32 params = U32(code[ip + 5]);
+      U32 bind = argc > 0 ? argc - 1 : 0;
+      if (bind > params)
+         bind = params;
+      if (gEvalState.traceOn)
+      {
+         std::string line = "Entering ";
+         if (packageName)
+            line += std::string("[") + packageName + "]";
+         if (thisNamespace && thisNamespace->mName)
+            line += std::string(thisNamespace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "(";
+         else
+            line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "(";
+         for (U32 i = 1; i < argc; i++)
+         {
+            if (i > 1)
+               line += ", ";
+            line += argv[i];
+         }
+         line += ")";
+         if (line.size() > 1023)
+            line.resize(1023);
+         Con::printf("%s", line.c_str());
+      }
+      gEvalState.pushFrame(functionName, thisNamespace);
+      pushedFrame = true;
+      Dictionary* frame = gEvalState.getCurrentFrame();
+      for (U32 i = 0; i < bind; i++)
+      {
+         StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
+         frame->add(var)->setStringValue(argv[i + 1]);
+      }
+      ip = ip + 6 + params;
+      curStrings = functionStrings;
+      curFloats = functionFloats;
+   }
+   else
+   {
+      curStrings = globalStrings;
+      curFloats = globalFloats;
+      if (frameSelector < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else
+      {
+         S32 index = S32(gEvalState.getStackDepth()) - 1 - frameSelector;
+         if (index >= 0)
+         {
+            gEvalState.pushFrameRef(index);
+            pushedFrame = true;
+         }
+      }
+   }
+
+   CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
+   CodeBlock::setCurrentBlock(this);
+   if (name && savedBlock != this)
+   {
+      Con::setVariable("$Con::File", name);
+      Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
+   }
+
+   // Registers.
+   SimObject* curObject = nullptr;
+   SimObject* prevObject = nullptr;
+   SimObject* newObject = nullptr;
+   StringTableEntry curField = nullptr;
+   StringTableEntry prevField = nullptr;
+   std::string curFieldIndex, prevFieldIndex;
+   std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
+   const char* callArgv[StringStack::MaxArgs + 1];
+
+   for (;;)
+   {
+      if (ip >= codeSize)
+         break;
+      U32 op = U32(code[ip++]);
+   dispatch:
+      switch (op)
+      {
+         case OP_DeclareFunction:
+         {
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(code[ip]);
+            StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(code[ip + 1]);
+            StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(code[ip + 2]);
+            bool hasBody = code[ip + 3] != 0;
+            U32 end = U32(code[ip + 4]);
+            if (!noCalls)
+            {
+               Namespace* ns = Namespace::find(fnNamespace, fnPackage);
+               const char* usage = pendingFunctionDoc.empty() ? nullptr : pendingFunctionDoc.c_str();
+               if (!fnPackage)
+                  Namespace::unlinkPackages();
+               ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
+               if (!pendingNamespaceClass.empty() && fnNamespace &&
+                   !Platform::stricmp(pendingNamespaceClass.c_str(), fnNamespace))
+               {
+                  ns->mUsage = Platform::strcpy(new char[pendingNamespaceDoc.size() + 1], pendingNamespaceDoc.c_str());
+                  ns->mCleanUpUsage = true;
+               }
+               if (!fnPackage)
+                  Namespace::relinkPackages();
+            }
+            pendingFunctionDoc.clear();
+            pendingNamespaceClass.clear();
+            pendingNamespaceDoc.clear();
+            ip = end;
+            break;
+         }
+
+         case OP_CreateObject:
+         {
+            U32 failTarget = U32(code[ip + 4]);
+            ip += 5;
+            const char* args[StringStack::MaxArgs + 1];
+            U32 n = STR.getArgs(nullptr, args);
+            STR.popFrame();
+            if (noCalls)
+            {
+               ip = failTarget;
+               break;
+            }
+            // Objects arrive with the object model; until then no class can
+            // be made.
+            Con::errorf("%s: Unable to instantiate non-conobject class %s.", positionText(ip - 6),
+                        n > 1 ? args[1] : "");
+            ip = failTarget;
+            break;
+         }
+
+         case OP_AddObject:
+            ip += 1;
+            break;
+
+         case OP_EndObject:
+            if (!code[ip])
+               VS.popInt();
+            ip += 1;
+            break;
+
+         case OP_JumpIfFloatZero:
+            if (VS.popFloat() == 0)
+               ip = U32(code[ip]);
+            else
+               ip++;
+            break;
+         case OP_JumpIfIntZero:
+            if (VS.popInt() == 0)
+               ip = U32(code[ip]);
+            else
+               ip++;
+            break;
+         case OP_JumpIfFloatNonZero:
+            if (VS.popFloat() != 0)
+               ip = U32(code[ip]);
+            else
+               ip++;
+            break;
+         case OP_JumpIfIntNonZero:
+            if (VS.popInt() != 0)
+               ip = U32(code[ip]);
+            else
+               ip++;
+            break;
+         case OP_JumpIfIntZeroKeep:
+            if (VS.topInt() == 0)
+               ip = U32(code[ip]);
+            else
+            {
+               VS.popInt();
+               ip++;
+            }
+            break;
+         case OP_JumpIfIntNonZeroKeep:
+            if (VS.topInt() != 0)
+               ip = U32(code[ip]);
+            else
+            {
+               VS.popInt();
+               ip++;
+            }
+            break;
+         case OP_Jump:
+            ip = U32(code[ip]);
+            break;
+
+         case OP_Return:
+            goto execFinished;
+
+         case OP_FloatEqual:
+         case OP_FloatGreater:
+         case OP_FloatGreaterEqual:
+         case OP_FloatLess:
+         case OP_FloatLessEqual:
+         case OP_FloatNotEqual:
+         {
+            F64 t = VS.popFloat();
+            F64 b = VS.popFloat();
+            bool r;
+            switch (op)
+            {
+               case OP_FloatEqual: r = t == b; break;
+               case OP_FloatGreater: r = t > b; break;
+               case OP_FloatGreaterEqual: r = t >= b; break;
+               case OP_FloatLess: r = t < b; break;
+               case OP_FloatLessEqual: r = t <= b; break;
+               default: r = t != b; break;
+            }
+            VS.pushInt(r ? 1 : 0);
+            break;
+         }
+
+         case OP_IntXor:
+         case OP_IntRemainder:
+         case OP_IntBitAnd:
+         case OP_IntBitOr:
+         case OP_IntShiftRight:
+         case OP_IntShiftLeft:
+         case OP_IntLogicalAnd:
+         case OP_IntLogicalOr:
+         {
+            S64 t = VS.popInt();
+            S64& b = VS.topInt();
+            switch (op)
+            {
+               case OP_IntXor: b = t ^ b; break;
+               case OP_IntRemainder: b = scriptIntRemainder(t, b); break;
+               case OP_IntBitAnd: b = t & b; break;
+               case OP_IntBitOr: b = t | b; break;
+               case OP_IntShiftRight: b = scriptShiftRight(t, b); break;
+               case OP_IntShiftLeft: b = scriptShiftLeft(t, b); break;
+               case OP_IntLogicalAnd: b = (t && b) ? 1 : 0; break;
+               default: b = (t || b) ? 1 : 0; break;
+            }
+            break;
+         }
+
+         case OP_IntLogicalNot:
+         {
+            S64& t = VS.topInt();
+            t = t ? 0 : 1;
+            break;
+         }
+         case OP_FloatLogicalNot:
+            VS.pushInt(VS.popFloat() == 0 ? 1 : 0);
+            break;
+         case OP_IntComplement:
+         {
+            S64& t = VS.topInt();
+            t = ~t;
+            break;
+         }
+
+         case OP_FloatAdd:
+         case OP_FloatSubtract:
+         case OP_FloatMultiply:
+         case OP_FloatDivide:
+         {
+            F64 t = VS.popFloat();
+            F64& b = VS.topFloat();
+            switch (op)
+            {
+               case OP_FloatAdd: b = t + b; break;
+               case OP_FloatSubtract: b = t - b; break;
+               case OP_FloatMultiply: b = t * b; break;
+               default: b = t / b; break;
+            }
+            break;
+         }
+         case OP_FloatNegate:
+         {
+            F64& t = VS.topFloat();
+            t = -t;
+            break;
+         }
+
+         case OP_SelectVariable:
+         case OP_SelectVariableByText:
+         {
+            StringTableEntry var;
+            if (op == OP_SelectVariable)
+               var = reinterpret_cast<StringTableEntry>(code[ip++]);
+            else
+               var = STR.internCurrent();
+            Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+            gEvalState.currentVariable = dict ? dict->lookup(var) : nullptr;
+            if (!gEvalState.currentVariable && gWarnUndefinedVariables)
+               Con::warnf("Variable referenced before assignment: %s", var);
+            curObject = prevObject = nullptr;
+            prevField = nullptr;
+            pendingFunctionDoc.clear();
+            break;
+         }
+         case OP_SelectVariableForWrite:
+         case OP_SelectVariableByTextForWrite:
+         {
+            StringTableEntry var;
+            if (op == OP_SelectVariableForWrite)
+               var = reinterpret_cast<StringTableEntry>(code[ip++]);
+            else
+               var = STR.internCurrent();
+            Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+            if (dict)
+               gEvalState.currentVariable = dict->add(var);
+            else
+            {
+               gEvalState.currentVariable = nullptr;
+               Con::warnf("Accessing local variable in global scope... failed: %s", var);
+            }
+            curObject = prevObject = nullptr;
+            prevField = nullptr;
+            pendingFunctionDoc.clear();
+            break;
+         }
+
+         case OP_LoadVariableInt:
+            VS.pushInt(gEvalState.currentVariable ? S64(gEvalState.currentVariable->getIntValue()) : 0);
+            break;
+         case OP_LoadVariableFloat:
+            VS.pushFloat(gEvalState.currentVariable ? F64(gEvalState.currentVariable->getFloatValue()) : 0);
+            break;
+         case OP_LoadVariableText:
+            STR.setText(gEvalState.currentVariable ? gEvalState.currentVariable->getStringValue() : "");
+            break;
+         case OP_StoreVariableInt:
+            if (gEvalState.currentVariable)
+               gEvalState.currentVariable->setIntValue(S32(VS.topInt()));
+            break;
+         case OP_StoreVariableFloat:
+            if (gEvalState.currentVariable)
+               gEvalState.currentVariable->setFloatValue(scriptFloatToF32(VS.topFloat()));
+            break;
+         case OP_StoreVariableText:
+            if (gEvalState.currentVariable)
+               gEvalState.currentVariable->setStringValue(STR.getStringValue());
+            break;
+
+         case OP_SelectObjectByText:
+            prevObject = curObject;
+            curObject = ScriptEval::findObject(STR.getStringValue());
+            break;
+         case OP_SelectNewObject:
+            curObject = newObject;
+            break;
+         case OP_FindChildByInternalName:
+         {
+            bool recursive = code[ip++] != 0;
+            VS.pushInt(ScriptEval::findChildByInternalName(curObject, STR.internCurrent(), recursive, positionText(ip - 2)));
+            break;
+         }
+         case OP_SelectField:
+            prevField = curField;
+            prevFieldIndex = curFieldIndex;
+            curField = reinterpret_cast<StringTableEntry>(code[ip++]);
+            curFieldIndex.clear();
+            break;
+         case OP_SelectFieldIndex:
+            curFieldIndex = STR.getStringValue();
+            break;
+
+         case OP_LoadFieldInt:
+         case OP_LoadFieldFloat:
+         case OP_LoadFieldText:
+         {
+            std::string value;
+            bool isComponent = !curObject;
+            if (curObject)
+               value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
+            else
+            {
+               S32 index = componentIndex(curField);
+               std::string whole = (prevObject && prevField) ? ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str())
+                                                             : std::string(STR.getStringValue());
+               std::string word;
+               if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
+                  value = word;
+            }
+            if (op == OP_LoadFieldText)
+               STR.setText(value.c_str(), U32(value.size()));
+            else if (op == OP_LoadFieldFloat)
+               VS.pushFloat(Platform::atod(value.c_str()));
+            else
+            {
+               S32 v = Platform::atoi(value.c_str());
+               VS.pushInt(isComponent ? S64(v) : S64(U32(v)));
+            }
+            break;
+         }
+
+         case OP_StoreFieldInt:
+         case OP_StoreFieldFloat:
+         case OP_StoreFieldText:
+         {
+            if (op == OP_StoreFieldInt)
+               STR.setIntText(VS.topInt());
+            else if (op == OP_StoreFieldFloat)
+               STR.setFloatText(VS.topFloat());
+            if (curObject)
+            {
+               ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+               break;
+            }
+            S32 index = componentIndex(curField);
+            if (index < 0)
+               break;
+            std::string old;
+            bool haveOld = true;
+            if (prevObject && prevField)
+               old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
+            else if (gEvalState.currentVariable)
+               old = gEvalState.currentVariable->getStringValue();
+            else
+               haveOld = false;
+            if (!haveOld)
+               break;
+            const char* word = STR.getStringValue();
+            if (old.size() + std::strlen(word) > 1023)
+               break;
+            std::string updated = replaceComponent(old.c_str(), index, word);
+            if (prevObject && prevField)
+               ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
+            else
+               gEvalState.currentVariable->setStringValue(updated.c_str());
+            prevObject = nullptr;
+            break;
+         }
+
+         case OP_TextToInt:
+            VS.pushInt(S64(U32(Platform::atoi(STR.getStringValue()))));
+            break;
+         case OP_TextToFloat:
+            VS.pushFloat(Platform::atod(STR.getStringValue()));
+            break;
+         case OP_TextToNothing:
+            break;
+         case OP_FloatToInt:
+            VS.pushInt(scriptFloatToInt(VS.popFloat()));
+            break;
+         case OP_FloatToText:
+            STR.setFloatText(VS.popFloat());
+            break;
+         case OP_FloatToNothing:
+            VS.popFloat();
+            break;
+         case OP_IntToFloat:
+            VS.pushFloat(F64(VS.popInt()));
+            break;
+         case OP_IntToText:
+            STR.setIntText(VS.popInt());
+            break;
+         case OP_IntToNothing:
+            VS.popInt();
+            break;
+
+         case OP_PushInt:
+            VS.pushInt(S64(U32(code[ip++])));
+            break;
+         case OP_PushFloat:
+            VS.pushFloat(curFloats[code[ip++]]);
+            break;
+         case OP_PushTaggedText:
+         {
+            char* text = const_cast<char*>(curStrings) + code[ip];
+            if (text[0] != 1)
+            {
+               U32 id = NetStringTable::addGlobalString(text);
+               char tag[16];
+               tag[0] = 1;
+               scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(id));
+               dsize_t need = std::strlen(tag) + 1;
+               // The pool keeps 7 bytes for every tagged text; an id too long
+               // for them is looked up again on each run instead.
+               if (need <= 7 || need <= std::strlen(text) + 1)
+               {
+                  std::memcpy(text, tag, need);
+                  code[ip - 1] = OP_PushText;
+               }
+               else
+               {
+                  STR.setText(tag);
+                  ip++;
+                  break;
+               }
+            }
+            else
+               code[ip - 1] = OP_PushText;
+            STR.setText(text);
+            ip++;
+            break;
+         }
+         case OP_PushText:
+            STR.setText(curStrings + code[ip++]);
+            break;
+         case OP_PushDocText:
+         {
+            const char* text = curStrings + code[ip++];
+            const char* cls = std::strstr(text, "@class");
+            if (!cls)
+               cls = std::strstr(text, "\\class");
+            if (cls)
+            {
+               const char* word = cls + 7;
+               if (word > text + std::strlen(text))
+                  word = text + std::strlen(text);
+               const char* end = word;
+               while (*end && *end != '\n' && *end != ' ' && end - word < 127)
+                  end++;
+               pendingNamespaceClass.assign(word, end - word);
+               pendingNamespaceDoc = end;
+            }
+            else
+               pendingFunctionDoc = text;
+            break;
+         }
+         case OP_PushIdentifier:
+            STR.setText(identText(code[ip++]));
+            break;
+
+         case OP_CallResolve:
+         case OP_Call:
+         {
+            U32 at = ip - 1;
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(code[ip]);
+            U32 callKind = U32(code[ip + 2]);
+            Namespace::Entry* entry = nullptr;
+            if (op == OP_CallResolve || callKind == CallFunction)
+            {
+               CallSite* site;
+               if (op == OP_CallResolve)
+               {
+                  StringTableEntry nsName = reinterpret_cast<StringTableEntry>(code[ip + 1]);
+                  site = newCallSite(nsName);
+                  site->generation = Namespace::getGeneration() - 1;
+                  code[ip + 1] = reinterpret_cast<CodeWord>(site);
+                  code[at] = OP_Call;
+               }
+               else
+                  site = reinterpret_cast<CallSite*>(code[ip + 1]);
+               if (site->generation != Namespace::getGeneration())
+               {
+                  Namespace* ns = site->nameSpace ? Namespace::find(site->nameSpace) : Namespace::global();
+                  site->entry = ns->lookup(fnName);
+                  site->generation = Namespace::getGeneration();
+               }
+               entry = static_cast<Namespace::Entry*>(site->entry);
+               if (!entry)
+               {
+                  Con::warnf("%s: Unable to find function %s%s%s", positionText(at), identText(reinterpret_cast<CodeWord>(site->nameSpace)),
+                             site->nameSpace ? "::" : "", fnName);
+                  STR.popFrame();
+                  STR.setText("");
+                  ip += 3;
+                  break;
+               }
+            }
+            ip += 3;
+
+            U32 callArgc = STR.getArgs(fnName, callArgv);
+            if (gEvalState.getCurrentFrame())
+            {
+               gEvalState.getCurrentFrame()->code = this;
+               gEvalState.getCurrentFrame()->ip = at;
+            }
+            SimObject* savedThis = gEvalState.thisObject;
+            bool isMethod = callKind == CallMethod;
+            SimObject* object = nullptr;
+            if (isMethod)
+            {
+               object = callArgc > 1 ? ScriptEval::findObject(callArgv[1]) : nullptr;
+               if (!object)
+               {
+                  Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", positionText(at),
+                             callArgc > 1 ? callArgv[1] : "", fnName);
+                  STR.popFrame();
+                  STR.setText("");
+                  break;
+               }
+               gEvalState.thisObject = object;
+               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName));
+            }
+            else if (callKind == CallParent)
+            {
+               Namespace* parent = thisNamespace ? thisNamespace->mParent : nullptr;
+               entry = parent ? parent->lookup(fnName) : nullptr;
+            }
+
+            if (!entry || noCalls)
+            {
+               if (!noCalls)
+               {
+                  Con::warnf("%s: Unknown command %s.", positionText(at), fnName);
+                  if (isMethod)
+                     ScriptEval::printObjectChain(object);
+               }
+               STR.popFrame();
+               STR.setText("");
+               gEvalState.thisObject = savedThis;
+               break;
+            }
+
+            if (entry->mType == Namespace::Entry::ScriptFunctionType)
+            {
+               const char* result = "";
+               if (entry->mFunctionOffset && entry->mCode)
+                  result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
+                                              false, entry->mPackage, -1);
+               STR.popFrame();
+               STR.setText(result);
+            }
+            else if (entry->mToolOnly)
+            {
+               Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", positionText(at),
+                           entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
+               STR.popFrame();
+               STR.setText("");
+            }
+            else if ((entry->mMinArgs && S32(callArgc) < entry->mMinArgs) || (entry->mMaxArgs && S32(callArgc) > entry->mMaxArgs))
+            {
+               Con::warnf("%s: %s::%s - wrong number of arguments.", positionText(at),
+                          entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
+               Con::warnf("%s: usage: %s", positionText(at), entry->mUsage ? entry->mUsage : "");
+               STR.popFrame();
+               STR.setText("");
+            }
+            else
+            {
+               U32 nextOp = ip < codeSize ? U32(code[ip]) : U32(OP_Return);
+               switch (entry->mType)
+               {
+                  case Namespace::Entry::StringCallbackType:
+                  {
+                     const char* result = entry->mStringCallbackFunc(object, S32(callArgc), callArgv);
+                     STR.popFrame();
+                     STR.setText(result);
+                     break;
+                  }
+                  case Namespace::Entry::IntCallbackType:
+                  case Namespace::Entry::BoolCallbackType:
+                  {
+                     S64 result = entry->mType == Namespace::Entry::IntCallbackType
+                                     ? S64(entry->mIntCallbackFunc(object, S32(callArgc), callArgv))
+                                     : S64(entry->mBoolCallbackFunc(object, S32(callArgc), callArgv) ? 1 : 0);
+                     STR.popFrame();
+                     if (nextOp == OP_TextToInt)
+                     {
+                        VS.pushInt(result);
+                        ip++;
+                     }
+                     else if (nextOp == OP_TextToFloat)
+                     {
+                        VS.pushFloat(F64(result));
+                        ip++;
+                     }
+                     else if (nextOp == OP_TextToNothing)
+                     {
+                        STR.setText("");
+                        ip++;
+                     }
+                     else
+                        STR.setIntText(result);
+                     break;
+                  }
+                  case Namespace::Entry::FloatCallbackType:
+                  {
+                     F64 result = entry->mFloatCallbackFunc(object, S32(callArgc), callArgv);
+                     STR.popFrame();
+                     if (nextOp == OP_TextToInt)
+                     {
+                        VS.pushInt(scriptFloatToInt(result));
+                        ip++;
+                     }
+                     else if (nextOp == OP_TextToFloat)
+                     {
+                        VS.pushFloat(result);
+                        ip++;
+                     }
+                     else if (nextOp == OP_TextToNothing)
+                     {
+                        STR.setText("");
+                        ip++;
+                     }
+                     else
+                        STR.setFloatText(result);
+                     break;
+                  }
+                  case Namespace::Entry::VoidCallbackType:
+                  {
+                     entry->mVoidCallbackFunc(object, S32(callArgc), callArgv);
+                     STR.popFrame();
+                     if (nextOp != OP_TextToNothing)
+                        Con::warnf("%s: Call to %s in %s uses result of void function call.", positionText(at), fnName,
+                                   functionName ? functionName : "");
+                     STR.setText("");
+                     break;
+                  }
+                  default:
+                     STR.popFrame();
+                     STR.setText("");
+                     break;
+               }
+            }
+            if (isMethod)
+               gEvalState.thisObject = savedThis;
+            if (gUnwinding)
+               goto execFinished;
+            break;
+         }
+
+         case OP_TextAdvance:
+            STR.advance();
+            break;
+         case OP_TextAdvanceWithChar:
+            STR.advanceChar(char(code[ip++]));
+            break;
+         case OP_TextAdvanceWithUnderscore:
+            STR.advanceChar('_');
+            break;
+         case OP_TextAdvanceWithNul:
+            STR.advanceChar(0);
+            break;
+         case OP_TextRewind:
+            STR.rewind();
+            break;
+         case OP_TextTerminateRewind:
+            STR.rewindTerminate();
+            break;
+         case OP_TextCompare:
+            VS.pushInt(STR.compare() ? 1 : 0);
+            break;
+         case OP_ArgumentPush:
+            STR.advanceChar(0);
+            break;
+         case OP_ArgumentFramePush:
+            STR.pushFrame();
+            break;
+
+         case OP_Breakpoint:
+         {
+            if (gEvalState.getCurrentFrame())
+            {
+               gEvalState.getCurrentFrame()->code = this;
+               gEvalState.getCurrentFrame()->ip = ip - 1;
+            }
+            U32 line, instruction;
+            lineOfPosition(ip - 1, line, instruction);
+            if (instruction >= OP_Breakpoint)
+               goto execFinished;
+            op = instruction;
+            goto dispatch;
+         }
+
+         default:
+            goto execFinished;
+      }
+   }
+
+execFinished:
+   if (pushedFrame)
+      gEvalState.popFrame();
+   if (!isFunction)
+      releaseGlobalPools();
+   if (isFunction && gEvalState.traceOn)
+   {
+      std::string line = "Leaving ";
+      if (packageName)
+         line += std::string("[") + packageName + "]";
+      if (thisNamespace && thisNamespace->mName)
+         line += std::string(thisNamespace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "() - return ";
+      else
+         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
+      line += STR.getStringValue();
+      Con::printf("%s", line.c_str());
+   }
+   CodeBlock::setCurrentBlock(savedBlock);
+   if (savedBlock && savedBlock != this && savedBlock->name)
+   {
+      Con::setVariable("$Con::File", savedBlock->name);
+      Con::setVariable("$Con::Root", savedBlock->firstFolder ? savedBlock->firstFolder : "");
+   }
+   STR.cutBack(entryStartDepth, entryFrameDepth);
+   if (isFunction)
+      gCallDepth--;
+   gExecDepth--;
+   const char* result = STR.getStringValue();
+   if (gExecDepth == 0)
+   {
+      gUnwinding = false;
+      STR.releaseRetired();
+      result = STR.getStringValue();
+   }
+   release();
+   return result;
+}

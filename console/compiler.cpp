@@ -1,0 +1,272 @@
+// compiler.cpp -- the compiler's global tables: node arena, constant pools, identifier fix-ups, opcode operand table.
+#include "console/compiler.h"
+
+#include "core/blockAllocator.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+   BlockAllocator& arena()
+   {
+      static BlockAllocator sArena(16384);
+      return sArena;
+   }
+
+   Compiler::TextPool gGlobalText, gFunctionText;
+   Compiler::FloatPool gGlobalFloat, gFunctionFloat;
+   Compiler::IdentFixupTable gFixups;
+   bool gFunctionPools = false;
+   bool gRecordFixups = false;
+   U32 gLineEntryCount = 0;
+   U32* gLineMap = nullptr;
+   U32 gLineIndex = 0;
+   std::vector<StmtNode*> gParseResults;
+}
+
+void* Compiler::arenaAlloc(dsize_t size)
+{
+   return arena().alloc(U32(size));
+}
+
+char* Compiler::arenaCopyN(const char* text, dsize_t length)
+{
+   char* copy = static_cast<char*>(arenaAlloc(length + 1));
+   std::memcpy(copy, text, length);
+   copy[length] = 0;
+   return copy;
+}
+
+char* Compiler::arenaCopy(const char* text)
+{
+   return arenaCopyN(text, std::strlen(text));
+}
+
+void Compiler::arenaReset()
+{
+   arena().freeBlocks();
+   gParseResults.clear();
+}
+
+StringTableEntry Compiler::intern(const char* name)
+{
+   return StringTable::insert(name, false);
+}
+
+// ---- Pools ---------------------------------------------------------------------------
+
+U32 Compiler::TextPool::add(const char* text, bool caseSensitive, bool tagged)
+{
+   for (const Entry& e : mEntries)
+   {
+      if (e.tagged != tagged)
+         continue;
+      if (caseSensitive ? !std::strcmp(e.text, text) : !Platform::stricmp(e.text, text))
+         return e.offset;
+   }
+   Entry e;
+   U32 length = U32(std::strlen(text));
+   e.text = Compiler::arenaCopyN(text, length);
+   e.offset = mTotal;
+   e.length = length + 1;
+   if (tagged && e.length < 7)
+      e.length = 7;
+   e.tagged = tagged;
+   mTotal += e.length;
+   mEntries.push_back(e);
+   return e.offset;
+}
+
+S32 Compiler::TextPool::find(const char* text) const
+{
+   for (const Entry& e : mEntries)
+      if (!e.tagged && !Platform::stricmp(e.text, text))
+         return S32(e.offset);
+   return -1;
+}
+
+void Compiler::TextPool::reset()
+{
+   mEntries.clear();
+   mTotal = 0;
+}
+
+void Compiler::TextPool::build(char* out) const
+{
+   std::memset(out, 0, mTotal);
+   for (const Entry& e : mEntries)
+      std::memcpy(out + e.offset, e.text, std::strlen(e.text) + 1);
+}
+
+U32 Compiler::FloatPool::add(F64 value)
+{
+   for (U32 i = 0; i < mValues.size(); i++)
+      if (mValues[i] == value && std::signbit(mValues[i]) == std::signbit(value))
+         return i;
+   mValues.push_back(value);
+   return U32(mValues.size() - 1);
+}
+
+void Compiler::IdentFixupTable::add(U32 poolOffset, U32 codePosition)
+{
+   for (Entry& e : mEntries)
+   {
+      if (e.offset == poolOffset)
+      {
+         e.positions.push_back(codePosition);
+         return;
+      }
+   }
+   mEntries.push_back(Entry{ poolOffset, { codePosition } });
+}
+
+Compiler::TextPool& Compiler::globalTextPool() { return gGlobalText; }
+Compiler::TextPool& Compiler::functionTextPool() { return gFunctionText; }
+Compiler::FloatPool& Compiler::globalFloatPool() { return gGlobalFloat; }
+Compiler::FloatPool& Compiler::functionFloatPool() { return gFunctionFloat; }
+Compiler::IdentFixupTable& Compiler::identFixups() { return gFixups; }
+Compiler::TextPool& Compiler::currentTextPool() { return gFunctionPools ? gFunctionText : gGlobalText; }
+Compiler::FloatPool& Compiler::currentFloatPool() { return gFunctionPools ? gFunctionFloat : gGlobalFloat; }
+void Compiler::setFunctionPoolsCurrent(bool functionPools) { gFunctionPools = functionPools; }
+
+void Compiler::resetTables()
+{
+   gGlobalText.reset();
+   gFunctionText.reset();
+   gGlobalFloat.reset();
+   gFunctionFloat.reset();
+   gFixups.reset();
+   gFunctionPools = false;
+   gLineEntryCount = 0;
+   gLineMap = nullptr;
+   gLineIndex = 0;
+}
+
+void Compiler::setIdentsRecordFixups(bool record)
+{
+   gRecordFixups = record;
+}
+
+void Compiler::addIdentifier(StringTableEntry name)
+{
+   if (name)
+      gGlobalText.add(name, false);
+}
+
+CodeWord Compiler::identToCodeWord(StringTableEntry name, U32 codePosition)
+{
+   if (!name)
+      return 0;
+   if (!gRecordFixups)
+      return reinterpret_cast<CodeWord>(name);
+   S32 offset = gGlobalText.find(name);
+   if (offset >= 0)
+      gFixups.add(U32(offset), codePosition);
+   return 0;
+}
+
+U32& Compiler::lineEntryCount() { return gLineEntryCount; }
+
+void Compiler::setLineMapTarget(U32* lineMap)
+{
+   gLineMap = lineMap;
+   gLineIndex = 0;
+}
+
+void Compiler::recordLine(U32 line, U32 position)
+{
+   if (!gLineMap || gLineIndex >= gLineEntryCount)
+      return;
+   gLineMap[gLineIndex * 2] = line;
+   gLineMap[gLineIndex * 2 + 1] = position;
+   gLineIndex++;
+}
+
+std::vector<StmtNode*>& Compiler::parseResults() { return gParseResults; }
+
+// ---- Number texts --------------------------------------------------------------------
+
+void scriptFormatInt(char* buffer, dsize_t size, S64 value)
+{
+   char tmp[24];
+   U64 mag = value < 0 ? U64(0) - U64(value) : U64(value);
+   S32 n = 0;
+   do
+   {
+      tmp[n++] = char('0' + mag % 10);
+      mag /= 10;
+   } while (mag);
+   if (value < 0)
+      tmp[n++] = '-';
+   dsize_t i = 0;
+   while (n > 0 && i + 1 < size)
+      buffer[i++] = tmp[--n];
+   if (size)
+      buffer[i] = 0;
+}
+
+void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
+{
+   // "%g" prints whole numbers below 1e6 as plain integers: skip the library.
+   if (value == std::floor(value) && std::fabs(value) < 1e6 && !(value == 0 && std::signbit(value)))
+   {
+      scriptFormatInt(buffer, size, S64(value));
+      return;
+   }
+   Platform::sprintf(buffer, size, "%g", value);
+}
+
+// ---- Opcode operands -------------------------------------------------------------------
+
+S32 scriptOpOperandCount(U32 op)
+{
+   switch (op)
+   {
+      case OP_DeclareFunction: return 6;
+      case OP_CreateObject: return 5;
+      case OP_AddObject: case OP_EndObject: return 1;
+      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
+      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return 1;
+      case OP_SelectVariable: case OP_SelectVariableForWrite: return 1;
+      case OP_FindChildByInternalName: case OP_SelectField: return 1;
+      case OP_PushInt: case OP_PushFloat: case OP_PushTaggedText: case OP_PushText: case OP_PushDocText:
+      case OP_PushIdentifier: return 1;
+      case OP_CallResolve: case OP_Call: return 3;
+      case OP_TextAdvanceWithChar: return 1;
+   }
+   return op < OP_NoConversion ? 0 : -1;
+}
+
+ScriptOperandKind scriptOpOperandKind(U32 op, U32 i)
+{
+   switch (op)
+   {
+      case OP_DeclareFunction:
+         if (i <= 2 || i >= 6)
+            return OperandIdent;
+         return i == 4 ? OperandTarget : OperandWord;
+      case OP_CreateObject: return i == 0 ? OperandIdent : i == 4 ? OperandTarget : OperandWord;
+      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
+      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return OperandTarget;
+      case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_SelectField: case OP_PushIdentifier:
+         return OperandIdent;
+      case OP_PushFloat: return OperandFloatIndex;
+      case OP_PushTaggedText: case OP_PushText: case OP_PushDocText: return OperandTextOffset;
+      case OP_CallResolve: case OP_Call: return i < 2 ? OperandIdent : OperandWord;
+   }
+   return OperandWord;
+}
+
+ScriptOp scriptConversionOp(ValueKind from, ValueKind to)
+{
+   static const ScriptOp table[4][4] = {
+      { OP_NoConversion, OP_NoConversion, OP_NoConversion, OP_NoConversion },
+      { OP_IntToNothing, OP_NoConversion, OP_IntToFloat, OP_IntToText },
+      { OP_FloatToNothing, OP_FloatToInt, OP_NoConversion, OP_FloatToText },
+      { OP_TextToNothing, OP_TextToInt, OP_TextToFloat, OP_NoConversion },
+   };
+   return table[from][to];
+}

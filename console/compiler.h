@@ -1,0 +1,112 @@
+// compiler.h -- compile-time tables of the script compiler: node arena, text and float pools, identifier fix-ups.
+#pragma once
+
+#include "platform/types.h"
+#include "console/scriptOps.h"
+
+#include <vector>
+
+class CodeBlock;
+class StmtNode;
+
+namespace Compiler
+{
+   // ---- Node arena ---------------------------------------------------------
+   // Holds the syntax tree and the texts the scanner copies.  Emptied before
+   // each parse and after each compile; nothing is freed one by one.
+
+   void* arenaAlloc(dsize_t size);
+   char* arenaCopy(const char* text);
+   char* arenaCopyN(const char* text, dsize_t length);
+   void arenaReset();
+
+   /// Interns a name ignoring case (the first spelling met is kept).
+   StringTableEntry intern(const char* name);
+
+   // ---- Constant pools -------------------------------------------------------
+
+   /// A pool of zero-terminated texts addressed by byte offset.
+   class TextPool
+   {
+   public:
+      /// Offset of an equal text with the same tagged flag, else of the text
+      /// appended (length + 1 bytes, at least 7 for a tagged text).
+      U32 add(const char* text, bool caseSensitive = true, bool tagged = false);
+      /// Finds a text ignoring case (identifiers); -1 when absent.
+      S32 find(const char* text) const;
+      void reset();
+      U32 totalLength() const { return mTotal; }
+      /// Writes the texts at their offsets into out (totalLength bytes, padding zeroed).
+      void build(char* out) const;
+
+   private:
+      struct Entry { char* text; U32 offset; U32 length; bool tagged; };
+      std::vector<Entry> mEntries;
+      U32 mTotal = 0;
+   };
+
+   /// A pool of F64 constants addressed by index.
+   class FloatPool
+   {
+   public:
+      U32 add(F64 value);
+      void reset() { mValues.clear(); }
+      U32 count() const { return U32(mValues.size()); }
+      const F64* data() const { return mValues.data(); }
+
+   private:
+      std::vector<F64> mValues;
+   };
+
+   /// Identifier fix-ups of a compiled file: per name (its global pool
+   /// offset) the code positions that must receive the interned name.
+   class IdentFixupTable
+   {
+   public:
+      void add(U32 poolOffset, U32 codePosition);
+      void reset() { mEntries.clear(); }
+
+      struct Entry { U32 offset; std::vector<U32> positions; };
+      const std::vector<Entry>& entries() const { return mEntries; }
+
+   private:
+      std::vector<Entry> mEntries;
+   };
+
+   TextPool& globalTextPool();
+   TextPool& functionTextPool();
+   FloatPool& globalFloatPool();
+   FloatPool& functionFloatPool();
+   IdentFixupTable& identFixups();
+
+   /// The pools that constants go to now: the global ones at top level, the
+   /// function ones while a function body is sized.
+   TextPool& currentTextPool();
+   FloatPool& currentFloatPool();
+   void setFunctionPoolsCurrent(bool functionPools);
+
+   void resetTables();
+
+   /// How identifiers become code words: either recorded as fix-ups (compile
+   /// to a file; the word is 0) or the interned name itself (compile in memory).
+   void setIdentsRecordFixups(bool record);
+   /// Code word for an identifier at a code position; 0 for a null name.
+   CodeWord identToCodeWord(StringTableEntry name, U32 codePosition);
+   /// Adds an identifier to the global text pool during sizing.
+   void addIdentifier(StringTableEntry name);
+
+   // ---- Sizing state -------------------------------------------------------
+   U32& lineEntryCount();
+
+   /// Parse results: the completed top-level items, in order.
+   std::vector<StmtNode*>& parseResults();
+
+   /// Line entries: counted during sizing (lineEntryCount), written during
+   /// emission into the pairs (line, code position) given by setLineMapTarget.
+   void setLineMapTarget(U32* lineMap);
+   void recordLine(U32 line, U32 position);
+}
+
+/// Fixed-point print of constants in pools and conversions ("%d", "%g").
+void scriptFormatInt(char* buffer, dsize_t size, S64 value);
+void scriptFormatFloat(char* buffer, dsize_t size, F64 value);

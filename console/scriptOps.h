@@ -1,0 +1,168 @@
+// scriptOps.h -- the opcodes of compiled script code and the value kinds the compiler asks for.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+
+/// One word of compiled code as held in memory.  A compiled file stores every
+/// word as a U32; in memory a word is pointer-sized so that identifier
+/// operands can hold interned names and call sites a resolved entry.
+typedef std::uintptr_t CodeWord;
+
+/// The kind of value an expression is compiled for.
+enum ValueKind
+{
+   KindNone  = 0,   ///< evaluated for its effect only
+   KindInt   = 1,   ///< a signed 64-bit integer on the int stack
+   KindFloat = 2,   ///< an F64 on the float stack
+   KindText  = 3,   ///< text on the string stack
+};
+
+/// Opcodes.  The numbers are part of the compiled file format (version 41).
+///
+/// Operand kinds: W plain word, I identifier (interned name, filled at load),
+/// T jump target (word index), S text pool offset, F float pool index.
+///
+///   op  name                         operands
+///   --  ---------------------------  ----------------------------------------
+///    0  DeclareFunction              I name, I namespace, I package, W has-body,
+///                                    T end, W param count, I per parameter
+///    1  CreateObject                 I parent, W datablock, W internal name,
+///                                    W message, T fail
+///    2  AddObject                    W at root
+///    3  EndObject                    W keep
+///  4-9  JumpIf...                    T target
+///   10  Jump                         T target
+///   11  Return                       -
+/// 34,35 SelectVariable[ForWrite]     I name
+///   46  FindChildByInternalName      W recursive
+///   47  SelectField                  I name
+///   64  PushInt                      W value (zero-extended)
+///   65  PushFloat                    F index
+/// 66-68 PushTaggedText/Text/DocText  S offset
+///   69  PushIdentifier               I name
+/// 70,71 CallResolve / Call           I function, I namespace (or resolved
+///                                    site in memory), W call kind
+///   73  TextAdvanceWithChar          W character
+/// every other opcode has no operand.
+enum ScriptOp : U32
+{
+   OP_DeclareFunction = 0,
+   OP_CreateObject,
+   OP_AddObject,
+   OP_EndObject,
+   OP_JumpIfFloatZero,
+   OP_JumpIfIntZero,
+   OP_JumpIfFloatNonZero,
+   OP_JumpIfIntNonZero,
+   OP_JumpIfIntZeroKeep,
+   OP_JumpIfIntNonZeroKeep,
+   OP_Jump,                   // 10
+   OP_Return,
+   OP_FloatEqual,
+   OP_FloatGreater,
+   OP_FloatGreaterEqual,
+   OP_FloatLess,
+   OP_FloatLessEqual,
+   OP_FloatNotEqual,
+   OP_IntXor,
+   OP_IntRemainder,
+   OP_IntBitAnd,              // 20
+   OP_IntBitOr,
+   OP_IntLogicalNot,
+   OP_FloatLogicalNot,
+   OP_IntComplement,
+   OP_IntShiftRight,
+   OP_IntShiftLeft,
+   OP_IntLogicalAnd,
+   OP_IntLogicalOr,
+   OP_FloatAdd,
+   OP_FloatSubtract,          // 30
+   OP_FloatMultiply,
+   OP_FloatDivide,
+   OP_FloatNegate,
+   OP_SelectVariable,
+   OP_SelectVariableForWrite,
+   OP_SelectVariableByText,
+   OP_SelectVariableByTextForWrite,
+   OP_LoadVariableInt,
+   OP_LoadVariableFloat,
+   OP_LoadVariableText,       // 40
+   OP_StoreVariableInt,
+   OP_StoreVariableFloat,
+   OP_StoreVariableText,
+   OP_SelectObjectByText,
+   OP_SelectNewObject,
+   OP_FindChildByInternalName,
+   OP_SelectField,
+   OP_SelectFieldIndex,
+   OP_LoadFieldInt,
+   OP_LoadFieldFloat,         // 50
+   OP_LoadFieldText,
+   OP_StoreFieldInt,
+   OP_StoreFieldFloat,
+   OP_StoreFieldText,
+   OP_TextToInt,
+   OP_TextToFloat,
+   OP_TextToNothing,
+   OP_FloatToInt,
+   OP_FloatToText,
+   OP_FloatToNothing,         // 60
+   OP_IntToFloat,
+   OP_IntToText,
+   OP_IntToNothing,
+   OP_PushInt,
+   OP_PushFloat,
+   OP_PushTaggedText,
+   OP_PushText,
+   OP_PushDocText,
+   OP_PushIdentifier,
+   OP_CallResolve,            // 70
+   OP_Call,
+   OP_TextAdvance,
+   OP_TextAdvanceWithChar,
+   OP_TextAdvanceWithUnderscore,
+   OP_TextAdvanceWithNul,
+   OP_TextRewind,
+   OP_TextTerminateRewind,
+   OP_TextCompare,
+   OP_ArgumentPush,
+   OP_ArgumentFramePush,      // 80
+   OP_Breakpoint,
+   OP_NoConversion,           // 82: never emitted as code; ends a run like Return
+
+   OP_Count = OP_NoConversion
+};
+
+/// Call kinds of CallResolve / Call.
+enum ScriptCallKind
+{
+   CallFunction = 0,
+   CallMethod   = 1,
+   CallParent   = 2,
+};
+
+/// What an operand word holds; used by the loader to check a file and by
+/// tools that walk code.
+enum ScriptOperandKind : U8
+{
+   OperandWord,
+   OperandIdent,
+   OperandTarget,
+   OperandTextOffset,
+   OperandFloatIndex,
+};
+
+/// Number of fixed operand words that follow an opcode (DeclareFunction adds
+/// one identifier per parameter after its six fixed operands).  -1 for a
+/// value that is no opcode.
+S32 scriptOpOperandCount(U32 op);
+
+/// Kind of operand i (0-based) of an opcode; parameters of DeclareFunction
+/// (i >= 6) are identifiers.
+ScriptOperandKind scriptOpOperandKind(U32 op, U32 i);
+
+/// The conversion opcode from one value kind to another; OP_NoConversion
+/// when the kinds are equal or from is KindNone.
+ScriptOp scriptConversionOp(ValueKind from, ValueKind to);

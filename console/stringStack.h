@@ -1,0 +1,187 @@
+// stringStack.h -- the interpreter's text stack with its argument frames, and the int and float value stacks.
+//
+// Layout of the text buffer during a call, low to high:
+//
+//   ... caller's saved texts | frame base: 512 bytes reserved | arg1\0 arg2\0 ... | current text ...
+//
+// The current text is the zero-terminated text at the current start.
+// Advancing saves the current start and begins a new text right behind the
+// current one (optionally after one character); rewinding drops back so that
+// the saved text runs on through the newer one.
+//
+// Invariant: texts handed out (arguments, results, return buffers) stay at
+// their address while they are in use.  The buffer grows by moving to a
+// bigger one, but the old buffers are only freed when the outermost script
+// run has returned, so pointers taken earlier never dangle.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstring>
+#include <vector>
+
+class StringStack
+{
+public:
+   /// Argument vectors hold the function name and at most this many arguments.
+   static constexpr U32 MaxArgs = 20;
+   /// Bytes reserved at the base of each argument frame for the call's result.
+   static constexpr U32 ReturnReserve = 512;
+
+   StringStack();
+   ~StringStack();
+
+   const char* getStringValue() const { return mBuffer + mStart; }
+   U32 getLength() const { return mLen; }
+
+   /// Copies text to the current start (null gives "").  The text may lie
+   /// anywhere, inside this buffer included.
+   void setText(const char* text);
+   void setText(const char* text, U32 length);
+   /// "%d" of the low 32 bits.
+   void setIntText(S64 value);
+   /// "%g".
+   void setFloatText(F64 value);
+
+   void advance();
+   /// Appends c (0 ends the saved text) and advances.
+   void advanceChar(char c);
+   void rewind();
+   void rewindTerminate();
+   /// Pops, compares the saved and current texts ignoring case, cuts the
+   /// saved text to nothing; true when equal.
+   bool compare();
+
+   void pushFrame();
+   void popFrame();
+   /// Fills argv with the function name and the texts of the top frame (at
+   /// most MaxArgs; further ones are dropped); returns argc.
+   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1]);
+
+   /// Interns the current text ignoring case.
+   StringTableEntry internCurrent() const;
+
+   /// Room for a callback's result or scratch arguments, above everything in
+   /// use (valid until the next script call).
+   char* allocReturnBuffer(U32 size);
+   char* getArgBuffer(U32 size);
+   void clearFunctionOffset() { mFunctionOffset = 0; }
+
+   /// Moves the current start past every text in use (the current text and
+   /// the buffers handed to a callback) so that a nested script run started
+   /// from engine code writes nothing over them.  Returns what restoreEntry
+   /// needs.
+   struct EntryMark
+   {
+      U32 start, length, functionOffset;
+      std::size_t startDepth, frameDepth;
+   };
+   EntryMark protectForEntry();
+   void restoreEntry(const EntryMark& mark);
+
+   /// Depths of the saved-start and frame stacks, and a way back to them
+   /// (a run that stops early leaves nothing of its own behind).
+   std::size_t startDepth() const { return mStartStack.size(); }
+   std::size_t frameDepth() const { return mFrames.size(); }
+   void cutBack(std::size_t startDepth, std::size_t frameDepth);
+
+   /// Frees retired buffers; called when no script runs any more.
+   void releaseRetired();
+
+private:
+   void ensure(U64 size);
+
+   char* mBuffer = nullptr;
+   U32 mBufferSize = 0;
+   U32 mStart = 0;
+   U32 mLen = 0;
+   U32 mFunctionOffset = 0;
+   std::vector<U32> mStartStack;
+   std::vector<U32> mFrames;
+   std::vector<char*> mRetired;
+};
+
+/// The one text stack.
+extern StringStack gStringStack;
+
+/// The int and float value stacks.  Entry 0 is never used; popping an empty
+/// stack yields 0 and leaves it empty (compiled code is balanced, a damaged
+/// file must not reach outside the stack).  Both grow on demand.
+class ValueStacks
+{
+public:
+   ValueStacks();
+   ~ValueStacks();
+
+   inline void pushInt(S64 v)
+   {
+      if (++mIntTop >= mIntCap)
+         growInt();
+      mInts[mIntTop] = v;
+   }
+   inline S64 popInt()
+   {
+      if (!mIntTop)
+         return 0;
+      return mInts[mIntTop--];
+   }
+   inline S64& topInt()
+   {
+      if (!mIntTop)
+      {
+         mInts[0] = 0;
+         return mInts[0];
+      }
+      return mInts[mIntTop];
+   }
+   inline void pushFloat(F64 v)
+   {
+      if (++mFloatTop >= mFloatCap)
+         growFloat();
+      mFloats[mFloatTop] = v;
+   }
+   inline F64 popFloat()
+   {
+      if (!mFloatTop)
+         return 0;
+      return mFloats[mFloatTop--];
+   }
+   inline F64& topFloat()
+   {
+      if (!mFloatTop)
+      {
+         mFloats[0] = 0;
+         return mFloats[0];
+      }
+      return mFloats[mFloatTop];
+   }
+   U32 intDepth() const { return mIntTop; }
+   U32 floatDepth() const { return mFloatTop; }
+
+private:
+   void growInt();
+   void growFloat();
+
+   S64* mInts;
+   F64* mFloats;
+   U32 mIntTop = 0, mIntCap = 0;
+   U32 mFloatTop = 0, mFloatCap = 0;
+};
+
+extern ValueStacks gValueStacks;
+
+// ---- Defined number conversions ------------------------------------------------
+// The C++ conversions are undefined for these inputs; scripts get these
+// results instead.
+
+/// Float to 64-bit integer, truncated toward zero: NaN gives 0, values past
+/// the range saturate at INT64_MIN / INT64_MAX.
+S64 scriptFloatToInt(F64 value);
+/// F64 to F32 for storing: values past the F32 range become +-infinity.
+F32 scriptFloatToF32(F64 value);
+/// Remainder: 0 when the divisor is 0, and for INT64_MIN % -1.
+S64 scriptIntRemainder(S64 a, S64 b);
+/// Shifts by counts outside 0..63: left gives 0, right gives the sign fill
+/// (0 or -1).  Left shifts work on the bits (no overflow trap).
+S64 scriptShiftLeft(S64 value, S64 count);
+S64 scriptShiftRight(S64 value, S64 count);

@@ -1,0 +1,36 @@
+// textUnits.h -- words, fields and records of a text: units between separator characters.
+//
+// A unit is the text between two separator characters (or the text's start
+// or end): two adjacent separators enclose an empty unit; a separator at the
+// very end starts no further unit.  Units count from 0.
+//
+// Results live in one shared buffer sized to the result (no length limit)
+// and stay valid until the next call of any of these operations; callers
+// copy them into a return buffer.
+#pragma once
+
+#include "platform/types.h"
+
+namespace TextUnits
+{
+   /// Separator sets of the word, field and record script functions.
+   constexpr const char* WordSet = " \t\n";
+   constexpr const char* FieldSet = "\t\n";
+   constexpr const char* RecordSet = "\n";
+
+   /// Unit n; "" when the text has no unit n or it is empty.
+   const char* get(const char* text, S32 n, const char* set);
+   /// Units first..last with the separators between them ("" when last <
+   /// first or the text has fewer than first + 1 units); a separator that
+   /// follows unit last and ends the text is kept.
+   const char* getRange(const char* text, S32 first, S32 last, const char* set);
+   /// 0 for ""; else the number of separators, plus 1 when the text does not
+   /// end in one.
+   U32 count(const char* text, const char* set);
+   /// The text with unit n replaced; missing units are added as copies of the
+   /// set's first character.
+   const char* set(const char* text, S32 n, const char* unit, const char* set);
+   /// The text without unit n and the separator after it (for the last unit,
+   /// the one before it); the text itself, unchanged, when it has no unit n.
+   const char* remove(const char* text, S32 n, const char* set);
+}

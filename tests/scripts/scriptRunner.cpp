@@ -1,0 +1,107 @@
+// scriptRunner.cpp -- runs a script file through Con::evaluate and compares the console output with the expected text beside it.
+//
+//    script_runner <test.cs> <expected.txt>     exit 0 when the output matches
+//    script_runner <test.cs> --print            prints the output only
+//
+// The script runs under its file name (without folders), so messages that
+// name the script are the same on every machine.
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "core/frameAllocator.h"
+#include "core/stringTable.h"
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+   std::string gOutput;
+
+   void capture(S32, const char* text)
+   {
+      gOutput += text;
+      gOutput += '\n';
+   }
+
+   bool readFile(const char* path, std::string& out)
+   {
+      std::ifstream in(path, std::ios::binary);
+      if (!in)
+         return false;
+      std::ostringstream s;
+      s << in.rdbuf();
+      out = s.str();
+      return true;
+   }
+}
+
+// The scripts print through echo: all arguments joined.
+ConsoleFunction(echo, void, 2, 0, "(text, ...)")
+{
+   std::string line;
+   for (S32 i = 1; i < argc; i++)
+      line += argv[i];
+   Con::printf("%s", line.c_str());
+}
+
+int main(int argc, char** argv)
+{
+   if (argc < 3)
+   {
+      std::fprintf(stderr, "usage: script_runner <test.cs> <expected.txt | --print>\n");
+      return 2;
+   }
+   std::setlocale(LC_ALL, "C");
+   FrameAllocator::init(FrameAllocator::DefaultCapacity);
+   StringTable::create();
+   Con::init();
+   Con::addConsumer(capture);
+
+   std::string script;
+   if (!readFile(argv[1], script))
+   {
+      std::fprintf(stderr, "cannot read %s\n", argv[1]);
+      return 2;
+   }
+   std::string name = argv[1];
+   std::size_t slash = name.find_last_of('/');
+   if (slash != std::string::npos)
+      name = name.substr(slash + 1);
+   Con::evaluate(script.c_str(), false, name.c_str());
+   Con::removeConsumer(capture);
+
+   if (std::string(argv[2]) == "--print")
+   {
+      std::fwrite(gOutput.data(), 1, gOutput.size(), stdout);
+      return 0;
+   }
+   std::string expected;
+   if (!readFile(argv[2], expected))
+   {
+      std::fprintf(stderr, "cannot read %s\n", argv[2]);
+      return 2;
+   }
+   if (expected == gOutput)
+      return 0;
+   std::istringstream e(expected), o(gOutput);
+   std::string el, ol;
+   for (U32 line = 1;; line++)
+   {
+      bool he = bool(std::getline(e, el));
+      bool ho = bool(std::getline(o, ol));
+      if (!he && !ho)
+         break;
+      if (!he || !ho || el != ol)
+      {
+         std::fprintf(stderr, "%s: first difference at output line %u\n  expected: %s\n  actual:   %s\n", argv[1], line,
+                      he ? el.c_str() : "<end>", ho ? ol.c_str() : "<end>");
+         break;
+      }
+   }
+   std::fwrite(gOutput.data(), 1, gOutput.size(), stderr);
+   return 1;
+}
