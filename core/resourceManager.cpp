@@ -254,6 +254,7 @@ void ResourceManager::create()
    gManager = new ResourceManager;
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
+   gManager->bindScriptVariables();
 }
 
 void ResourceManager::destroy()
@@ -261,6 +262,7 @@ void ResourceManager::destroy()
    if (!gManager)
       return;
    Platform::setSkipListSource(nullptr);
+   gManager->unbindScriptVariables();
    ResourceManager* manager = gManager;
    gManager = nullptr;
    delete manager;
@@ -272,8 +274,8 @@ ResourceManager* ResourceManager::get()
 }
 
 ResourceManager::ResourceManager()
+   : mExcludedDirectories(StringTable::insert(DefaultExcludedDirectories, true))
 {
-   mExcludedDirectories = Platform::strdup(DefaultExcludedDirectories);
 }
 
 ResourceManager::~ResourceManager()
@@ -289,15 +291,12 @@ ResourceManager::~ResourceManager()
    }
    clearMissingFiles();
    Platform::free(mModPaths);
-   Platform::free(mExcludedDirectories);
    Platform::free(mMatchBuffer);
 }
 
 void ResourceManager::setExcludedDirectories(const char* names)
 {
-   char* copy = Platform::strdup(names ? names : "");
-   Platform::free(mExcludedDirectories);
-   mExcludedDirectories = copy;
+   mExcludedDirectories = StringTable::insert(names ? names : "", true);
 }
 
 void ResourceManager::initExcludedDirectories()

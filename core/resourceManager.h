@@ -320,6 +320,13 @@ public:
    void setExcludedDirectories(const char* names);
    const char* getExcludedDirectories() const { return mExcludedDirectories; }
 
+   // -- Script side (resourceManager_script.cpp) ----------------------------------
+
+   /// Binds $Pref::ResourceManager::excludedDirectories and $Pref::Zip::Verbose
+   /// to the settings they stand for; create() and destroy() call these.
+   void bindScriptVariables();
+   void unbindScriptVariables();
+
    // -- Logs --------------------------------------------------------------------
 
    /// "FILE ACCESS: %s/%s" for every stream opened.
@@ -370,7 +377,7 @@ private:
 
    char                 mWriteablePath[1024] = {};
    char*                mModPaths = nullptr;
-   char*                mExcludedDirectories = nullptr;
+   StringTableEntry     mExcludedDirectories;   ///< interned case-sensitively (bound to a script variable)
    ResourceObject       mPurgeHead;      ///< sentinel of the purge list
    ResourceObject       mResourceHead;   ///< sentinel of the list of all entries
    ResourceDictionary   mDictionary;

@@ -19,10 +19,10 @@
 namespace Zip
 {
 
+bool ZipArchive::smVerbose = false;
+
 namespace
 {
-   bool gVerbose = false;
-
    /// A heap copy of name with '\' turned into '/'.
    char* slashedCopy(const char* name)
    {
@@ -75,19 +75,9 @@ ZipArchive::~ZipArchive()
    delete mRoot;
 }
 
-void ZipArchive::setVerbose(bool verbose)
-{
-   gVerbose = verbose;
-}
-
-bool ZipArchive::isVerbose()
-{
-   return gVerbose;
-}
-
 void ZipArchive::printError(const char* format, ...) const
 {
-   if (!gVerbose)
+   if (!smVerbose)
       return;
    va_list args;
    va_start(args, format);

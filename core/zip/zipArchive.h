@@ -71,9 +71,10 @@ namespace Zip
       ZipArchive(const ZipArchive&) = delete;
       ZipArchive& operator=(const ZipArchive&) = delete;
 
-      /// Verbose messages of every archive ($Pref::Zip::Verbose).
-      static void setVerbose(bool verbose);
-      static bool isVerbose();
+      /// Verbose messages of every archive ($Pref::Zip::Verbose, bound to smVerbose).
+      static void setVerbose(bool verbose) { smVerbose = verbose; }
+      static bool isVerbose() { return smVerbose; }
+      static bool smVerbose;
 
       /// Closes whatever was open, opens a FileStream on the file in the same
       /// mode, keeps the name and opens the archive on that stream.  Any

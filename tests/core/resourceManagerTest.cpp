@@ -451,3 +451,32 @@ TEST_F(ResourceTree, MatchingSizesAndCrc)
    ASSERT_TRUE(rm()->add("s/memory.rtxt", memory, true));
    EXPECT_FALSE(rm()->computeCrc("s/memory.rtxt", crc));   // locked and not a file
 }
+
+TEST_F(ResourceTree, ScriptFunctionsAndPreferences)
+{
+   ConsoleLog log;
+   writeFile(at("keep/a.rtxt"), "kept");
+   writeFile(at("skipme/b.rtxt"), "skipped");
+   writeFile(at("modA/x.rtxt"), "mod");
+   ASSERT_TRUE(Platform::changeWorkingDirectory(game.c_str()));
+
+   Con::evaluate("$Pref::ResourceManager::excludedDirectories = \"skipme;.svn\";");
+   EXPECT_STREQ("skipme;.svn", rm()->getExcludedDirectories());
+   Con::evaluate(("addResPath(\"" + game + "\");").c_str());
+   EXPECT_NE(nullptr, find("keep/a.rtxt"));
+   EXPECT_EQ(nullptr, find("skipme/b.rtxt"));
+
+   Con::evaluate("removeResPath(\"keep/*\");");
+   EXPECT_EQ(nullptr, find("keep/a.rtxt"));
+
+   Con::evaluate("setModPaths(\"modA;;nosuch\"); $mods = getModPaths(); $vfs = isUsingVFS();");
+   EXPECT_STREQ("modA", Con::getVariable("$mods"));
+   EXPECT_STREQ("0", Con::getVariable("$vfs"));
+   EXPECT_TRUE(log.saw("setModPaths: invalid mod path directory name: 'nosuch'"));
+   EXPECT_NE(nullptr, find("modA/x.rtxt"));
+
+   Con::evaluate("$Pref::Zip::Verbose = true;");
+   EXPECT_TRUE(Zip::ZipArchive::isVerbose());
+   Con::evaluate("$Pref::Zip::Verbose = false;");
+   EXPECT_FALSE(Zip::ZipArchive::isVerbose());
+}
