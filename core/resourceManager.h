@@ -199,7 +199,9 @@ private:
 /// written only when it lies below one of the ';'-separated write folders or
 /// below the preferences folder, judged on the normal form of the path (so
 /// "<folder>/../x" is outside) and on whole folder names (so "<folder>x/y" is
-/// outside), and only when its name has an extension.
+/// outside), and only when its name has an extension.  The judgement is on
+/// where the file would land: existing folders in another letter case count
+/// as the folders they are.
 ///
 /// The global manager: create() at library start-up, destroy() at shutdown.
 /// Main thread only; no locks.
