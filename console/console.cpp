@@ -8,6 +8,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "console/ast.h"
+#include "console/scriptEval.h"
 #include "console/scriptScanner.h"
 #include "core/blockAllocator.h"
 #include "core/fileStream.h"
@@ -405,6 +406,59 @@ namespace Con
       return entry->execute(argc, argv, gEvalState.thisObject);
    }
 
+   const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
+   {
+      if (argc < 2 || !object)
+         return "";
+      if (!ignoreComponents)
+         callComponentsFirst(object, argc, argv);
+
+      Namespace* ns = getObjectNamespace(object);
+      if (!ns)
+      {
+         S32 id = getObjectId(object);
+         if (id != 0)
+            warnfType(LogTypeScriptError, "Con::execute - %d has no namespace: %s", id, argv[0]);
+         return "";
+      }
+      Namespace::Entry* entry = nullptr;
+      if (StringTableEntry name = StringTable::lookup(argv[0]))
+         entry = ns->lookup(name);
+      if (!entry)
+      {
+         clearStringStackFunctionOffset();
+         return "";
+      }
+
+      const char* oldArg1 = argv[1];
+      char idText[16];
+      Platform::sprintf(idText, sizeof(idText), "%d", getObjectId(object));
+      argv[1] = idText;
+      SimObject* oldThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      const char* result = entry->execute(argc, argv, object);
+      gEvalState.thisObject = oldThis;
+      argv[1] = oldArg1;
+      return result;
+   }
+
+   const char* executefOnObject(SimObject* object, S32 count, ...)
+   {
+      const S32 MaxArgs = 128;
+      const char* argv[MaxArgs];
+      if (count > MaxArgs - 1)
+         count = MaxArgs - 1;
+      if (count < 1)
+         return "";
+      va_list args;
+      va_start(args, count);
+      for (S32 i = 0; i < count; ++i)
+         argv[i + 1] = va_arg(args, const char*);
+      va_end(args);
+      argv[0] = argv[1];
+      return execute(object, count + 1, argv, false);
+   }
+
    const char* executef(S32 count, ...)
    {
       const S32 MaxArgs = 128;
@@ -474,8 +528,11 @@ namespace Con
       const char* candidate = nullptr;
       if (objectCompletion)
       {
-         if (!completeObjectMethod(objectName, word, S32(gCompletionBaseLen), forward, &candidate))
+         SimObject* object = ScriptEval::findObject(objectName);
+         Namespace* ns = object ? getObjectNamespace(object) : nullptr;
+         if (!ns)
             return cursorPos;
+         candidate = ns->tabComplete(word, S32(gCompletionBaseLen), forward);
       }
       else if (word[0] == '$')
          candidate = gEvalState.globalVars.tabComplete(word, S32(gCompletionBaseLen), forward);

@@ -5,6 +5,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/scriptEval.h"
 #include "console/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 ScriptEvalState gEvalState;
 bool gWarnUndefinedVariables = false;
@@ -448,6 +450,33 @@ namespace
 
 namespace Con
 {
+   const char* getObjectFieldPath(const char* path)
+   {
+      // Split at '.'; a path of one part names no field.
+      Vector<char> copy;
+      U32 len = U32(Platform::strlen(path));
+      copy.setSize(len + 1);
+      std::memcpy(copy.address(), path, len + 1);
+      char* part = copy.address();
+      char* dot = Platform::strchr(part, '.');
+      if (!dot)
+         return "";
+      *dot = 0;
+      SimObject* object = ScriptEval::findObject(part);
+      std::string value;
+      for (part = dot + 1; object; part = dot + 1)
+      {
+         dot = Platform::strchr(part, '.');
+         if (dot)
+            *dot = 0;
+         value = ScriptEval::getObjectField(object, StringTable::insert(part), nullptr);
+         if (!dot)
+            return copyToReturnBuffer(value.c_str());
+         object = ScriptEval::findObject(value.c_str());
+      }
+      return "";
+   }
+
    const char* prependDollar(const char* name)
    {
       return prependSigil('$', name);

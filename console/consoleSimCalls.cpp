@@ -1,35 +1,35 @@
-// consoleSimCalls.cpp -- the console's calls that reach Sim objects: object methods, field paths, method completion.
+// consoleSimCalls.cpp -- stand-ins for the object model's side of the console; the object model takes this file over.
 //
-// Sim objects are built on top of the console; until they exist in this
-// build no object can be found, so these calls find nothing.
-#include "console/console.h"
+// Sim objects are built on top of the console.  Until they exist no text
+// names an object (ScriptEval::findObject finds none), so these are never
+// reached with a real object, and no call can be handed over from another
+// thread (such calls return null).  The object model replaces each with its
+// own definition (see consoleInternal.h) and deletes this file.
 #include "console/consoleInternal.h"
 
 namespace Con
 {
-   const char* getObjectFieldPath(const char* path)
-   {
-      return "";
-   }
-
-   bool completeObjectMethod(const char* objectName, const char* prevText, S32 baseLen, bool forward, const char** result)
-   {
-      *result = nullptr;
-      return false;
-   }
-
    bool postThreadCall(ThreadCall* call)
    {
       return false;
    }
 
-   const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
+   S32 getObjectId(SimObject* object)
    {
-      return "";
+      return 0;
    }
 
-   const char* executefOnObject(SimObject* object, S32 count, ...)
+   StringTableEntry getObjectName(SimObject* object)
    {
-      return "";
+      return nullptr;
+   }
+
+   Namespace* getObjectNamespace(SimObject* object)
+   {
+      return nullptr;
+   }
+
+   void callComponentsFirst(SimObject* object, S32 argc, const char** argv)
+   {
    }
 }
