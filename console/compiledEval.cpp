@@ -977,7 +977,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (isMethod)
                gEvalState.thisObject = savedThis;
-            RELOAD();
             if (gUnwinding)
                goto execFinished;
             break;
