@@ -436,7 +436,10 @@ namespace Con
       argv[1] = idText;
       SimObject* oldThis = gEvalState.thisObject;
       gEvalState.thisObject = object;
+      // Held for the call: the method may delete its own object.
+      ScriptEval::holdObject(object);
       const char* result = entry->execute(argc, argv, object);
+      ScriptEval::releaseObject(object);
       gEvalState.thisObject = oldThis;
       argv[1] = oldArg1;
       return result;

@@ -1,35 +1,38 @@
-// consoleSimCalls.cpp -- stand-ins for the object model's side of the console; the object model takes this file over.
-//
-// Sim objects are built on top of the console.  Until they exist no text
-// names an object (ScriptEval::findObject finds none), so these are never
-// reached with a real object, and no call can be handed over from another
-// thread (such calls return null).  The object model replaces each with its
-// own definition (see consoleInternal.h) and deletes this file.
+// consoleSimCalls.cpp -- the object model's side of the console: object ids, names and namespaces, and calls handed over from other threads.
 #include "console/consoleInternal.h"
+
+#include "console/simEvent.h"
+#include "console/simGroup.h"
+#include "console/simManager.h"
+#include "console/simObject.h"
 
 namespace Con
 {
    bool postThreadCall(ThreadCall* call)
    {
-      return false;
+      SimGroup* root = Sim::getRootGroup();
+      if (!root || !Sim::isInitialized())
+         return false;
+      return Sim::postEvent(root, new SimConsoleThreadExecEvent(call), Sim::CurrentTime) != 0;
    }
 
    S32 getObjectId(SimObject* object)
    {
-      return 0;
+      return object ? S32(object->getId()) : 0;
    }
 
    StringTableEntry getObjectName(SimObject* object)
    {
-      return nullptr;
+      return object ? object->getName() : nullptr;
    }
 
    Namespace* getObjectNamespace(SimObject* object)
    {
-      return nullptr;
+      return object ? object->getNamespace() : nullptr;
    }
 
    void callComponentsFirst(SimObject* object, S32 argc, const char** argv)
    {
+      // Components (DynamicConsoleMethodComponent) take calls here once they exist.
    }
 }
