@@ -18,6 +18,7 @@
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformTime.h"
+#include "platform/platformWindow.h"
 #include "platform/tickable.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
@@ -137,6 +138,7 @@ void DemoGame::runFrame()
    playNextJournalEvent();
    netProcess();
    Platform::processTerminalAndQuit();
+   Platform::frameStep();
    Platform::waitForNextTick();
    dispatchQueuedEvents();
 }

@@ -10,7 +10,7 @@
 ///
 /// One frame, in order: the next journal event (while playing one), datagram
 /// polling, the process's own messages (terminal console, quit request), the
-/// time manager (queues one `ElapsedTimeEvent`), dispatch of every queued
+/// window and device pump, the time manager (queues one `ElapsedTimeEvent`), dispatch of every queued
 /// event.
 ///
 /// One elapsed-time event (`onElapsedTime`):

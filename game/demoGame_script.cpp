@@ -8,6 +8,12 @@
 #include "platform/net.h"
 #include "platform/platform.h"
 #include "platform/platformTime.h"
+#include "platform/platformWindow.h"
+
+ConsoleFunction(lockMouse, void, 2, 2, "(locked)")
+{
+   Platform::confineMouse(Platform::atob(argv[1]));
+}
 
 ConsoleFunction(setNetPort, bool, 2, 2, "(port)")
 {

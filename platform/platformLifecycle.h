@@ -6,11 +6,12 @@
 namespace Platform
 {
    /// The last start-up step of the engine services: sets `$platform`,
-   /// creates the terminal console window (disabled) and the window layer's
-   /// state.  Touches no display: the window, GL and SDL video start only when
+   /// creates the terminal console window (disabled), the input devices and
+   /// the window layer's key state, and marks the platform initialised.  Touches no display: the window, GL and SDL video start only when
    /// a script creates the canvas.
    void initialize();
-   /// Ends the platform: single-instance claims, window layer, console window.
+   /// Ends the platform: single-instance claims, mouse confinement, video and
+   /// input devices (the window layer), console window.
    void terminate();
 
    /// Runs the global game interface (`GameInterface::run`) and returns the

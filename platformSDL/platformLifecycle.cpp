@@ -4,7 +4,9 @@
 #include "console/console.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
+#include "platform/platformInput.h"
 #include "platform/platformProcess.h"
+#include "platform/platformWindow.h"
 #include "platformSDL/consoleWindow.h"
 
 namespace
@@ -20,11 +22,16 @@ namespace Platform
       // the name they know.
       Con::setVariable("$platform", "windows");
       ConsoleWindow::createGlobal();
+      if (!ConsoleWindow::isOpen())
+         initInputDevices();
+      resetKeyboardState();
+      setPlatformInitialized(true);
    }
 
    void terminate()
    {
       releaseSingleInstance();
+      terminateWindowing();
       ConsoleWindow::destroyGlobal();
    }
 
