@@ -152,6 +152,7 @@ void CodeBlock::freeContents()
    for (CallSite* site : mCallSites)
       delete site;
    mCallSites.clear();
+   mVariableSites.clear();
    breakableRuns.clear();
 }
 
@@ -171,6 +172,13 @@ void CodeBlock::releaseGlobalPools()
    globalFloats = nullptr;
    globalStringsSize = 0;
    globalFloatCount = 0;
+}
+
+CodeBlock::VariableSite* CodeBlock::variableSites()
+{
+   if (mVariableSites.size() != codeSize)
+      mVariableSites.assign(codeSize, VariableSite{ 0, nullptr });
+   return mVariableSites.data();
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
