@@ -87,12 +87,12 @@ ResourceHandle AudioBuffer::find(const char* fileName)
    FrameScratch<char> oggName(U32(std::strlen(fileName) + 1));
    const char* name = fileName;
    ResourceObject* entry = manager->find(fileName);
-   if (!entry && endsWith(fileName, ".wav") && oggName.address())
+   if (!entry && endsWith(fileName, ".wav") && oggName.get())
    {
       // A game may ship its ".wav" sounds as Vorbis files of the same name.
-      std::strcpy(oggName.address(), fileName);
-      std::strcpy(oggName.address() + std::strlen(fileName) - 3, "ogg");
-      name = oggName.address();
+      std::strcpy(oggName.get(), fileName);
+      std::strcpy(oggName.get() + std::strlen(fileName) - 3, "ogg");
+      name = oggName.get();
       entry = manager->find(name);
    }
    if (!entry)

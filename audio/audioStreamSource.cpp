@@ -141,8 +141,18 @@ bool AudioFileStreamSource::fillQueue()
    // than all of them, and OpenAL refuses a queue with empty buffers.
    U32 filled = 0;
    alGetError();
-   while (filled < NumBuffers && !mEndOfData)
+   while (filled < NumBuffers)
    {
+      if (mEndOfData)
+      {
+         // A short looping sound fills the whole queue, so that it never
+         // runs dry between two updates.
+         if (!mDescription.isLooping)
+            break;
+         rewind();
+         if (mEndOfData)
+            break;
+      }
       if (!fillBuffer(mBuffers[filled]))
          break;
       if (alGetError() != AL_NO_ERROR)

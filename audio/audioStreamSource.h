@@ -101,8 +101,10 @@ protected:
 
    /// Decodes the next piece into one buffer; false when nothing came out.
    bool fillBuffer(U32 buffer);
-   /// Fills and queues free buffers in order until the data ends; false on
-   /// an OpenAL error.  Used after the queue was emptied (start and seeks).
+   /// Fills and queues the buffers in order until the data ends (a looping
+   /// sound rewinds and goes on until all are queued); only filled buffers
+   /// are queued.  False on an OpenAL error.  Used on an empty queue (start
+   /// and seeks).
    bool fillQueue();
    /// Rewinds to the start for a looping description.
    void rewind();
