@@ -177,6 +177,9 @@ public:
    StringTableEntry getCacheFilePath() const { return mCacheFilePath; }
    void setCacheFilePath(StringTableEntry path) { mCacheFilePath = path; }
    bool hasPlatformFont() const { return mPlatformFont != nullptr; }
+   /// Takes the platform font (owned from now on) and its metrics: height and
+   /// ascent from it, baseline = ascent, descent = height - ascent.
+   void setPlatformFont(PlatformFont* font);
    /// Makes the platform font for the face, size and character set read
    /// from a cache file (createPlatformFont), keeping the cached metrics, so
    /// glyphs missing from the cache can still be generated.
@@ -190,8 +193,6 @@ private:
       void*    texture;   ///< from GFontSheetTextures, or null
    };
 
-   /// Takes the platform font and its metrics.
-   void setPlatformFont(PlatformFont* font);
    void addGlyph(GlyphBitmap& glyph);
    void addSheet();
    /// Appends a sheet bitmap (taken over) and registers it as a texture.
