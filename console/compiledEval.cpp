@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -234,6 +235,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    SimObject* curObject = nullptr;
    SimObject* prevObject = nullptr;
    SimObject* newObject = nullptr;
+   // The declarations being built, innermost last: the object until it is
+   // added, and where a failed add jumps.
+   struct ObjectCreation
+   {
+      SimObject* object;
+      U32 failTarget;
+      bool isMessage;
+   };
+   std::vector<ObjectCreation> creations;
    StringTableEntry curField = nullptr;
    StringTableEntry prevField = nullptr;
    std::string curFieldIndex, prevFieldIndex;
@@ -280,29 +290,58 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_CreateObject:
          {
+            StringTableEntry parentName = reinterpret_cast<StringTableEntry>(code[ip]);
+            bool isDatablock = code[ip + 1] != 0;
+            bool isInternalName = code[ip + 2] != 0;
+            bool isMessage = code[ip + 3] != 0;
             U32 failTarget = U32(code[ip + 4]);
             ip += 5;
             const char* args[StringStack::MaxArgs + 1];
             U32 n = STR.getArgs(nullptr, args);
+            SimObject* created = nullptr;
+            if (!noCalls)
+               created = ScriptEval::createObject(positionText(ip - 6), n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
+                                                  isInternalName, isMessage);
             STR.popFrame();
-            if (noCalls)
+            if (!created)
             {
                ip = failTarget;
                break;
             }
-            // Objects arrive with the object model; until then no class can
-            // be made.
-            Con::errorf("%s: Unable to instantiate non-conobject class %s.", positionText(ip - 6),
-                        n > 1 ? args[1] : "");
-            ip = failTarget;
+            newObject = created;
+            creations.push_back({created, failTarget, isMessage});
             break;
          }
 
          case OP_AddObject:
-            ip += 1;
+         {
+            bool atRoot = code[ip++] != 0;
+            pendingFunctionDoc.clear();
+            pendingNamespaceClass.clear();
+            pendingNamespaceDoc.clear();
+            if (creations.empty())
+               break;
+            ObjectCreation& creation = creations.back();
+            SimObject* object = creation.object;
+            creation.object = nullptr;
+            SimObjectId id = ScriptEval::addObject(positionText(ip - 2), object, atRoot, atRoot ? 0 : VS.topInt(),
+                                                   creation.isMessage);
+            if (!id)
+            {
+               ip = creation.failTarget;
+               creations.pop_back();
+               break;
+            }
+            if (atRoot)
+               VS.topInt() = S64(id);
+            else
+               VS.pushInt(S64(id));
             break;
+         }
 
          case OP_EndObject:
+            if (!creations.empty())
+               creations.pop_back();
             if (!code[ip])
                VS.popInt();
             ip += 1;
@@ -732,6 +771,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.getCurrentFrame()->ip = at;
             }
             SimObject* savedThis = gEvalState.thisObject;
+            SimObject* callThis = nullptr;
             bool isMethod = callKind == CallMethod;
             SimObject* object = nullptr;
             if (isMethod)
@@ -746,6 +786,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   break;
                }
                gEvalState.thisObject = object;
+               // Held for the call: the method may delete its own object.
+               ScriptEval::holdObject(object);
                entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName));
             }
             else if (callKind == CallParent)
@@ -765,6 +807,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.popFrame();
                STR.setText("");
                gEvalState.thisObject = savedThis;
+               if (isMethod)
+                  ScriptEval::releaseObject(object);
                break;
             }
 
@@ -776,6 +820,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                               false, entry->mPackage, -1);
                STR.popFrame();
                STR.setText(result);
+            }
+            else if (!ScriptEval::objectForCallback(positionText(at), entry, isMethod ? object : gEvalState.thisObject,
+                                                    callArgc, callArgv, callThis))
+            {
+               STR.popFrame();
+               STR.setText("");
             }
             else if (entry->mToolOnly)
             {
@@ -799,7 +849,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   case Namespace::Entry::StringCallbackType:
                   {
-                     const char* result = entry->mStringCallbackFunc(object, S32(callArgc), callArgv);
+                     const char* result = entry->mStringCallbackFunc(callThis, S32(callArgc), callArgv);
                      STR.popFrame();
                      STR.setText(result);
                      break;
@@ -808,8 +858,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   case Namespace::Entry::BoolCallbackType:
                   {
                      S64 result = entry->mType == Namespace::Entry::IntCallbackType
-                                     ? S64(entry->mIntCallbackFunc(object, S32(callArgc), callArgv))
-                                     : S64(entry->mBoolCallbackFunc(object, S32(callArgc), callArgv) ? 1 : 0);
+                                     ? S64(entry->mIntCallbackFunc(callThis, S32(callArgc), callArgv))
+                                     : S64(entry->mBoolCallbackFunc(callThis, S32(callArgc), callArgv) ? 1 : 0);
                      STR.popFrame();
                      if (nextOp == OP_TextToInt)
                      {
@@ -832,7 +882,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   }
                   case Namespace::Entry::FloatCallbackType:
                   {
-                     F64 result = entry->mFloatCallbackFunc(object, S32(callArgc), callArgv);
+                     F64 result = entry->mFloatCallbackFunc(callThis, S32(callArgc), callArgv);
                      STR.popFrame();
                      if (nextOp == OP_TextToInt)
                      {
@@ -855,7 +905,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   }
                   case Namespace::Entry::VoidCallbackType:
                   {
-                     entry->mVoidCallbackFunc(object, S32(callArgc), callArgv);
+                     entry->mVoidCallbackFunc(callThis, S32(callArgc), callArgv);
                      STR.popFrame();
                      if (nextOp != OP_TextToNothing)
                         Con::warnf("%s: Call to %s in %s uses result of void function call.", positionText(at), fnName,
@@ -870,7 +920,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
             if (isMethod)
+            {
                gEvalState.thisObject = savedThis;
+               ScriptEval::releaseObject(object);
+            }
             if (gUnwinding)
                goto execFinished;
             break;
@@ -925,6 +978,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
 execFinished:
+   for (ObjectCreation& creation : creations)
+      ScriptEval::abandonObject(creation.object);
    if (pushedFrame)
       gEvalState.popFrame();
    if (!isFunction)

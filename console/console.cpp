@@ -8,85 +8,58 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "console/ast.h"
+#include "console/scriptEval.h"
 #include "console/scriptScanner.h"
+#include "core/blockAllocator.h"
+#include "core/fileStream.h"
+#include "core/vector.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/mutex.h"
+#include "platform/platformTime.h"
+#include "platform/thread.h"
 
-#include <cstdio>
-#include <cstring>
 #include <atomic>
-#include <ctime>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <cstring>
 
 namespace
 {
    // The in-memory log keeps its line copies in blocks of this size that are
-   // freed together; a line longer than a block gets a block of its own.
+   // freed together (a longer line gets a block of its own).
    const U32 LogPoolBlockSize = 16376;
 
-   class LogTextPool
+   // All of the output state is guarded by the print lock; printing is the
+   // only console path that worker threads use.  Recursive: a consumer may print.
+   Mutex* printLock()
    {
-   public:
-      ~LogTextPool() { freeAll(); }
+      static Mutex* lock = Mutex::create();
+      return lock;
+   }
 
-      char* copy(const char* text, U32 len)
-      {
-         U32 need = len + 1;
-         if (mBlocks.empty() || mUsed + need > LogPoolBlockSize)
-         {
-            U32 size = need > LogPoolBlockSize ? need : LogPoolBlockSize;
-            mBlocks.push_back(new char[size]);
-            mUsed = 0;
-            if (need > LogPoolBlockSize)
-            {
-               // A private block: the next line starts a fresh block.
-               char* dst = mBlocks.back();
-               std::memcpy(dst, text, len);
-               dst[len] = 0;
-               mUsed = LogPoolBlockSize;
-               return dst;
-            }
-         }
-         char* dst = mBlocks.back() + mUsed;
-         std::memcpy(dst, text, len);
-         dst[len] = 0;
-         mUsed += need;
-         return dst;
-      }
+   Vector<Con::ConsumerCallback> gConsumers;
 
-      void freeAll()
-      {
-         for (char* block : mBlocks)
-            delete[] block;
-         mBlocks.clear();
-         mUsed = 0;
-      }
-
-   private:
-      std::vector<char*> mBlocks;
-      U32 mUsed = 0;
-   };
-
-   // All of the output state is guarded by gPrintLock; printing is the only
-   // console path that worker threads use.
-   std::recursive_mutex gPrintLock;
-
-   std::vector<Con::ConsumerCallback> gConsumers;
-
-   std::vector<Con::LogEntry> gLog;
-   LogTextPool gLogText;
+   Vector<Con::LogEntry> gLog;
+   BlockAllocator& logText()
+   {
+      static BlockAllocator pool(LogPoolBlockSize);
+      return pool;
+   }
    bool gLogLocked = false;
 
    S32 gLogMode = 0;
    bool gLogHeaderPending = false;
-   std::FILE* gLogFile = nullptr;
    const char* const LogFileName = "console.log";
+
+   /// The log file: open only while mode 2 keeps it open, or during one line in mode 1.
+   FileStream& logFile()
+   {
+      static FileStream stream;
+      return stream;
+   }
 
    std::atomic<bool> gActive(false);
    bool gHaveMainThread = false;
-   std::thread::id gMainThread;
+   ThreadId gMainThread = 0;
 
    // Bound to $Con::logBufferEnabled by init.
    bool gLogBufferEnabled = true;
@@ -100,22 +73,22 @@ namespace
 
    void closeLogFile()
    {
-      if (gLogFile)
-      {
-         std::fclose(gLogFile);
-         gLogFile = nullptr;
-      }
+      logFile().close();
    }
 
-   void writeLogHeader(std::FILE* file)
+   void writeLogText(const char* text, U32 len)
    {
-      std::time_t now = std::time(nullptr);
-      std::tm local;
-      localtime_r(&now, &local);
+      logFile().write(len, text);
+   }
+
+   void writeLogHeader()
+   {
+      CalendarTime local;
+      Platform::localCalendarTime(&local);
       char header[128];
-      std::snprintf(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
-                    local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-      std::fputs(header, file);
+      Platform::sprintf(header, sizeof(header), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----\r\n",
+                        local.month + 1, local.monthday, local.year + 1900, local.hour, local.min, local.sec);
+      writeLogText(header, U32(Platform::strlen(header)));
    }
 
    /// Writes one line (without its line end) to "console.log" per the log mode.
@@ -123,14 +96,16 @@ namespace
    {
       if (gLogMode == 0)
          return;
+      FileStream& file = logFile();
       bool appendMode = (gLogMode & 3) == 1;
       if (appendMode)
-         gLogFile = std::fopen(LogFileName, "ab");
-      if (gLogFile && !std::ferror(gLogFile))
+         file.open(LogFileName, FileStream::ReadWrite);
+      if (file.getStatus() == Stream::Ok || file.getStatus() == Stream::EOS)
       {
+         file.setPosition(file.getStreamSize());
          if (gLogHeaderPending)
          {
-            writeLogHeader(gLogFile);
+            writeLogHeader();
             gLogHeaderPending = false;
          }
          if (gLogMode & 4)
@@ -140,14 +115,15 @@ namespace
             gLogLocked = true;
             for (const Con::LogEntry& e : gLog)
             {
-               std::fputs(e.text, gLogFile);
-               std::fputs("\r\n", gLogFile);
+               writeLogText(e.text, U32(Platform::strlen(e.text)));
+               writeLogText("\r\n", 2);
             }
             gLogLocked = wasLocked;
          }
-         std::fwrite(line, 1, len, gLogFile);
-         std::fputs("\r\n", gLogFile);
-         std::fflush(gLogFile);
+         writeLogText(line, len);
+         writeLogText("\r\n", 2);
+         // Each line is on disk when the print returns.
+         file.flush();
       }
       if (appendMode)
          closeLogFile();
@@ -168,7 +144,7 @@ namespace Con
 
    void printAtLevel(S32 level, S32 logType, const char* fmt, va_list args)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       bool wasActive = gActive;
       gActive = false;
 
@@ -177,10 +153,10 @@ namespace Con
       if (offset >= PrintBufferSize)
          offset = PrintBufferSize - 1;
       std::memset(buffer, ' ', offset);
-      std::vsnprintf(buffer + offset, PrintBufferSize - offset, fmt, args);
+      Platform::vsprintf(buffer + offset, PrintBufferSize - offset, fmt, args);
 
       // Copy the list: a consumer may add or remove consumers while it runs.
-      std::vector<ConsumerCallback> consumers = gConsumers;
+      Vector<ConsumerCallback> consumers = gConsumers;
       for (ConsumerCallback consumer : consumers)
          consumer(level, buffer);
 
@@ -200,8 +176,11 @@ namespace Con
                LogEntry entry;
                entry.level = level;
                entry.type = logType;
-               entry.text = gLogText.copy(line, len);
-               gLog.push_back(entry);
+               char* copy = static_cast<char*>(logText().alloc(len + 1));
+               std::memcpy(copy, line, len);
+               copy[len] = 0;
+               entry.text = copy;
+               gLog.pushBack(entry);
             }
             if (!end)
                break;
@@ -254,31 +233,26 @@ namespace Con
 
    void addConsumer(ConsumerCallback consumer)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      gConsumers.push_back(consumer);
+      MutexLock guard(printLock());
+      gConsumers.pushBack(consumer);
    }
 
    void removeConsumer(ConsumerCallback consumer)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
-      for (size_t i = 0; i < gConsumers.size(); ++i)
-         if (gConsumers[i] == consumer)
-         {
-            gConsumers.erase(gConsumers.begin() + i);
-            return;
-         }
+      MutexLock guard(printLock());
+      S32 index = gConsumers.indexOf(consumer);
+      if (index >= 0)
+         gConsumers.erase(U32(index));
    }
 
    void stdoutConsumer(S32 level, const char* text)
    {
-      std::fputs(text, stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
+      Platform::printfStdout("%s\n", text);
    }
 
    void setLogMode(S32 mode)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       if ((mode & 3) == (gLogMode & 3))
          return;
       if (mode != 0 && gLogMode == 0)
@@ -286,42 +260,42 @@ namespace Con
       if ((gLogMode & 3) == 2)
          closeLogFile();
       else if ((mode & 3) == 2)
-         gLogFile = std::fopen(LogFileName, "wb");
+         logFile().open(LogFileName, FileStream::Write);
       gLogMode = mode;
    }
 
    S32 getLogMode()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       return gLogMode;
    }
 
    void lockLog(const LogEntry*& entries, U32& count)
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       gLogLocked = true;
-      entries = gLog.data();
+      entries = gLog.address();
       count = U32(gLog.size());
    }
 
    void unlockLog()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       gLogLocked = false;
    }
 
    void clearLog()
    {
-      std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+      MutexLock guard(printLock());
       if (gLogLocked)
          return;
       gLog.clear();
-      gLogText.freeAll();
+      logText().freeBlocks();
    }
 
    bool isMainThread()
    {
-      return gHaveMainThread && std::this_thread::get_id() == gMainThread;
+      return gHaveMainThread && Thread::sameThreadIds(Thread::callerThreadId(), gMainThread);
    }
 
    bool isActive()
@@ -335,11 +309,11 @@ namespace Con
          return;
       gInitialized = true;
       {
-         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         MutexLock guard(printLock());
          gWarnUndefinedVariables = false;
          gActive = true;
          gLogHeaderPending = true;
-         gMainThread = std::this_thread::get_id();
+         gMainThread = Thread::callerThreadId();
          gHaveMainThread = true;
       }
 
@@ -362,7 +336,7 @@ namespace Con
    void shutdown()
    {
       {
-         std::lock_guard<std::recursive_mutex> guard(gPrintLock);
+         MutexLock guard(printLock());
          gActive = false;
          closeLogFile();
       }
@@ -430,6 +404,62 @@ namespace Con
          return "";
       }
       return entry->execute(argc, argv, gEvalState.thisObject);
+   }
+
+   const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
+   {
+      if (argc < 2 || !object)
+         return "";
+      if (!ignoreComponents)
+         callComponentsFirst(object, argc, argv);
+
+      Namespace* ns = getObjectNamespace(object);
+      if (!ns)
+      {
+         S32 id = getObjectId(object);
+         if (id != 0)
+            warnfType(LogTypeScriptError, "Con::execute - %d has no namespace: %s", id, argv[0]);
+         return "";
+      }
+      Namespace::Entry* entry = nullptr;
+      if (StringTableEntry name = StringTable::lookup(argv[0]))
+         entry = ns->lookup(name);
+      if (!entry)
+      {
+         clearStringStackFunctionOffset();
+         return "";
+      }
+
+      const char* oldArg1 = argv[1];
+      char idText[16];
+      Platform::sprintf(idText, sizeof(idText), "%d", getObjectId(object));
+      argv[1] = idText;
+      SimObject* oldThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      // Held for the call: the method may delete its own object.
+      ScriptEval::holdObject(object);
+      const char* result = entry->execute(argc, argv, object);
+      ScriptEval::releaseObject(object);
+      gEvalState.thisObject = oldThis;
+      argv[1] = oldArg1;
+      return result;
+   }
+
+   const char* executefOnObject(SimObject* object, S32 count, ...)
+   {
+      const S32 MaxArgs = 128;
+      const char* argv[MaxArgs];
+      if (count > MaxArgs - 1)
+         count = MaxArgs - 1;
+      if (count < 1)
+         return "";
+      va_list args;
+      va_start(args, count);
+      for (S32 i = 0; i < count; ++i)
+         argv[i + 1] = va_arg(args, const char*);
+      va_end(args);
+      argv[0] = argv[1];
+      return execute(object, count + 1, argv, false);
    }
 
    const char* executef(S32 count, ...)
@@ -501,8 +531,11 @@ namespace Con
       const char* candidate = nullptr;
       if (objectCompletion)
       {
-         if (!completeObjectMethod(objectName, word, S32(gCompletionBaseLen), forward, &candidate))
+         SimObject* object = ScriptEval::findObject(objectName);
+         Namespace* ns = object ? getObjectNamespace(object) : nullptr;
+         if (!ns)
             return cursorPos;
+         candidate = ns->tabComplete(word, S32(gCompletionBaseLen), forward);
       }
       else if (word[0] == '$')
          candidate = gEvalState.globalVars.tabComplete(word, S32(gCompletionBaseLen), forward);

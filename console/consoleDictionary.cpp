@@ -5,6 +5,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
+#include "console/scriptEval.h"
 #include "console/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 ScriptEvalState gEvalState;
 bool gWarnUndefinedVariables = false;
@@ -77,8 +79,7 @@ void Dictionary::Entry::setIntValue(S32 value)
    {
       char text[32];
       Platform::sprintf(text, sizeof(text), "%d", value);
-      const char* argv[1] = {text};
-      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      setStringValue(text);   // parsed by the bound type
       return;
    }
    type = TypeInternalInt;
@@ -92,9 +93,8 @@ void Dictionary::Entry::setFloatValue(F32 value)
    if (type >= 0)
    {
       char text[32];
-      Platform::sprintf(text, sizeof(text), "%g", value);
-      const char* argv[1] = {text};
-      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      Platform::sprintf(text, sizeof(text), "%g", F64(value));
+      setStringValue(text);   // parsed by the bound type
       return;
    }
    type = TypeInternalFloat;
@@ -450,6 +450,33 @@ namespace
 
 namespace Con
 {
+   const char* getObjectFieldPath(const char* path)
+   {
+      // Split at '.'; a path of one part names no field.
+      Vector<char> copy;
+      U32 len = U32(Platform::strlen(path));
+      copy.setSize(len + 1);
+      std::memcpy(copy.address(), path, len + 1);
+      char* part = copy.address();
+      char* dot = Platform::strchr(part, '.');
+      if (!dot)
+         return "";
+      *dot = 0;
+      SimObject* object = ScriptEval::findObject(part);
+      std::string value;
+      for (part = dot + 1; object; part = dot + 1)
+      {
+         dot = Platform::strchr(part, '.');
+         if (dot)
+            *dot = 0;
+         value = ScriptEval::getObjectField(object, StringTable::insert(part), nullptr);
+         if (!dot)
+            return copyToReturnBuffer(value.c_str());
+         object = ScriptEval::findObject(value.c_str());
+      }
+      return "";
+   }
+
    const char* prependDollar(const char* name)
    {
       return prependSigil('$', name);

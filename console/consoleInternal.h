@@ -4,6 +4,9 @@
 #include "platform/types.h"
 #include "platform/countingSemaphore.h"
 
+class Namespace;
+class SimObject;
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -38,20 +41,32 @@ namespace Con
       std::atomic<S32> mRefCount;
    };
 
-   /// Hands the call to the main thread (a Sim event posted on the root group
-   /// at the current Sim time, whose processing calls `ThreadCall::process`).
-   /// False when it could not be posted; `process` is then never called.
-   bool postThreadCall(ThreadCall* call);
-
    /// The value of an object field path "object.field[.field...]": the first
    /// part names an object (name, path or id), each further part a field of the
    /// current object whose value names the next object.  "" for a missing
    /// object or field, or a path of one part.
    const char* getObjectFieldPath(const char* path);
 
-   /// Completion over the methods of the object named by `objectName`;
-   /// false when no such object exists (the completion then does nothing).
-   bool completeObjectMethod(const char* objectName, const char* prevText, S32 baseLen, bool forward, const char** result);
+   // ---- Object-model seam ----------------------------------------------------------
+   // The console reaches Sim objects only through these calls (and
+   // ScriptEval::findObject / getObjectField, shared with the interpreter).
+   // The object model defines them; console/consoleSimCalls.cpp holds
+   // stand-ins until it does.
+
+   /// Hands the call to the main thread (a Sim event posted on the root group
+   /// at the current Sim time, whose processing calls `ThreadCall::process`,
+   /// or `ThreadCall::cancel` when the event is deleted unprocessed).  False
+   /// when it could not be posted.
+   bool postThreadCall(ThreadCall* call);
+   /// The object's id (0 for an object never registered).
+   S32 getObjectId(SimObject* object);
+   /// The object's name, null when it has none.
+   StringTableEntry getObjectName(SimObject* object);
+   /// The namespace the object's methods are found in, null when none.
+   Namespace* getObjectNamespace(SimObject* object);
+   /// When the object is a DynamicConsoleMethodComponent: passes the method
+   /// call to its components (`callMethod`, not on the object itself).
+   void callComponentsFirst(SimObject* object, S32 argc, const char** argv);
 
    /// The call depth used to indent printed lines while tracing (0 when off).
    U32 getTraceIndent();

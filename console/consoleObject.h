@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "core/vector.h"
 
+#include <cstddef>
 #include <type_traits>
 
 class Namespace;
@@ -233,6 +234,16 @@ private:
    template <class U>
    static typename std::enable_if<std::is_abstract<U>::value, ConsoleObject*>::type createInstance(long) { return nullptr; }
 };
+
+/// The byte offset of a field inside its class, for field registration:
+///    addField("count", TypeS32, Offset(mCount, Foo));
+/// (offsetof on classes with virtual functions, which every script class has.)
+#define Offset(member, className)                                                                  \
+   ([]() -> U32 {                                                                                  \
+      _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")        \
+      return U32(offsetof(className, member));                                                     \
+      _Pragma("GCC diagnostic pop")                                                                \
+   }())
 
 // ---- Declaring script-visible classes ------------------------------------------
 //

@@ -1,35 +1,38 @@
-// consoleSimCalls.cpp -- the console's calls that reach Sim objects: object methods, field paths, method completion.
-//
-// Sim objects are built on top of the console; until they exist in this
-// build no object can be found, so these calls find nothing.
-#include "console/console.h"
+// consoleSimCalls.cpp -- the object model's side of the console: object ids, names and namespaces, and calls handed over from other threads.
 #include "console/consoleInternal.h"
+
+#include "console/simEvent.h"
+#include "console/simGroup.h"
+#include "console/simManager.h"
+#include "console/simObject.h"
 
 namespace Con
 {
-   const char* getObjectFieldPath(const char* path)
-   {
-      return "";
-   }
-
-   bool completeObjectMethod(const char* objectName, const char* prevText, S32 baseLen, bool forward, const char** result)
-   {
-      *result = nullptr;
-      return false;
-   }
-
    bool postThreadCall(ThreadCall* call)
    {
-      return false;
+      SimGroup* root = Sim::getRootGroup();
+      if (!root || !Sim::isInitialized())
+         return false;
+      return Sim::postEvent(root, new SimConsoleThreadExecEvent(call), Sim::CurrentTime) != 0;
    }
 
-   const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
+   S32 getObjectId(SimObject* object)
    {
-      return "";
+      return object ? S32(object->getId()) : 0;
    }
 
-   const char* executefOnObject(SimObject* object, S32 count, ...)
+   StringTableEntry getObjectName(SimObject* object)
    {
-      return "";
+      return object ? object->getName() : nullptr;
+   }
+
+   Namespace* getObjectNamespace(SimObject* object)
+   {
+      return object ? object->getNamespace() : nullptr;
+   }
+
+   void callComponentsFirst(SimObject* object, S32 argc, const char** argv)
+   {
+      // Components (DynamicConsoleMethodComponent) take calls here once they exist.
    }
 }

@@ -2,6 +2,8 @@
 #include "console/consoleTypes.h"
 
 #include "console/console.h"
+#include "console/consoleInternal.h"
+#include "console/scriptEval.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "math/color.h"
@@ -56,6 +58,13 @@ namespace Con
 
 namespace
 {
+   /// The text of a StringTableEntry value, "" for null.
+   const char* storedText(void* dptr)
+   {
+      const char* text = *static_cast<const char**>(dptr);
+      return text ? text : "";
+   }
+
    /// Formats the elements of a vector "x y z" into a return buffer sized to them.
    template <typename T, typename Fmt>
    const char* formatList(const Vector<T>& vec, U32 perElement, Fmt formatOne)
@@ -95,8 +104,7 @@ ConsoleType(string, TypeString, sizeof(const char*))
 
 ConsoleGetType(TypeString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeString)
@@ -111,8 +119,7 @@ ConsoleType(caseString, TypeCaseString, sizeof(const char*))
 
 ConsoleGetType(TypeCaseString)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeCaseString)
@@ -145,8 +152,7 @@ static ConsoleTypeTypeFilename gConsoleTypeTypeFilenameInstance;
 
 ConsoleGetType(TypeFilename)
 {
-   const char* text = *static_cast<const char**>(dptr);
-   return text ? text : "";
+   return storedText(dptr);
 }
 
 ConsoleSetType(TypeFilename)
@@ -422,4 +428,46 @@ ConsoleSetType(TypeColorI)
       color->set(U8(Platform::atoi(argv[0])), U8(Platform::atoi(argv[1])), U8(Platform::atoi(argv[2])), U8(Platform::atoi(argv[3])));
    else
       Con::printf("Color must be set as { r, g, b [,a] }");
+}
+
+// ---- Object references ----------------------------------------------------------------
+
+ConsoleType(SimObjectPtr, TypeSimObjectPtr, sizeof(SimObject*))
+
+ConsoleGetType(TypeSimObjectPtr)
+{
+   SimObject* object = *static_cast<SimObject**>(dptr);
+   if (!object)
+      return "";
+   if (StringTableEntry name = Con::getObjectName(object))
+      return name;
+   char* buffer = Con::allocReturnBuffer(16);
+   Platform::sprintf(buffer, 16, "%d", Con::getObjectId(object));
+   return buffer;
+}
+
+ConsoleSetType(TypeSimObjectPtr)
+{
+   if (argc == 1)
+      *static_cast<SimObject**>(dptr) = ScriptEval::findObject(argv[0]);
+   else
+      Con::printf("(TypeSimObjectPtr) Cannot set multiple args to a single S32.");
+}
+
+// Shown to scripts under the same class name as TypeSimObjectPtr.
+ConsoleType(SimObjectPtr, TypeSimObjectName, sizeof(SimObject*))
+
+ConsoleGetType(TypeSimObjectName)
+{
+   SimObject* object = *static_cast<SimObject**>(dptr);
+   StringTableEntry name = object ? Con::getObjectName(object) : nullptr;
+   return name ? name : "";
+}
+
+ConsoleSetType(TypeSimObjectName)
+{
+   if (argc == 1)
+      *static_cast<SimObject**>(dptr) = ScriptEval::findObject(argv[0]);
+   else
+      Con::printf("(TypeSimObjectName) Cannot set multiple args to a single S32.");
 }

@@ -120,3 +120,5 @@ DefineConsoleType(TypeEnum)          ///< S32 value of an EnumTable
 DefineConsoleType(TypeFlag)          ///< bits `flag` of an S32 word
 DefineConsoleType(TypeColorF)
 DefineConsoleType(TypeColorI)
+DefineConsoleType(TypeSimObjectPtr)  ///< SimObject*: formats the name, else the id
+DefineConsoleType(TypeSimObjectName) ///< SimObject*: formats the name only

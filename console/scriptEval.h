@@ -3,10 +3,13 @@
 
 #include "platform/types.h"
 
+#include "console/consoleNamespace.h"
+
 #include <string>
 
 class SimObject;
 class Namespace;
+typedef U32 SimObjectId;
 
 namespace ScriptEval
 {
@@ -38,4 +41,31 @@ namespace ScriptEval
    void* lookupMethodEntry(SimObject* object, StringTableEntry name);
    /// Prints "  Object %s(%d) %s" for an unknown method.
    void printObjectChain(SimObject* object);
+
+   /// The object a registered callback entry runs on: for an engine method
+   /// (an entry of a class namespace) the preferred object, else the object
+   /// named by argv[1], which must be of the entry's class; false with a
+   /// warning when there is none (the call is then skipped).  Global
+   /// functions run with the preferred object, whatever it is.
+   bool objectForCallback(const char* position, Namespace::Entry* entry, SimObject* preferred, U32 argc,
+                          const char** argv, SimObject*& object);
+
+   /// Holds an object while script code runs on it: deleting it meanwhile
+   /// only marks it, and it ends when the last hold goes.
+   void holdObject(SimObject* object);
+   void releaseObject(SimObject* object);
+
+   /// The object of a "new", "datablock" or "newmsg" declaration: argv is
+   /// (class name, object name, constructor arguments...).  Null after the
+   /// error is reported.  The object comes held (see holdObject) until
+   /// addObject or abandonObject.
+   SimObject* createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,
+                           bool isDatablock, bool isInternalName, bool isMessage);
+   /// Registers and places the object (a sub-object into the container whose
+   /// id is containerId) and releases the hold.  The id for the expression,
+   /// or 0 when it failed (the object is then gone).
+   SimObjectId addObject(const char* position, SimObject* object, bool atRoot, S64 containerId, bool isMessage);
+   /// Releases an object whose declaration never reached addObject (the
+   /// script stopped): an unregistered object is destroyed.
+   void abandonObject(SimObject* object);
 }

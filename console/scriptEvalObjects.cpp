@@ -1,34 +1,295 @@
-// scriptEvalObjects.cpp -- the interpreter's reach into script objects (names, fields, methods).
-//
-// Script objects arrive with the object model; until then no text names an
-// object, so method calls report an unknown object and field access works on
-// the components of plain values only.
+// scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/scriptEval.h"
 
-SimObject* ScriptEval::findObject(const char*)
+#include "console/console.h"
+#include "console/consoleNamespace.h"
+#include "console/simDataBlock.h"
+#include "console/simGroup.h"
+#include "console/simManager.h"
+#include "console/simObject.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+namespace
 {
-   return nullptr;
+   SimGroup* instantGroupOrRoot()
+   {
+      SimGroup* group = nullptr;
+      if (Sim::findObject(Con::getVariable("$instantGroup"), group))
+         return group;
+      return Sim::getRootGroup();
+   }
+
+   /// The first message id not held by a registered object; 0 when none is left.
+   SimObjectId freeMessageId()
+   {
+      for (SimObjectId id = Sim::MessageObjectIdFirst; id <= Sim::MessageObjectIdLast; ++id)
+         if (!Sim::findObjectById(id))
+            return id;
+      return 0;
+   }
 }
 
-S64 ScriptEval::findChildByInternalName(SimObject*, StringTableEntry, bool, const char*)
+SimObject* ScriptEval::findObject(const char* text)
 {
-   return 0;
+   if (!text || Platform::strchr(text, ' '))
+      return nullptr;
+   return Sim::findObject(text);
 }
 
-std::string ScriptEval::getObjectField(SimObject*, StringTableEntry, const char*)
+S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name, bool recursive, const char* position)
 {
-   return std::string();
+   if (!object)
+      return 0;
+   SimGroup* group = dynamic_cast<SimGroup*>(object);
+   if (!group)
+   {
+      Con::errorf("%s: Attempt to use -> on non-group %s of class %s.", position,
+                  object->getName() ? object->getName() : "", object->getClassName());
+      return 0;
+   }
+   SimObject* found = group->findObjectByInternalName(name, recursive);
+   return found ? S64(found->getId()) : 0;
 }
 
-void ScriptEval::setObjectField(SimObject*, StringTableEntry, const char*, const char*)
+std::string ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index)
 {
+   return std::string(object->getDataField(field, index));
 }
 
-void* ScriptEval::lookupMethodEntry(SimObject*, StringTableEntry)
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
 {
-   return nullptr;
+   object->setDataField(field, index, value);
 }
 
-void ScriptEval::printObjectChain(SimObject*)
+void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name)
 {
+   Namespace* ns = object->getNamespace();
+   return ns ? ns->lookup(name) : nullptr;
+}
+
+void ScriptEval::printObjectChain(SimObject* object)
+{
+   if (!object)
+      return;
+   std::string chain;
+   for (Namespace* ns = object->getNamespace(); ns; ns = ns->getParent())
+   {
+      if (!chain.empty())
+         chain += " -> ";
+      chain += ns->getName();
+   }
+   Con::warnf("  Object %s(%d) %s", object->getName() ? object->getName() : "", S32(object->getId()), chain.c_str());
+}
+
+void ScriptEval::holdObject(SimObject* object)
+{
+   if (object)
+      object->incPin();
+}
+
+void ScriptEval::releaseObject(SimObject* object)
+{
+   if (object)
+      object->decPin();
+}
+
+SimObject* ScriptEval::createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,
+                                    bool isDatablock, bool isInternalName, bool isMessage)
+{
+   const char* className = argc > 0 ? argv[0] : "";
+   const char* objectName = argc > 1 ? argv[1] : "";
+
+   if (isDatablock && *objectName)
+   {
+      SimGroup* dataBlocks = Sim::getDataBlockGroup();
+      StringTableEntry name = StringTable::lookup(objectName);
+      SimObject* existing = dataBlocks && name ? dataBlocks->getNameDictionary().find(name) : nullptr;
+      if (existing)
+      {
+         if (Platform::stricmp(existing->getClassName(), className) != 0)
+         {
+            Con::errorf("%s: Cannot re-declare data block %s with a different class.", position, objectName);
+            return nullptr;
+         }
+         holdObject(existing);
+         return existing;
+      }
+   }
+
+   ConsoleObject* created = ConsoleObject::createByName(className);
+   if (!created)
+   {
+      Con::errorf("%s: Unable to instantiate non-conobject class %s.", position, className);
+      return nullptr;
+   }
+   if (isDatablock)
+   {
+      SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(created);
+      if (!dataBlock)
+      {
+         Con::errorf("%s: Unable to instantiate non-datablock class %s.", position, className);
+         delete created;
+         return nullptr;
+      }
+      if (!dataBlock->assignId())
+      {
+         delete created;
+         return nullptr;
+      }
+   }
+   SimObject* object = dynamic_cast<SimObject*>(created);
+   if (!object)
+   {
+      Con::errorf("%s: Unable to instantiate non-SimObject class %s.", position, className);
+      delete created;
+      return nullptr;
+   }
+
+   if (!isMessage && parentName && *parentName)
+   {
+      if (SimObject* parent = Sim::findObject(parentName))
+         object->copyFieldsFrom(parent);
+      else
+         Con::errorf("%s: Unable to find parent object %s for %s.", position, parentName, className);
+   }
+
+   if (*objectName)
+   {
+      if (isMessage)
+      {
+         AbstractClassRep* messageRep = AbstractClassRep::findByName("Message");
+         if (!messageRep || !object->getClassRep()->isSubclassOf(messageRep))
+         {
+            Con::errorf("%s: Attempting to use newmsg on non-message type %s", position, className);
+            delete object;
+            return nullptr;
+         }
+         object->setClassNamespace(objectName);
+         object->setSuperClassNamespace(parentName);
+      }
+      else if (isInternalName)
+         object->setInternalName(objectName);
+      else
+         object->assignName(objectName);
+   }
+
+   if (!object->processArguments(S32(argc > 2 ? argc - 2 : 0), argv + (argc > 2 ? 2 : argc)))
+   {
+      delete object;
+      return nullptr;
+   }
+   if (!isDatablock)
+   {
+      object->setModStaticFields(true);
+      object->setModDynamicFields(true);
+   }
+   holdObject(object);
+   return object;
+}
+
+SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool atRoot, S64 containerId, bool isMessage)
+{
+   if (!object->isProperlyAdded())
+   {
+      bool registered = false;
+      if (isMessage)
+      {
+         SimObjectId id = freeMessageId();
+         if (!id)
+            Con::errorf("%s: No more object IDs available for messages", position);
+         else
+            registered = object->registerObject(id);
+      }
+      else
+         registered = object->registerObject();
+      if (!registered)
+      {
+         Con::warnf("%s: Register object failed for object %s of class %s.", position,
+                    object->getName() ? object->getName() : "", object->getClassName());
+         object->deleteObject();
+         releaseObject(object);
+         return 0;
+      }
+   }
+   if (object->isDeleted())
+   {
+      // Deleted by its own onAdd.
+      releaseObject(object);
+      return 0;
+   }
+
+   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   {
+      char errorBuffer[256] = "";
+      if (!dataBlock->preload(true, errorBuffer))
+      {
+         Con::errorf("%s: preload failed for %s: %s.", position, object->getName() ? object->getName() : "",
+                     errorBuffer);
+         object->deleteObject();
+         releaseObject(object);
+         return 0;
+      }
+   }
+
+   if (!(atRoot && object->getGroup()))
+   {
+      if (isMessage)
+         Sim::getRootGroup()->addObject(object);
+      else if (atRoot)
+         instantGroupOrRoot()->addObject(object);
+      else
+      {
+         SimObject* container = Sim::findObjectById(SimObjectId(containerId));
+         if (SimGroup* group = dynamic_cast<SimGroup*>(container))
+            group->addObject(object);
+         else if (SimSet* set = dynamic_cast<SimSet*>(container))
+         {
+            set->addObject(object);
+            Sim::getRootGroup()->addObject(object);
+         }
+         else
+         {
+            if (container)
+               Con::warnf("%s: %s is no set; %s goes to the instant group.", position, container->getClassName(),
+                          object->getClassName());
+            instantGroupOrRoot()->addObject(object);
+         }
+      }
+   }
+
+   SimObjectId id = object->getId();
+   bool gone = object->isDeleted();
+   releaseObject(object);
+   return gone ? 0 : id;
+}
+
+void ScriptEval::abandonObject(SimObject* object)
+{
+   if (!object)
+      return;
+   if (!object->isProperlyAdded())
+      object->deleteObject();
+   releaseObject(object);
+}
+
+bool ScriptEval::objectForCallback(const char* position, Namespace::Entry* entry, SimObject* preferred, U32 argc,
+                                   const char** argv, SimObject*& object)
+{
+   AbstractClassRep* rep = entry->mNamespace ? entry->mNamespace->mClassRep : nullptr;
+   object = preferred;
+   if (!rep)
+      return true;
+   // An engine method called by its namespace ("SimSet::getCount(%set)") or
+   // through Parent:: needs an object of its class.
+   if (!object || !object->getClassRep()->isSubclassOf(rep))
+      object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+   if (!object || !object->getClassRep()->isSubclassOf(rep))
+   {
+      Con::warnf("%s: %s::%s - needs an object of class %s; \"%s\" is none.", position, rep->getClassName(),
+                 entry->mFunctionName, rep->getClassName(), argc > 1 ? argv[1] : "");
+      object = nullptr;
+      return false;
+   }
+   return true;
 }

@@ -2,6 +2,7 @@
 #include "core/stream.h"
 
 #include "core/stringTable.h"
+#include "math/color.h"
 
 #include <cstring>
 
@@ -151,6 +152,35 @@ bool Stream::writeF32(F32 value)
    U32 bits;
    std::memcpy(&bits, &value, sizeof(bits));
    return writeU32(bits);
+}
+
+bool Stream::readColorI(ColorI* value)
+{
+   U8 bytes[4];
+   if (!readFully(4, bytes))
+      return false;
+   value->set(bytes[0], bytes[1], bytes[2], bytes[3]);
+   return true;
+}
+
+bool Stream::writeColorI(const ColorI& value)
+{
+   const U8 bytes[4] = {value.red, value.green, value.blue, value.alpha};
+   return write(4, bytes);
+}
+
+bool Stream::readColorF(ColorF* value)
+{
+   ColorI bytes;
+   if (!readColorI(&bytes))
+      return false;
+   *value = bytes.toColorF();
+   return true;
+}
+
+bool Stream::writeColorF(const ColorF& value)
+{
+   return writeColorI(value.toColorI());
 }
 
 //-----------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+class ColorI;
+class ColorF;
+
 /// Every byte the engine reads or writes passes through a Stream.
 ///
 /// Status model: every operation records its outcome in the status and also
@@ -86,6 +89,12 @@ public:
    bool writeS32(S32 value);
    bool readF32(F32* value);
    bool writeF32(F32 value);
+   /// Four bytes: red, green, blue, alpha.
+   bool readColorI(ColorI* value);
+   bool writeColorI(const ColorI& value);
+   /// Stored as a ColorI (ColorF::toColorI), read back through ColorI::toColorF.
+   bool readColorF(ColorF* value);
+   bool writeColorF(const ColorF& value);
 
    /// Writes n = min(length, maxLength) as U32, then the n bytes (null text = empty).
    bool writeLongString(U32 maxLength, const char* text);

@@ -2,7 +2,25 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "math/random.h"
+#include "platform/gameInterface.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
+
+ConsoleFunction(setRandomSeed, void, 1, 2, "")
+{
+   S32 seed = argc > 1 ? Platform::atoi(argv[1]) : S32(Platform::systemMilliseconds());
+   // The seed goes through the journal so that a played-back run draws the
+   // same numbers.  A damaged or finished journal keeps the live seed.
+   if (Game && Game->isJournalPlaying())
+   {
+      U32 recorded;
+      if (Game->replayPlatformResult(recorded))
+         seed = S32(recorded);
+   }
+   else if (Game && Game->isJournalRecording())
+      Game->recordPlatformResult(U32(seed));
+   gScriptRandom.setSeed(seed);
+}
 
 ConsoleFunction(getRandomSeed, S32, 1, 1, "")
 {

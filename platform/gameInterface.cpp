@@ -144,6 +144,7 @@ void GameInterface::dispatchEvent(const PlatformEvent* event)
 
 bool GameInterface::startJournalRecording(const char* fileName)
 {
+   MutexLock lock(gQueueMutex);
    mJournalMode = JournalRecording;
    journal().close();
    return journal().open(fileName, FileStream::Write);
@@ -219,6 +220,9 @@ void GameInterface::playNextJournalEvent()
 
 void GameInterface::recordPlatformResult(U32 value)
 {
+   // Every journal write takes the queue lock: another thread may be
+   // journalling a queued event at the same moment.
+   MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
       gJournal->writeU32(value);
 }
@@ -237,6 +241,7 @@ bool GameInterface::replayPlatformResult(U32& value)
 
 void GameInterface::writeJournalBytes(U32 count, const void* bytes)
 {
+   MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
       gJournal->write(count, bytes);
 }
@@ -248,6 +253,7 @@ bool GameInterface::readJournalBytes(U32 count, void* bytes)
 
 void GameInterface::writeJournalScript(const char* path, const char* text, U32 length)
 {
+   MutexLock lock(gQueueMutex);
    if (mJournalMode != JournalRecording || !gJournal)
       return;
    gJournal->writeString(path);

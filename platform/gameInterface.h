@@ -27,8 +27,9 @@ class Stream;
 /// while the program makes the same journalled calls in the same order.
 ///
 /// Invariants: only the main thread dispatches and reads the journal; the
-/// queue lock is held only for the copy, the append and the journal write of a
-/// queued event, never while handlers run.
+/// queue lock is held for the copy and append of a queued event and for every
+/// journal write (queued events from any thread and the main thread's own
+/// items alike), never while handlers run.
 class GameInterface
 {
 public:

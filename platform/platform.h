@@ -6,3 +6,5 @@
 #include "platform/platformMemory.h"
 #include "platform/platformAssert.h"
 #include "platform/platformProcess.h"
+#include "platform/platformFile.h"
+#include "platform/platformPaths.h"

@@ -200,3 +200,27 @@ TEST(ConsoleTypes, Colours)
    EXPECT_EQ(roundTrip(TypeColorF, cf, {"0.25"}), "0.25 0 0 1");
    EXPECT_EQ(roundTrip(TypeColorF, cf, {"1", "0", "0"}), "1 0 0 1");
 }
+
+TEST(ConsoleTypes, ObjectReferencesToMissingObjects)
+{
+   ConsoleCapture capture;
+   SimObject* object = reinterpret_cast<SimObject*>(&capture);   // overwritten, never used
+   EXPECT_EQ(roundTrip(TypeSimObjectPtr, object, {"noSuchObjectAnywhere"}), "");
+   EXPECT_EQ(object, nullptr);
+   EXPECT_EQ(roundTrip(TypeSimObjectName, object, {"noSuchObjectAnywhere"}), "");
+   EXPECT_STREQ(ConsoleBaseType::getType(TypeSimObjectName)->getTypeClassName(), "SimObjectPtr");
+
+   capture.clear();
+   const char* two[] = {"a", "b"};
+   Con::parseTypedValue(TypeSimObjectPtr, &object, 0, 2, two, nullptr, 0);
+   Con::parseTypedValue(TypeSimObjectName, &object, 0, 2, two, nullptr, 0);
+   EXPECT_TRUE(capture.saw("(TypeSimObjectPtr) Cannot set multiple args to a single S32."));
+   EXPECT_TRUE(capture.saw("(TypeSimObjectName) Cannot set multiple args to a single S32."));
+
+   // A field path whose object does not exist reads as empty text; so do
+   // calls on no object.
+   EXPECT_STREQ(Con::getVariable("noSuchObjectAnywhere.position"), "");
+   const char* argv[] = {"method", ""};
+   EXPECT_STREQ(Con::execute(nullptr, 2, argv), "");
+   EXPECT_STREQ(Con::executefOnObject(nullptr, 1, "method"), "");
+}

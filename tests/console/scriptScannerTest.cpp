@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,17 @@ namespace
          {
             case TokIntLiteral: out += ":" + std::to_string(t.intValue); break;
             case TokFloatLiteral: out += ":" + std::to_string(t.floatValue); break;
-            case TokIdentifier: case TokVariable: case TokStringLiteral: case TokTaggedLiteral: case TokDocComment:
+            case TokIdentifier: case TokVariable:
+            {
+               // Names are interned ignoring case: another test may have met
+               // a name first in another spelling.
+               std::string name = t.text;
+               for (char& ch : name)
+                  ch = char(std::tolower(static_cast<unsigned char>(ch)));
+               out += ":" + name;
+               break;
+            }
+            case TokStringLiteral: case TokTaggedLiteral: case TokDocComment:
                out += std::string(":") + t.text;
                break;
             case TokConcat: out += ":" + std::to_string(t.intValue); break;
@@ -57,11 +68,11 @@ TEST(ScriptScanner, TokenBoundariesFollowLongestMatch)
       { "12abc", "IntLiteral:12 Identifier:abc" },
       { "0x", "IntLiteral:0 Identifier:x" },
       { "0x1F 0XfF", "IntLiteral:31 IntLiteral:255" },
-      { "switch$ NLx SPCa NL TAB SPC @", "switch$ Identifier:NLx Identifier:SPCa ConcatOperator:10 ConcatOperator:9 ConcatOperator:32 ConcatOperator:0" },
+      { "switch$ NLx SPCa NL TAB SPC @", "switch$ Identifier:nlx Identifier:spca ConcatOperator:10 ConcatOperator:9 ConcatOperator:32 ConcatOperator:0" },
       { "%1", "% IntLiteral:1" },
       { "$5", "IllegalToken IntLiteral:5" },
       { "$9a %0_x", "IllegalToken IllegalToken" },
-      { "IF True true false", "Identifier:IF Identifier:True IntLiteral:1 IntLiteral:0" },
+      { "IF True true false", "Identifier:if Identifier:true IntLiteral:1 IntLiteral:0" },
       { "a-->b ->c --d <<= >>= !$=", "Identifier:a --> Identifier:b -> Identifier:c -- Identifier:d <<= >>= !$=" },
       { "// x", "" },
       { "a //c\nb ////d\nc", "Identifier:a Identifier:b Identifier:c" },

@@ -1,5 +1,6 @@
 // fileStreamTest.cpp -- FileStream: end-of-file sequence, block buffer, seeks, append, errors.
 #include "core/fileStream.h"
+#include "platform/platformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -16,27 +17,13 @@ namespace
    class FileStreamTest : public testing::Test
    {
    protected:
-      fs::path dir;
+      TempFolder temp;
 
-      void SetUp() override
-      {
-         char pattern[] = "/tmp/ombrastel-fstream-XXXXXX";
-         ASSERT_NE(nullptr, mkdtemp(pattern));
-         dir = pattern;
-      }
-      void TearDown() override { fs::remove_all(dir); }
+      void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
 
-      std::string path(const char* name) const { return (dir / name).string(); }
-
-      void makeFile(const char* name, const std::string& contents) const
-      {
-         std::ofstream(dir / name, std::ios::binary) << contents;
-      }
-      std::string contentsOf(const char* name) const
-      {
-         std::ifstream in(dir / name, std::ios::binary);
-         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+      std::string path(const char* name) const { return temp.file(name); }
+      void makeFile(const char* name, const std::string& contents) const { temp.write(name, contents); }
+      std::string contentsOf(const char* name) const { return readWholeFile(temp.file(name)); }
    };
 
    std::string pattern(size_t size, U32 seed = 1)
@@ -198,9 +185,9 @@ TEST_F(FileStreamTest, ClosedStreamHasNoCapabilities)
 
 TEST_F(FileStreamTest, OpenFailuresGiveIOError)
 {
-   fs::create_directory(dir / "folder");
+   fs::create_directory(temp.file("folder"));
    makeFile("locked.txt", "secret");
-   fs::permissions(dir / "locked.txt", fs::perms::none);
+   fs::permissions(temp.file("locked.txt"), fs::perms::none);
    const bool runningAsRoot = geteuid() == 0;
 
    struct Case { std::string path; FileStream::AccessMode mode; bool skip; };
@@ -233,7 +220,7 @@ TEST_F(FileStreamTest, OpenFailuresGiveIOError)
 
 TEST_F(FileStreamTest, OpenFindsTheFileWhateverTheCase)
 {
-   fs::create_directory(dir / "Data");
+   fs::create_directory(temp.file("Data"));
    makeFile("Data/Main.CS", "echo();");
    FileStream stream;
    ASSERT_TRUE(stream.open(path("data/main.cs").c_str(), FileStream::Read));

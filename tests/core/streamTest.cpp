@@ -1,5 +1,6 @@
 // streamTest.cpp -- the Stream base over a MemStream: typed values, strings, lines, copying.
 #include "core/memStream.h"
+#include "math/color.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -46,6 +47,23 @@ TEST(Stream, TypedValuesAreLittleEndianAndRoundTrip)
    EXPECT_EQ(0xDEADBEEFu, u32);
    EXPECT_EQ(-7, s32);
    EXPECT_EQ(1.5f, f32);
+}
+
+TEST(Stream, ColorsAreFourBytes)
+{
+   Bytes b(8);
+   ASSERT_TRUE(b.stream.writeColorI(ColorI(1, 2, 3, 4)));
+   ASSERT_TRUE(b.stream.writeColorF(ColorF(1.0f, 0.5f, 0.0f, 0.2f)));
+   EXPECT_EQ(std::vector<U8>({1, 2, 3, 4, 255, 128, 0, 51}), b.data);
+
+   b.stream.setPosition(0);
+   ColorI i;
+   ColorF f;
+   ASSERT_TRUE(b.stream.readColorI(&i));
+   ASSERT_TRUE(b.stream.readColorF(&f));
+   EXPECT_EQ(ColorI(1, 2, 3, 4), i);
+   EXPECT_EQ(ColorF(1.0f, 128 / 255.0f, 0.0f, 51 / 255.0f), f);
+   EXPECT_FALSE(b.stream.readColorI(&i));
 }
 
 TEST(Stream, AnyNonZeroByteReadsAsTrue)

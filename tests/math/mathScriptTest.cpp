@@ -1,5 +1,6 @@
 // mathScriptTest.cpp -- the vector, transform, scalar and random script functions.
 #include "math/random.h"
+#include "platform/gameInterface.h"
 
 #include "support/printedLines.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -157,5 +159,31 @@ TEST(MathScript, RandomNumbers)
    // Spans of the whole 32-bit range neither trap nor wrap.
    EXPECT_NE(call({ "getRandom", "2147483647" }), "");
    EXPECT_NE(call({ "getRandom", "-2147483648", "2147483647" }), "");
+   EXPECT_TRUE(printedTexts().empty());
+}
+
+TEST(MathScript, RandomSeedGoesThroughTheJournal)
+{
+   ConsoleCapture capture;
+   const std::string path = ::testing::TempDir() + "ombrastel_random_seed.jrn";
+   {
+      GameInterface recorder;
+      ASSERT_TRUE(recorder.startJournalRecording(path.c_str()));
+      call({ "setRandomSeed", "77" });
+      EXPECT_EQ(call({ "getRandomSeed" }), "77");
+      call({ "setRandomSeed" }); // the tick count, recorded as well
+   }
+   S32 tickSeed = gScriptRandom.getState();
+   {
+      GameInterface player;
+      ASSERT_TRUE(player.startJournalPlayback(path.c_str(), false));
+      call({ "setRandomSeed", "5" });
+      EXPECT_EQ(call({ "getRandomSeed" }), "77"); // the recorded seed wins
+      call({ "setRandomSeed", "6" });
+      EXPECT_EQ(gScriptRandom.getState(), tickSeed);
+      call({ "setRandomSeed", "8" });             // journal finished: the live seed
+      EXPECT_EQ(call({ "getRandomSeed" }), "8");
+   }
+   std::remove(path.c_str());
    EXPECT_TRUE(printedTexts().empty());
 }

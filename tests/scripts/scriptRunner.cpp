@@ -4,11 +4,16 @@
 //    script_runner <test.cs> --print            prints the output only
 //
 // The script runs under its file name (without folders), so messages that
-// name the script are the same on every machine.
+// name the script are the same on every machine.  The Sim manager runs as in
+// the game; after the script, Sim time advances in 32 ms steps until no
+// timed event is left (at most 10000 steps), and scripts may advance it
+// themselves with advanceSimTime(ms).
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/simManager.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
+#include "platform/platform.h"
 
 #include <clocale>
 #include <cstdio>
@@ -48,6 +53,11 @@ ConsoleFunction(echo, void, 2, 0, "(text, ...)")
    Con::printf("%s", line.c_str());
 }
 
+ConsoleFunction(advanceSimTime, void, 2, 2, "(milliseconds)")
+{
+   Sim::advanceTime(U32(Platform::atoi(argv[1])));
+}
+
 int main(int argc, char** argv)
 {
    if (argc < 3)
@@ -59,6 +69,7 @@ int main(int argc, char** argv)
    FrameAllocator::init(FrameAllocator::DefaultCapacity);
    StringTable::create();
    Con::init();
+   Sim::init();
    Con::addConsumer(capture);
 
    std::string script;
@@ -72,7 +83,10 @@ int main(int argc, char** argv)
    if (slash != std::string::npos)
       name = name.substr(slash + 1);
    Con::evaluate(script.c_str(), false, name.c_str());
+   for (U32 step = 0; step < 10000 && Sim::getEventCount() > 0; step++)
+      Sim::advanceTime(32);
    Con::removeConsumer(capture);
+   Sim::shutdown();
 
    if (std::string(argv[2]) == "--print")
    {

@@ -1,0 +1,73 @@
+// simDictionary.h -- the hash dictionaries that find registered objects by name and by id.
+#pragma once
+
+#include "platform/types.h"
+
+class SimObject;
+class Mutex;
+
+/// Objects by name: one per `SimGroup` (chained through
+/// `SimObject::nextNameObject`) and the Sim manager's (through
+/// `SimObject::nextManagerNameObject`).
+///
+/// Invariants: only named objects are entered; the bucket of a name is
+/// `Con::hashPointer(name) % bucketCount`; an insert goes to the head of its
+/// bucket, so of several objects with one name the one inserted last is
+/// found; a rebuild (after an insert makes count > bucket count, to
+/// 2 x size + 1 buckets: 29, 59, 119, ...) keeps that order.  An object not
+/// entered holds `NotLinked` in its link.  Every operation holds the lock.
+class ObjectNameDictionary
+{
+public:
+   enum { InitialSize = 29 };
+   typedef SimObject* SimObject::*Link;
+
+   /// With makeNow the buckets exist at once, else at the first insert.
+   ObjectNameDictionary(Link link, bool makeNow);
+   ~ObjectNameDictionary();
+   ObjectNameDictionary(const ObjectNameDictionary&) = delete;
+   ObjectNameDictionary& operator=(const ObjectNameDictionary&) = delete;
+
+   void insert(SimObject* object);
+   /// The object named by the interned name, null when none.
+   SimObject* find(StringTableEntry name);
+   void remove(SimObject* object);
+
+   U32 getCount() const { return mCount; }
+   U32 getBucketCount() const { return mSize; }
+
+private:
+   void grow();
+
+   Link mLink;
+   SimObject** mBuckets = nullptr;
+   U32 mSize = 0;
+   U32 mCount = 0;
+   Mutex* mMutex;
+};
+
+/// Objects by id: 4096 buckets indexed by id & 4095, chained through
+/// `SimObject::nextIdObject`; inserts at the head.  Locked like the above.
+class ObjectIdDictionary
+{
+public:
+   enum { TableSize = 4096, TableMask = TableSize - 1 };
+
+   ObjectIdDictionary();
+   ~ObjectIdDictionary();
+   ObjectIdDictionary(const ObjectIdDictionary&) = delete;
+   ObjectIdDictionary& operator=(const ObjectIdDictionary&) = delete;
+
+   void insert(SimObject* object);
+   SimObject* find(U32 id);
+   void remove(SimObject* object);
+   /// The first object of a bucket (0 .. TableSize - 1), null when empty.
+   SimObject* findInBucket(U32 bucket);
+
+private:
+   SimObject* mTable[TableSize] = {};
+   Mutex* mMutex;
+};
+
+/// The value of a dictionary link while the object is in no dictionary.
+SimObject* const NotLinked = reinterpret_cast<SimObject*>(~uintptr_t(0));

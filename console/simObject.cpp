@@ -1,0 +1,861 @@
+// simObject.cpp -- Sim objects: registration and deletion, notifications, static and dynamic fields, namespace links, dump.
+#include "console/simObject.h"
+
+#include "console/console.h"
+#include "console/consoleDictionary.h"
+#include "console/scriptScanner.h"
+#include "console/consoleNamespace.h"
+#include "console/consoleTypes.h"
+#include "console/simGroup.h"
+#include "console/simManager.h"
+#include "core/freeListPool.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+IMPLEMENT_CONOBJECT(SimObject);
+
+namespace
+{
+   /// Notify nodes come from one process-wide pool of 128000-byte blocks.
+   FreeListPool<sizeof(SimObject::Notify)>& notifyPool()
+   {
+      static FreeListPool<sizeof(SimObject::Notify)> pool(128000 / sizeof(SimObject::Notify));
+      return pool;
+   }
+
+   SimObject::Notify* allocNotify()
+   {
+      return static_cast<SimObject::Notify*>(notifyPool().alloc());
+   }
+
+   void freeNotify(SimObject::Notify* node)
+   {
+      node->type = SimObject::Notify::Invalid;
+      notifyPool().free(node);
+   }
+
+   /// Dynamic field entries: 16376-byte blocks.
+   FreeListPool<sizeof(DynamicFieldTable::Entry)>& fieldEntryPool()
+   {
+      static FreeListPool<sizeof(DynamicFieldTable::Entry)> pool(16376 / sizeof(DynamicFieldTable::Entry));
+      return pool;
+   }
+
+   char* copyText(const char* text)
+   {
+      dsize_t len = Platform::strlen(text);
+      char* copy = new char[len + 1];
+      std::memcpy(copy, text, len + 1);
+      return copy;
+   }
+
+   const U32 FieldBufferSize = 2048;
+   const U32 MaxJoinedFieldName = 255;
+
+   /// "name" + index text, cut to 255 characters, interned.
+   StringTableEntry joinedFieldName(StringTableEntry slotName, const char* index)
+   {
+      char buffer[MaxJoinedFieldName + 1];
+      Platform::strcatMany(buffer, sizeof(buffer), slotName, index, nullptr);
+      return StringTable::insert(buffer);
+   }
+
+   bool hasIndex(const char* index) { return index && *index; }
+
+   bool isDataField(const AbstractClassRep::Field& f)
+   {
+      return f.type >= 0;
+   }
+}
+
+// ---- DynamicFieldTable -------------------------------------------------------------------
+
+DynamicFieldTable::~DynamicFieldTable()
+{
+   for (U32 i = 0; i < HashTableSize; ++i)
+   {
+      Entry* walk = mBuckets[i];
+      while (walk)
+      {
+         Entry* next = walk->next;
+         delete[] walk->value;
+         fieldEntryPool().free(walk);
+         walk = next;
+      }
+      mBuckets[i] = nullptr;
+   }
+}
+
+const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
+{
+   for (Entry* walk = mBuckets[Con::hashPointer(slotName) % HashTableSize]; walk; walk = walk->next)
+      if (walk->slotName == slotName)
+         return walk->value;
+   return nullptr;
+}
+
+void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value)
+{
+   Entry** link = &mBuckets[Con::hashPointer(slotName) % HashTableSize];
+   for (; *link; link = &(*link)->next)
+   {
+      Entry* entry = *link;
+      if (entry->slotName != slotName)
+         continue;
+      if (!value || !*value)
+      {
+         *link = entry->next;
+         delete[] entry->value;
+         fieldEntryPool().free(entry);
+         mCount--;
+         return;
+      }
+      char* copy = copyText(value);
+      delete[] entry->value;
+      entry->value = copy;
+      return;
+   }
+   if (!value || !*value)
+      return;
+   Entry* entry = static_cast<Entry*>(fieldEntryPool().alloc());
+   entry->slotName = slotName;
+   entry->value = copyText(value);
+   entry->next = nullptr;
+   *link = entry;
+   mCount++;
+}
+
+const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
+{
+   for (U32 i = 0; i < HashTableSize; ++i)
+      for (Entry* walk = mBuckets[i]; walk; walk = walk->next)
+         if (index-- == 0)
+            return walk;
+   return nullptr;
+}
+
+void DynamicFieldTable::getEntries(Vector<const Entry*>& out) const
+{
+   for (U32 i = 0; i < HashTableSize; ++i)
+      for (Entry* walk = mBuckets[i]; walk; walk = walk->next)
+         out.pushBack(walk);
+}
+
+// ---- Construction and fields of the class -----------------------------------------------
+
+SimObject::SimObject(U8 namespaceLinkMask)
+   : nextNameObject(NotLinked), nextManagerNameObject(NotLinked), nextIdObject(nullptr),
+     mFlags(ModStaticFields | ModDynamicFields), mNSLinkMask(namespaceLinkMask)
+{
+}
+
+SimObject::~SimObject()
+{
+   delete mFieldDictionary;
+   mFieldDictionary = nullptr;
+   // Events posted for an object that was never registered.
+   Sim::cancelPendingEvents(this);
+   // Objects destroyed without unregistering (never registered, or failed
+   // registration) may still carry pointer slots and watchers.
+   if (mNotifyList)
+   {
+      clearNotifications();
+      notifyDeletion();
+   }
+}
+
+bool SimObject::setParentGroup(void* object, const char* data)
+{
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObject(data));
+   if (group)
+      group->addObject(static_cast<SimObject*>(object));
+   return false;
+}
+
+bool SimObject::setClassField(void* object, const char* data)
+{
+   static_cast<SimObject*>(object)->setClassNamespace(data);
+   return false;
+}
+
+bool SimObject::setSuperClassField(void* object, const char* data)
+{
+   static_cast<SimObject*>(object)->setSuperClassNamespace(data);
+   return false;
+}
+
+void SimObject::initPersistFields()
+{
+   addGroup("SimBase");
+   addField("canSaveDynamicFields", TypeBool, Offset(mCanSaveFieldDictionary, SimObject));
+   addField("internalName", TypeString, Offset(mInternalName, SimObject));
+   addFieldWithAccessors("parentGroup", TypeSimObjectPtr, Offset(mGroup, SimObject), &setParentGroup,
+                         &defaultProtectedGetFn, 1, nullptr, "Group hierarchy parent of the object.");
+   endGroup("SimBase");
+
+   addGroup("Namespace Linking");
+   addFieldWithAccessors("superclass", TypeString, Offset(mSuperClassName, SimObject), &setSuperClassField,
+                         &defaultProtectedGetFn);
+   addFieldWithAccessors("class", TypeString, Offset(mClassName, SimObject), &setClassField, &defaultProtectedGetFn);
+   endGroup("Namespace Linking");
+}
+
+// ---- Identity ------------------------------------------------------------------------------
+
+const char* SimObject::getIdString() const
+{
+   static char buffer[64];
+   Platform::sprintf(buffer, sizeof(buffer), "%d", S32(mId));
+   return buffer;
+}
+
+void SimObject::setId(SimObjectId id)
+{
+   if (!(mFlags & Added))
+   {
+      mId = id;
+      return;
+   }
+   Sim::leaveIdDictionary(this);
+   mId = id ? id : Sim::takeNextObjectId();
+   Sim::enterIdDictionary(this);
+}
+
+void SimObject::assignName(const char* name)
+{
+   if (!name)
+      name = "";
+   if (*name && Platform::stricmp(getClassName(), name) == 0)
+      Con::errorf("SimObject::assignName - Assigning name '%s' to instance of object with type '%s'. This can cause "
+                  "namespace linking issues.",
+                  name, getClassName());
+   StringTableEntry newName = *name ? StringTable::insert(name) : nullptr;
+   if (mGroup)
+      mGroup->getNameDictionary().remove(this);
+   if (mFlags & Added)
+      Sim::leaveNameDictionary(this);
+   mObjectName = newName;
+   if (mGroup)
+      mGroup->getNameDictionary().insert(this);
+   if (mFlags & Added)
+      Sim::enterNameDictionary(this);
+}
+
+void SimObject::setInternalName(const char* name)
+{
+   if (name)
+      mInternalName = StringTable::insert(name);
+}
+
+void SimObject::setSelected(bool selected)
+{
+   if (selected)
+      mFlags |= Selected;
+   else
+      mFlags &= ~U32(Selected);
+}
+
+void SimObject::setModStaticFields(bool on)
+{
+   if (on)
+      mFlags |= ModStaticFields;
+   else
+      mFlags &= ~U32(ModStaticFields);
+}
+
+void SimObject::setModDynamicFields(bool on)
+{
+   if (on)
+      mFlags |= ModDynamicFields;
+   else
+      mFlags &= ~U32(ModDynamicFields);
+}
+
+bool SimObject::isChildOfGroup(SimGroup* group) const
+{
+   if (!group)
+      return false;
+   if (static_cast<const SimObject*>(group) == this)
+      return true;
+   for (SimGroup* walk = mGroup; walk; walk = walk->getGroup())
+      if (walk == group)
+         return true;
+   return false;
+}
+
+// ---- Registration and deletion ---------------------------------------------------------------
+
+bool SimObject::registerObject()
+{
+   if (!Sim::isInitialized())
+   {
+      Con::errorf("SimObject::registerObject - the Sim manager is not running; %s not registered.", getClassName());
+      mFlags |= Removed;
+      return false;
+   }
+   if (mId != 0)
+   {
+      SimObject* holder = Sim::findObjectById(mId);
+      if (holder && holder != this)
+      {
+         Con::errorf("SimObject::registerObject - id %d is already held by %s (%s); %s not registered.", S32(mId),
+                     holder->getName() ? holder->getName() : "an unnamed object", holder->getClassName(),
+                     getClassName());
+         mFlags |= Removed;   // counts as unregistered: deleting it only destroys it
+         return false;
+      }
+   }
+   mFlags &= ~U32(Deleted | Removed);
+   mDeletePending = false;
+   if (mId == 0)
+      mId = Sim::takeNextObjectId();
+   Sim::enterDictionaries(this);
+
+   bool added;
+   {
+      // onAdd may run script code that deletes the object; the deletion then
+      // finishes when this pin goes (and the caller, if it uses the object
+      // afterwards, holds a pin of its own).
+      SimObjectPin pin(this);
+      added = onAdd();
+      if (!added && !(mFlags & Removed))
+         unregisterObject();
+   }
+   return added;
+}
+
+bool SimObject::registerObject(SimObjectId id)
+{
+   setId(id);
+   return registerObject();
+}
+
+bool SimObject::registerObjectWithName(const char* name)
+{
+   assignName(name);
+   return registerObject();
+}
+
+void SimObject::unregisterObject()
+{
+   if (mFlags & Removed)
+      return;
+   SimObjectPin pin(this);
+   mFlags |= Removed;
+   onRemove();
+   clearNotifications();
+   if (mGroup)
+      mGroup->removeObject(this);
+   notifyDeletion();
+   Sim::leaveDictionaries(this);
+   Sim::cancelPendingEvents(this);
+}
+
+void SimObject::deleteObject()
+{
+   if (mFlags & Deleted)
+      return;
+   mFlags |= Deleted;
+   if (mPinCount > 0)
+   {
+      mDeletePending = true;
+      return;
+   }
+   finishDelete();
+}
+
+void SimObject::decPin()
+{
+   if (mPinCount > 0)
+      mPinCount--;
+   if (mPinCount == 0 && mDeletePending)
+   {
+      mDeletePending = false;
+      finishDelete();
+   }
+}
+
+void SimObject::finishDelete()
+{
+   if (!(mFlags & Removed))
+   {
+      // A never registered object is only destroyed.  Otherwise pin while
+      // unregistering, so that script callbacks inside cannot finish the
+      // deletion a second time.
+      if ((mFlags & Added) || (mId && Sim::findObjectById(mId) == this))
+      {
+         mPinCount++;
+         unregisterObject();
+         mPinCount--;
+      }
+   }
+   else if (mHeldByRemovedGroup)
+   {
+      // Unregistered by its group's removal: the group destroys it.
+      return;
+   }
+   delete this;
+}
+
+// ---- Notification -------------------------------------------------------------------------------
+
+void SimObject::addNotify(Notify::Type type, void* ptr)
+{
+   Notify* node = allocNotify();
+   node->type = type;
+   node->ptr = ptr;
+   node->next = mNotifyList;
+   mNotifyList = node;
+}
+
+SimObject::Notify* SimObject::removeNotify(void* ptr, Notify::Type type)
+{
+   for (Notify** link = &mNotifyList; *link; link = &(*link)->next)
+   {
+      Notify* node = *link;
+      if (node->ptr == ptr && node->type == type)
+      {
+         *link = node->next;
+         return node;
+      }
+   }
+   return nullptr;
+}
+
+void SimObject::addDeleteNotify(SimObject* object)
+{
+   if (!object)
+      return;
+   object->addNotify(Notify::DeleteNotify, this);
+   addNotify(Notify::ClearNotify, object);
+}
+
+void SimObject::removeDeleteNotify(SimObject* object)
+{
+   if (!object)
+      return;
+   if (Notify* node = removeNotify(object, Notify::ClearNotify))
+      freeNotify(node);
+   if (Notify* node = object->removeNotify(this, Notify::DeleteNotify))
+      freeNotify(node);
+}
+
+void SimObject::addObjectReference(SimObject** slot)
+{
+   addNotify(Notify::ObjectRef, slot);
+}
+
+void SimObject::removeObjectReference(SimObject** slot)
+{
+   if (Notify* node = removeNotify(slot, Notify::ObjectRef))
+      freeNotify(node);
+}
+
+void SimObject::clearNotifications()
+{
+   for (Notify** link = &mNotifyList; *link;)
+   {
+      Notify* node = *link;
+      if (node->type != Notify::ClearNotify)
+      {
+         link = &node->next;
+         continue;
+      }
+      *link = node->next;
+      SimObject* watched = static_cast<SimObject*>(node->ptr);
+      if (Notify* reverse = watched->removeNotify(this, Notify::DeleteNotify))
+         freeNotify(reverse);
+      freeNotify(node);
+   }
+}
+
+void SimObject::notifyDeletion()
+{
+   while (Notify* node = mNotifyList)
+   {
+      mNotifyList = node->next;
+      if (node->type == Notify::DeleteNotify)
+      {
+         SimObject* watcher = static_cast<SimObject*>(node->ptr);
+         if (Notify* reverse = watcher->removeNotify(this, Notify::ClearNotify))
+            freeNotify(reverse);
+         watcher->onDeleteNotify(this);
+      }
+      else if (node->type == Notify::ObjectRef)
+         *static_cast<SimObject**>(node->ptr) = nullptr;
+      freeNotify(node);
+   }
+}
+
+// ---- Fields ---------------------------------------------------------------------------------------
+
+const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
+{
+   if (!slotName)
+      return "";
+   if (mFlags & ModStaticFields)
+   {
+      if (const AbstractClassRep::Field* field = getClassRep()->findField(slotName))
+      {
+         if (!isDataField(*field))
+            return "";
+         S32 element = hasIndex(index) ? Platform::atoi(index) : -1;
+         if (element == -1)
+         {
+            if (field->elementCount != 1)
+               return "";
+            element = 0;
+         }
+         if (element < 0 || element >= field->elementCount)
+            return "";
+         const char* value = Con::formatTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element,
+                                                   field->table, 0);
+         const char* shown = field->getDataFn ? field->getDataFn(this, value) : value;
+         return shown ? shown : "";
+      }
+   }
+   if ((mFlags & ModDynamicFields) && mFieldDictionary)
+   {
+      StringTableEntry name = hasIndex(index) ? joinedFieldName(StringTable::insert(slotName), index)
+                                              : StringTable::insert(slotName);
+      const char* value = mFieldDictionary->getFieldValue(name);
+      return value ? value : "";
+   }
+   return "";
+}
+
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value)
+{
+   if (!slotName)
+      return;
+   if (!value)
+      value = "";
+   if (mFlags & ModStaticFields)
+   {
+      if (const AbstractClassRep::Field* field = getClassRep()->findField(slotName))
+      {
+         if (!isDataField(*field))
+            return;
+         S32 element = hasIndex(index) ? Platform::atoi(index) : 0;
+         if (element >= 0 && element < field->elementCount)
+         {
+            std::vector<char> prepared(FieldBufferSize, 0);
+            const char* text = value;
+            if (ConsoleBaseType* type = ConsoleBaseType::getType(field->type))
+               text = type->prepareData(value, prepared.data(), FieldBufferSize);
+            std::vector<char> copy(FieldBufferSize, 0);
+            Platform::strcpyCut(copy.data(), FieldBufferSize, text);
+            bool store = !field->setDataFn || field->setDataFn(this, copy.data());
+            if (store)
+               Con::parseTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element, 1, &value,
+                                    field->table, 0);
+         }
+         onStaticFieldModified(slotName, value);
+         return;
+      }
+   }
+   if (mFlags & ModDynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new DynamicFieldTable;
+      StringTableEntry name = hasIndex(index) ? joinedFieldName(StringTable::insert(slotName), index)
+                                              : StringTable::insert(slotName);
+      mFieldDictionary->setFieldValue(name, value);
+   }
+}
+
+S32 SimObject::getFieldType(StringTableEntry slotName)
+{
+   const AbstractClassRep::Field* field = slotName ? getClassRep()->findField(slotName) : nullptr;
+   return field && isDataField(*field) ? field->type : 0;
+}
+
+void SimObject::copyFieldsFrom(SimObject* parent)
+{
+   if (!parent)
+      return;
+   if (parent->getClassRep() == getClassRep())
+   {
+      for (const AbstractClassRep::Field& field : getClassRep()->getFieldList())
+      {
+         if (!isDataField(field))
+            continue;
+         for (S32 element = 0; element < field.elementCount; ++element)
+         {
+            const char* formatted = Con::formatTypedValue(field.type, reinterpret_cast<U8*>(parent) + field.offset,
+                                                          element, field.table, 0);
+            const char* value = field.getDataFn ? field.getDataFn(this, formatted) : formatted;
+            if (!value)
+               continue;
+            std::string held = value;   // the set callback may reuse return buffers
+            std::vector<char> prepared(FieldBufferSize, 0);
+            const char* text = held.c_str();
+            if (ConsoleBaseType* type = ConsoleBaseType::getType(field.type))
+               text = type->prepareData(held.c_str(), prepared.data(), FieldBufferSize);
+            std::vector<char> copy(FieldBufferSize, 0);
+            Platform::strcpyCut(copy.data(), FieldBufferSize, text);
+            if (!field.setDataFn || field.setDataFn(this, copy.data()))
+            {
+               const char* argv[1] = {held.c_str()};
+               Con::parseTypedValue(field.type, reinterpret_cast<U8*>(this) + field.offset, element, 1, argv,
+                                    field.table, 0);
+            }
+         }
+      }
+   }
+   copyDynamicFieldsFrom(parent);
+}
+
+void SimObject::copyDynamicFieldsFrom(SimObject* other)
+{
+   if (!other || !other->mFieldDictionary || other == this)
+      return;
+   if (!mFieldDictionary)
+      mFieldDictionary = new DynamicFieldTable;
+   Vector<const DynamicFieldTable::Entry*> entries;
+   other->mFieldDictionary->getEntries(entries);
+   for (const DynamicFieldTable::Entry* entry : entries)
+      mFieldDictionary->setFieldValue(entry->slotName, entry->value);
+}
+
+bool SimObject::isLocked()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("locked")) : nullptr;
+   return value && Platform::atob(value);
+}
+
+bool SimObject::isHidden()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("hidden")) : nullptr;
+   return value && Platform::atob(value);
+}
+
+void SimObject::setLocked(bool locked)
+{
+   setDataField(StringTable::insert("locked"), nullptr, locked ? "true" : "false");
+}
+
+void SimObject::addFieldFilter(const char* fieldName)
+{
+   StringTableEntry name = StringTable::insert(fieldName ? fieldName : "");
+   if (!mFieldFilter.contains(name))
+      mFieldFilter.pushBack(name);
+}
+
+void SimObject::removeFieldFilter(const char* fieldName)
+{
+   StringTableEntry name = StringTable::insert(fieldName ? fieldName : "");
+   S32 index = mFieldFilter.indexOf(name);
+   if (index >= 0)
+      mFieldFilter.erase(U32(index));
+}
+
+void SimObject::clearFieldFilters()
+{
+   mFieldFilter.clear();
+}
+
+bool SimObject::isFiltered(StringTableEntry fieldName) const
+{
+   return mFieldFilter.contains(fieldName);
+}
+
+// ---- Namespaces -------------------------------------------------------------------------------------
+
+void SimObject::setClassNamespace(const char* name)
+{
+   mClassName = name && *name ? StringTable::insert(name) : nullptr;
+}
+
+void SimObject::setSuperClassNamespace(const char* name)
+{
+   mSuperClassName = name && *name ? StringTable::insert(name) : nullptr;
+}
+
+void SimObject::linkNamespaces()
+{
+   if (mNameSpace)
+      unlinkNamespaces();
+
+   StringTableEntry parent = StringTable::insert(getClassName());
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
+   {
+      if (Con::linkNamespaces(parent, mSuperClassName))
+         parent = mSuperClassName;
+      else
+         mSuperClassName = nullptr;
+   }
+   if ((mNSLinkMask & LinkClassName) && mClassName)
+   {
+      if (Con::linkNamespaces(parent, mClassName))
+         parent = mClassName;
+      else
+         mClassName = nullptr;
+   }
+   if (mObjectName && Con::linkNamespaces(parent, mObjectName))
+      parent = mObjectName;
+   mNameSpace = Con::lookupNamespace(parent);
+}
+
+void SimObject::unlinkNamespaces()
+{
+   if (!mNameSpace)
+      return;
+   StringTableEntry className = StringTable::insert(getClassName());
+   StringTableEntry child = mObjectName;
+   if (!child)
+   {
+      child = mClassName;
+      if (!child)
+      {
+         if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
+            Con::unlinkNamespaces(className, mSuperClassName);
+         mNameSpace = nullptr;
+         return;
+      }
+   }
+   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName && Con::unlinkNamespaces(mClassName, child))
+      child = mClassName;
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName && Con::unlinkNamespaces(mSuperClassName, child))
+      child = mSuperClassName;
+   Con::unlinkNamespaces(className, child);
+   mNameSpace = nullptr;
+}
+
+const char* SimObject::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   return mNameSpace ? mNameSpace->tabComplete(prevText, baseLen, forward) : nullptr;
+}
+
+// ---- Virtual operations -------------------------------------------------------------------------------
+
+bool SimObject::isMethod(const char* methodName)
+{
+   if (!methodName || !*methodName || !mNameSpace)
+      return false;
+   StringTableEntry name = StringTable::lookup(methodName);
+   return name && mNameSpace->lookup(name) != nullptr;
+}
+
+void SimObject::dumpClassHierarchy()
+{
+   for (AbstractClassRep* rep = getClassRep(); rep; rep = rep->getParentClass())
+      Con::warnf("%s ->", rep->getClassName());
+}
+
+bool SimObject::processArguments(S32 argc, const char** argv)
+{
+   return argc == 0;
+}
+
+bool SimObject::onAdd()
+{
+   mFlags |= Added;
+   if (AbstractClassRep* rep = getClassRep())
+      mNameSpace = rep->getNameSpace();
+   linkNamespaces();
+   return true;
+}
+
+void SimObject::onRemove()
+{
+   mFlags &= ~U32(Added);
+   unlinkNamespaces();
+}
+
+bool SimObject::shouldWriteField(StringTableEntry fieldName, const char* value)
+{
+   return value && *value && Platform::stricmp(fieldName, "parentGroup") != 0;
+}
+
+void SimObject::buildFilterList()
+{
+   Con::executefOnObject(this, 1, "buildFilterList");
+}
+
+void SimObject::copyTo(SimObject* object)
+{
+   if (!object)
+      return;
+   object->mClassName = mClassName;
+   object->mSuperClassName = mSuperClassName;
+   object->linkNamespaces();
+}
+
+// ---- Dump -------------------------------------------------------------------------------------------------
+
+void SimObject::dump()
+{
+   const U32 LineSize = 4096;
+   std::vector<char> line(LineSize);
+   auto printField = [&](const char* prefix, const char* value) {
+      std::vector<char> escaped(Platform::strlen(value) * 4 + 1);
+      Con::expandEscape(escaped.data(), value);
+      Platform::sprintf(line.data(), LineSize, "%s%s\"", prefix, escaped.data());
+      Con::printf("%s", line.data());
+   };
+
+   Con::printf("Member Fields:");
+   Vector<const AbstractClassRep::Field*> fields;
+   for (const AbstractClassRep::Field& f : getClassRep()->getFieldList())
+      if (isDataField(f) && f.elementCount >= 1)
+         fields.pushBack(&f);
+   std::stable_sort(fields.begin(), fields.end(), [](const AbstractClassRep::Field* a, const AbstractClassRep::Field* b) {
+      return Platform::stricmp(a->fieldName, b->fieldName) < 0;
+   });
+   for (const AbstractClassRep::Field* f : fields)
+   {
+      for (S32 element = 0; element < f->elementCount; ++element)
+      {
+         const char* formatted =
+            Con::formatTypedValue(f->type, reinterpret_cast<U8*>(this) + f->offset, element, f->table, 0);
+         const char* value = f->getDataFn ? f->getDataFn(this, formatted) : formatted;
+         if (!value)
+            continue;
+         std::string held = value;
+         char prefix[512];
+         if (f->elementCount == 1)
+            Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", f->fieldName);
+         else
+            Platform::sprintf(prefix, sizeof(prefix), "  %s[%d] = \"", f->fieldName, element);
+         printField(prefix, held.c_str());
+      }
+   }
+
+   Con::printf("Tagged Fields:");
+   if (mFieldDictionary)
+   {
+      Vector<const DynamicFieldTable::Entry*> entries;
+      mFieldDictionary->getEntries(entries);
+      std::stable_sort(entries.begin(), entries.end(),
+                       [](const DynamicFieldTable::Entry* a, const DynamicFieldTable::Entry* b) {
+                          return Platform::stricmp(a->slotName, b->slotName) < 0;
+                       });
+      for (const DynamicFieldTable::Entry* entry : entries)
+      {
+         if (getClassRep()->findField(entry->slotName))
+            continue;
+         char prefix[512];
+         Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", entry->slotName);
+         printField(prefix, entry->value);
+      }
+   }
+
+   Con::printf("Methods:");
+   if (mNameSpace)
+   {
+      Vector<Namespace::Entry*> methods;
+      mNameSpace->getEntryList(&methods);
+      for (Namespace::Entry* entry : methods)
+      {
+         Platform::sprintf(line.data(), LineSize, "  %s() - %s", entry->mFunctionName,
+                           entry->mUsage ? entry->mUsage : "");
+         Con::printf("%s", line.data());
+      }
+   }
+}

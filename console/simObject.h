@@ -1,0 +1,323 @@
+// simObject.h -- the base of every object scripts can name, call and save: identity, fields, namespaces, notifications.
+#pragma once
+
+#include "console/consoleObject.h"
+#include "console/consoleTypes.h"
+#include "console/simManager.h"
+#include "core/vector.h"
+#include "platform/types.h"
+
+class Stream;
+class SimGroup;
+class Namespace;
+
+/// The dynamic fields of one object (owned by it): names made by assignment.
+///
+/// 19 buckets; the bucket of an interned name is `Con::hashPointer(name) % 19`
+/// and a new entry goes to the end of its bucket's chain.  Table order is
+/// bucket 0 to 18, each chain from its head.  Names are interned ignoring
+/// case, so names that differ only in case are one field.  Entries are
+/// recycled through a free list; values are owned heap copies.
+class DynamicFieldTable
+{
+public:
+   enum { HashTableSize = 19 };
+
+   struct Entry
+   {
+      StringTableEntry slotName;
+      char* value;   ///< owned, never null while in the table
+      Entry* next;
+   };
+
+   DynamicFieldTable() {}
+   ~DynamicFieldTable();
+   DynamicFieldTable(const DynamicFieldTable&) = delete;
+   DynamicFieldTable& operator=(const DynamicFieldTable&) = delete;
+
+   /// The value of the field, null when absent.
+   const char* getFieldValue(StringTableEntry slotName) const;
+   /// An empty or null value removes the entry; a new name appends one; an
+   /// existing name gets a fresh copy of the value.
+   void setFieldValue(StringTableEntry slotName, const char* value);
+   U32 getCount() const { return mCount; }
+   /// The index-th entry in table order, null past the end.
+   const Entry* entryAt(U32 index) const;
+   /// Every entry in table order.
+   void getEntries(Vector<const Entry*>& out) const;
+
+private:
+   Entry* mBuckets[HashTableSize] = {};
+   U32 mCount = 0;
+};
+
+/// A registered script object.
+///
+/// Life cycle: constructed (id 0, flags ModStaticFields | ModDynamicFields,
+/// no name, group or namespace) -> `registerObject` (an id, entered in the Sim
+/// dictionaries, `onAdd`) -> `unregisterObject` -> destroyed.  A registered
+/// object ends only through `deleteObject`; destroying it any other way is
+/// only for objects that were never registered (or whose registration failed).
+///
+/// Deletion while engine code still uses the object is safe: code that calls
+/// out to scripts about an object holds a pin on it (`SimObjectPin`), and a
+/// `deleteObject` of a pinned object only marks it `Deleted` (so its timed
+/// events no longer run) and finishes when the last pin goes.  A second
+/// `deleteObject` of the same object does nothing.
+class SimObject : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   DECLARE_CONOBJECT(SimObject);
+
+   /// Flag bits.
+   enum
+   {
+      Deleted = 0x01,           ///< deleteObject ran; its timed events are dropped
+      Removed = 0x02,           ///< unregistering started
+      Added = 0x08,             ///< between onAdd and onRemove
+      Selected = 0x10,          ///< editor selection; "selected only" saves honour it
+      ModStaticFields = 0x40,   ///< field access by name may reach static fields
+      ModDynamicFields = 0x80,  ///< field access by name may reach or create dynamic fields
+   };
+
+   /// Namespace link mask bits given to the constructor.
+   enum
+   {
+      LinkClassName = 1,
+      LinkSuperClassName = 2,
+   };
+
+   /// A notify node.  Kinds: `ClearNotify` (on the watcher, names the watched
+   /// object), `DeleteNotify` (on the watched object, names the watcher),
+   /// `ObjectRef` (names a pointer slot cleared on deletion).
+   struct Notify
+   {
+      enum Type
+      {
+         ClearNotify = 0,
+         DeleteNotify = 1,
+         ObjectRef = 2,
+         Invalid = 3,
+      };
+      Type type;
+      void* ptr;
+      Notify* next;
+   };
+
+   explicit SimObject(U8 namespaceLinkMask = 0);
+   ~SimObject() override;
+
+   static void initPersistFields();
+
+   // ---- Identity and lifetime ------------------------------------------------------
+
+   SimObjectId getId() const { return mId; }
+   /// The id printed "%d" into one shared 64-byte buffer (valid until the next call).
+   const char* getIdString() const;
+   /// Not `Added`: stores the id.  `Added`: leaves the id dictionary, takes the
+   /// next object id when id is 0, stores it and enters the dictionary again.
+   void setId(SimObjectId id);
+
+   StringTableEntry getName() const { return mObjectName; }
+   /// An empty text (or null) clears the name.  The object leaves and re-enters
+   /// its group's and (registered) the Sim's name dictionaries.  A name equal
+   /// to the class name (ignoring case) prints an error and is assigned anyway.
+   void assignName(const char* name);
+
+   StringTableEntry getInternalName() const { return mInternalName; }
+   /// Interns and stores the text; null changes nothing.
+   void setInternalName(const char* name);
+
+   /// Takes an id (the next free one when 0), enters the dictionaries and runs
+   /// onAdd.  False when onAdd refused (the object is then fully unregistered;
+   /// the caller decides whether to destroy it) or when an explicit id is
+   /// already held by another registered object (error printed, nothing done).
+   bool registerObject();
+   bool registerObject(SimObjectId id);
+   bool registerObjectWithName(const char* name);
+   /// Reverses registration: onRemove, notifications, group, dictionaries,
+   /// pending timed events.
+   void unregisterObject();
+   /// Marks `Deleted`, unregisters and destroys the object (deferred while it
+   /// is pinned; nothing on an object already deleted).
+   void deleteObject();
+
+   /// Pins: while the count is above 0 a deleteObject is deferred.
+   void incPin() { mPinCount++; }
+   void decPin();
+
+   U32 getFlags() const { return mFlags; }
+   bool isProperlyAdded() const { return (mFlags & Added) != 0; }
+   bool isDeleted() const { return (mFlags & Deleted) != 0; }
+   bool isRemoved() const { return (mFlags & (Deleted | Removed)) != 0; }
+   bool isSelected() const { return (mFlags & Selected) != 0; }
+   void setSelected(bool selected);
+   void setModStaticFields(bool on);
+   void setModDynamicFields(bool on);
+
+   SimGroup* getGroup() const { return mGroup; }
+   /// True when this object is the group, or the group is its group or any group above it; false for null.
+   bool isChildOfGroup(SimGroup* group) const;
+
+   U32 getType() const { return mTypeMask; }
+   Namespace* getNamespace() const { return mNameSpace; }
+
+   // ---- Notification ----------------------------------------------------------------
+
+   /// This object watches `object`: onDeleteNotify(object) is called here when it is deleted.
+   void addDeleteNotify(SimObject* object);
+   /// Removes one such pair (the first matching node on each list).
+   void removeDeleteNotify(SimObject* object);
+   /// A pointer slot set to null when this object is deleted.
+   void addObjectReference(SimObject** slot);
+   void removeObjectReference(SimObject** slot);
+   /// Stops watching every object this one watches.
+   void clearNotifications();
+   /// Tells the watchers and clears the pointer slots; the list ends empty.
+   void notifyDeletion();
+
+   // ---- Fields -------------------------------------------------------------------------
+
+   /// The value of a static or dynamic field; index null (or "") for none.
+   /// Never null: "" when there is no such field.  The text is borrowed
+   /// (a return buffer or the table's copy): copy it before the next call.
+   const char* getDataField(StringTableEntry slotName, const char* index);
+   /// Sets a static field through its type (set callback may refuse), or a
+   /// dynamic field (an empty value removes it).  Static assignments always
+   /// reach onStaticFieldModified.
+   void setDataField(StringTableEntry slotName, const char* index, const char* value);
+   /// The console type id of a static field, 0 when there is none.
+   S32 getFieldType(StringTableEntry slotName);
+   DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }
+
+   /// Same class: every static element passed through; always the dynamic fields.
+   void copyFieldsFrom(SimObject* parent);
+   void copyDynamicFieldsFrom(SimObject* other);
+
+   bool isLocked();
+   bool isHidden();
+   void setLocked(bool locked);
+
+   bool getCanSaveDynamicFields() const { return mCanSaveFieldDictionary; }
+   void setCanSaveDynamicFields(bool on) { mCanSaveFieldDictionary = on; }
+
+   // Field filters: names skipped by object streams.
+   void addFieldFilter(const char* fieldName);
+   void removeFieldFilter(const char* fieldName);
+   void clearFieldFilters();
+   bool isFiltered(StringTableEntry fieldName) const;
+
+   // ---- Namespaces ----------------------------------------------------------------------
+
+   StringTableEntry getClassNamespace() const { return mClassName; }
+   StringTableEntry getSuperClassNamespace() const { return mSuperClassName; }
+   /// Store the interned name (null or "" clears); the link changes at the next linkNamespaces.
+   void setClassNamespace(const char* name);
+   void setSuperClassNamespace(const char* name);
+   /// Links object name -> class -> super class -> engine class.
+   void linkNamespaces();
+   void unlinkNamespaces();
+   /// Completion over the methods visible from the object's namespace.
+   const char* tabComplete(const char* prevText, S32 baseLen, bool forward);
+
+   /// Prints member fields, tagged fields and methods.
+   void dump();
+
+   // ---- Virtual operations -----------------------------------------------------------
+
+   /// Saves this object as script text between the delimiter lines of the
+   /// file, keeping the file's other text.  False when it cannot be written
+   /// (the old file is then unchanged).
+   virtual bool save(const char* fileName, bool onlySelected = false);
+   virtual bool isMethod(const char* methodName);
+   virtual void dumpClassHierarchy();
+   /// Constructor arguments of a script creation; true only for none.
+   virtual bool processArguments(S32 argc, const char** argv);
+   virtual bool onAdd();
+   virtual void onRemove();
+   virtual void onGroupAdd() {}
+   virtual void onGroupRemove() {}
+   virtual void onStaticFieldModified(const char* slotName, const char* newValue) {}
+   virtual void inspectPreApply() {}
+   virtual void inspectPostApply() {}
+   virtual void onDeleteNotify(SimObject* object) {}
+   /// The object named by a slash-separated path below this one; null here.
+   virtual SimObject* findChild(const char* path) { return nullptr; }
+   /// True when the value is not empty and the field is not "parentGroup".
+   virtual bool shouldWriteField(StringTableEntry fieldName, const char* value);
+   /// Script text: the new-object statement at tabStop; flags bit 1 = selected only.
+   virtual void write(Stream& stream, U32 tabStop, U32 flags = 0);
+   virtual void writeFields(Stream& stream, U32 tabStop);
+   /// Stream form (without the class name, which `Sim::saveObjectStream` writes).
+   virtual bool writeObject(Stream* stream);
+   /// False at the first read that fails.
+   virtual bool readObject(Stream* stream);
+   /// Calls the script method "buildFilterList".
+   virtual void buildFilterList();
+   /// Copies class and super class names to object and relinks its namespaces.
+   virtual void copyTo(SimObject* object);
+   /// Components answer true for methods they route; false here.
+   virtual bool canHandleMethod(const char* methodName, S32& routing) { return false; }
+
+   /// Link fields of the dictionaries (`ObjectNameDictionary`, `ObjectIdDictionary`).
+   SimObject* nextNameObject;
+   SimObject* nextManagerNameObject;
+   SimObject* nextIdObject;
+
+protected:
+   StringTableEntry mObjectName = nullptr;
+   SimGroup* mGroup = nullptr;
+   U32 mFlags;
+   Notify* mNotifyList = nullptr;
+   Vector<StringTableEntry> mFieldFilter;
+   SimObjectId mId = 0;
+   Namespace* mNameSpace = nullptr;
+   U32 mTypeMask = 0;
+   DynamicFieldTable* mFieldDictionary = nullptr;
+   bool mCanSaveFieldDictionary = true;
+   StringTableEntry mInternalName = nullptr;
+   StringTableEntry mClassName = nullptr;
+   StringTableEntry mSuperClassName = nullptr;
+   U8 mNSLinkMask;
+
+private:
+   friend class SimGroup;
+   friend class SimSet;
+
+   /// The end of deleteObject: unregister (unless already done) and destroy.
+   void finishDelete();
+   Notify* removeNotify(void* ptr, Notify::Type type);
+   void addNotify(Notify::Type type, void* ptr);
+
+   U32 mPinCount = 0;
+   bool mDeletePending = false;
+   /// Unregistered by its group's removal: the group's destructor destroys it.
+   bool mHeldByRemovedGroup = false;
+
+   static bool setParentGroup(void* object, const char* data);
+   static bool setClassField(void* object, const char* data);
+   static bool setSuperClassField(void* object, const char* data);
+};
+
+/// Holds a pin on an object for a scope (null is allowed).
+class SimObjectPin
+{
+public:
+   explicit SimObjectPin(SimObject* object) : mObject(object)
+   {
+      if (mObject)
+         mObject->incPin();
+   }
+   ~SimObjectPin()
+   {
+      if (mObject)
+         mObject->decPin();
+   }
+   SimObjectPin(const SimObjectPin&) = delete;
+   SimObjectPin& operator=(const SimObjectPin&) = delete;
+
+private:
+   SimObject* mObject;
+};

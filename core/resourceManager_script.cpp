@@ -1,0 +1,69 @@
+// resourceManager_script.cpp -- script functions and preference variables of the resource tree.
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "core/resourceManager.h"
+#include "core/vector.h"
+#include "core/zip/zipArchive.h"
+#include "platform/platformString.h"
+
+#include <cstring>
+
+void ResourceManager::bindScriptVariables()
+{
+   Con::addVariable("Pref::ResourceManager::excludedDirectories", TypeCaseString, &mExcludedDirectories);
+   Con::addVariable("Pref::Zip::Verbose", TypeBool, &Zip::ZipArchive::smVerbose);
+}
+
+void ResourceManager::unbindScriptVariables()
+{
+   // The text stays a plain variable with its last value; the manager's
+   // memory must no longer be reachable from scripts.
+   const StringTableEntry excluded = mExcludedDirectories;
+   Con::removeVariable("Pref::ResourceManager::excludedDirectories");
+   Con::setVariable("Pref::ResourceManager::excludedDirectories", excluded);
+}
+
+ConsoleFunction(addResPath, void, 2, 3, "(path [, noZips])")
+{
+   if (ResourceManager* manager = ResourceManager::get())
+      manager->addResPath(argv[1], argc > 2 && Platform::atob(argv[2]));
+}
+
+ConsoleFunction(removeResPath, void, 2, 2, "(pattern)")
+{
+   if (ResourceManager* manager = ResourceManager::get())
+      manager->removePath(argv[1]);
+}
+
+ConsoleFunction(setModPaths, void, 2, 2, "(paths)")
+{
+   ResourceManager* manager = ResourceManager::get();
+   if (!manager)
+      return;
+   char text[512];
+   Platform::strncpy(text, argv[1], sizeof(text) - 1);
+   text[sizeof(text) - 1] = 0;
+   Vector<const char*> names;
+   for (char* part = text; part;)
+   {
+      char* separator = std::strchr(part, ';');
+      if (separator)
+         *separator = 0;
+      if (*part)
+         names.pushBack(part);
+      part = separator ? separator + 1 : nullptr;
+   }
+   manager->setModPaths(names.size(), names.address());
+}
+
+ConsoleFunction(getModPaths, const char*, 1, 1, "()")
+{
+   ResourceManager* manager = ResourceManager::get();
+   return Con::copyToReturnBuffer(manager ? manager->getModPaths() : "");
+}
+
+ConsoleFunction(isUsingVFS, bool, 1, 1, "()")
+{
+   return false;
+}

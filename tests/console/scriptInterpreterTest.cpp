@@ -1,0 +1,173 @@
+// scriptInterpreterTest.cpp -- what scripts compute: value kinds, calls, callbacks, packages, limits and defined arithmetic.
+#include "console/consoleNamespace.h"
+#include "console/consoleRegistration.h"
+#include "console/scriptEval.h"
+#include "consoleCapture.h"
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+   std::string eval(const char* text)
+   {
+      return Con::evaluate(text, false, nullptr);
+   }
+
+   bool sawPrefix(const ConsoleCapture& capture, const std::string& prefix)
+   {
+      for (const ConsoleCapture::Line& line : capture.lines())
+         if (line.text.rfind(prefix, 0) == 0)
+            return true;
+      return false;
+   }
+}
+
+ConsoleFunction(scriptTestInt, S32, 1, 2, "([value])") { return argc > 1 ? std::atoi(argv[1]) : 41; }
+ConsoleFunction(scriptTestFloat, F32, 1, 1, "()") { return 2.5f; }
+ConsoleFunction(scriptTestVoid, void, 1, 1, "()") {}
+ConsoleFunction(scriptTestArgc, S32, 1, 0, "(...)") { return argc; }
+ConsoleFunction(scriptTestEval, const char*, 2, 2, "(text)") { return Con::evaluate(argv[1]); }
+
+TEST(ScriptInterpreter, ValueKindsFollowTheOperators)
+{
+   ConsoleCapture capture;
+   struct Case { const char* text; const char* result; };
+   const Case cases[] = {
+      { "return 7 / 2;", "3.5" },
+      { "return 7.9 % 3;", "1" },
+      { "return -7 % 2;", "-1" },
+      { "return 5 % 0;", "0" },
+      { "return -8 >> 1;", "-4" },
+      { "return 6 ^ 3;", "5" },
+      { "return 2 && 3;", "3" },
+      { "return 0 || 7;", "7" },
+      { "return 1.5 && 0.5;", "0" },
+      { "return 1 == 1.0;", "1" },
+      { "return \"10\" == 10;", "1" },
+      { "return \"abc\" $= \"ABC\";", "1" },
+      { "return 0.1 + 0.2;", "0.3" },
+      { "return 1000000;", "1000000" },
+      { "return 1000000.0;", "1e+06" },
+      { "return 123456789 * 1;", "1.23457e+08" },
+      { "return 0 ? 1 : 0 ? 2 : 3;", "3" },
+      { "return 1 ? 2 : 3 ? 4 : 5;", "4" },
+      { "return 1 @ 2 SPC 3 TAB 4;", "12 3\t4" },
+      { "return !\"\";", "1" },
+      { "return ~0;", "-1" },
+      { "return 0xFFFFFFFF & 255;", "255" },
+      { "return (1 << 63) % -1;", "0" },
+      { "return 1 << 64;", "0" },
+      { "return 1 << -1;", "0" },
+      { "return -8 >> 70;", "-1" },
+      { "return (0 / 0) | 0;", "0" },
+      { "return (1 / 0) | 0;", "-1" },
+      { "$v = 1e300 * 10; return $v;", "inf" },
+      { "$f = 0.1; return $f;", "0.1" },
+      { "$i = 16777217; return $i;", "16777217" },
+      { "$i = 16777217; return $i + 0;", "1.67772e+07" },
+      { "$s = \"-1\"; return $s | 0;", "-1" },
+      { "%v = \"1 2 3\"; %v.y = 9; return %v;", "" },
+      { "$v = \"1 2 3\"; $v.y = 9; return $v @ \"|\" @ $v.z;", "1 9 3|3" },
+      { "$w = \"1\"; $w.z = 5; return $w;", "1  5" },
+      { "$a[1, 2] = 3; return $a1_2;", "3" },
+      { "$n = 5; $n += 2; $n *= 3; $n %= 4; $n <<= 2; return $n;", "4" },
+      { "return scriptTestInt() + 1;", "42" },
+      { "return scriptTestInt(-5) | 0;", "-5" },
+      { "return scriptTestFloat() * 2;", "5" },
+      { "return scriptTestFloat() | 0;", "2" },
+      { "return scriptTestInt(7) @ \"\";", "7" },
+      { "return scriptTestArgc(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23);", "21" },
+      { "return strangeFunction(1);", "" },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(eval(c.text), c.result) << c.text;
+   EXPECT_TRUE(capture.saw("<input> (1): Unable to find function strangeFunction"));
+}
+
+TEST(ScriptInterpreter, VoidResultUsedWarns)
+{
+   ConsoleCapture capture;
+   EXPECT_EQ(eval("scriptTestVoid();"), "");
+   EXPECT_FALSE(sawPrefix(capture, "<input> (1): Call to scriptTestVoid"));
+   EXPECT_EQ(eval("return scriptTestVoid();"), "");
+   EXPECT_TRUE(capture.saw("<input> (1): Call to scriptTestVoid in  uses result of void function call."));
+}
+
+TEST(ScriptInterpreter, FunctionsBindParametersAndRecurse)
+{
+   ConsoleCapture capture;
+   eval("function sti_add(%a, %b) { return %a + %b; }"
+        "function sti_fib(%n) { if (%n < 2) return %n; return sti_fib(%n - 1) + sti_fib(%n - 2); }"
+        "function sti_second(%a, %b) { return \"[\" @ %b @ \"]\"; }");
+   EXPECT_EQ(eval("return sti_add(2, 3, 4);"), "5");
+   EXPECT_EQ(eval("return sti_second(1);"), "[]");
+   EXPECT_EQ(eval("return sti_fib(20);"), "6765");
+   EXPECT_STREQ(Con::executef(3, "sti_add", "40", "2"), "42");
+   // eval text shares the caller's locals.
+   EXPECT_EQ(eval("function sti_locals(%x) { scriptTestEval(\"%x = %x * 2;\"); return %x; }"
+                  "return sti_locals(21);"), "42");
+}
+
+TEST(ScriptInterpreter, CallDepthLimitStopsRunawayRecursion)
+{
+   ConsoleCapture capture;
+   eval("function sti_forever(%n) { sti_forever(%n + 1); sti_forever(%n + 1); return 1; }");
+   EXPECT_EQ(eval("sti_forever(0); return \"after\";"), "");
+   EXPECT_TRUE(sawPrefix(capture, "<input> (1): Script call depth limit of 1000 reached calling sti_forever()"));
+   EXPECT_FALSE(ScriptEval::isUnwinding());
+   EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
+   // The engine goes on.
+   EXPECT_EQ(eval("return 1 + 1;"), "2");
+
+   ScriptEval::setMaxCallDepth(10);
+   eval("function sti_depth(%n) { if (%n <= 0) return 0; return 1 + sti_depth(%n - 1); }");
+   EXPECT_EQ(eval("return sti_depth(9);"), "9");
+   capture.clear();
+   EXPECT_EQ(eval("return sti_depth(20);"), "");
+   EXPECT_TRUE(sawPrefix(capture, "<input> (1): Script call depth limit of 10 reached"));
+   ScriptEval::setMaxCallDepth(ScriptEval::DefaultMaxCallDepth);
+}
+
+TEST(ScriptInterpreter, CallSitesFollowPackageChanges)
+{
+   ConsoleCapture capture;
+   eval("function sti_pf() { return \"base\"; }"
+        "function sti_callPf() { return sti_pf(); }"
+        "package StiPackage { function sti_pf() { return \"pkg+\" @ Parent::sti_pf(); } };");
+   EXPECT_EQ(eval("return sti_callPf();"), "base");
+   Namespace::activatePackage(StringTable::insert("StiPackage"));
+   EXPECT_EQ(eval("return sti_callPf();"), "pkg+base");
+   Namespace::deactivatePackage(StringTable::insert("StiPackage"));
+   EXPECT_EQ(eval("return sti_callPf();"), "base");
+}
+
+TEST(ScriptInterpreter, TaggedLiteralsRegisterOnce)
+{
+   ConsoleCapture capture;
+   eval("function sti_tag() { return 'hello tag'; }");
+   std::string first = eval("return sti_tag();");
+   std::string second = eval("return sti_tag();");
+   ASSERT_FALSE(first.empty());
+   EXPECT_EQ(first[0], '\x01');
+   EXPECT_EQ(first, second);
+}
+
+TEST(ScriptInterpreter, LongTextsKeepEveryByte)
+{
+   ConsoleCapture capture;
+   std::string result = eval("function sti_build() { %s = \"\"; for (%i = 0; %i < 3000; %i++) %s = %s @ \"ab\"; return %s; }"
+                             "return sti_build();");
+   EXPECT_EQ(result.size(), 6000u);
+   std::string arg(5000, 'x');
+   EXPECT_EQ(eval(("return \"" + arg + "\" @ \"!\";").c_str()).size(), 5001u);
+}
+
+TEST(ScriptInterpreter, SwitchBreakLeavesTheLoop)
+{
+   ConsoleCapture capture;
+   EXPECT_EQ(eval("for ($i = 0; $i < 10; $i++) { switch ($i) { case 3: break; } } return $i;"), "3");
+   EXPECT_EQ(eval("$n = 0; switch$ (\"B\") { case \"a\": $n = 1; case \"b\": $n = 2; default: $n = 3; } return $n;"), "2");
+}
