@@ -59,26 +59,13 @@ bool GBitmap::adoptFileLevels(U8* bits, U32 byteSize, BitmapFormat format, U32 w
 {
    if (levelCount < 1 || levelCount > FileMipLevels || !isValidFormat(format))
       return false;
-   const U32 bytesPerPixel = bytesPerPixelOf(format);
    for (U32 level = 0; level < levelCount; level++)
    {
-      const U64 size = U64(levelSide(width, level)) * levelSide(height, level) * bytesPerPixel;
+      const U64 size = U64(levelSide(width, level)) * levelSide(height, level) * bytesPerPixelOf(format);
       if (U64(offsets[level]) + size > byteSize)
          return false;
    }
-   GPalette* palette = mPalette;
-   mPalette = nullptr;
-   deleteImage();
-   mPalette = palette;
-   mFormat = format;
-   mBits = bits;
-   mByteSize = byteSize;
-   mWidth = width;
-   mHeight = height;
-   mBytesPerPixel = bytesPerPixel;
-   mNumMipLevels = levelCount;
-   for (U32 level = 0; level < levelCount; level++)
-      mMipLevelOffsets[level] = offsets[level];
+   installPixels(bits, byteSize, format, width, height, levelCount, offsets);
    return true;
 }
 

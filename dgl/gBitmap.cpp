@@ -97,21 +97,25 @@ bool GBitmap::allocateBitmap(U32 width, U32 height, bool mips, BitmapFormat form
       return false;
    Platform::memset(bits, 0xFF, dsize_t(total));
    if (mBits)
-   {
       Platform::memcpy(bits, mBits, mByteSize < total ? mByteSize : dsize_t(total));
-      Platform::free(mBits);
-   }
 
+   installPixels(bits, U32(total), format, width, height, levelCount, offsets);
+   return true;
+}
+
+void GBitmap::installPixels(U8* bits, U32 byteSize, BitmapFormat format, U32 width, U32 height, U32 levelCount,
+                            const U32* offsets)
+{
+   Platform::free(mBits);
    mFormat = format;
    mBits = bits;
-   mByteSize = U32(total);
+   mByteSize = byteSize;
    mWidth = width;
    mHeight = height;
-   mBytesPerPixel = bytesPerPixel;
+   mBytesPerPixel = bytesPerPixelOf(format);
    mNumMipLevels = levelCount;
    for (U32 i = 0; i < MaxMipLevels; i++)
-      mMipLevelOffsets[i] = offsets[i];
-   return true;
+      mMipLevelOffsets[i] = i < levelCount ? offsets[i] : 0xFFFFFFFF;
 }
 
 void GBitmap::deleteImage()

@@ -200,6 +200,10 @@ private:
    /// of all levels, or 0 when they pass the limit.
    U64 layoutLevels(U32 width, U32 height, bool mips, U32 bytesPerPixel, U32 offsets[MaxMipLevels],
                     U32& levelCount) const;
+   /// Frees the old pixels and takes bits (owned from now on) with its
+   /// layout; the palette stays.
+   void installPixels(U8* bits, U32 byteSize, BitmapFormat format, U32 width, U32 height, U32 levelCount,
+                      const U32* offsets);
    /// Takes a pixel block read from an engine file (".bm8", ".dbm") when its
    /// level table fits it: 1..FileMipLevels levels, each level's bytes inside
    /// the block.  On success the bitmap owns bits; on failure the caller still

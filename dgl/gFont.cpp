@@ -394,7 +394,7 @@ U32 GFont::findBreakPosition(const UTF16* text, U32 n, U32 width, bool breakOnBl
    return i;
 }
 
-U32 GFont::measureTextNUTF8(const UTF8* text, U32 n)
+U32 GFont::measureUTF8(const UTF8* text, U32 n, U32 (GFont::*measure)(const UTF16*, U32))
 {
    if (!text || !*text || n == 0)
       return 0;
@@ -403,19 +403,17 @@ U32 GFont::measureTextNUTF8(const UTF8* text, U32 n)
    bytes[n] = 0;
    FrameScratch<UTF16> units(n + 1);
    const U32 count = utf8ToUtf16(bytes.get(), units.get(), n + 1);
-   return measureTextN(units.get(), count);
+   return (this->*measure)(units.get(), count);
+}
+
+U32 GFont::measureTextNUTF8(const UTF8* text, U32 n)
+{
+   return measureUTF8(text, n, &GFont::measureTextN);
 }
 
 U32 GFont::measureTextNPreciseUTF8(const UTF8* text, U32 n)
 {
-   if (!text || !*text || n == 0)
-      return 0;
-   FrameScratch<UTF8> bytes(n + 1);
-   Platform::memcpy(bytes.get(), text, n);
-   bytes[n] = 0;
-   FrameScratch<UTF16> units(n + 1);
-   const U32 count = utf8ToUtf16(bytes.get(), units.get(), n + 1);
-   return measureTextNPrecise(units.get(), count);
+   return measureUTF8(text, n, &GFont::measureTextNPrecise);
 }
 
 U32 GFont::measureText(const UTF8* text)

@@ -198,6 +198,8 @@ private:
    /// Appends a sheet bitmap (taken over) and registers it as a texture.
    void appendSheet(GBitmap* bitmap, const char* prefix, bool nearestFilter);
    void releaseSheets();
+   /// Converts n bytes of UTF-8 to UTF-16 in frame scratch memory and measures them.
+   U32 measureUTF8(const UTF8* text, U32 n, U32 (GFont::*measure)(const UTF16*, U32));
    /// Frees glyph coverage, sheets and table contents.
    void clearGlyphs();
    static StringTableEntry nextSheetName(const char* prefix);

@@ -42,6 +42,34 @@ namespace
             Con::warnf("%s - skipping invalid char 0x%x", function, code);
    }
 
+   /// The font of (face, size) under the cache folder; prints the message
+   /// with the function's name when it cannot be made.
+   Resource<GFont> scriptFont(const char* function, const char* face, const char* sizeText)
+   {
+      const U32 size = U32(Platform::atoi(sizeText));
+      Resource<GFont> font = GFont::create(face, size, fontCacheDirectory());
+      if (font.isNull())
+         Con::errorf("%s - could not load font '%s %d'!", function, face, S32(size));
+      return font;
+   }
+
+   /// Runs header with the number of ".uft" resources, then body on every one
+   /// that loads; the others are reported.
+   template <typename Header, typename Body>
+   void forEveryFont(Header header, Body body)
+   {
+      WildcardMatch match("*.uft", MaxFontMatches);
+      header(S32(findFontResources(match)));
+      for (const char* path : match.getMatches())
+      {
+         Resource<GFont> font(ResourceManager::get()->load(path));
+         if (font.isNull())
+            Con::errorf(" o Couldn't load font : %s", path);
+         else
+            body(path, font);
+      }
+   }
+
    U32 codeArgument(const char* text)
    {
       const S32 value = Platform::atoi(text);
@@ -52,17 +80,13 @@ namespace
 ConsoleFunction(populateFontCacheString, void, 4, 4, "(faceName, size, string) Generates the glyphs of every "
                                                      "character of the string in the font's cache.")
 {
-   const U32 size = U32(Platform::atoi(argv[2]));
-   Resource<GFont> font = GFont::create(argv[1], size, fontCacheDirectory());
+   Resource<GFont> font = scriptFont("populateFontCacheString", argv[1], argv[2]);
    if (font.isNull())
-   {
-      Con::errorf("populateFontCacheString - could not load font '%s %d'!", argv[1], S32(size));
       return;
-   }
    if (!font->hasPlatformFont())
    {
       Con::errorf("populateFontCacheString - font '%s %d' has no platform font! Cannot generate more characters.",
-                  argv[1], S32(size));
+                  argv[1], Platform::atoi(argv[2]));
       return;
    }
    font->measureTextPrecise(argv[3]);
@@ -71,15 +95,11 @@ ConsoleFunction(populateFontCacheString, void, 4, 4, "(faceName, size, string) G
 ConsoleFunction(populateFontCacheRange, void, 5, 5, "(faceName, size, rangeStart, rangeEnd) Generates the glyphs "
                                                     "of the codes from rangeStart up to, not including, rangeEnd.")
 {
-   const U32 size = U32(Platform::atoi(argv[2]));
    const U32 first = codeArgument(argv[3]);
    const U32 last = codeArgument(argv[4]);
-   Resource<GFont> font = GFont::create(argv[1], size, fontCacheDirectory());
+   Resource<GFont> font = scriptFont("populateFontCacheRange", argv[1], argv[2]);
    if (font.isNull())
-   {
-      Con::errorf("populateFontCacheRange - could not load font '%s %d'!", argv[1], S32(size));
       return;
-   }
    if (last < first)
    {
       Con::errorf("populateFontCacheRange - range start is after end!");
@@ -88,7 +108,7 @@ ConsoleFunction(populateFontCacheRange, void, 5, 5, "(faceName, size, rangeStart
    if (!font->hasPlatformFont())
    {
       Con::errorf("populateFontCacheRange - font '%s %d' has no platform font! Cannot generate more characters.",
-                  argv[1], S32(size));
+                  argv[1], Platform::atoi(argv[2]));
       return;
    }
    populateRange(font, first, last, "populateFontCacheRange");
@@ -97,25 +117,14 @@ ConsoleFunction(populateFontCacheRange, void, 5, 5, "(faceName, size, rangeStart
 ConsoleFunction(populateAllFontCacheString, void, 2, 2, "(string) Generates the glyphs of the string in every "
                                                         "font cache.")
 {
-   WildcardMatch match("*.uft", MaxFontMatches);
-   const U32 count = findFontResources(match);
-   Con::printf("Populating font cache with string '%s' (%d fonts found)", argv[1], S32(count));
-   for (const char* path : match.getMatches())
-   {
-      Resource<GFont> font(ResourceManager::get()->load(path));
-      if (font.isNull())
-      {
-         Con::errorf(" o Couldn't load font : %s", path);
-         continue;
-      }
+   auto header = [&](S32 count) { Con::printf("Populating font cache with string '%s' (%d fonts found)", argv[1], count); };
+   forEveryFont(header, [&](const char* path, GFont* font) {
       if (!font->hasPlatformFont())
-      {
          Con::errorf("populateAllFontCacheString - font '%s' has no platform font! Cannot generate more characters.",
                      path);
-         continue;
-      }
-      font->measureTextPrecise(argv[1]);
-   }
+      else
+         font->measureTextPrecise(argv[1]);
+   });
 }
 
 ConsoleFunction(populateAllFontCacheRange, void, 3, 3, "(rangeStart, rangeEnd) Generates the glyphs of the codes "
@@ -129,44 +138,28 @@ ConsoleFunction(populateAllFontCacheRange, void, 3, 3, "(rangeStart, rangeEnd) G
       Con::errorf("populateAllFontCacheRange - range start is after end!");
       return;
    }
-   WildcardMatch match("*.uft", MaxFontMatches);
-   const U32 count = findFontResources(match);
-   Con::printf("Populating font cache with range 0x%x to 0x%x (%d fonts found)", first, last, S32(count));
-   for (const char* path : match.getMatches())
-   {
-      Resource<GFont> font(ResourceManager::get()->load(path));
-      if (font.isNull())
-      {
-         Con::errorf(" o Couldn't load font : %s", path);
-         continue;
-      }
+   auto header = [&](S32 count) {
+      Con::printf("Populating font cache with range 0x%x to 0x%x (%d fonts found)", first, last, count);
+   };
+   forEveryFont(header, [&](const char* path, GFont* font) {
       if (!font->hasPlatformFont())
       {
          Con::errorf("populateAllFontCacheRange - font '%s' has no platform font! Cannot generate more characters.",
                      path);
-         continue;
+         return;
       }
       Con::printf("   o Populating font '%s'", path);
       populateRange(font, first, last, "populateAllFontCacheRange");
-   }
+   });
 }
 
 ConsoleFunction(dumpFontCacheStatus, void, 1, 1, "() Prints the state of every font cache.")
 {
-   WildcardMatch match("*.uft", MaxFontMatches);
-   const U32 count = findFontResources(match);
-   printDashedLine();
-   Con::errorf("   Font Cache Usage Report (%d fonts found)", S32(count));
-   for (const char* path : match.getMatches())
-   {
-      Resource<GFont> font(ResourceManager::get()->load(path));
-      if (font.isNull())
-      {
-         Con::errorf(" o Couldn't load font : %s", path);
-         continue;
-      }
-      font->dumpInfo();
-   }
+   auto header = [](S32 count) {
+      printDashedLine();
+      Con::errorf("   Font Cache Usage Report (%d fonts found)", count);
+   };
+   forEveryFont(header, [](const char*, GFont* font) { font->dumpInfo(); });
 }
 
 ConsoleFunction(writeFontCache, void, 1, 1, "() Writes every loaded font cache to its file.")
@@ -199,27 +192,17 @@ ConsoleFunction(writeFontCache, void, 1, 1, "() Writes every loaded font cache t
 ConsoleFunction(exportCachedFont, void, 6, 6, "(faceName, size, fileName, padding, spacing) Writes the font's "
                                              "glyphs as one strip image.")
 {
-   const U32 size = U32(Platform::atoi(argv[2]));
-   Resource<GFont> font = GFont::create(argv[1], size, fontCacheDirectory());
-   if (font.isNull())
-   {
-      Con::errorf("populateFontCacheString - could not load font '%s %d'!", argv[1], S32(size));
-      return;
-   }
-   font->exportStrip(argv[3], codeArgument(argv[4]), codeArgument(argv[5]));
+   Resource<GFont> font = scriptFont("populateFontCacheString", argv[1], argv[2]);
+   if (font.isValid())
+      font->exportStrip(argv[3], codeArgument(argv[4]), codeArgument(argv[5]));
 }
 
 ConsoleFunction(importCachedFont, void, 6, 6, "(faceName, size, fileName, padding, spacing) Replaces the font's "
                                              "sheets with the glyphs of a strip image.")
 {
-   const U32 size = U32(Platform::atoi(argv[2]));
-   Resource<GFont> font = GFont::create(argv[1], size, fontCacheDirectory());
-   if (font.isNull())
-   {
-      Con::errorf("populateFontCacheString - could not load font '%s %d'!", argv[1], S32(size));
-      return;
-   }
-   font->importStrip(argv[3], codeArgument(argv[4]), codeArgument(argv[5]));
+   Resource<GFont> font = scriptFont("populateFontCacheString", argv[1], argv[2]);
+   if (font.isValid())
+      font->importStrip(argv[3], codeArgument(argv[4]), codeArgument(argv[5]));
 }
 
 ConsoleFunction(duplicateCachedFont, void, 4, 4, "(oldFaceName, size, newFaceName) Writes the font's cache under "

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "console/consoleCapture.h"
+#include "core/resourceTestSupport.h"
 #include "core/memStream.h"
 #include "dgl/gBitmap.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,29 +56,7 @@ namespace dglTest
       return bits ? std::vector<U8>(bits, bits + size) : std::vector<U8>();
    }
 
-   /// A fresh folder under the system's temporary folder, removed at the end.
-   class TempFolder
-   {
-   public:
-      TempFolder()
-      {
-         std::string pattern = (fs::temp_directory_path() / "ombrastel-dgl-XXXXXX").string();
-         std::vector<char> buffer(pattern.begin(), pattern.end());
-         buffer.push_back(0);
-         const char* made = ::mkdtemp(buffer.data());
-         mPath = made ? made : "";
-      }
-      ~TempFolder()
-      {
-         std::error_code ignored;
-         fs::remove_all(mPath, ignored);
-      }
-      const std::string& path() const { return mPath; }
-      std::string operator/(const std::string& name) const { return mPath + "/" + name; }
-
-   private:
-      std::string mPath;
-   };
+   using resourceTest::TempFolder;
 
    /// True when some captured line at the level contains the text.
    inline bool sawContaining(S32 level, const std::string& text)
