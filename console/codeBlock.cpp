@@ -5,6 +5,7 @@
 #include "console/compiler.h"
 #include "console/console.h"
 #include "console/scriptScanner.h"
+#include "console/telnetDebugger.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
@@ -128,6 +129,8 @@ CodeBlock::CodeBlock() = default;
 
 CodeBlock::~CodeBlock()
 {
+   if (TelDebugger)
+      TelDebugger->forgetCodeBlock(this);
    removeFromList();
    freeContents();
 }
@@ -149,6 +152,7 @@ void CodeBlock::freeContents()
    for (CallSite* site : mCallSites)
       delete site;
    mCallSites.clear();
+   mVariableSites.clear();
    breakableRuns.clear();
 }
 
@@ -168,6 +172,13 @@ void CodeBlock::releaseGlobalPools()
    globalFloats = nullptr;
    globalStringsSize = 0;
    globalFloatCount = 0;
+}
+
+CodeBlock::VariableSite* CodeBlock::variableSites()
+{
+   if (mVariableSites.size() != codeSize)
+      mVariableSites.assign(codeSize, VariableSite{ 0, nullptr });
+   return mVariableSites.data();
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
@@ -675,6 +686,8 @@ void CodeBlock::buildBreakableRuns()
       U32 pos = lineMap[i * 2 + 1];
       lineMap[i * 2] = (lineMap[i * 2] << 8) | (pos < codeSize ? U32(code[pos]) & 0xFF : U32(OP_NoConversion));
    }
+   if (TelDebugger)
+      TelDebugger->resolvePendingBreakpoints(this);
 }
 
 U32 CodeBlock::firstBreakableLine(U32 line) const
