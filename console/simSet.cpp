@@ -147,7 +147,7 @@ SimObject* SimSet::findChild(const char* path)
    MutexLock lock(mMutex);
    for (SimObject* member : mObjectList)
    {
-      if (member->getName() != name)
+      if (member->getName() != name || member->isDeletePending())
          continue;
       if (!slash)
          return member;
