@@ -52,6 +52,8 @@ public:
    U32  getPosition() const override;
    /// Inside the buffer only moves the position (status Ok); elsewhere flushes
    /// and seeks the file: true when the result is Ok or EOS (at or past the end).
+   /// Past the end, reads find nothing; a write there leaves zero bytes in
+   /// the gap.
    bool setPosition(U32 position) override;
    /// The file's size, or the end of buffered bytes not yet written when larger.
    U32  getStreamSize() const override;
