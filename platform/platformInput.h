@@ -1,0 +1,45 @@
+// platformInput.h -- input devices (joysticks and game controllers), their activation and the window's input posts.
+#pragma once
+
+#include "platform/types.h"
+
+/// The input manager owns one device per attached joystick or game
+/// controller.  Keyboard and mouse always arrive through the game window's
+/// events; the keyboard and mouse settings below are kept and reported for
+/// scripts, but no separate keyboard or mouse device exists on this platform.
+/// Devices deliver events only while acquired: while the game window is
+/// active, `$enableDirectInput` is true and `$pref::Input::JoystickEnabled`
+/// is set (or, without a window, after `enableJoystick`).  Main thread only.
+namespace Platform
+{
+   /// "Input Init:": makes and starts the manager (joystick layer), the
+   /// cursor stack and the character table.  Touches no display.
+   void initInputDevices();
+   /// Tears the manager down when it is enabled.
+   void destroyInputDevices();
+   bool enableInputManager();
+   void disableInputManager();
+   /// Window activation: acquires the kinds the settings ask for.
+   void activateDirectInput();
+   void deactivateDirectInput();
+   bool isDirectInputActive();
+   bool isInputManagerEnabled();
+   /// Once a frame: devices deliver through the event pump; nothing else to read.
+   void pollInputDevices();
+   void requestWindowActivation();
+   /// The modifier state key events of the devices carry.
+   void setDirectInputModifiers(U32 modifiers);
+   /// True when the last enumeration made at least one joystick.
+   bool anyJoystickMade();
+   /// Number of attached devices the manager made.
+   U32 inputDeviceCount();
+
+   // ---- Posting window input (also used by tests and journal tools) ----------------
+
+   /// A mouse button make (1) or break (2) of code 256.. with value 1 or 0.
+   void postMouseButtonEvent(U8 action, U16 code);
+   /// Adds to the wheel accumulator; posts "zaxis" when it reaches +-120.
+   void postMouseWheelEvent(S32 delta);
+   /// A typed character with no key: make then break, code "backspace" for 8.
+   void postImeCharEvent(U16 character);
+}

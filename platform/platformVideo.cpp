@@ -1,0 +1,467 @@
+// platformVideo.cpp -- the video layer: installed display devices, device and mode switches, gamma adjustment.
+#include "platform/platformVideo.h"
+
+#include "console/console.h"
+#include "dgl/glEntryPoints.h"
+#include "platform/gameInterface.h"
+#include "platform/platformInput.h"
+#include "platform/platformString.h"
+#include "platform/platformWindow.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+   /// The video layer's one state record.
+   struct VideoState
+   {
+      Vector<DisplayDevice*> devices;   ///< owned, in installation order
+      DisplayDevice* current = nullptr;
+      Resolution mode;
+      bool fullScreen = false;
+      bool changing = false;            ///< a device call runs: window messages it causes are ignored
+      bool texturesReleased = false;    ///< the game was told to release its textures and has not restored them
+      bool deviceReady = false;
+      bool minimized = false;
+      F32 gammaAdjust = 0.0f;
+      F32 baseGamma = -1.0f;            ///< -1 until read from the device
+      Video::DeactivateGameHook deactivateGame = nullptr;
+      Video::ReactivateGameHook reactivateGame = nullptr;
+   };
+
+   VideoState& state()
+   {
+      static VideoState s;
+      return s;
+   }
+
+   /// Sets the changing flag around one device call.
+   struct ChangingScope
+   {
+      bool previous;
+      ChangingScope() : previous(state().changing) { state().changing = true; }
+      ~ChangingScope() { state().changing = previous; }
+   };
+
+   void releaseGameTextures()
+   {
+      if (!state().texturesReleased)
+      {
+         if (Game)
+            Game->releaseTextures();
+         state().texturesReleased = true;
+      }
+   }
+
+   void restoreGameTextures()
+   {
+      if (state().texturesReleased)
+      {
+         if (Game)
+            Game->restoreTextures();
+         state().texturesReleased = false;
+      }
+   }
+
+   /// Applies base + adjustment when the base gamma is known or the device reports it now.
+   void applyGamma()
+   {
+      VideoState& s = state();
+      if (!s.current)
+         return;
+      if (s.baseGamma < 0.0f)
+      {
+         F32 gamma;
+         ChangingScope changing;
+         if (!s.current->getGammaCorrection(gamma))
+            return;
+         s.baseGamma = gamma;
+      }
+      ChangingScope changing;
+      s.current->setGammaCorrection(s.baseGamma + s.gammaAdjust);
+   }
+
+   /// The mode of the full-screen or windowed preference as "%d %d %d".
+   Resolution modeFromPrefs(bool fullScreen)
+   {
+      const char* text = Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
+      Resolution mode;
+      std::sscanf(text, "%d %d %d", &mode.w, &mode.h, &mode.bpp);
+      return mode;
+   }
+
+   void removeDevice(DisplayDevice* device)
+   {
+      VideoState& s = state();
+      for (U32 i = 0; i < s.devices.size(); i++)
+         if (s.devices[i] == device)
+         {
+            s.devices.erase(i);
+            break;
+         }
+      if (s.current == device)
+         s.current = nullptr;
+      delete device;
+   }
+}
+
+// ---- DisplayDevice ---------------------------------------------------------------------
+
+bool DisplayDevice::setResolution(U32 width, U32 height, U32 bpp)
+{
+   return setScreenMode(width, height, bpp, Video::isFullScreen(), false, true);
+}
+
+bool DisplayDevice::toggleFullScreen()
+{
+   Resolution mode = Video::getResolution();
+   return setScreenMode(mode.w, mode.h, mode.bpp, !Video::isFullScreen(), false, true);
+}
+
+void DisplayDevice::applyModeLimits(bool clipHigh, bool only16)
+{
+   for (S32 i = S32(mResolutionList.size()) - 1; i >= 0; i--)
+   {
+      const Resolution& mode = mResolutionList[i];
+      if ((clipHigh && (mode.w > 1152 || mode.h > 864)) || (only16 && mode.bpp == 32))
+         mResolutionList.erase(U32(i));
+   }
+}
+
+Resolution DisplayDevice::nearestMode(const Resolution& request, bool depthCounts) const
+{
+   if (mResolutionList.empty())
+      return request;
+   S32 best = -1;
+   S32 bestDistance = 0;
+   for (U32 i = 0; i < mResolutionList.size(); i++)
+   {
+      const Resolution& mode = mResolutionList[i];
+      if (mode == request || (!depthCounts && mode.w == request.w && mode.h == request.h))
+         return mode;
+      S32 distance = std::abs(mode.h - request.h) + std::abs(mode.w - request.w);
+      if (depthCounts && mode.bpp != request.bpp)
+         distance += 1;
+      if (best < 0 || distance < bestDistance)
+      {
+         best = S32(i);
+         bestDistance = distance;
+      }
+   }
+   return mResolutionList[U32(best)];
+}
+
+// ---- Video ---------------------------------------------------------------------------------
+
+namespace Video
+{
+   bool installDevice(DisplayDevice* device)
+   {
+      if (!device)
+         return false;
+      state().devices.pushBack(device);
+      return true;
+   }
+
+   DisplayDevice* findDevice(const char* name)
+   {
+      for (DisplayDevice* device : state().devices)
+         if (std::strcmp(device->getName(), name) == 0)
+            return device;
+      return nullptr;
+   }
+
+   U32 getDeviceCount() { return state().devices.size(); }
+   DisplayDevice* getDeviceAt(U32 index) { return index < state().devices.size() ? state().devices[index] : nullptr; }
+   DisplayDevice* getDevice() { return state().current; }
+   bool isDeviceReady() { return state().deviceReady; }
+   bool texturesReleased() { return state().texturesReleased; }
+   F32 gammaAdjustment() { return state().gammaAdjust; }
+
+   void setCurrentMode(const Resolution& mode, bool fullScreen)
+   {
+      state().mode = mode;
+      state().fullScreen = fullScreen;
+   }
+
+   void setGameActivationHooks(DeactivateGameHook deactivate, ReactivateGameHook reactivate)
+   {
+      state().deactivateGame = deactivate;
+      state().reactivateGame = reactivate;
+   }
+
+   bool setDevice(const char* name, U32 width, U32 height, U32 bpp, bool fullScreen)
+   {
+      VideoState& s = state();
+      DisplayDevice* requested = findDevice(name);
+      DisplayDevice* openGL = findDevice("OpenGL");
+      DisplayDevice* d3d = findDevice("D3D");
+      bool openGLRequest = Platform::stricmp(name, "OpenGL") == 0;
+      bool d3dRequest = Platform::stricmp(name, "D3D") == 0;
+      if (!requested)
+      {
+         Con::warnf("\"%s\" display device not found!", name);
+         return false;
+      }
+
+      if (s.current && s.current != requested)
+      {
+         Con::printf("Deactivating the previous display device...");
+         releaseGameTextures();
+         ChangingScope changing;
+         s.current->shutdown();
+      }
+
+      // The allow-OpenGL preference only chooses between devices: with no
+      // Direct3D device installed (always so on this platform) OpenGL is
+      // never refused, redirected or removed.
+      bool skipPreference = false;
+      if (openGL && d3d && !Con::getBoolVariable("$pref::Video::allowOpenGL"))
+      {
+         if (openGLRequest)
+         {
+            Resolution mode = modeFromPrefs(fullScreen);
+            return setDevice("D3D", mode.w, mode.h, mode.bpp, fullScreen);
+         }
+         removeDevice(openGL);
+         skipPreference = true;
+      }
+      else if (d3d)
+      {
+         if (!Con::getBoolVariable("$pref::Video::allowD3D"))
+         {
+            if (d3dRequest)
+            {
+               Resolution mode = modeFromPrefs(fullScreen);
+               return setDevice("OpenGL", mode.w, mode.h, mode.bpp, fullScreen);
+            }
+            removeDevice(d3d);
+            skipPreference = true;
+         }
+         else if (openGLRequest && !Con::getBoolVariable("$pref::Video::preferOpenGL") &&
+                  !Con::getBoolVariable("$pref::Video::appliedPref"))
+         {
+            Resolution mode = modeFromPrefs(fullScreen);
+            Con::setBoolVariable("$pref::Video::appliedPref", true);
+            return setDevice("D3D", mode.w, mode.h, mode.bpp, fullScreen);
+         }
+      }
+      if (!skipPreference)
+         Con::setBoolVariable("$pref::Video::appliedPref", true);
+
+      Con::printf("Activating the %s display device...", name);
+      s.current = requested;
+      bool result;
+      {
+         ChangingScope changing;
+         result = requested->activate(width, height, bpp, fullScreen);
+      }
+      s.deviceReady = true;
+      s.minimized = false;
+      if (result)
+      {
+         restoreGameTextures();
+         applyGamma();
+         Con::evaluate("resetCanvas();");
+      }
+
+      GLint maxTextureSize = 0;
+      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+      if (maxTextureSize > 0)
+         Con::printf("Max Texture Size reported as: %d", maxTextureSize);
+      else
+         Con::warnf("Max Texture Size reported as: %d !", maxTextureSize);
+      return result;
+   }
+
+   bool setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen)
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->setScreenMode(width ? width : 800, height ? height : 600, bpp ? bpp : 32, fullScreen,
+                                            false, true);
+   }
+
+   bool setResolution(U32 width, U32 height, U32 bpp)
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->setResolution(width, height, bpp ? bpp : U32(state().mode.bpp));
+   }
+
+   bool toggleFullScreen()
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->toggleFullScreen();
+   }
+
+   Resolution getResolution() { return state().mode; }
+   bool isFullScreen() { return state().fullScreen; }
+
+   const char* getDriverInfo()
+   {
+      if (!state().current)
+         return "";
+      return state().current->getDriverInfo();
+   }
+
+   void swapBuffers()
+   {
+      if (state().current)
+         state().current->swapBuffers();
+   }
+
+   bool getGammaCorrection(F32& gamma)
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->getGammaCorrection(gamma);
+   }
+
+   bool setGammaCorrection(F32 gamma)
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->setGammaCorrection(gamma);
+   }
+
+   bool setVerticalSync(bool on)
+   {
+      if (!state().current)
+         return false;
+      ChangingScope changing;
+      return state().current->setVerticalSync(on);
+   }
+
+   void deactivate(bool force)
+   {
+      VideoState& s = state();
+      if (s.changing)
+         return;
+      bool markInactive = force || s.fullScreen;
+      deactivateGame(markInactive);
+      if (markInactive && s.current)
+      {
+         ChangingScope changing;
+         releaseGameTextures();
+         s.current->shutdown();
+         Platform::showWindowMinimized();
+         s.minimized = true;
+         s.deviceReady = false;
+      }
+   }
+
+   void reactivate(bool force)
+   {
+      VideoState& s = state();
+      if (s.changing)
+         return;
+      if (s.current && (force || s.fullScreen))
+      {
+         {
+            ChangingScope changing;
+            s.current->activate(s.mode.w, s.mode.h, s.mode.bpp, s.fullScreen);
+         }
+         s.minimized = false;
+         s.deviceReady = true;
+         restoreGameTextures();
+         if (s.baseGamma >= 0.0f)
+         {
+            ChangingScope changing;
+            s.current->setGammaCorrection(s.baseGamma + s.gammaAdjust);
+         }
+      }
+      reactivateGame();
+   }
+
+   void deactivateGame(bool markInactive)
+   {
+      if (state().deactivateGame)
+      {
+         state().deactivateGame(markInactive);
+         return;
+      }
+      if (Platform::isDirectInputActive())
+         Platform::deactivateDirectInput();
+      if (Platform::isInputManagerEnabled())
+         Platform::disableInputManager();
+   }
+
+   void reactivateGame()
+   {
+      if (state().reactivateGame)
+      {
+         state().reactivateGame();
+         return;
+      }
+      if (!Platform::isInputManagerEnabled())
+         Platform::enableInputManager();
+      if (!Platform::isDirectInputActive())
+         Platform::requestWindowActivation();
+      if (Game)
+         Game->repaintWindow();
+   }
+
+   void destroy()
+   {
+      VideoState& s = state();
+      if (s.current)
+      {
+         ChangingScope changing;
+         s.current->shutdown();
+      }
+      s.current = nullptr;
+      for (DisplayDevice* device : s.devices)
+         delete device;
+      s.devices.clear();
+      s.deviceReady = false;
+   }
+
+   void shutdown() { destroy(); }
+
+   void resetMode()
+   {
+      state().mode = Resolution();
+      state().fullScreen = false;
+   }
+
+   const char* getResolutionList()
+   {
+      DisplayDevice* device = state().current;
+      if (!device)
+         return "";
+      return resolutionListText(device);
+   }
+
+   const char* resolutionListText(DisplayDevice* device)
+   {
+      device->applyModeLimits(Con::getBoolVariable("$pref::Video::clipHigh"), Con::getBoolVariable("$pref::Video::only16"));
+      const Vector<Resolution>& modes = device->getResolutions();
+      U32 size = modes.size() * 40 + 1;
+      char* text = Con::allocReturnBuffer(size);
+      U32 used = 0;
+      text[0] = 0;
+      for (U32 i = 0; i < modes.size(); i++)
+         used += U32(std::snprintf(text + used, size - used, i + 1 < modes.size() ? "%d %d %d\t" : "%d %d %d",
+                                   modes[i].w, modes[i].h, modes[i].bpp));
+      return text;
+   }
+
+   void setGammaAdjustment(F32 adjust)
+   {
+      VideoState& s = state();
+      bool changed = adjust != s.gammaAdjust;
+      s.gammaAdjust = adjust;
+      if (changed)
+         applyGamma();
+   }
+}

@@ -1,0 +1,67 @@
+// openGLBinding.cpp -- loading the GL and GLU libraries with the dynamic loader and binding the entry-point table.
+#include "platformSDL/sdlPlatformState.h"
+
+#include "console/console.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace
+{
+   void* glSymbol(const char* name) { return winState.glLibrary ? dlsym(winState.glLibrary, name) : nullptr; }
+   void* gluSymbol(const char* name) { return winState.gluLibrary ? dlsym(winState.gluLibrary, name) : nullptr; }
+   void* wglSymbol(const char* name) { return Platform::lookUpWGLFunction(name); }
+
+   void* openLibrary(const char* name)
+   {
+      void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      if (!handle)
+      {
+         const char* why = dlerror();
+         Con::errorf("OpenGLBinding::loadLibraries - could not load %s: %s", name, why ? why : "unknown error");
+      }
+      return handle;
+   }
+}
+
+namespace OpenGLBinding
+{
+   bool isLoaded() { return winState.glLibrary != nullptr; }
+
+   bool loadLibraries(const char* glLibrary, const char* gluLibrary)
+   {
+      if (winState.glLibrary && winState.gluLibrary)
+         return true;
+      if (!glLibrary || !gluLibrary)
+         return false;
+
+      if (!winState.glLibrary && !(winState.glLibrary = openLibrary(glLibrary)))
+         return false;
+      if (!winState.gluLibrary && !(winState.gluLibrary = openLibrary(gluLibrary)))
+         return false;
+
+      if (!bindGL(&glSymbol))
+         Con::errorf("You are missing some OpenGL functions.  That's bad.");
+      if (!bindGLU(&gluSymbol))
+         Con::errorf("You are missing some GLU functions.  That's bad.");
+      // This platform's GL library has no window-system functions of its own:
+      // the WGL entries are this layer's functions over SDL.
+      if (!bindWGL(&wglSymbol, std::strstr(glLibrary, "d3d") ? "wd3d" : "wgl"))
+         Con::errorf("You are missing some WGL Functions.  That's REALLY bad.");
+      return true;
+   }
+
+   void unloadLibraries()
+   {
+      if (winState.glLibrary)
+         dlclose(winState.glLibrary);
+      if (winState.gluLibrary)
+         dlclose(winState.gluLibrary);
+      winState.glLibrary = nullptr;
+      winState.gluLibrary = nullptr;
+      resetGLStubs();
+      resetWGLStubs();
+      resetWGLEXTStubs();
+      gGLState.suppSwapInterval = false;
+   }
+}

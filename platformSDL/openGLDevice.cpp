@@ -1,0 +1,584 @@
+// openGLDevice.cpp -- the OpenGL display device over SDL2: probe, activation, screen modes, gamma, card profiling.
+#include "platformSDL/openGLDevice.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "platform/gameInterface.h"
+#include "platform/platformMessageBox.h"
+#include "platform/platformProcessor.h"
+#include "platform/platformString.h"
+#include "platform/platformWindow.h"
+#include "platformSDL/sdlPlatformState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+   std::string gGLLibrary = "libGL.so.1";
+   std::string gGLULibrary = "libGLU.so.1";
+   bool gProfiledThisRun = false;
+
+   /// Card profile tables, filled by the profile scripts and emptied after each profiling.
+   struct CardProfile
+   {
+      std::string vendor;
+      std::string renderer;
+      bool flags[12];
+      std::string script;   ///< empty: none
+   };
+   struct OSCardProfile
+   {
+      std::string vendor;
+      std::string renderer;
+      bool allowOpenGL, allowD3D, preferOpenGL;
+   };
+   std::vector<CardProfile> gCardProfiles;
+   std::vector<OSCardProfile> gOSCardProfiles;
+
+   const char* glString(GLenum name)
+   {
+      const char* text = reinterpret_cast<const char*>(glGetString(name));
+      return text ? text : "";
+   }
+
+   bool matches(const std::string& vendor, const std::string& renderer, const char* cardVendor, const char* cardRenderer)
+   {
+      return std::strstr(cardVendor, vendor.c_str()) != nullptr &&
+             (renderer == "*" || std::strstr(cardRenderer, renderer.c_str()) != nullptr);
+   }
+
+   /// Runs a script file's whole text through eval; a missing file does nothing.
+   void execProfileScript(const char* fileName)
+   {
+      FILE* file = std::fopen(fileName, "rb");
+      if (!file)
+         return;
+      std::string text;
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+         text.append(buffer, n);
+      std::fclose(file);
+      Con::evaluate(text.c_str());
+   }
+
+   void setScreenModePref(bool fullScreen, const Resolution& mode)
+   {
+      char text[64];
+      std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
+      Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
+   }
+}
+
+void buildGammaRamp(F32 gamma, U16* ramp)
+{
+   for (U32 i = 0; i < 256; i++)
+   {
+      F64 value = 65535.0 * std::pow(F64(i) / 256.0, F64(gamma));
+      U16 entry = U16(U32(value) & 0xFFFF);
+      ramp[i] = ramp[256 + i] = ramp[512 + i] = entry;
+   }
+}
+
+F32 gammaFromRamp(const U16* ramp)
+{
+   F64 sum = 0;
+   U32 count = 0;
+   for (U32 i = 1; i < 256; i++)
+   {
+      U16 v = ramp[i];
+      if (v == 0 || v == 65535)
+         continue;
+      sum += std::log(F64(v) / 65535.0) / std::log(F64(i) / 256.0);
+      count++;
+   }
+   return count ? F32(sum / count) : 1.0f;
+}
+
+// ---- WinDisplayDevice -----------------------------------------------------------------------
+
+void WinDisplayDevice::initDevice()
+{
+   mResolutionList.clear();
+   if (!winState.videoInitialized)
+      return;
+   S32 count = SDL_GetNumDisplayModes(0);
+   for (S32 i = 0; i < count; i++)
+   {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(0, i, &mode) != 0)
+         break;
+      S32 bits = S32(SDL_BITSPERPIXEL(mode.format));
+      if (bits == 24)
+         bits = 32;
+      Resolution entry(mode.w, mode.h, bits);
+      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && !mResolutionList.contains(entry))
+         mResolutionList.pushBack(entry);
+   }
+}
+
+// ---- OpenGLDevice ---------------------------------------------------------------------------
+
+OpenGLDevice::OpenGLDevice() { initDevice(); }
+OpenGLDevice::~OpenGLDevice() {}
+
+void OpenGLDevice::setLibraryNames(const char* glLibrary, const char* gluLibrary)
+{
+   gGLLibrary = glLibrary ? glLibrary : "";
+   gGLULibrary = gluLibrary ? gluLibrary : "";
+}
+
+const char* OpenGLDevice::glLibraryName() { return gGLLibrary.c_str(); }
+const char* OpenGLDevice::gluLibraryName() { return gGLULibrary.c_str(); }
+
+void OpenGLDevice::initDevice()
+{
+   mDeviceName = "OpenGL";
+   WinDisplayDevice::initDevice();
+}
+
+DisplayDevice* OpenGLDevice::create()
+{
+   if (!winState.videoInitialized)
+      return nullptr;
+
+   if (OpenGLBinding::isLoaded())
+      OpenGLBinding::unloadLibraries();
+   if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
+   {
+      Con::errorf("OpenGLDevice::create - no OpenGL library (%s); the OpenGL display device is not available.",
+                  gGLLibrary.c_str());
+      OpenGLBinding::unloadLibraries();
+      return nullptr;
+   }
+
+   // A hidden test window with the smallest format the engine accepts, and a
+   // context on it: a display that cannot give one has no OpenGL device.
+   PixelFormatDescriptor request;
+   Platform::initPixelFormat(request, 16, 16, 8, false);
+   bool accepted = false;
+   if (Platform::chooseBestPixelFormat(nullptr, request) > 0)
+   {
+      Platform::applyPixelFormatAttributes(request);
+      SDL_Window* test = SDL_CreateWindow("OGLTest", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (test)
+      {
+         SDL_GLContext context = SDL_GL_CreateContext(test);
+         if (context)
+         {
+            accepted = true;
+            SDL_GL_MakeCurrent(test, nullptr);
+            SDL_GL_DeleteContext(context);
+         }
+         else
+            Con::errorf("OpenGLDevice::create - no GL context: %s", SDL_GetError());
+         SDL_DestroyWindow(test);
+      }
+      else
+         Con::errorf("OpenGLDevice::create - no test window: %s", SDL_GetError());
+   }
+   OpenGLBinding::unloadLibraries();
+   if (!accepted)
+      return nullptr;
+   return new OpenGLDevice;
+}
+
+void OpenGLDevice::killContext(bool& killed)
+{
+   if (!winState.context)
+      return;
+   if (!Video::texturesReleased())
+   {
+      Con::printf("Killing the texture manager...");
+      if (Game)
+         Game->releaseTextures();
+      killed = true;
+   }
+   Con::printf("Making the rendering context not current...");
+   wglMakeCurrent(nullptr, nullptr);
+   if (Con::getBoolVariable("$pref::Video::deleteContext", true))
+   {
+      Con::printf("Deleting the rendering context...");
+      wglDeleteContext(winState.context);
+   }
+   winState.context = nullptr;
+}
+
+bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
+{
+   Con::printf("Activating the OpenGL display device...");
+   bool killed = false;
+   killContext(killed);
+   if (winState.window)
+   {
+      Con::printf("Releasing the device context...");
+      Con::printf("Destroying the window...");
+      Platform::destroyGameWindow();
+   }
+
+   OpenGLBinding::unloadLibraries();
+   if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
+      return false;
+
+   if (!setScreenMode(width, height, bpp, fullScreen || mFullScreenOnly, true, false))
+      return false;
+
+   mRestoreGamma = Platform::getGammaRamp(mOriginalRamp);
+   Con::printf("OpenGL driver information:");
+   const char* vendor = glString(GL_VENDOR);
+   const char* renderer = glString(GL_RENDERER);
+   const char* version = glString(GL_VERSION);
+   if (vendor[0])
+      Con::printf("  Vendor: %s", vendor);
+   if (renderer[0])
+      Con::printf("  Renderer: %s", renderer);
+   if (version[0])
+      Con::printf("  Version: %s", version);
+   if (killed)
+   {
+      Con::printf("Resurrecting the texture manager...");
+      if (Game)
+         Game->restoreTextures();
+   }
+
+   OpenGLBinding::initExtensions();
+   Con::setVariable("$pref::Video::displayDevice", mDeviceName);
+
+   bool disableProfiling = Con::getBoolVariable("$DisableSystemProfiling");
+   bool sameCard = std::strcmp(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
+                   std::strcmp(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
+   if (!gProfiledThisRun && !disableProfiling && !sameCard)
+   {
+      gProfiledThisRun = true;
+      // The profile scripts may read and set anything: keep the strings.
+      std::string vendorCopy = vendor, rendererCopy = renderer;
+      profileSystem(vendorCopy.c_str(), rendererCopy.c_str());
+
+      applyModeLimits(Con::getBoolVariable("$pref::Video::clipHigh"), Con::getBoolVariable("$pref::Video::only16"));
+      bool prefFullScreen = Con::getBoolVariable("$pref::Video::fullScreen", true) || fullScreen;
+      Resolution mode = Platform::parseModeText(
+         Con::getVariable(prefFullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
+      setScreenMode(mode.w, mode.h, mode.bpp, prefFullScreen, false, false);
+   }
+
+   if (gGLState.suppSwapInterval)
+      setVerticalSync(!Con::getBoolVariable("$pref::Video::disableVerticalSync"));
+   Con::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+   return true;
+}
+
+void OpenGLDevice::shutdown()
+{
+   Con::printf("Shutting down the OpenGL display device...");
+   if (winState.context)
+   {
+      if (mRestoreGamma)
+         Platform::setGammaRamp(mOriginalRamp);
+      Con::printf("Making the GL rendering context not current...");
+      wglMakeCurrent(nullptr, nullptr);
+      if (Con::getBoolVariable("$pref::Video::deleteContext", true))
+      {
+         Con::printf("Deleting the GL rendering context...");
+         wglDeleteContext(winState.context);
+      }
+      winState.context = nullptr;
+   }
+   Con::printf("Releasing the device context...");
+   if (winState.fullScreenMode)
+   {
+      Con::printf("Restoring the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
+                  winState.desktopHeight, winState.desktopBpp);
+      Platform::restoreDesktopMode();
+   }
+}
+
+bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt, bool repaint)
+{
+   if (!fullScreen && mFullScreenOnly)
+   {
+      Con::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
+      fullScreen = true;
+   }
+   if (!fullScreen && (S32(width) >= winState.desktopWidth || S32(height) >= winState.desktopHeight))
+      Con::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
+   if (width < 640 || height < 480)
+   {
+      Con::warnf("OpenGLDevice::setScreenMode -- can't go smaller than 640x480!");
+      return false;
+   }
+
+   Resolution mode;
+   if (fullScreen)
+   {
+      if (mFullScreenOnly)
+         bpp = 16;
+      mode = nearestMode(Resolution(S32(width), S32(height), S32(bpp)), true);
+   }
+   else
+      mode = Resolution(S32(width), S32(height), winState.desktopBpp ? winState.desktopBpp : 32);
+
+   Resolution current = Video::getResolution();
+   if (!forceIt && mode == current && fullScreen == Video::isFullScreen() && winState.context)
+      return true;
+
+   Con::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
+
+   bool killed = false;
+   bool safeMode = Con::getBoolVariable("$pref::Video::safeModeOn");
+   bool recreate = mode.bpp != current.bpp || (safeMode && (fullScreen != Video::isFullScreen() || fullScreen));
+   if (recreate)
+   {
+      killContext(killed);
+      if (winState.window)
+      {
+         Con::printf("Releasing the device context...");
+         Con::printf("Destroying the window...");
+         Platform::destroyGameWindow();
+      }
+   }
+   else if (winState.window && fullScreen != Video::isFullScreen())
+   {
+      Con::printf("Changing the window style...");
+      if (!fullScreen)
+         Platform::restoreDesktopMode();
+   }
+
+   if (!fullScreen && winState.fullScreenMode)
+   {
+      Con::printf("Changing to the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
+                  winState.desktopHeight, winState.desktopBpp);
+      Platform::restoreDesktopMode();
+   }
+
+   bool newWindow = false;
+   if (!winState.window)
+   {
+      Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
+      // SDL takes the visual when the window is made: the format comes first.
+      PixelFormatDescriptor request;
+      Platform::initPixelFormat(request, U8(mode.bpp), 24, 8, false);
+      S32 format = Platform::chooseBestPixelFormat(&winState.drawable, request);
+      winState.drawable.pixelFormat = 0;
+      if (format <= 0 || !wglSetPixelFormat(&winState.drawable, format, &request))
+         return false;
+      if (!Platform::createGameWindow(mode.w, mode.h, false))
+         return false;
+      newWindow = true;
+   }
+
+   if (fullScreen)
+   {
+      Con::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
+      if (!Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
+      {
+         Video::setCurrentMode(Video::getResolution(), false);
+         Con::setBoolVariable("$pref::Video::fullScreen", false);
+         Platform::restoreDesktopMode();
+         Con::errorf("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
+         Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
+         return false;
+      }
+   }
+   else
+   {
+      SDL_SetWindowSize(winState.window, mode.w, mode.h);
+      Platform::centreWindowOnDesktop(false);
+   }
+   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+
+   if (newWindow)
+   {
+      Con::printf("Acquiring a new device context...");
+      const PixelFormatDescriptor& format = winState.drawable.format;
+      Con::printf("Pixel format set:");
+      Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
+                  format.stencilBits);
+   }
+
+   if (!winState.context)
+   {
+      Con::printf("Creating a new rendering context...");
+      winState.context = wglCreateContext(&winState.drawable);
+      if (!winState.context)
+      {
+         Con::errorf("OpenGLDevice::setScreenMode - %s", SDL_GetError());
+         return false;
+      }
+      Con::printf("Making the new rendering context current...");
+      if (!wglMakeCurrent(&winState.drawable, winState.context))
+         return false;
+      if (killed)
+      {
+         Con::printf("Resurrecting the texture manager...");
+         if (Game)
+            Game->restoreTextures();
+      }
+   }
+   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+   if (newWindow && gGLState.suppSwapInterval)
+      setVerticalSync(!Con::getBoolVariable("$pref::Video::disableVerticalSync"));
+
+   Video::setCurrentMode(mode, fullScreen);
+   Platform::storeWindowExtent(mode.w, mode.h);
+   setScreenModePref(fullScreen, mode);
+   SDL_ShowWindow(winState.window);
+   SDL_RaiseWindow(winState.window);
+
+   if (repaint)
+      Con::evaluate("resetCanvas();");
+   return true;
+}
+
+void OpenGLDevice::swapBuffers() { wglSwapBuffers(&winState.drawable); }
+
+const char* OpenGLDevice::getDriverInfo()
+{
+   const char* vendor = glString(GL_VENDOR);
+   const char* renderer = glString(GL_RENDERER);
+   const char* version = glString(GL_VERSION);
+   const char* extensions = glString(GL_EXTENSIONS);
+   U32 size = U32(std::strlen(vendor) + std::strlen(renderer) + std::strlen(version) + std::strlen(extensions) + 4);
+   char* text = Con::allocReturnBuffer(size);
+   std::snprintf(text, size, "%s\t%s\t%s\t%s", vendor, renderer, version, extensions);
+   return text;
+}
+
+bool OpenGLDevice::getGammaCorrection(F32& gamma)
+{
+   U16 ramp[256 * 3];
+   if (!Platform::getGammaRamp(ramp))
+      return false;
+   gamma = gammaFromRamp(ramp);
+   return true;
+}
+
+bool OpenGLDevice::setGammaCorrection(F32 gamma)
+{
+   U16 ramp[256 * 3];
+   buildGammaRamp(gamma, ramp);
+   return Platform::setGammaRamp(ramp);
+}
+
+bool OpenGLDevice::setVerticalSync(bool on)
+{
+   if (!gGLState.suppSwapInterval)
+      return false;
+   return wglSwapIntervalEXT(on ? 1 : 0) != 0;
+}
+
+// ---- Card profiling -------------------------------------------------------------------------
+
+void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
+{
+   execProfileScript("CardProfiles.cs");
+   const char* processorVendor = std::strstr(Platform::processor().name, "AMD") ? "AMD" : "Intel";
+   char osFile[64];
+   std::snprintf(osFile, sizeof(osFile), "%s%sCardProfiles.cs", processorVendor, "Linux");
+   execProfileScript(osFile);
+
+   const CardProfile* match = nullptr;
+   for (const CardProfile& profile : gCardProfiles)
+      if (matches(profile.vendor, profile.renderer, vendor, renderer))
+      {
+         match = &profile;
+         break;
+      }
+
+   S32 score = 0;
+   if (match && !match->script.empty())
+   {
+      const bool* f = match->flags;
+      Con::setBoolVariable("$pref::Video::safeModeOn", f[0]);
+      Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", !f[1]);
+      Con::setBoolVariable("$pref::OpenGL::disableSubImage", !f[2]);
+      Con::setBoolVariable("$pref::TS::fogTexture", f[3]);
+      Con::setBoolVariable("$pref::OpenGL::noEnvColor", f[4]);
+      Con::setBoolVariable("$pref::Video::clipHigh", f[5]);
+      Con::setBoolVariable("$pref::Video::deleteContext", true);
+      Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", !f[7]);
+      Con::setBoolVariable("$pref::Interior::lockArrays", f[8]);
+      Con::setBoolVariable("$pref::TS::skipFirstFog", f[9]);
+      Con::setBoolVariable("$pref::Video::only16", f[10]);
+      Con::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", f[11]);
+   }
+   else
+   {
+      Con::setBoolVariable("$pref::Video::safeModeOn", true);
+      Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
+      Con::setBoolVariable("$pref::OpenGL::disableSubImage", false);
+      Con::setBoolVariable("$pref::TS::fogTexture", false);
+      Con::setBoolVariable("$pref::OpenGL::noEnvColor", false);
+      Con::setBoolVariable("$pref::Video::clipHigh", false);
+      Con::setBoolVariable("$pref::Video::deleteContext", true);
+      Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
+      Con::setBoolVariable("$pref::Interior::lockArrays", true);
+      Con::setBoolVariable("$pref::TS::skipFirstFog", false);
+      Con::setBoolVariable("$pref::Video::only16", false);
+      Con::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", false);
+      const GLState& s = gGLState;
+      score = 5 * (5 * (S32(s.suppARBMultitexture) + 1) + 2 * S32(s.suppVertexArrayRange) +
+                   3 * S32(s.suppLockedArrays) + S32(s.suppFXT1) + S32(s.suppS3TC) + S32(s.suppTextureCompression) +
+                   S32(s.suppPackedPixels) + S32(s.suppTextureEnvCombine));
+   }
+   Con::setVariable("$pref::Video::profiledVendor", vendor);
+   Con::setVariable("$pref::Video::profiledRenderer", renderer);
+
+   if (!Con::getBoolVariable("$DisableSystemProfiling") &&
+       !(std::strcmp(vendor, Con::getVariable("$pref::Video::defaultsVendor")) == 0 &&
+         std::strcmp(renderer, Con::getVariable("$pref::Video::defaultsRenderer")) == 0))
+   {
+      if (match && !match->script.empty())
+      {
+         std::string script = match->script + ".cs";
+         execProfileScript(script.c_str());
+      }
+      else
+      {
+         U32 mhz = Platform::processor().mhz;
+         S32 bonus = mhz < 400 ? 0 : mhz < 600 ? 5 : mhz < 800 ? 10 : 15;
+         S32 total = score + bonus;
+         execProfileScript(total <= 33 ? "LowProfile.cs" : total <= 66 ? "MediumProfile.cs" : "HighProfile.cs");
+      }
+      const OSCardProfile* os = nullptr;
+      for (const OSCardProfile& profile : gOSCardProfiles)
+         if (matches(profile.vendor, profile.renderer, vendor, renderer))
+         {
+            os = &profile;
+            break;
+         }
+      Con::setBoolVariable("$pref::Video::allowOpenGL", os ? os->allowOpenGL : true);
+      Con::setBoolVariable("$pref::Video::allowD3D", os ? os->allowD3D : true);
+      Con::setBoolVariable("$pref::Video::preferOpenGL", os ? os->preferOpenGL : true);
+      Con::setVariable("$pref::Video::defaultsVendor", vendor);
+      Con::setVariable("$pref::Video::defaultsRenderer", renderer);
+   }
+   gCardProfiles.clear();
+   gOSCardProfiles.clear();
+}
+
+// ---- Script functions ---------------------------------------------------------------------
+
+ConsoleFunction(addCardProfile, void, 16, 16,
+                "(vendor, renderer, safeMode, lockArray, subImage, fogTexture, noEnvColor, clipHigh, deleteContext, "
+                "texCompress, interiorLock, skipFirstFog, only16, noArraysAlpha, proFile)")
+{
+   CardProfile profile;
+   profile.vendor = argv[1];
+   profile.renderer = argv[2];
+   for (S32 i = 0; i < 12; i++)
+      profile.flags[i] = Platform::atob(argv[3 + i]);
+   profile.script = argv[15];
+   gCardProfiles.push_back(profile);
+}
+
+ConsoleFunction(addOSCardProfile, void, 6, 6, "(vendor, renderer, allowOpenGL, allowD3D, preferOpenGL)")
+{
+   gOSCardProfiles.push_back(
+      {argv[1], argv[2], Platform::atob(argv[3]), Platform::atob(argv[4]), Platform::atob(argv[5])});
+}

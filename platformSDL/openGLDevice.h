@@ -1,0 +1,85 @@
+// openGLDevice.h -- the display devices of this platform: the desktop base, the OpenGL device and the 3dfx Voodoo2 device.
+#pragma once
+
+#include "platform/platformVideo.h"
+
+/// The desktop base of the GL devices: the mode list from the display's mode
+/// enumeration and the gamma ramp saved at activation.
+class WinDisplayDevice : public DisplayDevice
+{
+public:
+   WinDisplayDevice() {}
+   /// Rebuilds the mode list: every distinct mode of at least 640 x 480 with
+   /// 16 or 32 bits (24-bit modes count as 32), in enumeration order.
+   void initDevice() override;
+
+protected:
+   bool mRestoreGamma = false;
+   U16 mOriginalRamp[256 * 3] = {};
+};
+
+/// The device that draws through the system OpenGL library ("libGL.so.1" and
+/// "libGLU.so.1"; a software renderer such as Mesa llvmpipe is accepted).
+class OpenGLDevice : public WinDisplayDevice
+{
+public:
+   OpenGLDevice();
+   ~OpenGLDevice() override;
+
+   /// Probes the libraries and a hidden test window with a GL context; a new
+   /// device, or null (with the reason on the console).
+   static DisplayDevice* create();
+
+   void initDevice() override;
+   bool activate(U32 width, U32 height, U32 bpp, bool fullScreen) override;
+   void shutdown() override;
+   bool setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt = false,
+                      bool repaint = true) override;
+   void swapBuffers() override;
+   const char* getDriverInfo() override;
+   bool getGammaCorrection(F32& gamma) override;
+   bool setGammaCorrection(F32 gamma) override;
+   bool setVerticalSync(bool on) override;
+
+   /// The libraries the device loads; tests point them elsewhere to run
+   /// without a GL library.
+   static void setLibraryNames(const char* glLibrary, const char* gluLibrary);
+   static const char* glLibraryName();
+   static const char* gluLibraryName();
+
+   /// The card profiling (profile scripts and preferences) for a vendor and renderer.
+   static void profileSystem(const char* vendor, const char* renderer);
+
+private:
+   void killContext(bool& killed);
+};
+
+/// The full-screen-only 3dfx device; its probe needs the Glide libraries,
+/// which this platform does not have, so it reports "not detected".
+class Voodoo2Device : public DisplayDevice
+{
+public:
+   /// Mode flags: bit 0 allows 800 x 600, bit 1 (SLI) 960 x 720 and 1024 x 768.
+   explicit Voodoo2Device(U32 modeFlags);
+   static DisplayDevice* create();
+
+   void initDevice() override;
+   bool activate(U32 width, U32 height, U32 bpp, bool fullScreen) override;
+   void shutdown() override;
+   bool setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt = false,
+                      bool repaint = true) override;
+   void swapBuffers() override;
+   const char* getDriverInfo() override;
+   bool getGammaCorrection(F32& gamma) override;
+   bool setGammaCorrection(F32 gamma) override;
+   bool setVerticalSync(bool on) override;
+
+private:
+   U32 mModeFlags;
+};
+
+/// Gamma helpers shared by the devices: the ramp 65535 x (i/256)^g per entry,
+/// and the exponent averaged over the entries 1..255 that are neither 0 nor
+/// 65535 (1 when none qualifies).
+void buildGammaRamp(F32 gamma, U16* ramp);
+F32 gammaFromRamp(const U16* ramp);

@@ -1,0 +1,153 @@
+// voodoo2Device.cpp -- the 3dfx Voodoo2 display device: its Glide probe, full-screen 16-bit modes and gamma.
+#include "platformSDL/openGLDevice.h"
+
+#include "console/console.h"
+#include "dgl/glEntryPoints.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+// The board answers through its Glide libraries; where they are missing (as
+// on every current system) the probe fails and the device is "not detected".
+// The device itself draws like the OpenGL device, through the GL table bound
+// to the 3dfx GL library, always full screen at 16 bits.
+
+namespace
+{
+   const char* const kGlide2 = "libglide2x.so";
+   const char* const kGlide3 = "libglide3x.so";
+   const char* const kGL = "lib3dfxgl.so";
+
+   struct HardwareInfo
+   {
+      S32 boardCount;
+      struct
+      {
+         S32 type;
+         S32 frameBufferMB;
+         S32 sliDetected;
+      } boards[4];
+   };
+}
+
+Voodoo2Device::Voodoo2Device(U32 modeFlags) : mModeFlags(modeFlags) { initDevice(); }
+
+DisplayDevice* Voodoo2Device::create()
+{
+   U32 flags = 0;
+   void* glide2 = dlopen(kGlide2, RTLD_NOW | RTLD_LOCAL);
+   if (!glide2)
+      return nullptr;
+   typedef S32 (*QueryBoards)(void*);
+   typedef void (*Call)();
+   typedef S32 (*QueryHardware)(HardwareInfo*);
+   auto queryBoards = reinterpret_cast<QueryBoards>(dlsym(glide2, "grSstQueryBoards"));
+   S32 boards[4] = {};
+   if (!queryBoards || !queryBoards(boards) || boards[0] == 0)
+   {
+      dlclose(glide2);
+      return nullptr;
+   }
+   auto init = reinterpret_cast<Call>(dlsym(glide2, "grGlideInit"));
+   auto query = reinterpret_cast<QueryHardware>(dlsym(glide2, "grSstQueryHardware"));
+   auto done = reinterpret_cast<Call>(dlsym(glide2, "grGlideShutdown"));
+   if (init && query && done)
+   {
+      HardwareInfo info = {};
+      init();
+      query(&info);
+      if (info.boards[0].sliDetected)
+         flags = info.boards[0].frameBufferMB > 3 ? 3 : 1;
+      else if (info.boards[0].frameBufferMB > 3)
+         flags = 1;
+      done();
+   }
+   dlclose(glide2);
+
+   void* glide3 = dlopen(kGlide3, RTLD_NOW | RTLD_LOCAL);
+   if (!glide3)
+      return nullptr;
+   typedef const char* (*GetString)(U32);
+   init = reinterpret_cast<Call>(dlsym(glide3, "grGlideInit"));
+   auto getString = reinterpret_cast<GetString>(dlsym(glide3, "grGetString"));
+   done = reinterpret_cast<Call>(dlsym(glide3, "grGlideShutdown"));
+   bool isVoodoo2 = false;
+   if (init && getString && done)
+   {
+      init();
+      const char* hardware = getString(161);
+      isVoodoo2 = hardware && std::strcmp(hardware, "Voodoo2") == 0;
+      done();
+   }
+   dlclose(glide3);
+   return isVoodoo2 ? new Voodoo2Device(flags) : nullptr;
+}
+
+void Voodoo2Device::initDevice()
+{
+   mDeviceName = "Voodoo2";
+   mFullScreenOnly = true;
+   mResolutionList.clear();
+   mResolutionList.pushBack(Resolution(640, 480, 16));
+   if (mModeFlags & 1)
+      mResolutionList.pushBack(Resolution(800, 600, 16));
+   if (mModeFlags & 2)
+   {
+      Con::printf("SLI detected.");
+      mResolutionList.pushBack(Resolution(960, 720, 16));
+      mResolutionList.pushBack(Resolution(1024, 768, 16));
+   }
+}
+
+bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
+{
+   OpenGLBinding::unloadLibraries();
+   OpenGLDevice::setLibraryNames(kGL, OpenGLDevice::gluLibraryName());
+   // Draws exactly like the OpenGL device once the 3dfx library is bound.
+   OpenGLDevice device;
+   bool result = device.setScreenMode(width, height, 16, true, true, false);
+   if (result)
+   {
+      OpenGLBinding::initExtensions();
+      Con::setBoolVariable("$SwapIntervalSupported", false);
+      Con::setVariable("$pref::Video::displayDevice", "Voodoo2");
+      Con::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+   }
+   return result;
+}
+
+void Voodoo2Device::shutdown()
+{
+   OpenGLDevice device;
+   device.shutdown();
+}
+
+bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32, bool fullScreen, bool forceIt, bool repaint)
+{
+   if (!fullScreen)
+      Con::warnf("Sorry, the Voodoo 2 display device only supports full-screen!");
+   Resolution mode = nearestMode(Resolution(S32(width), S32(height), 16), false);
+   if (!forceIt && mode == Video::getResolution())
+      return true;
+   Con::printf("Setting screen mode to %dx%dx16 (fs)...", mode.w, mode.h);
+   OpenGLDevice device;
+   return device.setScreenMode(U32(mode.w), U32(mode.h), 16, true, true, repaint);
+}
+
+void Voodoo2Device::swapBuffers() { OpenGLDevice().swapBuffers(); }
+const char* Voodoo2Device::getDriverInfo() { return OpenGLDevice().getDriverInfo(); }
+
+bool Voodoo2Device::getGammaCorrection(F32& gamma)
+{
+   gamma = 0.8f;
+   return true;
+}
+
+bool Voodoo2Device::setGammaCorrection(F32 gamma)
+{
+   U16 ramp[256 * 3];
+   buildGammaRamp(gamma, ramp);
+   return wglSetDeviceGammaRamp3DFX(nullptr, ramp) != 0;
+}
+
+bool Voodoo2Device::setVerticalSync(bool) { return false; }
