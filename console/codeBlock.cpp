@@ -149,6 +149,7 @@ void CodeBlock::freeContents()
    for (CallSite* site : mCallSites)
       delete site;
    mCallSites.clear();
+   mVariableSites.clear();
    breakableRuns.clear();
 }
 
@@ -168,6 +169,13 @@ void CodeBlock::releaseGlobalPools()
    globalFloats = nullptr;
    globalStringsSize = 0;
    globalFloatCount = 0;
+}
+
+CodeBlock::VariableSite* CodeBlock::variableSites()
+{
+   if (mVariableSites.size() != codeSize)
+      mVariableSites.assign(codeSize, VariableSite{ 0, nullptr });
+   return mVariableSites.data();
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)

@@ -149,10 +149,20 @@ public:
    };
    CallSite* newCallSite(StringTableEntry nameSpace);
 
+   /// Local-variable look-ups remembered per code position for one frame
+   /// (frames are numbered; a number is never reused).
+   struct VariableSite
+   {
+      U64 frame;
+      void* entry;          ///< Dictionary::Entry*
+   };
+   VariableSite* variableSites();
+
 private:
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
    bool loadChecked(const U8* data, U32 size);
 
    std::vector<CallSite*> mCallSites;
+   std::vector<VariableSite> mVariableSites;
 };

@@ -22,6 +22,7 @@ namespace
    U32 gCallDepth = 0;          // script function calls running now
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
    bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
+   U64 gFrameSerial = 0;        // numbers the frames that runs push, for the variable sites
    std::uintptr_t gStackBase = 0;
 
    // C++ stack the interpreter may use below its outermost run, whatever the
@@ -163,6 +164,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const F64* curFloats;
    bool pushedFrame = false;
    bool isFunction = argv != nullptr;
+   U64 frameSerial = 0;   // this run's own frame; 0 when it borrows one or has none
 
    if (isFunction)
    {
@@ -193,6 +195,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
+      frameSerial = ++gFrameSerial;
       Dictionary* frame = gEvalState.getCurrentFrame();
       for (U32 i = 0; i < bind; i++)
       {
@@ -211,6 +214,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          gEvalState.pushFrame(nullptr, nullptr);
          pushedFrame = true;
+         frameSerial = ++gFrameSerial;
       }
       else
       {
@@ -231,6 +235,44 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
    }
 
+   // The value stack tops live in locals while this run works; SYNC writes
+   // them back before anything that may run script, RELOAD takes them again.
+   S64* ints = VS.mInts;
+   F64* floats = VS.mFloats;
+   U32 itop = VS.mIntTop;
+   U32 ftop = VS.mFloatTop;
+#define SYNC() (VS.mIntTop = itop, VS.mFloatTop = ftop)
+#define RELOAD() (ints = VS.mInts, floats = VS.mFloats, itop = VS.mIntTop, ftop = VS.mFloatTop)
+#define PUSH_INT(v)                     \
+   do                                   \
+   {                                    \
+      S64 pushed_ = (v);                \
+      if (++itop >= VS.mIntCap)         \
+      {                                 \
+         VS.growInt();                  \
+         ints = VS.mInts;               \
+      }                                 \
+      ints[itop] = pushed_;             \
+   } while (0)
+#define PUSH_FLOAT(v)                   \
+   do                                   \
+   {                                    \
+      F64 pushed_ = (v);                \
+      if (++ftop >= VS.mFloatCap)       \
+      {                                 \
+         VS.growFloat();                \
+         floats = VS.mFloats;           \
+      }                                 \
+      floats[ftop] = pushed_;           \
+   } while (0)
+#define POP_INT() (itop ? ints[itop--] : S64(0))
+#define POP_FLOAT() (ftop ? floats[ftop--] : F64(0))
+#define TOP_INT() (*(itop ? &ints[itop] : (ints[0] = 0, &ints[0])))
+#define TOP_FLOAT() (*(ftop ? &floats[ftop] : (floats[0] = 0, &floats[0])))
+
+   const U32 entryIntTop = itop;
+   const U32 entryFloatTop = ftop;
+
    // Registers.
    SimObject* curObject = nullptr;
    SimObject* prevObject = nullptr;
@@ -250,21 +292,77 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
    const char* callArgv[StringStack::MaxArgs + 1];
 
+   // Selects a variable by name: "$" names in the global dictionary, others
+   // in the current frame (none at top level without a frame).
+   auto selectVariable = [&](StringTableEntry var, bool write) {
+      Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+      if (write)
+      {
+         gEvalState.currentVariable = dict ? dict->add(var) : nullptr;
+         if (!dict)
+            Con::warnf("Accessing local variable in global scope... failed: %s", var);
+      }
+      else
+      {
+         gEvalState.currentVariable = dict ? dict->lookup(var) : nullptr;
+         if (!gEvalState.currentVariable && gWarnUndefinedVariables)
+            Con::warnf("Variable referenced before assignment: %s", var);
+      }
+   };
+
+   // Stores the current text into the current field, or into a component
+   // ("x", "y", "z") of the previous object's field or the current variable.
+   auto storeField = [&]() {
+         if (curObject)
+         {
+            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+            return;
+         }
+         S32 index = componentIndex(curField);
+         if (index < 0)
+            return;
+         std::string old;
+         bool haveOld = true;
+         if (prevObject && prevField)
+            old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
+         else if (gEvalState.currentVariable)
+            old = gEvalState.currentVariable->getStringValue();
+         else
+            haveOld = false;
+         if (!haveOld)
+            return;
+         const char* word = STR.getStringValue();
+         if (old.size() + std::strlen(word) > 1023)
+            return;
+         std::string updated = replaceComponent(old.c_str(), index, word);
+         if (prevObject && prevField)
+            ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
+         else
+            gEvalState.currentVariable->setStringValue(updated.c_str());
+         prevObject = nullptr;
+         return;
+   };
+
+
+   // The code array never moves while it runs (opcodes are patched in place).
+   CodeWord* const codeWords = code;
+   const U32 wordCount = codeSize;
+
    for (;;)
    {
-      if (ip >= codeSize)
+      if (ip >= wordCount)
          break;
-      U32 op = U32(code[ip++]);
+      U32 op = U32(codeWords[ip++]);
    dispatch:
       switch (op)
       {
          case OP_DeclareFunction:
          {
-            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(code[ip]);
-            StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(code[ip + 1]);
-            StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(code[ip + 2]);
-            bool hasBody = code[ip + 3] != 0;
-            U32 end = U32(code[ip + 4]);
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
+            StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(codeWords[ip + 2]);
+            bool hasBody = codeWords[ip + 3] != 0;
+            U32 end = U32(codeWords[ip + 4]);
             if (!noCalls)
             {
                Namespace* ns = Namespace::find(fnNamespace, fnPackage);
@@ -290,18 +388,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_CreateObject:
          {
-            StringTableEntry parentName = reinterpret_cast<StringTableEntry>(code[ip]);
-            bool isDatablock = code[ip + 1] != 0;
-            bool isInternalName = code[ip + 2] != 0;
-            bool isMessage = code[ip + 3] != 0;
-            U32 failTarget = U32(code[ip + 4]);
+            StringTableEntry parentName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            bool isDatablock = codeWords[ip + 1] != 0;
+            bool isInternalName = codeWords[ip + 2] != 0;
+            bool isMessage = codeWords[ip + 3] != 0;
+            U32 failTarget = U32(codeWords[ip + 4]);
             ip += 5;
             const char* args[StringStack::MaxArgs + 1];
             U32 n = STR.getArgs(nullptr, args);
             SimObject* created = nullptr;
             if (!noCalls)
+            {
+               SYNC();
                created = ScriptEval::createObject(positionText(ip - 6), n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
                                                   isInternalName, isMessage);
+               RELOAD();
+            }
             STR.popFrame();
             if (!created)
             {
@@ -315,7 +417,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_AddObject:
          {
-            bool atRoot = code[ip++] != 0;
+            bool atRoot = codeWords[ip++] != 0;
             pendingFunctionDoc.clear();
             pendingNamespaceClass.clear();
             pendingNamespaceDoc.clear();
@@ -324,8 +426,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ObjectCreation& creation = creations.back();
             SimObject* object = creation.object;
             creation.object = nullptr;
-            SimObjectId id = ScriptEval::addObject(positionText(ip - 2), object, atRoot, atRoot ? 0 : VS.topInt(),
-                                                   creation.isMessage);
+            S64 container = atRoot ? 0 : TOP_INT();
+            SYNC();
+            SimObjectId id = ScriptEval::addObject(positionText(ip - 2), object, atRoot, container, creation.isMessage);
+            RELOAD();
             if (!id)
             {
                ip = creation.failTarget;
@@ -333,64 +437,64 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                break;
             }
             if (atRoot)
-               VS.topInt() = S64(id);
+               TOP_INT() = S64(id);
             else
-               VS.pushInt(S64(id));
+               PUSH_INT(S64(id));
             break;
          }
 
          case OP_EndObject:
             if (!creations.empty())
                creations.pop_back();
-            if (!code[ip])
-               VS.popInt();
+            if (!codeWords[ip])
+               POP_INT();
             ip += 1;
             break;
 
          case OP_JumpIfFloatZero:
-            if (VS.popFloat() == 0)
-               ip = U32(code[ip]);
+            if (POP_FLOAT() == 0)
+               ip = U32(codeWords[ip]);
             else
                ip++;
             break;
          case OP_JumpIfIntZero:
-            if (VS.popInt() == 0)
-               ip = U32(code[ip]);
+            if (POP_INT() == 0)
+               ip = U32(codeWords[ip]);
             else
                ip++;
             break;
          case OP_JumpIfFloatNonZero:
-            if (VS.popFloat() != 0)
-               ip = U32(code[ip]);
+            if (POP_FLOAT() != 0)
+               ip = U32(codeWords[ip]);
             else
                ip++;
             break;
          case OP_JumpIfIntNonZero:
-            if (VS.popInt() != 0)
-               ip = U32(code[ip]);
+            if (POP_INT() != 0)
+               ip = U32(codeWords[ip]);
             else
                ip++;
             break;
          case OP_JumpIfIntZeroKeep:
-            if (VS.topInt() == 0)
-               ip = U32(code[ip]);
+            if (TOP_INT() == 0)
+               ip = U32(codeWords[ip]);
             else
             {
-               VS.popInt();
+               POP_INT();
                ip++;
             }
             break;
          case OP_JumpIfIntNonZeroKeep:
-            if (VS.topInt() != 0)
-               ip = U32(code[ip]);
+            if (TOP_INT() != 0)
+               ip = U32(codeWords[ip]);
             else
             {
-               VS.popInt();
+               POP_INT();
                ip++;
             }
             break;
          case OP_Jump:
-            ip = U32(code[ip]);
+            ip = U32(codeWords[ip]);
             break;
 
          case OP_Return:
@@ -403,8 +507,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_FloatLessEqual:
          case OP_FloatNotEqual:
          {
-            F64 t = VS.popFloat();
-            F64 b = VS.popFloat();
+            F64 t = POP_FLOAT();
+            F64 b = POP_FLOAT();
             bool r;
             switch (op)
             {
@@ -415,7 +519,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                case OP_FloatLessEqual: r = t <= b; break;
                default: r = t != b; break;
             }
-            VS.pushInt(r ? 1 : 0);
+            PUSH_INT(r ? 1 : 0);
             break;
          }
 
@@ -428,8 +532,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_IntLogicalAnd:
          case OP_IntLogicalOr:
          {
-            S64 t = VS.popInt();
-            S64& b = VS.topInt();
+            S64 t = POP_INT();
+            S64& b = TOP_INT();
             switch (op)
             {
                case OP_IntXor: b = t ^ b; break;
@@ -446,16 +550,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_IntLogicalNot:
          {
-            S64& t = VS.topInt();
+            S64& t = TOP_INT();
             t = t ? 0 : 1;
             break;
          }
          case OP_FloatLogicalNot:
-            VS.pushInt(VS.popFloat() == 0 ? 1 : 0);
+            PUSH_INT(POP_FLOAT() == 0 ? 1 : 0);
             break;
          case OP_IntComplement:
          {
-            S64& t = VS.topInt();
+            S64& t = TOP_INT();
             t = ~t;
             break;
          }
@@ -465,8 +569,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_FloatMultiply:
          case OP_FloatDivide:
          {
-            F64 t = VS.popFloat();
-            F64& b = VS.topFloat();
+            F64 t = POP_FLOAT();
+            F64& b = TOP_FLOAT();
             switch (op)
             {
                case OP_FloatAdd: b = t + b; break;
@@ -478,66 +582,86 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_FloatNegate:
          {
-            F64& t = VS.topFloat();
+            F64& t = TOP_FLOAT();
             t = -t;
             break;
          }
 
          case OP_SelectVariable:
-         case OP_SelectVariableByText:
-         {
-            StringTableEntry var;
-            if (op == OP_SelectVariable)
-               var = reinterpret_cast<StringTableEntry>(code[ip++]);
-            else
-               var = STR.internCurrent();
-            Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
-            gEvalState.currentVariable = dict ? dict->lookup(var) : nullptr;
-            if (!gEvalState.currentVariable && gWarnUndefinedVariables)
-               Con::warnf("Variable referenced before assignment: %s", var);
-            curObject = prevObject = nullptr;
-            prevField = nullptr;
-            pendingFunctionDoc.clear();
-            break;
-         }
          case OP_SelectVariableForWrite:
-         case OP_SelectVariableByTextForWrite:
          {
-            StringTableEntry var;
-            if (op == OP_SelectVariableForWrite)
-               var = reinterpret_cast<StringTableEntry>(code[ip++]);
-            else
-               var = STR.internCurrent();
-            Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
-            if (dict)
-               gEvalState.currentVariable = dict->add(var);
-            else
+            StringTableEntry var = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            bool write = op == OP_SelectVariableForWrite;
+            Dictionary::Entry* entry = nullptr;
+            if (var[0] != '$' && frameSerial)
             {
-               gEvalState.currentVariable = nullptr;
-               Con::warnf("Accessing local variable in global scope... failed: %s", var);
+               // A local of this run's own frame: look it up once per site.
+               VariableSite& site = variableSites()[ip];
+               if (site.frame == frameSerial)
+                  entry = static_cast<Dictionary::Entry*>(site.entry);
+               else
+               {
+                  Dictionary* frame = gEvalState.getCurrentFrame();
+                  entry = write ? frame->add(var) : frame->lookup(var);
+                  if (entry)
+                  {
+                     site.frame = frameSerial;
+                     site.entry = entry;
+                  }
+               }
+               gEvalState.currentVariable = entry;
+               if (!entry && gWarnUndefinedVariables)
+                  Con::warnf("Variable referenced before assignment: %s", var);
             }
+            else
+               selectVariable(var, write);
+            ip++;
             curObject = prevObject = nullptr;
             prevField = nullptr;
             pendingFunctionDoc.clear();
             break;
          }
+         case OP_SelectVariableByText:
+         case OP_SelectVariableByTextForWrite:
+            selectVariable(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
+            curObject = prevObject = nullptr;
+            prevField = nullptr;
+            pendingFunctionDoc.clear();
+            break;
 
          case OP_LoadVariableInt:
-            VS.pushInt(gEvalState.currentVariable ? S64(gEvalState.currentVariable->getIntValue()) : 0);
+         {
+            Dictionary::Entry* e = gEvalState.currentVariable;
+            PUSH_INT(e ? S64(e->type < 0 ? e->ival : e->getIntValue()) : 0);
             break;
+         }
          case OP_LoadVariableFloat:
-            VS.pushFloat(gEvalState.currentVariable ? F64(gEvalState.currentVariable->getFloatValue()) : 0);
+         {
+            Dictionary::Entry* e = gEvalState.currentVariable;
+            PUSH_FLOAT(e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0);
             break;
+         }
          case OP_LoadVariableText:
-            STR.setText(gEvalState.currentVariable ? gEvalState.currentVariable->getStringValue() : "");
+         {
+            // Numbers print as their console types would: "%d" and "%g".
+            Dictionary::Entry* e = gEvalState.currentVariable;
+            if (!e)
+               STR.setText("");
+            else if (e->type == Dictionary::Entry::TypeInternalInt)
+               STR.setIntText(e->ival);
+            else if (e->type == Dictionary::Entry::TypeInternalFloat)
+               STR.setFloatText(e->fval);
+            else
+               STR.setText(e->type < 0 ? e->sval : e->getStringValue());
             break;
+         }
          case OP_StoreVariableInt:
             if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setIntValue(S32(VS.topInt()));
+               gEvalState.currentVariable->setIntValue(S32(TOP_INT()));
             break;
          case OP_StoreVariableFloat:
             if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setFloatValue(scriptFloatToF32(VS.topFloat()));
+               gEvalState.currentVariable->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
             break;
          case OP_StoreVariableText:
             if (gEvalState.currentVariable)
@@ -546,21 +670,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_SelectObjectByText:
             prevObject = curObject;
+            SYNC();
             curObject = ScriptEval::findObject(STR.getStringValue());
+            RELOAD();
             break;
          case OP_SelectNewObject:
             curObject = newObject;
             break;
          case OP_FindChildByInternalName:
          {
-            bool recursive = code[ip++] != 0;
-            VS.pushInt(ScriptEval::findChildByInternalName(curObject, STR.internCurrent(), recursive, positionText(ip - 2)));
+            bool recursive = codeWords[ip++] != 0;
+            SYNC();
+            S64 child = ScriptEval::findChildByInternalName(curObject, STR.internCurrent(), recursive, positionText(ip - 2));
+            RELOAD();
+            PUSH_INT(child);
             break;
          }
          case OP_SelectField:
             prevField = curField;
             prevFieldIndex = curFieldIndex;
-            curField = reinterpret_cast<StringTableEntry>(code[ip++]);
+            curField = reinterpret_cast<StringTableEntry>(codeWords[ip++]);
             curFieldIndex.clear();
             break;
          case OP_SelectFieldIndex:
@@ -573,6 +702,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             std::string value;
             bool isComponent = !curObject;
+            SYNC();
             if (curObject)
                value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
             else
@@ -584,14 +714,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
                   value = word;
             }
+            RELOAD();
             if (op == OP_LoadFieldText)
                STR.setText(value.c_str(), U32(value.size()));
             else if (op == OP_LoadFieldFloat)
-               VS.pushFloat(Platform::atod(value.c_str()));
+               PUSH_FLOAT(Platform::atod(value.c_str()));
             else
             {
                S32 v = Platform::atoi(value.c_str());
-               VS.pushInt(isComponent ? S64(v) : S64(U32(v)));
+               PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
             }
             break;
          }
@@ -601,75 +732,50 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldText:
          {
             if (op == OP_StoreFieldInt)
-               STR.setIntText(VS.topInt());
+               STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
-               STR.setFloatText(VS.topFloat());
-            if (curObject)
-            {
-               ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
-               break;
-            }
-            S32 index = componentIndex(curField);
-            if (index < 0)
-               break;
-            std::string old;
-            bool haveOld = true;
-            if (prevObject && prevField)
-               old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
-            else if (gEvalState.currentVariable)
-               old = gEvalState.currentVariable->getStringValue();
-            else
-               haveOld = false;
-            if (!haveOld)
-               break;
-            const char* word = STR.getStringValue();
-            if (old.size() + std::strlen(word) > 1023)
-               break;
-            std::string updated = replaceComponent(old.c_str(), index, word);
-            if (prevObject && prevField)
-               ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
-            else
-               gEvalState.currentVariable->setStringValue(updated.c_str());
-            prevObject = nullptr;
+               STR.setFloatText(TOP_FLOAT());
+            SYNC();
+            storeField();
+            RELOAD();
             break;
          }
-
          case OP_TextToInt:
-            VS.pushInt(S64(U32(Platform::atoi(STR.getStringValue()))));
+            PUSH_INT(S64(U32(Platform::atoi(STR.getStringValue()))));
             break;
          case OP_TextToFloat:
-            VS.pushFloat(Platform::atod(STR.getStringValue()));
+            PUSH_FLOAT(Platform::atod(STR.getStringValue()));
             break;
          case OP_TextToNothing:
             break;
          case OP_FloatToInt:
-            VS.pushInt(scriptFloatToInt(VS.popFloat()));
+            PUSH_INT(scriptFloatToInt(POP_FLOAT()));
             break;
          case OP_FloatToText:
-            STR.setFloatText(VS.popFloat());
+            STR.setFloatText(POP_FLOAT());
             break;
          case OP_FloatToNothing:
-            VS.popFloat();
+            POP_FLOAT();
             break;
          case OP_IntToFloat:
-            VS.pushFloat(F64(VS.popInt()));
+            PUSH_FLOAT(F64(POP_INT()));
             break;
          case OP_IntToText:
-            STR.setIntText(VS.popInt());
+            STR.setIntText(POP_INT());
             break;
          case OP_IntToNothing:
-            VS.popInt();
+            POP_INT();
             break;
 
          case OP_PushInt:
-            VS.pushInt(S64(U32(code[ip++])));
+            PUSH_INT(S64(U32(codeWords[ip++])));
             break;
          case OP_PushFloat:
-            VS.pushFloat(curFloats[code[ip++]]);
+            PUSH_FLOAT(curFloats[codeWords[ip++]]);
             break;
          case OP_PushTaggedText:
          {
-            char* text = const_cast<char*>(curStrings) + code[ip];
+            char* text = const_cast<char*>(curStrings) + codeWords[ip];
             if (text[0] != 1)
             {
                U32 id = NetStringTable::addGlobalString(text);
@@ -682,7 +788,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (need <= 7 || need <= std::strlen(text) + 1)
                {
                   std::memcpy(text, tag, need);
-                  code[ip - 1] = OP_PushText;
+                  codeWords[ip - 1] = OP_PushText;
                }
                else
                {
@@ -692,17 +798,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
             else
-               code[ip - 1] = OP_PushText;
+               codeWords[ip - 1] = OP_PushText;
             STR.setText(text);
             ip++;
             break;
          }
          case OP_PushText:
-            STR.setText(curStrings + code[ip++]);
+            STR.setText(curStrings + codeWords[ip++]);
             break;
          case OP_PushDocText:
          {
-            const char* text = curStrings + code[ip++];
+            const char* text = curStrings + codeWords[ip++];
             const char* cls = std::strstr(text, "@class");
             if (!cls)
                cls = std::strstr(text, "\\class");
@@ -722,29 +828,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          }
          case OP_PushIdentifier:
-            STR.setText(identText(code[ip++]));
+            STR.setText(identText(codeWords[ip++]));
             break;
 
          case OP_CallResolve:
          case OP_Call:
          {
+            SYNC();
             U32 at = ip - 1;
-            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(code[ip]);
-            U32 callKind = U32(code[ip + 2]);
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            U32 callKind = U32(codeWords[ip + 2]);
             Namespace::Entry* entry = nullptr;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
                CallSite* site;
                if (op == OP_CallResolve)
                {
-                  StringTableEntry nsName = reinterpret_cast<StringTableEntry>(code[ip + 1]);
+                  StringTableEntry nsName = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
                   site = newCallSite(nsName);
                   site->generation = Namespace::getGeneration() - 1;
-                  code[ip + 1] = reinterpret_cast<CodeWord>(site);
-                  code[at] = OP_Call;
+                  codeWords[ip + 1] = reinterpret_cast<CodeWord>(site);
+                  codeWords[at] = OP_Call;
                }
                else
-                  site = reinterpret_cast<CallSite*>(code[ip + 1]);
+                  site = reinterpret_cast<CallSite*>(codeWords[ip + 1]);
                if (site->generation != Namespace::getGeneration())
                {
                   Namespace* ns = site->nameSpace ? Namespace::find(site->nameSpace) : Namespace::global();
@@ -818,6 +925,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
                                               false, entry->mPackage, -1);
+               RELOAD();
                STR.popFrame();
                STR.setText(result);
             }
@@ -844,12 +952,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             else
             {
-               U32 nextOp = ip < codeSize ? U32(code[ip]) : U32(OP_Return);
+               U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
                switch (entry->mType)
                {
                   case Namespace::Entry::StringCallbackType:
                   {
                      const char* result = entry->mStringCallbackFunc(callThis, S32(callArgc), callArgv);
+                     RELOAD();
                      STR.popFrame();
                      STR.setText(result);
                      break;
@@ -860,15 +969,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      S64 result = entry->mType == Namespace::Entry::IntCallbackType
                                      ? S64(entry->mIntCallbackFunc(callThis, S32(callArgc), callArgv))
                                      : S64(entry->mBoolCallbackFunc(callThis, S32(callArgc), callArgv) ? 1 : 0);
+                     RELOAD();
                      STR.popFrame();
                      if (nextOp == OP_TextToInt)
                      {
-                        VS.pushInt(result);
+                        PUSH_INT(result);
                         ip++;
                      }
                      else if (nextOp == OP_TextToFloat)
                      {
-                        VS.pushFloat(F64(result));
+                        PUSH_FLOAT(F64(result));
                         ip++;
                      }
                      else if (nextOp == OP_TextToNothing)
@@ -883,15 +993,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   case Namespace::Entry::FloatCallbackType:
                   {
                      F64 result = entry->mFloatCallbackFunc(callThis, S32(callArgc), callArgv);
+                     RELOAD();
                      STR.popFrame();
                      if (nextOp == OP_TextToInt)
                      {
-                        VS.pushInt(scriptFloatToInt(result));
+                        PUSH_INT(scriptFloatToInt(result));
                         ip++;
                      }
                      else if (nextOp == OP_TextToFloat)
                      {
-                        VS.pushFloat(result);
+                        PUSH_FLOAT(result);
                         ip++;
                      }
                      else if (nextOp == OP_TextToNothing)
@@ -906,6 +1017,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   case Namespace::Entry::VoidCallbackType:
                   {
                      entry->mVoidCallbackFunc(callThis, S32(callArgc), callArgv);
+                     RELOAD();
                      STR.popFrame();
                      if (nextOp != OP_TextToNothing)
                         Con::warnf("%s: Call to %s in %s uses result of void function call.", positionText(at), fnName,
@@ -933,7 +1045,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.advance();
             break;
          case OP_TextAdvanceWithChar:
-            STR.advanceChar(char(code[ip++]));
+            STR.advanceChar(char(codeWords[ip++]));
             break;
          case OP_TextAdvanceWithUnderscore:
             STR.advanceChar('_');
@@ -948,7 +1060,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.rewindTerminate();
             break;
          case OP_TextCompare:
-            VS.pushInt(STR.compare() ? 1 : 0);
+            PUSH_INT(STR.compare() ? 1 : 0);
             break;
          case OP_ArgumentPush:
             STR.advanceChar(0);
@@ -978,6 +1090,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
 execFinished:
+   // A run leaves the value stacks as it found them (compiled code is
+   // balanced; a run stopped early is not).
+   itop = entryIntTop;
+   ftop = entryFloatTop;
+   SYNC();
    for (ObjectCreation& creation : creations)
       ScriptEval::abandonObject(creation.object);
    if (pushedFrame)

@@ -211,10 +211,14 @@ void scriptFormatInt(char* buffer, dsize_t size, S64 value)
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
 {
    // "%g" prints whole numbers below 1e6 as plain integers: skip the library.
-   if (value == std::floor(value) && std::fabs(value) < 1e6 && !(value == 0 && std::signbit(value)))
+   if (value > -1e6 && value < 1e6)
    {
-      scriptFormatInt(buffer, size, S64(value));
-      return;
+      S64 whole = S64(value);
+      if (F64(whole) == value && !(whole == 0 && std::signbit(value)))
+      {
+         scriptFormatInt(buffer, size, whole);
+         return;
+      }
    }
    Platform::sprintf(buffer, size, "%g", value);
 }

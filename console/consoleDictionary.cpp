@@ -170,30 +170,39 @@ Dictionary::~Dictionary()
 {
    if (ownsTable())
    {
-      reset();
+      freeEntries();
       delete[] hashTable->data;
       delete hashTable;
    }
 }
 
-void Dictionary::reset()
+void Dictionary::freeEntries()
 {
-   if (exprState && exprState->currentVariable && lookup(exprState->currentVariable->name) == exprState->currentVariable)
-      exprState->currentVariable = nullptr;
    for (S32 i = 0; i < hashTable->size; ++i)
    {
       Entry* walk = hashTable->data[i];
       while (walk)
       {
          Entry* next = walk->nextEntry;
+         if (exprState && exprState->currentVariable == walk)
+            exprState->currentVariable = nullptr;
          delete walk;
          walk = next;
       }
+      hashTable->data[i] = nullptr;
    }
-   delete[] hashTable->data;
-   hashTable->size = InitialBucketCount;
    hashTable->count = 0;
-   hashTable->data = new Entry*[InitialBucketCount]();
+}
+
+void Dictionary::reset()
+{
+   freeEntries();
+   if (hashTable->size != InitialBucketCount)
+   {
+      delete[] hashTable->data;
+      hashTable->size = InitialBucketCount;
+      hashTable->data = new Entry*[InitialBucketCount]();
+   }
 }
 
 Dictionary::Entry* Dictionary::lookup(StringTableEntry name)
@@ -402,11 +411,23 @@ ScriptEvalState::~ScriptEvalState()
 {
    while (!stack.empty())
       popFrame();
+   for (U32 i = 0; i < framePool.size(); ++i)
+      delete framePool[i];
 }
 
 void ScriptEvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
 {
-   Dictionary* frame = new Dictionary(this);
+   // Frames come and go with every script call: reuse emptied ones.
+   Dictionary* frame;
+   if (!framePool.empty())
+   {
+      frame = framePool.last();
+      framePool.decrement();
+      frame->code = nullptr;
+      frame->ip = 0;
+   }
+   else
+      frame = new Dictionary(this);
    frame->scopeName = frameName;
    frame->scopeNamespace = ns;
    stack.pushBack(frame);
@@ -425,7 +446,14 @@ void ScriptEvalState::popFrame()
       return;
    Dictionary* frame = stack.last();
    stack.decrement();
-   delete frame;   // an owned table's reset drops the selected variable when it lived there
+   // Emptying an owned table drops the selected variable when it lived there.
+   if (frame->hashTable->owner == frame && framePool.size() < MaxPooledFrames)
+   {
+      frame->reset();
+      framePool.pushBack(frame);
+   }
+   else
+      delete frame;
 }
 
 // ---- The Con:: variable interface ---------------------------------------------------------

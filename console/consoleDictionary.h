@@ -139,6 +139,9 @@ public:
 
 private:
    void grow();
+   /// Deletes every entry (clearing the selected variable when it is one of
+   /// them) and empties the buckets.
+   void freeEntries();
    bool ownsTable() const { return hashTable->owner == this; }
 };
 
@@ -161,6 +164,10 @@ public:
    Vector<Dictionary*> stack;
 
    /// A new frame with its own 15-bucket table.
+   /// Emptied frames kept for reuse by pushFrame (at most MaxPooledFrames).
+   Vector<Dictionary*> framePool;
+   enum { MaxPooledFrames = 64 };
+
    void pushFrame(StringTableEntry frameName, Namespace* ns);
    /// A new frame that shares the variables of the frame at stack index `index`.
    void pushFrameRef(S32 index);

@@ -158,7 +158,8 @@ public:
    U32 intDepth() const { return mIntTop; }
    U32 floatDepth() const { return mFloatTop; }
 
-private:
+   // The interpreter keeps the tops in locals while it runs and writes them
+   // back before anything that may run script.
    void growInt();
    void growFloat();
 
@@ -176,12 +177,46 @@ extern ValueStacks gValueStacks;
 
 /// Float to 64-bit integer, truncated toward zero: NaN gives 0, values past
 /// the range saturate at INT64_MIN / INT64_MAX.
-S64 scriptFloatToInt(F64 value);
+inline S64 scriptFloatToInt(F64 value)
+{
+   if (value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+      return S64(value);
+   if (value != value)
+      return 0;
+   return value > 0 ? INT64_MAX : INT64_MIN;
+}
+
 /// F64 to F32 for storing: values past the F32 range become +-infinity.
-F32 scriptFloatToF32(F64 value);
+inline F32 scriptFloatToF32(F64 value)
+{
+   constexpr F64 largest = 3.40282346638528859811704183484516925e+38;
+   if (value > largest)
+      return __builtin_huge_valf();
+   if (value < -largest)
+      return -__builtin_huge_valf();
+   return F32(value);
+}
+
 /// Remainder: 0 when the divisor is 0, and for INT64_MIN % -1.
-S64 scriptIntRemainder(S64 a, S64 b);
+inline S64 scriptIntRemainder(S64 a, S64 b)
+{
+   if (b == 0 || b == -1)
+      return 0;
+   return a % b;
+}
+
 /// Shifts by counts outside 0..63: left gives 0, right gives the sign fill
 /// (0 or -1).  Left shifts work on the bits (no overflow trap).
-S64 scriptShiftLeft(S64 value, S64 count);
-S64 scriptShiftRight(S64 value, S64 count);
+inline S64 scriptShiftLeft(S64 value, S64 count)
+{
+   if (count < 0 || count > 63)
+      return 0;
+   return S64(U64(value) << count);
+}
+
+inline S64 scriptShiftRight(S64 value, S64 count)
+{
+   if (count < 0 || count > 63)
+      return value < 0 ? -1 : 0;
+   return value >> count;
+}
