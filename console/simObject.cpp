@@ -158,8 +158,11 @@ SimObject::~SimObject()
 {
    delete mFieldDictionary;
    mFieldDictionary = nullptr;
-   // Events posted for an object that was never registered.
+   // Events posted for an object that was never registered, and a group
+   // that took it before registration (a restore that failed half way).
    Sim::cancelPendingEvents(this);
+   if (mGroup)
+      mGroup->removeObject(this);
    // Objects destroyed without unregistering (never registered, or failed
    // registration) may still carry pointer slots and watchers.
    if (mNotifyList)
