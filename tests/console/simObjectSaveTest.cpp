@@ -148,7 +148,6 @@ TEST_F(SimTest, SaveReplacesOnlyTheObjectBlock)
    bool writable = access(folder.c_str(), W_OK) == 0;   // root ignores modes
    if (!writable)
    {
-      writeFile(file + ".probe", "");
       EXPECT_FALSE(tree->save(file.c_str()));
       EXPECT_EQ(readFile(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
    }
