@@ -324,14 +324,23 @@ bool CodeBlock::compile(const char* outputPath, const char* fileName, const char
 
 const char* CodeBlock::compileAndRun(const char* text, const char* fileName, bool noCalls, S32 frameSelector)
 {
+   if (!compileInMemory(text, fileName))
+   {
+      delete this;
+      return "";
+   }
+   return exec(0, fileName ? name : nullptr, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+bool CodeBlock::compileInMemory(const char* text, const char* fileName)
+{
    Compiler::setIdentsRecordFixups(false);
    setNames(fileName, false);
    parseText(text, name);
    if (Compiler::parseResults().empty())
    {
       Compiler::arenaReset();
-      delete this;
-      return "";
+      return false;
    }
 
    Compiler::resetTables();
@@ -368,8 +377,7 @@ const char* CodeBlock::compileAndRun(const char* text, const char* fileName, boo
    if (name && lineEntryCount)
       buildBreakableRuns();
    addToList();
-
-   return exec(0, fileName ? name : nullptr, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+   return true;
 }
 
 // ---- Loading -------------------------------------------------------------------------------------

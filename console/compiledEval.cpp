@@ -23,6 +23,19 @@ namespace
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
    bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
    U64 gFrameSerial = 0;        // numbers the frames that runs push, for the variable sites
+   U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
+
+   // Counts a backward jump against the loop budget; true when scripts must stop.
+   inline bool loopBudgetSpent(U32 target, U32 ip)
+   {
+      if (!gLoopBudget || target >= ip)
+         return false;
+      if (--gLoopBudget)
+         return false;
+      Con::errorf("Script stopped: loop budget exhausted.");
+      gUnwinding = true;
+      return true;
+   }
    std::uintptr_t gStackBase = 0;
 
    // C++ stack the interpreter may use below its outermost run, whatever the
@@ -124,6 +137,11 @@ U32 ScriptEval::getCallDepth()
 bool ScriptEval::isUnwinding()
 {
    return gUnwinding;
+}
+
+void ScriptEval::setLoopBudget(U64 jumps)
+{
+   gLoopBudget = jumps;
 }
 
 // ---- The interpreter -----------------------------------------------------------------
@@ -465,13 +483,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          case OP_JumpIfFloatNonZero:
             if (POP_FLOAT() != 0)
+            {
+               if (loopBudgetSpent(U32(codeWords[ip]), ip))
+                  goto execFinished;
                ip = U32(codeWords[ip]);
+            }
             else
                ip++;
             break;
          case OP_JumpIfIntNonZero:
             if (POP_INT() != 0)
+            {
+               if (loopBudgetSpent(U32(codeWords[ip]), ip))
+                  goto execFinished;
                ip = U32(codeWords[ip]);
+            }
             else
                ip++;
             break;
@@ -494,6 +520,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             break;
          case OP_Jump:
+            if (loopBudgetSpent(U32(codeWords[ip]), ip))
+               goto execFinished;
             ip = U32(codeWords[ip]);
             break;
 
