@@ -578,6 +578,10 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
          case OperandWord:
             if ((op == OP_Call || op == OP_CallResolve) && i == opAt[i] + 3 && v > CallParent)
                return bad("unknown call kind");
+            // Function calls are stored unresolved; only the interpreter
+            // marks them resolved (in memory).
+            if (op == OP_Call && i == opAt[i] + 3 && v == CallFunction)
+               return bad("resolved call in a file");
             break;
       }
    }

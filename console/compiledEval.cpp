@@ -471,22 +471,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_JumpIfFloatZero:
             if (POP_FLOAT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
             break;
          case OP_JumpIfIntZero:
             if (POP_INT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
             break;
          case OP_JumpIfFloatNonZero:
             if (POP_FLOAT() != 0)
             {
-               if (loopBudgetSpent(U32(codeWords[ip]), ip))
-                  goto execFinished;
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             }
             else
                ip++;
@@ -494,16 +492,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_JumpIfIntNonZero:
             if (POP_INT() != 0)
             {
-               if (loopBudgetSpent(U32(codeWords[ip]), ip))
-                  goto execFinished;
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             }
             else
                ip++;
             break;
          case OP_JumpIfIntZeroKeep:
             if (TOP_INT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
             {
                POP_INT();
@@ -512,7 +508,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          case OP_JumpIfIntNonZeroKeep:
             if (TOP_INT() != 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
             {
                POP_INT();
@@ -520,9 +516,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             break;
          case OP_Jump:
-            if (loopBudgetSpent(U32(codeWords[ip]), ip))
-               goto execFinished;
-            ip = U32(codeWords[ip]);
+            { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             break;
 
          case OP_Return:

@@ -40,6 +40,6 @@ namespace ScriptFuzz
          ScriptEval::setMaxCallDepth(200);
       }
       output().clear();
-      ScriptEval::setLoopBudget(20000);
+      ScriptEval::setLoopBudget(2000);
    }
 }

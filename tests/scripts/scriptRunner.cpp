@@ -4,6 +4,8 @@
 //    script_runner <test.cs> --print            prints the output only
 //    ... --dso <file>                              compiles the script to a compiled
 //                                                  file, then loads and runs that
+//    ... --load <file>                             loads and runs an existing compiled
+//                                                  file (the script is not read again)
 //
 // The script runs under its file name (without folders), so messages that
 // name the script are the same on every machine.  The Sim manager runs as in
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
    Con::addConsumer(capture);
 
    std::string script;
-   if (!readFile(argv[1], script))
+   if (!(argc >= 5 && std::string(argv[3]) == "--load") && !readFile(argv[1], script))
    {
       std::fprintf(stderr, "cannot read %s\n", argv[1]);
       return 2;
@@ -86,10 +88,11 @@ int main(int argc, char** argv)
    std::size_t slash = name.find_last_of('/');
    if (slash != std::string::npos)
       name = name.substr(slash + 1);
-   if (argc >= 5 && std::string(argv[3]) == "--dso")
+   bool loadOnly = argc >= 5 && std::string(argv[3]) == "--load";
+   if (argc >= 5 && (loadOnly || std::string(argv[3]) == "--dso"))
    {
       CodeBlock compiler;
-      if (!compiler.compile(argv[4], name.c_str(), script.c_str()))
+      if (!loadOnly && !compiler.compile(argv[4], name.c_str(), script.c_str()))
       {
          std::fprintf(stderr, "cannot compile %s\n", argv[1]);
          return 1;
