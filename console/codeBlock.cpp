@@ -5,6 +5,7 @@
 #include "console/compiler.h"
 #include "console/console.h"
 #include "console/scriptScanner.h"
+#include "console/telnetDebugger.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
@@ -128,6 +129,8 @@ CodeBlock::CodeBlock() = default;
 
 CodeBlock::~CodeBlock()
 {
+   if (TelDebugger)
+      TelDebugger->forgetCodeBlock(this);
    removeFromList();
    freeContents();
 }
@@ -695,6 +698,8 @@ void CodeBlock::buildBreakableRuns()
       U32 pos = lineMap[i * 2 + 1];
       lineMap[i * 2] = (lineMap[i * 2] << 8) | (pos < codeSize ? U32(code[pos]) & 0xFF : U32(OP_NoConversion));
    }
+   if (TelDebugger)
+      TelDebugger->resolvePendingBreakpoints(this);
 }
 
 U32 CodeBlock::firstBreakableLine(U32 line) const

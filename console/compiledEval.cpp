@@ -7,6 +7,7 @@
 #include "console/consoleNamespace.h"
 #include "console/scriptEval.h"
 #include "console/stringStack.h"
+#include "console/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "sim/netStringTable.h"
@@ -244,6 +245,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
       }
    }
+
+   // The debugger follows new frames (not references to existing ones) for stepping.
+   bool debuggerFrame = pushedFrame && (isFunction || frameSelector < 0);
+   if (debuggerFrame && TelDebugger)
+      TelDebugger->noteFrameEntered();
 
    CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
    CodeBlock::setCurrentBlock(this);
@@ -1100,6 +1106,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             U32 line, instruction;
             lineOfPosition(ip - 1, line, instruction);
+            if (TelDebugger)
+               TelDebugger->onBreakInstruction(this, line);
             if (instruction >= OP_Breakpoint)
                goto execFinished;
             op = instruction;
@@ -1119,6 +1127,8 @@ execFinished:
    SYNC();
    for (ObjectCreation& creation : creations)
       ScriptEval::abandonObject(creation.object);
+   if (debuggerFrame && TelDebugger)
+      TelDebugger->noteFrameLeft();
    if (pushedFrame)
       gEvalState.popFrame();
    if (!isFunction)

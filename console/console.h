@@ -144,6 +144,10 @@ namespace Con
    /// running script the name is copied unchanged (cut to the buffer).
    bool resolveScriptPath(char* buffer, U32 bufferSize, const char* name);
 
+   /// Removes, in place, the colour and markup control bytes (1-7, 11, 12,
+   /// 14-17) and every byte from 128 up.
+   void stripColorCodes(char* line);
+
    // ---- Variables ----------------------------------------------------------------
    //
    // All on the global variables.  A name without its '$' gets one; names that

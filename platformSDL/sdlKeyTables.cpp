@@ -186,6 +186,10 @@ namespace Platform
             if (column == CharAltGr && masks[CharAltGr] == 0)
                continue;
             xkb_state_update_mask(state, masks[column], 0, 0, 0, 0, 0);
+            // A key without a third level repeats its plain character under
+            // AltGr; the table holds nothing for it then.
+            if (column == CharAltGr && xkb_state_key_get_level(state, key, 0) == 0)
+               continue;
             xkb_keysym_t sym = xkb_state_key_get_one_sym(state, key);
             if (U16 dead = deadKeyCharacter(sym))
             {

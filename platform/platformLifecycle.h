@@ -1,0 +1,30 @@
+// platformLifecycle.h -- start and end of the platform layer, the process's own per-frame messages and the exit code.
+#pragma once
+
+#include "platform/types.h"
+
+namespace Platform
+{
+   /// The last start-up step of the engine services: sets `$platform`,
+   /// creates the terminal console window (disabled), the input devices and
+   /// the window layer's key state, and marks the platform initialised.  Touches no display: the window, GL and SDL video start only when
+   /// a script creates the canvas.
+   void initialize();
+   /// Ends the platform: single-instance claims, mouse confinement, video and
+   /// input devices (the window layer), console window.
+   void terminate();
+
+   /// Runs the global game interface (`GameInterface::run`) and returns the
+   /// process exit code: the code set by `setExitCode` (0 unless a failed
+   /// start or a quit request with a code set one).
+   S32 runApplication(S32 argc, const char** argv);
+
+   /// The process's own messages, once per frame before the window pump: the
+   /// terminal console's typed lines, and a pending quit request
+   /// (`Platform::requestQuit`), queued as a `QuitRequestEvent` whose code
+   /// becomes the exit code.
+   void processTerminalAndQuit();
+
+   void setExitCode(S32 code);
+   S32 getExitCode();
+}
