@@ -1,0 +1,332 @@
+// consoleExec.cpp -- the script functions exec and compile: running script files and keeping their compiled ".dso" files.
+//
+// A script "x.cs" compiles into "x.cs.dso" beside it (editor scripts ".ed.cs"
+// and ".ed.gui" into ".edso").  exec uses a compiled file that is not older
+// than its script, and writes a fresh one otherwise, except for ".mis" files,
+// journaled calls, `$Scripts::ignoreDSOs`, files outside the game's folders
+// and files in the preferences folder, which always run from their text.
+// Compiled files are written only where the resource manager's write rule
+// allows; where it does not, the script still runs from the compiled bytes
+// in memory.
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/stringStack.h"
+#include "core/fileStream.h"
+#include "core/resourceManager.h"
+#include "core/stream.h"
+#include "core/stringTable.h"
+#include "platform/gameInterface.h"
+#include "platform/platform.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   const U32 PathBufferSize = 1024;
+
+   /// Nesting of exec calls, and the depth from which calls are journaled
+   /// (see exec): an exec journals when an enclosing one did or when asked to.
+   S32 gExecDepth = 0;
+   S32 gJournalDepth = 1;
+
+   struct ExecDepthScope
+   {
+      ExecDepthScope() { gExecDepth++; }
+      ~ExecDepthScope() { gExecDepth--; }
+   };
+
+   bool endsWithIgnoringCase(const char* text, const char* suffix)
+   {
+      std::size_t length = Platform::strlen(text);
+      std::size_t suffixLength = Platform::strlen(suffix);
+      return length >= suffixLength && Platform::stricmp(text + length - suffixLength, suffix) == 0;
+   }
+
+   /// True when the last component of the path holds a '.'.
+   bool hasExtension(const char* path)
+   {
+      const char* slash = Platform::strrchr(path, '/');
+      return Platform::strchr(slash ? slash + 1 : path, '.') != nullptr;
+   }
+
+   /// The compiled file's name: the script's name with ".dso" (".edso" for
+   /// editor scripts) appended.
+   std::string compiledNameOf(const char* script)
+   {
+      bool editor = endsWithIgnoringCase(script, ".ed.cs") || endsWithIgnoringCase(script, ".ed.gui");
+      return std::string(script) + (editor ? ".edso" : ".dso");
+   }
+
+   /// Expands a script name ("~/", "./") into expanded and its absolute form
+   /// into absolute (both PathBufferSize bytes).  False, with resolveScriptPath's
+   /// message, when it cannot be expanded.
+   bool absoluteScriptPath(const char* name, char* expanded, char* absolute)
+   {
+      if (!Con::resolveScriptPath(expanded, PathBufferSize, name))
+         return false;
+      Platform::absolutePath(expanded, absolute, PathBufferSize);
+      return true;
+   }
+
+   /// The whole file through the resource manager; false when it cannot be read.
+   bool readResourceText(ResourceManager* manager, const char* path, std::string& text)
+   {
+      Stream* stream = manager->openStreamByName(path);
+      if (!stream)
+         return false;
+      U32 size = stream->getStreamSize();
+      text.assign(size, '\0');
+      bool ok = size == 0 || stream->read(size, &text[0]);
+      manager->closeStream(stream);
+      return ok;
+   }
+
+   /// The version word of a compiled file; false when it cannot be read.
+   bool readCompiledVersion(ResourceManager* manager, const char* path, U32& version)
+   {
+      Stream* stream = manager->openStreamByName(path);
+      if (!stream)
+         return false;
+      bool ok = stream->readU32(&version);
+      manager->closeStream(stream);
+      return ok;
+   }
+
+   /// The compiled file's bytes after its version word.
+   bool readCompiledBody(ResourceManager* manager, const char* path, std::vector<U8>& body)
+   {
+      Stream* stream = manager->openStreamByName(path);
+      if (!stream)
+         return false;
+      U32 size = stream->getStreamSize();
+      bool ok = size >= 4;
+      if (ok)
+      {
+         body.resize(size - 4);
+         ok = stream->setPosition(4) && (body.empty() || stream->read(U32(body.size()), body.data()));
+      }
+      manager->closeStream(stream);
+      return ok;
+   }
+
+   /// Writes compiled bytes where the write rule allows; false otherwise.
+   bool writeCompiledFile(ResourceManager* manager, const char* path, const std::vector<U8>& bytes)
+   {
+      FileStream stream;
+      if (!manager->openForWrite(stream, path, FileStream::Write))
+         return false;
+      bool ok = stream.write(U32(bytes.size()), bytes.data());
+      stream.close();
+      return ok;
+   }
+
+   /// True when the compiled file may be used: there is no script, or the
+   /// compiled file is not older than it.  Entries without file times (inside
+   /// archives) never outdate a script's text.
+   bool compiledIsCurrent(ResourceObject* script, ResourceObject* compiled)
+   {
+      if (!script)
+         return true;
+      U64 scriptTime = 0, compiledTime = 0;
+      if (!script->getFileTimes(nullptr, &scriptTime) || !compiled->getFileTimes(nullptr, &compiledTime))
+         return false;
+      return Platform::orderFileTimes(compiledTime, scriptTime) >= 0;
+   }
+
+   /// Loads compiled bytes (without the version word) and runs them in the
+   /// current frame.  False when the bytes do not load.
+   bool runCompiled(StringTableEntry name, const std::vector<U8>& body, bool noCalls)
+   {
+      CodeBlock* block = new CodeBlock();
+      if (!block->readFromMemory(name, body.data(), U32(body.size())))
+      {
+         delete block;
+         return false;
+      }
+      block->exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, 0);
+      return true;
+   }
+
+   /// Runs script text in the current frame under the name.
+   void runText(StringTableEntry name, const std::string& text, bool noCalls)
+   {
+      CodeBlock* block = new CodeBlock();
+      block->compileAndRun(text.c_str(), name, noCalls, 0);
+   }
+
+   bool execScript(const char* fileName, bool noCalls, bool journal)
+   {
+      ResourceManager* manager = ResourceManager::get();
+      char expanded[PathBufferSize], absolute[PathBufferSize];
+      if (!absoluteScriptPath(fileName, expanded, absolute))
+         return false;
+      if (!hasExtension(absolute))
+      {
+         Con::errorfType(Con::LogTypeScriptError, "exec: invalid script file name %s.", absolute);
+         return false;
+      }
+      if (!manager)
+      {
+         Con::errorfType(Con::LogTypeScriptError, "exec: no resource manager to find %s.", absolute);
+         return false;
+      }
+
+      // Scripts the game folders do not have may be in the preferences folder.
+      std::string scriptPath = absolute;
+      std::string compiledPath = compiledNameOf(absolute);
+      if (!manager->find(scriptPath.c_str()) && !manager->find(compiledPath.c_str()))
+      {
+         if (StringTableEntry prefs = getPrefsPath(Platform::trimKnownRoot(absolute)))
+         {
+            scriptPath = prefs;
+            compiledPath = compiledNameOf(prefs);
+         }
+      }
+      // Compiled code and messages carry the name below the known root, so
+      // that "~/" and "./" inside the script expand within the game.
+      StringTableEntry name = StringTable::insert(Platform::trimKnownRoot(scriptPath.c_str()));
+
+      const char* prefsFolder = getPrefsPath();
+      bool useCompiled = !endsWithIgnoringCase(scriptPath.c_str(), ".mis") && !journal &&
+                         !Con::getBoolVariable("$Scripts::ignoreDSOs") && !Platform::isAbsolutePath(name) &&
+                         !(prefsFolder && Platform::strnicmp(scriptPath.c_str(), prefsFolder, Platform::strlen(prefsFolder)) == 0);
+
+      GameInterface* game = Game;
+      if (journal && game && game->isJournalPlaying())
+      {
+         char journalName[256];
+         bool found = false;
+         char* text = nullptr;
+         U32 length = 0;
+         if (!game->readJournalScript(journalName, found, text, length) || !found || !text)
+         {
+            delete[] text;
+            Con::errorfType(Con::LogTypeScriptError, "Journal script read (failed) for %s", name);
+            return false;
+         }
+         Con::printf("Executing (journal-read) %s.", name);
+         std::string script(text, length);
+         delete[] text;
+         runText(name, script, noCalls);
+         return true;
+      }
+      bool recording = journal && game && game->isJournalRecording();
+
+      ResourceObject* scriptEntry = manager->find(scriptPath.c_str());
+      ResourceObject* compiledEntry = useCompiled ? manager->find(compiledPath.c_str()) : nullptr;
+
+      // A current compiled file of the right version runs instead of the text.
+      std::vector<U8> compiledBody;
+      bool haveCompiled = false;
+      if (compiledEntry && compiledIsCurrent(scriptEntry, compiledEntry))
+      {
+         U32 version = 0;
+         if (readCompiledVersion(manager, compiledPath.c_str(), version))
+         {
+            if (version != DSOVersion)
+               Con::warnf("exec: Found an old DSO (%s, ver %d < %d), ignoring.", compiledPath.c_str(), S32(version),
+                          S32(DSOVersion));
+            else
+               haveCompiled = readCompiledBody(manager, compiledPath.c_str(), compiledBody);
+         }
+      }
+
+      std::string text;
+      bool haveText = false;
+      if (scriptEntry && !haveCompiled)
+      {
+         haveText = readResourceText(manager, scriptPath.c_str(), text);
+         if (recording)
+            game->writeJournalScript(name, haveText ? text.c_str() : nullptr, haveText ? U32(text.size()) : 0);
+         if (!haveText || text.empty())
+         {
+            Con::errorfType(Con::LogTypeScriptError, "exec: invalid script file %s.", name);
+            return false;
+         }
+         if (useCompiled)
+         {
+            Con::printf("Compiling %s...", name);
+            std::vector<U8> bytes;
+            if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+               return false;
+            writeCompiledFile(manager, compiledPath.c_str(), bytes);
+            compiledBody.assign(bytes.begin() + 4, bytes.end());
+            haveCompiled = true;
+            haveText = false;
+         }
+      }
+      else if (recording)
+         game->writeJournalScript(name, nullptr, 0);
+
+      if (haveCompiled)
+      {
+         Con::printf("Loading compiled script %s.", name);
+         if (runCompiled(name, compiledBody, noCalls))
+            return true;
+         // A damaged compiled file: its script, when there is one, runs instead.
+         if (!scriptEntry || !readResourceText(manager, scriptPath.c_str(), text) || text.empty())
+            return false;
+         haveText = true;
+      }
+      if (haveText)
+      {
+         Con::printf("Executing %s.", name);
+         runText(name, text, noCalls);
+         return true;
+      }
+      Con::warnfType(Con::LogTypeScriptError, "Missing file: %s!", expanded);
+      return false;
+   }
+}
+
+ConsoleFunction(exec, bool, 2, 4, "(fileName [, noCalls [, journal]])")
+{
+   ExecDepthScope depth;
+   bool journal = false;
+   if (gJournalDepth < gExecDepth)
+      journal = true;
+   else
+   {
+      gJournalDepth = gExecDepth + 1;
+      if (argc > 3 && Platform::atob(argv[3]))
+      {
+         gJournalDepth = gExecDepth;
+         journal = true;
+      }
+   }
+   bool noCalls = argc > 2 && Platform::atoi(argv[2]) != 0;
+
+   // The script runs nested inside this call: keep the caller's texts safe.
+   StringStack::EntryMark mark = gStringStack.protectForEntry();
+   bool result = execScript(argv[1], noCalls, journal);
+   gStringStack.restoreEntry(mark);
+   return result;
+}
+
+ConsoleFunction(compile, bool, 2, 2, "(fileName)")
+{
+   ResourceManager* manager = ResourceManager::get();
+   char expanded[PathBufferSize], absolute[PathBufferSize];
+   if (!absoluteScriptPath(argv[1], expanded, absolute))
+      return false;
+   std::string text;
+   if (!manager || !hasExtension(absolute) || !readResourceText(manager, absolute, text) || text.empty())
+   {
+      Con::errorfType(Con::LogTypeScriptError, "compile: invalid script file %s.", absolute);
+      return false;
+   }
+   StringTableEntry name = StringTable::insert(Platform::trimKnownRoot(absolute));
+   std::string compiledPath = compiledNameOf(absolute);
+   Con::printf("Compiling %s...", name);
+   std::vector<U8> bytes;
+   if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+      return false;
+   if (!writeCompiledFile(manager, compiledPath.c_str(), bytes))
+   {
+      Con::errorf("compile: could not write %s.", compiledPath.c_str());
+      return false;
+   }
+   return true;
+}

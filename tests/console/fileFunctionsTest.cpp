@@ -1,0 +1,104 @@
+// fileFunctionsTest.cpp -- the file script functions against a real game folder: searching, testing, measuring, deleting, exporting.
+#include "support/gameFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileFunctions, ScriptPathsExpandAgainstTheRunningScript)
+{
+   GameFolder game;
+   game.write("game/scripts/main.cs",
+              "echo(expandFilename(\"~/data/a.png\")); echo(expandFilename(\"./b.cs\")); echo(getDSOPath(\"./b.cs\"));");
+   game.eval("exec(\"game/scripts/main.cs\");");
+   EXPECT_TRUE(game.saw("game/data/a.png"));
+   EXPECT_TRUE(game.saw("game/scripts/b.cs"));
+   EXPECT_TRUE(game.saw(game.path("game/scripts")));
+   // From the console nothing expands.
+   EXPECT_EQ(game.eval("return expandFilename(\"./b.cs\");"), "./b.cs");
+}
+
+TEST(FileFunctions, SearchesWalkMatchesInOneSharedPosition)
+{
+   GameFolder game;
+   game.write("game/data/one.txt", "1");
+   game.write("game/data/two.TXT", "22");
+   game.write("game/data/three.png", "333");
+   std::string found = game.eval(
+      "for ($f = findFirstFile(\"game/data/*.txt\"); $f !$= \"\"; $f = findNextFile(\"game/data/*.txt\")) $all = $all @ $f @ \";\"; return $all;");
+   // Both text files, whatever their case, with the known root removed.
+   EXPECT_NE(found.find("game/data/one.txt;"), std::string::npos);
+   EXPECT_NE(found.find("game/data/two.TXT;"), std::string::npos);
+   EXPECT_EQ(found.find("png"), std::string::npos);
+
+   EXPECT_EQ(game.eval("return getFileCount(\"game/data/*.txt\");"), "2");
+   EXPECT_EQ(game.eval("return getFileCount(\"game/none/*\");"), "0");
+   EXPECT_EQ(game.eval("return getFileCountMultiExpr(\"game/data/*.png\tgame/data/one.*\");"), "2");
+   EXPECT_EQ(game.eval("return findFirstFileMultiExpr(\"game/data/*.png\tgame/nothing\");"), "game/data/three.png");
+   EXPECT_EQ(game.eval("return findNextFileMultiExpr(\"game/data/*.png\tgame/nothing\");"), "");
+   EXPECT_EQ(game.eval("return findFirstFile(\"game/none/*\");"), "");
+}
+
+TEST(FileFunctions, TestsAndMeasures)
+{
+   GameFolder game;
+   game.write("game/a.txt", "123456789");
+   game.writeAbsolute(game.prefsFolder() + "/game/saved.cs", "x");
+   ResourceManager::get()->addPath(game.prefsFolder().c_str(), false, false);
+
+   EXPECT_EQ(game.eval("return isFile(\"game/a.txt\") @ isFile(\"GAME/A.TXT\") @ isFile(\"game/b.txt\");"), "110");
+   EXPECT_EQ(game.eval("return isFile(\"game/saved.cs\");"), "1");
+   EXPECT_EQ(game.eval("return fileSize(\"game/a.txt\") SPC fileSize(\"game/b.txt\") SPC fileSize(\"game\");"), "9 -1 -1");
+   // The CRC register without the final inversion: the check value of "123456789" is cbf43926.
+   EXPECT_EQ(game.eval("return getFileCRC(\"game/a.txt\") SPC getFileCRC(\"game/b.txt\");"),
+             std::to_string(S32(~0xcbf43926u)) + " -1");
+   EXPECT_EQ(game.eval("return isWriteableFileName(\"game/new.cs\") @ isWriteableFileName(\"game/saved.cs\");"), "11");
+   EXPECT_EQ(game.eval("return isWriteableFileName(\"../escape.cs\");"), "0");
+}
+
+TEST(FileFunctions, DeleteKeepsToTheWritePaths)
+{
+   GameFolder game;
+   game.write("game/old.txt", "x");
+   game.write("game/keep.txt", "x");
+   std::string outside = game.path("../" + std::filesystem::path(game.root()).filename().string() + "-outside.txt");
+   game.writeAbsolute(outside, "precious");
+
+   EXPECT_EQ(game.eval("return fileDelete(\"GAME/old.txt\");"), "1");
+   EXPECT_FALSE(game.exists("game/old.txt"));
+   EXPECT_EQ(game.eval("return isFile(\"game/old.txt\");"), "0");
+   EXPECT_EQ(game.eval("return fileDelete(\"game/old.txt\");"), "0");
+
+   // Paths that lead out of the write folders are refused, however spelled.
+   EXPECT_EQ(game.eval("return fileDelete(\"" + outside + "\");"), "0");
+   EXPECT_EQ(game.eval("return fileDelete(\"game/../../" + std::filesystem::path(outside).filename().string() + "\");"), "0");
+   EXPECT_TRUE(std::filesystem::exists(outside));
+   std::filesystem::remove(outside);
+
+   ResourceManager::get()->setWriteablePath(game.path("other").c_str());
+   EXPECT_EQ(game.eval("return fileDelete(\"game/keep.txt\");"), "0");
+   EXPECT_TRUE(game.exists("game/keep.txt"));
+}
+
+TEST(FileFunctions, DirectoryListsBelowAFolder)
+{
+   GameFolder game;
+   game.write("game/a/deep/x.txt", "");
+   game.write("game/b/y.txt", "");
+   EXPECT_EQ(game.eval("return getDirectoryList(\"game\");"), "a\tb");
+   EXPECT_EQ(game.eval("return getDirectoryList(\"game\", 1);"), "a\ta/deep\tb");
+   EXPECT_EQ(game.eval("return getDirectoryList(\"missing\");"), "");
+}
+
+TEST(FileFunctions, ExportWritesIntoThePreferencesFolder)
+{
+   GameFolder game;
+   game.eval("$test::Video::width = 800; $test::Name = \"a \\\"b\\\"\"; $other = 1;");
+   game.eval("export(\"$test::*\", \"game/prefs.cs\");");
+   std::string file = game.prefsFolder() + "/game/prefs.cs";
+   EXPECT_EQ(GameFolder::readAbsolute(file), "$test::Name = \"a \\\"b\\\"\";\r\n$test::Video::width = 800;\r\n");
+   game.eval("export(\"$other\", \"game/prefs.cs\", true);");
+   EXPECT_EQ(GameFolder::readAbsolute(file), "$test::Name = \"a \\\"b\\\"\";\r\n$test::Video::width = 800;\r\n$other = 1;\r\n");
+   EXPECT_FALSE(game.exists("game/prefs.cs"));
+   // A name that climbs out is refused by the preferences folder.
+   game.eval("export(\"$other\", \"../up.cs\");");
+   EXPECT_TRUE(game.saw("getPrefsPath - Filename (../up.cs) cannot be relative."));
+}

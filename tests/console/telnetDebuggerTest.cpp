@@ -1,0 +1,357 @@
+// telnetDebuggerTest.cpp -- the telnet script debugger driven by loopback peers: commands, breakpoints, stepping, evaluation, bad input.
+#include "console/codeBlock.h"
+#include "console/telnetDebugger.h"
+#include "consoleCapture.h"
+#include "core/stringTable.h"
+#include "telnetPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+   // Line numbers matter: the tests set breakpoints on them.
+   const char* const StepScript =
+      "function dbgInner(%x)\n"          // 1
+      "{\n"                              // 2
+      "   %y = %x * 2;\n"                // 3
+      "   return %y;\n"                  // 4
+      "}\n"                              // 5
+      "function dbgOuter(%a)\n"          // 6
+      "{\n"                              // 7
+      "   %b = %a + 1;\n"                // 8
+      "   %c = dbgInner(%b);\n"          // 9
+      "   %d = %c + 100;\n"              // 10
+      "   return %d;\n"                  // 11
+      "}\n";                             // 12
+
+   class TelnetDebuggerTest : public ::testing::Test
+   {
+   protected:
+      void SetUp() override
+      {
+         TelnetDebugger::create();
+         port = telnetTestFreePort();
+      }
+      void TearDown() override { TelnetDebugger::destroy(); }
+
+      static void frame() { TelDebugger->process(); }
+
+      /// Loads script text as the named file (its block stays loaded while
+      /// its functions exist).
+      static void load(const char* fileName, const char* text) { Con::evaluate(text, false, fileName); }
+
+      void login(TelnetPeer& peer)
+      {
+         TelDebugger->setParameters(port, "pw", false);
+         ASSERT_TRUE(peer.connectTo(port));
+         ASSERT_TRUE(pumpUntil(frame, { &peer }, [] { return TelDebugger->getState() == TelnetDebugger::PasswordTry; }));
+         ASSERT_EQ(reply(peer, "pw\n"), "PASS Connected.");
+         ASSERT_TRUE(TelDebugger->isConnected());
+      }
+
+      /// Sends a command while the engine runs frames; the next reply line
+      /// ("" when none came within the wait).
+      static std::string reply(TelnetPeer& peer, const std::string& text, int ms = 3000)
+      {
+         peer.send(text);
+         std::string line;
+         pumpUntil(frame, { &peer }, [&] {
+            line = peer.nextLine(0);
+            return !line.empty() || peer.closed;
+         }, ms);
+         return line;
+      }
+
+      static std::string noReply(TelnetPeer& peer, const std::string& text) { return reply(peer, text, 100); }
+
+      ConsoleCapture capture;
+      LineRecordingGame game;
+      U16 port = 0;
+   };
+
+   /// A peer on its own thread that answers every BREAK with CONTINUE and
+   /// records the BREAK lines, until stopped.
+   class ContinuingPeer
+   {
+   public:
+      explicit ContinuingPeer(TelnetPeer& peer) : mPeer(peer)
+      {
+         mThread = std::thread([this] {
+            while (!mStop && !mPeer.closed)
+            {
+               std::string line = mPeer.nextLine(20);
+               if (line.rfind("BREAK", 0) == 0)
+               {
+                  breaks.push_back(line);
+                  mPeer.send("CONTINUE\n");
+               }
+            }
+         });
+      }
+      ~ContinuingPeer() { stop(); }
+      void stop()
+      {
+         mStop = true;
+         if (mThread.joinable())
+            mThread.join();
+      }
+
+      std::vector<std::string> breaks;
+
+   private:
+      TelnetPeer& mPeer;
+      std::atomic<bool> mStop{ false };
+      std::thread mThread;
+   };
+}
+
+TEST_F(TelnetDebuggerTest, CommandsAnswerAsTheProtocolSays)
+{
+   EXPECT_STREQ(Con::getVariable("$dbgVersion"), "2");
+   TelnetPeer peer;
+   login(peer);
+   EXPECT_STREQ(Con::evaluate("return dbgIsConnected();"), "1");
+   load("dbgCommands.cs", StepScript);
+
+   std::string files = reply(peer, "FILELIST\n");
+   EXPECT_EQ(files.rfind("FILELISTOUT ", 0), 0u);
+   EXPECT_NE(files.find(" dbgCommands.cs"), std::string::npos) << files;
+
+   // (skip, run) pairs of the line map; dbgInner's body starts it: skip 2, run 2.
+   CodeBlock* block = CodeBlock::find(StringTable::insert("dbgCommands.cs"));
+   ASSERT_TRUE(block);
+   ASSERT_EQ(block->breakableRuns.size() % 2, 0u);
+   std::string runs = "BREAKLISTOUT dbgCommands.cs " + std::to_string(block->breakableRuns.size() / 2);
+   for (S32 value : block->breakableRuns)
+      runs += " " + std::to_string(value);
+   EXPECT_EQ(runs.rfind("BREAKLISTOUT dbgCommands.cs 4 2 2 ", 0), 0u) << runs;
+   EXPECT_EQ(reply(peer, "BREAKLIST dbgCommands.cs\n"), runs);
+   EXPECT_EQ(reply(peer, "BREAKLIST noSuchFile.cs\n"), "DBGERR No such file!");
+
+   EXPECT_EQ(reply(peer, "BRKSET dbgCommands.cs 7 false 0 true\n"), "BRKMOV dbgCommands.cs 7 8");
+   EXPECT_EQ(noReply(peer, "BRKSET dbgCommands.cs 8 true 2 true\n"), "");   // updates the one at 8
+   EXPECT_EQ(reply(peer, "BRKSET dbgCommands.cs 7 false 0 true\n"), "BRKCLR dbgCommands.cs 7");   // 8 is taken
+   EXPECT_EQ(reply(peer, "BRKSET dbgCommands.cs 40 false 0 true\n"), "BRKCLR dbgCommands.cs 40");
+   EXPECT_EQ(noReply(peer, "BRKSET notLoadedYet.cs 3 false 0 true\n"), "");
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 2u);
+   EXPECT_EQ(noReply(peer, "BRKCLR dbgCommands.cs 8\n"), "");
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 1u);
+   EXPECT_EQ(noReply(peer, "BRKCLRALL\n"), "");
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 0u);
+
+   EXPECT_EQ(reply(peer, "BRKVARSET $x 1 true\n"), "addVariableBreakpoint");
+   EXPECT_EQ(reply(peer, "BRKVARCLR $x\n"), "removeVariableBreakpoint");
+   EXPECT_EQ(reply(peer, "EVAL t1 0 1 + 2\n"), "EVALOUT t1 3");
+   EXPECT_EQ(reply(peer, "EVAL t2 5 \"\"\n"), "EVALOUT t2 \"\"");
+
+   EXPECT_EQ(noReply(peer, "CEVAL $dbgCeval = 7;\r"), "");
+   game.dispatchQueuedEvents();
+   ASSERT_EQ(game.lines.size(), 1u);
+   EXPECT_EQ(game.lines[0], "$dbgCeval = 7;");
+
+   // Console output reaches the authenticated peer.
+   size_t before = peer.received.size();
+   Con::printf("hello peer");
+   pumpUntil(frame, { &peer }, [&] { return peer.received.size() >= before + 17; });
+   EXPECT_EQ(peer.received.substr(before), "COUT hello peer\r\n");
+}
+
+TEST_F(TelnetDebuggerTest, MalformedCommandsAreRejectedAndTheDebuggerGoesOn)
+{
+   TelnetPeer peer;
+   login(peer);
+   const std::string longName(300, 'f');
+   struct Case
+   {
+      std::string sent;
+      std::string answer;
+   };
+   const Case cases[] = {
+      { "BRKSET x\n", "DBGERR Invalid command(BRKSET x\n)!" },
+      { "BRKSET a.cs 3 true 1\n", "DBGERR Invalid command(BRKSET a.cs 3 true 1\n)!" },   // condition missing
+      { "BRKSET a.cs three true 1 c\n", "DBGERR Invalid command(BRKSET a.cs three true 1 c\n)!" },
+      { "BRKSET a.cs 99999999999 true 1 c\n", "DBGERR Invalid command(BRKSET a.cs 99999999999 true 1 c\n)!" },
+      { "BREAKLIST " + longName + "\n", "DBGERR Invalid command(BREAKLIST " + longName + "\n)!" },
+      { "EVAL " + longName + " 0 1\n", "DBGERR Invalid command(EVAL " + longName + " 0 1\n)!" },
+      { "CONTINUEX\n", "DBGERR Invalid command(CONTINUEX\n)!" },
+      { "BRKCLRALLX\n", "DBGERR Invalid command(BRKCLRALLX\n)!" },
+      { std::string("NUL\0BYTE\n", 9), "DBGERR Invalid command(NUL_BYTE\n)!" },
+      { "\xff\xfe\x01\n", "DBGERR Invalid command(\xff\xfe\x01\n)!" },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(reply(peer, c.sent), c.answer);
+   // Empty lines are skipped.
+   EXPECT_EQ(noReply(peer, "\r\n\n\r"), "");
+   // Commands that need a paused or running program do nothing otherwise.
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 0u);
+
+   // A second peer is refused; the first one keeps working.
+   TelnetPeer second;
+   ASSERT_TRUE(second.connectTo(port));
+   EXPECT_TRUE(pumpUntil(frame, { &second }, [&] { return second.closed; }));
+   EXPECT_EQ(reply(peer, "EVAL t 0 40 + 2\n"), "EVALOUT t 42");
+
+   // A line that fills the whole buffer without ending disconnects.
+   peer.send(std::string(TelnetDebugger::MaxCommandSize, 'x'));
+   EXPECT_TRUE(pumpUntil(frame, { &peer }, [&] { return peer.closed; }));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+
+   // Anyone may connect again afterwards; a wrong password closes at once.
+   TelnetPeer third;
+   ASSERT_TRUE(third.connectTo(port));
+   ASSERT_TRUE(pumpUntil(frame, { &third }, [] { return TelDebugger->getState() == TelnetDebugger::PasswordTry; }));
+   EXPECT_EQ(reply(third, "PW\n"), "PASS WrongPassword.");
+   EXPECT_TRUE(pumpUntil(frame, { &third }, [&] { return third.closed; }));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+}
+
+TEST_F(TelnetDebuggerTest, EmptyPasswordKeepsThePortClosed)
+{
+   // Would wait for a peer forever if the port were opened.
+   TelDebugger->setParameters(port, "", true);
+   EXPECT_FALSE(TelDebugger->isListening());
+   EXPECT_TRUE(capture.saw("dbgSetParameters: the password is empty; the script debugger stays closed."));
+   TelnetPeer peer;
+   EXPECT_FALSE(peer.connectTo(port));
+}
+
+TEST_F(TelnetDebuggerTest, PendingBreakpointIsPlacedWhenTheFileLoads)
+{
+   TelnetPeer peer;
+   login(peer);
+   EXPECT_EQ(noReply(peer, "BRKSET dbgLate.cs 1 false 0 true\n"), "");
+   EXPECT_EQ(noReply(peer, "BRKSET dbgLate.cs 30 false 0 true\n"), "");
+   load("dbgLate.cs", StepScript);
+   pumpUntil(frame, { &peer }, [&] { return peer.received.find("BRKMOV") != std::string::npos; });
+   std::string first = peer.nextLine(0), second = peer.nextLine(0);
+   // Newest breakpoint first.
+   EXPECT_EQ(first, "BRKCLR dbgLate.cs 30");
+   EXPECT_EQ(second, "BRKMOV dbgLate.cs 1 3");
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 1u);
+
+   ContinuingPeer continuing(peer);
+   EXPECT_STREQ(Con::evaluate("return dbgInner(4);"), "8");
+   continuing.stop();
+   ASSERT_EQ(continuing.breaks.size(), 1u);
+   EXPECT_EQ(continuing.breaks[0], "BREAK dbgLate.cs 3 dbgInner");
+}
+
+TEST_F(TelnetDebuggerTest, SteppingAndEvaluationInFrames)
+{
+   TelnetPeer peer;
+   login(peer);
+   load("dbgStep.cs", StepScript);
+   ASSERT_EQ(noReply(peer, "BRKSET dbgStep.cs 8 false 0 true\n"), "");
+
+   std::vector<std::string> transcript;
+   std::thread debuggerUser([&] {
+      auto expect = [&](const char* send) {
+         if (send)
+            peer.send(send);
+         transcript.push_back(peer.nextLine(5000));
+      };
+      expect(nullptr);                 // BREAK at 8
+      expect("EVAL a 0 %a\n");
+      expect("STEPOVER\n");            // RUNNING
+      expect(nullptr);                 // BREAK at 9
+      expect("STEPIN\n");
+      expect(nullptr);                 // BREAK in dbgInner
+      expect("EVAL b 1 %b\n");         // the caller's frame
+      expect("EVAL c 0 %x\n");
+      expect("EVAL d 9 %b\n");         // past the outermost frame: the outermost
+      expect("STEPOUT\n");
+      expect(nullptr);                 // BREAK at 10, back in dbgOuter
+      expect("EVAL e 0 %c\n");
+      expect("STEPOVER\n");
+      expect(nullptr);                 // BREAK at 11
+      expect("CONTINUE\n");
+   });
+   EXPECT_STREQ(Con::evaluate("return dbgOuter(5);"), "112");
+   debuggerUser.join();
+
+   const std::vector<std::string> expected = {
+      "BREAK dbgStep.cs 8 dbgOuter",
+      "EVALOUT a 5",
+      "RUNNING",
+      "BREAK dbgStep.cs 9 dbgOuter",
+      "RUNNING",
+      "BREAK dbgStep.cs 3 dbgInner dbgStep.cs 9 dbgOuter",
+      "EVALOUT b 6",
+      "EVALOUT c 6",
+      "EVALOUT d 6",
+      "RUNNING",
+      "BREAK dbgStep.cs 10 dbgOuter",
+      "EVALOUT e 12",
+      "RUNNING",
+      "BREAK dbgStep.cs 11 dbgOuter",
+      "RUNNING",
+   };
+   EXPECT_EQ(transcript, expected);
+}
+
+TEST_F(TelnetDebuggerTest, PassCountsConditionsAndClearAfterHit)
+{
+   TelnetPeer peer;
+   login(peer);
+   load("dbgCount.cs", StepScript);
+   ASSERT_EQ(noReply(peer, "BRKSET dbgCount.cs 3 true 3 true\n"), "");
+   ASSERT_EQ(noReply(peer, "BRKSET dbgCount.cs 8 false 0 %a == 2\n"), "");
+
+   ContinuingPeer continuing(peer);
+   for (int i = 1; i <= 4; i++)
+      Con::evaluate(("dbgInner(" + std::to_string(i) + ");").c_str());
+   // Paused on the third hit only; cleared after it.
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 1u);
+   Con::evaluate("dbgOuter(1);");   // condition false: no pause
+   Con::evaluate("dbgOuter(2);");   // condition true
+   continuing.stop();
+   const std::vector<std::string> expected = { "BREAK dbgCount.cs 3 dbgInner", "BREAK dbgCount.cs 8 dbgOuter" };
+   EXPECT_EQ(continuing.breaks, expected);
+}
+
+TEST_F(TelnetDebuggerTest, LostPeerLetsThePausedScriptRunOn)
+{
+   TelnetPeer peer;
+   login(peer);
+   load("dbgLost.cs", StepScript);
+   ASSERT_EQ(noReply(peer, "BRKSET dbgLost.cs 3 false 0 true\n"), "");
+   ASSERT_EQ(noReply(peer, "BRKSET dbgLost.cs 10 false 0 true\n"), "");
+
+   std::string seen;
+   std::thread vanishing([&] {
+      seen = peer.nextLine(5000);
+      peer.close();
+   });
+   EXPECT_STREQ(Con::evaluate("return dbgOuter(1);"), "104");
+   vanishing.join();
+   EXPECT_EQ(seen, "BREAK dbgLost.cs 3 dbgInner dbgLost.cs 9 dbgOuter");
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 0u);
+   // No breakpoint opcode is left behind.
+   EXPECT_STREQ(Con::evaluate("return dbgOuter(2);"), "106");
+}
+
+TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
+{
+   std::string answers;
+   std::thread starter([&] {
+      TelnetPeer peer;
+      for (int i = 0; i < 200 && !peer.connectTo(port); i++)
+      {
+         peer.close();
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      peer.send("pw\n");
+      answers += peer.nextLine(5000);
+      peer.send("BRKSET dbgNothing.cs 1 false 0 true\nCONTINUE\n");
+      // Nothing comes back for the first CONTINUE.
+      answers += "|" + peer.nextLine(200);
+      peer.close();
+   });
+   Con::evaluate(("dbgSetParameters(" + std::to_string(port) + ", \"pw\", true);").c_str());
+   EXPECT_TRUE(TelDebugger->isConnected());
+   starter.join();
+   EXPECT_EQ(answers, "PASS Connected.|");
+}
