@@ -113,9 +113,7 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
    if (access != FileStream::Read)
    {
       ResourceManager* manager = ResourceManager::get();
-      char absolute[1024];
-      Platform::absolutePath(expanded, absolute, sizeof(absolute));
-      if (manager && !manager->isWritablePath(absolute))
+      if (manager && !manager->isWritablePath(expanded))
       {
          Con::errorf("FileStreamObject::open - '%s' lies outside the folders the game may write.", fileName);
          return false;

@@ -31,9 +31,7 @@ bool ZipObject::openArchive(const char* fileName, const char* mode)
    if (access != Zip::ZipArchive::Read)
    {
       ResourceManager* manager = ResourceManager::get();
-      char absolute[1024];
-      Platform::absolutePath(expanded, absolute, sizeof(absolute));
-      if (manager && !manager->isWritablePath(absolute))
+      if (manager && !manager->isWritablePath(expanded))
       {
          Con::errorf("ZipObject::openArchive - '%s' lies outside the folders the game may write.", fileName);
          return false;

@@ -271,6 +271,10 @@ constexpr GLenum GL_RGBA4           = 0x8056;
 constexpr GLenum GL_RGB5_A1         = 0x8057;
 constexpr GLenum GL_RGBA8           = 0x8058;
 constexpr GLenum GL_COLOR_INDEX8_EXT = 0x80E5;
+constexpr GLenum GL_INTENSITY       = 0x8049;
+constexpr GLenum GL_COMPRESSED_RGB_ARB  = 0x84ED;
+constexpr GLenum GL_COMPRESSED_RGBA_ARB = 0x84EE;
+constexpr GLenum GL_TEXTURE_COMPRESSION_HINT_ARB = 0x84EF;
 
 // Strings
 constexpr GLenum GL_VENDOR     = 0x1F00;

@@ -14,10 +14,12 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "dgl/mipFilters.h"
 #include "game/net/serverQuery.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
 #include "platform/platform.h"
+#include "platform/platformFont.h"
 #include "platform/platformLifecycle.h"
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
@@ -235,6 +237,8 @@ bool startEngineServices()
    TelnetConsole::create();
    TelnetDebugger::create();
    Platform::detectProcessor();
+   Platform::installMipFilters();
+   Platform::createFontDC();
    Platform::installMathRoutines(0);
    Platform::initialize();
    return true;
@@ -244,6 +248,7 @@ void stopEngineServices()
 {
    if (ResourceManager::get())
       ResourceManager::get()->purge();
+   Platform::destroyFontDC();
    Platform::terminate();
    TelnetDebugger::destroy();
    TelnetConsole::destroy();

@@ -38,3 +38,5 @@ tokens("x,,y,z,");
 
 echo("escape: ", expandEscape("a\tb\"c\n"), " ", collapseEscape("x\\ty") $= "x\ty");
 echo("tags: [", detag("plain"), "] [", getTag("plain"), "]");
+%tagged = collapseEscape("\\x0112 payload text");
+echo("tagged: [", detag(%tagged), "] [", getTag(%tagged), "] [", detag(collapseEscape("\\x017")), "]");

@@ -1,0 +1,448 @@
+// dgl.cpp -- the drawing library: colour state, lines, rectangles, blits, clip rectangle, viewport, projection and matrices.
+#include "dgl/dgl.h"
+
+#include "dgl/glEntryPoints.h"
+#include "dgl/textureManager.h"
+#include "math/mathRoutines.h"
+#include "platform/platformWindow.h"
+
+#include <new>
+
+namespace
+{
+   ColorI gBitmapModulation(255, 255, 255, 255);
+   ColorI gTextAnchorColor(255, 255, 255, 255);
+
+   RectI gClipRect;
+   RectI gViewport;
+
+   F64 gFrustLeft = 0.0;
+   F64 gFrustRight = 1.0;
+   F64 gFrustBottom = 0.0;
+   F64 gFrustTop = 0.0;
+   F64 gFrustNear = 0.0;
+   F64 gFrustFar = 0.0;
+   bool gFrustOrtho = false;
+
+   F32 gPixelScale = 1.0f;
+   F32 gWorldToScreenScale = 1.0f;
+
+   S32 windowHeight()
+   {
+      S32 width = 0, height = 0;
+      Platform::windowExtent(width, height);
+      return height;
+   }
+
+   /// Blending on, texturing off: the state every outline and fill draws in.
+   void beginFlat(const ColorI& color)
+   {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDisable(GL_TEXTURE_2D);
+      glColor4ub(color.red, color.green, color.blue, color.alpha);
+   }
+
+   void endFlat()
+   {
+      glDisable(GL_BLEND);
+   }
+
+   /// A z rotation of angle radians.
+   MatrixF zRotation(F32 angle)
+   {
+      MatrixF rotation(true);
+      mathEulerToMatrix(Point3F(0.0f, 0.0f, angle), rotation);
+      return rotation;
+   }
+
+   Point2F rotate(const MatrixF& rotation, F32 x, F32 y)
+   {
+      Point3F out;
+      rotation.transformPoint(Point3F(x, y, 0.0f), out);
+      return Point2F(out.x, out.y);
+   }
+}
+
+// ---- Capabilities ---------------------------------------------------------------------
+
+bool dglIsMultitextureSupported() { return gGLState.suppARBMultitexture; }
+bool dglIsFogCoordSupported() { return gGLState.suppFogCoord; }
+bool dglIsCompiledVertexArraySupported() { return gGLState.suppLockedArrays; }
+bool dglIsPalettedTextureSupported() { return gGLState.suppPalettedTexture; }
+bool dglIsTextureCompressionSupported() { return gGLState.suppTextureCompression; }
+
+// ---- Colour state -----------------------------------------------------------------------
+
+void dglSetBitmapModulation(const ColorF& color)
+{
+   ColorF clamped = color;
+   clamped.clamp();
+   gBitmapModulation = clamped.toColorI();
+   gTextAnchorColor = gBitmapModulation;
+}
+
+void dglGetBitmapModulationF(ColorF* color)
+{
+   *color = gBitmapModulation.toColorF();
+}
+
+void dglGetBitmapModulation(ColorI* color)
+{
+   *color = gBitmapModulation;
+}
+
+void dglClearBitmapModulation()
+{
+   gBitmapModulation.set(255, 255, 255, 255);
+}
+
+void dglSetTextAnchorColor(const ColorF& color)
+{
+   ColorF clamped = color;
+   clamped.clamp();
+   gTextAnchorColor = clamped.toColorI();
+}
+
+namespace dglInternal
+{
+   ColorI& bitmapModulation() { return gBitmapModulation; }
+   const ColorI& textAnchorColor() { return gTextAnchorColor; }
+}
+
+// ---- Lines and rectangles ---------------------------------------------------------------
+
+void dglDrawLine(S32 x1, S32 y1, S32 x2, S32 y2, const ColorI& color)
+{
+   beginFlat(color);
+   glBegin(GL_LINES);
+   glVertex2f(F32(x1) + 0.5f, F32(y1) + 0.5f);
+   glVertex2f(F32(x2) + 0.5f, F32(y2) + 0.5f);
+   glEnd();
+   // A GL line between pixel centres leaves its last pixel out (the diamond
+   // exit rule); callers draw frames, carets and ticks that need both ends.
+   glBegin(GL_POINTS);
+   glVertex2f(F32(x2) + 0.5f, F32(y2) + 0.5f);
+   glEnd();
+   endFlat();
+}
+
+void dglDrawLinePoints(const Point2I& start, const Point2I& end, const ColorI& color)
+{
+   dglDrawLine(start.x, start.y, end.x, end.y, color);
+}
+
+void dglDrawRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
+{
+   beginFlat(color);
+   if (upperLeft == lowerRight)
+   {
+      // A loop of zero-length edges covers no pixel; the outline is the one pixel.
+      glBegin(GL_POINTS);
+      glVertex2f(F32(upperLeft.x) + 0.5f, F32(upperLeft.y) + 0.5f);
+      glEnd();
+      endFlat();
+      return;
+   }
+   glBegin(GL_LINE_LOOP);
+   glVertex2f(F32(upperLeft.x) + 0.5f, F32(upperLeft.y) + 0.5f);
+   glVertex2f(F32(lowerRight.x) + 0.5f, F32(upperLeft.y) + 0.5f);
+   glVertex2f(F32(lowerRight.x) + 0.5f, F32(lowerRight.y) + 0.5f);
+   glVertex2f(F32(upperLeft.x) + 0.5f, F32(lowerRight.y) + 0.5f);
+   glEnd();
+   endFlat();
+}
+
+void dglDrawRect(const RectI& rect, const ColorI& color)
+{
+   Point2I lowerRight(rect.point.x + rect.extent.x - 1, rect.point.y + rect.extent.y - 1);
+   dglDrawRectCorners(rect.point, lowerRight, color);
+}
+
+void dglDrawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
+{
+   beginFlat(color);
+   glRecti(upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y);
+   endFlat();
+}
+
+void dglDrawRectFill(const RectI& rect, const ColorI& color)
+{
+   Point2I lowerRight(rect.point.x + rect.extent.x, rect.point.y + rect.extent.y);
+   dglDrawRectFillCorners(rect.point, lowerRight, color);
+}
+
+// ---- Bitmaps ----------------------------------------------------------------------------
+
+void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destination, const RectI& source, S32 flip,
+                                  F32 rotation, bool useEnvColor)
+{
+   if (destination.extent.x < 1 || destination.extent.y < 1 || !texture || !texture->texWidth ||
+       !texture->texHeight)
+      return;
+
+   glDisable(GL_LIGHTING);
+   glEnable(GL_TEXTURE_2D);
+   glBindTexture(GL_TEXTURE_2D, texture->texGLName);
+   if (useEnvColor)
+   {
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+      ColorF env = gBitmapModulation.toColorF();
+      GLfloat envColor[4] = {env.red, env.green, env.blue, env.alpha};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+   }
+   else
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   glEnable(GL_BLEND);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+   const F32 texWidth = F32(texture->texWidth);
+   const F32 texHeight = F32(texture->texHeight);
+   F32 uLeft = F32(source.point.x) / texWidth;
+   F32 uRight = F32(source.point.x + source.extent.x) / texWidth;
+   F32 vTop = F32(source.point.y) / texHeight;
+   F32 vBottom = F32(source.point.y + source.extent.y) / texHeight;
+
+   const F32 x = F32(destination.point.x);
+   const F32 y = F32(destination.point.y);
+   const F32 w = F32(destination.extent.x);
+   const F32 h = F32(destination.extent.y);
+   Point2F upperLeft(x, y), upperRight(x + w, y), lowerLeft(x, y + h), lowerRight(x + w, y + h);
+   if (rotation != 0.0f)
+   {
+      MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
+      Point2F centre(x + w / 2.0f, y + h / 2.0f);
+      auto corner = [&](F32 dx, F32 dy) {
+         Point2F p = rotate(rotationMatrix, dx, dy);
+         return Point2F(centre.x + p.x, centre.y + p.y);
+      };
+      upperLeft = corner(-w / 2.0f, -h / 2.0f);
+      upperRight = corner(w / 2.0f, -h / 2.0f);
+      lowerLeft = corner(-w / 2.0f, h / 2.0f);
+      lowerRight = corner(w / 2.0f, h / 2.0f);
+   }
+
+   if (flip & GFlip_X)
+   {
+      F32 swap = uLeft;
+      uLeft = uRight;
+      uRight = swap;
+   }
+   if (flip & GFlip_Y)
+   {
+      F32 swap = vTop;
+      vTop = vBottom;
+      vBottom = swap;
+   }
+
+   glColor4ub(gBitmapModulation.red, gBitmapModulation.green, gBitmapModulation.blue, gBitmapModulation.alpha);
+   glBegin(GL_TRIANGLE_FAN);
+   glTexCoord2f(uLeft, vBottom);
+   glVertex2f(lowerLeft.x, lowerLeft.y);
+   glTexCoord2f(uRight, vBottom);
+   glVertex2f(lowerRight.x, lowerRight.y);
+   glTexCoord2f(uRight, vTop);
+   glVertex2f(upperRight.x, upperRight.y);
+   glTexCoord2f(uLeft, vTop);
+   glVertex2f(upperLeft.x, upperLeft.y);
+   glEnd();
+
+   if (useEnvColor)
+   {
+      GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, clear);
+   }
+   glDisable(GL_BLEND);
+   glDisable(GL_TEXTURE_2D);
+}
+
+void dglDrawBitmap(TextureObject* texture, const Point2I& point, S32 flip)
+{
+   if (!texture)
+      return;
+   RectI whole(0, 0, S32(texture->bitmapWidth), S32(texture->bitmapHeight));
+   dglDrawBitmapRegionStretched(texture, RectI(point, whole.extent), whole, flip);
+}
+
+void dglDrawBitmapStretch(TextureObject* texture, const RectI& destination, S32 flip, F32 rotation, bool useEnvColor)
+{
+   if (!texture)
+      return;
+   RectI whole(0, 0, S32(texture->bitmapWidth), S32(texture->bitmapHeight));
+   dglDrawBitmapRegionStretched(texture, destination, whole, flip, rotation, useEnvColor);
+}
+
+void dglDrawBitmapRegion(TextureObject* texture, const Point2I& point, const RectI& source, S32 flip)
+{
+   dglDrawBitmapRegionStretched(texture, RectI(point, source.extent), source, flip);
+}
+
+void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle)
+{
+   const F32 a = size / 2.0f;
+   MatrixF rotation = zRotation(angle);
+   const F32 corners[4][2] = {{-a, -a}, {-a, a}, {a, a}, {a, -a}};
+   const F32 uv[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+   glBegin(GL_TRIANGLE_FAN);
+   for (U32 i = 0; i < 4; ++i)
+   {
+      Point2F p = rotate(rotation, corners[i][0], corners[i][1]);
+      GLfloat vertex[2] = {p.x + centre.x, p.y + centre.y};
+      glTexCoord2f(uv[i][0], uv[i][1]);
+      glVertex2fv(vertex);
+   }
+   glEnd();
+}
+
+// ---- Clip rectangle, viewport and projection ---------------------------------------------
+
+void dglSetClipRect(const RectI& clipRect)
+{
+   glMatrixMode(GL_PROJECTION);
+   glLoadIdentity();
+   glOrtho(clipRect.point.x, clipRect.point.x + clipRect.extent.x, clipRect.extent.y, 0, 0, 1);
+   glTranslatef(0.0f, F32(-clipRect.point.y), 0.0f);
+   glMatrixMode(GL_MODELVIEW);
+   glLoadIdentity();
+   glViewport(clipRect.point.x, windowHeight() - clipRect.point.y - clipRect.extent.y, clipRect.extent.x,
+              clipRect.extent.y);
+   gClipRect = clipRect;
+}
+
+const RectI& dglGetClipRect()
+{
+   return gClipRect;
+}
+
+void dglResetGLState()
+{
+   glDisable(GL_BLEND);
+   glDisable(GL_CULL_FACE);
+   glBlendFunc(GL_ONE, GL_ZERO);
+   glDisable(GL_LIGHTING);
+   if (dglIsMultitextureSupported())
+   {
+      glActiveTextureARB(GL_TEXTURE1_ARB);
+      glDisable(GL_TEXTURE_2D);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+      glActiveTextureARB(GL_TEXTURE0_ARB);
+      glDisable(GL_TEXTURE_2D);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+   }
+   else
+   {
+      glDisable(GL_TEXTURE_2D);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+   }
+   glDisableClientState(GL_COLOR_ARRAY);
+   glDisableClientState(GL_VERTEX_ARRAY);
+   glDisableClientState(GL_NORMAL_ARRAY);
+   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+   if (dglIsFogCoordSupported())
+      glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+}
+
+void dglLoadMatrix(MatrixF* matrix)
+{
+   matrix->transpose();
+   glLoadMatrixf(matrix->data());
+   matrix->transpose();
+}
+
+void dglMultMatrix(MatrixF* matrix)
+{
+   matrix->transpose();
+   glMultMatrixf(matrix->data());
+   matrix->transpose();
+}
+
+void dglGetModelview(MatrixF* matrix)
+{
+   glGetFloatv(GL_MODELVIEW_MATRIX, matrix->data());
+   matrix->transpose();
+}
+
+void dglSetFrustum(F64 left, F64 right, F64 bottom, F64 top, F64 nearPlane, F64 farPlane, bool ortho)
+{
+   gFrustLeft = left;
+   gFrustRight = right;
+   gFrustBottom = bottom;
+   gFrustTop = top;
+   gFrustNear = nearPlane;
+   gFrustFar = farPlane;
+   gFrustOrtho = ortho;
+   if (ortho)
+   {
+      glOrtho(left, right, bottom, top, nearPlane, farPlane);
+      gWorldToScreenScale = F32(gViewport.extent.x / (right - left));
+   }
+   else
+   {
+      glFrustum(left, right, bottom, top, nearPlane, farPlane);
+      gWorldToScreenScale = F32(gViewport.extent.x * nearPlane / (right - left));
+   }
+   static const GLfloat axisChange[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+   glMultMatrixf(axisChange);
+}
+
+void dglGetFrustum(F64* left, F64* right, F64* bottom, F64* top, F64* nearPlane, F64* farPlane)
+{
+   *left = gFrustLeft;
+   *right = gFrustRight;
+   *bottom = gFrustBottom;
+   *top = gFrustTop;
+   *nearPlane = gFrustNear;
+   *farPlane = gFrustFar;
+}
+
+bool dglIsOrtho()
+{
+   return gFrustOrtho;
+}
+
+void dglSetViewport(const RectI& viewport)
+{
+   gViewport = viewport;
+   glViewport(viewport.point.x, windowHeight() - viewport.point.y - viewport.extent.y, viewport.extent.x,
+              viewport.extent.y);
+   gPixelScale = F32(viewport.extent.x) / 640.0f;
+   gWorldToScreenScale = F32(viewport.extent.x * gFrustNear / (gFrustRight - gFrustLeft));
+}
+
+const RectI& dglGetViewport()
+{
+   return gViewport;
+}
+
+F32 dglGetPixelScale()
+{
+   return gPixelScale;
+}
+
+F32 dglGetWorldToScreenScale()
+{
+   return gWorldToScreenScale;
+}
+
+bool isPow2(U32 value)
+{
+   return value != 0 && (value & (value - 1)) == 0;
+}
+
+DglQuadric* dglNewQuadric()
+{
+   DglQuadric* quadric = new (std::nothrow) DglQuadric;
+   if (!quadric)
+      return nullptr;
+   quadric->normals = DglQuadric::Smooth;
+   quadric->textureCoords = false;
+   quadric->orientation = DglQuadric::Outside;
+   quadric->drawStyle = DglQuadric::Fill;
+   quadric->errorCallback = nullptr;
+   return quadric;
+}
+
+void dglDeleteQuadric(DglQuadric* quadric)
+{
+   delete quadric;
+}

@@ -1,0 +1,156 @@
+// dgl.h -- the drawing library: lines, rectangles, bitmap blits, text, the 2D clip rectangle, viewport and projection.
+#pragma once
+
+#include "math/color.h"
+#include "math/matrix.h"
+#include "math/point.h"
+#include "math/rect.h"
+#include "platform/types.h"
+
+class GFont;
+struct TextureObject;
+
+/// Immediate-mode drawing for the GUI, the scene windows and the editors.
+/// Every GL call goes through the entry-point table; every call assumes a
+/// current GL context and leaves blending and texturing switched off.
+/// Main thread only.
+///
+/// Drawing state (lives for the whole program, starts white):
+///  - the bitmap modulation colour: what every blit and glyph is drawn with;
+///  - the text anchor colour: what text control code 15 returns to;
+///  - the saved text colour: written by code 16, read by code 17.
+
+/// Flip flags of the blits.
+enum DglFlip : S32
+{
+   GFlip_None = 0,
+   GFlip_X = 1,   ///< mirror horizontally (the u coordinates swap)
+   GFlip_Y = 2,   ///< mirror vertically (the v coordinates swap)
+};
+
+// ---- Capabilities (the flags of GLState) ----------------------------------------------
+
+bool dglIsMultitextureSupported();
+bool dglIsFogCoordSupported();
+bool dglIsCompiledVertexArraySupported();
+bool dglIsPalettedTextureSupported();
+bool dglIsTextureCompressionSupported();
+
+// ---- Colour state -------------------------------------------------------------------
+
+/// Clamped to 0..1 and converted to bytes; sets the modulation and the anchor colour.
+void dglSetBitmapModulation(const ColorF& color);
+void dglGetBitmapModulationF(ColorF* color);
+void dglGetBitmapModulation(ColorI* color);
+/// Modulation := opaque white; the anchor colour is unchanged.
+void dglClearBitmapModulation();
+/// Sets only the anchor colour.
+void dglSetTextAnchorColor(const ColorF& color);
+
+// ---- Lines and rectangles (blended, untextured, one pixel wide) -------------------------
+
+/// A line between pixel centres with both end pixels drawn (a zero-length
+/// line draws its one pixel).
+void dglDrawLine(S32 x1, S32 y1, S32 x2, S32 y2, const ColorI& color);
+void dglDrawLinePoints(const Point2I& start, const Point2I& end, const ColorI& color);
+/// An outline through the four corner pixels, both corners included.
+void dglDrawRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color);
+/// The outline of the rectangle's pixels (lower right = position + extent - 1).
+void dglDrawRect(const RectI& rect, const ColorI& color);
+/// Fills from upperLeft up to, not including, lowerRight.
+void dglDrawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color);
+void dglDrawRectFill(const RectI& rect, const ColorI& color);
+
+// ---- Bitmaps ------------------------------------------------------------------------
+
+/// The one textured blit: source (bitmap pixels) stretched into destination,
+/// flipped by flip (DglFlip bits), rotated by rotation degrees about the
+/// destination's centre, in the modulation colour.  With useEnvColor the
+/// texture environment blends towards the modulation colour instead of
+/// multiplying.  An empty destination (width or height below 1), a null
+/// texture or one without a GL name draws nothing.
+void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destination, const RectI& source,
+                                  S32 flip = GFlip_None, F32 rotation = 0.0f, bool useEnvColor = false);
+/// The whole bitmap unscaled at point.
+void dglDrawBitmap(TextureObject* texture, const Point2I& point, S32 flip = GFlip_None);
+/// The whole bitmap stretched into destination.
+void dglDrawBitmapStretch(TextureObject* texture, const RectI& destination, S32 flip = GFlip_None,
+                          F32 rotation = 0.0f, bool useEnvColor = false);
+/// A part of the bitmap unscaled at point.
+void dglDrawBitmapRegion(TextureObject* texture, const Point2I& point, const RectI& source, S32 flip = GFlip_None);
+/// The bound texture (coordinates 0..1) on a size x size square about centre,
+/// rotated by angle radians; sets no other state.
+void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle);
+
+// ---- Text ---------------------------------------------------------------------------
+//
+// Text is drawn with the top-left of the first line at point, in the
+// modulation colour.  Control codes in the text: 1-7, 11, 12 and 14 pick
+// colour-table entries 0-9 (only when the table is given and the entry's
+// index is not above maxColorIndex); 15 returns to the anchor colour; 16
+// saves the current colour, 17 restores it; a tab advances three spaces.
+// The colour changed by codes stays the modulation colour after the call.
+// Each returns the pen's x after the text (point.x + advance; point.x for n = 0).
+
+U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable = nullptr,
+                 U32 maxColorIndex = 9, F32 rotation = 0.0f);
+/// UTF-8 text; n counts UTF-16 units of the converted text.
+U32 dglDrawTextNUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n, const ColorI* colorTable = nullptr,
+                     U32 maxColorIndex = 9, F32 rotation = 0.0f);
+U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const ColorI* colorTable = nullptr,
+                U32 maxColorIndex = 9, F32 rotation = 0.0f);
+
+// ---- Clip rectangle, viewport and projection -----------------------------------------
+
+/// An orthographic projection of r in window pixels (y down), the modelview
+/// identity and the viewport on r (y flipped by the window height).
+void dglSetClipRect(const RectI& clipRect);
+const RectI& dglGetClipRect();
+/// Resets the GL state to the 2D defaults: no blending, culling, lighting or
+/// texturing (every unit), GL_REPLACE, no client arrays.
+void dglResetGLState();
+
+/// Matrices in engine order (row-major); transposed for GL.
+void dglLoadMatrix(MatrixF* matrix);
+void dglMultMatrix(MatrixF* matrix);
+void dglGetModelview(MatrixF* matrix);
+
+/// Loads glOrtho or glFrustum on the current matrix and the engine's axis
+/// change ((x, y, z) -> (x, z, -y)).
+void dglSetFrustum(F64 left, F64 right, F64 bottom, F64 top, F64 nearPlane, F64 farPlane, bool ortho = false);
+void dglGetFrustum(F64* left, F64* right, F64* bottom, F64* top, F64* nearPlane, F64* farPlane);
+bool dglIsOrtho();
+/// Viewport in window pixels (y down).
+void dglSetViewport(const RectI& viewport);
+const RectI& dglGetViewport();
+/// Viewport width / 640.
+F32 dglGetPixelScale();
+/// World units to screen pixels, from the frustum and viewport.
+F32 dglGetWorldToScreenScale();
+
+/// True for powers of two (and 0, whose next power of two it is not: false).
+bool isPow2(U32 value);
+
+// ---- GLU quadrics ---------------------------------------------------------------------
+
+/// Quadric drawing state for GLU-style quadric drawing.  A new one has
+/// smooth normals, no texture coordinates, outside orientation and the fill
+/// style, and no error callback.
+struct DglQuadric
+{
+   enum : U32
+   {
+      Smooth = 100000,    ///< GLU_SMOOTH
+      Fill = 100012,      ///< GLU_FILL
+      Outside = 100020,   ///< GLU_OUTSIDE
+   };
+   U32 normals;
+   bool textureCoords;
+   U32 orientation;
+   U32 drawStyle;
+   void (*errorCallback)(U32 error);
+};
+
+/// A new quadric state (owned by the caller); null when memory runs out.
+DglQuadric* dglNewQuadric();
+void dglDeleteQuadric(DglQuadric* quadric);
