@@ -439,7 +439,7 @@ namespace Con
       // Held for the call: the method may delete its own object.
       ScriptEval::holdObject(object);
       const char* result = entry->execute(argc, argv, object);
-      ScriptEval::releaseObject(object);
+      result = ScriptEval::releaseObject(object, result);
       gEvalState.thisObject = oldThis;
       argv[1] = oldArg1;
       return result;

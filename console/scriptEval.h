@@ -58,7 +58,10 @@ namespace ScriptEval
    /// Holds an object while script code runs on it: deleting it meanwhile
    /// only marks it, and it ends when the last hold goes.
    void holdObject(SimObject* object);
-   void releaseObject(SimObject* object);
+   /// When this release ends a deleted object, its removal runs script code
+   /// that may overwrite a borrowed text result: pass the result to get the
+   /// text to use afterwards (a fresh copy then), null without one.
+   const char* releaseObject(SimObject* object, const char* result = nullptr);
 
    /// The object of a "new", "datablock" or "newmsg" declaration: argv is
    /// (class name, object name, constructor arguments...).  Null after the

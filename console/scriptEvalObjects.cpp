@@ -10,6 +10,8 @@
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <string>
+
 namespace
 {
    SimGroup* instantGroupOrRoot()
@@ -88,10 +90,18 @@ void ScriptEval::holdObject(SimObject* object)
       object->incPin();
 }
 
-void ScriptEval::releaseObject(SimObject* object)
+const char* ScriptEval::releaseObject(SimObject* object, const char* result)
 {
-   if (object)
+   if (!object)
+      return result;
+   if (!result || !object->isDeletePending())
+   {
       object->decPin();
+      return result;
+   }
+   std::string held = result;
+   object->decPin();
+   return Con::copyToReturnBuffer(held.c_str());
 }
 
 SimObject* ScriptEval::createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,

@@ -1,8 +1,7 @@
 // scriptGroup.cpp -- ScriptGroup: script callbacks around registration.
 #include "console/scriptGroup.h"
 
-#include "console/console.h"
-#include "platform/platform.h"
+#include "console/scriptObject.h"
 
 IMPLEMENT_CONOBJECT(ScriptGroup);
 
@@ -15,16 +14,12 @@ bool ScriptGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(getId()));
-   Con::executefOnObject(this, 2, "onAdd", id);
+   callScriptCallbackWithId(this, "onAdd");
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(getId()));
-   Con::executefOnObject(this, 2, "onRemove", id);
+   callScriptCallbackWithId(this, "onRemove");
    Parent::onRemove();
 }

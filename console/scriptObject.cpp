@@ -12,16 +12,19 @@ bool ScriptObject::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(getId()));
-   Con::executefOnObject(this, 2, "onAdd", id);
+   callScriptCallbackWithId(this, "onAdd");
    return true;
 }
 
 void ScriptObject::onRemove()
 {
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(getId()));
-   Con::executefOnObject(this, 2, "onRemove", id);
+   callScriptCallbackWithId(this, "onRemove");
    Parent::onRemove();
+}
+
+void callScriptCallbackWithId(SimObject* object, const char* callback)
+{
+   char id[16];
+   Platform::sprintf(id, sizeof(id), "%d", S32(object->getId()));
+   Con::executefOnObject(object, 2, callback, id);
 }

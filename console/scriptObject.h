@@ -16,3 +16,7 @@ public:
    bool onAdd() override;
    void onRemove() override;
 };
+
+/// Calls the script callback (such as "onAdd") on the object with the
+/// object's id as its one argument after %this.
+void callScriptCallbackWithId(SimObject* object, const char* callback);

@@ -78,7 +78,7 @@ SimObject* ObjectNameDictionary::find(StringTableEntry name)
    if (!mBuckets)
       return nullptr;
    for (SimObject* walk = mBuckets[Con::hashPointer(name) % mSize]; walk; walk = walk->*mLink)
-      if (walk->getName() == name)
+      if (walk->getName() == name && !walk->isDeletePending())
          return walk;
    return nullptr;
 }
@@ -123,7 +123,7 @@ SimObject* ObjectIdDictionary::find(U32 id)
 {
    MutexLock lock(mMutex);
    for (SimObject* walk = mTable[id & TableMask]; walk; walk = walk->nextIdObject)
-      if (walk->getId() == id)
+      if (walk->getId() == id && !walk->isDeletePending())
          return walk;
    return nullptr;
 }

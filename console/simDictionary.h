@@ -29,7 +29,8 @@ public:
    ObjectNameDictionary& operator=(const ObjectNameDictionary&) = delete;
 
    void insert(SimObject* object);
-   /// The object named by the interned name, null when none.
+   /// The object named by the interned name, null when none.  An object
+   /// whose deletion waits for code still running on it is not found.
    SimObject* find(StringTableEntry name);
    void remove(SimObject* object);
 
@@ -59,6 +60,7 @@ public:
    ObjectIdDictionary& operator=(const ObjectIdDictionary&) = delete;
 
    void insert(SimObject* object);
+   /// Null when none; an object whose deletion is pending is not found.
    SimObject* find(U32 id);
    void remove(SimObject* object);
    /// The first object of a bucket (0 .. TableSize - 1), null when empty.

@@ -110,17 +110,7 @@ void SimGroup::onRemove()
    SimObject::onRemove();
 }
 
-SimObject* SimGroup::findChild(const char* path)
+SimObject* SimGroup::findNamedMember(StringTableEntry name)
 {
-   if (!path)
-      return nullptr;
-   const char* slash = Platform::strchr(path, '/');
-   U32 len = slash ? U32(slash - path) : U32(Platform::strlen(path));
-   StringTableEntry name = StringTable::lookupN(path, len);
-   if (!name)
-      return nullptr;
-   SimObject* member = mNameDictionary.find(name);
-   if (!member)
-      return nullptr;
-   return slash ? member->findChild(slash + 1) : member;
+   return mNameDictionary.find(name);
 }

@@ -25,10 +25,13 @@ public:
    void removeObject(SimObject* object) override;
 
    void onRemove() override;
-   SimObject* findChild(const char* path) override;
    bool processArguments(S32 argc, const char** argv) override { return true; }
 
    ObjectNameDictionary& getNameDictionary() { return mNameDictionary; }
+
+protected:
+   /// Through the group's name dictionary.
+   SimObject* findNamedMember(StringTableEntry name) override;
 
 private:
    ObjectNameDictionary mNameDictionary;

@@ -109,17 +109,17 @@ namespace Sim
       gRootGroup = nullptr;
 
       // Registered objects that never joined a group.
-      for (;;)
+      for (U32 bucket = 0; bucket < ObjectIdDictionary::TableSize;)
       {
-         SimObject* orphan = nullptr;
-         for (U32 bucket = 0; bucket < ObjectIdDictionary::TableSize && !orphan; ++bucket)
-            orphan = gIdDictionary->findInBucket(bucket);
+         SimObject* orphan = gIdDictionary->findInBucket(bucket);
          if (!orphan)
-            break;
-         SimObjectId id = orphan->getId();
+         {
+            bucket++;
+            continue;
+         }
          orphan->deleteObject();
-         if (gIdDictionary->find(id) == orphan)
-            gIdDictionary->remove(orphan);   // pinned: it ends with its last pin
+         if (gIdDictionary->findInBucket(bucket) == orphan)
+            gIdDictionary->remove(orphan);   // still in use: it ends with its last pin
       }
 
       gActiveActionMapSet = gGhostAlwaysSet = gBehaviorSet = nullptr;

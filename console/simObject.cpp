@@ -158,8 +158,11 @@ SimObject::~SimObject()
 {
    delete mFieldDictionary;
    mFieldDictionary = nullptr;
-   // Events posted for an object that was never registered.
+   // Events posted for an object that was never registered, and a group
+   // that took it before registration (a restore that failed half way).
    Sim::cancelPendingEvents(this);
+   if (mGroup)
+      mGroup->removeObject(this);
    // Objects destroyed without unregistering (never registered, or failed
    // registration) may still carry pointer slots and watchers.
    if (mNotifyList)
@@ -315,6 +318,7 @@ bool SimObject::registerObject()
    if (mId == 0)
       mId = Sim::takeNextObjectId();
    Sim::enterDictionaries(this);
+   mRegistered = true;
 
    bool added;
    {
@@ -353,6 +357,7 @@ void SimObject::unregisterObject()
       mGroup->removeObject(this);
    notifyDeletion();
    Sim::leaveDictionaries(this);
+   mRegistered = false;
    Sim::cancelPendingEvents(this);
 }
 
@@ -387,7 +392,7 @@ void SimObject::finishDelete()
       // A never registered object is only destroyed.  Otherwise pin while
       // unregistering, so that script callbacks inside cannot finish the
       // deletion a second time.
-      if ((mFlags & Added) || (mId && Sim::findObjectById(mId) == this))
+      if (mRegistered)
       {
          mPinCount++;
          unregisterObject();
@@ -756,8 +761,9 @@ bool SimObject::processArguments(S32 argc, const char** argv)
 bool SimObject::onAdd()
 {
    mFlags |= Added;
-   if (AbstractClassRep* rep = getClassRep())
-      mNameSpace = rep->getNameSpace();
+   // Linking starts from the class namespace.  (Taking it as the object's
+   // namespace first would make linkNamespaces unlink the name's link that
+   // another object of the same name still uses.)
    linkNamespaces();
    return true;
 }

@@ -61,8 +61,9 @@ private:
 ///
 /// Deletion while engine code still uses the object is safe: code that calls
 /// out to scripts about an object holds a pin on it (`SimObjectPin`), and a
-/// `deleteObject` of a pinned object only marks it `Deleted` (so its timed
-/// events no longer run) and finishes when the last pin goes.  A second
+/// `deleteObject` of a pinned object only marks it `Deleted` -- from then on
+/// no look-up finds it and its timed events no longer run -- and finishes
+/// (unregistration with its onRemove, destruction) when the last pin goes.  A second
 /// `deleteObject` of the same object does nothing.
 class SimObject : public ConsoleObject
 {
@@ -152,6 +153,8 @@ public:
    bool isProperlyAdded() const { return (mFlags & Added) != 0; }
    bool isDeleted() const { return (mFlags & Deleted) != 0; }
    bool isRemoved() const { return (mFlags & (Deleted | Removed)) != 0; }
+   /// Deleted while still in use: hidden from every look-up until it ends.
+   bool isDeletePending() const { return mDeletePending; }
    bool isSelected() const { return (mFlags & Selected) != 0; }
    void setSelected(bool selected);
    void setModStaticFields(bool on);
@@ -293,6 +296,8 @@ private:
 
    U32 mPinCount = 0;
    bool mDeletePending = false;
+   /// In the Sim dictionaries (from registration until unregistration).
+   bool mRegistered = false;
    /// Unregistered by its group's removal: the group's destructor destroys it.
    bool mHeldByRemovedGroup = false;
 

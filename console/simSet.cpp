@@ -141,18 +141,19 @@ SimObject* SimSet::findChild(const char* path)
       return nullptr;
    const char* slash = Platform::strchr(path, '/');
    U32 len = slash ? U32(slash - path) : U32(Platform::strlen(path));
-   StringTableEntry name = StringTable::lookupN(path, len);
-   if (!name)
+   StringTableEntry name = StringTable::lookupN(path, len);   // never interned here
+   SimObject* member = name ? findNamedMember(name) : nullptr;
+   if (!member)
       return nullptr;
+   return slash ? member->findChild(slash + 1) : member;
+}
+
+SimObject* SimSet::findNamedMember(StringTableEntry name)
+{
    MutexLock lock(mMutex);
    for (SimObject* member : mObjectList)
-   {
-      if (member->getName() != name)
-         continue;
-      if (!slash)
+      if (member->getName() == name && !member->isDeletePending())
          return member;
-      return member->findChild(slash + 1);
-   }
    return nullptr;
 }
 

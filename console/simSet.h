@@ -62,12 +62,16 @@ public:
    // ---- SimObject ----
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
+   /// The first path part (up to '/') names a member (a part never interned
+   /// names none); the member resolves the rest.
    SimObject* findChild(const char* path) override;
    void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
    bool writeObject(Stream* stream) override;
    bool readObject(Stream* stream) override;
 
 protected:
+   /// The first member (list order) with that interned name; null when none.
+   virtual SimObject* findNamedMember(StringTableEntry name);
    /// Sorts the list by id ascending.
    void sortById();
 

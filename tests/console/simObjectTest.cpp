@@ -1,0 +1,253 @@
+// simObjectTest.cpp -- Sim objects: registration and look-up, fields, notifications, namespaces, deletion while in use.
+#include "console/consoleNamespace.h"
+#include "console/consoleTypes.h"
+#include "console/scriptObject.h"
+#include "console/simObjectPtr.h"
+#include "console/simSet.h"
+#include "simTestFixture.h"
+
+namespace
+{
+   /// A class with a scalar and an array field that counts static field changes.
+   class SimFieldTestObject : public SimObject
+   {
+      typedef SimObject Parent;
+
+   public:
+      DECLARE_CONOBJECT(SimFieldTestObject);
+      static void initPersistFields()
+      {
+         Parent::initPersistFields();
+         addField("speed", TypeF32, Offset(mSpeed, SimFieldTestObject));
+         addField("slots", TypeS32, Offset(mSlots, SimFieldTestObject), 3);
+      }
+      void onStaticFieldModified(const char* slotName, const char* value) override
+      {
+         modified.push_back(std::string(slotName) + "=" + value);
+      }
+      void onDeleteNotify(SimObject* object) override { deleteNotices.push_back(object->getId()); }
+
+      F32 mSpeed = 1.5f;
+      S32 mSlots[3] = {0, 0, 0};
+      std::vector<std::string> modified;
+      std::vector<SimObjectId> deleteNotices;
+   };
+   IMPLEMENT_CONOBJECT(SimFieldTestObject);
+
+   SimObject* makeObject(const char* name = nullptr)
+   {
+      SimObject* object = new SimObject;
+      if (name)
+         object->assignName(name);
+      object->registerObject();
+      Sim::getRootGroup()->addObject(object);
+      return object;
+   }
+}
+
+TEST_F(SimTest, IdsNamesAndPathsFindObjects)
+{
+   SimObject* rootGroup = Sim::getRootGroup();
+   EXPECT_EQ(rootGroup->getId(), 0xFFFFFFFFu);
+   EXPECT_EQ(Sim::findObject("DataBlockGroup")->getId(), 1105u);
+   EXPECT_EQ(Sim::findObject("ActiveActionMapSet")->getId(), 1091u);
+
+   SimObject* fresh = new SimObject;
+   EXPECT_EQ(fresh->getFlags(), 0xC0u);
+   EXPECT_EQ(fresh->getNamespace(), nullptr);
+   ASSERT_TRUE(fresh->registerObject());
+   EXPECT_EQ(fresh->getId(), 1106u);
+   EXPECT_TRUE(fresh->isProperlyAdded());
+   EXPECT_EQ(fresh->getNamespace(), Con::lookupNamespace("SimObject"));
+
+   // Names are found ignoring case; of two objects with one name the one named last wins.
+   SimObject* first = makeObject("Twin");
+   SimObject* second = makeObject("twin");
+   EXPECT_EQ(Sim::findObject("TWIN"), second);
+   second->assignName("");
+   EXPECT_EQ(Sim::findObject("Twin"), first);
+
+   struct Case
+   {
+      const char* text;
+      SimObject* expected;
+   };
+   SimObject* gui = Sim::findObject("GuiGroup");
+   const Case cases[] = {
+      {"GuiGroup", gui},
+      {"/GuiGroup", gui},
+      {"1099", gui},
+      {"4294967295", rootGroup},
+      {"RootGroup/GuiGroup", gui},
+      {"-1/GuiGroup", nullptr},          // a name, not an id
+      {"1106", fresh},
+      {"1106/anything", nullptr},        // plain objects have no children
+      {"NeverInternedName1234", nullptr},
+      {"", nullptr},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(Sim::findObject(c.text), c.expected) << c.text;
+   // A path part that was never interned is not created by the look-up.
+   U32 count = StringTable::getCount();
+   EXPECT_EQ(Sim::findObject("GuiGroup/NotAnInternedName987"), nullptr);
+   EXPECT_EQ(StringTable::getCount(), count);
+
+   // An explicit id already held is refused; the object is not registered.
+   SimObject* clash = new SimObject;
+   EXPECT_FALSE(clash->registerObject(1106));
+   EXPECT_EQ(Sim::findObjectById(1106), fresh);
+   delete clash;
+   fresh->deleteObject();
+}
+
+TEST_F(SimTest, StaticAndDynamicFields)
+{
+   SimFieldTestObject* object = new SimFieldTestObject;
+   object->registerObject();
+
+   object->setDataField(st("speed"), nullptr, "2.5");
+   EXPECT_FLOAT_EQ(object->mSpeed, 2.5f);
+   EXPECT_STREQ(object->getDataField(st("speed"), nullptr), "2.5");
+   EXPECT_STREQ(object->getDataField(st("speed"), "0"), "2.5");
+
+   object->setDataField(st("slots"), "2", "7");
+   EXPECT_EQ(object->mSlots[2], 7);
+   EXPECT_STREQ(object->getDataField(st("slots"), "2"), "7");
+   EXPECT_STREQ(object->getDataField(st("slots"), nullptr), "");   // an array needs its index
+   EXPECT_STREQ(object->getDataField(st("slots"), "3"), "");
+   object->modified.clear();
+   object->setDataField(st("slots"), "9", "1");                     // outside: nothing stored, still reported
+   EXPECT_EQ(object->modified, std::vector<std::string>{"slots=1"});
+   EXPECT_EQ(object->getFieldType(st("speed")), TypeF32);
+   EXPECT_EQ(object->getFieldType(st("nosuch")), 0);
+
+   // Dynamic fields: any case, indexed names without brackets, empty removes.
+   object->setDataField(st("Colour"), nullptr, "red");
+   object->setDataField(st("item"), "4", "four");
+   EXPECT_STREQ(object->getDataField(st("COLOUR"), nullptr), "red");
+   EXPECT_STREQ(object->getDataField(st("item4"), nullptr), "four");
+   EXPECT_EQ(object->getFieldDictionary()->getCount(), 2u);
+   object->setDataField(st("colour"), nullptr, "");
+   EXPECT_EQ(object->getFieldDictionary()->getCount(), 1u);
+   EXPECT_STREQ(object->getDataField(st("colour"), nullptr), "");
+
+   // Field access can be switched off.
+   object->setModDynamicFields(false);
+   object->setDataField(st("late"), nullptr, "x");
+   EXPECT_STREQ(object->getDataField(st("late"), nullptr), "");
+   object->setModDynamicFields(true);
+
+   // Copies: same class copies static and dynamic fields.
+   SimFieldTestObject* copy = new SimFieldTestObject;
+   copy->copyFieldsFrom(object);
+   EXPECT_FLOAT_EQ(copy->mSpeed, 2.5f);
+   EXPECT_EQ(copy->mSlots[2], 7);
+   EXPECT_STREQ(copy->getDataField(st("item4"), nullptr), "four");
+   EXPECT_TRUE(copy->modified.empty());
+   delete copy;
+
+   // Script access to the same fields.
+   Con::setVariable("$obj", object->getIdString());
+   eval("$obj.speed = 4; $r = $obj.speed SPC $obj.slots[2] SPC $obj.item4; $obj.newField = \"n\";");
+   EXPECT_STREQ(Con::getVariable("$r"), "4 7 four");
+   EXPECT_STREQ(object->getDataField(st("newField"), nullptr), "n");
+   object->deleteObject();
+}
+
+TEST_F(SimTest, DeletionClearsPointersAndTellsWatchers)
+{
+   SimFieldTestObject* watcher = new SimFieldTestObject;
+   watcher->registerObject();
+   SimObject* watched = makeObject();
+   SimObjectId watchedId = watched->getId();
+
+   SimObjectPtr<SimObject> ptr(watched);
+   SimObjectPtr<SimObject> copy(ptr);
+   SimObjectPtr<SimObject> moved;
+   moved = watched;
+   moved = watcher;   // moves its node to the other object
+   watcher->addDeleteNotify(watched);
+   watcher->addDeleteNotify(watched);   // two nodes: two notices
+
+   watched->deleteObject();
+   EXPECT_TRUE(ptr.isNull());
+   EXPECT_TRUE(copy.isNull());
+   EXPECT_EQ(moved.get(), watcher);
+   EXPECT_EQ(watcher->deleteNotices, (std::vector<SimObjectId>{watchedId, watchedId}));
+   EXPECT_EQ(Sim::findObjectById(watchedId), nullptr);
+
+   watcher->deleteObject();
+   EXPECT_TRUE(moved.isNull());
+}
+
+TEST_F(SimTest, NamespacesLinkNameClassAndSuperClass)
+{
+   eval("function NsTestSuper::who(%this) { return \"super\"; }"
+        "function NsTestClass::who(%this) { return \"class,\" @ Parent::who(%this); }"
+        "function NsTestNamed::who(%this) { return \"named,\" @ Parent::who(%this); }");
+   ScriptObject* object = new ScriptObject;
+   object->setClassNamespace("NsTestClass");
+   object->setSuperClassNamespace("NsTestSuper");
+   object->registerObjectWithName("NsTestNamed");
+   Con::setVariable("$obj", object->getIdString());
+   eval("$r = $obj.who() @ \"|\" @ $obj.getClassName();");
+   EXPECT_STREQ(Con::getVariable("$r"), "named,class,super|ScriptObject");
+   EXPECT_TRUE(object->isMethod("who"));
+   EXPECT_FALSE(object->isMethod(""));
+
+   // A super class namespace that already has another parent is dropped; the rest still links.
+   Con::lookupNamespace("NsTestTaken");
+   Con::linkNamespaces("SimSet", "NsTestTaken");
+   ScriptObject* second = new ScriptObject;
+   second->setClassNamespace("NsTestClass2");
+   second->setSuperClassNamespace("NsTestTaken");
+   second->registerObject();
+   EXPECT_EQ(second->getSuperClassNamespace(), nullptr);
+   EXPECT_STREQ(second->getClassNamespace(), "NsTestClass2");
+   EXPECT_EQ(second->getNamespace(), Con::lookupNamespace("NsTestClass2"));
+
+   // Two objects of one name: deleting one keeps the other's methods.
+   SimObject* a = makeObject("NsTestShared");
+   SimObject* b = makeObject("NsTestShared");
+   a->deleteObject();
+   EXPECT_TRUE(b->isMethod("getId"));
+
+   // Naming an object after its class reports it and still names it.
+   capture.clear();
+   b->assignName("simobject");
+   EXPECT_TRUE(capture.saw("SimObject::assignName - Assigning name 'simobject' to instance of object with type "
+                           "'SimObject'. This can cause namespace linking issues."));
+   EXPECT_EQ(b->getName(), st("SimObject"));   // the name's first spelling
+   object->deleteObject();
+   second->deleteObject();
+}
+
+TEST_F(SimTest, ScriptCallbacksMayDeleteTheirObject)
+{
+   // In onAdd, in a method called by the engine, in onRemove, twice over.
+   eval("function SelfDel::onAdd(%this) { %this.delete(); %this.delete(); }"
+        "function SelfDel::poke(%this) { %this.delete(); return isObject(%this); }"
+        "function SelfDel::onRemove(%this) { %this.delete(); $removed++; }");
+   Con::setVariable("$removed", "0");
+   eval("$id = new ScriptObject() { class = SelfDel; };");
+   EXPECT_STREQ(Con::getVariable("$id"), "0");
+   EXPECT_STREQ(Con::getVariable("$removed"), "1");
+
+   eval("function Keep::onAdd(%this) {}");
+   ScriptObject* object = new ScriptObject;
+   object->setClassNamespace("SelfDel");
+   object->incPin();
+   object->registerObject();   // onAdd deletes it: the deletion waits for the pin
+   EXPECT_TRUE(object->isDeleted());
+   SimObjectId id = object->getId();
+   EXPECT_EQ(Sim::findObjectById(id), nullptr);   // hidden meanwhile
+   object->decPin();
+   EXPECT_STREQ(Con::getVariable("$removed"), "2");
+
+   ScriptObject* poked = new ScriptObject;
+   poked->registerObject();
+   poked->setClassNamespace("SelfDel");
+   poked->linkNamespaces();
+   EXPECT_STREQ(Con::executefOnObject(poked, 1, "poke"), "0");
+   EXPECT_STREQ(Con::getVariable("$removed"), "3");
+}

@@ -1,0 +1,183 @@
+// simSetTest.cpp -- sets and groups: membership, ownership, ordering, cycles, walks, and deletion during walks.
+#include "console/simSet.h"
+#include "simTestFixture.h"
+
+namespace
+{
+   /// Journals group moves and removal; may delete another object from its onRemove.
+   class SimJournalObject : public SimObject
+   {
+      typedef SimObject Parent;
+
+   public:
+      DECLARE_CONOBJECT(SimJournalObject);
+      void onGroupAdd() override { simTestJournal().push_back("groupAdd " + std::to_string(getId())); }
+      void onGroupRemove() override { simTestJournal().push_back("groupRemove " + std::to_string(getId())); }
+      void onRemove() override
+      {
+         simTestJournal().push_back("remove " + std::to_string(getId()));
+         if (victim)
+         {
+            SimObject* v = victim;
+            victim = nullptr;
+            v->deleteObject();
+         }
+         Parent::onRemove();
+      }
+      SimObject* victim = nullptr;
+   };
+   IMPLEMENT_CONOBJECT(SimJournalObject);
+
+   template <class T>
+   T* make(SimGroup* group = nullptr, const char* name = nullptr)
+   {
+      T* object = new T;
+      object->registerObjectWithName(name);
+      (group ? group : Sim::getRootGroup())->addObject(object);
+      return object;
+   }
+
+   std::vector<SimObjectId> ids(SimSet* set)
+   {
+      std::vector<SimObjectId> out;
+      for (SimObject* member : set->objects())
+         out.push_back(member->getId());
+      return out;
+   }
+}
+
+TEST_F(SimTest, SetsWatchMembersAndKeepOrder)
+{
+   SimSet* set = make<SimSet>();
+   SimObject* a = make<SimObject>();
+   SimObject* b = make<SimObject>();
+   SimObject* c = make<SimObject>();
+   set->addObject(a);
+   set->addObject(b);
+   set->addObject(a);   // once only
+   set->addObject(c);
+   EXPECT_EQ(ids(set), (std::vector<SimObjectId>{a->getId(), b->getId(), c->getId()}));
+
+   EXPECT_TRUE(set->reorderChild(c, a));   // before a
+   EXPECT_EQ(ids(set), (std::vector<SimObjectId>{c->getId(), a->getId(), b->getId()}));
+   EXPECT_TRUE(set->reorderChild(c, nullptr));   // to the end
+   EXPECT_TRUE(set->reorderChild(c, nullptr));   // already last
+   EXPECT_FALSE(set->reorderChild(a, Sim::getRootGroup()));   // target no member: nothing moves
+   EXPECT_EQ(ids(set), (std::vector<SimObjectId>{a->getId(), b->getId(), c->getId()}));
+   set->pushObject(a);
+   EXPECT_EQ(set->last(), a);
+   set->popObject();
+   EXPECT_EQ(set->size(), 2u);
+
+   // A deleted member leaves every set; a set never deletes its members.
+   SimSet* other = make<SimSet>();
+   other->addObject(b);
+   b->deleteObject();
+   EXPECT_EQ(set->size(), 1u);
+   EXPECT_EQ(other->size(), 0u);
+   SimObjectId cId = c->getId();
+   set->deleteObject();
+   EXPECT_EQ(Sim::findObjectById(cId), c);
+
+   // Script methods and their messages.
+   SimSet* scripted = make<SimSet>(nullptr, "ScriptedSet");
+   capture.clear();
+   eval("ScriptedSet.add(RootGroup, NoSuchThing); $n = ScriptedSet.getCount(); $bad = ScriptedSet.getObject(-1);"
+        "ScriptedSet.remove(GuiGroup); $member = ScriptedSet.isMember(RootGroup);");
+   EXPECT_TRUE(capture.saw("Set::add: Object \"NoSuchThing\" doesn't exist"));
+   EXPECT_TRUE(capture.saw("Set::getObject index out of range."));
+   EXPECT_TRUE(capture.saw("Set::remove: Object \"GuiGroup\" does not exist in set"));
+   EXPECT_STREQ(Con::getVariable("$n"), "1");
+   EXPECT_STREQ(Con::getVariable("$bad"), "-1");
+   EXPECT_STREQ(Con::getVariable("$member"), "1");
+   capture.clear();
+   scripted->listObjects();
+   EXPECT_TRUE(capture.saw("   -1,\"RootGroup\": SimGroup (g)"));
+}
+
+TEST_F(SimTest, GroupsOwnTheirMembers)
+{
+   SimGroup* groupA = make<SimGroup>(nullptr, "GroupA");
+   SimGroup* groupB = make<SimGroup>(nullptr, "GroupB");
+   SimJournalObject* member = make<SimJournalObject>(groupA, "Member");
+   EXPECT_EQ(Sim::findObject("GroupA/Member"), member);
+
+   simTestJournal().clear();
+   groupB->addObject(member);   // moves: leaves A first
+   std::string id = std::to_string(member->getId());
+   EXPECT_EQ(simTestJournal(), (std::vector<std::string>{"groupRemove " + id, "groupAdd " + id}));
+   EXPECT_EQ(Sim::findObject("GroupA/Member"), nullptr);
+   EXPECT_EQ(Sim::findObject("GroupB/Member"), member);
+   EXPECT_TRUE(member->isChildOfGroup(Sim::getRootGroup()));
+   EXPECT_FALSE(member->isChildOfGroup(groupA));
+
+   // clear takes members out without deleting them.
+   groupB->clear();
+   EXPECT_EQ(member->getGroup(), nullptr);
+   EXPECT_TRUE(member->isProperlyAdded());
+   groupA->addObject(member);
+
+   // Adding a group to itself or below itself is refused: no cycle.
+   SimGroup* inner = make<SimGroup>(groupA, "Inner");
+   capture.clear();
+   groupA->addObject(groupA);
+   inner->addObject(groupA);
+   EXPECT_TRUE(capture.saw("SimGroup::addObject - (" + std::to_string(groupA->getId()) + ") can't add self!"));
+   EXPECT_EQ(groupA->getGroup(), Sim::getRootGroup());
+   EXPECT_EQ(inner->size(), 0u);
+
+   // Deleting a group unregisters the members, highest id first, then frees them.
+   SimJournalObject* second = make<SimJournalObject>(groupA);
+   simTestJournal().clear();
+   SimObjectId memberId = member->getId(), secondId = second->getId();
+   groupA->deleteObject();
+   EXPECT_EQ(simTestJournal(), (std::vector<std::string>{"groupRemove " + std::to_string(secondId),
+                                                         "remove " + std::to_string(secondId),
+                                                         "groupRemove " + std::to_string(memberId),
+                                                         "remove " + std::to_string(memberId)}));
+   EXPECT_EQ(Sim::findObjectById(memberId), nullptr);
+   EXPECT_EQ(Sim::findObject("Inner"), nullptr);
+}
+
+TEST_F(SimTest, MembersDeletingEachOtherWhileTheirGroupGoes)
+{
+   // Each member's onRemove deletes a sibling that the group has not reached
+   // yet, or one it already unregistered.
+   SimGroup* group = make<SimGroup>();
+   SimJournalObject* low = make<SimJournalObject>(group);
+   SimJournalObject* middle = make<SimJournalObject>(group);
+   SimJournalObject* high = make<SimJournalObject>(group);
+   SimSet* watcher = make<SimSet>();
+   watcher->addObject(low);
+   watcher->addObject(middle);
+   high->victim = low;     // not reached yet
+   middle->victim = high;  // already unregistered
+   simTestJournal().clear();
+   group->deleteObject();
+   U32 removals = 0;
+   for (const std::string& entry : simTestJournal())
+      removals += entry.compare(0, 7, "remove ") == 0;
+   EXPECT_EQ(removals, 3u);   // each removed once
+   EXPECT_EQ(watcher->size(), 0u);
+}
+
+TEST_F(SimTest, WalksEndOnSetCycles)
+{
+   SimGroup* group = make<SimGroup>();
+   SimSet* setA = make<SimSet>(group, "CycleA");
+   SimSet* setB = make<SimSet>(group, "CycleB");
+   SimObject* leaf = make<SimObject>(group);
+   leaf->setInternalName("leaf");
+   setA->addObject(setB);
+   setB->addObject(setA);   // sets may hold each other
+   setB->addObject(setB);   // and themselves
+   setB->addObject(leaf);
+
+   U32 visited = 0;
+   SimSetTreeIterator walk(setA);
+   for (SimObject* object = walk.current(); object; object = walk.next())
+      ASSERT_LT(++visited, 100u);
+   EXPECT_EQ(visited, 4u);   // B, A, B (held by itself), leaf
+   EXPECT_EQ(setA->findObjectByInternalName(st("leaf"), true), leaf);
+   EXPECT_EQ(setA->findObjectByInternalName(st("nothing"), true), nullptr);
+}
