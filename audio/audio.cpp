@@ -151,24 +151,26 @@ namespace
       return -1;
    }
 
-   LoopingRecord* findLoopingRecord(AudioHandle handle)
+   /// The record of list that names the sound; none unless the handle has the kind's bit.
+   template <typename T>
+   T* findByHandle(const Vector<T*>& list, AudioHandle handle, U32 kindBit)
    {
-      if (!(handle & AudioHandleBits::Looping))
+      if (!(handle & kindBit))
          return nullptr;
-      for (LoopingRecord* record : gLooping)
+      for (T* record : list)
          if (sameSound(record->mHandle, handle))
             return record;
       return nullptr;
    }
 
+   LoopingRecord* findLoopingRecord(AudioHandle handle)
+   {
+      return findByHandle(gLooping, handle, AudioHandleBits::Looping);
+   }
+
    AudioStreamSource* findStream(AudioHandle handle)
    {
-      if (!(handle & AudioHandleBits::Streaming))
-         return nullptr;
-      for (AudioStreamSource* stream : gStreams)
-         if (sameSound(stream->mHandle, handle))
-            return stream;
-      return nullptr;
+      return findByHandle(gStreams, handle, AudioHandleBits::Streaming);
    }
 
    /// The record (looping record or stream) that mirrors a handle's settings.
@@ -231,6 +233,22 @@ namespace
       return falloff((position - listenerPosition()).len(), desc.referenceDistance, desc.maxDistance);
    }
 
+   /// A new sound's record: its handle, description copy, score, environment
+   /// and, with a transform, its position and direction.
+   void describeSound(AudioSoundRecord& record, AudioHandle handle, const AudioDescriptionData& desc, F32 score,
+                      AudioSampleEnvironment* env, const MatrixF* transform)
+   {
+      record.mHandle = handle;
+      record.mDescription = desc;
+      record.mScore = score;
+      record.mEnvironment = env;
+      if (transform)
+      {
+         record.mPosition = transform->getPosition();
+         record.mDirection = transform->getColumn(1);
+      }
+   }
+
    void setSlotGain(const Slot& slot)
    {
       alSourcef(slot.source, AL_GAIN, alxLinearToGain(clampUnit(channelVolume(slot.channel) * slot.volume)));
@@ -291,6 +309,21 @@ namespace
       return static_cast<AudioBuffer*>(handle.getInstance());
    }
 
+   /// A sound that lost its slot waits: on the "new" list when it was never
+   /// played, else on the culled list, inactive from now.
+   template <typename T>
+   void park(T* record, Vector<T*>& neverPlayed, Vector<T*>& culled, U32 now)
+   {
+      if (record->mHandle & AudioHandleBits::Inactive)
+      {
+         neverPlayed.pushBack(record);
+         return;
+      }
+      record->mHandle |= AudioHandleBits::Inactive;
+      record->mCullTime = now;
+      culled.pushBack(record);
+   }
+
    /// Frees the quietest slot scoring below volume for a louder sound; the
    /// slot's index, or -1 when every slot scores volume or more.
    S32 cullSource(F32 volume)
@@ -308,30 +341,14 @@ namespace
       Slot& slot = gSlots[best];
       const U32 now = Platform::systemMilliseconds();
       if (LoopingRecord* record = findLoopingRecord(slot.handle))
-      {
-         if (record->mHandle & AudioHandleBits::Inactive)
-            gCulledNewLooping.pushBack(record);
-         else
-         {
-            record->mHandle |= AudioHandleBits::Inactive;
-            record->mCullTime = now;
-            gCulledLooping.pushBack(record);
-         }
-      }
+         park(record, gCulledNewLooping, gCulledLooping, now);
       if (AudioStreamSource* stream = findStream(slot.handle))
       {
          // The stream lets go of its buffers and its source now: the source
          // belongs to the louder sound from here on.
          stream->freeStream();
          stream->detachSource();
-         if (stream->mHandle & AudioHandleBits::Inactive)
-            gCulledNewStreams.pushBack(stream);
-         else
-         {
-            stream->mHandle |= AudioHandleBits::Inactive;
-            stream->mCullTime = now;
-            gCulledStreams.pushBack(stream);
-         }
+         park(stream, gCulledNewStreams, gCulledStreams, now);
       }
       alSourceStop(slot.source);
       slot.clear();
@@ -755,16 +772,9 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
       if (!buffer.isValid())
          return NULL_AUDIOHANDLE;
       LoopingRecord* record = takeRecord();
-      record->mHandle = nextHandle() | AudioHandleBits::Looping | AudioHandleBits::Inactive;
+      describeSound(*record, nextHandle() | AudioHandleBits::Looping | AudioHandleBits::Inactive, *desc, volume, env,
+                    transform);
       record->mBuffer = buffer;
-      record->mDescription = *desc;
-      record->mScore = volume;
-      record->mEnvironment = env;
-      if (transform)
-      {
-         record->mPosition = position;
-         record->mDirection = transform->getColumn(1);
-      }
       gLooping.pushBack(record);
       gCulledNewLooping.pushBack(record);
       return publicHandle(record->mHandle);
@@ -793,16 +803,8 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
       {
          slot.handle |= AudioHandleBits::Looping;
          LoopingRecord* record = takeRecord();
-         record->mHandle = slot.handle;
+         describeSound(*record, slot.handle, *desc, volume, env, transform);
          record->mBuffer = buffer;
-         record->mDescription = *desc;
-         record->mScore = volume;
-         record->mEnvironment = env;
-         if (transform)
-         {
-            record->mPosition = position;
-            record->mDirection = transform->getColumn(1);
-         }
          gLooping.pushBack(record);
       }
    }
@@ -815,16 +817,8 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
          slot.clear();
          return NULL_AUDIOHANDLE;
       }
-      stream->mHandle = slot.handle;
+      describeSound(*stream, slot.handle, *desc, volume, env, transform);
       stream->mSource = slot.source;
-      stream->mDescription = *desc;
-      stream->mScore = volume;
-      stream->mEnvironment = env;
-      if (transform)
-      {
-         stream->mPosition = position;
-         stream->mDirection = transform->getColumn(1);
-      }
       setupStreamSource(stream);
       gStreams.pushBack(stream);
    }

@@ -35,44 +35,6 @@ namespace
       return id >= Sim::DataBlockObjectIdFirst && id <= Sim::DataBlockObjectIdLast;
    }
 
-   // ---- Ranged values on the wire ---------------------------------------------------
-   //
-   //   integer in lo..hi:        (value - lo) in the bits that hold hi - lo
-   //   float in lo..hi, n bits:  (clamp(value) - lo) / (hi - lo) x (2^n - 1), truncated;
-   //                             read back as lo + k / (2^n - 1) x (hi - lo)
-
-   void writeRanged(BitStream* stream, S32 value, S32 lo, S32 hi)
-   {
-      stream->writeIntInRange(getMax(lo, getMin(hi, value)), lo, hi);
-   }
-
-   S32 readRanged(BitStream* stream, S32 lo, S32 hi)
-   {
-      return stream->readIntInRange(lo, hi);
-   }
-
-   void writeRanged(BitStream* stream, F32 value, F32 lo, F32 hi, S32 bits)
-   {
-      F32 clamped = value > lo ? value : lo;   // NaN becomes lo
-      if (clamped > hi)
-         clamped = hi;
-      const U32 steps = (1u << bits) - 1;
-      stream->writeInt(S32(U32((clamped - lo) / (hi - lo) * F32(steps))), bits);
-   }
-
-   F32 readRanged(BitStream* stream, F32 lo, F32 hi, S32 bits)
-   {
-      const U32 steps = (1u << bits) - 1;
-      return lo + F32(U32(stream->readInt(bits)) & steps) / F32(steps) * (hi - lo);
-   }
-
-   F32 readF32(BitStream* stream)
-   {
-      F32 value = 0.0f;
-      stream->readF32(&value);
-      return value;
-   }
-
    F32 clampUnit(F32 value)
    {
       if (!(value > 0.0f))
@@ -126,6 +88,105 @@ namespace
       const char* mClassName;
    };
 }
+
+// ---- Values on the wire ----------------------------------------------------------
+//
+//   integer in lo..hi:        (value - lo) in the bits that hold hi - lo
+//   float in lo..hi, n bits:  (clamp(value) - lo) / (hi - lo) x (2^n - 1), truncated;
+//                             read back as lo + k / (2^n - 1) x (hi - lo)
+//
+// One AudioDataTransfer writes or reads, so that each class lists its fields, ranges
+// and widths once for both directions.
+class AudioDataTransfer
+{
+public:
+   AudioDataTransfer(BitStream* stream, bool reading) : mStream(stream), mReading(reading) {}
+
+   bool flag(bool& value)
+   {
+      if (mReading)
+         value = mStream->readBool();
+      else
+         mStream->writeBool(value);
+      return value;
+   }
+
+   void ranged(S32& value, S32 lo, S32 hi)
+   {
+      if (mReading)
+         value = mStream->readIntInRange(lo, hi);
+      else
+         mStream->writeIntInRange(getMax(lo, getMin(hi, value)), lo, hi);
+   }
+
+   void ranged(F32& value, F32 lo, F32 hi, S32 bits)
+   {
+      const U32 steps = (1u << bits) - 1;
+      if (mReading)
+      {
+         value = lo + F32(U32(mStream->readInt(bits)) & steps) / F32(steps) * (hi - lo);
+         return;
+      }
+      F32 clamped = value > lo ? value : lo;   // NaN becomes lo
+      if (clamped > hi)
+         clamped = hi;
+      mStream->writeInt(S32(U32((clamped - lo) / (hi - lo) * F32(steps))), bits);
+   }
+
+   void bits(S32& value, S32 count)
+   {
+      if (mReading)
+         value = mStream->readInt(count);
+      else
+         mStream->writeInt(value, count);
+   }
+
+   void unitFloat(F32& value, S32 count)
+   {
+      if (mReading)
+         value = mStream->readUnitFloat(count);
+      else
+         mStream->writeUnitFloat(value, count);
+   }
+
+   void unitVector(Point3F& value, S32 count)
+   {
+      if (mReading)
+         value = mStream->readUnitVector(count);
+      else
+         mStream->writeUnitVector(value, count);
+   }
+
+   void whole(F32& value)
+   {
+      if (mReading)
+         mStream->readF32(&value);
+      else
+         mStream->writeF32(value);
+   }
+
+   /// A datablock id (3..1026) behind a presence flag.
+   template <class T>
+   void dataBlock(T*& object)
+   {
+      bool present = object != nullptr;
+      if (!flag(present))
+      {
+         object = nullptr;
+         return;
+      }
+      S32 id = present && !mReading ? S32(object->getId()) : 0;
+      ranged(id, DataBlockIdFirst, DataBlockIdLast);
+      if (mReading)
+         object = dynamic_cast<T*>(Sim::findObjectById(SimObjectId(id)));
+   }
+
+   bool isReading() const { return mReading; }
+
+private:
+   BitStream* mStream;
+   bool mReading;
+};
 
 S32 TypeAudioEnvironmentPtr = -1;
 S32 TypeAudioSampleEnvironmentPtr = -1;
@@ -188,55 +249,42 @@ void AudioEnvironment::initPersistFields()
    addField("flags", TypeS32, Offset(mFlags, AudioEnvironment));
 }
 
+void AudioEnvironment::transfer(AudioDataTransfer& t)
+{
+   if (t.flag(mUseRoom))
+   {
+      t.ranged(mRoom, 0, 27);
+      return;
+   }
+   t.ranged(mRoomHF, -10000, 0);
+   t.ranged(mReflections, -10000, 10000);
+   t.ranged(mReverb, -10000, 2000);
+   t.ranged(mRoomRolloffFactor, 0.1f, 10.0f, 8);
+   t.ranged(mDecayTime, 0.1f, 20.0f, 8);
+   t.ranged(mDecayHFRatio, 0.1f, 20.0f, 8);
+   t.ranged(mReflectionsDelay, 0.0f, 0.3f, 9);
+   t.ranged(mReverbDelay, 0.0f, 0.1f, 7);
+   t.ranged(mRoomVolume, -10000, 0);
+   t.ranged(mEffectVolume, 0.0f, 1.0f, 8);
+   t.ranged(mDamping, 0.0f, 2.0f, 9);
+   t.ranged(mEnvironmentSize, 1.0f, 100.0f, 10);
+   t.ranged(mEnvironmentDiffusion, 0.0f, 1.0f, 8);
+   t.ranged(mAirAbsorption, -100.0f, 0.0f, 10);
+   t.bits(mFlags, 6);
+}
+
 void AudioEnvironment::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   if (stream->writeBool(mUseRoom))
-   {
-      writeRanged(stream, mRoom, 0, 27);
-      return;
-   }
-   writeRanged(stream, mRoomHF, -10000, 0);
-   writeRanged(stream, mReflections, -10000, 10000);
-   writeRanged(stream, mReverb, -10000, 2000);
-   writeRanged(stream, mRoomRolloffFactor, 0.1f, 10.0f, 8);
-   writeRanged(stream, mDecayTime, 0.1f, 20.0f, 8);
-   writeRanged(stream, mDecayHFRatio, 0.1f, 20.0f, 8);
-   writeRanged(stream, mReflectionsDelay, 0.0f, 0.3f, 9);
-   writeRanged(stream, mReverbDelay, 0.0f, 0.1f, 7);
-   writeRanged(stream, mRoomVolume, -10000, 0);
-   writeRanged(stream, mEffectVolume, 0.0f, 1.0f, 8);
-   writeRanged(stream, mDamping, 0.0f, 2.0f, 9);
-   writeRanged(stream, mEnvironmentSize, 1.0f, 100.0f, 10);
-   writeRanged(stream, mEnvironmentDiffusion, 0.0f, 1.0f, 8);
-   writeRanged(stream, mAirAbsorption, -100.0f, 0.0f, 10);
-   stream->writeInt(mFlags, 6);
+   AudioDataTransfer t(stream, false);
+   transfer(t);
 }
 
 void AudioEnvironment::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   mUseRoom = stream->readBool();
-   if (mUseRoom)
-   {
-      mRoom = readRanged(stream, 0, 27);
-      return;
-   }
-   mRoomHF = readRanged(stream, -10000, 0);
-   mReflections = readRanged(stream, -10000, 10000);
-   mReverb = readRanged(stream, -10000, 2000);
-   mRoomRolloffFactor = readRanged(stream, 0.1f, 10.0f, 8);
-   mDecayTime = readRanged(stream, 0.1f, 20.0f, 8);
-   mDecayHFRatio = readRanged(stream, 0.1f, 20.0f, 8);
-   mReflectionsDelay = readRanged(stream, 0.0f, 0.3f, 9);
-   mReverbDelay = readRanged(stream, 0.0f, 0.1f, 7);
-   mRoomVolume = readRanged(stream, -10000, 0);
-   mEffectVolume = readRanged(stream, 0.0f, 1.0f, 8);
-   mDamping = readRanged(stream, 0.0f, 2.0f, 9);
-   mEnvironmentSize = readRanged(stream, 1.0f, 100.0f, 10);
-   mEnvironmentDiffusion = readRanged(stream, 0.0f, 1.0f, 8);
-   mAirAbsorption = readRanged(stream, -100.0f, 0.0f, 10);
-   mFlags = stream->readInt(6);
+   AudioDataTransfer t(stream, true);
+   transfer(t);
 }
 
 //------------------------------------------------------------------------------
@@ -259,40 +307,35 @@ void AudioSampleEnvironment::initPersistFields()
    addField("flags", TypeS32, Offset(mFlags, AudioSampleEnvironment));
 }
 
+void AudioSampleEnvironment::transfer(AudioDataTransfer& t)
+{
+   t.ranged(mDirect, -10000, 1000);
+   t.ranged(mDirectHF, -10000, 0);
+   t.ranged(mRoom, -10000, 1000);
+   t.ranged(mRoomHF, -10000, 0);
+   t.ranged(mObstruction, 0.0f, 1.0f, 9);
+   t.ranged(mObstructionLFRatio, 0.0f, 1.0f, 8);
+   t.ranged(mOcclusion, 0.0f, 1.0f, 9);
+   t.ranged(mOcclusionLFRatio, 0.0f, 1.0f, 8);
+   t.ranged(mOcclusionRoomRatio, 0.0f, 10.0f, 9);
+   t.ranged(mRoomRolloff, 0.0f, 10.0f, 9);
+   t.ranged(mAirAbsorption, 0.0f, 10.0f, 9);
+   t.ranged(mOutsideVolumeHF, -10000, 0);
+   t.bits(mFlags, 3);
+}
+
 void AudioSampleEnvironment::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   writeRanged(stream, mDirect, -10000, 1000);
-   writeRanged(stream, mDirectHF, -10000, 0);
-   writeRanged(stream, mRoom, -10000, 1000);
-   writeRanged(stream, mRoomHF, -10000, 0);
-   writeRanged(stream, mObstruction, 0.0f, 1.0f, 9);
-   writeRanged(stream, mObstructionLFRatio, 0.0f, 1.0f, 8);
-   writeRanged(stream, mOcclusion, 0.0f, 1.0f, 9);
-   writeRanged(stream, mOcclusionLFRatio, 0.0f, 1.0f, 8);
-   writeRanged(stream, mOcclusionRoomRatio, 0.0f, 10.0f, 9);
-   writeRanged(stream, mRoomRolloff, 0.0f, 10.0f, 9);
-   writeRanged(stream, mAirAbsorption, 0.0f, 10.0f, 9);
-   writeRanged(stream, mOutsideVolumeHF, -10000, 0);
-   stream->writeInt(mFlags, 3);
+   AudioDataTransfer t(stream, false);
+   transfer(t);
 }
 
 void AudioSampleEnvironment::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   mDirect = readRanged(stream, -10000, 1000);
-   mDirectHF = readRanged(stream, -10000, 0);
-   mRoom = readRanged(stream, -10000, 1000);
-   mRoomHF = readRanged(stream, -10000, 0);
-   mObstruction = readRanged(stream, 0.0f, 1.0f, 9);
-   mObstructionLFRatio = readRanged(stream, 0.0f, 1.0f, 8);
-   mOcclusion = readRanged(stream, 0.0f, 1.0f, 9);
-   mOcclusionLFRatio = readRanged(stream, 0.0f, 1.0f, 8);
-   mOcclusionRoomRatio = readRanged(stream, 0.0f, 10.0f, 9);
-   mRoomRolloff = readRanged(stream, 0.0f, 10.0f, 9);
-   mAirAbsorption = readRanged(stream, 0.0f, 10.0f, 9);
-   mOutsideVolumeHF = readRanged(stream, -10000, 0);
-   mFlags = stream->readInt(3);
+   AudioDataTransfer t(stream, true);
+   transfer(t);
 }
 
 //------------------------------------------------------------------------------
@@ -354,56 +397,42 @@ bool AudioDescription::onAdd()
    return true;
 }
 
+void AudioDescription::transfer(AudioDataTransfer& t)
+{
+   AudioDescriptionData& d = mDescription;
+   t.unitFloat(d.volume, 6);
+   if (t.flag(d.isLooping))
+   {
+      t.bits(d.loopCount, 32);
+      t.bits(d.minLoopGap, 32);
+      t.bits(d.maxLoopGap, 32);
+   }
+   t.flag(d.isStreaming);
+   if (t.flag(d.is3D))
+   {
+      t.whole(d.referenceDistance);
+      t.whole(d.maxDistance);
+      t.bits(d.coneInsideAngle, 9);
+      t.bits(d.coneOutsideAngle, 9);
+      t.unitFloat(d.coneOutsideVolume, 6);
+      t.unitVector(d.coneVector, 8);
+      t.whole(d.environmentLevel);
+   }
+   t.bits(d.type, 3);
+}
+
 void AudioDescription::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   const AudioDescriptionData& d = mDescription;
-   stream->writeUnitFloat(d.volume, 6);
-   if (stream->writeBool(d.isLooping))
-   {
-      stream->writeInt(d.loopCount, 32);
-      stream->writeInt(d.minLoopGap, 32);
-      stream->writeInt(d.maxLoopGap, 32);
-   }
-   stream->writeBool(d.isStreaming);
-   if (stream->writeBool(d.is3D))
-   {
-      stream->writeF32(d.referenceDistance);
-      stream->writeF32(d.maxDistance);
-      stream->writeInt(d.coneInsideAngle, 9);
-      stream->writeInt(d.coneOutsideAngle, 9);
-      stream->writeUnitFloat(d.coneOutsideVolume, 6);
-      stream->writeUnitVector(d.coneVector, 8);
-      stream->writeF32(d.environmentLevel);
-   }
-   stream->writeInt(d.type, 3);
+   AudioDataTransfer t(stream, false);
+   transfer(t);
 }
 
 void AudioDescription::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   AudioDescriptionData& d = mDescription;
-   d.volume = stream->readUnitFloat(6);
-   d.isLooping = stream->readBool();
-   if (d.isLooping)
-   {
-      d.loopCount = stream->readInt(32);
-      d.minLoopGap = stream->readInt(32);
-      d.maxLoopGap = stream->readInt(32);
-   }
-   d.isStreaming = stream->readBool();
-   d.is3D = stream->readBool();
-   if (d.is3D)
-   {
-      d.referenceDistance = readF32(stream);
-      d.maxDistance = readF32(stream);
-      d.coneInsideAngle = stream->readInt(9);
-      d.coneOutsideAngle = stream->readInt(9);
-      d.coneOutsideVolume = stream->readUnitFloat(6);
-      d.coneVector = stream->readUnitVector(8);
-      d.environmentLevel = readF32(stream);
-   }
-   d.type = stream->readInt(3);
+   AudioDataTransfer t(stream, true);
+   transfer(t);
 }
 
 //------------------------------------------------------------------------------
@@ -504,23 +533,18 @@ bool AudioProfile::preload(bool server, char errorBuffer[256])
 void AudioProfile::packData(BitStream* stream)
 {
    Parent::packData(stream);
-   if (stream->writeBool(mDescriptionObject != nullptr))
-      writeRanged(stream, S32(mDescriptionObject->getId()), DataBlockIdFirst, DataBlockIdLast);
-   if (stream->writeBool(mSampleEnvironment != nullptr))
-      writeRanged(stream, S32(mSampleEnvironment->getId()), DataBlockIdFirst, DataBlockIdLast);
+   AudioDataTransfer t(stream, false);
+   t.dataBlock(mDescriptionObject);
+   t.dataBlock(mSampleEnvironment);
    stream->writeString(mFilename ? mFilename : "", 255);
 }
 
 void AudioProfile::unpackData(BitStream* stream)
 {
    Parent::unpackData(stream);
-   mDescriptionObject = nullptr;
-   mSampleEnvironment = nullptr;
-   if (stream->readBool())
-      mDescriptionObject = dynamic_cast<AudioDescription*>(Sim::findObjectById(SimObjectId(readRanged(stream, DataBlockIdFirst, DataBlockIdLast))));
-   if (stream->readBool())
-      mSampleEnvironment = dynamic_cast<AudioSampleEnvironment*>(
-         Sim::findObjectById(SimObjectId(readRanged(stream, DataBlockIdFirst, DataBlockIdLast))));
+   AudioDataTransfer t(stream, true);
+   t.dataBlock(mDescriptionObject);
+   t.dataBlock(mSampleEnvironment);
    char name[256];
    stream->readString(name);
    mFilename = StringTable::insert(name, true);

@@ -6,6 +6,9 @@
 #include "console/simDataBlock.h"
 #include "core/resourceManager.h"
 
+/// Writes or reads a datablock's fields for the network (audioDataBlock.cpp).
+class AudioDataTransfer;
+
 /// Reverb of a space.  Stored and sent to clients; the sound system does not
 /// apply it to OpenAL.
 class AudioEnvironment : public SimDataBlock
@@ -38,6 +41,10 @@ public:
    F32 mEnvironmentDiffusion = 1.0f;   ///< 0..1, 8 bits
    F32 mAirAbsorption = 0.0f;          ///< -100..0, 10 bits
    S32 mFlags = 0;                     ///< 6 bits
+
+private:
+   /// The fields on the wire, in order; one listing for both directions.
+   void transfer(AudioDataTransfer& t);
 };
 
 /// Occlusion and obstruction of one sound.  Stored and sent; not applied.
@@ -66,6 +73,10 @@ public:
    F32 mAirAbsorption = 0.0f;         ///< 0..10, 9 bits
    S32 mOutsideVolumeHF = 0;          ///< -10000..0
    S32 mFlags = 0;                    ///< 3 bits
+
+private:
+   /// The fields on the wire, in order; one listing for both directions.
+   void transfer(AudioDataTransfer& t);
 };
 
 /// How a sound plays: the fields are the AudioDescriptionData every sound
@@ -91,6 +102,10 @@ public:
    const AudioDescriptionData* getDescription() const { return &mDescription; }
 
    AudioDescriptionData mDescription;
+
+private:
+   /// The fields on the wire, in order; one listing for both directions.
+   void transfer(AudioDataTransfer& t);
 };
 
 /// A sound file with its description and optional sample environment.

@@ -12,7 +12,9 @@
 
 #include "console/console.h"
 #include "console/scriptScanner.h"
+#include "console/scriptPaths.h"
 #include "console/simSet.h"
+#include "console/consoleTypes.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"
@@ -151,6 +153,12 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
          std::string value = getDataField(field.fieldName, index);
          if (!shouldWriteField(field.fieldName, value.c_str()))
             continue;
+         if (field.type == TypeFilename)
+         {
+            char collapsed[1024];
+            Con::collapseScriptPath(collapsed, sizeof(collapsed), value.c_str());
+            value = collapsed;
+         }
          char prefix[1024];
          if (field.elementCount == 1)
             Platform::sprintf(prefix, sizeof(prefix), "%s = \"", field.fieldName);

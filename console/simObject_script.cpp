@@ -9,14 +9,20 @@
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformPaths.h"
 
 #include <vector>
 
 ConsoleMethod(SimObject, save, bool, 3, 4, "(fileName, [selectedOnly])")
 {
-   char path[1024];
-   if (!Con::resolveScriptPath(path, sizeof(path), argv[2]) || !path[0])
+   // Saves always land in the preferences folder.
+   char expanded[1024];
+   if (!Con::resolveScriptPath(expanded, sizeof(expanded), argv[2]))
       return false;
+   StringTableEntry path = getPrefsPath(expanded);
+   if (!path || !path[0])
+      return false;
+   Platform::makeDirectories(path);
    bool selectedOnly = argc > 3 && Platform::atob(argv[3]);
    return object->save(path, selectedOnly);
 }

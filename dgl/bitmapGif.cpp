@@ -70,8 +70,8 @@ bool GBitmap::readGIF(Stream& stream)
    const U32 screenWidth = U32(gif->SWidth);
    const U32 screenHeight = U32(gif->SHeight);
    const GifImageDesc& image = gif->Image;
-   const U32 imageWidth = image.Width > 0 ? U32(image.Width) : screenWidth;
-   const U32 imageHeight = image.Height > 0 ? U32(image.Height) : screenHeight;
+   const U32 imageWidth = image.Width > 0 ? U32(image.Width) : (screenWidth ? screenWidth : 1);
+   const U32 imageHeight = image.Height > 0 ? U32(image.Height) : (screenHeight ? screenHeight : 1);
    const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
    if (!map || map->ColorCount <= 0 || !map->Colors)
    {

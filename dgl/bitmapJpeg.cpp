@@ -34,6 +34,7 @@ namespace
    {
       jpeg_source_mgr pub;
       Stream*         stream;
+      bool            atEnd;   ///< the stream is exhausted: only made-up end markers follow
       JOCTET          buffer[IoBlockSize];
    };
 
@@ -91,6 +92,7 @@ namespace
       U32 count = bitmapStreamRead(*source->stream, source->buffer, IoBlockSize);
       if (count == 0)
       {
+         source->atEnd = true;
          // A cut file ends in a made-up end marker: libjpeg then fills the
          // rest of the picture and warns instead of failing.
          WARNMS(info, JWRN_JPEG_EOF);
@@ -116,6 +118,8 @@ namespace
          }
          count -= long(source->pub.bytes_in_buffer);
          jpegFillInput(info);
+         if (source->atEnd)
+            return;   // nothing left to skip over: leave the end marker in place
       }
    }
 
@@ -164,6 +168,7 @@ namespace
       }
       jpeg_create_decompress(&info);
       source.stream = job->stream;
+      source.atEnd = false;
       source.pub.init_source = &jpegInitSource;
       source.pub.fill_input_buffer = &jpegFillInput;
       source.pub.skip_input_data = &jpegSkipInput;

@@ -246,6 +246,7 @@ bool startEngineServices()
 
 void stopEngineServices()
 {
+   alxClose();   // the sound device closes even when the scripts left it open
    if (ResourceManager::get())
       ResourceManager::get()->purge();
    Platform::destroyFontDC();

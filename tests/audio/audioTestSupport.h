@@ -4,38 +4,25 @@
 #include "audio/audio.h"
 #include "console/consoleCapture.h"
 #include "core/resourceManager.h"
+#include "core/resourceTestSupport.h"
 #include "platform/platformTime.h"
 #include "platformSDL/openALBinding.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace audioTest
 {
    namespace fs = std::filesystem;
+   using resourceTest::readFile;
+   using resourceTest::TempFolder;
+   using resourceTest::writeFile;
 
    inline std::string dataPath(const std::string& name)
    {
       return std::string(OMBRASTEL_TEST_DATA) + "/" + name;
-   }
-
-   inline std::string readFile(const std::string& path)
-   {
-      std::ifstream in(path, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-   }
-
-   inline void writeFile(const std::string& path, const std::string& bytes)
-   {
-      std::ofstream out(path, std::ios::binary);
-      out << bytes;
    }
 
    inline void putU16(std::string& out, U32 value)
@@ -121,30 +108,6 @@ namespace audioTest
       OpenALBinding::alGetSourcei(source, param, &value);
       return value;
    }
-
-   /// A fresh temporary folder, removed at the end of the test.
-   class TempFolder
-   {
-   public:
-      TempFolder()
-      {
-         std::string pattern = (fs::temp_directory_path() / "ombrastel-audio-XXXXXX").string();
-         std::vector<char> buffer(pattern.begin(), pattern.end());
-         buffer.push_back(0);
-         const char* made = ::mkdtemp(buffer.data());
-         mPath = made ? made : "";
-      }
-      ~TempFolder()
-      {
-         std::error_code ignored;
-         fs::remove_all(mPath, ignored);
-      }
-      const std::string& path() const { return mPath; }
-      std::string operator/(const std::string& name) const { return mPath + "/" + name; }
-
-   private:
-      std::string mPath;
-   };
 
    /// The console, a resource tree over the test data and a temporary folder
    /// (files written there before `scan()` join the tree), and an opened

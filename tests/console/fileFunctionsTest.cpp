@@ -1,4 +1,5 @@
 // fileFunctionsTest.cpp -- the file script functions against a real game folder: searching, testing, measuring, deleting, exporting.
+#include "console/scriptPaths.h"
 #include "support/gameFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,22 @@ TEST(FileFunctions, ExportWritesIntoThePreferencesFolder)
    // A name that climbs out is refused by the preferences folder.
    game.eval("export(\"$other\", \"../up.cs\");");
    EXPECT_TRUE(game.saw("getPrefsPath - Filename (../up.cs) cannot be relative."));
+}
+
+TEST(ScriptPaths, ShortFormsModFoldersAndFolders)
+{
+   GameFolder game;
+   char buffer[1024];
+   Con::collapseScriptPath(buffer, sizeof(buffer), (game.root() + "/game/art/x.png").c_str());
+   EXPECT_STREQ(buffer, "game/art/x.png");
+   Con::collapseScriptPath(buffer, sizeof(buffer), "/elsewhere/y.png");
+   EXPECT_STREQ(buffer, "/elsewhere/y.png");
+   Con::collapseScriptPath(buffer, 5, "relative/name.cs");
+   EXPECT_STREQ(buffer, "rela");
+
+   EXPECT_STREQ(Con::modFolderOf((game.root() + "/game/art/x.png").c_str()), "game");
+   EXPECT_EQ(Con::modFolderOf((game.root() + "x/game/x.png").c_str()), nullptr);
+   EXPECT_EQ(Con::modFolderOf("toplevel.cs"), nullptr);
+   EXPECT_STREQ(Con::folderOf("a/B/c.cs"), "a/B");
+   EXPECT_EQ(Con::folderOf("c.cs"), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "console/simSet.h"
 #include "core/memStream.h"
 #include "simTestFixture.h"
+#include "support/gameFolder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -147,23 +148,13 @@ TEST_F(SimTest, SaveReplacesOnlyTheObjectBlock)
    bool writable = access(folder.c_str(), W_OK) == 0;   // root ignores modes
    if (!writable)
    {
-      writeFile(file + ".probe", "");
       EXPECT_FALSE(tree->save(file.c_str()));
       EXPECT_EQ(readFile(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
    }
    chmod(folder.c_str(), 0755);
    EXPECT_FALSE(tree->save((folder + "/no/such/folder/x.cs").c_str()));
 
-   // The saved text rebuilds the objects.
    tree->deleteObject();
-   std::string text = readFile(file);
-   text = text.substr(text.find("new SimGroup"));
-   text = text.substr(0, text.find("//--- OBJECT WRITE END"));
-   eval(text.c_str());
-   SimObject* rebuilt = Sim::findObject("SaveTop/SaveChild");
-   ASSERT_NE(rebuilt, nullptr);
-   EXPECT_STREQ(rebuilt->getDataField(st("value"), nullptr), "42");
-   EXPECT_STREQ(Sim::findObject("SaveTop")->getDataField(st("alpha"), nullptr), "quote\"and\ttab");
    std::remove(file.c_str());
    rmdir(folder.c_str());
 }
@@ -226,4 +217,17 @@ TEST_F(SimTest, ObjectStreamsRoundTripAndRefuseDamage)
    }
    MemStream deep(nest.getPosition(), forged.data(), true, false);
    EXPECT_EQ(Sim::restoreObjectStream(&deep), nullptr);
+}
+
+TEST(SimObjectScriptSave, SavedTextRunsBackThroughExec)
+{
+   GameFolder game;
+   game.eval("new SimGroup(LevelTop) { new ScriptObject(LevelKid) { hp = 7; }; };"
+             "$saved = LevelTop.save(\"game/level.cs\"); LevelTop.delete();");
+   EXPECT_STREQ(Con::getVariable("$saved"), "1");
+   std::string text = GameFolder::readAbsolute(game.prefsFolder() + "/game/level.cs");
+   EXPECT_EQ(text.find("//--- OBJECT WRITE BEGIN ---\r\nnew SimGroup(LevelTop) {\r\n"), 0u);
+   ResourceManager::get()->addPath(game.prefsFolder().c_str(), false, false);
+   EXPECT_EQ(game.eval("return exec(\"game/level.cs\");"), "1");
+   EXPECT_EQ(game.eval("return LevelKid.hp @ \",\" @ (LevelKid.getGroup() == nameToID(LevelTop));"), "7,1");
 }
