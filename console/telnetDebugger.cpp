@@ -613,6 +613,8 @@ void TelnetDebugger::onBreakInstruction(CodeBlock* code, U32 line)
    // Paused while the condition runs: breakpoints it reaches do not nest.
    mProgramPaused = true;
    std::string condition = breakpoint->testExpression;
+   // A condition that does not compile must not reuse the previous result.
+   Con::setVariable("$Debug::result", "");
    Con::evaluatef("$Debug::result = %s;", condition.c_str());
    bool hit = Con::getBoolVariable("$Debug::result", false);
    mProgramPaused = false;

@@ -298,12 +298,15 @@ TEST_F(TelnetDebuggerTest, PassCountsConditionsAndClearAfterHit)
    load("dbgCount.cs", StepScript);
    ASSERT_EQ(noReply(peer, "BRKSET dbgCount.cs 3 true 3 true\n"), "");
    ASSERT_EQ(noReply(peer, "BRKSET dbgCount.cs 8 false 0 %a == 2\n"), "");
+   // Reached right after the true condition above; a condition that does not
+   // compile never pauses.
+   ASSERT_EQ(noReply(peer, "BRKSET dbgCount.cs 4 false 0 (((\n"), "");
 
    ContinuingPeer continuing(peer);
    for (int i = 1; i <= 4; i++)
       Con::evaluate(("dbgInner(" + std::to_string(i) + ");").c_str());
    // Paused on the third hit only; cleared after it.
-   EXPECT_EQ(TelDebugger->getBreakpointCount(), 1u);
+   EXPECT_EQ(TelDebugger->getBreakpointCount(), 2u);
    Con::evaluate("dbgOuter(1);");   // condition false: no pause
    Con::evaluate("dbgOuter(2);");   // condition true
    continuing.stop();
