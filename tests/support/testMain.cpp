@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <clocale>
+#include <cstdlib>
 
 namespace
 {
@@ -27,6 +28,11 @@ namespace
 
 int main(int argc, char** argv)
 {
+   // The drivers of the test environment, unless the caller chose others.
+   // (ctest's ENVIRONMENT list reaches gtest_discover_tests flattened, so
+   // only its first entry arrives there; these make every run the same.)
+   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+   setenv("ALSOFT_DRIVERS", "null", 0);
    std::setlocale(LC_ALL, "C");
    ::testing::InitGoogleTest(&argc, argv);
    ::testing::AddGlobalTestEnvironment(new CoreServicesEnvironment);
