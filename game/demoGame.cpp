@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/simEvent.h"
 #include "console/simGroup.h"
+#include "console/simSet.h"
 #include "console/simManager.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
@@ -20,6 +21,7 @@
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
 #include "platform/tickable.h"
+#include "sim/actionMap.h"
 #include "sim/netInterface.h"
 #include "sim/netStringTable.h"
 
@@ -154,6 +156,13 @@ void DemoGame::onDatagram(const DatagramEvent* event)
    netInterface().receiveDatagram(event);
 }
 
+void DemoGame::onInput(const InputEvent* event)
+{
+   // The canvas sees input first once the GUI exists.
+   if (!ActionMap::handleEventGlobal(event))
+      ActionMap::handleEvent(event);
+}
+
 void DemoGame::onQuit()
 {
    setRunning(false);
@@ -245,6 +254,10 @@ bool startGame(S32 argc, const char** argv)
    registerFrameVariables();
    serverQueryInit();
    Sim::init();
+   ActionMap* globalMap = new ActionMap;
+   globalMap->registerObjectWithName("GlobalActionMap");
+   if (SimSet* active = Sim::getActiveActionMapSet())
+      active->pushObject(globalMap);
    return runEntryScript(argc, argv);
 }
 

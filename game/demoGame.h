@@ -32,6 +32,8 @@ public:
    void shutdown() override;
 
    void onDatagram(const DatagramEvent* event) override;
+   /// The global action map, then the other active maps (last pushed first).
+   void onInput(const InputEvent* event) override;
    void onQuit() override;
    void onElapsedTime(const ElapsedTimeEvent* event) override;
    void onConsoleLine(const ConsoleLineEvent* event) override;
@@ -60,7 +62,7 @@ bool startEngineServices();
 void stopEngineServices();
 
 /// Binds the frame's script globals (`registerFrameVariables`), starts the
-/// Sim manager, then runs the entry script (`runEntryScript`).
+/// Sim manager, registers and pushes "GlobalActionMap", then runs the entry script (`runEntryScript`).
 bool startGame(S32 argc, const char** argv);
 
 /// Binds `$timeScale` (1.0), `$timeAdvance` (0), `$frameSkip` (0) and the

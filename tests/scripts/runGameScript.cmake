@@ -10,6 +10,12 @@
 #    <test>.input     fed to standard input (lines typed into the console window)
 #    <test>.exitcode  the expected exit code (0 when absent)
 #    <test>.args      extra arguments after the script name, one per line
+#    <test>.runs      run the game this many times in the same folder; run i
+#                     gets the extra argument "run<i>" (so $Game::argv4), and
+#                     the outputs are joined in order
+#    <test>.data/     files copied into the project folder first
+#    <test>.project   run with "-project" and this folder (relative to the
+#                     fresh project folder) and no script: start-up failures
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(_name ${SCRIPT} NAME)
@@ -19,6 +25,9 @@ get_filename_component(_dir ${SCRIPT} DIRECTORY)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 file(COPY ${SCRIPT} DESTINATION ${WORKDIR})
+if(IS_DIRECTORY ${_dir}/${_stem}.data)
+  file(COPY ${_dir}/${_stem}.data/ DESTINATION ${WORKDIR})
+endif()
 
 set(_input /dev/null)
 if(EXISTS ${_dir}/${_stem}.input)
@@ -33,14 +42,35 @@ if(EXISTS ${_dir}/${_stem}.args)
   file(STRINGS ${_dir}/${_stem}.args _args)
 endif()
 
-execute_process(
-  COMMAND ${ENGINE} -project ${WORKDIR} ${_name} ${_args}
-  WORKING_DIRECTORY ${WORKDIR}
-  INPUT_FILE ${_input}
-  OUTPUT_VARIABLE _out
-  ERROR_VARIABLE _out
-  RESULT_VARIABLE _rc
-  TIMEOUT 120)
+set(_runs 1)
+if(EXISTS ${_dir}/${_stem}.runs)
+  file(STRINGS ${_dir}/${_stem}.runs _runs LIMIT_COUNT 1)
+endif()
+set(_command ${ENGINE} -project ${WORKDIR} ${_name} ${_args})
+if(EXISTS ${_dir}/${_stem}.project)
+  file(STRINGS ${_dir}/${_stem}.project _project LIMIT_COUNT 1)
+  set(_command ${ENGINE} -project ${_project})
+endif()
+
+set(_out "")
+foreach(_run RANGE 1 ${_runs})
+  set(_run_arg)
+  if(_runs GREATER 1)
+    set(_run_arg run${_run})
+  endif()
+  execute_process(
+    COMMAND ${_command} ${_run_arg}
+    WORKING_DIRECTORY ${WORKDIR}
+    INPUT_FILE ${_input}
+    OUTPUT_VARIABLE _run_out
+    ERROR_VARIABLE _run_out
+    RESULT_VARIABLE _rc
+    TIMEOUT 120)
+  string(APPEND _out "${_run_out}")
+  if(NOT _rc STREQUAL _expected_rc)
+    break()
+  endif()
+endforeach()
 
 file(READ ${EXPECTED} _want)
 # Paths of the project folder differ between machines.
