@@ -10,7 +10,9 @@
 #include "console/scriptEval.h"
 #include "console/scriptScanner.h"
 #include "console/textUnits.h"
+#include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "platform/platformInput.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -384,6 +386,24 @@ ConsoleFunction(gotoWebPage, void, 2, 2, "(address)")
    if (url.size() > 2047)
       url.resize(2047);
    Platform::openWebBrowser(url.c_str());
+}
+
+ConsoleFunction(setEchoFileLoads, void, 2, 2, "(on)")
+{
+   if (ResourceManager* manager = ResourceManager::get())
+      manager->setLogFileAccess(Platform::atob(argv[1]));
+}
+
+ConsoleFunction(activateDirectInput, void, 1, 1, "()")
+{
+   if (!Platform::isDirectInputActive())
+      Platform::activateDirectInput();
+}
+
+ConsoleFunction(deactivateDirectInput, void, 1, 1, "()")
+{
+   if (Platform::isDirectInputActive())
+      Platform::deactivateDirectInput();
 }
 
 // ---- Evaluation, variables and namespaces -------------------------------------------

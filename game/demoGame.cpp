@@ -1,11 +1,14 @@
 // demoGame.cpp -- the application frame: engine start-up and shutdown, the entry script and the frame loop.
 #include "game/demoGame.h"
 
+#include "audio/audio.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/simEvent.h"
 #include "console/simGroup.h"
 #include "console/simSet.h"
+#include "console/telnetConsole.h"
+#include "console/telnetDebugger.h"
 #include "console/simManager.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
@@ -56,8 +59,6 @@ namespace
       }
    } gServerTicks;
 
-   U32 gLastSoundUpdate = 0;
-
    /// Seconds in double precision: the system clock counts from boot, and
    /// after a few days single precision could no longer tell frames apart.
    struct FrameRate
@@ -84,13 +85,11 @@ namespace
       return Platform::formatScratch("%4.1f", rate);
    }
 
-   /// Fixed ticks and the sound update.
+   /// Fixed ticks, then the sound update at most every 125 ms of real time.
    void advancePeriodicTimers(U32 delta)
    {
       ITickable::advanceAll(delta);
-      U32 now = Platform::systemMilliseconds();
-      if (now - gLastSoundUpdate >= U32(DemoGame::SoundUpdateIntervalMs))
-         gLastSoundUpdate = now;   // the sound system's update joins here when it exists
+      alxUpdateIfDue(Platform::systemMilliseconds());
    }
 
    /// The entry script's text: the file read whole, NUL-terminated.
@@ -141,6 +140,10 @@ void DemoGame::runFrame()
    netProcess();
    Platform::processTerminalAndQuit();
    Platform::frameStep();
+   if (TelConsole)
+      TelConsole->process();
+   if (TelDebugger)
+      TelDebugger->process();
    Platform::waitForNextTick();
    dispatchQueuedEvents();
 }
@@ -229,6 +232,8 @@ bool startEngineServices()
    Con::init();
    GameInterface::registerPrefs();
    NetStringTable::createGlobal();
+   TelnetConsole::create();
+   TelnetDebugger::create();
    Platform::detectProcessor();
    Platform::installMathRoutines(0);
    Platform::initialize();
@@ -240,6 +245,8 @@ void stopEngineServices()
    if (ResourceManager::get())
       ResourceManager::get()->purge();
    Platform::terminate();
+   TelnetDebugger::destroy();
+   TelnetConsole::destroy();
    NetStringTable::destroyGlobal();
    Con::shutdown();
    ResourceManager::destroy();

@@ -10,7 +10,7 @@
 ///
 /// One frame, in order: the next journal event (while playing one), datagram
 /// polling, the process's own messages (terminal console, quit request), the
-/// window and device pump, the time manager (queues one `ElapsedTimeEvent`), dispatch of every queued
+/// window and device pump, the telnet console and debugger, the time manager (queues one `ElapsedTimeEvent`), dispatch of every queued
 /// event.
 ///
 /// One elapsed-time event (`onElapsedTime`):
@@ -41,7 +41,6 @@ public:
    enum
    {
       MaxElapsedMs = 1024,          ///< a longer stall advances the game by this much
-      SoundUpdateIntervalMs = 125,
    };
 
    /// The scaled milliseconds that an elapsed time (already capped) advances
@@ -53,12 +52,13 @@ public:
 // ---- Start-up and shutdown, in the order the frame runs them -------------------
 
 /// Sockets, assertion handler, frame allocator, string table, resource
-/// manager, console, frame-pacing preferences, net strings, processor and
-/// math set-up, platform.  False only when the sockets cannot start (after a
+/// manager, console, frame-pacing preferences, net strings, telnet console
+/// and debugger, processor and math set-up, platform.  False only when the sockets cannot start (after a
 /// "Network Error" box).
 bool startEngineServices();
-/// The reverse: resource purge, platform, net strings, console, resource
-/// manager, string table, frame allocator, assertion handler, sockets.
+/// Resource purge, platform, telnet debugger and console, net strings,
+/// console, resource manager, string table, frame allocator, assertion
+/// handler, sockets.
 void stopEngineServices();
 
 /// Binds the frame's script globals (`registerFrameVariables`), starts the

@@ -158,14 +158,16 @@ void ConsoleWindow::echoLogLine(const char* line)
 {
    if (!mEnabled)
       return;
-   // Tabs are shown as '^', as in the console log.
-   U32 length = U32(std::strlen(line));
-   char buffer[4200];
+   // Tabs are shown as '^', as in the console log; colour codes are dropped.
+   char text[4097];
+   std::snprintf(text, sizeof(text), "%s", line);
+   Con::stripColorCodes(text);
+   char buffer[4100];
    U32 out = 0;
    if (mInteractive)
       buffer[out++] = '\r';
-   for (U32 i = 0; i < length && out < 4096; i++)
-      buffer[out++] = line[i] == '\t' ? '^' : line[i];
+   for (const char* c = text; *c; c++)
+      buffer[out++] = *c == '\t' ? '^' : *c;
    buffer[out++] = '\n';
    write(buffer, out);
    if (mInteractive)

@@ -97,7 +97,7 @@ TEST_F(ConsoleWindowTest, LogLinesReplaceThePromptAndRedrawThePartialLine)
 {
    type("ech");
    gWritten.clear();
-   Con::printf("hello\tworld");
+   Con::printf("hello\tw\x02orld");
    EXPECT_EQ(gWritten, "\rhello^world\n% ech");
 
    // Piped: plain lines, no prompt and no echo of typed text.

@@ -1,11 +1,13 @@
 # runGameScript.cmake -- runs a script test through the ombrastel executable and compares what it prints.
 #
-#    cmake -DENGINE=<ombrastel> -DSCRIPT=<test.cs> -DEXPECTED=<test.expected> -DWORKDIR=<dir> -P runGameScript.cmake
+#    cmake -DENGINE=<ombrastel> -DSCRIPT=<test.cs> -DEXPECTED=<test.expected> -DWORKDIR=<dir>
+#          [-DGAME=<folder>] -P runGameScript.cmake
 #
 # The test script is copied into an empty project folder and run as the entry
 # script: ombrastel -project <dir> <test.cs>.  It runs as a game does: it
 # switches the console window on to print, and ends itself with quit().
 # Standard output and standard error together must equal the expected text.
+# With GAME, the whole game folder is copied and SCRIPT names its entry script.
 # Beside the script, optional files:
 #    <test>.input     fed to standard input (lines typed into the console window)
 #    <test>.exitcode  the expected exit code (0 when absent)
@@ -24,7 +26,11 @@ get_filename_component(_dir ${SCRIPT} DIRECTORY)
 
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
-file(COPY ${SCRIPT} DESTINATION ${WORKDIR})
+if(GAME)
+  file(COPY ${GAME}/ DESTINATION ${WORKDIR})
+else()
+  file(COPY ${SCRIPT} DESTINATION ${WORKDIR})
+endif()
 if(IS_DIRECTORY ${_dir}/${_stem}.data)
   file(COPY ${_dir}/${_stem}.data/ DESTINATION ${WORKDIR})
 endif()

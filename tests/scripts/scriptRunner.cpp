@@ -44,15 +44,6 @@ namespace
    }
 }
 
-// The scripts print through echo: all arguments joined.
-ConsoleFunction(echo, void, 2, 0, "(text, ...)")
-{
-   std::string line;
-   for (S32 i = 1; i < argc; i++)
-      line += argv[i];
-   Con::printf("%s", line.c_str());
-}
-
 ConsoleFunction(advanceSimTime, void, 2, 2, "(milliseconds)")
 {
    Sim::advanceTime(U32(Platform::atoi(argv[1])));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/simManager.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"
 
@@ -17,7 +18,8 @@
 /// While alive: the working folder and script root are a fresh folder,
 /// $XDG_DATA_HOME points into it (so the preferences folder is
 /// "<root>/xdg/Pinewick/Ombrastel"), the resource manager knows the folder's
-/// files and allows writes below it, and every printed text is recorded.
+/// files and allows writes below it, the Sim manager runs, and every printed
+/// text is recorded.
 class GameFolder
 {
 public:
@@ -46,10 +48,15 @@ public:
       ResourceManager::create();
       ResourceManager::get()->setWriteablePath(mRoot.c_str());
       rescan();
+      mStartedSim = !Sim::isInitialized();
+      if (mStartedSim)
+         Sim::init();
    }
 
    ~GameFolder()
    {
+      if (mStartedSim)
+         Sim::shutdown();
       Con::removeConsumer(&record);
       ResourceManager::destroy();
       Platform::changeWorkingDirectory(mOldWorking.c_str());
@@ -125,4 +132,5 @@ private:
    std::string mOldScriptRoot;
    std::string mOldData;
    bool mHadData = false;
+   bool mStartedSim = false;
 };

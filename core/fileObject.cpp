@@ -1,0 +1,169 @@
+// fileObject.cpp -- FileObject: whole-file reads by line, writes into the preferences folder, and its script methods.
+#include "core/fileObject.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_CONOBJECT(FileObject);
+
+FileObject::~FileObject()
+{
+   close();
+}
+
+void FileObject::close()
+{
+   mStream.close();
+   delete[] mFileBuffer;
+   mFileBuffer = nullptr;
+   mBufferSize = 0;
+   mCurPos = 0;
+}
+
+bool FileObject::readMemory(const char* fileName)
+{
+   ResourceManager* manager = ResourceManager::get();
+   char expanded[1024];
+   if (!Con::resolveScriptPath(expanded, sizeof(expanded), fileName))
+      return false;
+   StringTableEntry prefs = getPrefsPath(expanded);
+   StringTableEntry path = prefs && prefs[0] && manager && manager->find(prefs) ? prefs : StringTable::insert(expanded);
+
+   close();
+   Stream* stream = manager ? manager->openStreamByName(path) : nullptr;
+   if (!stream)
+      return false;
+   U32 size = stream->getStreamSize();
+   char* buffer = new char[size + 1];
+   bool ok = size == 0 || stream->read(size, buffer);
+   manager->closeStream(stream);
+   if (!ok)
+   {
+      delete[] buffer;
+      return false;
+   }
+   buffer[size] = 0;
+   mFileBuffer = buffer;
+   mBufferSize = size;
+   mCurPos = 0;
+   return true;
+}
+
+bool FileObject::openForWrite(const char* fileName, U32 mode)
+{
+   ResourceManager* manager = ResourceManager::get();
+   char expanded[1024];
+   if (!Con::resolveScriptPath(expanded, sizeof(expanded), fileName))
+      return false;
+   StringTableEntry path = getPrefsPath(expanded);
+   close();
+   if (!path || !path[0] || !manager)
+      return false;
+   return manager->openForWrite(mStream, path, mode);
+}
+
+U32 FileObject::lineEnd() const
+{
+   U32 end = mCurPos;
+   while (end < mBufferSize && mFileBuffer[end] != '\r' && mFileBuffer[end] != '\n')
+      end++;
+   return end;
+}
+
+const char* FileObject::readLine()
+{
+   if (!mFileBuffer || mCurPos >= mBufferSize)
+      return "";
+   U32 end = lineEnd();
+   char* line = Con::allocReturnBuffer(end - mCurPos + 1);
+   std::memcpy(line, mFileBuffer + mCurPos, end - mCurPos);
+   line[end - mCurPos] = 0;
+   mCurPos = end;
+   if (mCurPos < mBufferSize)
+   {
+      // CR LF is one terminator.
+      if (mFileBuffer[mCurPos] == '\r' && mCurPos + 1 < mBufferSize && mFileBuffer[mCurPos + 1] == '\n')
+         mCurPos++;
+      mCurPos++;
+   }
+   return line;
+}
+
+const char* FileObject::peekLine()
+{
+   char* line = Con::allocReturnBuffer(512);
+   line[0] = 0;
+   if (!mFileBuffer || mCurPos >= mBufferSize)
+      return line;
+   U32 length = std::min<U32>(lineEnd() - mCurPos, 511);
+   std::memcpy(line, mFileBuffer + mCurPos, length);
+   line[length] = 0;
+   return line;
+}
+
+void FileObject::writeLine(const char* text)
+{
+   mStream.write(U32(Platform::strlen(text)), text);
+   mStream.write(2, "\r\n");
+}
+
+// ---- Script methods ----------------------------------------------------------------------
+
+ConsoleMethod(FileObject, openForRead, bool, 3, 3, "(fileName)")
+{
+   return object->readMemory(argv[2]);
+}
+
+ConsoleMethod(FileObject, openForWrite, bool, 3, 3, "(fileName)")
+{
+   return object->openForWrite(argv[2], FileStream::Write);
+}
+
+ConsoleMethod(FileObject, openForAppend, bool, 3, 3, "(fileName)")
+{
+   return object->openForWrite(argv[2], FileStream::WriteAppend);
+}
+
+ConsoleMethod(FileObject, isEOF, bool, 2, 2, "()")
+{
+   return object->isEOF();
+}
+
+ConsoleMethod(FileObject, readLine, const char*, 2, 2, "()")
+{
+   return object->readLine();
+}
+
+ConsoleMethod(FileObject, peekLine, const char*, 2, 2, "()")
+{
+   return object->peekLine();
+}
+
+ConsoleMethod(FileObject, writeLine, void, 3, 3, "(text)")
+{
+   object->writeLine(argv[2]);
+}
+
+ConsoleMethod(FileObject, close, void, 2, 2, "()")
+{
+   object->close();
+}
+
+ConsoleMethod(FileObject, writeObject, void, 3, 4, "(object [, prefix])")
+{
+   SimObject* target = Sim::findObject(argv[2]);
+   if (!target)
+   {
+      Con::printf("FileObject::writeObject - Invalid Object!");
+      return;
+   }
+   const char* prefix = argc > 3 ? argv[3] : "\r\n";
+   object->getWriteStream().write(U32(Platform::strlen(prefix)), prefix);
+   target->write(object->getWriteStream(), 0);
+}

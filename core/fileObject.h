@@ -1,0 +1,50 @@
+// fileObject.h -- FileObject: a script object that reads a whole text file line by line or writes lines into the preferences folder.
+#pragma once
+
+#include "console/simObject.h"
+#include "core/fileStream.h"
+
+/// Holds at most one open thing: a read buffer or a write stream; every
+/// open closes the previous one.
+///
+/// Reading takes the file's copy in the preferences folder when the
+/// resource manager knows one, else the file itself; the whole file is read
+/// at once.  Writing always lands in the preferences folder, under the
+/// resource manager's write rule.
+class FileObject : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   DECLARE_CONOBJECT(FileObject);
+
+   FileObject() = default;
+   ~FileObject() override;
+
+   /// False (quietly) when no such file can be read.
+   bool readMemory(const char* fileName);
+   /// mode: FileStream::Write or FileStream::WriteAppend.  False when the
+   /// name has no place in the preferences folder or cannot be written.
+   bool openForWrite(const char* fileName, U32 mode);
+   void close();
+
+   /// True when nothing is open or the read cursor is at the end.
+   bool isEOF() const { return mCurPos >= mBufferSize; }
+   /// The next line without its terminator (CR, LF or CR LF), in a return
+   /// buffer; the cursor moves past the terminator.  "" at the end.
+   const char* readLine();
+   /// The next line without moving, at most 511 characters.
+   const char* peekLine();
+   /// text, then CR LF; nothing without a write stream.
+   void writeLine(const char* text);
+   FileStream& getWriteStream() { return mStream; }
+
+private:
+   /// The end of the line that starts at the cursor (before its terminator).
+   U32 lineEnd() const;
+
+   char* mFileBuffer = nullptr;   ///< whole file, NUL-terminated; null when none
+   U32 mBufferSize = 0;
+   U32 mCurPos = 0;
+   FileStream mStream;
+};

@@ -1,0 +1,56 @@
+// zipObject.h -- ZipObject: a script object that opens a zip archive and hands out StreamObjects for its entries.
+#pragma once
+
+#include "console/simObject.h"
+#include "console/simObjectPtr.h"
+#include "core/streamObject.h"
+
+#include <list>
+
+
+namespace Zip
+{
+   class ZipArchive;
+}
+
+/// Owns at most one open archive and the StreamObjects it made for entry
+/// streams.  A StreamObject whose entry is closed keeps no stream and is
+/// reused for the next entry; all of them are deleted when the archive
+/// closes.  Without an archive every method does nothing and returns 0,
+/// false or "".
+///
+/// Archives opened for writing ("write", "readwrite") must lie where the
+/// resource manager's write rule allows.
+class ZipObject : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   DECLARE_CONOBJECT(ZipObject);
+
+   ZipObject() = default;
+   ~ZipObject() override;
+
+   /// mode: "read", "write" or "readwrite" in any case; anything else reads.
+   bool openArchive(const char* fileName, const char* mode);
+   /// Closes the entry streams, deletes their objects, and closes the
+   /// archive (which writes a changed one).
+   void closeArchive();
+
+   Zip::ZipArchive* getArchive() const { return mArchive; }
+
+   /// The id of a StreamObject over the entry stream; 0 for null.
+   S32 wrapEntryStream(Stream* stream);
+   /// Closes the entry of one of this object's StreamObjects; false (with an
+   /// error) for any other object.
+   bool closeEntry(const char* streamObject);
+
+   /// "name\tsize\tcompressed size\tmethod\tcrc" of file index; "" past the end.
+   const char* getFileEntry(S32 index) const;
+
+private:
+   Zip::ZipArchive* mArchive = nullptr;
+   /// Pointers that clear when a script deletes one of the objects; a list
+   /// keeps each pointer at its address, as its delete notification needs.
+   std::list<SimObjectPtr<StreamObject>> mStreamObjects;
+};

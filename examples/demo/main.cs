@@ -1,0 +1,50 @@
+// main.cs -- entry script of the bundled example game.
+//
+// A tiny headless "game": a few creatures wander a one-dimensional field,
+// eat the berries they step on and report on every turn.  It shows the
+// engine's frame at work without a window: objects and groups, scheduled
+// events on fixed 32 ms steps, script files run with exec, and quit.
+
+enableWinConsole(true);
+
+// Every frame advances the game by exactly 32 ms, so each run prints the
+// same story.
+$timeAdvance = 32;
+
+echo(getVersionString() @ " -- example game");
+echo("running on " @ $platform @ ", " @ $Game::argc @ " arguments");
+
+exec("scripts/field.cs");
+exec("scripts/creatures.cs");
+
+Field::create(12);
+Creatures::create();
+Field::report();
+
+// One turn every 250 ms of game time, eight turns in all.
+$turn = 0;
+schedule(250, 0, "takeTurn");
+
+function takeTurn()
+{
+   $turn++;
+   Creatures::move();
+   if ($turn < 8 && Creatures::countAlive() > 0)
+      schedule(250, 0, "takeTurn");
+   else
+      schedule(0, 0, "endGame");
+}
+
+function endGame()
+{
+   echo("");
+   echo("After " @ $turn @ " turns, at " @ getSimTime() @ " ms of game time:");
+   Field::report();
+   Creatures::report();
+   quit();
+}
+
+function onExit()
+{
+   echo("Goodbye.");
+}

@@ -1,0 +1,7 @@
+// bmp.cpp -- fuzz target: the Windows BMP reader on arbitrary bytes.
+#include "bitmapFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   return bitmapFuzz::readImage(data, size, &GBitmap::readBMP);
+}

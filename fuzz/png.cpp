@@ -1,0 +1,7 @@
+// png.cpp -- fuzz target: the PNG reader: plain and scrambled PNG files on arbitrary bytes.
+#include "bitmapFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   return bitmapFuzz::readImage(data, size, &GBitmap::readPNG);
+}
