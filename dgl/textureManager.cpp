@@ -1,6 +1,8 @@
 // textureManager.cpp -- the texture cache: loading, power-of-two uploads, holds, release and restore of GL textures.
 #include "dgl/textureManager.h"
 
+#include "dgl/chunkedTexture.h"
+
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/resourceManager.h"
@@ -423,6 +425,7 @@ namespace TextureManager
    void destroy()
    {
       AssertISV(gCreated, "TextureManager::destroy - nothing to destroy!");
+      destroyAllChunked();   // their chunk handles release texture objects
       while (gList)
          freeTexture(gList);
       delete[] gHashTable;
@@ -632,6 +635,7 @@ namespace TextureManager
          return;
       gZombie = true;
       postEvent(BeginZombification);
+      freeAllChunks();
 
       Vector<GLuint> names;
       for (TextureObject* walk = gList; walk; walk = walk->next)
@@ -655,6 +659,7 @@ namespace TextureManager
          return;
       gZombie = false;
       gResurrecting = true;
+      freeAllChunks();
 
       for (TextureObject* walk = gList; walk; walk = walk->next)
       {
@@ -691,6 +696,7 @@ namespace TextureManager
          fillObject(walk, bitmap);
       }
 
+      refreshAllChunked();
       postEvent(CacheResurrected);
       gResurrecting = false;
    }
