@@ -4,7 +4,6 @@
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "platform/gameInterface.h"
-#include "platform/platformMessageBox.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/sdlPlatformState.h"
 
@@ -39,21 +38,6 @@ namespace
          return false;
       dlclose(handle);
       return true;
-   }
-
-   void destroyWindowWithMessages()
-   {
-      if (!winState.window)
-         return;
-      Con::printf("Releasing the device context...");
-      Con::printf("Destroying the window...");
-      Platform::destroyGameWindow();
-   }
-
-   void reportModeChangeFailure()
-   {
-      Con::errorf("D3DDevice::setScreenMode - ChangeDisplaySettings failed.");
-      Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
    }
 }
 
@@ -119,24 +103,6 @@ DisplayDevice* D3DDevice::create()
    return new D3DDevice(openGL ? openGL->isFullScreenOnly() : false);
 }
 
-void D3DDevice::releaseContext(bool& texturesKilled)
-{
-   if (!winState.context)
-      return;
-   if (!Video::texturesReleased())
-   {
-      Con::printf("Killing the texture manager...");
-      if (Game)
-         Game->releaseTextures();
-      texturesKilled = true;
-   }
-   Con::printf("Making the rendering context not current...");
-   wglMakeCurrent(nullptr, nullptr);
-   Con::printf("Deleting the rendering context...");
-   wglDeleteContext(winState.context);
-   winState.context = nullptr;
-}
-
 bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    bool killed = false;
@@ -154,7 +120,7 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
          return false;
       winState.context = nullptr;
    }
-   destroyWindowWithMessages();
+   destroyWindow();
 
    if (!loadWrapper())
       return false;
@@ -165,13 +131,7 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    const std::string vendor = glString(GL_VENDOR);
    const std::string renderer = glString(GL_RENDERER);
    const std::string version = glString(GL_VERSION);
-   Con::printf("OpenGL driver information:");
-   if (!vendor.empty())
-      Con::printf("  Vendor: %s", vendor.c_str());
-   if (!renderer.empty())
-      Con::printf("  Renderer: %s", renderer.c_str());
-   if (!version.empty())
-      Con::printf("  Version: %s", version.c_str());
+   reportDriverInfo(vendor.c_str(), renderer.c_str(), version.c_str());
    if (killed)
    {
       Con::printf("Resurrecting the texture manager...");
@@ -220,7 +180,7 @@ void D3DDevice::shutdown()
       wglDeleteContext(winState.context);
       winState.context = nullptr;
    }
-   if (winState.fullScreenMode || (kOnly16Bit && winState.desktopBpp != 16))
+   if (winState.fullScreenMode)
       Platform::restoreDesktopMode();
    OpenGLBinding::unloadLibraries();
 }
@@ -293,42 +253,13 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       return true;
 
    Con::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
-   bool killed = false;
-   releaseContext(killed);
-   destroyWindowWithMessages();
-
    const bool wasFullScreen = winState.fullScreenMode;
-   if (fullScreen)
-   {
-      Con::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
-      if (!Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
-      {
-         Video::setCurrentMode(Video::getResolution(), false);
-         Con::setBoolVariable("$pref::Video::fullScreen", false);
-         Platform::restoreDesktopMode();
-         reportModeChangeFailure();
-         return false;
-      }
-   }
-   else if (kOnly16Bit && desktop.bpp != 16)
-   {
-      Con::printf("Changing the display settings to %dx%dx%d...", desktop.w, desktop.h, 16);
-      if (!Platform::changeDisplayMode(desktop.w, desktop.h, 16, false))
-      {
-         Video::setCurrentMode(Video::getResolution(), true);
-         Con::setBoolVariable("$pref::Video::fullScreen", true);
-         Platform::restoreDesktopMode();
-         reportModeChangeFailure();
-         return false;
-      }
-   }
-   else if (wasFullScreen)
-   {
-      Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
-      Platform::restoreDesktopMode();
-   }
-   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+   bool killed = false;
+   releaseRenderingContext(killed, true);
+   destroyWindow();
 
+   // SDL switches the display through a window, so the window comes first
+   // (it stands in for the curtain window that covers the switch).
    bool newWindow = false;
    if (!winState.window)
    {
@@ -339,54 +270,36 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       if (wglDescribePixelFormat(&winState.drawable, 1, sizeof(PixelFormatDescriptor), &format) <= 0 ||
           !wglSetPixelFormat(&winState.drawable, 1, &format))
          return false;
-      if (!Platform::createGameWindow(mode.w, mode.h, fullScreen))
+      if (!Platform::createGameWindow(mode.w, mode.h, false))
          return false;
       newWindow = true;
    }
-   if (!fullScreen)
+
+   if (fullScreen)
    {
+      if (!switchToFullScreen("D3DDevice", mode))
+         return false;
+      SDL_SetWindowPosition(winState.window, 0, 0);
+   }
+   else
+   {
+      // (The depth switch of a window on a desktop where only 16-bit colour
+      // works does not arise: this platform's OpenGL probe never finds one.)
+      if (wasFullScreen)
+      {
+         Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
+         Platform::restoreDesktopMode();
+      }
       SDL_SetWindowSize(winState.window, mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
-   else
-      SDL_SetWindowPosition(winState.window, 0, 0);
+   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
 
    if (newWindow)
-   {
-      Con::printf("Acquiring a new device context...");
-      const PixelFormatDescriptor& format = winState.drawable.format;
-      Con::printf("Pixel format set:");
-      Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
-                  format.stencilBits);
-   }
-
-   if (!winState.context)
-   {
-      Con::printf("Creating a new rendering context...");
-      winState.context = wglCreateContext(&winState.drawable);
-      if (!winState.context)
-         return false;
-      Con::printf("Making the new rendering context current...");
-      if (!wglMakeCurrent(&winState.drawable, winState.context))
-         return false;
-      if (killed)
-      {
-         Con::printf("Resurrecting the texture manager...");
-         if (Game)
-            Game->restoreTextures();
-      }
-   }
-
-   Video::setCurrentMode(mode, fullScreen);
-   Platform::storeWindowExtent(mode.w, mode.h);
-   char text[64];
-   std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
-   Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
-
-   SDL_ShowWindow(winState.window);
-   SDL_RaiseWindow(winState.window);
-   if (repaint)
-      Con::evaluate("resetCanvas();");
+      reportNewWindowFormat();
+   if (!makeRenderingContext("D3DDevice", killed))
+      return false;
+   publishMode(mode, fullScreen, repaint);
    return true;
 }
 

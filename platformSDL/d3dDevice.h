@@ -67,7 +67,6 @@ public:
 
 private:
    bool loadWrapper();
-   void releaseContext(bool& texturesKilled);
 
    bool mRestoreGamma = false;
 };
