@@ -15,6 +15,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/mipFilters.h"
+#include "dgl/textureManager.h"
 #include "game/net/serverQuery.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathRoutines.h"
@@ -185,6 +186,16 @@ void DemoGame::repaintWindow()
       Canvas->resetUpdateRegions();
 }
 
+void DemoGame::releaseTextures()
+{
+   TextureManager::releaseGLTextures();
+}
+
+void DemoGame::restoreTextures()
+{
+   TextureManager::restoreGLTextures();
+}
+
 void DemoGame::onQuit()
 {
    setRunning(false);
@@ -253,6 +264,7 @@ bool startEngineServices()
    PlatformAssert::install();
    FrameAllocator::init(FrameAllocator::DefaultCapacity);
    StringTable::create();
+   TextureManager::create();
    ResourceManager::create();
    Con::init();
    GameInterface::registerPrefs();
@@ -272,6 +284,9 @@ void stopEngineServices()
    alxClose();   // the sound device closes even when the scripts left it open
    if (ResourceManager::get())
       ResourceManager::get()->purge();
+   // GL names go while the context still exists; the objects go after the
+   // resources (fonts) that hold them.
+   TextureManager::preDestroy();
    Platform::destroyFontDC();
    Platform::terminate();
    TelnetDebugger::destroy();
@@ -279,6 +294,7 @@ void stopEngineServices()
    NetStringTable::destroyGlobal();
    Con::shutdown();
    ResourceManager::destroy();
+   TextureManager::destroy();
    StringTable::destroy();
    FrameAllocator::destroy();
    PlatformAssert::uninstall();
