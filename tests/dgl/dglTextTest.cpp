@@ -67,6 +67,8 @@ namespace
       void SetUp() override
       {
          GLSceneTest::SetUp();
+         if (IsSkipped())
+            return;
          TextureManager::create();
          font.reset(new GFont);
          font->setPlatformFont(new BlockFont);
