@@ -7,7 +7,9 @@
 // name the script are the same on every machine.  The Sim manager runs as in
 // the game; after the script, Sim time advances in 32 ms steps until no
 // timed event is left (at most 10000 steps), and scripts may advance it
-// themselves with advanceSimTime(ms).
+// themselves with advanceSimTime(ms).  Files a script writes go below
+// $Test::tempFolder, a fresh folder removed after the run, never into the
+// folder the runner was started in.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
@@ -16,7 +18,9 @@
 #include "platform/platform.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -73,11 +77,21 @@ int main(int argc, char** argv)
    std::size_t slash = name.find_last_of('/');
    if (slash != std::string::npos)
       name = name.substr(slash + 1);
+   std::string tempPattern = (std::filesystem::temp_directory_path() / "ombrastel-script-XXXXXX").string();
+   const char* tempFolder = ::mkdtemp(&tempPattern[0]);
+   if (!tempFolder)
+   {
+      std::fprintf(stderr, "cannot make a temporary folder\n");
+      return 2;
+   }
+   Con::setVariable("$Test::tempFolder", tempFolder);
    Con::evaluate(script.c_str(), false, name.c_str());
    for (U32 step = 0; step < 10000 && Sim::getEventCount() > 0; step++)
       Sim::advanceTime(32);
    Con::removeConsumer(capture);
    Sim::shutdown();
+   std::error_code ignored;
+   std::filesystem::remove_all(tempPattern, ignored);
 
    if (std::string(argv[2]) == "--print")
    {
