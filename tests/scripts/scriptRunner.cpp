@@ -2,6 +2,10 @@
 //
 //    script_runner <test.cs> <expected.txt>     exit 0 when the output matches
 //    script_runner <test.cs> --print            prints the output only
+//    ... --dso <file>                              compiles the script to a compiled
+//                                                  file, then loads and runs that
+//    ... --load <file>                             loads and runs an existing compiled
+//                                                  file (the script is not read again)
 //
 // The script runs under its file name (without folders), so messages that
 // name the script are the same on every machine.  The Sim manager runs as in
@@ -10,10 +14,12 @@
 // themselves with advanceSimTime(ms).  Files a script writes go below
 // $Test::tempFolder, a fresh folder removed after the run, never into the
 // folder the runner was started in.
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/frameAllocator.h"
+#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -68,7 +74,7 @@ int main(int argc, char** argv)
    Con::addConsumer(capture);
 
    std::string script;
-   if (!readFile(argv[1], script))
+   if (!(argc >= 5 && std::string(argv[3]) == "--load") && !readFile(argv[1], script))
    {
       std::fprintf(stderr, "cannot read %s\n", argv[1]);
       return 2;
@@ -84,14 +90,43 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "cannot make a temporary folder\n");
       return 2;
    }
+   struct RemoveAtEnd
+   {
+      std::string path;
+      ~RemoveAtEnd()
+      {
+         std::error_code ignored;
+         std::filesystem::remove_all(path, ignored);
+      }
+   } removeTempFolder{tempFolder};
    Con::setVariable("$Test::tempFolder", tempFolder);
-   Con::evaluate(script.c_str(), false, name.c_str());
+   bool loadOnly = argc >= 5 && std::string(argv[3]) == "--load";
+   if (argc >= 5 && (loadOnly || std::string(argv[3]) == "--dso"))
+   {
+      CodeBlock compiler;
+      if (!loadOnly && !compiler.compile(argv[4], name.c_str(), script.c_str()))
+      {
+         std::fprintf(stderr, "cannot compile %s\n", argv[1]);
+         return 1;
+      }
+      FileStream stream;
+      U32 version = 0;
+      if (!stream.open(argv[4], FileStream::Read) || !stream.readU32(&version) || version != DSOVersion)
+      {
+         std::fprintf(stderr, "cannot open %s\n", argv[4]);
+         return 1;
+      }
+      CodeBlock* block = new CodeBlock();
+      if (!block->read(StringTable::insert(name.c_str()), stream))
+         return 1;
+      block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+   }
+   else
+      Con::evaluate(script.c_str(), false, name.c_str());
    for (U32 step = 0; step < 10000 && Sim::getEventCount() > 0; step++)
       Sim::advanceTime(32);
    Con::removeConsumer(capture);
    Sim::shutdown();
-   std::error_code ignored;
-   std::filesystem::remove_all(tempPattern, ignored);
 
    if (std::string(argv[2]) == "--print")
    {
