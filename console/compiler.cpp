@@ -189,23 +189,43 @@ std::vector<StmtNode*>& Compiler::parseResults() { return gParseResults; }
 
 // ---- Number texts --------------------------------------------------------------------
 
-void scriptFormatInt(char* buffer, dsize_t size, S64 value)
+dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
 {
+   // Digits are written backwards, two at a time (this runs for every
+   // number an expression turns into text).
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
    char tmp[24];
+   char* end = tmp + sizeof(tmp);
+   char* p = end;
    U64 mag = value < 0 ? U64(0) - U64(value) : U64(value);
-   S32 n = 0;
-   do
+   while (mag >= 100)
    {
-      tmp[n++] = char('0' + mag % 10);
-      mag /= 10;
-   } while (mag);
+      U32 two = U32(mag % 100);
+      mag /= 100;
+      p -= 2;
+      p[0] = pairs[two * 2];
+      p[1] = pairs[two * 2 + 1];
+   }
+   if (mag >= 10)
+   {
+      p -= 2;
+      p[0] = pairs[mag * 2];
+      p[1] = pairs[mag * 2 + 1];
+   }
+   else
+      *--p = char('0' + mag);
    if (value < 0)
-      tmp[n++] = '-';
-   dsize_t i = 0;
-   while (n > 0 && i + 1 < size)
-      buffer[i++] = tmp[--n];
-   if (size)
-      buffer[i] = 0;
+      *--p = '-';
+   if (!size)
+      return 0;
+   dsize_t n = dsize_t(end - p);
+   if (n > size - 1)
+      n = size - 1;
+   std::memcpy(buffer, p, n);
+   buffer[n] = 0;
+   return n;
 }
 
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value)

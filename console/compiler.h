@@ -108,5 +108,6 @@ namespace Compiler
 }
 
 /// Fixed-point print of constants in pools and conversions ("%d", "%g").
-void scriptFormatInt(char* buffer, dsize_t size, S64 value);
+/// scriptFormatInt returns the length written.
+dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value);
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value);
