@@ -1,12 +1,15 @@
 // textureManager.cpp -- the texture cache: loading, power-of-two uploads, holds, release and restore of GL textures.
 #include "dgl/textureManager.h"
 
+#include "dgl/chunkedTexture.h"
+
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
 #include "dgl/gPalette.h"
 #include "game/demoGame.h"
 #include "platform/platformAssert.h"
@@ -52,10 +55,12 @@ namespace
    GLenum gCompressionHint = GL_FASTEST;
 
    /// GL names are made, filled and deleted only while the game shows (a
-   /// minimised window has no usable context) or while restoring.
+   /// minimised window has no usable context) or while restoring, and only
+   /// while a GL library is loaded: without a display (before the canvas, or
+   /// a headless game) textures are kept as objects and bitmaps only.
    bool glWorkAllowed()
    {
-      return isGameActive() || gResurrecting;
+      return (isGameActive() || gResurrecting) && OpenGLBinding::isLoaded();
    }
 
    U32 hashOf(StringTableEntry name)
@@ -383,6 +388,68 @@ namespace
    }
 }
 
+
+// ---- Font sheets ------------------------------------------------------------------------
+
+namespace
+{
+   /// The glyph sheets of every font, as RegisteredTextures.  A font owns its
+   /// sheet bitmaps; the texture objects only refer to them, so the bitmap
+   /// pointer is dropped before a sheet texture is freed (here, or by destroy
+   /// while fonts still live).
+   class FontSheetTextures : public GFontSheetTextures
+   {
+   public:
+      void* registerSheet(const char* name, GBitmap* bitmap, bool nearestFilter) override
+      {
+         TextureHandle* sheet = new TextureHandle(name, bitmap, false);
+         if (nearestFilter)
+            sheet->setFilterNearest();
+         mLive.pushBack(sheet);
+         return sheet;
+      }
+
+      void refreshSheet(void* sheet) override
+      {
+         static_cast<TextureHandle*>(sheet)->refresh();
+      }
+
+      void releaseSheet(void* sheet) override
+      {
+         TextureHandle* handle = static_cast<TextureHandle*>(sheet);
+         detach(*handle);
+         for (U32 i = 0; i < mLive.size(); ++i)
+            if (mLive[i] == handle)
+            {
+               mLive.erase(i);
+               break;
+            }
+         delete handle;
+      }
+
+      /// The manager goes away before the fonts: every sheet texture is
+      /// freed without its bitmap and the fonts keep empty handles (a sheet
+      /// registered while no manager exists gets an empty handle too).
+      void detachAll()
+      {
+         for (TextureHandle* handle : mLive)
+            detach(*handle);
+      }
+
+   private:
+      static void detach(TextureHandle& handle)
+      {
+         if (TextureObject* object = handle.getTextureObject())
+            object->bitmap = nullptr;
+         handle.release();
+      }
+
+      Vector<TextureHandle*> mLive;
+   };
+
+   FontSheetTextures gFontSheets;
+}
+
 // ---- TextureManager ---------------------------------------------------------------------
 
 namespace TextureManager
@@ -408,9 +475,12 @@ namespace TextureManager
       std::memset(gHashTable, 0, sizeof(TextureObject*) * HashSize);
       gList = nullptr;
       gObjectCount = 0;
-      gZombie = false;
+      // Without a GL context there are no GL textures: the manager starts
+      // released, and the first restore with a context downloads everything.
+      gZombie = !OpenGLBinding::isLoaded();
       gResurrecting = false;
       gCreated = true;
+      GFont::setSheetTextures(&gFontSheets);
    }
 
    void preDestroy()
@@ -423,6 +493,10 @@ namespace TextureManager
    void destroy()
    {
       AssertISV(gCreated, "TextureManager::destroy - nothing to destroy!");
+      destroyAllChunked();   // their chunk handles release texture objects
+      // The sheet textures stay installed: fonts that outlive the manager
+      // release their (now empty) sheet handles through them.
+      gFontSheets.detachAll();
       while (gList)
          freeTexture(gList);
       delete[] gHashTable;
@@ -632,6 +706,7 @@ namespace TextureManager
          return;
       gZombie = true;
       postEvent(BeginZombification);
+      freeAllChunks();
 
       Vector<GLuint> names;
       for (TextureObject* walk = gList; walk; walk = walk->next)
@@ -645,16 +720,17 @@ namespace TextureManager
          walk->texGLName = 0;
          walk->smallTexGLName = 0;
       }
-      if (!names.empty())
+      if (!names.empty() && OpenGLBinding::isLoaded())
          glDeleteTextures(GLsizei(names.size()), names.address());
    }
 
    void restoreGLTextures()
    {
-      if (!gCreated || !gZombie)
+      if (!gCreated || !gZombie || !OpenGLBinding::isLoaded())
          return;
       gZombie = false;
       gResurrecting = true;
+      freeAllChunks();
 
       for (TextureObject* walk = gList; walk; walk = walk->next)
       {
@@ -691,6 +767,7 @@ namespace TextureManager
          fillObject(walk, bitmap);
       }
 
+      refreshAllChunked();
       postEvent(CacheResurrected);
       gResurrecting = false;
    }
@@ -931,7 +1008,7 @@ void TextureHandle::setFilterNearest()
    if (!object)
       return;
    object->filterNearest = true;
-   if (object->texGLName && isGameActive())
+   if (object->texGLName && glWorkAllowed())
    {
       glBindTexture(GL_TEXTURE_2D, object->texGLName);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -122,8 +122,9 @@ private:
 ///
 /// Lifecycle: not created -> create -> (releaseGLTextures / restoreGLTextures)*
 /// -> preDestroy -> destroy.  GL work (making, uploading, deleting GL names)
-/// happens only while the game is active or the manager is restoring; at
-/// other times the same calls only update the objects.
+/// happens only while a GL library is loaded and the game is active or the
+/// manager is restoring; at other times the same calls only update the
+/// objects.
 namespace TextureManager
 {
    /// Events posted to registered callbacks.
@@ -135,15 +136,22 @@ namespace TextureManager
    typedef void (*EventCallback)(U32 eventCode, void* userData);
 
    /// Binds the "$pref::OpenGL::..." texture settings, allocates the
-   /// dictionary.  A second call is a fatal assertion.
+   /// dictionary and installs the fonts' sheet textures
+   /// (GFont::setSheetTextures): from then on every glyph sheet is a
+   /// RegisteredTexture named after the sheet, and GFont::getTextureSheet
+   /// gives a TextureHandle* on it (empty once the manager is destroyed).
+   /// The font keeps owning the sheet bitmap.  A second call is a fatal
+   /// assertion.
    void create();
    /// Deletes every GL name (objects stay).
    void preDestroy();
-   /// Frees every object with its GL names and bitmap.  Handles still around
-   /// become inert (their release does nothing).
+   /// Frees every object with its GL names and bitmap (font sheets without
+   /// theirs).  Handles still around become inert (their release does
+   /// nothing).
    void destroy();
    bool isCreated();
-   /// True between releaseGLTextures and restoreGLTextures.
+   /// True between releaseGLTextures and restoreGLTextures, and from create
+   /// until the first restore when no GL library was loaded then.
    bool isZombie();
 
    /// The object for (name, type, clamp), loading its bitmap when new.  Null
@@ -175,7 +183,8 @@ namespace TextureManager
    void releaseGLTextures();
    /// After the display is rebuilt: downloads every texture again, reloading
    /// bitmaps by name, then posts CacheResurrected.  A texture whose file is
-   /// gone is reported on the console and left without a GL name.
+   /// gone is reported on the console and left without a GL name.  Nothing
+   /// happens while no GL library is loaded.
    void restoreGLTextures();
 
    U32 registerEventCallback(EventCallback callback, void* userData);

@@ -15,6 +15,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/mipFilters.h"
+#include "dgl/textureManager.h"
 #include "game/net/serverQuery.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
@@ -24,6 +25,7 @@
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformTime.h"
+#include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platform/tickable.h"
 #include "sim/actionMap.h"
@@ -168,6 +170,16 @@ void DemoGame::onInput(const InputEvent* event)
       ActionMap::handleEvent(event);
 }
 
+void DemoGame::releaseTextures()
+{
+   TextureManager::releaseGLTextures();
+}
+
+void DemoGame::restoreTextures()
+{
+   TextureManager::restoreGLTextures();
+}
+
 void DemoGame::onQuit()
 {
    setRunning(false);
@@ -200,6 +212,10 @@ void DemoGame::onElapsedTime(const ElapsedTimeEvent* event)
    Sim::advanceTime(delta);
    advancePeriodicTimers(delta);
    netSendPacketsToServer();
+   // Textures made while no display existed get their GL names on the first
+   // frame that has one (unless the display released them on purpose).
+   if (TextureManager::isZombie() && OpenGLBinding::isLoaded() && !Video::texturesReleased())
+      TextureManager::restoreGLTextures();
    // The canvas renders here once the GUI exists (every frameSkip-th frame
    // in full while the game is active); without a canvas nothing is drawn and
    // the frame counter stands still.
@@ -230,6 +246,7 @@ bool startEngineServices()
    PlatformAssert::install();
    FrameAllocator::init(FrameAllocator::DefaultCapacity);
    StringTable::create();
+   TextureManager::create();
    ResourceManager::create();
    Con::init();
    GameInterface::registerPrefs();
@@ -249,6 +266,9 @@ void stopEngineServices()
    alxClose();   // the sound device closes even when the scripts left it open
    if (ResourceManager::get())
       ResourceManager::get()->purge();
+   // GL names go while the context still exists; the objects go after the
+   // resources (fonts) that hold them.
+   TextureManager::preDestroy();
    Platform::destroyFontDC();
    Platform::terminate();
    TelnetDebugger::destroy();
@@ -256,6 +276,7 @@ void stopEngineServices()
    NetStringTable::destroyGlobal();
    Con::shutdown();
    ResourceManager::destroy();
+   TextureManager::destroy();
    StringTable::destroy();
    FrameAllocator::destroy();
    PlatformAssert::uninstall();
