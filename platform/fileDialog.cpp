@@ -80,25 +80,40 @@ const char* FileDialog::getFlag(void* object, const char*)
    return (static_cast<FileDialog*>(object)->mFlags & Flag) ? "true" : "false";
 }
 
+namespace
+{
+   /// The rule both path fields share: "" is taken as it is; anything else
+   /// is made absolute (and must name a folder when mustBeFolder), else the
+   /// field keeps its value with a message.  True with path filled when the
+   /// new value is a path.
+   bool takeFieldPath(const char* fieldName, const char* data, StringTableEntry& field, bool mustBeFolder,
+                      char (&path)[MaxFieldPath])
+   {
+      if (!data || !*data)
+      {
+         field = intern("");
+         return false;
+      }
+      if (!absoluteFieldPath(data, path, sizeof(path)))
+      {
+         Con::warnf("FileDialog - %s '%s' is too long; it stays '%s'.", fieldName, data, field);
+         return false;
+      }
+      if (mustBeFolder && !Platform::pathIsDirectory(path))
+      {
+         Con::warnf("FileDialog - %s '%s' is not a folder; it stays '%s'.", fieldName, data, field);
+         return false;
+      }
+      return true;
+   }
+}
+
 bool FileDialog::setDefaultPath(void* object, const char* data)
 {
    FileDialog* dialog = static_cast<FileDialog*>(object);
-   if (!data || !*data)
-   {
-      dialog->mDefaultPath = intern("");
-      return false;
-   }
    char path[MaxFieldPath];
-   if (!absoluteFieldPath(data, path, sizeof(path)))
-   {
-      Con::warnf("FileDialog - DefaultPath '%s' is too long; it stays '%s'.", data, dialog->mDefaultPath);
+   if (!takeFieldPath("DefaultPath", data, dialog->mDefaultPath, true, path))
       return false;
-   }
-   if (!Platform::pathIsDirectory(path))
-   {
-      Con::warnf("FileDialog - DefaultPath '%s' is not a folder; it stays '%s'.", data, dialog->mDefaultPath);
-      return false;
-   }
    // Files chosen below the folder are then found by the resource tree.
    if (ResourceManager* manager = ResourceManager::get())
       manager->addResPath(path);
@@ -109,18 +124,9 @@ bool FileDialog::setDefaultPath(void* object, const char* data)
 bool FileDialog::setDefaultFile(void* object, const char* data)
 {
    FileDialog* dialog = static_cast<FileDialog*>(object);
-   if (!data || !*data)
-   {
-      dialog->mDefaultFile = intern("");
-      return false;
-   }
    char path[MaxFieldPath];
-   if (!absoluteFieldPath(data, path, sizeof(path)))
-   {
-      Con::warnf("FileDialog - DefaultFile '%s' is too long; it stays '%s'.", data, dialog->mDefaultFile);
-      return false;
-   }
-   dialog->mDefaultFile = intern(path);
+   if (takeFieldPath("DefaultFile", data, dialog->mDefaultFile, false, path))
+      dialog->mDefaultFile = intern(path);
    return false;
 }
 
@@ -307,6 +313,8 @@ bool OpenFolderDialog::takeAnswer(const std::vector<std::string>& chosen)
    mFileName = intern(folder.c_str());
    return true;
 }
+
+// ---- Script methods ------------------------------------------------------------------------
 
 ConsoleMethod(FileDialog, Execute, bool, 2, 2, "()")
 {
