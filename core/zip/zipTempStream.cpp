@@ -14,12 +14,12 @@ ZipTempStream::~ZipTempStream()
 bool ZipTempStream::openTemp()
 {
    close();
-   mPath = Platform::newTempFileName();
-   if (!mPath || !*mPath || !FileStream::open(mPath, ReadWrite))
-   {
-      mPath = nullptr;
+   // FileStream::open closes first, through our close, which forgets mPath:
+   // the path is kept only once the file is open, so that closing removes it.
+   StringTableEntry path = Platform::newTempFileName();
+   if (!path || !*path || !FileStream::open(path, ReadWrite))
       return false;
-   }
+   mPath = path;
    return true;
 }
 
