@@ -14,13 +14,19 @@ ZipTempStream::~ZipTempStream()
 bool ZipTempStream::openTemp()
 {
    close();
-   // FileStream::open closes first, through our close, which forgets mPath:
-   // the path is kept only once the file is open, so that closing removes it.
-   StringTableEntry path = Platform::newTempFileName();
-   if (!path || !*path || !FileStream::open(path, ReadWrite))
-      return false;
-   mPath = path;
-   return true;
+   // The name is free when drawn, but the folder is shared: the file is
+   // created only if nothing took the name since, else another is drawn.
+   for (U32 attempt = 0; attempt < 16; attempt++)
+   {
+      StringTableEntry path = Platform::newTempFileName();
+      if (path && *path && FileStream::open(path, ReadWriteNew))
+      {
+         mPath = path;
+         return true;
+      }
+   }
+   mPath = nullptr;
+   return false;
 }
 
 void ZipTempStream::close()
