@@ -10,13 +10,7 @@ using glScene::Picture;
 
 namespace
 {
-   const ColorI Red(255, 0, 0);
-   const ColorI Green(0, 255, 0);
-   const ColorI Blue(0, 0, 255);
-   const ColorI White(255, 255, 255);
-
-   const std::vector<std::pair<char, ColorI>> Key = {
-      {'R', Red}, {'G', Green}, {'B', Blue}, {'W', White}, {'Y', ColorI(255, 255, 0)}};
+   using namespace glScene;
 
    /// A 4x3 texture made straight through GL (no texture manager), each texel
    /// its own colour, with nearest filtering so that blits copy texels exactly:

@@ -1,5 +1,5 @@
 // dglTextTest.cpp -- text drawn under llvmpipe from font sheet textures: colour codes, tabs, clipping, sheets and display resets.
-#include "glSceneSupport.h"
+#include "textureSceneSupport.h"
 
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
@@ -7,19 +7,11 @@
 
 #include <memory>
 
-using glScene::GLSceneTest;
-using glScene::Picture;
+using glScene::TexturedSceneTest;
 
 namespace
 {
-   const ColorI Red(255, 0, 0);
-   const ColorI Green(0, 255, 0);
-   const ColorI Blue(0, 0, 255);
-   const ColorI White(255, 255, 255);
-   const ColorI Yellow(255, 255, 0);
-
-   const std::vector<std::pair<char, ColorI>> Key = {
-      {'R', Red}, {'G', Green}, {'B', Blue}, {'W', White}, {'Y', Yellow}};
+   using namespace glScene;
 
    /// A platform font of solid blocks: every code from 32 below 0x2000 is in
    /// the face (tab is not); a glyph is 3x3 full coverage standing on the
@@ -61,28 +53,19 @@ namespace
    using Rows = std::vector<std::string>;
 
    /// A texture manager (which gives fonts their sheet textures) and a block font.
-   class TextTest : public GLSceneTest
+   class TextTest : public TexturedSceneTest
    {
    protected:
       void SetUp() override
       {
-         GLSceneTest::SetUp();
-         if (IsSkipped())
-            return;
-         TextureManager::create();
+         TexturedSceneTest::SetUp();
          font.reset(new GFont);
          font->setPlatformFont(new BlockFont);
       }
       void TearDown() override
       {
          font.reset();
-         if (TextureManager::isCreated())
-         {
-            TextureManager::preDestroy();
-            TextureManager::destroy();
-         }
-         dglClearBitmapModulation();
-         dglSetTextAnchorColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
+         TexturedSceneTest::TearDown();
       }
 
       Rows cut(S32 x, S32 y, S32 w, S32 h)
@@ -263,6 +246,7 @@ TEST_F(TextTest, TheManagerMayGoFirstAndFontsKeepTheirSheets)
    EXPECT_TRUE(sheet->isNull());
    ASSERT_TRUE(font->loadCharInfo('B'));   // still rasterised and packed
    font.reset();
+   TextureManager::create();   // for the fixture to end
 }
 
 TEST(TextureManagerWithoutDisplay, TexturesWaitWithoutGLCallsAndDownloadWithTheFirstDisplay)

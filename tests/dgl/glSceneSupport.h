@@ -20,6 +20,15 @@ namespace glScene
    constexpr S32 Width = 640;   // the smallest windowed mode the device takes
    constexpr S32 Height = 480;
 
+   const ColorI Red(255, 0, 0);
+   const ColorI Green(0, 255, 0);
+   const ColorI Blue(0, 0, 255);
+   const ColorI White(255, 255, 255);
+   const ColorI Yellow(255, 255, 0);
+   /// The characters asText shows these colours as.
+   const std::vector<std::pair<char, ColorI>> Key = {
+      {'R', Red}, {'G', Green}, {'B', Blue}, {'W', White}, {'Y', Yellow}};
+
    /// Opens the display once for a suite; every test starts on a black back buffer
    /// with the whole window as the clip rectangle.
    class GLSceneTest : public ::testing::Test
@@ -58,6 +67,7 @@ namespace glScene
          ASSERT_EQ(mode.h, Height);
          dglResetGLState();
          dglClearBitmapModulation();
+         dglSetTextAnchorColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
          dglSetClipRect(RectI(0, 0, Width, Height));
          glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
          glClear(GL_COLOR_BUFFER_BIT);

@@ -4,7 +4,7 @@
 // deliberate change of what the drawing library draws, rewrite them with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build/tests/test_dgl --gtest_filter='GoldenScene*'
 // and look at them before committing.
-#include "glSceneSupport.h"
+#include "textureSceneSupport.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -19,16 +19,12 @@
 #include <cstring>
 #include <memory>
 
-using glScene::GLSceneTest;
 using glScene::Picture;
+using glScene::TexturedSceneTest;
 
 namespace
 {
-   const ColorI Red(255, 0, 0);
-   const ColorI Green(0, 255, 0);
-   const ColorI Blue(0, 0, 255);
-   const ColorI White(255, 255, 255);
-   const ColorI Yellow(255, 255, 0);
+   using namespace glScene;
 
    /// Each scene is drawn into this corner of the window.
    constexpr S32 SceneW = 96;
@@ -123,27 +119,9 @@ namespace
    }
 
    /// A texture manager for the scenes' bitmaps and fonts.
-   class GoldenScene : public GLSceneTest
+   class GoldenScene : public TexturedSceneTest
    {
    protected:
-      void SetUp() override
-      {
-         GLSceneTest::SetUp();
-         if (IsSkipped())
-            return;
-         TextureManager::create();
-      }
-      void TearDown() override
-      {
-         if (TextureManager::isCreated())
-         {
-            TextureManager::preDestroy();
-            TextureManager::destroy();
-         }
-         dglClearBitmapModulation();
-         dglSetTextAnchorColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
-      }
-
       /// A 12x8 RGBA picture: red rising left to right, green top to bottom,
       /// blue 128, the right quarter half transparent, a white top-left texel.
       static TextureHandle makeTexture()

@@ -1,5 +1,5 @@
 // textureManagerTest.cpp -- the texture cache: lookups by key, holds, power-of-two uploads, release and restore, drawn under llvmpipe.
-#include "glSceneSupport.h"
+#include "textureSceneSupport.h"
 
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
@@ -9,65 +9,19 @@
 
 #include <string>
 
-using glScene::GLSceneTest;
 
 namespace
 {
    /// A texture manager and a resource manager over a fresh folder of images.
-   class TextureCacheTest : public GLSceneTest
+   class TextureCacheTest : public glScene::TexturedSceneTest
    {
    protected:
-      ConsoleCapture console;
-      resourceTest::TempFolder folder;
-
-      void SetUp() override
-      {
-         GLSceneTest::SetUp();
-         if (IsSkipped())
-            return;
-         ResourceManager::create();
-         TextureManager::create();
-      }
-      void TearDown() override
-      {
-         if (!TextureManager::isCreated())
-            return;   // skipped
-         TextureManager::preDestroy();
-         TextureManager::destroy();
-         ResourceManager::destroy();
-         if (HasFailure())
-            for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
-               std::printf("console: %s\n", line.text.c_str());
-      }
-
       /// An RGB image of the given size whose pixel (x, y) is (x * 10, y * 10, 200), as PNG.
       void writeImage(const std::string& name, U32 width, U32 height)
       {
-         GBitmap bitmap(width, height, false, GBitmap::RGB);
-         for (U32 y = 0; y < height; ++y)
-            for (U32 x = 0; x < width; ++x)
-            {
-               U8* p = bitmap.getAddress(S32(x), S32(y));
-               p[0] = U8(x * 10);
-               p[1] = U8(y * 10);
-               p[2] = 200;
-            }
-         std::string path = folder / name;
-         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-         FileStream stream;
-         ASSERT_TRUE(stream.open(path.c_str(), FileStream::Write));
-         ASSERT_TRUE(bitmap.writePNG(stream));
-         stream.close();
-      }
-      void scan() { ASSERT_TRUE(ResourceManager::get()->addResPath(folder.path().c_str())); }
-      std::string name(const std::string& relative) { return folder / relative; }
-
-      bool sawContaining(const std::string& text)
-      {
-         for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
-            if (line.text.find(text) != std::string::npos)
-               return true;
-         return false;
+         GBitmap* bitmap = makeBitmap(width, height, [](U32 x, U32 y) { return ColorI(U8(x * 10), U8(y * 10), 200); });
+         writePNG(name, *bitmap);
+         delete bitmap;
       }
    };
 
@@ -80,7 +34,7 @@ TEST_F(TextureCacheTest, NamesFindTheirFilesWalkingUpAndMissingOnesFailWithAMess
    writeImage("ui/button.png", 100, 60);
    scan();
 
-   TextureHandle button(name("ui/button").c_str());
+   TextureHandle button(path("ui/button").c_str());
    ASSERT_FALSE(button.isNull());
    EXPECT_EQ(button.getWidth(), 100u);
    EXPECT_EQ(button.getHeight(), 60u);
@@ -90,13 +44,13 @@ TEST_F(TextureCacheTest, NamesFindTheirFilesWalkingUpAndMissingOnesFailWithAMess
    EXPECT_EQ(button.getBitmap(), nullptr);   // a BitmapTexture drops its bitmap once downloaded
 
    // A name in a folder that has no such file finds the one a folder up.
-   TextureHandle walked(name("ui/skins/dark/button").c_str());
+   TextureHandle walked(path("ui/skins/dark/button").c_str());
    EXPECT_EQ(walked.getTextureObject(), button.getTextureObject());
 
-   TextureHandle missing(name("ui/nothing").c_str());
+   TextureHandle missing(path("ui/nothing").c_str());
    EXPECT_TRUE(missing.isNull());
    EXPECT_EQ(missing.getGLName(), 0u);
-   EXPECT_TRUE(console.saw("Could not locate texture: " + name("ui/nothing")));
+   EXPECT_TRUE(saw("Could not locate texture: " + path("ui/nothing")));
    EXPECT_TRUE(TextureHandle("").isNull());
 }
 
@@ -106,9 +60,9 @@ TEST_F(TextureCacheTest, HandlesShareObjectsByKeyAndCountHolds)
    scan();
    const U32 before = TextureManager::getObjectCount();
    {
-      TextureHandle first(name("a").c_str());
-      TextureHandle second(name("a").c_str());
-      TextureHandle clamped(name("a").c_str(), BitmapTexture, true);
+      TextureHandle first(path("a").c_str());
+      TextureHandle second(path("a").c_str());
+      TextureHandle clamped(path("a").c_str(), BitmapTexture, true);
       EXPECT_EQ(first.getTextureObject(), second.getTextureObject());
       EXPECT_NE(first.getTextureObject(), clamped.getTextureObject());
       EXPECT_EQ(first.getTextureObject()->refCount, 2);
@@ -122,7 +76,7 @@ TEST_F(TextureCacheTest, HandlesShareObjectsByKeyAndCountHolds)
 
    // A held texture outlives its holds until clearTextureHolds.
    {
-      TextureHandle held(name("a").c_str(), HeldTexture);
+      TextureHandle held(path("a").c_str(), HeldTexture);
       ASSERT_FALSE(held.isNull());
    }
    EXPECT_EQ(TextureManager::getObjectCount(), before + 1);
@@ -134,7 +88,7 @@ TEST_F(TextureCacheTest, UploadsPadToPowersOfTwoByRepeatingTheLastPixel)
 {
    writeImage("odd.png", 3, 2);
    scan();
-   TextureHandle odd(name("odd").c_str(), BitmapKeepTexture);
+   TextureHandle odd(path("odd").c_str(), BitmapKeepTexture);
    ASSERT_NE(odd.getGLName(), 0u);
    ASSERT_NE(odd.getBitmap(), nullptr);   // kept
 
@@ -170,8 +124,8 @@ TEST_F(TextureCacheTest, ReleaseAndRestoreDownloadAgainAndAMissingFileOnlyFailsI
    scan();
    gEvents.clear();
    U32 key = TextureManager::registerEventCallback(recordEvent, nullptr);
-   TextureHandle keep(name("keep").c_str());
-   TextureHandle gone(name("gone").c_str());
+   TextureHandle keep(path("keep").c_str());
+   TextureHandle gone(path("gone").c_str());
    ASSERT_NE(keep.getGLName(), 0u);
 
    TextureManager::releaseGLTextures();
@@ -180,12 +134,12 @@ TEST_F(TextureCacheTest, ReleaseAndRestoreDownloadAgainAndAMissingFileOnlyFailsI
    TextureManager::releaseGLTextures();   // already released: nothing
    EXPECT_EQ(gEvents, (std::vector<U32>{0}));
 
-   std::filesystem::remove(name("gone.png"));
+   std::filesystem::remove(path("gone.png"));
    TextureManager::restoreGLTextures();
    EXPECT_FALSE(TextureManager::isZombie());
    EXPECT_NE(keep.getGLName(), 0u);
    EXPECT_EQ(gone.getGLName(), 0u);
-   EXPECT_TRUE(sawContaining("Error resurrecting the texture cache"));
+   EXPECT_TRUE(saw("Error resurrecting the texture cache"));
    EXPECT_EQ(gEvents, (std::vector<U32>{0, 1}));
 
    dglDrawBitmap(keep.getTextureObject(), Point2I(0, 0));
