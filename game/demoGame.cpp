@@ -10,6 +10,7 @@
 #include "console/telnetConsole.h"
 #include "console/telnetDebugger.h"
 #include "console/simManager.h"
+#include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
@@ -315,6 +316,7 @@ bool startGame(S32 argc, const char** argv)
    globalMap->registerObjectWithName("GlobalActionMap");
    if (SimSet* active = Sim::getActiveActionMapSet())
       active->pushObject(globalMap);
+   initChunkMappings();
    return runEntryScript(argc, argv);
 }
 
