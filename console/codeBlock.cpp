@@ -327,14 +327,23 @@ bool CodeBlock::compile(const char* outputPath, const char* fileName, const char
 
 const char* CodeBlock::compileAndRun(const char* text, const char* fileName, bool noCalls, S32 frameSelector)
 {
+   if (!compileInMemory(text, fileName))
+   {
+      delete this;
+      return "";
+   }
+   return exec(0, fileName ? name : nullptr, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+}
+
+bool CodeBlock::compileInMemory(const char* text, const char* fileName)
+{
    Compiler::setIdentsRecordFixups(false);
    setNames(fileName, false);
    parseText(text, name);
    if (Compiler::parseResults().empty())
    {
       Compiler::arenaReset();
-      delete this;
-      return "";
+      return false;
    }
 
    Compiler::resetTables();
@@ -371,8 +380,7 @@ const char* CodeBlock::compileAndRun(const char* text, const char* fileName, boo
    if (name && lineEntryCount)
       buildBreakableRuns();
    addToList();
-
-   return exec(0, fileName ? name : nullptr, nullptr, 0, nullptr, noCalls, nullptr, frameSelector);
+   return true;
 }
 
 // ---- Loading -------------------------------------------------------------------------------------
@@ -573,6 +581,10 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
          case OperandWord:
             if ((op == OP_Call || op == OP_CallResolve) && i == opAt[i] + 3 && v > CallParent)
                return bad("unknown call kind");
+            // Function calls are stored unresolved; only the interpreter
+            // marks them resolved (in memory).
+            if (op == OP_Call && i == opAt[i] + 3 && v == CallFunction)
+               return bad("resolved call in a file");
             break;
       }
    }

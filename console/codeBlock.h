@@ -99,6 +99,10 @@ public:
    /// the innermost.
    const char* compileAndRun(const char* text, const char* fileName, bool noCalls, S32 frameSelector);
 
+   /// Compiles text into this block without running it (items parsed
+   /// before a syntax error are kept).  False when nothing was parsed.
+   bool compileInMemory(const char* text, const char* fileName);
+
    /// Runs code from ip (see compiledEval.cpp).  With argv the start is a
    /// function's entry point.  Returns the current text when the code returns.
    const char* exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,

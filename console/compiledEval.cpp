@@ -24,6 +24,19 @@ namespace
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
    bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
    U64 gFrameSerial = 0;        // numbers the frames that runs push, for the variable sites
+   U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
+
+   // Counts a backward jump against the loop budget; true when scripts must stop.
+   inline bool loopBudgetSpent(U32 target, U32 ip)
+   {
+      if (!gLoopBudget || target >= ip)
+         return false;
+      if (--gLoopBudget)
+         return false;
+      Con::errorf("Script stopped: loop budget exhausted.");
+      gUnwinding = true;
+      return true;
+   }
    std::uintptr_t gStackBase = 0;
 
    // C++ stack the interpreter may use below its outermost run, whatever the
@@ -125,6 +138,11 @@ U32 ScriptEval::getCallDepth()
 bool ScriptEval::isUnwinding()
 {
    return gUnwinding;
+}
+
+void ScriptEval::setLoopBudget(U64 jumps)
+{
+   gLoopBudget = jumps;
 }
 
 // ---- The interpreter -----------------------------------------------------------------
@@ -459,31 +477,35 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_JumpIfFloatZero:
             if (POP_FLOAT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
             break;
          case OP_JumpIfIntZero:
             if (POP_INT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
             break;
          case OP_JumpIfFloatNonZero:
             if (POP_FLOAT() != 0)
-               ip = U32(codeWords[ip]);
+            {
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+            }
             else
                ip++;
             break;
          case OP_JumpIfIntNonZero:
             if (POP_INT() != 0)
-               ip = U32(codeWords[ip]);
+            {
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+            }
             else
                ip++;
             break;
          case OP_JumpIfIntZeroKeep:
             if (TOP_INT() == 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
             {
                POP_INT();
@@ -492,7 +514,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          case OP_JumpIfIntNonZeroKeep:
             if (TOP_INT() != 0)
-               ip = U32(codeWords[ip]);
+               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
             {
                POP_INT();
@@ -500,7 +522,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             break;
          case OP_Jump:
-            ip = U32(codeWords[ip]);
+            { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             break;
 
          case OP_Return:

@@ -7,7 +7,7 @@
 #include <vector>
 
 class CodeBlock;
-class StmtNode;
+struct StmtNode;
 
 namespace Compiler
 {

@@ -29,6 +29,11 @@ namespace ScriptEval
    /// True while scripts are being stopped after the depth limit was hit.
    bool isUnwinding();
 
+   /// A watchdog for tools that run untrusted text (fuzzers): after this many
+   /// backward jumps every running script stops as at the depth limit.  0
+   /// (the default) means no limit.  Counts down across runs until set again.
+   void setLoopBudget(U64 jumps);
+
    // ---- Objects (filled in by the object model) -------------------------------
 
    /// The object a text names (name, path or id); null for a text with a blank.

@@ -1,9 +1,13 @@
 // dgl.cpp -- the drawing library: colour state, lines, rectangles, blits, clip rectangle, viewport, projection and matrices.
 #include "dgl/dgl.h"
 
+#include "core/frameAllocator.h"
+#include "core/unicode.h"
+#include "dgl/gFont.h"
 #include "dgl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "math/mathRoutines.h"
+#include "platform/platformString.h"
 #include "platform/platformWindow.h"
 
 #include <new>
@@ -12,6 +16,7 @@ namespace
 {
    ColorI gBitmapModulation(255, 255, 255, 255);
    ColorI gTextAnchorColor(255, 255, 255, 255);
+   ColorI gStackColor(255, 255, 255, 255);   ///< the colour text code 16 saves and 17 restores
 
    RectI gClipRect;
    RectI gViewport;
@@ -292,6 +297,200 @@ void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle)
       glVertex2fv(vertex);
    }
    glEnd();
+}
+
+// ---- Text ---------------------------------------------------------------------------------
+
+namespace
+{
+   /// One corner of a glyph quad in the text batch (20 bytes, the layout the
+   /// vertex arrays point into).
+   struct GlyphVertex
+   {
+      F32 x, y;
+      F32 u, v;
+      U8 color[4];
+   };
+   static_assert(sizeof(GlyphVertex) == 20, "glyph vertices are 20 bytes");
+
+   /// Text control code -> colour-table index; -1 for codes that pick no colour.
+   S32 colorIndexOfCode(UTF16 code)
+   {
+      switch (code)
+      {
+      case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+         return S32(code) - 1;
+      case 11: return 7;
+      case 12: return 8;
+      case 14: return 9;
+      default: return -1;
+      }
+   }
+
+   /// The glyph quads of one run on one sheet, drawn in one glDrawArrays.
+   struct TextBatch
+   {
+      GlyphVertex* vertices;
+      U32 count = 0;
+      const TextureObject* texture = nullptr;
+
+      void flush()
+      {
+         if (count && texture)
+         {
+            glBindTexture(GL_TEXTURE_2D, texture->texGLName);
+            glDrawArrays(GL_QUADS, 0, GLsizei(count));
+         }
+         count = 0;
+      }
+   };
+}
+
+U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable,
+                 U32 maxColorIndex, F32 rotation)
+{
+   if (n == 0 || !font || !text)
+      return U32(point.x);
+
+   const MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
+   FrameScratch<GlyphVertex> buffer(4 * n);
+   if (!buffer.get())
+      return U32(point.x);
+   TextBatch batch;
+   batch.vertices = buffer.get();
+   ColorI current = gBitmapModulation;
+   S32 pen = 0;
+
+   glDisable(GL_LIGHTING);
+   glEnable(GL_TEXTURE_2D);
+   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   glEnable(GL_BLEND);
+   glEnableClientState(GL_VERTEX_ARRAY);
+   glEnableClientState(GL_COLOR_ARRAY);
+   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+   glVertexPointer(2, GL_FLOAT, sizeof(GlyphVertex), &batch.vertices[0].x);
+   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlyphVertex), batch.vertices[0].color);
+   glTexCoordPointer(2, GL_FLOAT, sizeof(GlyphVertex), &batch.vertices[0].u);
+
+   for (U32 i = 0; i < n && text[i]; ++i)
+   {
+      const UTF16 code = text[i];
+      const S32 colorIndex = colorIndexOfCode(code);
+      if (colorIndex >= 0)
+      {
+         if (colorTable && U32(colorIndex) <= maxColorIndex)
+         {
+            current = colorTable[colorIndex];
+            gBitmapModulation = current;
+         }
+         continue;
+      }
+      if (code == 15)
+      {
+         current = gTextAnchorColor;
+         gBitmapModulation = current;
+         continue;
+      }
+      if (code == 16)
+      {
+         gStackColor = gBitmapModulation;
+         continue;
+      }
+      if (code == 17)
+      {
+         current = gStackColor;
+         gBitmapModulation = current;
+         continue;
+      }
+      if (code == '\t')
+      {
+         pen += 3 * font->getCharInfo(' ').xIncrement;
+         continue;
+      }
+      if (!font->hasGlyph(code))
+         continue;
+
+      const GlyphBitmap& glyph = font->getCharInfo(code);
+      if (glyph.bitmapIndex == GlyphBitmap::NoBitmap)
+      {
+         pen += glyph.xIncrement + glyph.xOrigin;
+         continue;
+      }
+      const TextureHandle* sheet = static_cast<const TextureHandle*>(font->getTextureSheet(glyph.bitmapIndex));
+      const TextureObject* texture = sheet ? sheet->getTextureObject() : nullptr;
+      if (texture != batch.texture)
+      {
+         batch.flush();
+         batch.texture = texture;
+      }
+      if (glyph.width == 0 || glyph.height == 0 || !texture || !texture->texWidth || !texture->texHeight)
+      {
+         // Blanks, and glyphs whose sheet has no texture, only move the pen.
+         pen += glyph.xIncrement;
+         continue;
+      }
+
+      const F32 x0 = F32(pen + glyph.xOrigin);
+      const F32 x1 = x0 + F32(glyph.width);
+      const F32 y0 = F32(font->getBaseline() - glyph.yOrigin);
+      const F32 y1 = y0 + F32(glyph.height);
+      const F32 uLeft = F32(glyph.xOffset) / F32(texture->texWidth);
+      const F32 uRight = F32(glyph.xOffset + S32(glyph.width)) / F32(texture->texWidth);
+      const F32 vTop = F32(glyph.yOffset) / F32(texture->texHeight);
+      const F32 vBottom = F32(glyph.yOffset + S32(glyph.height)) / F32(texture->texHeight);
+      const F32 corners[4][4] = {
+         {x0, y1, uLeft, vBottom}, {x1, y1, uRight, vBottom}, {x1, y0, uRight, vTop}, {x0, y0, uLeft, vTop}};
+      for (const F32* corner : corners)
+      {
+         Point2F p = rotate(rotationMatrix, corner[0], corner[1]);
+         GlyphVertex& vertex = batch.vertices[batch.count++];
+         vertex.x = p.x + F32(point.x);
+         vertex.y = p.y + F32(point.y);
+         vertex.u = corner[2];
+         vertex.v = corner[3];
+         vertex.color[0] = current.red;
+         vertex.color[1] = current.green;
+         vertex.color[2] = current.blue;
+         vertex.color[3] = current.alpha;
+      }
+      pen += glyph.xIncrement;
+   }
+
+   batch.flush();
+   glDisableClientState(GL_VERTEX_ARRAY);
+   glDisableClientState(GL_COLOR_ARRAY);
+   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+   glDisable(GL_BLEND);
+   glDisable(GL_TEXTURE_2D);
+   return U32(point.x + pen);
+}
+
+U32 dglDrawTextNUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n, const ColorI* colorTable,
+                     U32 maxColorIndex, F32 rotation)
+{
+   if (!text || n == 0)
+      return U32(point.x);
+   // Only the first n bytes (up to a NUL) are drawn, as GFont::measureTextNUTF8 measures them.
+   U32 length = 0;
+   while (length < n && text[length])
+      ++length;
+   FrameScratch<UTF8> bytes(length + 1);
+   FrameScratch<UTF16> units(length + 1);
+   if (!bytes.get() || !units.get())
+      return U32(point.x);
+   Platform::memcpy(bytes.get(), text, length);
+   bytes[length] = 0;
+   const U32 count = utf8ToUtf16(bytes.get(), units.get(), length + 1);
+   return dglDrawTextN(font, point, units.get(), count, colorTable, maxColorIndex, rotation);
+}
+
+U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const ColorI* colorTable, U32 maxColorIndex,
+                F32 rotation)
+{
+   if (!text)
+      return U32(point.x);
+   return dglDrawTextNUTF8(font, point, text, U32(Platform::strlen(text)), colorTable, maxColorIndex, rotation);
 }
 
 // ---- Clip rectangle, viewport and projection ---------------------------------------------

@@ -91,10 +91,13 @@ void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle);
 // saves the current colour, 17 restores it; a tab advances three spaces.
 // The colour changed by codes stays the modulation colour after the call.
 // Each returns the pen's x after the text (point.x + advance; point.x for n = 0).
+// Glyphs come from the font's sheet textures (see TextureManager::create);
+// runs on one sheet are drawn as one vertex array from frame scratch memory.
+// A null font or text draws nothing.
 
 U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable = nullptr,
                  U32 maxColorIndex = 9, F32 rotation = 0.0f);
-/// UTF-8 text; n counts UTF-16 units of the converted text.
+/// The first n bytes of UTF-8 text (or up to its NUL), as GFont::measureTextNUTF8 measures them.
 U32 dglDrawTextNUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n, const ColorI* colorTable = nullptr,
                      U32 maxColorIndex = 9, F32 rotation = 0.0f);
 U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const ColorI* colorTable = nullptr,

@@ -7,6 +7,7 @@
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "dgl/gBitmap.h"
+#include "dgl/gFont.h"
 #include "dgl/gPalette.h"
 #include "game/demoGame.h"
 #include "platform/platformAssert.h"
@@ -383,6 +384,68 @@ namespace
    }
 }
 
+
+// ---- Font sheets ------------------------------------------------------------------------
+
+namespace
+{
+   /// The glyph sheets of every font, as RegisteredTextures.  A font owns its
+   /// sheet bitmaps; the texture objects only refer to them, so the bitmap
+   /// pointer is dropped before a sheet texture is freed (here, or by destroy
+   /// while fonts still live).
+   class FontSheetTextures : public GFontSheetTextures
+   {
+   public:
+      void* registerSheet(const char* name, GBitmap* bitmap, bool nearestFilter) override
+      {
+         TextureHandle* sheet = new TextureHandle(name, bitmap, false);
+         if (nearestFilter)
+            sheet->setFilterNearest();
+         mLive.pushBack(sheet);
+         return sheet;
+      }
+
+      void refreshSheet(void* sheet) override
+      {
+         static_cast<TextureHandle*>(sheet)->refresh();
+      }
+
+      void releaseSheet(void* sheet) override
+      {
+         TextureHandle* handle = static_cast<TextureHandle*>(sheet);
+         detach(*handle);
+         for (U32 i = 0; i < mLive.size(); ++i)
+            if (mLive[i] == handle)
+            {
+               mLive.erase(i);
+               break;
+            }
+         delete handle;
+      }
+
+      /// The manager goes away before the fonts: every sheet texture is
+      /// freed without its bitmap and the fonts keep empty handles (a sheet
+      /// registered while no manager exists gets an empty handle too).
+      void detachAll()
+      {
+         for (TextureHandle* handle : mLive)
+            detach(*handle);
+      }
+
+   private:
+      static void detach(TextureHandle& handle)
+      {
+         if (TextureObject* object = handle.getTextureObject())
+            object->bitmap = nullptr;
+         handle.release();
+      }
+
+      Vector<TextureHandle*> mLive;
+   };
+
+   FontSheetTextures gFontSheets;
+}
+
 // ---- TextureManager ---------------------------------------------------------------------
 
 namespace TextureManager
@@ -411,6 +474,7 @@ namespace TextureManager
       gZombie = false;
       gResurrecting = false;
       gCreated = true;
+      GFont::setSheetTextures(&gFontSheets);
    }
 
    void preDestroy()
@@ -423,6 +487,9 @@ namespace TextureManager
    void destroy()
    {
       AssertISV(gCreated, "TextureManager::destroy - nothing to destroy!");
+      // The sheet textures stay installed: fonts that outlive the manager
+      // release their (now empty) sheet handles through them.
+      gFontSheets.detachAll();
       while (gList)
          freeTexture(gList);
       delete[] gHashTable;

@@ -135,12 +135,18 @@ namespace TextureManager
    typedef void (*EventCallback)(U32 eventCode, void* userData);
 
    /// Binds the "$pref::OpenGL::..." texture settings, allocates the
-   /// dictionary.  A second call is a fatal assertion.
+   /// dictionary and installs the fonts' sheet textures
+   /// (GFont::setSheetTextures): from then on every glyph sheet is a
+   /// RegisteredTexture named after the sheet, and GFont::getTextureSheet
+   /// gives a TextureHandle* on it (empty once the manager is destroyed).
+   /// The font keeps owning the sheet bitmap.  A second call is a fatal
+   /// assertion.
    void create();
    /// Deletes every GL name (objects stay).
    void preDestroy();
-   /// Frees every object with its GL names and bitmap.  Handles still around
-   /// become inert (their release does nothing).
+   /// Frees every object with its GL names and bitmap (font sheets without
+   /// theirs).  Handles still around become inert (their release does
+   /// nothing).
    void destroy();
    bool isCreated();
    /// True between releaseGLTextures and restoreGLTextures.

@@ -15,6 +15,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "dgl/mipFilters.h"
+#include "dgl/textureManager.h"
 #include "game/net/serverQuery.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
@@ -168,6 +169,16 @@ void DemoGame::onInput(const InputEvent* event)
       ActionMap::handleEvent(event);
 }
 
+void DemoGame::releaseTextures()
+{
+   TextureManager::releaseGLTextures();
+}
+
+void DemoGame::restoreTextures()
+{
+   TextureManager::restoreGLTextures();
+}
+
 void DemoGame::onQuit()
 {
    setRunning(false);
@@ -230,6 +241,7 @@ bool startEngineServices()
    PlatformAssert::install();
    FrameAllocator::init(FrameAllocator::DefaultCapacity);
    StringTable::create();
+   TextureManager::create();
    ResourceManager::create();
    Con::init();
    GameInterface::registerPrefs();
@@ -249,6 +261,9 @@ void stopEngineServices()
    alxClose();   // the sound device closes even when the scripts left it open
    if (ResourceManager::get())
       ResourceManager::get()->purge();
+   // GL names go while the context still exists; the objects go after the
+   // resources (fonts) that hold them.
+   TextureManager::preDestroy();
    Platform::destroyFontDC();
    Platform::terminate();
    TelnetDebugger::destroy();
@@ -256,6 +271,7 @@ void stopEngineServices()
    NetStringTable::destroyGlobal();
    Con::shutdown();
    ResourceManager::destroy();
+   TextureManager::destroy();
    StringTable::destroy();
    FrameAllocator::destroy();
    PlatformAssert::uninstall();

@@ -31,6 +31,11 @@ public:
    void runFrame() override;
    void shutdown() override;
 
+   /// Around a display reset (mode switch, lost context): every GL texture
+   /// is deleted, then downloaded again (TextureManager).
+   void releaseTextures() override;
+   void restoreTextures() override;
+
    void onDatagram(const DatagramEvent* event) override;
    /// The global action map, then the other active maps (last pushed first).
    void onInput(const InputEvent* event) override;
@@ -51,13 +56,13 @@ public:
 
 // ---- Start-up and shutdown, in the order the frame runs them -------------------
 
-/// Sockets, assertion handler, frame allocator, string table, resource
-/// manager, console, frame-pacing preferences, net strings, telnet console
+/// Sockets, assertion handler, frame allocator, string table, texture
+/// manager, resource manager, console, frame-pacing preferences, net strings, telnet console
 /// and debugger, processor and math set-up, platform.  False only when the sockets cannot start (after a
 /// "Network Error" box).
 bool startEngineServices();
-/// Resource purge, platform, telnet debugger and console, net strings,
-/// console, resource manager, string table, frame allocator, assertion
+/// Resource purge, GL textures, platform, telnet debugger and console, net
+/// strings, console, resource manager, texture manager, string table, frame allocator, assertion
 /// handler, sockets.
 void stopEngineServices();
 

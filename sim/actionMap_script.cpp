@@ -6,12 +6,12 @@
 #include "platform/platformString.h"
 #include "sim/actionMap.h"
 
-ConsoleMethod(ActionMap, bind, void, 5, 10, "(device, action, [modifier spec, mod...], command)")
+ConsoleMethod(ActionMap, bind, void, 5, 10, "(device, action, [modifiers, mod...], command)")
 {
    object->processBind(argc, argv, nullptr);
 }
 
-ConsoleMethod(ActionMap, bindObj, void, 6, 11, "(device, action, [modifier spec, mod...], command, object)")
+ConsoleMethod(ActionMap, bindObj, void, 6, 11, "(device, action, [modifiers, mod...], command, object)")
 {
    // An object that does not resolve gives a plain binding.
    SimObject* target = Sim::findObject(argv[argc - 1]);

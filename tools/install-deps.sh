@@ -11,7 +11,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev libtheora-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpugixml-dev libxkbcommon-dev
   # loaded at run time
-  libgl1 libglu1-mesa libgl1-mesa-dri libopenal1
+  libgl1 libglu1-mesa libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
   fonts-dejavu-core
   # test tools
   python3 python3-pil xvfb xauth xdotool zip unzip sox vorbis-tools ffmpeg imagemagick

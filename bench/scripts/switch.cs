@@ -14,6 +14,6 @@ function dispatch()
          default: %count += 11;
       }
    }
-   return %count;
+   return %count | 0;
 }
 echo("checksum " @ dispatch());

@@ -23,11 +23,15 @@ namespace
       void SetUp() override
       {
          GLSceneTest::SetUp();
+         if (IsSkipped())
+            return;
          ResourceManager::create();
          TextureManager::create();
       }
       void TearDown() override
       {
+         if (!TextureManager::isCreated())
+            return;   // skipped
          TextureManager::preDestroy();
          TextureManager::destroy();
          ResourceManager::destroy();

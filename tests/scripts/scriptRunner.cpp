@@ -2,16 +2,22 @@
 //
 //    script_runner <test.cs> <expected.txt>     exit 0 when the output matches
 //    script_runner <test.cs> --print            prints the output only
+//    ... --dso <file>                              compiles the script to a compiled
+//                                                  file, then loads and runs that
+//    ... --load <file>                             loads and runs an existing compiled
+//                                                  file (the script is not read again)
 //
 // The script runs under its file name (without folders), so messages that
 // name the script are the same on every machine.  The Sim manager runs as in
 // the game; after the script, Sim time advances in 32 ms steps until no
 // timed event is left (at most 10000 steps), and scripts may advance it
 // themselves with advanceSimTime(ms).
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/frameAllocator.h"
+#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -64,7 +70,7 @@ int main(int argc, char** argv)
    Con::addConsumer(capture);
 
    std::string script;
-   if (!readFile(argv[1], script))
+   if (!(argc >= 5 && std::string(argv[3]) == "--load") && !readFile(argv[1], script))
    {
       std::fprintf(stderr, "cannot read %s\n", argv[1]);
       return 2;
@@ -73,7 +79,29 @@ int main(int argc, char** argv)
    std::size_t slash = name.find_last_of('/');
    if (slash != std::string::npos)
       name = name.substr(slash + 1);
-   Con::evaluate(script.c_str(), false, name.c_str());
+   bool loadOnly = argc >= 5 && std::string(argv[3]) == "--load";
+   if (argc >= 5 && (loadOnly || std::string(argv[3]) == "--dso"))
+   {
+      CodeBlock compiler;
+      if (!loadOnly && !compiler.compile(argv[4], name.c_str(), script.c_str()))
+      {
+         std::fprintf(stderr, "cannot compile %s\n", argv[1]);
+         return 1;
+      }
+      FileStream stream;
+      U32 version = 0;
+      if (!stream.open(argv[4], FileStream::Read) || !stream.readU32(&version) || version != DSOVersion)
+      {
+         std::fprintf(stderr, "cannot open %s\n", argv[4]);
+         return 1;
+      }
+      CodeBlock* block = new CodeBlock();
+      if (!block->read(StringTable::insert(name.c_str()), stream))
+         return 1;
+      block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+   }
+   else
+      Con::evaluate(script.c_str(), false, name.c_str());
    for (U32 step = 0; step < 10000 && Sim::getEventCount() > 0; step++)
       Sim::advanceTime(32);
    Con::removeConsumer(capture);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# scriptVsLua.sh -- runs each benchmark program in the script language and in Lua 5.4 side by side:
+# checks that both print the same checksum and prints both times and their ratio.
+#
+#    bash bench/scriptVsLua.sh [build-dir]
+#
+# The build folder (default build-bench, a Release build made here when
+# missing) must hold tests/scripts/script_runner.  Times are the best of three
+# runs (user + system CPU seconds of the whole process, start-up included).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${1:-$root/build-bench}"
+runner="$build/tests/scripts/script_runner"
+if [[ ! -x "$runner" ]]; then
+   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRASTEL_TESTS=ON >/dev/null
+   cmake --build "$build" --target script_runner >/dev/null
+fi
+command -v lua5.4 >/dev/null || { echo "lua5.4 is missing (bash tools/install-deps.sh)"; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+lua5.4 "$here/scripts/generate.lua" "$work/generated.cs" "$work/generated.lua"
+luac5.4 -o "$work/generated.luac" "$work/generated.lua"
+"$runner" "$work/generated.cs" --print --dso "$work/generated.cs.dso" >/dev/null
+
+# best <output file> <command...>: prints the best CPU time of three runs.
+best() {
+   local out="$1"; shift
+   local bestTime=""
+   for _ in 1 2 3; do
+      /usr/bin/time -o "$work/time" -f "%U %S" "$@" >"$out" 2>/dev/null
+      local t
+      t=$(awk '{printf "%.3f", $1 + $2}' "$work/time")
+      if [[ -z "$bestTime" ]] || awk -v a="$t" -v b="$bestTime" 'BEGIN { exit !(a < b) }'; then
+         bestTime="$t"
+      fi
+   done
+   echo "$bestTime"
+}
+
+printf "%-22s %10s %10s %8s  %s\n" "program" "script s" "lua s" "ratio" "checksum"
+status=0
+run() {
+   local name="$1" ours="$2" theirs="$3"
+   local tOurs tLua
+   tOurs=$(best "$work/ours.out" bash -c "$ours")
+   tLua=$(best "$work/lua.out" bash -c "$theirs")
+   local sumOurs sumLua
+   sumOurs=$(grep -m1 '^checksum' "$work/ours.out" || true)
+   sumLua=$(grep -m1 '^checksum' "$work/lua.out" || true)
+   local check="ok"
+   if [[ "$sumOurs" != "$sumLua" || -z "$sumOurs" ]]; then
+      check="MISMATCH (${sumOurs:0:40} / ${sumLua:0:40})"
+      status=1
+   fi
+   printf "%-22s %10s %10s %8s  %s\n" "$name" "$tOurs" "$tLua" \
+      "$(awk -v a="$tOurs" -v b="$tLua" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')" "$check"
+}
+
+for program in fib loops concat globals switch; do
+   run "$program" "'$runner' '$here/scripts/$program.cs' --print" "lua5.4 '$here/scripts/$program.lua'"
+done
+if [[ -f "$here/scripts/methods.cs" ]]; then
+   run "methods" "'$runner' '$here/scripts/methods.cs' --print" "lua5.4 '$here/scripts/methods.lua'"
+fi
+run "generated (source)" "'$runner' '$work/generated.cs' --print" "lua5.4 '$work/generated.lua'"
+run "generated (compiled)" "'$runner' '$work/generated.cs' --print --load '$work/generated.cs.dso'" "lua5.4 '$work/generated.luac'"
+exit $status

@@ -1,0 +1,24 @@
+// Math script functions called from script: vectors, transforms, scalars, solvers, random.
+echo(VectorAdd("1 2 3", "4 5 6"));
+echo(VectorNormalize("3 0 4"));
+echo(VectorNormalize("0 0 0"));
+echo(VectorCross("1 0 0", "0 1 0"));
+echo(VectorLen("0 3 4"));
+echo(MatrixCreate("1 2 3", "0 0 1 180"));
+echo(MatrixCreateFromEuler("0 0 1.5"));
+echo(MatrixMulPoint("1 2 3", "1 1 1"));
+echo(getBoxCenter("-1 0 2 3 4 2"));
+echo(mSolveQuadratic(1, -3, 2));
+echo(mSolveQuartic(1, 0, -5, 0, 4));
+echo(mSolveQuartic(1, -10, 35, -50, 24));
+echo(mRound(0.5) SPC mRound(2.1) SPC mRound(-0.7));
+echo(mFloatLength(3.14159, 2));
+echo(mFloatLength(1.5, 12));
+echo(mClamp(5, 0, 3));
+echo(mFloor("inf") SPC mCeil("nan") SPC mAbs("Infantry"));
+setRandomSeed(42);
+echo(getRandomSeed());
+%a = getRandom(2, 5) SPC getRandom(5, 2) SPC getRandom(10) SPC getRandom(0);
+setRandomSeed(42);
+%b = getRandom(2, 5) SPC getRandom(5, 2) SPC getRandom(10) SPC getRandom(0);
+echo(%a $= %b);
