@@ -1,6 +1,8 @@
 // textureManager.cpp -- the texture cache: loading, power-of-two uploads, holds, release and restore of GL textures.
 #include "dgl/textureManager.h"
 
+#include "dgl/chunkedTexture.h"
+
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/resourceManager.h"
@@ -487,6 +489,7 @@ namespace TextureManager
    void destroy()
    {
       AssertISV(gCreated, "TextureManager::destroy - nothing to destroy!");
+      destroyAllChunked();   // their chunk handles release texture objects
       // The sheet textures stay installed: fonts that outlive the manager
       // release their (now empty) sheet handles through them.
       gFontSheets.detachAll();
@@ -699,6 +702,7 @@ namespace TextureManager
          return;
       gZombie = true;
       postEvent(BeginZombification);
+      freeAllChunks();
 
       Vector<GLuint> names;
       for (TextureObject* walk = gList; walk; walk = walk->next)
@@ -722,6 +726,7 @@ namespace TextureManager
          return;
       gZombie = false;
       gResurrecting = true;
+      freeAllChunks();
 
       for (TextureObject* walk = gList; walk; walk = walk->next)
       {
@@ -758,6 +763,7 @@ namespace TextureManager
          fillObject(walk, bitmap);
       }
 
+      refreshAllChunked();
       postEvent(CacheResurrected);
       gResurrecting = false;
    }
