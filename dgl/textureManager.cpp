@@ -55,10 +55,12 @@ namespace
    GLenum gCompressionHint = GL_FASTEST;
 
    /// GL names are made, filled and deleted only while the game shows (a
-   /// minimised window has no usable context) or while restoring.
+   /// minimised window has no usable context) or while restoring, and only
+   /// while a GL library is loaded: without a display (before the canvas, or
+   /// a headless game) textures are kept as objects and bitmaps only.
    bool glWorkAllowed()
    {
-      return isGameActive() || gResurrecting;
+      return (isGameActive() || gResurrecting) && OpenGLBinding::isLoaded();
    }
 
    U32 hashOf(StringTableEntry name)
@@ -473,7 +475,9 @@ namespace TextureManager
       std::memset(gHashTable, 0, sizeof(TextureObject*) * HashSize);
       gList = nullptr;
       gObjectCount = 0;
-      gZombie = false;
+      // Without a GL context there are no GL textures: the manager starts
+      // released, and the first restore with a context downloads everything.
+      gZombie = !OpenGLBinding::isLoaded();
       gResurrecting = false;
       gCreated = true;
       GFont::setSheetTextures(&gFontSheets);
@@ -716,13 +720,13 @@ namespace TextureManager
          walk->texGLName = 0;
          walk->smallTexGLName = 0;
       }
-      if (!names.empty())
+      if (!names.empty() && OpenGLBinding::isLoaded())
          glDeleteTextures(GLsizei(names.size()), names.address());
    }
 
    void restoreGLTextures()
    {
-      if (!gCreated || !gZombie)
+      if (!gCreated || !gZombie || !OpenGLBinding::isLoaded())
          return;
       gZombie = false;
       gResurrecting = true;
@@ -1004,7 +1008,7 @@ void TextureHandle::setFilterNearest()
    if (!object)
       return;
    object->filterNearest = true;
-   if (object->texGLName && isGameActive())
+   if (object->texGLName && glWorkAllowed())
    {
       glBindTexture(GL_TEXTURE_2D, object->texGLName);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

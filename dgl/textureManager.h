@@ -122,8 +122,9 @@ private:
 ///
 /// Lifecycle: not created -> create -> (releaseGLTextures / restoreGLTextures)*
 /// -> preDestroy -> destroy.  GL work (making, uploading, deleting GL names)
-/// happens only while the game is active or the manager is restoring; at
-/// other times the same calls only update the objects.
+/// happens only while a GL library is loaded and the game is active or the
+/// manager is restoring; at other times the same calls only update the
+/// objects.
 namespace TextureManager
 {
    /// Events posted to registered callbacks.
@@ -149,7 +150,8 @@ namespace TextureManager
    /// nothing).
    void destroy();
    bool isCreated();
-   /// True between releaseGLTextures and restoreGLTextures.
+   /// True between releaseGLTextures and restoreGLTextures, and from create
+   /// until the first restore when no GL library was loaded then.
    bool isZombie();
 
    /// The object for (name, type, clamp), loading its bitmap when new.  Null
@@ -181,7 +183,8 @@ namespace TextureManager
    void releaseGLTextures();
    /// After the display is rebuilt: downloads every texture again, reloading
    /// bitmaps by name, then posts CacheResurrected.  A texture whose file is
-   /// gone is reported on the console and left without a GL name.
+   /// gone is reported on the console and left without a GL name.  Nothing
+   /// happens while no GL library is loaded.
    void restoreGLTextures();
 
    U32 registerEventCallback(EventCallback callback, void* userData);

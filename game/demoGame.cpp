@@ -25,6 +25,7 @@
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformTime.h"
+#include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platform/tickable.h"
 #include "sim/actionMap.h"
@@ -211,6 +212,10 @@ void DemoGame::onElapsedTime(const ElapsedTimeEvent* event)
    Sim::advanceTime(delta);
    advancePeriodicTimers(delta);
    netSendPacketsToServer();
+   // Textures made while no display existed get their GL names on the first
+   // frame that has one (unless the display released them on purpose).
+   if (TextureManager::isZombie() && OpenGLBinding::isLoaded() && !Video::texturesReleased())
+      TextureManager::restoreGLTextures();
    // The canvas renders here once the GUI exists (every frameSkip-th frame
    // in full while the game is active); without a canvas nothing is drawn and
    // the frame counter stands still.

@@ -264,3 +264,45 @@ TEST_F(TextTest, TheManagerMayGoFirstAndFontsKeepTheirSheets)
    ASSERT_TRUE(font->loadCharInfo('B'));   // still rasterised and packed
    font.reset();
 }
+
+TEST(TextureManagerWithoutDisplay, TexturesWaitWithoutGLCallsAndDownloadWithTheFirstDisplay)
+{
+   ConsoleCapture console;
+   ASSERT_FALSE(OpenGLBinding::isLoaded());
+   TextureManager::create();
+   EXPECT_TRUE(TextureManager::isZombie());
+   std::unique_ptr<GFont> font(new GFont);
+   font->setPlatformFont(new BlockFont);
+   ASSERT_TRUE(font->loadCharInfo('A'));
+   auto* sheet = static_cast<TextureHandle*>(font->getTextureSheet(0));
+   ASSERT_NE(sheet, nullptr);
+   EXPECT_EQ(sheet->getGLName(), 0u);
+   TextureManager::releaseGLTextures();
+   TextureManager::restoreGLTextures();   // no context yet: still waiting
+   EXPECT_TRUE(TextureManager::isZombie());
+   for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
+      EXPECT_EQ(line.text.find("Could not load this GL function"), std::string::npos) << line.text;
+
+   Con::setVariable("$pref::Video::fullScreen", "0");
+   Con::setVariable("$pref::Video::windowedRes", "640 480 32");
+   if (!Platform::startVideo(glScene::Width, glScene::Height, "dgl scene"))
+   {
+      font.reset();
+      TextureManager::destroy();
+      GTEST_SKIP() << "no GL context could be made";
+   }
+   TextureManager::restoreGLTextures();
+   EXPECT_FALSE(TextureManager::isZombie());
+   EXPECT_NE(sheet->getGLName(), 0u);
+   dglSetClipRect(RectI(0, 0, glScene::Width, glScene::Height));
+   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+   glClear(GL_COLOR_BUFFER_BIT);
+   dglDrawText(font.get(), Point2I(0, 0), "A");
+   EXPECT_EQ(glScene::asText(glScene::readBack(), RectI(0, 1, 4, 1), Key), (Rows{"WWW."}));
+
+   font.reset();
+   TextureManager::preDestroy();
+   TextureManager::destroy();
+   Platform::terminateWindowing();
+   OpenGLBinding::unloadLibraries();
+}

@@ -429,6 +429,20 @@ TEST_F(FontCache, FallbackFacesEndInAKnownFontWithAWarning)
    EXPECT_EQ(0u, console.count());
 }
 
+TEST_F(FontCache, AMissingFaceStillGivesAFontThatDrawsUnderItsOwnName)
+{
+   Resource<GFont> font = GFont::create("No Such Face Anywhere", 14, "fonts");
+   ASSERT_TRUE(font.isValid());
+   EXPECT_TRUE(font->hasPlatformFont());
+   EXPECT_TRUE(console.saw("Loading platform font failed, trying font fallbacks..."));
+   EXPECT_TRUE(sawContaining(Con::LevelWarning, "font 'No Such Face Anywhere' is missing, using '"));
+   EXPECT_GT(font->getHeight(), 10);
+   EXPECT_GT(font->measureText(reinterpret_cast<const UTF8*>("Hello")), 20u);
+   // The cache keeps the name the game asked for, so the next run finds it.
+   EXPECT_STREQ("No Such Face Anywhere", font->getFontFaceName());
+   EXPECT_STREQ(prefsFile("fonts/No Such Face Anywhere 14 (ansi).uft").c_str(), font->getCacheFilePath());
+}
+
 TEST_F(FontCache, GeneratedGlyphsAreCachedAndReadBackWithoutRasterising)
 {
    const std::string name = "fonts/DejaVu Sans 14 (ansi).uft";
