@@ -17,6 +17,7 @@
 #include "dgl/mipFilters.h"
 #include "dgl/textureManager.h"
 #include "game/net/serverQuery.h"
+#include "gui/core/guiCanvas.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
 #include "platform/platform.h"
@@ -48,6 +49,8 @@ namespace
    S32 gTextureCacheMisses = -1;
 
    bool gGameActive = true;
+   /// Elapsed-time events on which the canvas was rendered (full or pre-render only).
+   U32 gCanvasFrameCount = 0;
 
    /// Scaled milliseconds since start; the first send pass to clients waits
    /// until a whole tick of scaled time has gathered.
@@ -166,8 +169,22 @@ void DemoGame::onDatagram(const DatagramEvent* event)
 void DemoGame::onInput(const InputEvent* event)
 {
    // The canvas sees input first once the GUI exists.
+   if (Canvas && Canvas->processInputEvent(event))
+      return;
    if (!ActionMap::handleEventGlobal(event))
       ActionMap::handleEvent(event);
+}
+
+void DemoGame::onMouseMove(const MouseMoveEvent* event)
+{
+   if (Canvas)
+      Canvas->processMouseMove(event);
+}
+
+void DemoGame::repaintWindow()
+{
+   if (Canvas)
+      Canvas->resetUpdateRegions();
 }
 
 void DemoGame::releaseTextures()
@@ -219,6 +236,12 @@ void DemoGame::onElapsedTime(const ElapsedTimeEvent* event)
    // The canvas renders here once the GUI exists (every frameSkip-th frame
    // in full while the game is active); without a canvas nothing is drawn and
    // the frame counter stands still.
+   if (Canvas && gGameActive)
+   {
+      bool preRenderOnly = gFrameSkip > 0 && gCanvasFrameCount % U32(gFrameSkip) != 0;
+      Canvas->renderFrame(preRenderOnly, true);
+      gCanvasFrameCount++;
+   }
    netInterface().checkPendingTimeouts();
    frameRateUpdate();
    Con::setFloatVariable("Sim::Time", F32(Platform::getGameClock()) / 1000.0f);
@@ -374,6 +397,8 @@ void deactivateGame(bool markInactive)
 void reactivateGame()
 {
    gGameActive = true;
+   if (Canvas)
+      Canvas->resetUpdateRegions();
 }
 
 bool isGameActive()

@@ -37,8 +37,13 @@ public:
    void restoreTextures() override;
 
    void onDatagram(const DatagramEvent* event) override;
-   /// The global action map, then the other active maps (last pushed first).
+   /// The canvas first, then the global action map, then the other active
+   /// maps (last pushed first).
    void onInput(const InputEvent* event) override;
+   /// The canvas's cursor follows the window's mouse.
+   void onMouseMove(const MouseMoveEvent* event) override;
+   /// The whole canvas is drawn again on the next render.
+   void repaintWindow() override;
    void onQuit() override;
    void onElapsedTime(const ElapsedTimeEvent* event) override;
    void onConsoleLine(const ConsoleLineEvent* event) override;

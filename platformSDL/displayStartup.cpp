@@ -5,6 +5,7 @@
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "platformSDL/d3dDevice.h"
 #include "platformSDL/openGLDevice.h"
 
 #include <cstdlib>
@@ -61,8 +62,11 @@ namespace Platform
          Con::printf("   Accelerated OpenGL display device detected.");
       else
          Con::printf("   Accelerated OpenGL display device not detected.");
-      // No Direct3D wrapper libraries exist on this platform.
-      Con::printf("   Accelerated D3D device not detected.");
+      // Only where a Direct3D wrapper library is installed (none is on this platform).
+      if (Video::installDevice(D3DDevice::create()))
+         Con::printf("   Accelerated D3D device detected.");
+      else
+         Con::printf("   Accelerated D3D device not detected.");
       if (Video::installDevice(Voodoo2Device::create()))
          Con::printf("   Voodoo 2 display device detected.");
       else

@@ -10,7 +10,14 @@ namespace
 {
    void* glSymbol(const char* name) { return winState.glLibrary ? dlsym(winState.glLibrary, name) : nullptr; }
    void* gluSymbol(const char* name) { return winState.gluLibrary ? dlsym(winState.gluLibrary, name) : nullptr; }
-   void* wglSymbol(const char* name) { return Platform::lookUpWGLFunction(name); }
+   /// A library that exports window-system functions itself (a Direct3D
+   /// wrapper's "wd3d..." names) provides them; otherwise this layer's own.
+   void* wglSymbol(const char* name)
+   {
+      if (void* exported = glSymbol(name))
+         return exported;
+      return Platform::lookUpWGLFunction(name);
+   }
 
    void* openLibrary(const char* name)
    {

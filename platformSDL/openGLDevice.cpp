@@ -67,12 +67,6 @@ namespace
       Con::evaluate(text.c_str());
    }
 
-   void setScreenModePref(bool fullScreen, const Resolution& mode)
-   {
-      char text[64];
-      std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
-      Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
-   }
 }
 
 void buildGammaRamp(F32 gamma, U16* ramp)
@@ -120,6 +114,105 @@ void WinDisplayDevice::initDevice()
       if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && !mResolutionList.contains(entry))
          mResolutionList.pushBack(entry);
    }
+}
+
+void WinDisplayDevice::releaseRenderingContext(bool& texturesReleased, bool deleteIt)
+{
+   if (!winState.context)
+      return;
+   if (!Video::texturesReleased())
+   {
+      Con::printf("Killing the texture manager...");
+      if (Game)
+         Game->releaseTextures();
+      texturesReleased = true;
+   }
+   Con::printf("Making the rendering context not current...");
+   wglMakeCurrent(nullptr, nullptr);
+   if (deleteIt)
+   {
+      Con::printf("Deleting the rendering context...");
+      wglDeleteContext(winState.context);
+   }
+   winState.context = nullptr;
+}
+
+void WinDisplayDevice::destroyWindow()
+{
+   if (!winState.window)
+      return;
+   Con::printf("Releasing the device context...");
+   Con::printf("Destroying the window...");
+   Platform::destroyGameWindow();
+}
+
+void WinDisplayDevice::reportDriverInfo(const char* vendor, const char* renderer, const char* version)
+{
+   Con::printf("OpenGL driver information:");
+   if (vendor[0])
+      Con::printf("  Vendor: %s", vendor);
+   if (renderer[0])
+      Con::printf("  Renderer: %s", renderer);
+   if (version[0])
+      Con::printf("  Version: %s", version);
+}
+
+void WinDisplayDevice::reportNewWindowFormat()
+{
+   Con::printf("Acquiring a new device context...");
+   const PixelFormatDescriptor& format = winState.drawable.format;
+   Con::printf("Pixel format set:");
+   Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
+               format.stencilBits);
+}
+
+bool WinDisplayDevice::makeRenderingContext(const char* owner, bool texturesReleased)
+{
+   if (winState.context)
+      return true;
+   Con::printf("Creating a new rendering context...");
+   winState.context = wglCreateContext(&winState.drawable);
+   if (!winState.context)
+   {
+      Con::errorf("%s::setScreenMode - %s", owner, SDL_GetError());
+      return false;
+   }
+   Con::printf("Making the new rendering context current...");
+   if (!wglMakeCurrent(&winState.drawable, winState.context))
+      return false;
+   if (texturesReleased)
+   {
+      Con::printf("Resurrecting the texture manager...");
+      if (Game)
+         Game->restoreTextures();
+   }
+   return true;
+}
+
+bool WinDisplayDevice::switchToFullScreen(const char* owner, const Resolution& mode)
+{
+   Con::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
+   if (Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
+      return true;
+   Video::setCurrentMode(Video::getResolution(), false);
+   Con::setBoolVariable("$pref::Video::fullScreen", false);
+   Platform::restoreDesktopMode();
+   Con::errorf("%s::setScreenMode - ChangeDisplaySettings failed.", owner);
+   Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
+   return false;
+}
+
+void WinDisplayDevice::publishMode(const Resolution& mode, bool fullScreen, bool repaint)
+{
+   Video::setCurrentMode(mode, fullScreen);
+   Platform::storeWindowExtent(mode.w, mode.h);
+   char text[64];
+   std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
+   Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
+   SDL_ShowWindow(winState.window);
+   SDL_RaiseWindow(winState.window);
+   if (repaint)
+      Con::evaluate("resetCanvas();");
 }
 
 // ---- OpenGLDevice ---------------------------------------------------------------------------
@@ -188,38 +281,12 @@ DisplayDevice* OpenGLDevice::create()
    return new OpenGLDevice;
 }
 
-void OpenGLDevice::killContext(bool& killed)
-{
-   if (!winState.context)
-      return;
-   if (!Video::texturesReleased())
-   {
-      Con::printf("Killing the texture manager...");
-      if (Game)
-         Game->releaseTextures();
-      killed = true;
-   }
-   Con::printf("Making the rendering context not current...");
-   wglMakeCurrent(nullptr, nullptr);
-   if (Con::getBoolVariable("$pref::Video::deleteContext", true))
-   {
-      Con::printf("Deleting the rendering context...");
-      wglDeleteContext(winState.context);
-   }
-   winState.context = nullptr;
-}
-
 bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    Con::printf("Activating the OpenGL display device...");
    bool killed = false;
-   killContext(killed);
-   if (winState.window)
-   {
-      Con::printf("Releasing the device context...");
-      Con::printf("Destroying the window...");
-      Platform::destroyGameWindow();
-   }
+   releaseRenderingContext(killed, Con::getBoolVariable("$pref::Video::deleteContext", true));
+   destroyWindow();
 
    OpenGLBinding::unloadLibraries();
    if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
@@ -229,16 +296,9 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
       return false;
 
    mRestoreGamma = Platform::getGammaRamp(mOriginalRamp);
-   Con::printf("OpenGL driver information:");
    const char* vendor = glString(GL_VENDOR);
    const char* renderer = glString(GL_RENDERER);
-   const char* version = glString(GL_VERSION);
-   if (vendor[0])
-      Con::printf("  Vendor: %s", vendor);
-   if (renderer[0])
-      Con::printf("  Renderer: %s", renderer);
-   if (version[0])
-      Con::printf("  Version: %s", version);
+   reportDriverInfo(vendor, renderer, glString(GL_VERSION));
    if (killed)
    {
       Con::printf("Resurrecting the texture manager...");
@@ -333,13 +393,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    bool recreate = mode.bpp != current.bpp || (safeMode && (fullScreen != Video::isFullScreen() || fullScreen));
    if (recreate)
    {
-      killContext(killed);
-      if (winState.window)
-      {
-         Con::printf("Releasing the device context...");
-         Con::printf("Destroying the window...");
-         Platform::destroyGameWindow();
-      }
+      releaseRenderingContext(killed, Con::getBoolVariable("$pref::Video::deleteContext", true));
+      destroyWindow();
    }
    else if (winState.window && fullScreen != Video::isFullScreen())
    {
@@ -373,16 +428,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 
    if (fullScreen)
    {
-      Con::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
-      if (!Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
-      {
-         Video::setCurrentMode(Video::getResolution(), false);
-         Con::setBoolVariable("$pref::Video::fullScreen", false);
-         Platform::restoreDesktopMode();
-         Con::errorf("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
-         Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
+      if (!switchToFullScreen("OpenGLDevice", mode))
          return false;
-      }
    }
    else
    {
@@ -392,46 +439,15 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
 
    if (newWindow)
-   {
-      Con::printf("Acquiring a new device context...");
-      const PixelFormatDescriptor& format = winState.drawable.format;
-      Con::printf("Pixel format set:");
-      Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
-                  format.stencilBits);
-   }
-
-   if (!winState.context)
-   {
-      Con::printf("Creating a new rendering context...");
-      winState.context = wglCreateContext(&winState.drawable);
-      if (!winState.context)
-      {
-         Con::errorf("OpenGLDevice::setScreenMode - %s", SDL_GetError());
-         return false;
-      }
-      Con::printf("Making the new rendering context current...");
-      if (!wglMakeCurrent(&winState.drawable, winState.context))
-         return false;
-      if (killed)
-      {
-         Con::printf("Resurrecting the texture manager...");
-         if (Game)
-            Game->restoreTextures();
-      }
-   }
+      reportNewWindowFormat();
+   if (!makeRenderingContext("OpenGLDevice", killed))
+      return false;
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
    if (newWindow && gGLState.suppSwapInterval)
       setVerticalSync(!Con::getBoolVariable("$pref::Video::disableVerticalSync"));
 
-   Video::setCurrentMode(mode, fullScreen);
-   Platform::storeWindowExtent(mode.w, mode.h);
-   setScreenModePref(fullScreen, mode);
-   SDL_ShowWindow(winState.window);
-   SDL_RaiseWindow(winState.window);
-
-   if (repaint)
-      Con::evaluate("resetCanvas();");
+   publishMode(mode, fullScreen, repaint);
    return true;
 }
 

@@ -14,6 +14,33 @@ public:
    void initDevice() override;
 
 protected:
+   /// Steps shared by the GL devices' activations and screen-mode changes.
+   ///
+   /// With a rendering context: releases the textures unless the video layer
+   /// already did (texturesReleased then becomes true), makes the context not
+   /// current and, with deleteIt, deletes it.  The context is gone afterwards.
+   static void releaseRenderingContext(bool& texturesReleased, bool deleteIt);
+   /// Destroys the game window, when there is one, with the messages of a device change.
+   static void destroyWindow();
+   /// "OpenGL driver information:" and the vendor, renderer and version lines
+   /// of the current context (those that are not empty).
+   static void reportDriverInfo(const char* vendor, const char* renderer, const char* version);
+
+   /// Reports the pixel format of a newly made window.
+   static void reportNewWindowFormat();
+   /// Without a rendering context: makes one on the game window and makes it
+   /// current, then restores the textures when this change released them.
+   /// False (with owner's message) when either step fails.
+   static bool makeRenderingContext(const char* owner, bool texturesReleased);
+   /// Switches the display to the mode in full screen (the game window must
+   /// exist).  On failure: back to a window and the desktop settings, the
+   /// failure reported as owner's ("Display Change Failed"), false.
+   static bool switchToFullScreen(const char* owner, const Resolution& mode);
+   /// Records the mode (video layer, window extent, "$pref::Video::resolution"
+   /// or "windowedRes"), shows and raises the window, and with repaint runs
+   /// "resetCanvas();".
+   static void publishMode(const Resolution& mode, bool fullScreen, bool repaint);
+
    bool mRestoreGamma = false;
    U16 mOriginalRamp[256 * 3] = {};
 };
@@ -49,9 +76,6 @@ public:
 
    /// The card profiling (profile scripts and preferences) for a vendor and renderer.
    static void profileSystem(const char* vendor, const char* renderer);
-
-private:
-   void killContext(bool& killed);
 };
 
 /// The full-screen-only 3dfx device; its probe needs the Glide libraries,

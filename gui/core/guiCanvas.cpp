@@ -1,0 +1,398 @@
+// guiCanvas.cpp -- the canvas: content and dialog layers, window-sized children, dirty regions and the per-frame render.
+#include "gui/core/guiCanvas.h"
+
+#include "console/console.h"
+#include "console/simManager.h"
+#include "dgl/dgl.h"
+#include "dgl/glEntryPoints.h"
+#include "platform/platformTime.h"
+#include "platform/platformVideo.h"
+#include "platform/platformWindow.h"
+
+GuiCanvas* Canvas = nullptr;
+
+IMPLEMENT_CONOBJECT(GuiCanvas);
+
+GuiCanvas::GuiCanvas()
+{
+   mBounds.set(0, 0, 640, 480);
+   mAwake = true;
+   mDoubleClickWidth = Platform::doubleClickWidth();
+   mDoubleClickHeight = Platform::doubleClickHeight();
+   mDoubleClickTime = Platform::doubleClickInterval();
+   mHoverControlStart = Platform::systemMilliseconds();
+   mHoverPosition = getCursorPos();
+}
+
+GuiCanvas::~GuiCanvas()
+{
+   if (Canvas == this)
+      Canvas = nullptr;
+   mAcceleratorMap.clear();
+   mMouseControl = nullptr;
+   mMouseCapturedControl = nullptr;
+}
+
+// ---- Content and dialog layers --------------------------------------------------------------------
+
+void GuiCanvas::rebuildAccelerators(bool stopAtModal)
+{
+   mAcceleratorMap.clear();
+   for (S32 i = S32(size()) - 1; i >= 0; i--)
+   {
+      GuiControl* child = dynamic_cast<GuiControl*>(objectAt(i));
+      if (!child)
+         continue;
+      child->registerAccelerators();
+      GuiControlProfile* profile = child->getProfile();
+      if (!stopAtModal || (profile && profile->mModal))
+         break;
+   }
+}
+
+void GuiCanvas::setContent(GuiControl* control)
+{
+   if (!control || (size() > 0 && objectAt(0) == control))
+      return;
+   SimObjectPin pin(control);
+
+   // Every layer-0 child other than the new content goes back to "GuiGroup".
+   Vector<GuiControl*> oldContent;
+   for (U32 i = 0; i < size(); i++)
+   {
+      GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i)));
+      if (child && child != control && child->mLayer == 0)
+         oldContent.pushBack(child);
+   }
+   for (GuiControl* child : oldContent)
+   {
+      SimObjectPin childPin(child);
+      if (child->getGroup() != this)
+         continue;
+      removeObject(child);
+      if (SimGroup* guiGroup = Sim::getGuiGroup())
+         guiGroup->addObject(child);
+   }
+
+   if (GuiControl* tabStop = control->firstTabStop())
+      tabStop->setFirstResponder();
+
+   if (size() == 0 || objectAt(0) != control)
+   {
+      addObject(control);
+      if (control->isDeleted() || control->getGroup() != this)
+         return;
+      if (size() >= 2)
+         reorderChild(control, objectAt(0));
+   }
+
+   resetUpdateRegions();
+   rebuildAccelerators(true);
+   refreshMouseOver();
+   maintainSizing();
+}
+
+GuiControl* GuiCanvas::getContent()
+{
+   return size() > 0 ? dynamic_cast<GuiControl*>(objectAt(0)) : nullptr;
+}
+
+void GuiCanvas::pushDialog(GuiControl* control, S32 layer)
+{
+   if (!control)
+      return;
+   SimObjectPin pin(control);
+   control->mLayer = layer;
+   addObject(control);
+   if (control->isDeleted() || control->getGroup() != this)
+      return;
+
+   for (U32 i = 0; i < size(); i++)
+   {
+      GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i)));
+      if (child && child->mLayer > layer)
+      {
+         reorderChild(control, child);
+         break;
+      }
+   }
+
+   control->onDialogPush();
+   if (control->isDeleted() || control->getGroup() != this)
+      return;
+   if (GuiControl* tabStop = control->firstTabStop())
+      tabStop->setFirstResponder();
+
+   resetUpdateRegions();
+   rebuildAccelerators(false);
+   refreshMouseOver();
+
+   GuiControlProfile* profile = control->getProfile();
+   if (profile && profile->mModal)
+      Platform::pushCursorShape(0);
+}
+
+void GuiCanvas::popDialog(GuiControl* control)
+{
+   if (size() == 0)
+      return;
+   if (control)
+   {
+      GuiControlProfile* profile = control->getProfile();
+      if (profile && profile->mModal)
+         Platform::popCursorShape();
+      if (!isMember(control))
+         return;
+   }
+   else
+   {
+      control = dynamic_cast<GuiControl*>(last());
+      if (!control)
+         return;
+   }
+
+   SimObjectPin pin(control);
+   control->onDialogPop();
+   if (control->getGroup() == this)
+   {
+      removeObject(control);
+      if (SimGroup* guiGroup = Sim::getGuiGroup())
+         guiGroup->addObject(control);
+   }
+
+   if (size() > 0)
+   {
+      GuiControl* top = dynamic_cast<GuiControl*>(last());
+      if (top && top->mFirstResponder)
+         top->mFirstResponder->setFirstResponder();
+   }
+   else
+      setFirstResponderTo(nullptr);
+
+   resetUpdateRegions();
+   rebuildAccelerators(false);
+   refreshMouseOver();
+}
+
+void GuiCanvas::popLayer(S32 layer)
+{
+   if (size() == 0)
+      return;
+   GuiControl* found = nullptr;
+   for (S32 i = S32(size()) - 1; i >= 0; i--)
+   {
+      GuiControl* child = dynamic_cast<GuiControl*>(objectAt(i));
+      if (!child)
+         continue;
+      found = child;
+      if (child->mLayer == layer)
+         break;
+   }
+   if (found)
+      popDialog(found);
+}
+
+// ---- Sizing and dirty regions ------------------------------------------------------------------
+
+void GuiCanvas::maintainSizing()
+{
+   S32 width = 0, height = 0;
+   Platform::windowExtent(width, height);
+   if (width <= 0 || height <= 0)
+      return;
+   mBounds.set(0, 0, width, height);
+   bool resized = false;
+   for (U32 i = 0; i < size(); i++)
+   {
+      GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i)));
+      if (!child)
+         continue;
+      if (child->getPosition() != Point2I(0, 0) || child->getExtent() != Point2I(width, height))
+      {
+         child->resize(Point2I(0, 0), Point2I(width, height));
+         resized = true;
+      }
+   }
+   if (resized)
+      resetUpdateRegions();
+}
+
+void GuiCanvas::addUpdateRegion(Point2I pos, Point2I ext)
+{
+   if (mCurUpdateRect.extent.x == 0)
+   {
+      mCurUpdateRect.set(pos, ext);
+      return;
+   }
+   S32 left = mCurUpdateRect.point.x < pos.x ? mCurUpdateRect.point.x : pos.x;
+   S32 top = mCurUpdateRect.point.y < pos.y ? mCurUpdateRect.point.y : pos.y;
+   S32 right = mCurUpdateRect.point.x + mCurUpdateRect.extent.x;
+   S32 bottom = mCurUpdateRect.point.y + mCurUpdateRect.extent.y;
+   if (pos.x + ext.x > right)
+      right = pos.x + ext.x;
+   if (pos.y + ext.y > bottom)
+      bottom = pos.y + ext.y;
+   mCurUpdateRect.set(left, top, right - left, bottom - top);
+}
+
+void GuiCanvas::resetUpdateRegions()
+{
+   mOldUpdateRects[0] = mBounds;
+   mOldUpdateRects[1] = mBounds;
+   mCurUpdateRect = mBounds;
+}
+
+void GuiCanvas::buildUpdateUnion(RectI* updateUnion)
+{
+   S32 left = mOldUpdateRects[0].point.x, top = mOldUpdateRects[0].point.y;
+   S32 right = left + mOldUpdateRects[0].extent.x, bottom = top + mOldUpdateRects[0].extent.y;
+   const RectI* others[2] = {&mOldUpdateRects[1], &mCurUpdateRect};
+   for (const RectI* r : others)
+   {
+      if (r->point.x < left)
+         left = r->point.x;
+      if (r->point.y < top)
+         top = r->point.y;
+      if (r->point.x + r->extent.x > right)
+         right = r->point.x + r->extent.x;
+      if (r->point.y + r->extent.y > bottom)
+         bottom = r->point.y + r->extent.y;
+   }
+   updateUnion->set(left, top, right - left, bottom - top);
+   mOldUpdateRects[0] = mOldUpdateRects[1];
+   mOldUpdateRects[1] = mCurUpdateRect;
+   mCurUpdateRect.set(0, 0, 0, 0);
+}
+
+void GuiCanvas::swapBuffers()
+{
+   if (!mRenderFront)
+      Video::swapBuffers();
+}
+
+void GuiCanvas::paint()
+{
+   resetUpdateRegions();
+   // A minimised window has no size, and renderFrame draws nothing then.
+   renderFrame(false, true);
+}
+
+// ---- Cursor ---------------------------------------------------------------------------------------
+
+void GuiCanvas::setCursorOn(bool on)
+{
+   mCursorEnabled = on;
+   if (!on)
+      mMouseControl = nullptr;
+}
+
+void GuiCanvas::setCursorPos(const Point2I& pt)
+{
+   mCursorPt.set(F32(pt.x), F32(pt.y));
+   Platform::moveCursorTo(pt.x, pt.y);
+}
+
+Point2I GuiCanvas::getCursorPos()
+{
+   return Point2I(S32(mCursorPt.x), S32(mCursorPt.y));
+}
+
+void GuiCanvas::showCursor(bool state)
+{
+   mShowCursor = state;
+   Platform::setCursorVisible(state);
+}
+
+// ---- The frame ----------------------------------------------------------------------------------
+
+void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
+{
+   SimObjectPin pin(this);
+   glDrawBuffer(mRenderFront ? GL_FRONT : GL_BACK);
+
+   S32 width = 0, height = 0;
+   Platform::windowExtent(width, height);
+   if (width <= 0 || height <= 0)
+      return;
+
+   maintainSizing();
+   preRenderAll();
+   if (preRenderOnly)
+      return;
+
+   resetUpdateRegions();
+
+   // The cursor: the control holding the mouse (or under it) may change it.
+   GuiCursor* cursor = nullptr;
+   bool show = true;
+   GuiControl* cursorControl = mMouseCapturedControl ? mMouseCapturedControl.get() : mMouseControl.get();
+   if (cursorControl)
+      cursorControl->updateCursorShape(cursor, show, mLastEvent);
+   Point2I cursorPoint = getCursorPos();
+   if (!cursor)
+      cursor = mDefaultCursor;
+
+   if (mLastCursorEnabled && mLastCursor)
+      addUpdateRegion(mLastCursorPt - mLastCursor->mHotSpot - Point2I(2, 2), mLastCursor->mExtent + Point2I(4, 4));
+   if (show && cursor)
+      addUpdateRegion(cursorPoint - cursor->mHotSpot - Point2I(2, 2), cursor->mExtent + Point2I(4, 4));
+   mLastCursorEnabled = show;
+   mLastCursorPt = cursorPoint;
+   mLastCursor = cursor;
+
+   RectI updateUnion;
+   buildUpdateUnion(&updateUnion);
+   if (updateUnion.intersect(RectI(0, 0, width, height)))
+   {
+      for (U32 i = 0; i < size(); i++)
+      {
+         GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i)));
+         if (!child)
+            continue;
+         dglSetClipRect(updateUnion);
+         glDisable(GL_CULL_FACE);
+         child->onRender(child->getPosition(), updateUnion);
+      }
+
+      if (mMouseControl)
+      {
+         U32 now = Platform::systemMilliseconds();
+         if (mMouseControl.get() == mHoverControl.get())
+         {
+            U32 hoverTime = U32(mHoverControl->mTipHoverTime);
+            if (mTooltipShown || now - mHoverControlStart >= hoverTime || now - mHoverLeftControlTime <= hoverTime)
+            {
+               if (!mTooltipShown)
+                  mHoverPosition = cursorPoint;
+               mTooltipShown = mHoverControl->renderTooltip(mHoverPosition, nullptr);
+            }
+         }
+         else
+         {
+            if (mTooltipShown)
+            {
+               mHoverLeftControlTime = now;
+               mTooltipShown = false;
+            }
+            mHoverControl = mMouseControl.get();
+            mHoverControlStart = now;
+         }
+      }
+
+      dglSetClipRect(updateUnion);
+      if (mCursorEnabled && mShowCursor && show)
+      {
+         if (!cursor)
+         {
+            glColor4ub(255, 0, 0, 255);
+            glRecti(cursorPoint.x, cursorPoint.y, cursorPoint.x + 2, cursorPoint.y + 2);
+         }
+         else
+            cursor->render(cursorPoint - cursor->mHotSpot);
+      }
+   }
+
+   if (bufferSwap)
+      swapBuffers();
+   glFinish();
+}

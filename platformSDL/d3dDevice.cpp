@@ -1,0 +1,327 @@
+// d3dDevice.cpp -- the Direct3D wrapper display device: probe, activation, screen modes, lost-device handling at swaps.
+#include "platformSDL/d3dDevice.h"
+
+#include "console/console.h"
+#include "console/consoleNamespace.h"
+#include "platform/gameInterface.h"
+#include "platform/platformWindow.h"
+#include "platformSDL/sdlPlatformState.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+
+namespace
+{
+   std::string gGLLibrary = "libopengl2d3d.so";
+   std::string gGLULibrary = "libglu2d3d.so";
+   bool gDeviceLost = false;
+
+   /// The OpenGL probe of this platform never finds a desktop on which only
+   /// 16-bit colour works (24-bit desktops count as 32).
+   constexpr bool kOnly16Bit = false;
+
+   const char* glString(GLenum name)
+   {
+      const char* text = reinterpret_cast<const char*>(glGetString(name));
+      return text ? text : "";
+   }
+
+   /// True when the library opens: a missing wrapper is the normal case and
+   /// needs no error message from the binding.
+   bool libraryPresent(const char* name)
+   {
+      void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      if (!handle)
+         return false;
+      dlclose(handle);
+      return true;
+   }
+}
+
+D3DDevice::D3DDevice(bool fullScreenOnly)
+{
+   mFullScreenOnly = fullScreenOnly;
+   initDevice();
+}
+
+void D3DDevice::setLibraryNames(const char* glLibrary, const char* gluLibrary)
+{
+   gGLLibrary = glLibrary ? glLibrary : "";
+   gGLULibrary = gluLibrary ? gluLibrary : "";
+}
+
+const char* D3DDevice::glLibraryName() { return gGLLibrary.c_str(); }
+const char* D3DDevice::gluLibraryName() { return gGLULibrary.c_str(); }
+bool D3DDevice::isDeviceLost() { return gDeviceLost; }
+void D3DDevice::setDeviceLost(bool lost) { gDeviceLost = lost; }
+
+void D3DDevice::initDevice()
+{
+   mDeviceName = "D3D";
+   WinDisplayDevice::initDevice();
+}
+
+bool D3DDevice::loadWrapper()
+{
+   OpenGLBinding::unloadLibraries();
+   return OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str());
+}
+
+DisplayDevice* D3DDevice::create()
+{
+   if (!winState.videoInitialized)
+      return nullptr;
+   if (!libraryPresent(gGLLibrary.c_str()) || !libraryPresent(gGLULibrary.c_str()))
+      return nullptr;
+
+   OpenGLBinding::unloadLibraries();
+   if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
+   {
+      OpenGLBinding::unloadLibraries();
+      return nullptr;
+   }
+
+   bool usable = false;
+   SDL_Window* test = SDL_CreateWindow("D3DTest", 0, 0, 640, 480,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+   if (test)
+   {
+      GLDrawable drawable;
+      drawable.window = test;
+      PixelFormatDescriptor format;
+      usable = wglDescribePixelFormat(&drawable, 1, sizeof(PixelFormatDescriptor), &format) > 0;
+      SDL_DestroyWindow(test);
+   }
+   OpenGLBinding::unloadLibraries();
+   if (!usable)
+      return nullptr;
+
+   DisplayDevice* openGL = Video::findDevice("OpenGL");
+   return new D3DDevice(openGL ? openGL->isFullScreenOnly() : false);
+}
+
+bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
+{
+   bool killed = false;
+   if (winState.context)
+   {
+      Con::printf("Killing the texture manager...");
+      if (Game)
+         Game->releaseTextures();
+      killed = true;
+      Con::printf("Making the rendering context not current...");
+      if (!wglMakeCurrent(nullptr, nullptr))
+         return false;
+      Con::printf("Deleting the rendering context ...");
+      if (!wglDeleteContext(winState.context))
+         return false;
+      winState.context = nullptr;
+   }
+   destroyWindow();
+
+   if (!loadWrapper())
+      return false;
+   if (!setScreenMode(width, height, bpp, fullScreen || mFullScreenOnly, true, false))
+      return false;
+
+   mRestoreGamma = Platform::getGammaRamp(mOriginalRamp);
+   const std::string vendor = glString(GL_VENDOR);
+   const std::string renderer = glString(GL_RENDERER);
+   const std::string version = glString(GL_VERSION);
+   reportDriverInfo(vendor.c_str(), renderer.c_str(), version.c_str());
+   if (killed)
+   {
+      Con::printf("Resurrecting the texture manager...");
+      if (Game)
+         Game->restoreTextures();
+   }
+
+   OpenGLBinding::initExtensions();
+   Con::setVariable("$pref::Video::displayDevice", mDeviceName);
+   Con::setBoolVariable("$SwapIntervalSupported", false);
+   Con::setBoolVariable("$pref::OpenGL::allowTexGen", false);
+   Con::setBoolVariable("$pref::environmentMaps", false);
+   applyProfileDefaults(vendor.c_str(), renderer.c_str());
+   return true;
+}
+
+bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
+{
+   if (Con::getBoolVariable("$DisableSystemProfiling"))
+      return false;
+   if (std::strcmp(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
+       std::strcmp(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0)
+      return false;
+   Con::setBoolVariable("$pref::Video::safeModeOn", true);
+   Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
+   Con::setBoolVariable("$pref::OpenGL::disableSubImage", false);
+   Con::setBoolVariable("$pref::OpenGL::noEnvColor", true);
+   Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
+   Con::setBoolVariable("$pref::Interior::lockArrays", true);
+   Con::setBoolVariable("$pref::TS::skipFirstFog", false);
+   Con::setBoolVariable("$pref::OpenGL::disableEXTFogCoord", false);
+   // The texts may be the variables' own buffers: copy before storing.
+   const std::string vendorCopy = vendor, rendererCopy = renderer;
+   Con::setVariable("$pref::Video::profiledVendor", vendorCopy.c_str());
+   Con::setVariable("$pref::Video::profiledRenderer", rendererCopy.c_str());
+   return true;
+}
+
+void D3DDevice::shutdown()
+{
+   if (winState.context)
+   {
+      if (mRestoreGamma)
+         Platform::setGammaRamp(mOriginalRamp);
+      wglMakeCurrent(nullptr, nullptr);
+      wglDeleteContext(winState.context);
+      winState.context = nullptr;
+   }
+   if (winState.fullScreenMode)
+      Platform::restoreDesktopMode();
+   OpenGLBinding::unloadLibraries();
+}
+
+bool D3DDevice::chooseMode(bool sixteenBit, const Resolution& desktop, const Point2I& workArea, U32 width, U32 height,
+                           U32 bpp, bool& fullScreen, Resolution& mode) const
+{
+   const Vector<Resolution>& modes = mResolutionList;
+   const bool fullScreenOnly = mFullScreenOnly;
+   if (!fullScreen)
+   {
+      if (fullScreenOnly)
+      {
+         Con::warnf("D3DDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
+         fullScreen = true;
+      }
+      else if (S32(width) >= desktop.w && S32(height) >= desktop.h)
+      {
+         Con::warnf("D3DDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
+         if (!modes.empty())
+         {
+            const Resolution* pick = &modes[0];
+            for (U32 i = modes.size() - 1; i >= 1; --i)
+               if (modes[i].w < desktop.w && modes[i].h < desktop.h)
+               {
+                  pick = &modes[i];
+                  break;
+               }
+            width = U32(pick->w);
+            height = U32(pick->h);
+         }
+      }
+   }
+
+   if (width < 640 || height < 480)
+   {
+      Con::warnf("D3DDevice::setScreenMode -- can't go smaller than 640x480!");
+      return false;
+   }
+
+   if (fullScreen)
+   {
+      if (fullScreenOnly)
+         bpp = 16;
+      const Resolution request{S32(width), S32(height), S32(bpp)};
+      bool listed = false;
+      for (const Resolution& entry : modes)
+         if (entry == request)
+            listed = true;
+      if (listed || modes.empty() || (request.w <= workArea.x && request.h <= workArea.y))
+         mode = nearestMode(request, true);
+      else
+         mode = modes[0];
+   }
+   else
+      mode = Resolution(S32(width), S32(height), sixteenBit ? 16 : (desktop.bpp ? desktop.bpp : 32));
+   return true;
+}
+
+bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt, bool repaint)
+{
+   const Resolution desktop = Platform::desktopResolution();
+   const Point2I workArea(winState.workAreaRight ? winState.workAreaRight : desktop.w,
+                          winState.workAreaBottom ? winState.workAreaBottom : desktop.h);
+   Resolution mode;
+   if (!chooseMode(kOnly16Bit, desktop, workArea, width, height, bpp, fullScreen, mode))
+      return false;
+
+   if (!forceIt && mode == Video::getResolution() && fullScreen == Video::isFullScreen())
+      return true;
+
+   Con::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
+   const bool wasFullScreen = winState.fullScreenMode;
+   bool killed = false;
+   releaseRenderingContext(killed, true);
+   destroyWindow();
+
+   // SDL switches the display through a window, so the window comes first
+   // (it stands in for the curtain window that covers the switch).
+   bool newWindow = false;
+   if (!winState.window)
+   {
+      Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
+      // The window takes its pixel format when it is made: format 1 of the wrapper.
+      PixelFormatDescriptor format;
+      winState.drawable.pixelFormat = 0;
+      if (wglDescribePixelFormat(&winState.drawable, 1, sizeof(PixelFormatDescriptor), &format) <= 0 ||
+          !wglSetPixelFormat(&winState.drawable, 1, &format))
+         return false;
+      if (!Platform::createGameWindow(mode.w, mode.h, false))
+         return false;
+      newWindow = true;
+   }
+
+   if (fullScreen)
+   {
+      if (!switchToFullScreen("D3DDevice", mode))
+         return false;
+      SDL_SetWindowPosition(winState.window, 0, 0);
+   }
+   else
+   {
+      // (The depth switch of a window on a desktop where only 16-bit colour
+      // works does not arise: this platform's OpenGL probe never finds one.)
+      if (wasFullScreen)
+      {
+         Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
+         Platform::restoreDesktopMode();
+      }
+      SDL_SetWindowSize(winState.window, mode.w, mode.h);
+      Platform::centreWindowOnDesktop(false);
+   }
+   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+
+   if (newWindow)
+      reportNewWindowFormat();
+   if (!makeRenderingContext("D3DDevice", killed))
+      return false;
+   publishMode(mode, fullScreen, repaint);
+   return true;
+}
+
+void D3DDevice::swapBuffers()
+{
+   if (gDeviceLost)
+   {
+      if (wglCopyContext(nullptr, nullptr, 0))
+         return;   // still lost
+      gDeviceLost = false;
+      if (Con::isFunction("detachMenuBars"))
+         Con::executef(1, "detachMenuBars");
+      Video::reactivate(true);
+      if (Con::isFunction("attachMenuBars"))
+         Con::executef(1, "attachMenuBars");
+      return;
+   }
+   if (wglSwapBuffers(&winState.drawable))
+      gDeviceLost = true;
+}
+
+const char* D3DDevice::getDriverInfo() { return OpenGLDevice().getDriverInfo(); }
+bool D3DDevice::getGammaCorrection(F32& gamma) { return OpenGLDevice().getGammaCorrection(gamma); }
+bool D3DDevice::setGammaCorrection(F32) { return true; }
+bool D3DDevice::setVerticalSync(bool) { return false; }

@@ -1,0 +1,216 @@
+// guiControlTest.cpp -- the control tree: sizing rules, extents, profiles, wake and sleep, hit testing, the mended faults.
+#include "guiTestSupport.h"
+
+#include "gui/controls/guiTextCtrl.h"
+
+IMPLEMENT_CONOBJECT(GuiRecorderCtrl);
+
+namespace
+{
+   struct SizingCase
+   {
+      const char* horiz;
+      const char* vert;
+      Point2I position, extent;         // child before
+      Point2I oldParent, newParent;     // parent extents
+      Point2I wantPosition, wantExtent;
+   };
+}
+
+TEST_F(GuiTest, SizingRulesFollowTheParent)
+{
+   const SizingCase cases[] = {
+      {"right", "bottom", {10, 20}, {30, 40}, {100, 100}, {150, 120}, {10, 20}, {30, 40}},
+      {"width", "height", {10, 20}, {30, 40}, {100, 100}, {150, 120}, {10, 20}, {80, 60}},
+      {"left", "top", {10, 20}, {30, 40}, {100, 100}, {150, 120}, {60, 40}, {30, 40}},
+      // centring shifts arithmetically: (100 - 101) >> 1 is -1, not 0
+      {"center", "center", {0, 0}, {101, 41}, {200, 200}, {100, 100}, {-1, 29}, {101, 41}},
+      {"relative", "relative", {10, 20}, {30, 40}, {100, 100}, {200, 50}, {20, 10}, {60, 20}},
+      // an old parent size of 0 leaves relative sizing alone
+      {"relative", "relative", {10, 20}, {30, 40}, {0, 0}, {200, 50}, {10, 20}, {30, 40}},
+      // shrinking below minExtent (8 x 2) stops at it
+      {"width", "height", {0, 0}, {30, 40}, {100, 100}, {50, 50}, {0, 0}, {8, 2}},
+   };
+   for (const SizingCase& c : cases)
+   {
+      char script[512];
+      std::snprintf(script, sizeof(script),
+                    "new GuiControl(SizeChild) { HorizSizing = \"%s\"; VertSizing = \"%s\"; Position = \"%d %d\"; "
+                    "Extent = \"%d %d\"; };",
+                    c.horiz, c.vert, c.position.x, c.position.y, c.extent.x, c.extent.y);
+      eval(script);
+      GuiControl* child = control("SizeChild");
+      ASSERT_NE(child, nullptr);
+      child->parentResized(c.oldParent, c.newParent);
+      EXPECT_EQ(child->getPosition(), c.wantPosition) << c.horiz << " " << c.position.x;
+      EXPECT_EQ(child->getExtent(), c.wantExtent) << c.horiz << " " << c.extent.x;
+      child->deleteObject();
+   }
+}
+
+TEST_F(GuiTest, ExtentsAndResizeNotices)
+{
+   eval("new GuiControl(Small) { Extent = \"4 1\"; };");
+   GuiControl* small = control("Small");
+   EXPECT_EQ(small->getExtent(), Point2I(8, 2));
+   small->resize(Point2I(0, 0), Point2I(5, 5));
+   EXPECT_EQ(small->getExtent(), Point2I(8, 5));
+
+   // A parent resize runs the children's rules; a same-size resize only moves.
+   eval("new GuiControl(Outer) { Extent = \"100 100\"; new GuiControl(Inner) { HorizSizing = \"width\"; Extent = \"50 10\"; }; };");
+   GuiControl* outer = control("Outer");
+   outer->resize(Point2I(5, 5), Point2I(150, 100));
+   EXPECT_EQ(control("Inner")->getExtent(), Point2I(100, 10));
+   outer->resize(Point2I(7, 7), Point2I(150, 100));
+   EXPECT_EQ(outer->getPosition(), Point2I(7, 7));
+   EXPECT_EQ(control("Inner")->getExtent(), Point2I(100, 10));
+
+   // Script positions move without re-laying out children; setExtent re-lays them out.
+   eval("Outer.setPosition(1, 2); Outer.setExtent(200, 100);");
+   EXPECT_EQ(outer->getPosition(), Point2I(1, 2));
+   EXPECT_EQ(control("Inner")->getExtent(), Point2I(150, 10));
+   eval("$r = Outer.getCenter();");
+   EXPECT_STREQ(Con::getVariable("$r"), "101 52");
+}
+
+TEST_F(GuiTest, ProfilesFoundByClassNameHeldWhileAwake)
+{
+   eval("new GuiControlProfile(GuiTextProfile) { fontSize = 12; };"
+        "new GuiControl(Content) { new GuiTextCtrl(Label) { text = \"x\"; }; new GuiControl(Plain); };");
+   GuiControlProfile* textProfile = nullptr;
+   GuiControlProfile* defaultProfile = nullptr;
+   ASSERT_TRUE(Sim::findGuiProfile("GuiTextProfile", textProfile));
+   ASSERT_TRUE(Sim::findGuiProfile("GuiDefaultProfile", defaultProfile));
+   EXPECT_EQ(textProfile->getGroup(), Sim::getGuiDataGroup());
+   // a new profile copies the look of GuiDefaultProfile before its own fields
+   EXPECT_TRUE(textProfile->mModal);
+   EXPECT_EQ(textProfile->mFontType, defaultProfile->mFontType);
+
+   canvas->setContent(control("Content"));
+   EXPECT_TRUE(control("Label")->isAwake());
+   EXPECT_EQ(control("Label")->getProfile(), textProfile);
+   EXPECT_EQ(control("Plain")->getProfile(), defaultProfile);
+   EXPECT_EQ(textProfile->getRefCount(), 1);
+   EXPECT_NE(textProfile->getFont(), nullptr);
+
+   // Setting a profile field to the profile it holds keeps the count.
+   eval("Label.Profile = \"GuiTextProfile\";");
+   EXPECT_EQ(textProfile->getRefCount(), 1);
+
+   canvas->popDialog(control("Content"));
+   EXPECT_FALSE(control("Label")->isAwake());
+   EXPECT_EQ(control("Content")->getGroup(), Sim::getGuiGroup());
+   EXPECT_EQ(textProfile->getRefCount(), 0);
+   EXPECT_EQ(textProfile->getFont(), nullptr);
+
+   // An unknown name in a profile field falls back to GuiDefaultProfile.
+   eval("Plain.Profile = \"NoSuchProfile\";");
+   EXPECT_EQ(control("Plain")->getProfile(), defaultProfile);
+}
+
+TEST_F(GuiTest, DeletedProfileLeavesControlsWithoutOne)
+{
+   eval("new GuiControlProfile(Doomed);"
+        "new GuiControl(Content) { Profile = \"Doomed\"; new GuiTextCtrl(Label) { Profile = \"Doomed\"; text = \"hi\"; }; };");
+   canvas->setContent(control("Content"));
+   eval("Doomed.delete();");
+   EXPECT_EQ(control("Label")->getProfile(), nullptr);
+   // Sleeping, waking and text changes go on without the profile.
+   canvas->popDialog(control("Content"));
+   canvas->setContent(control("Content"));
+   eval("Label.setText(\"again\");");
+   EXPECT_TRUE(control("Label")->isAwake());
+}
+
+TEST_F(GuiTest, HitTestingHonoursModalAndVisibility)
+{
+   eval("new GuiControl(Content) { Extent = \"200 200\";"
+        "   new GuiControl(Under) { Position = \"10 10\"; Extent = \"100 100\"; };"
+        "   new GuiControl(Glass) { Profile = \"PassProfile\"; Position = \"0 0\"; Extent = \"200 200\"; };"
+        "   new GuiControl(Hidden) { Position = \"50 50\"; Extent = \"20 20\"; Visible = false; };"
+        "};");
+   GuiControl* content = control("Content");
+   canvas->setContent(content);
+   EXPECT_EQ(content->findHitControl(Point2I(20, 20)), control("Under"));
+   EXPECT_EQ(content->findHitControl(Point2I(150, 150)), content);
+   EXPECT_EQ(content->findHitControl(Point2I(55, 55)), control("Under"));
+   eval("$hit = Content.findHitControl(150, 150); $in = Under.pointInControl(110, 50);");
+   EXPECT_EQ(Con::getIntVariable("$hit"), S32(content->getId()));
+   EXPECT_FALSE(Con::getBoolVariable("$in"));
+}
+
+TEST_F(GuiTest, FailedWakeIsDeletedOnlyAfterTheWalk)
+{
+   // The failing control sits between siblings that still wake; the deletion
+   // waits until its parent and setContent are done with it.
+   eval("new GuiControl(Content) {"
+        "   new GuiRecorderCtrl(First);"
+        "   new GuiRecorderCtrl(NoWakeMiddle) { new GuiRecorderCtrl(Grandchild); };"
+        "   new GuiRecorderCtrl(Last);"
+        "};");
+   canvas->setContent(control("Content"));
+   EXPECT_TRUE(capture.saw("GuiControl::awaken: failed onWake for obj: NoWakeMiddle"));
+   EXPECT_EQ(control("NoWakeMiddle"), nullptr);
+   EXPECT_EQ(control("Grandchild"), nullptr);
+   EXPECT_TRUE(control("First")->isAwake());
+   EXPECT_TRUE(control("Last")->isAwake());
+   EXPECT_EQ(control("Content")->size(), 2u);
+
+   // Added straight to an awake parent.
+   eval("Content.addGuiControl(new GuiRecorderCtrl(NoWakeLate));");
+   EXPECT_EQ(control("NoWakeLate"), nullptr);
+   EXPECT_EQ(control("Content")->size(), 2u);
+}
+
+TEST_F(GuiTest, AddingAnAncestorAsChildIsRefused)
+{
+   eval("new GuiControl(A) { new GuiControl(B) { new GuiControl(C); }; };"
+        "C.addGuiControl(A); C.addGuiControl(C); B.addGuiControl(A);");
+   EXPECT_EQ(control("A")->getGroup(), Sim::getGuiGroup());
+   EXPECT_EQ(control("B")->getParent(), control("A"));
+   EXPECT_EQ(control("C")->size(), 0u);
+   canvas->setContent(control("A"));
+   EXPECT_TRUE(control("C")->isAwake());
+}
+
+TEST_F(GuiTest, DeletingAFocusedDialogClearsTheFocus)
+{
+   eval("new GuiControl(Content);"
+        "new GuiControl(Dialog) { new GuiControl(Field) { Profile = \"FocusProfile\"; }; };");
+   canvas->setContent(control("Content"));
+   canvas->pushDialog(control("Dialog"), 1);
+   EXPECT_EQ(canvas->mFirstResponder.get(), control("Field"));
+   eval("Dialog.delete();");
+   EXPECT_EQ(canvas->mFirstResponder.get(), nullptr);
+   EXPECT_FALSE(key(KEY_A, InputActionMake));
+}
+
+TEST_F(GuiTest, TextControlCutsAndWatchesItsVariable)
+{
+   std::string longText(1500, 'x');
+   eval("new GuiControlProfile(FitProfile) { autoSizeWidth = true; autoSizeHeight = true; };");
+   eval(("new GuiTextCtrl(Label) { text = \"" + longText + "\"; };").c_str());
+   GuiTextCtrl* label = dynamic_cast<GuiTextCtrl*>(control("Label"));
+   EXPECT_EQ(std::strlen(label->getText()), 1024u);
+
+   eval("$bound = \"abc\"; new GuiTextCtrl(Bound) { Variable = \"$bound\"; maxLength = 2; };"
+        "new GuiControl(Content) {}; Content.addGuiControl(Bound);");
+   canvas->setContent(control("Content"));
+   GuiTextCtrl* bound = dynamic_cast<GuiTextCtrl*>(control("Bound"));
+   EXPECT_STREQ(bound->getText(), "ab");
+   eval("$bound = \"AB\";");
+   canvas->preRenderAll();
+   EXPECT_STREQ(bound->getText(), "ab");
+   eval("$bound = \"xyz\";");
+   canvas->preRenderAll();
+   EXPECT_STREQ(bound->getText(), "xyz");
+
+   // Auto-size to the text; minExtent still applies to an empty text.
+   eval("new GuiTextCtrl(Fit) { Profile = \"FitProfile\"; text = \"Hello\"; }; Content.addGuiControl(Fit);");
+   GuiTextCtrl* fit = dynamic_cast<GuiTextCtrl*>(control("Fit"));
+   GFont* font = fit->getProfile()->getFont();
+   ASSERT_NE(font, nullptr);
+   EXPECT_EQ(fit->getExtent(), Point2I(S32(font->measureText("Hello")), font->getHeight() + 4));
+   eval("Fit.setText(\"\");");
+   EXPECT_EQ(fit->getExtent().x, 8);
+}
