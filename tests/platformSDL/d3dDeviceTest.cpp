@@ -220,14 +220,17 @@ TEST_F(D3DDisplayTest, AStandInLibraryIsProbedActivatedAndDrawsThroughTheTable)
    // device's probe, activation and screen modes run over it.
    D3DDevice::setLibraryNames("libGL.so.1", "libGLU.so.1");
    Con::setVariable("$pref::Video::displayDevice", "OpenGL");
+   Con::setVariable("$pref::Video::windowedRes", "800 600 32");
+   Con::setVariable("$pref::Video::fullScreen", "0");
+   Con::setVariable("$pref::Video::allowD3D", "1");
+   Con::setVariable("$pref::Video::allowOpenGL", "1");
+   Con::setVariable("$pref::Video::preferOpenGL", "1");
    ASSERT_TRUE(Platform::startVideo(800, 600, "D3D test"));
    EXPECT_TRUE(console.saw("   Accelerated D3D device detected."));
    DisplayDevice* device = Video::findDevice("D3D");
    ASSERT_NE(device, nullptr);
    EXPECT_FALSE(device->isFullScreenOnly());
 
-   Con::setVariable("$pref::Video::allowD3D", "1");
-   Con::setVariable("$pref::Video::allowOpenGL", "1");
    Con::setVariable("$pref::Video::profiledVendor", "");
    console.clear();
    ASSERT_TRUE(Video::setDevice("D3D", 800, 600, 32, false));
