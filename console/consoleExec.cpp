@@ -158,6 +158,20 @@ namespace
       return true;
    }
 
+   /// Compiles the script text, writes its compiled file and gives the
+   /// compiled bytes after the version word; false on a syntax error.
+   bool compileKeeping(ResourceManager* manager, StringTableEntry name, const std::string& text,
+                       const std::string& compiledPath, std::vector<U8>& compiledBody)
+   {
+      Con::printf("Compiling %s...", name);
+      std::vector<U8> bytes;
+      if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+         return false;
+      writeCompiledFile(manager, compiledPath.c_str(), bytes);
+      compiledBody.assign(bytes.begin() + 4, bytes.end());
+      return true;
+   }
+
    /// Runs script text in the current frame under the name.
    void runText(StringTableEntry name, const std::string& text, bool noCalls)
    {
@@ -256,12 +270,8 @@ namespace
          }
          if (useCompiled)
          {
-            Con::printf("Compiling %s...", name);
-            std::vector<U8> bytes;
-            if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+            if (!compileKeeping(manager, name, text, compiledPath, compiledBody))
                return false;
-            writeCompiledFile(manager, compiledPath.c_str(), bytes);
-            compiledBody.assign(bytes.begin() + 4, bytes.end());
             haveCompiled = true;
             haveText = false;
          }
@@ -281,12 +291,8 @@ namespace
          haveText = true;
          if (useCompiled)
          {
-            Con::printf("Compiling %s...", name);
-            std::vector<U8> bytes;
-            if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+            if (!compileKeeping(manager, name, text, compiledPath, compiledBody))
                return false;
-            writeCompiledFile(manager, compiledPath.c_str(), bytes);
-            compiledBody.assign(bytes.begin() + 4, bytes.end());
             Con::printf("Loading compiled script %s.", name);
             if (runCompiled(name, compiledBody, noCalls))
                return true;
