@@ -13,12 +13,12 @@ class SimObjectPtr
 public:
    SimObjectPtr() {}
    SimObjectPtr(T* object) { set(object); }
-   SimObjectPtr(const SimObjectPtr& other) { set(other.mObject); }
+   SimObjectPtr(const SimObjectPtr& other) { set(other.get()); }
    ~SimObjectPtr() { set(nullptr); }
 
    SimObjectPtr& operator=(const SimObjectPtr& other)
    {
-      set(other.mObject);
+      set(other.get());
       return *this;
    }
    SimObjectPtr& operator=(T* object)

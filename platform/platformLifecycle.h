@@ -7,11 +7,13 @@ namespace Platform
 {
    /// The last start-up step of the engine services: sets `$platform`,
    /// creates the terminal console window (disabled), the input devices and
-   /// the window layer's key state, and marks the platform initialised.  Touches no display: the window, GL and SDL video start only when
-   /// a script creates the canvas.
+   /// the window layer's key state, defines the message-box result globals,
+   /// lists the CD audio drives, and marks the platform initialised.  Touches
+   /// no display: the window, GL and SDL video start only when a script
+   /// creates the canvas.
    void initialize();
-   /// Ends the platform: single-instance claims, mouse confinement, video and
-   /// input devices (the window layer), console window.
+   /// Ends the platform: single-instance claims, CD audio devices, mouse
+   /// confinement, video and input devices (the window layer), console window.
    void terminate();
 
    /// Runs the global game interface (`GameInterface::run`) and returns the

@@ -55,4 +55,16 @@ namespace Platform
    bool askOkCancel(const char* title, const char* text);
    /// True for Retry.
    bool askRetryCancel(const char* title, const char* text);
+
+   // ---- Script side (platformMessageBox_script.cpp) ----
+
+   /// Defines the script globals $MROk 1, $MRCancel 2, $MRRetry 3 and
+   /// $MRDontSave 4 (platform start-up).
+   void registerMessageBoxResults();
+   /// The value of a button-set name ("Ok", "OkCancel", "RetryCancel",
+   /// "SaveDontSave", "SaveDontSaveCancel") or an icon name ("Warning",
+   /// "Information", "Question", "Stop"), ignoring case; 1 (OK/Cancel, the
+   /// information icon) for null or an unknown name.
+   S32 messageBoxButtonsByName(const char* name);
+   S32 messageBoxIconByName(const char* name);
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/platformSettings.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -155,7 +156,12 @@ std::vector<std::string> splitCommandLine(const char* text)
    return args;
 }
 
-ProcessId spawnProcess(const std::vector<std::string>& argv, const char* directory, bool searchPath)
+namespace
+{
+/// posix_spawn(p) of argv in directory with the engine's rules (own process
+/// group, default signals, no inherited files); outputFd, when not -1,
+/// becomes the child's standard output.
+ProcessId spawnWith(const std::vector<std::string>& argv, const char* directory, bool searchPath, int outputFd)
 {
    if (argv.empty() || argv[0].empty())
       return -1;
@@ -172,6 +178,8 @@ ProcessId spawnProcess(const std::vector<std::string>& argv, const char* directo
    bool ready = true;
    if (directory && directory[0])
       ready = posix_spawn_file_actions_addchdir_np(&actions, directory) == 0;
+   if (outputFd >= 0)
+      ready = ready && posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO) == 0;
    // Engine files, sockets and lock files stay with the engine.
    ready = ready && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 
@@ -191,6 +199,53 @@ ProcessId spawnProcess(const std::vector<std::string>& argv, const char* directo
    posix_spawnattr_destroy(&attributes);
    posix_spawn_file_actions_destroy(&actions);
    return result == 0 ? ProcessId(pid) : -1;
+}
+} // namespace
+
+ProcessId spawnProcess(const std::vector<std::string>& argv, const char* directory, bool searchPath)
+{
+   return spawnWith(argv, directory, searchPath, -1);
+}
+
+bool runProcessForOutput(const std::vector<std::string>& argv, bool searchPath, std::string& output, S32* exitCode,
+                         U32 maxBytes)
+{
+   output.clear();
+   if (exitCode)
+      *exitCode = -1;
+   int pipeEnds[2];
+   if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+      return false;
+   ProcessId pid = spawnWith(argv, nullptr, searchPath, pipeEnds[1]);
+   close(pipeEnds[1]);
+   if (pid < 0)
+   {
+      close(pipeEnds[0]);
+      return false;
+   }
+   char buffer[4096];
+   for (;;)
+   {
+      ssize_t got = read(pipeEnds[0], buffer, sizeof(buffer));
+      if (got < 0 && errno == EINTR)
+         continue;
+      if (got <= 0)
+         break;
+      // Past the limit the rest is read and dropped, so the program never
+      // blocks on a full pipe.
+      if (output.size() < maxBytes)
+         output.append(buffer, std::min<size_t>(size_t(got), maxBytes - output.size()));
+   }
+   close(pipeEnds[0]);
+   int status = 0;
+   while (waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR)
+         return false;
+   if (!WIFEXITED(status))
+      return false;
+   if (exitCode)
+      *exitCode = WEXITSTATUS(status);
+   return true;
 }
 
 ProcessState waitForProcess(ProcessId pid, U32 timeoutMs)

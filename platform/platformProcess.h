@@ -55,6 +55,14 @@ namespace Platform
    /// waitForProcess or reapProcessLater.
    ProcessId spawnProcess(const std::vector<std::string>& argv, const char* directory, bool searchPath);
 
+   /// Runs argv (looked up as spawnProcess does) to its end, collecting what
+   /// it writes to standard output: at most maxBytes, the rest is read and
+   /// dropped.  Blocks the calling thread until the program ends.  True when
+   /// it started and ended by exiting; exitCode (optional) receives its exit
+   /// status.  False when it could not be started or was killed by a signal.
+   bool runProcessForOutput(const std::vector<std::string>& argv, bool searchPath, std::string& output,
+                            S32* exitCode = nullptr, U32 maxBytes = 65536);
+
    enum ProcessState
    {
       ProcessRunning,   ///< still running when the time ran out

@@ -5,8 +5,10 @@
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platformInput.h"
+#include "platform/platformMessageBox.h"
 #include "platform/platformProcess.h"
 #include "platform/platformWindow.h"
+#include "platform/redBook.h"
 #include "platformSDL/consoleWindow.h"
 
 namespace
@@ -25,12 +27,15 @@ namespace Platform
       if (!ConsoleWindow::isOpen())
          initInputDevices();
       resetKeyboardState();
+      registerMessageBoxResults();
+      RedBookDevice::enumerateDrives();
       setPlatformInitialized(true);
    }
 
    void terminate()
    {
       releaseSingleInstance();
+      RedBookDevice::destroyDevices();
       terminateWindowing();
       ConsoleWindow::destroyGlobal();
    }

@@ -106,12 +106,17 @@ namespace
          default: data.buttons = ok; data.numbuttons = 1; break;
       }
       int answer = 0;
-      if (SDL_ShowMessageBox(&data, &answer) != 0)
+      // The frame stops while the box is up; focusAway keeps paints coming.
+      winState.focusAway = true;
+      bool shown = SDL_ShowMessageBox(&data, &answer) == 0;
+      winState.focusAway = false;
+      if (!shown)
       {
          std::fprintf(stderr, "%s: %s\n", title, text);
          return Platform::unattendedAnswer(buttons);
       }
-      return answer;
+      // Closing the box without a button answers as no one answering would.
+      return answer < 0 ? Platform::unattendedAnswer(buttons) : answer;
    }
 
    void applyRelativeMode()
