@@ -1025,6 +1025,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SimObject* callThis = nullptr;
             bool isMethod = callKind == CallMethod;
             SimObject* object = nullptr;
+            bool componentsTookCall = false;
             if (isMethod)
             {
                object = callArgc > 1 ? ScriptEval::findObject(callArgv[1]) : nullptr;
@@ -1039,6 +1040,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.thisObject = object;
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(object);
+               if (!noCalls)
+                  componentsTookCall = ScriptEval::callComponents(object, fnName, callArgc, callArgv);
                entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName));
             }
             else if (callKind == CallParent)
@@ -1049,7 +1052,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
             if (!entry || noCalls)
             {
-               if (!noCalls)
+               if (!noCalls && !componentsTookCall)
                {
                   Con::warnf("%s: Unknown command %s.", positionText(at), fnName);
                   if (isMethod)

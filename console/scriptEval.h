@@ -42,7 +42,12 @@ namespace ScriptEval
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
    std::string getObjectField(SimObject* object, StringTableEntry field, const char* index);
    void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
-   /// The method entry visible from the object's namespace chain.
+   /// When the object routes the method to its components (a component
+   /// answering canHandleMethod with routing -2), passes the call to them
+   /// first (not to the object itself) and returns true.
+   bool callComponents(SimObject* object, StringTableEntry name, U32 argc, const char** argv);
+   /// The method entry visible from the object's namespace chain, else from
+   /// its engine class's namespace chain.
    void* lookupMethodEntry(SimObject* object, StringTableEntry name);
    /// Prints "  Object %s(%d) %s" for an unknown method.
    void printObjectChain(SimObject* object);

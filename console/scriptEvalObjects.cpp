@@ -1,6 +1,7 @@
 // scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/scriptEval.h"
 
+#include "components/dynamicConsoleMethodComponent.h"
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "console/simDataBlock.h"
@@ -100,10 +101,30 @@ void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const
    object->setDataField(field, index, value);
 }
 
+bool ScriptEval::callComponents(SimObject* object, StringTableEntry name, U32 argc, const char** argv)
+{
+   S32 routing = 0;
+   if (!object->canHandleMethod(name, routing) || routing != -2)
+      return false;
+   DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object);
+   if (component)
+      component->callMethod(S32(argc), argv, false);
+   return component != nullptr;
+}
+
 void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name)
 {
    Namespace* ns = object->getNamespace();
-   return ns ? ns->lookup(name) : nullptr;
+   Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
+   // An object whose namespace is not rooted in its class's (a behavior
+   // takes its template's) still answers its engine class's methods.
+   if (!entry)
+   {
+      Namespace* classNs = object->getClassRep()->getNameSpace();
+      if (classNs && classNs != ns)
+         entry = classNs->lookup(name);
+   }
+   return entry;
 }
 
 void ScriptEval::printObjectChain(SimObject* object)
@@ -287,7 +308,14 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
       else
       {
          SimObject* container = Sim::findObjectById(SimObjectId(containerId));
-         if (SimGroup* group = dynamic_cast<SimGroup*>(container))
+         if (SimComponent* owner = dynamic_cast<SimComponent*>(container))
+         {
+            SimComponent* component = dynamic_cast<SimComponent*>(object);
+            if (component && !owner->addComponent(component))
+               Con::errorf("%s: Unable to add component %s, template not loaded?", position, object->getClassName());
+            instantGroupOrRoot()->addObject(object);
+         }
+         else if (SimGroup* group = dynamic_cast<SimGroup*>(container))
             group->addObject(object);
          else if (SimSet* set = dynamic_cast<SimSet*>(container))
          {

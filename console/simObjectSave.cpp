@@ -10,6 +10,8 @@
 //    };                             object end at its tab stop
 #include "console/simObject.h"
 
+#include "console/objectScriptText.h"
+
 #include "console/console.h"
 #include "console/scriptScanner.h"
 #include "console/scriptPaths.h"
@@ -26,11 +28,8 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace ObjectScriptText
 {
-   const char* const BeginMarker = "//--- OBJECT WRITE BEGIN ---";
-   const char* const EndMarker = "//--- OBJECT WRITE END ---";
-
    void writeText(Stream& stream, const char* text)
    {
       stream.write(U32(Platform::strlen(text)), text);
@@ -73,6 +72,14 @@ namespace
       writeIndent(stream, tabStop);
       writeText(stream, "};\r\n");
    }
+}
+
+using namespace ObjectScriptText;
+
+namespace
+{
+   const char* const BeginMarker = "//--- OBJECT WRITE BEGIN ---";
+   const char* const EndMarker = "//--- OBJECT WRITE END ---";
 
    /// The sets being written, outermost first: a set that holds one of its
    /// holders is not written into itself again.
