@@ -16,13 +16,13 @@
 #include "console/simSet.h"
 #include "console/consoleTypes.h"
 #include "core/fileStream.h"
+#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,16 +103,28 @@ namespace
       return lines;
    }
 
-   bool readWholeFile(const char* path, std::string& out)
+   bool readAll(Stream& stream, std::string& out)
    {
-      FileStream stream;
-      if (!stream.open(path, FileStream::Read))
-         return false;
       U32 size = stream.getStreamSize();
       out.resize(size);
-      if (size && !stream.read(size, &out[0]))
-         return false;
-      return true;
+      return !size || stream.read(size, &out[0]);
+   }
+
+   /// The old text of a file about to be rewritten: through the resource tree,
+   /// or from the disk when the tree does not know the file (yet), so that a
+   /// file placed beside the game after the scan still keeps its text.
+   void readOldText(ResourceManager* manager, const char* fileName, const char* onDisk, std::string& out)
+   {
+      out.clear();
+      if (Stream* stream = manager ? manager->openStreamByName(fileName) : nullptr)
+      {
+         readAll(*stream, out);
+         manager->closeStream(stream);
+         return;
+      }
+      FileStream stream;
+      if (stream.open(onDisk, FileStream::Read))
+         readAll(stream, out);
    }
 
    void setRoots(const char* fileName)
@@ -233,16 +245,27 @@ bool SimObject::save(const char* fileName, bool onlySelected)
    char target[2048];
    Platform::resolveOnDiskPath(fileName, target, sizeof(target));
 
+   ResourceManager* manager = ResourceManager::get();
+   if (manager && !manager->isWritablePath(target))
+   {
+      Con::errorf("SimObject::save - %s lies outside the folders the game may write.", fileName);
+      return false;
+   }
+
    std::string oldText;
-   readWholeFile(target, oldText);   // a missing file reads as empty
+   readOldText(manager, fileName, target, oldText);   // a missing file reads as empty
    std::vector<std::string> lines = splitLines(oldText);
 
    // Written beside the old file and renamed over it only when complete, so
    // a failed write never loses the file.
    std::string tempName = std::string(target) + ".tmp";
    FileStream stream;
-   if (!stream.open(tempName.c_str(), FileStream::Write))
+   if (manager ? !manager->openForWrite(stream, tempName.c_str(), FileStream::Write)
+               : !stream.open(tempName.c_str(), FileStream::Write))
+   {
+      Con::errorf("SimObject::save - could not open %s for writing.", fileName);
       return false;
+   }
 
    setRoots(fileName);
 
@@ -281,9 +304,13 @@ bool SimObject::save(const char* fileName, bool onlySelected)
    stream.close();
    Con::setVariable("$DocRoot", "");
    Con::setVariable("$ModRoot", "");
-   if (!ok || std::rename(tempName.c_str(), target) != 0)
+   if (manager)
+      ok = manager->commitWritten(tempName.c_str(), target, ok);
+   else if (ok)
+      ok = Platform::renamePath(tempName.c_str(), target);
+   if (!ok)
    {
-      std::remove(tempName.c_str());
+      Platform::removePath(tempName.c_str());
       Con::errorf("SimObject::save - could not write %s.", fileName);
       return false;
    }

@@ -4,26 +4,39 @@
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/fileStream.h"
+#include "core/resourceManager.h"
+
+// Files go through the resource tree and its write rule; without a resource
+// manager (tools and tests that run the console alone) they open directly.
 
 ConsoleFunction(saveObject, bool, 3, 3, "(object, fileName)")
 {
    SimObject* object = Sim::findObject(argv[1]);
    if (!object)
       return false;
+   ResourceManager* manager = ResourceManager::get();
    FileStream stream;
-   if (!stream.open(argv[2], FileStream::Write))
+   if (manager ? !manager->openForWrite(stream, argv[2], FileStream::Write) : !stream.open(argv[2], FileStream::Write))
       return false;
    bool saved = Sim::saveObjectStream(object, &stream);
+   saved = stream.flush() && saved;
    stream.close();
    return saved;
 }
 
 ConsoleFunction(loadObject, S32, 2, 2, "(fileName)")
 {
-   FileStream stream;
-   if (!stream.open(argv[1], FileStream::Read))
+   ResourceManager* manager = ResourceManager::get();
+   Stream* stream = nullptr;
+   FileStream direct;
+   if (manager)
+      stream = manager->openStreamByName(argv[1]);
+   else if (direct.open(argv[1], FileStream::Read))
+      stream = &direct;
+   if (!stream)
       return 0;
-   SimObject* object = Sim::restoreObjectStream(&stream);
-   stream.close();
+   SimObject* object = Sim::restoreObjectStream(stream);
+   if (manager)
+      manager->closeStream(stream);
    return object ? S32(object->getId()) : 0;
 }

@@ -48,7 +48,8 @@ bool FileStream::open(const char* path, AccessMode mode)
       case Read:        mCapabilities = StreamRead | StreamPosition; break;
       case Write:
       case WriteAppend: mCapabilities = StreamWrite | StreamPosition; break;
-      case ReadWrite:   mCapabilities = StreamRead | StreamWrite | StreamPosition; break;
+      case ReadWrite:
+      case ReadWriteNew: mCapabilities = StreamRead | StreamWrite | StreamPosition; break;
    }
    if (mode == WriteAppend)
       setPosition(getStreamSize());

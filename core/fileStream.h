@@ -30,6 +30,7 @@ public:
       Write       = File::Write,
       ReadWrite   = File::ReadWrite,
       WriteAppend = File::WriteAppend,
+      ReadWriteNew = File::ReadWriteNew,   ///< a new file only (temporary files)
    };
 
    FileStream();

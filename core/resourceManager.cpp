@@ -548,14 +548,45 @@ bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32
    Platform::makeDirectories(real);
    if (!fileStream.open(real, FileStream::AccessMode(mode)))
       return false;
+   enterWrittenFile(StringTable::insert(directory), StringTable::insert(file));
+   return true;
+}
 
-   ResourceObject* entry = createResource(StringTable::insert(directory), StringTable::insert(file));
+void ResourceManager::enterWrittenFile(StringTableEntry folder, StringTableEntry name)
+{
+   ResourceObject* entry = createResource(folder, name);
    mDictionary.pushBehind(entry, ResourceObject::File);
    entry->flags = ResourceObject::File;
    entry->fileOffset = 0;
    entry->fileSize = 0;
    entry->compressedSize = 0;
-   return true;
+}
+
+bool ResourceManager::commitWritten(const char* temporary, const char* path, bool complete)
+{
+   char realTemp[ResourcePath::MaxPath];
+   if (!temporary || !onDiskNormalPath(temporary, realTemp, sizeof(realTemp)))
+      return false;
+   char realTo[ResourcePath::MaxPath];
+   char directory[ResourcePath::MaxPath];
+   char file[ResourcePath::MaxPath];
+   bool placed = complete && path && std::strchr(path, '/') && isWritablePath(path) &&
+                 onDiskNormalPath(path, realTo, sizeof(realTo)) &&
+                 ResourcePath::split(realTo, directory, file, sizeof(directory)) &&
+                 Platform::renamePath(realTemp, realTo);
+   if (!placed)
+      Platform::removePath(realTemp);
+
+   StringTableEntry tempFolder, tempName;
+   if (splitPath(realTemp, tempFolder, tempName, false))
+   {
+      ResourceObject* entry = mDictionary.findWithout(tempFolder, tempName, ResourceObject::VolumeBlock);
+      if (entry && entry->isFile() && !entry->instance)
+         freeResource(entry);
+   }
+   if (placed)
+      enterWrittenFile(StringTable::insert(directory), StringTable::insert(file));
+   return placed;
 }
 
 //-----------------------------------------------------------------------------

@@ -268,6 +268,14 @@ public:
    /// creating the folders on the way, when the write rule allows it; the
    /// file becomes a loose entry of the tree.  False otherwise.
    bool openForWrite(FileStream& fileStream, const char* path, U32 mode);
+   /// Ends a write into a temporary file beside path (opened through
+   /// openForWrite and closed by now): when complete, the temporary file
+   /// replaces path in one step (rename) and its entry moves along;
+   /// otherwise, or when path breaks the write rule or the rename fails, the
+   /// temporary file and its entry are removed and path is left as it was.
+   /// True when path now holds the new file.  So a failed write never leaves
+   /// a half-written file under the real name.
+   bool commitWritten(const char* temporary, const char* path, bool complete);
 
    // -- The write rule ---------------------------------------------------------
 
@@ -369,6 +377,8 @@ private:
    void freeResource(ResourceObject* entry);
    /// Enters a loose file found by a walk and scans it when it is a .zip.
    void enterLooseFile(StringTableEntry folder, StringTableEntry name, U32 size, bool scanZips);
+   /// Makes (folder, name) the loose entry of a file just written (sizes 0 until read).
+   void enterWrittenFile(StringTableEntry folder, StringTableEntry name);
    bool scanZip(ResourceObject* zipFile);
    /// The first entry after `after` whose full path matches the absolute
    /// pattern (any: one of the tab-separated patterns).

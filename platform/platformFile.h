@@ -37,12 +37,18 @@ public:
    ///   ReadWrite    read, write  opened or created               FileRead|FileWrite
    ///   WriteAppend  write        opened or created, position 0   FileWrite
    ///                             (the stream layer moves to the end)
+   ///   ReadWriteNew read, write  created; fails when the name      FileRead|FileWrite
+   ///                             exists in any form (a link too),
+   ///                             readable by the owner only
+   /// ReadWriteNew is for temporary files in shared folders: nobody can
+   /// slip a file or link in under the name between choosing and opening it.
    enum AccessMode : U32
    {
-      Read        = 0,
-      Write       = 1,
-      ReadWrite   = 2,
-      WriteAppend = 3,
+      Read         = 0,
+      Write        = 1,
+      ReadWrite    = 2,
+      WriteAppend  = 3,
+      ReadWriteNew = 4,
    };
 
    /// Longest path openPath accepts; longer ones fail with IOError.
@@ -78,7 +84,8 @@ public:
 
 private:
    /// Maps errno: missing file or folder, too many open files, bad handle,
-   /// access denied, read-only system, disk full or I/O failure give IOError;
+   /// access denied, read-only system, disk full, I/O failure, or a name
+   /// already taken (ReadWriteNew) give IOError;
    /// anything else UnknownError.  Records and returns it.
    Status statusFromLastError();
 

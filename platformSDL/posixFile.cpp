@@ -31,6 +31,8 @@ File::Status File::statusFromLastError()
       case EDQUOT:
       case EFBIG:
       case EIO:
+      case EEXIST:
+      case ELOOP:
          mStatus = IOError;
          break;
       default:
@@ -60,6 +62,10 @@ File::Status File::openPath(const char* path, AccessMode mode)
       case Write:       flags |= O_WRONLY | O_CREAT | O_TRUNC; capabilities = FileWrite; break;
       case ReadWrite:   flags |= O_RDWR | O_CREAT;           capabilities = FileRead | FileWrite; break;
       case WriteAppend: flags |= O_WRONLY | O_CREAT;         capabilities = FileWrite; break;
+      case ReadWriteNew:
+         flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+         capabilities = FileRead | FileWrite;
+         break;
       default:          return mStatus = IllegalCall;
    }
 
@@ -67,7 +73,7 @@ File::Status File::openPath(const char* path, AccessMode mode)
    // accepted, and they are then switched back to blocking I/O.
    int fd;
    do
-      fd = ::open(real, flags, 0666);
+      fd = ::open(real, flags, mode == ReadWriteNew ? 0600 : 0666);
    while (fd < 0 && errno == EINTR);
    if (fd < 0)
       return statusFromLastError();

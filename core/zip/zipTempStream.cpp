@@ -14,13 +14,19 @@ ZipTempStream::~ZipTempStream()
 bool ZipTempStream::openTemp()
 {
    close();
-   mPath = Platform::newTempFileName();
-   if (!mPath || !*mPath || !FileStream::open(mPath, ReadWrite))
+   // The name is free when drawn, but the folder is shared: the file is
+   // created only if nothing took the name since, else another is drawn.
+   for (U32 attempt = 0; attempt < 16; attempt++)
    {
-      mPath = nullptr;
-      return false;
+      StringTableEntry path = Platform::newTempFileName();
+      if (path && *path && FileStream::open(path, ReadWriteNew))
+      {
+         mPath = path;
+         return true;
+      }
    }
-   return true;
+   mPath = nullptr;
+   return false;
 }
 
 void ZipTempStream::close()

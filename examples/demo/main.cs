@@ -1,9 +1,10 @@
 // main.cs -- entry script of the bundled example game.
 //
-// A tiny headless "game": a few creatures wander a one-dimensional field,
-// eat the berries they step on and report on every turn.  It shows the
-// engine's frame at work without a window: objects and groups, scheduled
-// events on fixed 32 ms steps, script files run with exec, and quit.
+// A tiny "game": a few creatures wander a one-dimensional field, eat the
+// berries they step on and report on every turn.  It shows the engine's
+// frame at work: objects and groups, scheduled events on fixed 32 ms steps,
+// script files run with exec, a window with GUI text when there is a
+// display (the story is told in the terminal either way), and quit.
 
 enableWinConsole(true);
 
@@ -16,10 +17,12 @@ echo("running on " @ $platform @ ", " @ $Game::argc @ " arguments");
 
 exec("scripts/field.cs");
 exec("scripts/creatures.cs");
+exec("scripts/window.cs");
 
 Field::create(12);
 Creatures::create();
 Field::report();
+Window::open();
 
 // One turn every 250 ms of game time, eight turns in all.
 $turn = 0;
@@ -29,6 +32,7 @@ function takeTurn()
 {
    $turn++;
    Creatures::move();
+   Window::update();
    if ($turn < 8 && Creatures::countAlive() > 0)
       schedule(250, 0, "takeTurn");
    else
@@ -41,10 +45,19 @@ function endGame()
    echo("After " @ $turn @ " turns, at " @ getSimTime() @ " ms of game time:");
    Field::report();
    Creatures::report();
-   quit();
+   if (isObject(Canvas))
+   {
+      // The last picture stays up for a moment.
+      $Window::status = "the game is over";
+      schedule(3000, 0, "quit");
+   }
+   else
+      quit();
 }
 
 function onExit()
 {
    echo("Goodbye.");
+   // The window's shutdown talk goes to the console log only.
+   enableWinConsole(false);
 }

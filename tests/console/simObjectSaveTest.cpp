@@ -231,3 +231,47 @@ TEST(SimObjectScriptSave, SavedTextRunsBackThroughExec)
    EXPECT_EQ(game.eval("return exec(\"game/level.cs\");"), "1");
    EXPECT_EQ(game.eval("return LevelKid.hp @ \",\" @ (LevelKid.getGroup() == nameToID(LevelTop));"), "7,1");
 }
+
+TEST(SimObjectScriptSave, FilesGoThroughTheResourceTreeAndItsWriteRule)
+{
+   GameFolder game;
+   ResourceManager* manager = ResourceManager::get();
+   const std::string outside = (std::filesystem::path(game.root()).parent_path() /
+                                (std::filesystem::path(game.root()).filename().string() + "-outside")).string();
+
+   // Binary object files: written below the write path (folders made), read
+   // back through the tree without a rescan; refused elsewhere.
+   game.eval("new ScriptObject(StreamKid) { hp = 9; };");
+   EXPECT_EQ(game.eval("return saveObject(StreamKid, \"" + game.path("saves/kid.bin") + "\");"), "1");
+   EXPECT_NE(manager->find(game.path("saves/kid.bin").c_str()), nullptr);
+   game.eval("StreamKid.delete();");
+   EXPECT_EQ(game.eval("$kidId = loadObject(\"" + game.path("saves/kid.bin") + "\"); return $kidId == nameToID(StreamKid);"), "1");
+   EXPECT_EQ(game.eval("return StreamKid.hp;"), "9");
+   EXPECT_EQ(game.eval("return saveObject(StreamKid, \"" + outside + "/kid.bin\");"), "0");
+   EXPECT_FALSE(std::filesystem::exists(outside));
+   EXPECT_EQ(game.eval("return saveObject(StreamKid, \"" + game.path("saves/noExtension") + "\");"), "0");
+   EXPECT_EQ(game.eval("return loadObject(\"" + game.path("saves/missing.bin") + "\");"), "0");
+
+   // Script text saves: the saved file is an entry of the tree, its
+   // temporary twin is neither on disk nor in the tree, and a save outside
+   // the write path fails with a message and writes nothing.
+   SimObject* kid = Sim::findObject("StreamKid");
+   ASSERT_NE(kid, nullptr);
+   game.write("level.cs", "// head\r\n");
+   ASSERT_TRUE(kid->save(game.path("level.cs").c_str()));
+   EXPECT_EQ(game.read("level.cs").find("// head\r\n//--- OBJECT WRITE BEGIN ---\r\nnew ScriptObject(StreamKid) {"), 0u);
+   EXPECT_FALSE(game.exists("level.cs.tmp"));
+   EXPECT_EQ(manager->find(game.path("level.cs.tmp").c_str()), nullptr);
+   ASSERT_TRUE(kid->save(game.path("new/fresh.cs").c_str()));
+   EXPECT_NE(manager->find(game.path("new/fresh.cs").c_str()), nullptr);
+   game.clear();
+   EXPECT_FALSE(kid->save((outside + "/level.cs").c_str()));
+   EXPECT_FALSE(std::filesystem::exists(outside));
+   EXPECT_FALSE(game.lines().empty());
+
+   // A file the tree does not know yet keeps its text around the block.
+   std::ofstream(game.path("late.cs"), std::ios::binary) << "// late\r\n";
+   ASSERT_TRUE(kid->save(game.path("late.cs").c_str()));
+   EXPECT_EQ(game.read("late.cs").find("// late\r\n//--- OBJECT WRITE BEGIN ---"), 0u);
+   kid->deleteObject();
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 TEST(File, OpenModes)
 {
@@ -17,6 +18,8 @@ TEST(File, OpenModes)
       {File::ReadWrite, true, File::Ok, true, true, "0123456789"}, // kept
       {File::ReadWrite, false, File::Ok, true, true, ""},
       {File::WriteAppend, true, File::Ok, false, true, "0123456789"},
+      {File::ReadWriteNew, true, File::IOError, false, false, ""},  // never an existing file
+      {File::ReadWriteNew, false, File::Ok, true, true, ""},
    };
    int index = 0;
    for (const Case& c : cases)
@@ -39,6 +42,14 @@ TEST(File, OpenModes)
          EXPECT_EQ(c.after, readWholeFile(path));
       }
    }
+
+   // A link planted under a temporary file's name is never followed.
+   const std::string target = temp.write("target", "keep");
+   const std::string link = temp.file("planted");
+   ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
+   File file;
+   EXPECT_NE(File::Ok, file.openPath(link.c_str(), File::ReadWriteNew));
+   EXPECT_EQ("keep", readWholeFile(target));
 }
 
 TEST(File, ReadsAndSeeksAtTheEnd)

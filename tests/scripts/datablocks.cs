@@ -21,8 +21,8 @@ echo("members gone ", isObject(M1), isObject(M2));
 
 // Binary object files round-trip, nested sets included.
 new SimGroup(Saved) { note = "top"; new ScriptObject(Inner) { value = 42; list[1] = "x"; }; };
-echo("saved ", saveObject(Saved, "datablocks_test.bin"));
+echo("saved ", saveObject(Saved, $Test::tempFolder @ "/datablocks_test.bin"));
 Saved.delete();
-%id = loadObject("datablocks_test.bin");
+%id = loadObject($Test::tempFolder @ "/datablocks_test.bin");
 echo("loaded ", %id == nameToID(Saved), " ", Saved.note, " ", Saved.getCount(), " ", Inner.value, " ", Inner.list1, " ", Inner.getGroup() == %id);
 echo("missing ", loadObject("no_such_file.bin"), " bad object ", saveObject(NoSuch, "x.bin"));

@@ -1,0 +1,93 @@
+// guiRenderTest.cpp -- the canvas's frame on a real GL context (SDL off-screen, llvmpipe): fills, borders, clipping, text and the cursor.
+#include "guiTestSupport.h"
+
+#include "dgl/glSceneSupport.h"
+#include "dgl/textureManager.h"
+#include "gui/controls/guiTextCtrl.h"
+
+namespace
+{
+   /// A GuiTest whose suite opens the 640 x 480 display once.
+   class GuiRenderTest : public GuiTest
+   {
+   protected:
+      static void SetUpTestSuite()
+      {
+         ConsoleCapture console;
+         Con::setVariable("$pref::Video::fullScreen", "0");
+         Con::setVariable("$pref::Video::windowedRes", "640 480 32");
+         sOpen = Platform::startVideo(glScene::Width, glScene::Height, "gui render");
+      }
+      static void TearDownTestSuite()
+      {
+         Platform::terminateWindowing();
+         OpenGLBinding::unloadLibraries();
+      }
+      void SetUp() override
+      {
+         ASSERT_TRUE(sOpen) << "no GL display";
+         TextureManager::create();   // fonts draw from their sheet textures
+         GuiTest::SetUp();
+      }
+      void TearDown() override
+      {
+         GuiTest::TearDown();
+         if (TextureManager::isCreated())
+         {
+            TextureManager::preDestroy();
+            TextureManager::destroy();
+         }
+      }
+      inline static bool sOpen = false;
+   };
+
+   bool sameRgb(const ColorI& a, const ColorI& b)
+   {
+      return a.red == b.red && a.green == b.green && a.blue == b.blue;
+   }
+}
+
+TEST_F(GuiRenderTest, LayersBordersClippingTextAndCursor)
+{
+   eval("new GuiControlProfile(BlueProfile) { opaque = true; fillColor = \"0 0 128\"; border = 1; borderColor = \"255 255 0\"; };"
+        "new GuiControlProfile(GreenProfile) { opaque = true; fillColor = \"0 128 0\"; };"
+        "new GuiControlProfile(RedProfile) { opaque = true; fillColor = \"128 0 0\"; };"
+        "new GuiControlProfile(WhiteTextProfile) { fontColor = \"255 255 255\"; fontType = \"DejaVu Sans\"; fontSize = 20; };"
+        "new GuiControl(Content) { Profile = \"BlueProfile\";"
+        "   new GuiControl(Box) { Profile = \"GreenProfile\"; Position = \"10 10\"; Extent = \"20 20\";"
+        "      new GuiControl(Spill) { Profile = \"RedProfile\"; Position = \"15 15\"; Extent = \"20 20\"; };"
+        "   };"
+        "   new GuiTextCtrl(Label) { Profile = \"WhiteTextProfile\"; Position = \"100 200\"; Extent = \"200 30\"; text = \"Hello\"; };"
+        "   new GuiControl(Gone) { Profile = \"RedProfile\"; Position = \"300 300\"; Extent = \"20 20\"; Visible = false; };"
+        "};");
+   canvas->setContent(control("Content"));
+   canvas->setCursorPos(Point2I(400, 100));
+   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+   glClear(GL_COLOR_BUFFER_BIT);
+   canvas->renderFrame(false, false);
+
+   // The content is kept window-sized.
+   EXPECT_EQ(control("Content")->getExtent(), Point2I(glScene::Width, glScene::Height));
+   glScene::Picture picture = glScene::readBack();
+   const ColorI blue(0, 0, 128), yellow(255, 255, 0), green(0, 128, 0), red(128, 0, 0);
+   EXPECT_TRUE(sameRgb(picture.at(0, 0), yellow));
+   EXPECT_TRUE(sameRgb(picture.at(639, 479), yellow));
+   EXPECT_TRUE(sameRgb(picture.at(5, 5), blue));
+   EXPECT_TRUE(sameRgb(picture.at(12, 12), green));
+   // The grandchild is clipped to its parent's rectangle.
+   EXPECT_TRUE(sameRgb(picture.at(27, 27), red));
+   EXPECT_TRUE(sameRgb(picture.at(32, 32), blue));
+   EXPECT_TRUE(sameRgb(picture.at(305, 305), blue));
+   // No cursor was set: a 2 x 2 red square marks the cursor point.
+   EXPECT_TRUE(sameRgb(picture.at(400, 100), ColorI(255, 0, 0)));
+   EXPECT_TRUE(sameRgb(picture.at(401, 101), ColorI(255, 0, 0)));
+   EXPECT_TRUE(sameRgb(picture.at(402, 102), blue));
+
+   // The text left some light pixels inside the label.
+   S32 light = 0;
+   for (S32 y = 200; y < 230; y++)
+      for (S32 x = 100; x < 300; x++)
+         if (picture.at(x, y).red > 200 && picture.at(x, y).blue > 200)
+            light++;
+   EXPECT_GT(light, 20);
+}
