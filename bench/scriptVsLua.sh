@@ -7,6 +7,9 @@
 # The build folder (default build-bench, a Release build made here when
 # missing) must hold tests/scripts/script_runner.  Times are the best of three
 # runs (user + system CPU seconds of the whole process, start-up included).
+# The last column takes each side's start-up out first (the time of a program
+# that only prints): the engine loads its whole set of shared libraries
+# before the first script line runs, the Lua interpreter almost nothing.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -40,7 +43,13 @@ best() {
    echo "$bestTime"
 }
 
-printf "%-22s %10s %10s %8s  %s\n" "program" "script s" "lua s" "ratio" "checksum"
+echo 'echo("checksum 0");' >"$work/empty.cs"
+echo 'print("checksum 0")' >"$work/empty.lua"
+startOurs=$(best "$work/ours.out" "$runner" "$work/empty.cs" --print)
+startLua=$(best "$work/lua.out" lua5.4 "$work/empty.lua")
+echo "start-up: script $startOurs s, lua $startLua s"
+
+printf "%-22s %10s %10s %8s %14s  %s\n" "program" "script s" "lua s" "ratio" "w/o start-up" "checksum"
 status=0
 run() {
    local name="$1" ours="$2" theirs="$3"
@@ -55,8 +64,10 @@ run() {
       check="MISMATCH (${sumOurs:0:40} / ${sumLua:0:40})"
       status=1
    fi
-   printf "%-22s %10s %10s %8s  %s\n" "$name" "$tOurs" "$tLua" \
-      "$(awk -v a="$tOurs" -v b="$tLua" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')" "$check"
+   printf "%-22s %10s %10s %8s %14s  %s\n" "$name" "$tOurs" "$tLua" \
+      "$(awk -v a="$tOurs" -v b="$tLua" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')" \
+      "$(awk -v a="$tOurs" -v b="$tLua" -v sa="$startOurs" -v sb="$startLua" \
+         'BEGIN { a -= sa; b -= sb; if (a < 0) a = 0; if (b > 0) printf "%.2fx", a / b; else print "-" }')" "$check"
 }
 
 for program in fib loops concat globals switch; do

@@ -105,8 +105,11 @@ public:
 
    /// Runs code from ip (see compiledEval.cpp).  With argv the start is a
    /// function's entry point.  Returns the current text when the code returns.
+   /// argNumbers (optional, parallel to argv): the number marks of the
+   /// arguments (StringStack), so that they bind without parsing.
    const char* exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
-                    const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector);
+                    const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
+                    const S64* argNumbers = nullptr);
 
    // ---- Life ------------------------------------------------------------------
 

@@ -148,7 +148,8 @@ void ScriptEval::setLoopBudget(U64 jumps)
 // ---- The interpreter -----------------------------------------------------------------
 
 const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
-                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector)
+                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
+                            const S64* argNumbers)
 {
    StringStack& STR = gStringStack;
    ValueStacks& VS = gValueStacks;
@@ -219,7 +220,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       for (U32 i = 0; i < bind; i++)
       {
          StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
-         frame->add(var)->setStringValue(argv[i + 1]);
+         // An argument printed from a whole number binds as that number: it
+         // reads, prints and converts exactly as its text would.
+         if (argNumbers && argNumbers[i + 1] != StringStack::NoNumber)
+            frame->add(var)->setIntValue(S32(argNumbers[i + 1]));
+         else
+            frame->add(var)->setStringValue(argv[i + 1]);
       }
       ip = ip + 6 + params;
       curStrings = functionStrings;
@@ -315,6 +321,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    std::string curFieldIndex, prevFieldIndex;
    std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
    const char* callArgv[StringStack::MaxArgs + 1];
+   S64 callNumbers[StringStack::MaxArgs + 1];
 
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
@@ -368,19 +375,120 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    };
 
 
-   // The code array never moves while it runs (opcodes are patched in place).
+   // The code array never moves while it runs (opcodes are patched in place),
+   // nor does the site table once it has its size (taken on first use).
    CodeWord* const codeWords = code;
+   VariableSite* sites = nullptr;
    const U32 wordCount = codeSize;
 
+   // Threaded dispatch: each opcode's code ends by fetching the next word and
+   // jumping straight to that opcode's code (NEXT); words past the last
+   // opcode end the run like Return.
+   static void* const opLabels[OP_NoConversion + 1] = {
+      &&L_OP_DeclareFunction,
+      &&L_OP_CreateObject,
+      &&L_OP_AddObject,
+      &&L_OP_EndObject,
+      &&L_OP_JumpIfFloatZero,
+      &&L_OP_JumpIfIntZero,
+      &&L_OP_JumpIfFloatNonZero,
+      &&L_OP_JumpIfIntNonZero,
+      &&L_OP_JumpIfIntZeroKeep,
+      &&L_OP_JumpIfIntNonZeroKeep,
+      &&L_OP_Jump,
+      &&L_OP_Return,
+      &&L_OP_FloatEqual,
+      &&L_OP_FloatGreater,
+      &&L_OP_FloatGreaterEqual,
+      &&L_OP_FloatLess,
+      &&L_OP_FloatLessEqual,
+      &&L_OP_FloatNotEqual,
+      &&L_OP_IntXor,
+      &&L_OP_IntRemainder,
+      &&L_OP_IntBitAnd,
+      &&L_OP_IntBitOr,
+      &&L_OP_IntLogicalNot,
+      &&L_OP_FloatLogicalNot,
+      &&L_OP_IntComplement,
+      &&L_OP_IntShiftRight,
+      &&L_OP_IntShiftLeft,
+      &&L_OP_IntLogicalAnd,
+      &&L_OP_IntLogicalOr,
+      &&L_OP_FloatAdd,
+      &&L_OP_FloatSubtract,
+      &&L_OP_FloatMultiply,
+      &&L_OP_FloatDivide,
+      &&L_OP_FloatNegate,
+      &&L_OP_SelectVariable,
+      &&L_OP_SelectVariableForWrite,
+      &&L_OP_SelectVariableByText,
+      &&L_OP_SelectVariableByTextForWrite,
+      &&L_OP_LoadVariableInt,
+      &&L_OP_LoadVariableFloat,
+      &&L_OP_LoadVariableText,
+      &&L_OP_StoreVariableInt,
+      &&L_OP_StoreVariableFloat,
+      &&L_OP_StoreVariableText,
+      &&L_OP_SelectObjectByText,
+      &&L_OP_SelectNewObject,
+      &&L_OP_FindChildByInternalName,
+      &&L_OP_SelectField,
+      &&L_OP_SelectFieldIndex,
+      &&L_OP_LoadFieldInt,
+      &&L_OP_LoadFieldFloat,
+      &&L_OP_LoadFieldText,
+      &&L_OP_StoreFieldInt,
+      &&L_OP_StoreFieldFloat,
+      &&L_OP_StoreFieldText,
+      &&L_OP_TextToInt,
+      &&L_OP_TextToFloat,
+      &&L_OP_TextToNothing,
+      &&L_OP_FloatToInt,
+      &&L_OP_FloatToText,
+      &&L_OP_FloatToNothing,
+      &&L_OP_IntToFloat,
+      &&L_OP_IntToText,
+      &&L_OP_IntToNothing,
+      &&L_OP_PushInt,
+      &&L_OP_PushFloat,
+      &&L_OP_PushTaggedText,
+      &&L_OP_PushText,
+      &&L_OP_PushDocText,
+      &&L_OP_PushIdentifier,
+      &&L_OP_CallResolve,
+      &&L_OP_Call,
+      &&L_OP_TextAdvance,
+      &&L_OP_TextAdvanceWithChar,
+      &&L_OP_TextAdvanceWithUnderscore,
+      &&L_OP_TextAdvanceWithNul,
+      &&L_OP_TextRewind,
+      &&L_OP_TextTerminateRewind,
+      &&L_OP_TextCompare,
+      &&L_OP_ArgumentPush,
+      &&L_OP_ArgumentFramePush,
+      &&L_OP_Breakpoint,
+      &&L_invalidOp
+   };
+#define NEXT()                                                               \
+   do                                                                        \
+   {                                                                         \
+      if (ip >= wordCount)                                                   \
+         goto execFinished;                                                  \
+      op = U32(codeWords[ip++]);                                             \
+      goto* opLabels[op < OP_NoConversion ? op : U32(OP_NoConversion)];      \
+   } while (0)
+
+   U32 op;
    for (;;)
    {
       if (ip >= wordCount)
          break;
-      U32 op = U32(codeWords[ip++]);
+      op = U32(codeWords[ip++]);
    dispatch:
+      goto* opLabels[op < OP_NoConversion ? op : U32(OP_NoConversion)];
       switch (op)
       {
-         case OP_DeclareFunction:
+         case OP_DeclareFunction: L_OP_DeclareFunction:
          {
             StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
@@ -407,10 +515,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             pendingNamespaceClass.clear();
             pendingNamespaceDoc.clear();
             ip = end;
-            break;
+            NEXT();
          }
 
-         case OP_CreateObject:
+         case OP_CreateObject: L_OP_CreateObject:
          {
             StringTableEntry parentName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             bool isDatablock = codeWords[ip + 1] != 0;
@@ -436,10 +544,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             newObject = created;
             creations.push_back({created, failTarget, isMessage});
-            break;
+            NEXT();
          }
 
-         case OP_AddObject:
+         case OP_AddObject: L_OP_AddObject:
          {
             bool atRoot = codeWords[ip++] != 0;
             pendingFunctionDoc.clear();
@@ -464,46 +572,46 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                TOP_INT() = S64(id);
             else
                PUSH_INT(S64(id));
-            break;
+            NEXT();
          }
 
-         case OP_EndObject:
+         case OP_EndObject: L_OP_EndObject:
             if (!creations.empty())
                creations.pop_back();
             if (!codeWords[ip])
                POP_INT();
             ip += 1;
-            break;
+            NEXT();
 
-         case OP_JumpIfFloatZero:
+         case OP_JumpIfFloatZero: L_OP_JumpIfFloatZero:
             if (POP_FLOAT() == 0)
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
-            break;
-         case OP_JumpIfIntZero:
+            NEXT();
+         case OP_JumpIfIntZero: L_OP_JumpIfIntZero:
             if (POP_INT() == 0)
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
                ip++;
-            break;
-         case OP_JumpIfFloatNonZero:
+            NEXT();
+         case OP_JumpIfFloatNonZero: L_OP_JumpIfFloatNonZero:
             if (POP_FLOAT() != 0)
             {
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             }
             else
                ip++;
-            break;
-         case OP_JumpIfIntNonZero:
+            NEXT();
+         case OP_JumpIfIntNonZero: L_OP_JumpIfIntNonZero:
             if (POP_INT() != 0)
             {
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             }
             else
                ip++;
-            break;
-         case OP_JumpIfIntZeroKeep:
+            NEXT();
+         case OP_JumpIfIntZeroKeep: L_OP_JumpIfIntZeroKeep:
             if (TOP_INT() == 0)
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
@@ -511,8 +619,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                POP_INT();
                ip++;
             }
-            break;
-         case OP_JumpIfIntNonZeroKeep:
+            NEXT();
+         case OP_JumpIfIntNonZeroKeep: L_OP_JumpIfIntNonZeroKeep:
             if (TOP_INT() != 0)
                { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
             else
@@ -520,20 +628,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                POP_INT();
                ip++;
             }
-            break;
-         case OP_Jump:
+            NEXT();
+         case OP_Jump: L_OP_Jump:
             { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
-            break;
+            NEXT();
 
-         case OP_Return:
+         case OP_Return: L_OP_Return:
             goto execFinished;
 
-         case OP_FloatEqual:
-         case OP_FloatGreater:
-         case OP_FloatGreaterEqual:
-         case OP_FloatLess:
-         case OP_FloatLessEqual:
-         case OP_FloatNotEqual:
+         case OP_FloatEqual: L_OP_FloatEqual:
+         case OP_FloatGreater: L_OP_FloatGreater:
+         case OP_FloatGreaterEqual: L_OP_FloatGreaterEqual:
+         case OP_FloatLess: L_OP_FloatLess:
+         case OP_FloatLessEqual: L_OP_FloatLessEqual:
+         case OP_FloatNotEqual: L_OP_FloatNotEqual:
          {
             F64 t = POP_FLOAT();
             F64 b = POP_FLOAT();
@@ -548,17 +656,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                default: r = t != b; break;
             }
             PUSH_INT(r ? 1 : 0);
-            break;
+            NEXT();
          }
 
-         case OP_IntXor:
-         case OP_IntRemainder:
-         case OP_IntBitAnd:
-         case OP_IntBitOr:
-         case OP_IntShiftRight:
-         case OP_IntShiftLeft:
-         case OP_IntLogicalAnd:
-         case OP_IntLogicalOr:
+         case OP_IntXor: L_OP_IntXor:
+         case OP_IntRemainder: L_OP_IntRemainder:
+         case OP_IntBitAnd: L_OP_IntBitAnd:
+         case OP_IntBitOr: L_OP_IntBitOr:
+         case OP_IntShiftRight: L_OP_IntShiftRight:
+         case OP_IntShiftLeft: L_OP_IntShiftLeft:
+         case OP_IntLogicalAnd: L_OP_IntLogicalAnd:
+         case OP_IntLogicalOr: L_OP_IntLogicalOr:
          {
             S64 t = POP_INT();
             S64& b = TOP_INT();
@@ -573,29 +681,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                case OP_IntLogicalAnd: b = (t && b) ? 1 : 0; break;
                default: b = (t || b) ? 1 : 0; break;
             }
-            break;
+            NEXT();
          }
 
-         case OP_IntLogicalNot:
+         case OP_IntLogicalNot: L_OP_IntLogicalNot:
          {
             S64& t = TOP_INT();
             t = t ? 0 : 1;
-            break;
+            NEXT();
          }
-         case OP_FloatLogicalNot:
+         case OP_FloatLogicalNot: L_OP_FloatLogicalNot:
             PUSH_INT(POP_FLOAT() == 0 ? 1 : 0);
-            break;
-         case OP_IntComplement:
+            NEXT();
+         case OP_IntComplement: L_OP_IntComplement:
          {
             S64& t = TOP_INT();
             t = ~t;
-            break;
+            NEXT();
          }
 
-         case OP_FloatAdd:
-         case OP_FloatSubtract:
-         case OP_FloatMultiply:
-         case OP_FloatDivide:
+         case OP_FloatAdd: L_OP_FloatAdd:
+         case OP_FloatSubtract: L_OP_FloatSubtract:
+         case OP_FloatMultiply: L_OP_FloatMultiply:
+         case OP_FloatDivide: L_OP_FloatDivide:
          {
             F64 t = POP_FLOAT();
             F64& b = TOP_FLOAT();
@@ -606,17 +714,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                case OP_FloatMultiply: b = t * b; break;
                default: b = t / b; break;
             }
-            break;
+            NEXT();
          }
-         case OP_FloatNegate:
+         case OP_FloatNegate: L_OP_FloatNegate:
          {
             F64& t = TOP_FLOAT();
             t = -t;
-            break;
+            NEXT();
          }
 
-         case OP_SelectVariable:
-         case OP_SelectVariableForWrite:
+         case OP_SelectVariable: L_OP_SelectVariable:
+         case OP_SelectVariableForWrite: L_OP_SelectVariableForWrite:
          {
             StringTableEntry var = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             bool write = op == OP_SelectVariableForWrite;
@@ -624,7 +732,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (var[0] != '$' && frameSerial)
             {
                // A local of this run's own frame: look it up once per site.
-               VariableSite& site = variableSites()[ip];
+               if (!sites)
+                  sites = variableSites();
+               VariableSite& site = sites[ip];
                if (site.frame == frameSerial)
                   entry = static_cast<Dictionary::Entry*>(site.entry);
                else
@@ -647,29 +757,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             curObject = prevObject = nullptr;
             prevField = nullptr;
             pendingFunctionDoc.clear();
-            break;
+            NEXT();
          }
-         case OP_SelectVariableByText:
-         case OP_SelectVariableByTextForWrite:
+         case OP_SelectVariableByText: L_OP_SelectVariableByText:
+         case OP_SelectVariableByTextForWrite: L_OP_SelectVariableByTextForWrite:
             selectVariable(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
             curObject = prevObject = nullptr;
             prevField = nullptr;
             pendingFunctionDoc.clear();
-            break;
+            NEXT();
 
-         case OP_LoadVariableInt:
+         case OP_LoadVariableInt: L_OP_LoadVariableInt:
          {
             Dictionary::Entry* e = gEvalState.currentVariable;
             PUSH_INT(e ? S64(e->type < 0 ? e->ival : e->getIntValue()) : 0);
-            break;
+            NEXT();
          }
-         case OP_LoadVariableFloat:
+         case OP_LoadVariableFloat: L_OP_LoadVariableFloat:
          {
             Dictionary::Entry* e = gEvalState.currentVariable;
             PUSH_FLOAT(e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0);
-            break;
+            NEXT();
          }
-         case OP_LoadVariableText:
+         case OP_LoadVariableText: L_OP_LoadVariableText:
          {
             // Numbers print as their console types would: "%d" and "%g".
             Dictionary::Entry* e = gEvalState.currentVariable;
@@ -681,52 +791,52 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setFloatText(e->fval);
             else
                STR.setText(e->type < 0 ? e->sval : e->getStringValue());
-            break;
+            NEXT();
          }
-         case OP_StoreVariableInt:
+         case OP_StoreVariableInt: L_OP_StoreVariableInt:
             if (gEvalState.currentVariable)
                gEvalState.currentVariable->setIntValue(S32(TOP_INT()));
-            break;
-         case OP_StoreVariableFloat:
+            NEXT();
+         case OP_StoreVariableFloat: L_OP_StoreVariableFloat:
             if (gEvalState.currentVariable)
                gEvalState.currentVariable->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
-            break;
-         case OP_StoreVariableText:
+            NEXT();
+         case OP_StoreVariableText: L_OP_StoreVariableText:
             if (gEvalState.currentVariable)
                gEvalState.currentVariable->setStringValue(STR.getStringValue());
-            break;
+            NEXT();
 
-         case OP_SelectObjectByText:
+         case OP_SelectObjectByText: L_OP_SelectObjectByText:
             prevObject = curObject;
             SYNC();
             curObject = ScriptEval::findObject(STR.getStringValue());
             RELOAD();
-            break;
-         case OP_SelectNewObject:
+            NEXT();
+         case OP_SelectNewObject: L_OP_SelectNewObject:
             curObject = newObject;
-            break;
-         case OP_FindChildByInternalName:
+            NEXT();
+         case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {
             bool recursive = codeWords[ip++] != 0;
             SYNC();
             S64 child = ScriptEval::findChildByInternalName(curObject, STR.internCurrent(), recursive, positionText(ip - 2));
             RELOAD();
             PUSH_INT(child);
-            break;
+            NEXT();
          }
-         case OP_SelectField:
+         case OP_SelectField: L_OP_SelectField:
             prevField = curField;
             prevFieldIndex = curFieldIndex;
             curField = reinterpret_cast<StringTableEntry>(codeWords[ip++]);
             curFieldIndex.clear();
-            break;
-         case OP_SelectFieldIndex:
+            NEXT();
+         case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
             curFieldIndex = STR.getStringValue();
-            break;
+            NEXT();
 
-         case OP_LoadFieldInt:
-         case OP_LoadFieldFloat:
-         case OP_LoadFieldText:
+         case OP_LoadFieldInt: L_OP_LoadFieldInt:
+         case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
+         case OP_LoadFieldText: L_OP_LoadFieldText:
          {
             std::string value;
             bool isComponent = !curObject;
@@ -752,12 +862,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                S32 v = Platform::atoi(value.c_str());
                PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
             }
-            break;
+            NEXT();
          }
 
-         case OP_StoreFieldInt:
-         case OP_StoreFieldFloat:
-         case OP_StoreFieldText:
+         case OP_StoreFieldInt: L_OP_StoreFieldInt:
+         case OP_StoreFieldFloat: L_OP_StoreFieldFloat:
+         case OP_StoreFieldText: L_OP_StoreFieldText:
          {
             if (op == OP_StoreFieldInt)
                STR.setIntText(TOP_INT());
@@ -766,42 +876,48 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SYNC();
             storeField();
             RELOAD();
-            break;
+            NEXT();
          }
-         case OP_TextToInt:
-            PUSH_INT(S64(U32(Platform::atoi(STR.getStringValue()))));
-            break;
-         case OP_TextToFloat:
-            PUSH_FLOAT(Platform::atod(STR.getStringValue()));
-            break;
-         case OP_TextToNothing:
-            break;
-         case OP_FloatToInt:
+         case OP_TextToInt: L_OP_TextToInt:
+            if (STR.getNumber() != StringStack::NoNumber)
+               PUSH_INT(S64(U32(S32(STR.getNumber()))));
+            else
+               PUSH_INT(S64(U32(Platform::atoi(STR.getStringValue()))));
+            NEXT();
+         case OP_TextToFloat: L_OP_TextToFloat:
+            if (STR.getNumber() != StringStack::NoNumber)
+               PUSH_FLOAT(F64(STR.getNumber()));
+            else
+               PUSH_FLOAT(Platform::atod(STR.getStringValue()));
+            NEXT();
+         case OP_TextToNothing: L_OP_TextToNothing:
+            NEXT();
+         case OP_FloatToInt: L_OP_FloatToInt:
             PUSH_INT(scriptFloatToInt(POP_FLOAT()));
-            break;
-         case OP_FloatToText:
+            NEXT();
+         case OP_FloatToText: L_OP_FloatToText:
             STR.setFloatText(POP_FLOAT());
-            break;
-         case OP_FloatToNothing:
+            NEXT();
+         case OP_FloatToNothing: L_OP_FloatToNothing:
             POP_FLOAT();
-            break;
-         case OP_IntToFloat:
+            NEXT();
+         case OP_IntToFloat: L_OP_IntToFloat:
             PUSH_FLOAT(F64(POP_INT()));
-            break;
-         case OP_IntToText:
+            NEXT();
+         case OP_IntToText: L_OP_IntToText:
             STR.setIntText(POP_INT());
-            break;
-         case OP_IntToNothing:
+            NEXT();
+         case OP_IntToNothing: L_OP_IntToNothing:
             POP_INT();
-            break;
+            NEXT();
 
-         case OP_PushInt:
+         case OP_PushInt: L_OP_PushInt:
             PUSH_INT(S64(U32(codeWords[ip++])));
-            break;
-         case OP_PushFloat:
+            NEXT();
+         case OP_PushFloat: L_OP_PushFloat:
             PUSH_FLOAT(curFloats[codeWords[ip++]]);
-            break;
-         case OP_PushTaggedText:
+            NEXT();
+         case OP_PushTaggedText: L_OP_PushTaggedText:
          {
             char* text = const_cast<char*>(curStrings) + codeWords[ip];
             if (text[0] != 1)
@@ -829,12 +945,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                codeWords[ip - 1] = OP_PushText;
             STR.setText(text);
             ip++;
-            break;
+            NEXT();
          }
-         case OP_PushText:
+         case OP_PushText: L_OP_PushText:
             STR.setText(curStrings + codeWords[ip++]);
-            break;
-         case OP_PushDocText:
+            NEXT();
+         case OP_PushDocText: L_OP_PushDocText:
          {
             const char* text = curStrings + codeWords[ip++];
             const char* cls = std::strstr(text, "@class");
@@ -853,14 +969,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             else
                pendingFunctionDoc = text;
-            break;
+            NEXT();
          }
-         case OP_PushIdentifier:
+         case OP_PushIdentifier: L_OP_PushIdentifier:
             STR.setText(identText(codeWords[ip++]));
-            break;
+            NEXT();
 
-         case OP_CallResolve:
-         case OP_Call:
+         case OP_CallResolve: L_OP_CallResolve:
+         case OP_Call: L_OP_Call:
          {
             SYNC();
             U32 at = ip - 1;
@@ -899,7 +1015,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             ip += 3;
 
-            U32 callArgc = STR.getArgs(fnName, callArgv);
+            U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers);
             if (gEvalState.getCurrentFrame())
             {
                gEvalState.getCurrentFrame()->code = this;
@@ -952,10 +1068,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                const char* result = "";
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
-                                              false, entry->mPackage, -1);
+                                              false, entry->mPackage, -1, callNumbers);
                RELOAD();
+               // A result printed from a number keeps its mark down here.
+               S64 number = result == STR.getStringValue() ? STR.getNumber() : StringStack::NoNumber;
                STR.popFrame();
-               STR.setText(result);
+               if (number != StringStack::NoNumber)
+                  STR.setIntText(number);
+               else
+                  STR.setText(result);
             }
             else if (!ScriptEval::objectForCallback(positionText(at), entry, isMethod ? object : gEvalState.thisObject,
                                                     callArgc, callArgv, callThis))
@@ -1066,38 +1187,38 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (gUnwinding)
                goto execFinished;
-            break;
+            NEXT();
          }
 
-         case OP_TextAdvance:
+         case OP_TextAdvance: L_OP_TextAdvance:
             STR.advance();
-            break;
-         case OP_TextAdvanceWithChar:
+            NEXT();
+         case OP_TextAdvanceWithChar: L_OP_TextAdvanceWithChar:
             STR.advanceChar(char(codeWords[ip++]));
-            break;
-         case OP_TextAdvanceWithUnderscore:
+            NEXT();
+         case OP_TextAdvanceWithUnderscore: L_OP_TextAdvanceWithUnderscore:
             STR.advanceChar('_');
-            break;
-         case OP_TextAdvanceWithNul:
+            NEXT();
+         case OP_TextAdvanceWithNul: L_OP_TextAdvanceWithNul:
             STR.advanceChar(0);
-            break;
-         case OP_TextRewind:
+            NEXT();
+         case OP_TextRewind: L_OP_TextRewind:
             STR.rewind();
-            break;
-         case OP_TextTerminateRewind:
+            NEXT();
+         case OP_TextTerminateRewind: L_OP_TextTerminateRewind:
             STR.rewindTerminate();
-            break;
-         case OP_TextCompare:
+            NEXT();
+         case OP_TextCompare: L_OP_TextCompare:
             PUSH_INT(STR.compare() ? 1 : 0);
-            break;
-         case OP_ArgumentPush:
+            NEXT();
+         case OP_ArgumentPush: L_OP_ArgumentPush:
             STR.advanceChar(0);
-            break;
-         case OP_ArgumentFramePush:
+            NEXT();
+         case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
             STR.pushFrame();
-            break;
+            NEXT();
 
-         case OP_Breakpoint:
+         case OP_Breakpoint: L_OP_Breakpoint:
          {
             if (gEvalState.getCurrentFrame())
             {
@@ -1115,9 +1236,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
 
          default:
+         L_invalidOp:
             goto execFinished;
       }
    }
+#undef NEXT
 
 execFinished:
    // A run leaves the value stacks as it found them (compiled code is

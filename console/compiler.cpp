@@ -58,14 +58,35 @@ StringTableEntry Compiler::intern(const char* name)
 
 // ---- Pools ---------------------------------------------------------------------------
 
+namespace
+{
+   std::string poolKey(const char* text, bool tagged, bool lowered)
+   {
+      std::string key(1, tagged ? '1' : '0');
+      key += text;
+      if (lowered)
+         for (std::size_t i = 1; i < key.size(); i++)
+            if (key[i] >= 'A' && key[i] <= 'Z')
+               key[i] = char(key[i] + ('a' - 'A'));
+      return key;
+   }
+}
+
 U32 Compiler::TextPool::add(const char* text, bool caseSensitive, bool tagged)
 {
-   for (const Entry& e : mEntries)
+   std::string exact = poolKey(text, tagged, false);
+   std::string lowered = poolKey(text, tagged, true);
+   if (caseSensitive)
    {
-      if (e.tagged != tagged)
-         continue;
-      if (caseSensitive ? !std::strcmp(e.text, text) : !Platform::stricmp(e.text, text))
-         return e.offset;
+      auto found = mExact.find(exact);
+      if (found != mExact.end())
+         return found->second;
+   }
+   else
+   {
+      auto found = mNoCase.find(lowered);
+      if (found != mNoCase.end())
+         return found->second;
    }
    Entry e;
    U32 length = U32(std::strlen(text));
@@ -77,20 +98,22 @@ U32 Compiler::TextPool::add(const char* text, bool caseSensitive, bool tagged)
    e.tagged = tagged;
    mTotal += e.length;
    mEntries.push_back(e);
+   mExact.emplace(std::move(exact), e.offset);
+   mNoCase.emplace(std::move(lowered), e.offset);   // keeps an earlier entry
    return e.offset;
 }
 
 S32 Compiler::TextPool::find(const char* text) const
 {
-   for (const Entry& e : mEntries)
-      if (!e.tagged && !Platform::stricmp(e.text, text))
-         return S32(e.offset);
-   return -1;
+   auto found = mNoCase.find(poolKey(text, false, true));
+   return found == mNoCase.end() ? -1 : S32(found->second);
 }
 
 void Compiler::TextPool::reset()
 {
    mEntries.clear();
+   mExact.clear();
+   mNoCase.clear();
    mTotal = 0;
 }
 
@@ -103,23 +126,32 @@ void Compiler::TextPool::build(char* out) const
 
 U32 Compiler::FloatPool::add(F64 value)
 {
-   for (U32 i = 0; i < mValues.size(); i++)
-      if (mValues[i] == value && std::signbit(mValues[i]) == std::signbit(value))
-         return i;
+   // Equal values share an index; 0 and -0 differ, NaN equals nothing.
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   bool isNaN = value != value;
+   if (!isNaN)
+   {
+      auto found = mIndexByBits.find(bits);
+      if (found != mIndexByBits.end())
+         return found->second;
+   }
    mValues.push_back(value);
-   return U32(mValues.size() - 1);
+   U32 index = U32(mValues.size() - 1);
+   if (!isNaN)
+      mIndexByBits.emplace(bits, index);
+   return index;
 }
 
 void Compiler::IdentFixupTable::add(U32 poolOffset, U32 codePosition)
 {
-   for (Entry& e : mEntries)
+   auto found = mIndexByOffset.find(poolOffset);
+   if (found != mIndexByOffset.end())
    {
-      if (e.offset == poolOffset)
-      {
-         e.positions.push_back(codePosition);
-         return;
-      }
+      mEntries[found->second].positions.push_back(codePosition);
+      return;
    }
+   mIndexByOffset.emplace(poolOffset, U32(mEntries.size()));
    mEntries.push_back(Entry{ poolOffset, { codePosition } });
 }
 
@@ -189,23 +221,43 @@ std::vector<StmtNode*>& Compiler::parseResults() { return gParseResults; }
 
 // ---- Number texts --------------------------------------------------------------------
 
-void scriptFormatInt(char* buffer, dsize_t size, S64 value)
+dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
 {
+   // Digits are written backwards, two at a time (this runs for every
+   // number an expression turns into text).
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
    char tmp[24];
+   char* end = tmp + sizeof(tmp);
+   char* p = end;
    U64 mag = value < 0 ? U64(0) - U64(value) : U64(value);
-   S32 n = 0;
-   do
+   while (mag >= 100)
    {
-      tmp[n++] = char('0' + mag % 10);
-      mag /= 10;
-   } while (mag);
+      U32 two = U32(mag % 100);
+      mag /= 100;
+      p -= 2;
+      p[0] = pairs[two * 2];
+      p[1] = pairs[two * 2 + 1];
+   }
+   if (mag >= 10)
+   {
+      p -= 2;
+      p[0] = pairs[mag * 2];
+      p[1] = pairs[mag * 2 + 1];
+   }
+   else
+      *--p = char('0' + mag);
    if (value < 0)
-      tmp[n++] = '-';
-   dsize_t i = 0;
-   while (n > 0 && i + 1 < size)
-      buffer[i++] = tmp[--n];
-   if (size)
-      buffer[i] = 0;
+      *--p = '-';
+   if (!size)
+      return 0;
+   dsize_t n = dsize_t(end - p);
+   if (n > size - 1)
+      n = size - 1;
+   std::memcpy(buffer, p, n);
+   buffer[n] = 0;
+   return n;
 }
 
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value)

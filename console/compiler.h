@@ -4,6 +4,8 @@
 #include "platform/types.h"
 #include "console/scriptOps.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CodeBlock;
@@ -43,6 +45,10 @@ namespace Compiler
       struct Entry { char* text; U32 offset; U32 length; bool tagged; };
       std::vector<Entry> mEntries;
       U32 mTotal = 0;
+      // Offsets by key (tagged flag, then the text: as written, or with
+      // ASCII letters lowered); each key keeps the first entry that had it,
+      // so look-ups give what a search in order would.
+      std::unordered_map<std::string, U32> mExact, mNoCase;
    };
 
    /// A pool of F64 constants addressed by index.
@@ -50,12 +56,17 @@ namespace Compiler
    {
    public:
       U32 add(F64 value);
-      void reset() { mValues.clear(); }
+      void reset()
+      {
+         mValues.clear();
+         mIndexByBits.clear();
+      }
       U32 count() const { return U32(mValues.size()); }
       const F64* data() const { return mValues.data(); }
 
    private:
       std::vector<F64> mValues;
+      std::unordered_map<U64, U32> mIndexByBits;   ///< NaNs are never found again
    };
 
    /// Identifier fix-ups of a compiled file: per name (its global pool
@@ -64,13 +75,18 @@ namespace Compiler
    {
    public:
       void add(U32 poolOffset, U32 codePosition);
-      void reset() { mEntries.clear(); }
+      void reset()
+      {
+         mEntries.clear();
+         mIndexByOffset.clear();
+      }
 
       struct Entry { U32 offset; std::vector<U32> positions; };
       const std::vector<Entry>& entries() const { return mEntries; }
 
    private:
       std::vector<Entry> mEntries;
+      std::unordered_map<U32, U32> mIndexByOffset;
    };
 
    TextPool& globalTextPool();
@@ -108,5 +124,6 @@ namespace Compiler
 }
 
 /// Fixed-point print of constants in pools and conversions ("%d", "%g").
-void scriptFormatInt(char* buffer, dsize_t size, S64 value);
+/// scriptFormatInt returns the length written.
+dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value);
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value);

@@ -16,6 +16,26 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
+
+namespace
+{
+   // Entries of emptied tables kept for reuse (frames come and go with every
+   // script call).  A kept entry holds the empty text, in a small buffer of
+   // its own when it had one.  Defined before gEvalState so that it outlives
+   // the frames that feed it.
+   struct SpareEntries
+   {
+      static constexpr std::size_t Max = 1024;
+      static constexpr U32 MaxKeptBuffer = 64;
+      std::vector<Dictionary::Entry*> entries;
+      ~SpareEntries()
+      {
+         for (Dictionary::Entry* e : entries)
+            delete e;
+      }
+   } gSpareEntries;
+}
 
 ScriptEvalState gEvalState;
 bool gWarnUndefinedVariables = false;
@@ -149,6 +169,25 @@ void Dictionary::Entry::setStringValue(const char* value)
 
 // ---- Dictionary -----------------------------------------------------------------------
 
+void Dictionary::recycleEntry(Entry* entry)
+{
+   if (gSpareEntries.entries.size() >= SpareEntries::Max)
+   {
+      delete entry;
+      return;
+   }
+   if (entry->bufferLen > SpareEntries::MaxKeptBuffer)
+      entry->freeString();
+   if (entry->bufferLen)
+      entry->sval[0] = 0;
+   entry->type = Entry::TypeInternalString;
+   entry->ival = 0;
+   entry->fval = 0;
+   entry->dataPtr = nullptr;
+   entry->nextEntry = nullptr;
+   gSpareEntries.entries.push_back(entry);
+}
+
 Dictionary::Dictionary(ScriptEvalState* state) : exprState(state)
 {
    hashTable = new HashTableData;
@@ -178,19 +217,29 @@ Dictionary::~Dictionary()
 
 void Dictionary::freeEntries()
 {
-   for (S32 i = 0; i < hashTable->size; ++i)
-   {
+   auto freeBucket = [this](S32 i) {
       Entry* walk = hashTable->data[i];
       while (walk)
       {
          Entry* next = walk->nextEntry;
          if (exprState && exprState->currentVariable == walk)
             exprState->currentVariable = nullptr;
-         delete walk;
+         recycleEntry(walk);
          walk = next;
       }
       hashTable->data[i] = nullptr;
+   };
+   if (hashTable->size <= 64)
+   {
+      for (U64 used = hashTable->usedBuckets; used; used &= used - 1)
+         freeBucket(S32(__builtin_ctzll(used)));
    }
+   else
+   {
+      for (S32 i = 0; i < hashTable->size; ++i)
+         freeBucket(i);
+   }
+   hashTable->usedBuckets = 0;
    hashTable->count = 0;
 }
 
@@ -218,6 +267,7 @@ void Dictionary::grow()
 {
    S32 newSize = hashTable->size * 4 - 1;
    Entry** newData = new Entry*[newSize]();
+   U64 used = 0;
    for (S32 i = 0; i < hashTable->size; ++i)
    {
       Entry* walk = hashTable->data[i];
@@ -227,9 +277,12 @@ void Dictionary::grow()
          U32 index = Con::hashPointer(walk->name) % U32(newSize);
          walk->nextEntry = newData[index];
          newData[index] = walk;
+         if (index < 64)
+            used |= U64(1) << index;
          walk = next;
       }
    }
+   hashTable->usedBuckets = used;
    delete[] hashTable->data;
    hashTable->data = newData;
    hashTable->size = newSize;
@@ -244,10 +297,20 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
    if (hashTable->count > hashTable->size * 2)
       grow();
 
-   Entry* entry = new Entry(name);
+   Entry* entry;
+   if (!gSpareEntries.entries.empty())
+   {
+      entry = gSpareEntries.entries.back();
+      gSpareEntries.entries.pop_back();
+      entry->name = name;
+   }
+   else
+      entry = new Entry(name);
    U32 index = Con::hashPointer(name) % U32(hashTable->size);
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
+   if (index < 64)
+      hashTable->usedBuckets |= U64(1) << index;
    return entry;
 }
 

@@ -80,6 +80,9 @@ public:
       S32 size;
       S32 count;
       Entry** data;
+      /// Bit i set: bucket i may hold entries (tables of up to 64 buckets;
+      /// lets a frame be emptied without visiting every bucket).
+      U64 usedBuckets = 0;
    };
 
    enum { InitialBucketCount = 15 };
@@ -139,6 +142,8 @@ public:
 
 private:
    void grow();
+   /// Keeps an entry taken out of a table for reuse by add (or deletes it).
+   static void recycleEntry(Entry* entry);
    /// Deletes every entry (clearing the selected variable when it is one of
    /// them) and empties the buckets.
    void freeEntries();

@@ -19,6 +19,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ namespace
       text.assign(size, '\0');
       bool ok = size == 0 || stream->read(size, &text[0]);
       manager->closeStream(stream);
+      // Script text ends at its first zero byte: say so when more follows.
+      std::size_t zero = ok ? text.find('\0') : std::string::npos;
+      if (zero != std::string::npos)
+      {
+         S32 line = 1 + S32(std::count(text.begin(), text.begin() + std::ptrdiff_t(zero), '\n'));
+         Con::warnf("%s: zero byte on line %d; the script text ends there.", path, line);
+         text.resize(zero);
+      }
       return ok;
    }
 
@@ -146,6 +155,20 @@ namespace
          return false;
       }
       block->exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, 0);
+      return true;
+   }
+
+   /// Compiles the script text, writes its compiled file and gives the
+   /// compiled bytes after the version word; false on a syntax error.
+   bool compileKeeping(ResourceManager* manager, StringTableEntry name, const std::string& text,
+                       const std::string& compiledPath, std::vector<U8>& compiledBody)
+   {
+      Con::printf("Compiling %s...", name);
+      std::vector<U8> bytes;
+      if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+         return false;
+      writeCompiledFile(manager, compiledPath.c_str(), bytes);
+      compiledBody.assign(bytes.begin() + 4, bytes.end());
       return true;
    }
 
@@ -247,12 +270,8 @@ namespace
          }
          if (useCompiled)
          {
-            Con::printf("Compiling %s...", name);
-            std::vector<U8> bytes;
-            if (!CodeBlock::compileToBuffer(name, text.c_str(), bytes))
+            if (!compileKeeping(manager, name, text, compiledPath, compiledBody))
                return false;
-            writeCompiledFile(manager, compiledPath.c_str(), bytes);
-            compiledBody.assign(bytes.begin() + 4, bytes.end());
             haveCompiled = true;
             haveText = false;
          }
@@ -265,10 +284,19 @@ namespace
          Con::printf("Loading compiled script %s.", name);
          if (runCompiled(name, compiledBody, noCalls))
             return true;
-         // A damaged compiled file: its script, when there is one, runs instead.
+         // A damaged compiled file is treated like one of another version:
+         // its script, when there is one, is compiled again and runs.
          if (!scriptEntry || !readResourceText(manager, scriptPath.c_str(), text) || text.empty())
             return false;
          haveText = true;
+         if (useCompiled)
+         {
+            if (!compileKeeping(manager, name, text, compiledPath, compiledBody))
+               return false;
+            Con::printf("Loading compiled script %s.", name);
+            if (runCompiled(name, compiledBody, noCalls))
+               return true;
+         }
       }
       if (haveText)
       {

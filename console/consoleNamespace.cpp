@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <new>
 
 Namespace* Namespace::smNamespaceList = nullptr;
@@ -89,11 +91,26 @@ void Namespace::Entry::clear()
    mStringCallbackFunc = nullptr;
 }
 
+namespace
+{
+   // Every entry by function name, whatever namespace holds it now (package
+   // swaps move whole lists between namespaces): a namespace's own entry of a
+   // name is the one whose namespace is it.  Entries are never freed.
+   std::unordered_map<StringTableEntry, std::vector<Namespace::Entry*>>& entriesByName()
+   {
+      static std::unordered_map<StringTableEntry, std::vector<Namespace::Entry*>> index;
+      return index;
+   }
+}
+
 Namespace::Entry* Namespace::lookupLocal(StringTableEntry name)
 {
-   for (Entry* walk = mEntryList; walk; walk = walk->mNext)
-      if (walk->mFunctionName == name)
-         return walk;
+   auto found = entriesByName().find(name);
+   if (found == entriesByName().end())
+      return nullptr;
+   for (Entry* entry : found->second)
+      if (entry->mNamespace == this)
+         return entry;
    return nullptr;
 }
 
@@ -114,6 +131,7 @@ Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
       entry->clear();
       entry->mNext = mEntryList;
       mEntryList = entry;
+      entriesByName()[name].push_back(entry);
    }
    entry->mPackage = mPackage;
    trashCache();

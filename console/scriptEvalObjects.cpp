@@ -7,9 +7,11 @@
 #include "console/simGroup.h"
 #include "console/simManager.h"
 #include "console/simObject.h"
+#include "console/simDictionary.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -34,9 +36,43 @@ namespace
 
 SimObject* ScriptEval::findObject(const char* text)
 {
-   if (!text || Platform::strchr(text, ' '))
+   if (!text)
       return nullptr;
-   return Sim::findObject(text);
+   // Plain names (no path, not an id) are remembered: method calls and field
+   // accesses on a named object look the same name up again and again.
+   struct CachedName
+   {
+      char text[40];
+      U32 length;
+      U32 generation;
+      SimObject* object;
+   };
+   static CachedName cache[8];
+   bool plainName = !(text[0] >= '0' && text[0] <= '9');
+   U32 length = 0;
+   for (; text[length]; length++)
+   {
+      if (text[length] == ' ')
+         return nullptr;
+      if (text[length] == '/')
+         plainName = false;
+   }
+   if (!plainName || length >= sizeof(cache[0].text))
+      return Sim::findObject(text);
+   U32 generation = ObjectNameDictionary::getGeneration();
+   CachedName& slot = cache[(U8(text[0]) + length) & 7];
+   if (slot.object && slot.generation == generation && slot.length == length && !std::memcmp(slot.text, text, length) &&
+       !slot.object->isDeletePending())
+      return slot.object;
+   SimObject* object = Sim::findObject(text);
+   if (object)
+   {
+      std::memcpy(slot.text, text, length);
+      slot.length = length;
+      slot.generation = generation;
+      slot.object = object;
+   }
+   return object;
 }
 
 S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name, bool recursive, const char* position)

@@ -325,7 +325,7 @@ void scriptLex(ScriptTokenValue& out)
       gScan.pos = p;
       for (const Keyword& k : kKeywords)
       {
-         if (std::strlen(k.word) == len && !std::strncmp(k.word, t + start, len))
+         if (k.word[0] == c && std::strlen(k.word) == len && !std::strncmp(k.word, t + start, len))
          {
             out.kind = k.token;
             out.intValue = out.line;
@@ -398,6 +398,8 @@ void scriptLex(ScriptTokenValue& out)
 
    for (const Operator& op : kOperators)
    {
+      if (op.text[0] != c)
+         continue;
       dsize_t n = std::strlen(op.text);
       if (!std::strncmp(t + start, op.text, n))
       {

@@ -7,6 +7,8 @@
 
 // ---- ObjectNameDictionary -------------------------------------------------------------------
 
+std::atomic<U32> ObjectNameDictionary::sGeneration{ 0 };
+
 ObjectNameDictionary::ObjectNameDictionary(Link link, bool makeNow)
    : mLink(link), mMutex(Mutex::create())
 {
@@ -19,6 +21,7 @@ ObjectNameDictionary::ObjectNameDictionary(Link link, bool makeNow)
 
 ObjectNameDictionary::~ObjectNameDictionary()
 {
+   sGeneration++;
    delete[] mBuckets;
    delete mMutex;
 }
@@ -38,6 +41,7 @@ void ObjectNameDictionary::insert(SimObject* object)
    object->*mLink = head;
    head = object;
    mCount++;
+   sGeneration++;
    if (mCount > mSize)
       grow();
 }
@@ -97,6 +101,7 @@ void ObjectNameDictionary::remove(SimObject* object)
          *link = object->*mLink;
          object->*mLink = NotLinked;
          mCount--;
+         sGeneration++;
          return;
       }
    }

@@ -1,6 +1,8 @@
 // simDictionary.h -- the hash dictionaries that find registered objects by name and by id.
 #pragma once
 
+#include <atomic>
+
 #include "platform/types.h"
 
 class SimObject;
@@ -37,6 +39,11 @@ public:
    U32 getCount() const { return mCount; }
    U32 getBucketCount() const { return mSize; }
 
+   /// Changes whenever any name dictionary gains, loses or drops its
+   /// objects: a name looked up earlier still names the same object while it
+   /// stays the same (the interpreter caches look-ups with it).
+   static U32 getGeneration() { return sGeneration.load(std::memory_order_relaxed); }
+
 private:
    void grow();
 
@@ -45,6 +52,7 @@ private:
    U32 mSize = 0;
    U32 mCount = 0;
    Mutex* mMutex;
+   static std::atomic<U32> sGeneration;
 };
 
 /// Objects by id: 4096 buckets indexed by id & 4095, chained through

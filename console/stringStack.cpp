@@ -24,6 +24,7 @@ StringStack::StringStack()
    mBuffer = static_cast<char*>(std::malloc(mBufferSize));
    mBuffer[0] = 0;
    mStartStack.reserve(1024);
+   mStartNumbers.reserve(1024);
    mFrames.reserve(1024);
 }
 
@@ -33,10 +34,8 @@ StringStack::~StringStack()
    std::free(mBuffer);
 }
 
-void StringStack::ensure(U64 size)
+void StringStack::grow(U64 size)
 {
-   if (size <= mBufferSize)
-      return;
    U64 newSize = size + GrowMargin;
    if (newSize < U64(mBufferSize) * 2)
       newSize = U64(mBufferSize) * 2;
@@ -78,6 +77,7 @@ void StringStack::setText(const char* text, U32 length)
    std::memmove(mBuffer + mStart, text, length);
    mBuffer[mStart + length] = 0;
    mLen = length;
+   mNumber = NoNumber;
 }
 
 void StringStack::setText(const char* text)
@@ -88,20 +88,33 @@ void StringStack::setText(const char* text)
 void StringStack::setIntText(S64 value)
 {
    ensure(U64(mStart) + 16);
-   scriptFormatInt(mBuffer + mStart, 16, S32(value));
-   mLen = U32(std::strlen(mBuffer + mStart));
+   mLen = scriptFormatInt(mBuffer + mStart, 16, S32(value));
+   mNumber = S32(value);
 }
 
 void StringStack::setFloatText(F64 value)
 {
    ensure(U64(mStart) + 40);
+   // Whole numbers below 1e6 print in full: the text reads back as them.
+   if (value > -1e6 && value < 1e6)
+   {
+      S32 whole = S32(value);
+      if (F64(whole) == value && !(whole == 0 && std::signbit(value)))
+      {
+         setIntText(whole);
+         return;
+      }
+   }
    scriptFormatFloat(mBuffer + mStart, 40, value);
    mLen = U32(std::strlen(mBuffer + mStart));
+   mNumber = NoNumber;
 }
 
 void StringStack::advance()
 {
    mStartStack.push_back(mStart);
+   mStartNumbers.push_back(mNumber);
+   mNumber = NoNumber;
    mStart += mLen;
    mLen = 0;
    ensure(U64(mStart) + 1);
@@ -113,6 +126,8 @@ void StringStack::advanceChar(char c)
    ensure(U64(mStart) + mLen + 2);
    mBuffer[mStart + mLen] = c;
    mStartStack.push_back(mStart);
+   mStartNumbers.push_back(c ? NoNumber : mNumber);
+   mNumber = NoNumber;
    mStart += mLen + 1;
    mLen = 0;
    mBuffer[mStart] = 0;
@@ -125,7 +140,9 @@ void StringStack::rewind()
    U32 end = mStart + mLen;
    mStart = mStartStack.back();
    mStartStack.pop_back();
+   mStartNumbers.pop_back();
    mLen = end - mStart;
+   mNumber = NoNumber;
 }
 
 void StringStack::rewindTerminate()
@@ -136,9 +153,14 @@ void StringStack::rewindTerminate()
    U32 newer = mStart;
    mStart = mStartStack.back();
    mStartStack.pop_back();
+   mNumber = mStartNumbers.back();
+   mStartNumbers.pop_back();
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
+   {
       mLen = newer - mStart;
+      mNumber = NoNumber;
+   }
 }
 
 bool StringStack::compare()
@@ -147,6 +169,8 @@ bool StringStack::compare()
       return false;
    U32 saved = mStartStack.back();
    mStartStack.pop_back();
+   mStartNumbers.pop_back();
+   mNumber = NoNumber;
    bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
    mStart = saved;
    mLen = 0;
@@ -158,6 +182,8 @@ void StringStack::pushFrame()
 {
    mFrames.push_back(U32(mStartStack.size()));
    mStartStack.push_back(mStart);
+   mStartNumbers.push_back(NoNumber);
+   mNumber = NoNumber;
    mStart += ReturnReserve;
    mLen = 0;
    ensure(U64(mStart) + 1);
@@ -174,20 +200,28 @@ void StringStack::popFrame()
    {
       mStart = mStartStack[depth];
       mStartStack.resize(depth);
+      mStartNumbers.resize(depth);
    }
    mLen = 0;
+   mNumber = NoNumber;
    mBuffer[mStart] = 0;
 }
 
-U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1])
+U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers)
 {
    argv[0] = name ? name : "";
+   if (numbers)
+      numbers[0] = NoNumber;
    U32 argc = 1;
    if (mFrames.empty())
       return argc;
    // The frame's first saved start is its base; the argument texts follow.
    for (std::size_t i = mFrames.back() + 1; i < mStartStack.size() && argc <= MaxArgs; i++)
+   {
+      if (numbers)
+         numbers[argc] = mStartNumbers[i];
       argv[argc++] = mBuffer + mStartStack[i];
+   }
    return argc;
 }
 
@@ -211,9 +245,10 @@ char* StringStack::getArgBuffer(U32 size)
 
 StringStack::EntryMark StringStack::protectForEntry()
 {
-   EntryMark mark{ mStart, mLen, mFunctionOffset, mStartStack.size(), mFrames.size() };
+   EntryMark mark{ mStart, mLen, mFunctionOffset, mNumber, mStartStack.size(), mFrames.size() };
    mStart += mLen + 1 + mFunctionOffset;
    mLen = 0;
+   mNumber = NoNumber;
    mFunctionOffset = 0;
    ensure(U64(mStart) + 1);
    mBuffer[mStart] = 0;
@@ -226,13 +261,17 @@ void StringStack::restoreEntry(const EntryMark& mark)
    cutBack(mark.startDepth, mark.frameDepth);
    mStart = mark.start;
    mLen = mark.length;
+   mNumber = mark.number;
    mFunctionOffset = mark.functionOffset;
 }
 
 void StringStack::cutBack(std::size_t startDepth, std::size_t frameDepth)
 {
    if (mStartStack.size() > startDepth)
+   {
       mStartStack.resize(startDepth);
+      mStartNumbers.resize(startDepth);
+   }
    if (mFrames.size() > frameDepth)
       mFrames.resize(frameDepth);
 }

@@ -9,6 +9,12 @@
 // current one (optionally after one character); rewinding drops back so that
 // the saved text runs on through the newer one.
 //
+// Number marks: a text written from a number (setIntText, or setFloatText of
+// a whole number that "%g" prints in full) remembers that number, and so does
+// an argument pushed from it, so that reading it back as a number, or binding
+// it to a parameter, needs no parsing.  A mark always equals what reading the
+// text would give; every other change of a text drops its mark.
+//
 // Invariant: texts handed out (arguments, results, return buffers) stay at
 // their address while they are in use.  The buffer grows by moving to a
 // bigger one, but the old buffers are only freed when the outermost script
@@ -34,6 +40,11 @@ public:
    const char* getStringValue() const { return mBuffer + mStart; }
    U32 getLength() const { return mLen; }
 
+   /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
+   static constexpr S64 NoNumber = INT64_MIN;
+   /// The mark of the current text.
+   S64 getNumber() const { return mNumber; }
+
    /// Copies text to the current start (null gives "").  The text may lie
    /// anywhere, inside this buffer included.
    void setText(const char* text);
@@ -55,8 +66,9 @@ public:
    void pushFrame();
    void popFrame();
    /// Fills argv with the function name and the texts of the top frame (at
-   /// most MaxArgs; further ones are dropped); returns argc.
-   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1]);
+   /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
+   /// also their marks (numbers[0] is NoNumber).
+   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr);
 
    /// Interns the current text ignoring case.
    StringTableEntry internCurrent() const;
@@ -74,6 +86,7 @@ public:
    struct EntryMark
    {
       U32 start, length, functionOffset;
+      S64 number;
       std::size_t startDepth, frameDepth;
    };
    EntryMark protectForEntry();
@@ -89,14 +102,22 @@ public:
    void releaseRetired();
 
 private:
-   void ensure(U64 size);
+   void ensure(U64 size)
+   {
+      if (size > mBufferSize)
+         grow(size);
+   }
+   void grow(U64 size);
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
    U32 mStart = 0;
    U32 mLen = 0;
    U32 mFunctionOffset = 0;
+   S64 mNumber = NoNumber;
    std::vector<U32> mStartStack;
+   /// The mark of each saved text (NoNumber once it was extended).
+   std::vector<S64> mStartNumbers;
    std::vector<U32> mFrames;
    std::vector<char*> mRetired;
 };

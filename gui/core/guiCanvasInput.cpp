@@ -7,24 +7,12 @@
 #include "platform/inputCodes.h"
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
+#include "sim/actionMap.h"
 
 #include <cmath>
 
 namespace
 {
-   /// Both bits of each modifier pair that has one bit set.
-   U32 widenModifiers(U32 modifier)
-   {
-      U32 widened = modifier;
-      if (modifier & SI_SHIFT)
-         widened |= SI_SHIFT;
-      if (modifier & SI_CTRL)
-         widened |= SI_CTRL;
-      if (modifier & SI_ALT)
-         widened |= SI_ALT;
-      return widened;
-   }
-
    S32 clampCoordinate(S32 value, S32 extent)
    {
       if (value > extent - 1)
@@ -65,7 +53,7 @@ bool GuiCanvas::processInputEvent(const InputEvent* event)
       mLastEvent.ascii = event->ascii;
       mLastEvent.modifier = event->modifier;
       mLastEvent.keyCode = U8(event->objInst & 0xFF);
-      const AccKeyMap* accelerator = findAccelerator(event->objInst, widenModifiers(event->modifier));
+      const AccKeyMap* accelerator = findAccelerator(event->objInst, ActionMap::normalizeModifiers(event->modifier));
       GuiControl* acceleratorCtrl = acceleratorControl(accelerator);
       U32 acceleratorIndex = accelerator ? accelerator->index : 0;
       SimObjectPin pinAccelerator(acceleratorCtrl);

@@ -432,35 +432,53 @@ void GuiControl::setActive(bool value)
 
 // ---- Wake and sleep ---------------------------------------------------------------------------
 
+namespace
+{
+   /// The child controls of a control, each pinned while this lives: a
+   /// failing or scripted onWake or onSleep may delete any of them, and the
+   /// deletion must wait until the walk over them is done.
+   class PinnedChildren
+   {
+   public:
+      explicit PinnedChildren(GuiControl* parent)
+      {
+         for (U32 i = 0; i < parent->size(); i++)
+            if (GuiControl* child = dynamic_cast<GuiControl*>(parent->objectAt(S32(i))))
+            {
+               child->incPin();
+               mChildren.pushBack(child);
+            }
+      }
+      ~PinnedChildren()
+      {
+         for (GuiControl* child : mChildren)
+            child->decPin();
+      }
+      PinnedChildren(const PinnedChildren&) = delete;
+      PinnedChildren& operator=(const PinnedChildren&) = delete;
+
+      const Vector<GuiControl*>& list() const { return mChildren; }
+
+   private:
+      Vector<GuiControl*> mChildren;
+   };
+}
+
 void GuiControl::awaken()
 {
    if (mAwake)
       return;
    SimObjectPin pinSelf(this);
-
-   // Every child stays pinned for the walk: a failing or scripted onWake may
-   // delete any of them, and the deletion must wait until the walk is done.
-   Vector<GuiControl*> children;
-   for (U32 i = 0; i < size(); i++)
-      if (GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i))))
-      {
-         child->incPin();
-         children.pushBack(child);
-      }
-   for (GuiControl* child : children)
+   PinnedChildren children(this);
+   for (GuiControl* child : children.list())
       if (!child->mAwake && !child->isDeleted() && child->getGroup() == this)
          child->awaken();
 
-   if (!mAwake && !isDeleted())
+   if (!mAwake && !isDeleted() && !onWake())
    {
-      if (!onWake())
-      {
-         Con::errorfType(0, "GuiControl::awaken: failed onWake for obj: %s", getName() ? getName() : "");
-         deleteObject();
-      }
+      Con::errorfType(0, "GuiControl::awaken: failed onWake for obj: %s", getName() ? getName() : "");
+      deleteObject();
    }
-   for (GuiControl* child : children)
-      child->decPin();
 }
 
 void GuiControl::sleep()
@@ -468,20 +486,14 @@ void GuiControl::sleep()
    if (!mAwake)
       return;
    SimObjectPin pinSelf(this);
-   Vector<GuiControl*> children;
-   for (U32 i = 0; i < size(); i++)
-      if (GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i))))
-      {
-         child->incPin();
-         children.pushBack(child);
-      }
-   for (GuiControl* child : children)
-      if (child->mAwake)
-         child->sleep();
+   {
+      PinnedChildren children(this);
+      for (GuiControl* child : children.list())
+         if (child->mAwake)
+            child->sleep();
+   }
    if (mAwake)
       onSleep();
-   for (GuiControl* child : children)
-      child->decPin();
 }
 
 GuiControlProfile* GuiControl::findProfileForClass()

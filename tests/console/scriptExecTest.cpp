@@ -56,12 +56,25 @@ TEST(ScriptExec, CompiledFileOfAnotherVersionIsIgnoredAndReplaced)
    EXPECT_TRUE(game.saw("fresh"));
    EXPECT_EQ(versionOf(game.read("game/b.cs.dso")), DSOVersion);
 
-   // A damaged compiled file of the right version: the script runs instead.
+   // A damaged compiled file of the right version is treated the same way:
+   // a warning, the script compiled again, and it runs.
    game.clear();
    game.write("game/b.cs.dso", std::string("\x29\0\0\0\xff\xff\xff\xff", 8));
    game.age("game/b.cs", -100);
    EXPECT_EQ(game.eval("return exec(\"game/b.cs\");"), "1");
+   EXPECT_TRUE(game.saw("Compiling game/b.cs..."));
    EXPECT_TRUE(game.saw("fresh"));
+   EXPECT_GT(game.read("game/b.cs.dso").size(), 8u);
+   EXPECT_EQ(versionOf(game.read("game/b.cs.dso")), DSOVersion);
+
+   // Without its script, a damaged compiled file fails the exec.
+   game.clear();
+   game.write("game/c.cs.dso", std::string("\x29\0\0\0\xff\xff\xff\xff", 8));
+   EXPECT_EQ(game.eval("return exec(\"game/c.cs\");"), "0");
+   bool warned = false;
+   for (const std::string& line : game.lines())
+      warned = warned || line.find("bad compiled file") != std::string::npos;
+   EXPECT_TRUE(warned);
 }
 
 TEST(ScriptExec, RunsFromTextWithoutCompiledFilesWhereTheyAreNotWanted)
@@ -192,4 +205,14 @@ TEST(ScriptExec, JournaledExecsRecordTheirTextAndReplayIt)
       EXPECT_TRUE(game.saw("Journal script read (failed) for game/outer.cs"));
    }
    EXPECT_FALSE(game.exists("game/outer.cs.dso"));
+}
+
+TEST(ScriptExec, ZeroByteEndsTheScriptWithAWarning)
+{
+   GameFolder game;
+   game.write("game/z.cs", std::string("echo(\"before\");\n\0echo(\"after\");", 31));
+   EXPECT_EQ(game.eval("return exec(\"game/z.cs\");"), "1");
+   EXPECT_TRUE(game.saw("before"));
+   EXPECT_FALSE(game.saw("after"));
+   EXPECT_TRUE(game.saw(game.path("game/z.cs") + ": zero byte on line 2; the script text ends there."));
 }

@@ -171,3 +171,30 @@ TEST(ScriptInterpreter, SwitchBreakLeavesTheLoop)
    EXPECT_EQ(eval("for ($i = 0; $i < 10; $i++) { switch ($i) { case 3: break; } } return $i;"), "3");
    EXPECT_EQ(eval("$n = 0; switch$ (\"B\") { case \"a\": $n = 1; case \"b\": $n = 2; default: $n = 3; } return $n;"), "2");
 }
+
+TEST(ScriptInterpreter, OddTextRunsOrReportsWithoutHarm)
+{
+   ConsoleCapture capture;
+   // 20 KB tokens.
+   std::string longName(20000, 'q');
+   EXPECT_EQ(eval(("function " + longName + "() { return 7; } return " + longName + "();").c_str()), "7");
+   EXPECT_EQ(eval(("$" + longName + " = 5; return $" + longName + ";").c_str()), "5");
+   EXPECT_EQ(eval(("return strlen(\"" + std::string(20000, 's') + "\");").c_str()), "20000");
+   eval(("return " + std::string(20000, '9') + " + 1;").c_str());
+   eval(("return " + std::string(20000, '9') + ".5 + 1;").c_str());
+
+   // Carriage returns alone end no line, but separate nothing either.
+   EXPECT_EQ(eval("$cr = 1;\r$cr = $cr + 1;\rreturn $cr;"), "2");
+   capture.clear();
+   Con::evaluate("$cr = 1;\r$cr = ;\r", false, "crOnly.cs");
+   EXPECT_TRUE(capture.saw("crOnly.cs Line: 1 - parse error"));
+
+   // Unterminated texts and comments report, and what came before still runs.
+   capture.clear();
+   EXPECT_EQ(eval("$u = 1; echo(\"open text);"), "");
+   EXPECT_TRUE(capture.saw("parse error"));
+   capture.clear();
+   Con::evaluate("$u = 2; /* open comment", false, "open.cs");
+   EXPECT_TRUE(capture.saw("open.cs Line: 1 - unexpected end of file found in comment"));
+   EXPECT_EQ(eval("return $u;"), "2");
+}

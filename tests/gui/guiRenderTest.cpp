@@ -2,7 +2,10 @@
 #include "guiTestSupport.h"
 
 #include "dgl/glSceneSupport.h"
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
+#include "gui/core/guiDefaultControlRender.h"
 #include "gui/controls/guiTextCtrl.h"
 
 namespace
@@ -90,4 +93,73 @@ TEST_F(GuiRenderTest, LayersBordersClippingTextAndCursor)
          if (picture.at(x, y).red > 200 && picture.at(x, y).blue > 200)
             light++;
    EXPECT_GT(light, 20);
+}
+
+namespace
+{
+   /// Writes a PNG whose rows are given as text: '#' the separator colour
+   /// (magenta), anything else a piece colour.
+   void writeArrayBitmap(const std::string& path, const std::vector<std::string>& rows)
+   {
+      GBitmap bitmap;
+      bitmap.allocateBitmap(U32(rows[0].size()), U32(rows.size()), false, GBitmap::RGB);
+      for (U32 y = 0; y < rows.size(); y++)
+         for (U32 x = 0; x < rows[y].size(); x++)
+         {
+            U8* p = bitmap.getAddress(S32(x), S32(y));
+            bool separator = rows[y][x] == '#';
+            p[0] = separator ? 255 : 10;
+            p[1] = separator ? 0 : 200;
+            p[2] = separator ? 255 : 10;
+         }
+      FileStream stream;
+      ASSERT_TRUE(stream.open(path.c_str(), FileStream::Write));
+      ASSERT_TRUE(bitmap.writePNG(stream));
+   }
+}
+
+TEST_F(GuiRenderTest, BitmapArrayIsCutAlongTheSeparatorColour)
+{
+   writeArrayBitmap(path("pieces.png"), {
+                                           "#########",
+                                           "aaa#bbbb#",
+                                           "aaa#bbbb#",
+                                           "aaa#bbbb#",
+                                           "####bbbb#",
+                                           "####bbbb#",
+                                           "#########",
+                                        });
+   writeArrayBitmap(path("whole.png"), {"#...", "....", "...."});
+   ResourceManager::get()->addResPath(folder.c_str());
+   std::string script = "new GuiControlProfile(Pieces) { border = -2; bitmap = \"" + path("pieces.png") +
+                        "\"; }; new GuiControlProfile(Whole) { border = -1; bitmap = \"" + path("whole.png") +
+                        "\"; }; new GuiControlProfile(Missing) { border = -2; bitmap = \"" + path("nothere.png") +
+                        "\"; };";
+   eval(script.c_str());
+   GuiControlProfile* pieces = nullptr;
+   GuiControlProfile* whole = nullptr;
+   GuiControlProfile* missing = nullptr;
+   ASSERT_TRUE(Sim::findGuiProfile("Pieces", pieces));
+   ASSERT_TRUE(Sim::findGuiProfile("Whole", whole));
+   ASSERT_TRUE(Sim::findGuiProfile("Missing", missing));
+
+   pieces->incRefCount();
+   // Heights run down each piece's own left column; column 0 ends the band.
+   EXPECT_EQ(pieces->mBitmapArrayRects, (Vector<RectI>{RectI(0, 1, 3, 3), RectI(4, 1, 4, 5)}));
+   whole->incRefCount();
+   EXPECT_EQ(whole->mBitmapArrayRects, (Vector<RectI>{RectI(0, 1, 4, 2)}));
+
+   // Two pieces are too few for the nine-piece frame: it draws nothing.
+   glClear(GL_COLOR_BUFFER_BIT);
+   guiRenderBorder(RectI(10, 10, 50, 50), pieces);
+   EXPECT_TRUE(sameRgb(glScene::readBack().at(10, 10), ColorI(0, 0, 0)));
+
+   missing->incRefCount();
+   EXPECT_TRUE(capture.saw("Failed to load profile bitmap (" + path("nothere.png") + ")"));
+   EXPECT_TRUE(missing->mBitmapArrayRects.empty());
+
+   // The last reference releases the bitmap; the rectangles stay cut.
+   pieces->decRefCount();
+   EXPECT_TRUE(pieces->mTextureHandle.isNull());
+   EXPECT_EQ(pieces->mBitmapArrayRects.size(), 2u);
 }

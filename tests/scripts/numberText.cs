@@ -1,0 +1,19 @@
+// Numbers passed as arguments and returned from functions read back exactly as their text.
+function show(%a)
+{
+   return "[" @ %a @ "]";
+}
+function half(%a)
+{
+   return %a / 2;
+}
+function same(%a)
+{
+   return %a;
+}
+echo(show(1 + 2) SPC show(1.5 + 1) SPC show(999999 + 1) SPC show(0 * -1) SPC show(-7 * 3));
+echo(show(2147483647 + 0) SPC show(1 << 40) SPC show(-1 ^ 0));
+echo(half(7) SPC half(half(9)) SPC half(2000000) SPC (same(-5) % 3) SPC (same(3) + 0.25));
+echo((same(-1) & 4095) SPC (same(same(-8)) >> 1) SPC same(0.1 + 0.2));
+%x = same(12) @ "34";
+echo(%x + 1 SPC strlen(same(100000 * 10)));
