@@ -179,10 +179,12 @@ namespace TextureManager
    void freeTexture(TextureObject* object);
 
    /// Before the display is torn down: deletes every GL name (one
-   /// glDeleteTextures call) after posting BeginZombification.
+   /// glDeleteTextures call) after posting BeginZombification and dropping
+   /// the chunks of the chunked textures (dgl/chunkedTexture.h).
    void releaseGLTextures();
    /// After the display is rebuilt: downloads every texture again, reloading
-   /// bitmaps by name, then posts CacheResurrected.  A texture whose file is
+   /// bitmaps by name, rebuilds the chunked textures' chunks, then posts
+   /// CacheResurrected.  A texture whose file is
    /// gone is reported on the console and left without a GL name.  Nothing
    /// happens while no GL library is loaded.
    void restoreGLTextures();
