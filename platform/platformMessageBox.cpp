@@ -2,6 +2,7 @@
 #include "platform/platformMessageBox.h"
 
 #include "platform/platformString.h"
+#include "platform/platformWindow.h"
 
 #include <atomic>
 #include <cstdio>
@@ -19,6 +20,8 @@ S32 showFixedBox(const char* title, const char* text, S32 buttons, S32 icon)
    char shortText[FixedBoxTextSize];
    Platform::strcpyCut(shortTitle, sizeof(shortTitle), title);
    Platform::strcpyCut(shortText, sizeof(shortText), text);
+   // The game may have hidden the system cursor; the box needs it.
+   Platform::setCursorVisible(true);
    return Platform::showMessageBox(shortTitle, shortText, buttons, icon);
 }
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "console/simObject.h"
 #include "console/simObjectPtr.h"
+#include "messaging/dispatcher.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ class SimSet;
 /// menu open (a deleted submenu leaves it, and its item then opens nothing);
 /// no menu is ever its own submenu, directly or further down, so walks over
 /// submenus end.  A menu owns its submenus: removing it deletes them.
-class PopupMenu : public SimObject
+class PopupMenu : public SimObject, public Dispatcher::IMessageListener
 {
    typedef SimObject Parent;
 
@@ -50,6 +51,12 @@ public:
    ~PopupMenu() override;
 
    static void initPersistFields();
+
+   /// As a message listener: "onMessageReceived"(queue, event, data), or
+   /// (queue, message id) for a message object; the script's answer decides
+   /// whether later listeners hear it.
+   bool onMessageReceived(StringTableEntry queue, const char* event, const char* data) override;
+   bool onMessageObjectReceived(StringTableEntry queue, Message* message) override;
    /// Registers the submenu set, then "onAdd".
    bool onAdd() override;
    /// "onRemove", then off the menu bar; every submenu and the set are deleted.

@@ -21,4 +21,13 @@ echo("full ", ScriptMenu.insertItem(-1, "One too many"));
 ScriptMenu.checkItem(0, true);
 echo("checked ", ScriptMenu.isItemChecked(0), ScriptMenu.isItemChecked(1));
 ScriptMenu.showPopup();
+// A menu listens to message queues like any listener.
+function ScriptMenu::onMessageReceived(%this, %queue, %event, %data)
+{
+   echo("menu heard ", %queue, " ", isObject(%event) ? "a message object" : %event, " '", %data, "'");
+   return true;
+}
+echo("listening ", registerMessageListener("MenuQueue", ScriptMenu));
+echo("heard ", dispatchMessage("MenuQueue", "open", "file"));
+echo("heard object ", dispatchMessageObject("MenuQueue", new Message()));
 ScriptMenu.delete();
