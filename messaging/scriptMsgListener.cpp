@@ -11,16 +11,28 @@ IMPLEMENT_CONOBJECT(MessageForwarder);
 
 ScriptMsgListener::ScriptMsgListener() : SimObject(LinkClassName | LinkSuperClassName) {}
 
+bool Dispatcher::scriptHearsMessage(SimObject* listener, const char* callback, StringTableEntry queue,
+                                    const char* event, const char* data)
+{
+   return Platform::atob(Con::executefOnObject(listener, 4, callback, queue, event, data));
+}
+
+bool Dispatcher::scriptHearsMessageObject(SimObject* listener, const char* callback, StringTableEntry queue,
+                                          Message* message)
+{
+   char id[16];
+   Platform::sprintf(id, sizeof(id), "%d", S32(message ? message->getId() : 0));
+   return Platform::atob(Con::executefOnObject(listener, 3, callback, queue, id));
+}
+
 bool ScriptMsgListener::onMessageReceived(StringTableEntry queue, const char* event, const char* data)
 {
-   return Platform::atob(Con::executefOnObject(this, 4, "onMessageReceived", queue, event, data));
+   return Dispatcher::scriptHearsMessage(this, "onMessageReceived", queue, event, data);
 }
 
 bool ScriptMsgListener::onMessageObjectReceived(StringTableEntry queue, Message* message)
 {
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(message ? message->getId() : 0));
-   return Platform::atob(Con::executefOnObject(this, 3, "onMessageObjectReceived", queue, id));
+   return Dispatcher::scriptHearsMessageObject(this, "onMessageObjectReceived", queue, message);
 }
 
 void ScriptMsgListener::onAddToQueue(StringTableEntry queue)

@@ -4,6 +4,15 @@
 #include "console/simObject.h"
 #include "messaging/dispatcher.h"
 
+/// The script answer to a delivery: callback(%this, %queue, %event, %data),
+/// or callback(%this, %queue, %messageId) for a message object, read as a bool.
+namespace Dispatcher
+{
+   bool scriptHearsMessage(SimObject* listener, const char* callback, StringTableEntry queue, const char* event,
+                           const char* data);
+   bool scriptHearsMessageObject(SimObject* listener, const char* callback, StringTableEntry queue, Message* message);
+}
+
 /// Each delivery becomes a script callback; its result read as a bool
 /// answers the delivery, so a listener without the method (or one that
 /// returns nothing) refuses every message.

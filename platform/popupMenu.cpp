@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/simSet.h"
-#include "messaging/message.h"
+#include "messaging/scriptMsgListener.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -55,14 +55,12 @@ bool PopupMenu::onAdd()
 
 bool PopupMenu::onMessageReceived(StringTableEntry queue, const char* event, const char* data)
 {
-   return Platform::atob(Con::executefOnObject(this, 4, "onMessageReceived", queue, event, data));
+   return Dispatcher::scriptHearsMessage(this, "onMessageReceived", queue, event, data);
 }
 
 bool PopupMenu::onMessageObjectReceived(StringTableEntry queue, Message* message)
 {
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(message ? message->getId() : 0));
-   return Platform::atob(Con::executefOnObject(this, 3, "onMessageReceived", queue, id));
+   return Dispatcher::scriptHearsMessageObject(this, "onMessageReceived", queue, message);
 }
 
 void PopupMenu::onRemove()
