@@ -152,7 +152,8 @@ void CodeBlock::freeContents()
    for (CallSite* site : mCallSites)
       delete site;
    mCallSites.clear();
-   mVariableSites.clear();
+   slotInfo.clear();
+   slotNames.clear();
    breakableRuns.clear();
 }
 
@@ -172,13 +173,6 @@ void CodeBlock::releaseGlobalPools()
    globalFloats = nullptr;
    globalStringsSize = 0;
    globalFloatCount = 0;
-}
-
-CodeBlock::VariableSite* CodeBlock::variableSites()
-{
-   if (mVariableSites.size() != codeSize)
-      mVariableSites.assign(codeSize, VariableSite{ 0, nullptr });
-   return mVariableSites.data();
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
@@ -377,6 +371,7 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
    Compiler::arenaReset();
    if (end + 1 != codeSize)
       Con::warnf("precompile size mismatch");
+   prepareForRun();
    if (name && lineEntryCount)
       buildBreakableRuns();
    addToList();
@@ -407,6 +402,7 @@ bool CodeBlock::readFromMemory(StringTableEntry fileName, const U8* data, U32 si
       freeContents();
       return false;
    }
+   prepareForRun();
    if (lineEntryCount)
       buildBreakableRuns();
    addToList();

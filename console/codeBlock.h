@@ -156,14 +156,16 @@ public:
    };
    CallSite* newCallSite(StringTableEntry nameSpace);
 
-   /// Local-variable look-ups remembered per code position for one frame
-   /// (frames are numbered; a number is never reused).
-   struct VariableSite
-   {
-      U64 frame;
-      void* entry;          ///< Dictionary::Entry*
-   };
-   VariableSite* variableSites();
+   /// Numbers the locals of every function body and fuses common opcode
+   /// runs (fusedOps.h); run once after compiling or loading.
+   void prepareForRun();
+   /// Per code position: slot + 1 at each local variable operand and
+   /// parameter name of a function body; at a function's entry point its
+   /// slot count, and just after it the index of its first name in
+   /// slotNames; 0 elsewhere (see fusedOps.h).
+   std::vector<U32> slotInfo;
+   /// The names of every function's slots, one function after another.
+   std::vector<StringTableEntry> slotNames;
 
 private:
    void setNames(const char* fileName, bool setFirstFolder);
@@ -171,5 +173,4 @@ private:
    bool loadChecked(const U8* data, U32 size);
 
    std::vector<CallSite*> mCallSites;
-   std::vector<VariableSite> mVariableSites;
 };

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
+#include "console/fusedOps.h"
 #include "console/scriptEval.h"
 #include "console/stringStack.h"
 #include "console/telnetDebugger.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@ namespace
    U32 gCallDepth = 0;          // script function calls running now
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
    bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
-   U64 gFrameSerial = 0;        // numbers the frames that runs push, for the variable sites
    U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
+   // Set by a call whose result goes straight to a value stack: the run it
+   // starts may return a number text without writing its digits.
+   bool gCallerTakesNumber = false;
 
    // Counts a backward jump against the loop budget; true when scripts must stop.
    inline bool loopBudgetSpent(U32 target, U32 ip)
@@ -38,6 +42,40 @@ namespace
       return true;
    }
    std::uintptr_t gStackBase = 0;
+
+   // A declaration being built: the object until it is added, and where a
+   // failed add jumps.
+   struct ObjectCreation
+   {
+      SimObject* object;
+      U32 failTarget;
+      bool isMessage;
+   };
+
+   // The object and documentation registers of one run.  Kept per run depth
+   // so that a call reuses the storage of the last run at its depth instead
+   // of building and freeing it every time.
+   struct RunRegisters
+   {
+      std::vector<ObjectCreation> creations;   // innermost last
+      std::string curFieldIndex, prevFieldIndex;
+      std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
+   };
+   std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
+
+   RunRegisters& registersForDepth(U32 depth)
+   {
+      while (gRunRegisters.size() <= depth)
+         gRunRegisters.push_back(std::make_unique<RunRegisters>());
+      RunRegisters& r = *gRunRegisters[depth];
+      r.creations.clear();
+      r.curFieldIndex.clear();
+      r.prevFieldIndex.clear();
+      r.pendingFunctionDoc.clear();
+      r.pendingNamespaceClass.clear();
+      r.pendingNamespaceDoc.clear();
+      return r;
+   }
 
    // C++ stack the interpreter may use below its outermost run, whatever the
    // call depth setting.  Deep script recursion stops with the depth error
@@ -153,6 +191,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 {
    StringStack& STR = gStringStack;
    ValueStacks& VS = gValueStacks;
+   const bool callerTakesNumber = gCallerTakesNumber;
+   gCallerTakesNumber = false;
 
    if (gExecDepth == 0)
    {
@@ -184,7 +224,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const F64* curFloats;
    bool pushedFrame = false;
    bool isFunction = argv != nullptr;
-   U64 frameSerial = 0;   // this run's own frame; 0 when it borrows one or has none
+   // A function run numbers its locals (slots) in its own frame.
+   const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
+   Dictionary* ownFrame = nullptr;
+   Dictionary::Entry** slots = nullptr;
 
    if (isFunction)
    {
@@ -215,17 +258,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
-      frameSerial = ++gFrameSerial;
       Dictionary* frame = gEvalState.getCurrentFrame();
+      if (slotWords)
+      {
+         ownFrame = frame;
+         frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
+         slots = frame->slots;
+      }
       for (U32 i = 0; i < bind; i++)
       {
          StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
+         U32 slot = slots ? slotWords[ip + 6 + i] : 0;
+         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
          // An argument printed from a whole number binds as that number: it
          // reads, prints and converts exactly as its text would.
          if (argNumbers && argNumbers[i + 1] != StringStack::NoNumber)
-            frame->add(var)->setIntValue(S32(argNumbers[i + 1]));
+            e->setIntValue(S32(argNumbers[i + 1]));
          else
-            frame->add(var)->setStringValue(argv[i + 1]);
+            e->setStringValue(argv[i + 1]);
       }
       ip = ip + 6 + params;
       curStrings = functionStrings;
@@ -239,7 +289,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          gEvalState.pushFrame(nullptr, nullptr);
          pushedFrame = true;
-         frameSerial = ++gFrameSerial;
       }
       else
       {
@@ -307,19 +356,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    SimObject* curObject = nullptr;
    SimObject* prevObject = nullptr;
    SimObject* newObject = nullptr;
-   // The declarations being built, innermost last: the object until it is
-   // added, and where a failed add jumps.
-   struct ObjectCreation
-   {
-      SimObject* object;
-      U32 failTarget;
-      bool isMessage;
-   };
-   std::vector<ObjectCreation> creations;
+   RunRegisters& registers = registersForDepth(gExecDepth);
+   std::vector<ObjectCreation>& creations = registers.creations;
    StringTableEntry curField = nullptr;
    StringTableEntry prevField = nullptr;
-   std::string curFieldIndex, prevFieldIndex;
-   std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
+   std::string& curFieldIndex = registers.curFieldIndex;
+   std::string& prevFieldIndex = registers.prevFieldIndex;
+   std::string& pendingFunctionDoc = registers.pendingFunctionDoc;
+   std::string& pendingNamespaceClass = registers.pendingNamespaceClass;
+   std::string& pendingNamespaceDoc = registers.pendingNamespaceDoc;
    const char* callArgv[StringStack::MaxArgs + 1];
    S64 callNumbers[StringStack::MaxArgs + 1];
 
@@ -375,16 +420,41 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    };
 
 
-   // The code array never moves while it runs (opcodes are patched in place),
-   // nor does the site table once it has its size (taken on first use).
+   // Selects the local whose name operand is at site: through its slot in
+   // this run's frame when it has one, else by name.
+   auto selectLocal = [&](U32 site, bool write) -> Dictionary::Entry* {
+      StringTableEntry var = reinterpret_cast<StringTableEntry>(code[site]);
+      U32 slot = slots ? slotWords[site] : 0;
+      if (!slot)
+      {
+         selectVariable(var, write);
+         return gEvalState.currentVariable;
+      }
+      Dictionary::Entry* entry = slots[slot - 1];
+      if (!entry)
+      {
+         // Not made through its slot yet: it may exist by name (an eval in
+         // this frame, a computed name); else a write makes it in the slot.
+         entry = ownFrame->lookupInTable(var);
+         if (entry)
+            slots[slot - 1] = entry;
+         else if (write)
+            entry = ownFrame->createInSlot(slot - 1);
+         else if (gWarnUndefinedVariables)
+            Con::warnf("Variable referenced before assignment: %s", var);
+      }
+      gEvalState.currentVariable = entry;
+      return entry;
+   };
+
+   // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
-   VariableSite* sites = nullptr;
    const U32 wordCount = codeSize;
 
    // Threaded dispatch: each opcode's code ends by fetching the next word and
    // jumping straight to that opcode's code (NEXT); words past the last
    // opcode end the run like Return.
-   static void* const opLabels[OP_NoConversion + 1] = {
+   static void* const opLabels[OP_FusedEnd] = {
       &&L_OP_DeclareFunction,
       &&L_OP_CreateObject,
       &&L_OP_AddObject,
@@ -467,15 +537,57 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_ArgumentPush,
       &&L_OP_ArgumentFramePush,
       &&L_OP_Breakpoint,
-      &&L_invalidOp
+      &&L_invalidOp,
+      &&L_OP_LoadLocalInt,
+      &&L_OP_LoadLocalFloat,
+      &&L_OP_LoadLocalText,
+      &&L_OP_StoreLocalInt,
+      &&L_OP_StoreLocalFloat,
+      &&L_OP_StoreLocalText,
+      &&L_OP_StoreLocalIntPop,
+      &&L_OP_StoreLocalFloatPop,
+      &&L_OP_StoreLocalTextPop,
+      &&L_OP_AddToLocalFloat,
+      &&L_OP_SubtractFromLocalFloat,
+      &&L_OP_LocalFloatAddConst,
+      &&L_OP_LocalFloatSubtractConst,
+      &&L_OP_LocalFloatMultiplyConst,
+      &&L_OP_LocalFloatDivideConst,
+      &&L_OP_FloatArgument,
+      &&L_OP_IntArgument,
+      &&L_OP_JumpIfFloatEqual,
+      &&L_OP_JumpIfFloatGreater,
+      &&L_OP_JumpIfFloatGreaterEqual,
+      &&L_OP_JumpIfFloatLess,
+      &&L_OP_JumpIfFloatLessEqual,
+      &&L_OP_JumpIfFloatNotEqual,
+      &&L_OP_JumpUnlessFloatEqual,
+      &&L_OP_JumpUnlessFloatGreater,
+      &&L_OP_JumpUnlessFloatGreaterEqual,
+      &&L_OP_JumpUnlessFloatLess,
+      &&L_OP_JumpUnlessFloatLessEqual,
+      &&L_OP_JumpUnlessFloatNotEqual,
+      &&L_OP_JumpIfLocalFloatEqual,
+      &&L_OP_JumpIfLocalFloatGreater,
+      &&L_OP_JumpIfLocalFloatGreaterEqual,
+      &&L_OP_JumpIfLocalFloatLess,
+      &&L_OP_JumpIfLocalFloatLessEqual,
+      &&L_OP_JumpIfLocalFloatNotEqual,
+      &&L_OP_JumpUnlessLocalFloatEqual,
+      &&L_OP_JumpUnlessLocalFloatGreater,
+      &&L_OP_JumpUnlessLocalFloatGreaterEqual,
+      &&L_OP_JumpUnlessLocalFloatLess,
+      &&L_OP_JumpUnlessLocalFloatLessEqual,
+      &&L_OP_JumpUnlessLocalFloatNotEqual,
    };
+   static_assert(sizeof(opLabels) / sizeof(opLabels[0]) == OP_FusedEnd, "one label per opcode");
 #define NEXT()                                                               \
    do                                                                        \
    {                                                                         \
       if (ip >= wordCount)                                                   \
          goto execFinished;                                                  \
       op = U32(codeWords[ip++]);                                             \
-      goto* opLabels[op < OP_NoConversion ? op : U32(OP_NoConversion)];      \
+      goto* opLabels[op < OP_FusedEnd ? op : U32(OP_NoConversion)];         \
    } while (0)
 
    U32 op;
@@ -485,7 +597,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          break;
       op = U32(codeWords[ip++]);
    dispatch:
-      goto* opLabels[op < OP_NoConversion ? op : U32(OP_NoConversion)];
+      goto* opLabels[op < OP_FusedEnd ? op : U32(OP_NoConversion)];
       switch (op)
       {
          case OP_DeclareFunction: L_OP_DeclareFunction:
@@ -726,33 +838,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectVariable: L_OP_SelectVariable:
          case OP_SelectVariableForWrite: L_OP_SelectVariableForWrite:
          {
-            StringTableEntry var = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-            bool write = op == OP_SelectVariableForWrite;
-            Dictionary::Entry* entry = nullptr;
-            if (var[0] != '$' && frameSerial)
-            {
-               // A local of this run's own frame: look it up once per site.
-               if (!sites)
-                  sites = variableSites();
-               VariableSite& site = sites[ip];
-               if (site.frame == frameSerial)
-                  entry = static_cast<Dictionary::Entry*>(site.entry);
-               else
-               {
-                  Dictionary* frame = gEvalState.getCurrentFrame();
-                  entry = write ? frame->add(var) : frame->lookup(var);
-                  if (entry)
-                  {
-                     site.frame = frameSerial;
-                     site.entry = entry;
-                  }
-               }
-               gEvalState.currentVariable = entry;
-               if (!entry && gWarnUndefinedVariables)
-                  Con::warnf("Variable referenced before assignment: %s", var);
-            }
-            else
-               selectVariable(var, write);
+            selectLocal(ip, op == OP_SelectVariableForWrite);
             ip++;
             curObject = prevObject = nullptr;
             prevField = nullptr;
@@ -826,7 +912,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectField: L_OP_SelectField:
             prevField = curField;
-            prevFieldIndex = curFieldIndex;
+            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
+               prevFieldIndex = curFieldIndex;
             curField = reinterpret_cast<StringTableEntry>(codeWords[ip++]);
             curFieldIndex.clear();
             NEXT();
@@ -838,8 +925,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
          case OP_LoadFieldText: L_OP_LoadFieldText:
          {
-            std::string value;
             bool isComponent = !curObject;
+            const char* value = "";
+            std::string word;
             SYNC();
             if (curObject)
                value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
@@ -848,18 +936,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                S32 index = componentIndex(curField);
                std::string whole = (prevObject && prevField) ? ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str())
                                                              : std::string(STR.getStringValue());
-               std::string word;
                if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
-                  value = word;
+                  value = word.c_str();
             }
             RELOAD();
             if (op == OP_LoadFieldText)
-               STR.setText(value.c_str(), U32(value.size()));
+               STR.setText(value);
             else if (op == OP_LoadFieldFloat)
-               PUSH_FLOAT(Platform::atod(value.c_str()));
+               PUSH_FLOAT(Platform::atod(value));
             else
             {
-               S32 v = Platform::atoi(value.c_str());
+               S32 v = Platform::atoi(value);
                PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
             }
             NEXT();
@@ -1015,7 +1102,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             ip += 3;
 
-            U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers);
+            // A script function binds numbered arguments without their text.
+            bool argTexts = !(callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType &&
+                              !gEvalState.traceOn);
+            U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
             if (gEvalState.getCurrentFrame())
             {
                gEvalState.getCurrentFrame()->code = this;
@@ -1069,17 +1159,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
                const char* result = "";
+               U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
+               gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt;
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
                                               false, entry->mPackage, -1, callNumbers);
                RELOAD();
-               // A result printed from a number keeps its mark down here.
-               S64 number = result == STR.getStringValue() ? STR.getNumber() : StringStack::NoNumber;
+               // A result printed from a number keeps its mark down here, and
+               // goes straight to the value stack when that is where it is
+               // wanted next (as a callback's number result would).
+               gCallerTakesNumber = false;
+               S64 number = result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
                STR.popFrame();
-               if (number != StringStack::NoNumber)
-                  STR.setIntText(number);
-               else
+               if (number == StringStack::NoNumber)
                   STR.setText(result);
+               else if (nextOp == OP_TextToFloat)
+               {
+                  PUSH_FLOAT(F64(number));
+                  ip++;
+               }
+               else if (nextOp == OP_TextToInt)
+               {
+                  PUSH_INT(S64(U32(S32(number))));
+                  ip++;
+               }
+               else
+                  STR.setIntText(number);
             }
             else if (!ScriptEval::objectForCallback(positionText(at), entry, isMethod ? object : gEvalState.thisObject,
                                                     callArgc, callArgv, callThis))
@@ -1232,11 +1337,204 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             lineOfPosition(ip - 1, line, instruction);
             if (TelDebugger)
                TelDebugger->onBreakInstruction(this, line);
-            if (instruction >= OP_Breakpoint)
+            if (instruction == OP_Breakpoint || instruction == OP_NoConversion || instruction >= OP_FusedEnd)
                goto execFinished;
             op = instruction;
             goto dispatch;
          }
+
+         // ---- Fused runs (fusedOps.h): each does exactly what its run does ----
+
+#define SELECTED_LOCAL()                \
+   curObject = prevObject = nullptr;    \
+   prevField = nullptr;                 \
+   pendingFunctionDoc.clear()
+
+         case OP_LoadLocalInt: L_OP_LoadLocalInt:
+         {
+            Dictionary::Entry* e = selectLocal(ip, false);
+            SELECTED_LOCAL();
+            PUSH_INT(e ? S64(e->type < 0 ? e->ival : e->getIntValue()) : 0);
+            ip += 2;
+            NEXT();
+         }
+         case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
+         {
+            Dictionary::Entry* e = selectLocal(ip, false);
+            SELECTED_LOCAL();
+            PUSH_FLOAT(e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0);
+            ip += 2;
+            NEXT();
+         }
+         case OP_LoadLocalText: L_OP_LoadLocalText:
+         {
+            Dictionary::Entry* e = selectLocal(ip, false);
+            SELECTED_LOCAL();
+            if (!e)
+               STR.setText("");
+            else if (e->type == Dictionary::Entry::TypeInternalInt)
+               STR.setIntText(e->ival);
+            else if (e->type == Dictionary::Entry::TypeInternalFloat)
+               STR.setFloatText(e->fval);
+            else
+               STR.setText(e->type < 0 ? e->sval : e->getStringValue());
+            ip += 2;
+            NEXT();
+         }
+         case OP_StoreLocalInt: L_OP_StoreLocalInt:
+         case OP_StoreLocalIntPop: L_OP_StoreLocalIntPop:
+         {
+            Dictionary::Entry* e = selectLocal(ip, true);
+            SELECTED_LOCAL();
+            if (e)
+               e->setIntValue(S32(TOP_INT()));
+            ip += 2;
+            if (op == OP_StoreLocalIntPop)
+            {
+               POP_INT();
+               ip++;
+            }
+            NEXT();
+         }
+         case OP_StoreLocalFloat: L_OP_StoreLocalFloat:
+         case OP_StoreLocalFloatPop: L_OP_StoreLocalFloatPop:
+         {
+            Dictionary::Entry* e = selectLocal(ip, true);
+            SELECTED_LOCAL();
+            if (e)
+               e->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
+            ip += 2;
+            if (op == OP_StoreLocalFloatPop)
+            {
+               POP_FLOAT();
+               ip++;
+            }
+            NEXT();
+         }
+         case OP_StoreLocalText: L_OP_StoreLocalText:
+         case OP_StoreLocalTextPop: L_OP_StoreLocalTextPop:
+         {
+            Dictionary::Entry* e = selectLocal(ip, true);
+            SELECTED_LOCAL();
+            if (e)
+               e->setStringValue(STR.getStringValue());
+            ip += op == OP_StoreLocalTextPop ? 3 : 2;
+            NEXT();
+         }
+         case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
+         case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
+         {
+            F64 amount = curFloats[codeWords[ip]];
+            Dictionary::Entry* e = selectLocal(ip + 2, true);
+            SELECTED_LOCAL();
+            if (e)
+            {
+               F64 value = F64(e->type < 0 ? e->fval : e->getFloatValue());
+               value = op == OP_AddToLocalFloat ? value + amount : value - amount;
+               e->setFloatValue(scriptFloatToF32(value));
+            }
+            ip += 7;
+            NEXT();
+         }
+         case OP_LocalFloatAddConst: L_OP_LocalFloatAddConst:
+         case OP_LocalFloatSubtractConst: L_OP_LocalFloatSubtractConst:
+         case OP_LocalFloatMultiplyConst: L_OP_LocalFloatMultiplyConst:
+         case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
+         {
+            F64 constant = curFloats[codeWords[ip]];
+            Dictionary::Entry* e = selectLocal(ip + 2, false);
+            SELECTED_LOCAL();
+            F64 value = e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0;
+            switch (op)
+            {
+               case OP_LocalFloatAddConst: value = value + constant; break;
+               case OP_LocalFloatSubtractConst: value = value - constant; break;
+               case OP_LocalFloatMultiplyConst: value = value * constant; break;
+               default: value = value / constant; break;
+            }
+            PUSH_FLOAT(value);
+            ip += 5;
+            NEXT();
+         }
+         case OP_FloatArgument: L_OP_FloatArgument:
+         {
+            F64 value = POP_FLOAT();
+            S32 whole;
+            if (StringStack::printsAsWhole(value, whole))
+               STR.pushNumberArgument(whole);
+            else
+            {
+               STR.setFloatText(value);
+               STR.advanceChar(0);
+            }
+            ip++;
+            NEXT();
+         }
+         case OP_IntArgument: L_OP_IntArgument:
+            STR.pushNumberArgument(S32(POP_INT()));
+            ip++;
+            NEXT();
+
+#define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64 b = POP_FLOAT();                                                         \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               if (loopBudgetSpent(U32(codeWords[ip + 1]), ip + 1))                      \
+                  goto execFinished;                                                     \
+               ip = U32(codeWords[ip + 1]);                                              \
+            }                                                                            \
+            else                                                                         \
+               ip += 2;                                                                  \
+            NEXT();                                                                      \
+         }
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatEqual, t == b, true)
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatGreater, t > b, true)
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatGreaterEqual, t >= b, true)
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatLess, t < b, true)
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatLessEqual, t <= b, true)
+         FUSED_COMPARE_JUMP(OP_JumpIfFloatNotEqual, t != b, true)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatEqual, t == b, false)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatGreater, t > b, false)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatGreaterEqual, t >= b, false)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatLess, t < b, false)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatLessEqual, t <= b, false)
+         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatNotEqual, t != b, false)
+#undef FUSED_COMPARE_JUMP
+
+#define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 b = curFloats[codeWords[ip]];                                            \
+            Dictionary::Entry* e = selectLocal(ip + 2, false);                           \
+            SELECTED_LOCAL();                                                            \
+            F64 t = e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0;             \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               if (loopBudgetSpent(U32(codeWords[ip + 6]), ip + 6))                      \
+                  goto execFinished;                                                     \
+               ip = U32(codeWords[ip + 6]);                                              \
+            }                                                                            \
+            else                                                                         \
+               ip += 7;                                                                  \
+            NEXT();                                                                      \
+         }
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatEqual, t == b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatGreater, t > b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatGreaterEqual, t >= b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatLess, t < b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatLessEqual, t <= b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatNotEqual, t != b, true)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatEqual, t == b, false)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatGreater, t > b, false)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatGreaterEqual, t >= b, false)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatLess, t < b, false)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatLessEqual, t <= b, false)
+         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatNotEqual, t != b, false)
+#undef FUSED_LOCAL_COMPARE_JUMP
+#undef SELECTED_LOCAL
 
          default:
          L_invalidOp:
@@ -1253,6 +1551,7 @@ execFinished:
    SYNC();
    for (ObjectCreation& creation : creations)
       ScriptEval::abandonObject(creation.object);
+   creations.clear();
    if (debuggerFrame && TelDebugger)
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
@@ -1281,7 +1580,7 @@ execFinished:
    if (isFunction)
       gCallDepth--;
    gExecDepth--;
-   const char* result = STR.getStringValue();
+   const char* result = callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (gExecDepth == 0)
    {
       gUnwinding = false;

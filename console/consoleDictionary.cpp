@@ -213,18 +213,106 @@ Dictionary::~Dictionary()
       delete[] hashTable->data;
       delete hashTable;
    }
+   delete[] slots;
+   delete[] mSlotStore;
+}
+
+void Dictionary::growSlots(U32 count)
+{
+   U32 capacity = mSlotCapacity ? mSlotCapacity : 16;
+   while (capacity < count)
+      capacity *= 2;
+   delete[] slots;
+   delete[] mSlotStore;
+   slots = new Entry*[capacity];
+   mSlotStore = new Entry[capacity];
+   mSlotCapacity = capacity;
+}
+
+bool Dictionary::isInSlotStore(const Entry* entry) const
+{
+   std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
+   std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
+   return mSlotStore && at >= first && at < first + sizeof(Entry) * mSlotCapacity;
+}
+
+void Dictionary::linkEntry(Entry* entry)
+{
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+      grow();
+   U32 index = Con::hashPointer(entry->name) % U32(hashTable->size);
+   entry->nextEntry = hashTable->data[index];
+   hashTable->data[index] = entry;
+   if (index < 64)
+      hashTable->usedBuckets |= U64(1) << index;
+}
+
+void Dictionary::linkSlots() const
+{
+   Dictionary* owner = hashTable->owner;
+   if (!owner->mUnlinkedSlots)
+      return;
+   owner->mUnlinkedSlots = false;
+   for (U32 i = 0; i < owner->slotCount; i++)
+   {
+      Entry* entry = owner->slots[i];
+      if (entry && entry->unlinked)
+      {
+         entry->unlinked = false;
+         owner->linkEntry(entry);
+      }
+   }
+}
+
+S32 Dictionary::getCount() const
+{
+   linkSlots();
+   return hashTable->count;
 }
 
 void Dictionary::freeEntries()
 {
-   auto freeBucket = [this](S32 i) {
+   // Slot store entries stay where they are, keeping a small text buffer
+   // for the next call.
+   auto retire = [this](Entry* entry) {
+      if (exprState && exprState->currentVariable == entry)
+         exprState->currentVariable = nullptr;
+      if (!isInSlotStore(entry))
+      {
+         recycleEntry(entry);
+         return;
+      }
+      entry->nextEntry = nullptr;
+      entry->unlinked = false;
+      if (entry->bufferLen > 64)
+         entry->freeString();
+   };
+   if (mUnlinkedSlots)
+   {
+      for (U32 i = 0; i < slotCount; i++)
+      {
+         Entry* entry = slots[i];
+         if (entry && entry->unlinked)
+         {
+            entry->unlinked = false;
+            if (entry->bufferLen > 64)
+               entry->freeString();
+         }
+      }
+      if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
+         exprState->currentVariable = nullptr;
+      mUnlinkedSlots = false;
+   }
+   slotCount = 0;
+   if (!hashTable->count)
+      return;   // nothing in the table: a call that used only its slots
+   auto freeBucket = [this, &retire](S32 i) {
       Entry* walk = hashTable->data[i];
       while (walk)
       {
          Entry* next = walk->nextEntry;
-         if (exprState && exprState->currentVariable == walk)
-            exprState->currentVariable = nullptr;
-         recycleEntry(walk);
+         retire(walk);
          walk = next;
       }
       hashTable->data[i] = nullptr;
@@ -241,6 +329,7 @@ void Dictionary::freeEntries()
    }
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
+   slotCount = 0;
 }
 
 void Dictionary::reset()
@@ -255,6 +344,12 @@ void Dictionary::reset()
 }
 
 Dictionary::Entry* Dictionary::lookup(StringTableEntry name)
+{
+   linkSlots();
+   return lookupInTable(name);
+}
+
+Dictionary::Entry* Dictionary::lookupInTable(StringTableEntry name)
 {
    Entry* walk = hashTable->data[Con::hashPointer(name) % U32(hashTable->size)];
    for (; walk; walk = walk->nextEntry)
@@ -293,10 +388,6 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
    if (Entry* found = lookup(name))
       return found;
 
-   hashTable->count++;
-   if (hashTable->count > hashTable->size * 2)
-      grow();
-
    Entry* entry;
    if (!gSpareEntries.entries.empty())
    {
@@ -306,16 +397,13 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
    }
    else
       entry = new Entry(name);
-   U32 index = Con::hashPointer(name) % U32(hashTable->size);
-   entry->nextEntry = hashTable->data[index];
-   hashTable->data[index] = entry;
-   if (index < 64)
-      hashTable->usedBuckets |= U64(1) << index;
+   linkEntry(entry);
    return entry;
 }
 
 void Dictionary::remove(Entry* entry)
 {
+   linkSlots();
    Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
    while (*walk && *walk != entry)
       walk = &(*walk)->nextEntry;
@@ -324,8 +412,18 @@ void Dictionary::remove(Entry* entry)
    *walk = entry->nextEntry;
    if (exprState && exprState->currentVariable == entry)
       exprState->currentVariable = nullptr;
-   delete entry;
+   Dictionary* owner = hashTable->owner;
+   for (U32 i = 0; i < owner->slotCount; i++)
+      if (owner->slots[i] == entry)
+         owner->slots[i] = nullptr;
    hashTable->count--;
+   if (owner->isInSlotStore(entry))
+   {
+      entry->nextEntry = nullptr;
+      entry->freeString();
+      return;
+   }
+   delete entry;
 }
 
 const char* Dictionary::getVariable(StringTableEntry name, bool* valid)
@@ -362,6 +460,7 @@ Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* dat
 
 void Dictionary::getEntries(Vector<Entry*>& out) const
 {
+   linkSlots();
    for (S32 i = 0; i < hashTable->size; ++i)
       for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
          out.pushBack(walk);
@@ -436,6 +535,7 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
 const char* Dictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
 {
    const char* best = nullptr;
+   linkSlots();
    for (S32 i = 0; i < hashTable->size; ++i)
       for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
          if (Con::isBetterCompletion(walk->name, best, prevText, baseLen, forward))

@@ -46,8 +46,11 @@ public:
       F32 fval = 0;
       /// Bound program memory (kinds 0 and up).
       void* dataPtr = nullptr;
+      /// A frame's slot entry that is not in its table yet (see slots).
+      bool unlinked = false;
 
       explicit Entry(StringTableEntry name);
+      Entry() : Entry(nullptr) {}
       ~Entry();
       Entry(const Entry&) = delete;
       Entry& operator=(const Entry&) = delete;
@@ -128,11 +131,54 @@ public:
 
    /// Every entry of the table (in bucket order).
    void getEntries(Vector<Entry*>& out) const;
-   S32 getCount() const { return hashTable->count; }
+   S32 getCount() const;
    S32 getBucketCount() const { return hashTable->size; }
 
    HashTableData* hashTable;
    ScriptEvalState* exprState;
+
+   /// The locals of the script function running in this frame by slot
+   /// number (the code block numbers each function's locals, see
+   /// fusedOps.h): an entry is found once per call and reached directly
+   /// after that; a null slot is looked up again.  A local the interpreter
+   /// creates through its slot lives in this frame's own slot store and
+   /// joins the table only when something asks for the frame's variables by
+   /// name (every by-name access links such entries first), so a call that
+   /// only uses its locals through slots never touches the table.
+   Entry** slots = nullptr;
+   U32 slotCount = 0;
+   /// Starts count empty slots named by names (the caller keeps the names
+   /// while the frame runs).  Only for a frame with no variables yet.
+   void beginSlots(U32 count, const StringTableEntry* names)
+   {
+      if (count > mSlotCapacity)
+         growSlots(count);
+      for (U32 i = 0; i < count; i++)
+         slots[i] = nullptr;
+      slotCount = count;
+      mSlotNames = names;
+   }
+   /// The variable of an empty slot, new in the slot store (text empty).
+   Entry* createInSlot(U32 slot)
+   {
+      Entry* entry = &mSlotStore[slot];
+      entry->name = mSlotNames[slot];
+      entry->type = Entry::TypeInternalString;
+      if (entry->bufferLen)
+         entry->sval[0] = 0;
+      entry->ival = 0;
+      entry->fval = 0;
+      entry->dataPtr = nullptr;
+      entry->nextEntry = nullptr;
+      entry->unlinked = true;
+      mUnlinkedSlots = true;
+      slots[slot] = entry;
+      return entry;
+   }
+   /// The variable as the table alone knows it (slot entries not linked
+   /// yet are not seen): for a slot that is still empty.
+   Entry* lookupInTable(StringTableEntry name);
+
    /// Function name of the frame; null for the globals.
    StringTableEntry scopeName = nullptr;
    Namespace* scopeNamespace = nullptr;
@@ -142,6 +188,17 @@ public:
 
 private:
    void grow();
+   void growSlots(U32 count);
+   /// Puts the slot entries that are not in the table yet into it (of the
+   /// table's owner: references share its table).
+   void linkSlots() const;
+   bool isInSlotStore(const Entry* entry) const;
+   /// Links an entry into the table (no look-up; the count may grow it).
+   void linkEntry(Entry* entry);
+   U32 mSlotCapacity = 0;
+   Entry* mSlotStore = nullptr;
+   const StringTableEntry* mSlotNames = nullptr;
+   bool mUnlinkedSlots = false;
    /// Keeps an entry taken out of a table for reuse by add (or deletes it).
    static void recycleEntry(Entry* entry);
    /// Deletes every entry (clearing the selected variable when it is one of

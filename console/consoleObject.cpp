@@ -51,11 +51,8 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
 {
    if (!name)
       return nullptr;
-   StringTableEntry interned = StringTable::lookup(name);
-   if (!interned)
-      return nullptr;
    for (const Field& f : mFieldList)
-      if (f.fieldName == interned)
+      if (f.fieldName == name)
          return &f;
    return nullptr;
 }

@@ -105,7 +105,7 @@ public:
    /// The class id within group g, -1 when the class does not travel there.
    S32 getClassId(U32 group) const { return mClassId[group]; }
 
-   /// The field whose interned name is `name` (interned here), null when none.
+   /// The field named `name` (an interned name: compared by pointer), null when none.
    const Field* findField(StringTableEntry name) const;
    /// True when `other` is this record or one of its ancestors.
    bool isSubclassOf(const AbstractClassRep* other) const;

@@ -40,7 +40,9 @@ namespace ScriptEval
    SimObject* findObject(const char* text);
    /// Id of the first member of group whose internal name is name; 0 when none.
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
-   std::string getObjectField(SimObject* object, StringTableEntry field, const char* index);
+   /// The field's text, borrowed until the next field access (copy it before
+   /// running anything else).
+   const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
    void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
    /// When the object routes the method to its components (a component
    /// answering canHandleMethod with routing -2), passes the call to them

@@ -49,6 +49,18 @@ SimObject* ScriptEval::findObject(const char* text)
       SimObject* object;
    };
    static CachedName cache[8];
+   static CachedName* last = nullptr;
+   U32 generation = ObjectNameDictionary::getGeneration();
+   // The name found last, compared up to its terminator (stopping at the
+   // first difference, so a shorter text is never read past its end).
+   if (last && last->object && last->generation == generation && !last->object->isDeletePending())
+   {
+      U32 i = 0;
+      while (i < last->length && last->text[i] == text[i])
+         i++;
+      if (i == last->length && !text[i])
+         return last->object;
+   }
    bool plainName = !(text[0] >= '0' && text[0] <= '9');
    U32 length = 0;
    for (; text[length]; length++)
@@ -60,18 +72,22 @@ SimObject* ScriptEval::findObject(const char* text)
    }
    if (!plainName || length >= sizeof(cache[0].text))
       return Sim::findObject(text);
-   U32 generation = ObjectNameDictionary::getGeneration();
    CachedName& slot = cache[(U8(text[0]) + length) & 7];
    if (slot.object && slot.generation == generation && slot.length == length && !std::memcmp(slot.text, text, length) &&
        !slot.object->isDeletePending())
+   {
+      last = &slot;
       return slot.object;
+   }
    SimObject* object = Sim::findObject(text);
    if (object)
    {
       std::memcpy(slot.text, text, length);
+      slot.text[length] = 0;
       slot.length = length;
       slot.generation = generation;
       slot.object = object;
+      last = &slot;
    }
    return object;
 }
@@ -91,9 +107,9 @@ S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name
    return found ? S64(found->getId()) : 0;
 }
 
-std::string ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index)
+const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index)
 {
-   return std::string(object->getDataField(field, index));
+   return object->getDataField(field, index);
 }
 
 void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)

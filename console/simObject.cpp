@@ -115,6 +115,15 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
          mCount--;
          return;
       }
+      // A value no longer than the old one (counters, flags) is written in
+      // place; memmove, since it may be a part of the old text itself.
+      dsize_t length = Platform::strlen(value);
+      dsize_t oldLength = Platform::strlen(entry->value);
+      if (length <= oldLength && oldLength - length < 64)
+      {
+         std::memmove(entry->value, value, length + 1);
+         return;
+      }
       char* copy = copyText(value);
       delete[] entry->value;
       entry->value = copy;
@@ -526,8 +535,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    }
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      StringTableEntry name = hasIndex(index) ? joinedFieldName(StringTable::insert(slotName), index)
-                                              : StringTable::insert(slotName);
+      StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
       const char* value = mFieldDictionary->getFieldValue(name);
       return value ? value : "";
    }
@@ -568,8 +576,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = new DynamicFieldTable;
-      StringTableEntry name = hasIndex(index) ? joinedFieldName(StringTable::insert(slotName), index)
-                                              : StringTable::insert(slotName);
+      StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
       mFieldDictionary->setFieldValue(name, value);
    }
 }

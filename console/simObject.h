@@ -183,7 +183,7 @@ public:
 
    // ---- Fields -------------------------------------------------------------------------
 
-   /// The value of a static or dynamic field; index null (or "") for none.
+   /// The value of a static or dynamic field (slotName interned); index null (or "") for none.
    /// Never null: "" when there is no such field.  The text is borrowed
    /// (a return buffer or the table's copy): copy it before the next call.
    const char* getDataField(StringTableEntry slotName, const char* index);

@@ -23,8 +23,7 @@ StringStack::StringStack()
    mBufferSize = InitialTextBuffer;
    mBuffer = static_cast<char*>(std::malloc(mBufferSize));
    mBuffer[0] = 0;
-   mStartStack.reserve(1024);
-   mStartNumbers.reserve(1024);
+   mSaved.reserve(1024);
    mFrames.reserve(1024);
 }
 
@@ -78,6 +77,7 @@ void StringStack::setText(const char* text, U32 length)
    mBuffer[mStart + length] = 0;
    mLen = length;
    mNumber = NoNumber;
+   mUnwritten = false;
 }
 
 void StringStack::setText(const char* text)
@@ -88,32 +88,38 @@ void StringStack::setText(const char* text)
 void StringStack::setIntText(S64 value)
 {
    ensure(U64(mStart) + 16);
-   mLen = scriptFormatInt(mBuffer + mStart, 16, S32(value));
+   mLen = 0;
    mNumber = S32(value);
+   mUnwritten = true;
+}
+
+void StringStack::writeNumber()
+{
+   mLen = U32(scriptFormatInt(mBuffer + mStart, 16, mNumber));
+   mUnwritten = false;
 }
 
 void StringStack::setFloatText(F64 value)
 {
    ensure(U64(mStart) + 40);
    // Whole numbers below 1e6 print in full: the text reads back as them.
-   if (value > -1e6 && value < 1e6)
+   S32 whole;
+   if (printsAsWhole(value, whole))
    {
-      S32 whole = S32(value);
-      if (F64(whole) == value && !(whole == 0 && std::signbit(value)))
-      {
-         setIntText(whole);
-         return;
-      }
+      setIntText(whole);
+      return;
    }
    scriptFormatFloat(mBuffer + mStart, 40, value);
    mLen = U32(std::strlen(mBuffer + mStart));
    mNumber = NoNumber;
+   mUnwritten = false;
 }
 
 void StringStack::advance()
 {
-   mStartStack.push_back(mStart);
-   mStartNumbers.push_back(mNumber);
+   if (mUnwritten)
+      writeNumber();
+   mSaved.push_back({ mStart, mNumber });
    mNumber = NoNumber;
    mStart += mLen;
    mLen = 0;
@@ -123,10 +129,11 @@ void StringStack::advance()
 
 void StringStack::advanceChar(char c)
 {
+   if (mUnwritten)
+      writeNumber();
    ensure(U64(mStart) + mLen + 2);
    mBuffer[mStart + mLen] = c;
-   mStartStack.push_back(mStart);
-   mStartNumbers.push_back(c ? NoNumber : mNumber);
+   mSaved.push_back({ mStart, c ? NoNumber : mNumber });
    mNumber = NoNumber;
    mStart += mLen + 1;
    mLen = 0;
@@ -135,26 +142,27 @@ void StringStack::advanceChar(char c)
 
 void StringStack::rewind()
 {
-   if (mStartStack.empty())
+   if (mSaved.empty())
       return;
+   if (mUnwritten)
+      writeNumber();
    U32 end = mStart + mLen;
-   mStart = mStartStack.back();
-   mStartStack.pop_back();
-   mStartNumbers.pop_back();
+   mStart = mSaved.back().start;
+   mSaved.pop_back();
    mLen = end - mStart;
    mNumber = NoNumber;
 }
 
 void StringStack::rewindTerminate()
 {
-   if (mStartStack.empty())
+   if (mSaved.empty())
       return;
+   mUnwritten = false;
    mBuffer[mStart] = 0;
    U32 newer = mStart;
-   mStart = mStartStack.back();
-   mStartStack.pop_back();
-   mNumber = mStartNumbers.back();
-   mStartNumbers.pop_back();
+   mStart = mSaved.back().start;
+   mNumber = mSaved.back().number > S64(INT32_MAX) ? NoNumber : mSaved.back().number;
+   mSaved.pop_back();
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
    {
@@ -165,11 +173,12 @@ void StringStack::rewindTerminate()
 
 bool StringStack::compare()
 {
-   if (mStartStack.empty())
+   if (mSaved.empty())
       return false;
-   U32 saved = mStartStack.back();
-   mStartStack.pop_back();
-   mStartNumbers.pop_back();
+   if (mUnwritten)
+      writeNumber();
+   U32 saved = mSaved.back().start;
+   mSaved.pop_back();
    mNumber = NoNumber;
    bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
    mStart = saved;
@@ -180,9 +189,9 @@ bool StringStack::compare()
 
 void StringStack::pushFrame()
 {
-   mFrames.push_back(U32(mStartStack.size()));
-   mStartStack.push_back(mStart);
-   mStartNumbers.push_back(NoNumber);
+   mUnwritten = false;
+   mFrames.push_back(U32(mSaved.size()));
+   mSaved.push_back({ mStart, NoNumber });
    mNumber = NoNumber;
    mStart += ReturnReserve;
    mLen = 0;
@@ -196,18 +205,30 @@ void StringStack::popFrame()
       return;
    U32 depth = mFrames.back();
    mFrames.pop_back();
-   if (depth < mStartStack.size())
+   if (depth < mSaved.size())
    {
-      mStart = mStartStack[depth];
-      mStartStack.resize(depth);
-      mStartNumbers.resize(depth);
+      mStart = mSaved[depth].start;
+      mSaved.resize(depth);
    }
    mLen = 0;
    mNumber = NoNumber;
+   mUnwritten = false;
    mBuffer[mStart] = 0;
 }
 
-U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers)
+void StringStack::pushNumberArgument(S32 value)
+{
+   ensure(U64(mStart) + NumberTextRoom + 1);
+   mUnwritten = false;
+   mBuffer[mStart] = 0;
+   mSaved.push_back({ mStart, S64(value) + UnwrittenBias });
+   mNumber = NoNumber;
+   mStart += NumberTextRoom;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+}
+
+U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, bool texts)
 {
    argv[0] = name ? name : "";
    if (numbers)
@@ -216,22 +237,36 @@ U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S
    if (mFrames.empty())
       return argc;
    // The frame's first saved start is its base; the argument texts follow.
-   for (std::size_t i = mFrames.back() + 1; i < mStartStack.size() && argc <= MaxArgs; i++)
+   std::size_t end = mSaved.size();
+   for (std::size_t i = mFrames.back() + 1; i < end && argc <= MaxArgs; i++)
    {
+      S64 mark = mSaved[i].number;
+      char* text = mBuffer + mSaved[i].start;
+      if (mark > S64(INT32_MAX))
+      {
+         mark -= UnwrittenBias;
+         if (texts)
+         {
+            scriptFormatInt(text, NumberTextRoom, mark);
+            mSaved[i].number = mark;
+         }
+      }
       if (numbers)
-         numbers[argc] = mStartNumbers[i];
-      argv[argc++] = mBuffer + mStartStack[i];
+         numbers[argc] = mark;
+      argv[argc++] = text;
    }
    return argc;
 }
 
-StringTableEntry StringStack::internCurrent() const
+StringTableEntry StringStack::internCurrent()
 {
-   return StringTable::insert(mBuffer + mStart);
+   return StringTable::insert(getStringValue());
 }
 
 char* StringStack::allocReturnBuffer(U32 size)
 {
+   if (mUnwritten)
+      writeNumber();
    U64 at = U64(mStart) + mLen + 1 + mFunctionOffset;
    ensure(at + size + 1);
    mFunctionOffset += size + 1;
@@ -245,7 +280,9 @@ char* StringStack::getArgBuffer(U32 size)
 
 StringStack::EntryMark StringStack::protectForEntry()
 {
-   EntryMark mark{ mStart, mLen, mFunctionOffset, mNumber, mStartStack.size(), mFrames.size() };
+   if (mUnwritten)
+      writeNumber();
+   EntryMark mark{ mStart, mLen, mFunctionOffset, mNumber, mSaved.size(), mFrames.size() };
    mStart += mLen + 1 + mFunctionOffset;
    mLen = 0;
    mNumber = NoNumber;
@@ -261,17 +298,15 @@ void StringStack::restoreEntry(const EntryMark& mark)
    cutBack(mark.startDepth, mark.frameDepth);
    mStart = mark.start;
    mLen = mark.length;
+   mUnwritten = false;
    mNumber = mark.number;
    mFunctionOffset = mark.functionOffset;
 }
 
 void StringStack::cutBack(std::size_t startDepth, std::size_t frameDepth)
 {
-   if (mStartStack.size() > startDepth)
-   {
-      mStartStack.resize(startDepth);
-      mStartNumbers.resize(startDepth);
-   }
+   if (mSaved.size() > startDepth)
+      mSaved.resize(startDepth);
    if (mFrames.size() > frameDepth)
       mFrames.resize(frameDepth);
 }

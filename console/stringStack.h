@@ -23,6 +23,7 @@
 
 #include "platform/types.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +38,21 @@ public:
    StringStack();
    ~StringStack();
 
-   const char* getStringValue() const { return mBuffer + mStart; }
-   U32 getLength() const { return mLen; }
+   const char* getStringValue()
+   {
+      if (mUnwritten)
+         writeNumber();
+      return mBuffer + mStart;
+   }
+   U32 getLength()
+   {
+      if (mUnwritten)
+         writeNumber();
+      return mLen;
+   }
+   /// Where the current text starts, whether its digits are written yet or
+   /// not: for telling whether a returned text is the current one.
+   const char* currentAddress() const { return mBuffer + mStart; }
 
    /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
    static constexpr S64 NoNumber = INT64_MIN;
@@ -49,10 +63,21 @@ public:
    /// anywhere, inside this buffer included.
    void setText(const char* text);
    void setText(const char* text, U32 length);
-   /// "%d" of the low 32 bits.
+   /// "%d" of the low 32 bits.  The digits are written when the text is
+   /// first read; a caller that only wants the number (getNumber) never
+   /// pays for them.
    void setIntText(S64 value);
    /// "%g".
    void setFloatText(F64 value);
+   /// True when "%g" of value prints exactly what "%d" of whole does: a
+   /// whole number of magnitude below 1e6 (and not -0).
+   static bool printsAsWhole(F64 value, S32& whole)
+   {
+      if (!(value > -1e6 && value < 1e6))
+         return false;
+      whole = S32(value);
+      return F64(whole) == value && !(whole == 0 && std::signbit(value));
+   }
 
    void advance();
    /// Appends c (0 ends the saved text) and advances.
@@ -65,13 +90,19 @@ public:
 
    void pushFrame();
    void popFrame();
+   /// Pushes an argument that is the "%d" text of value, as setIntText and
+   /// advanceChar(0) would, but leaves the digits unwritten until getArgs
+   /// asks for texts (a script function binds the number itself).
+   void pushNumberArgument(S32 value);
    /// Fills argv with the function name and the texts of the top frame (at
    /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
-   /// also their marks (numbers[0] is NoNumber).
-   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr);
+   /// also their marks (numbers[0] is NoNumber).  Without texts, arguments
+   /// pushed by pushNumberArgument keep their digits unwritten and their
+   /// argv entries must not be read: only their marks count.
+   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
 
    /// Interns the current text ignoring case.
-   StringTableEntry internCurrent() const;
+   StringTableEntry internCurrent();
 
    /// Room for a callback's result or scratch arguments, above everything in
    /// use (valid until the next script call).
@@ -94,7 +125,7 @@ public:
 
    /// Depths of the saved-start and frame stacks, and a way back to them
    /// (a run that stops early leaves nothing of its own behind).
-   std::size_t startDepth() const { return mStartStack.size(); }
+   std::size_t startDepth() const { return mSaved.size(); }
    std::size_t frameDepth() const { return mFrames.size(); }
    void cutBack(std::size_t startDepth, std::size_t frameDepth);
 
@@ -108,6 +139,7 @@ private:
          grow(size);
    }
    void grow(U64 size);
+   void writeNumber();
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
@@ -115,9 +147,22 @@ private:
    U32 mLen = 0;
    U32 mFunctionOffset = 0;
    S64 mNumber = NoNumber;
-   std::vector<U32> mStartStack;
-   /// The mark of each saved text (NoNumber once it was extended).
-   std::vector<S64> mStartNumbers;
+   /// The current text is "%d" of mNumber with its digits not yet written
+   /// (mLen is 0 until they are).
+   bool mUnwritten = false;
+   /// The saved starts, innermost last, each with the mark of its text
+   /// (NoNumber once it was extended).  An argument whose digits are not
+   /// written yet has its mark plus UnwrittenBias (marks lie within the S32
+   /// range, these far above it).
+   struct Saved
+   {
+      U32 start;
+      S64 number;
+   };
+   std::vector<Saved> mSaved;
+   static constexpr S64 UnwrittenBias = S64(1) << 33;
+   /// Room for "%d" of any S32 and its terminator.
+   static constexpr U32 NumberTextRoom = 12;
    std::vector<U32> mFrames;
    std::vector<char*> mRetired;
 };

@@ -232,20 +232,34 @@ const char* scanDecimal(const char* text, F64* value)
    bool negative;
    const char* start = skipBlanksAndSign(text, negative);
    const char* p = start;
+   // One pass gathers the digits (up to 19 significant ones fit the
+   // mantissa; more only make the number take the slow way below).
+   U64 mantissa = 0;
+   S32 significant = 0, scale = 0;
    bool digits = false;
-   while (isdigit(*p))
-      ++p, digits = true;
+   for (; isdigit(*p); ++p)
+   {
+      digits = true;
+      if (mantissa || *p != '0')
+         ++significant;
+      mantissa = mantissa * 10 + U64(*p - '0');
+   }
    if (*p == '.')
    {
-      ++p;
-      while (isdigit(*p))
-         ++p, digits = true;
+      for (++p; isdigit(*p); ++p, --scale)
+      {
+         digits = true;
+         if (mantissa || *p != '0')
+            ++significant;
+         mantissa = mantissa * 10 + U64(*p - '0');
+      }
    }
    if (!digits)
    {
       *value = 0.0;
       return nullptr;
    }
+   bool exponent = false;
    if (*p == 'e' || *p == 'E')
    {
       const char* q = p + 1;
@@ -256,39 +270,19 @@ const char* scanDecimal(const char* text, F64* value)
          while (isdigit(*q))
             ++q;
          p = q;
+         exponent = true;
       }
    }
    // Up to 15 significant digits and a power of ten up to 22 are exact
    // doubles, so one multiplication or division rounds exactly as the
    // library's conversion would; script numbers are nearly always this short.
+   if (!exponent && significant <= 15 && scale >= -22)
    {
-      U64 mantissa = 0;
-      S32 significant = 0, scale = 0;
-      bool fast = true;
-      const char* q = start;
-      for (; isdigit(*q); ++q)
-      {
-         if (mantissa || *q != '0')
-            ++significant;
-         mantissa = mantissa * 10 + U64(*q - '0');
-      }
-      if (*q == '.')
-         for (++q; isdigit(*q); ++q, --scale)
-         {
-            if (mantissa || *q != '0')
-               ++significant;
-            mantissa = mantissa * 10 + U64(*q - '0');
-         }
-      if (q != p)
-         fast = false;   // an exponent follows
-      if (fast && significant <= 15 && scale >= -22)
-      {
-         static const F64 powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-         F64 result = scale ? F64(mantissa) / powers[-scale] : F64(mantissa);
-         *value = negative ? -result : result;
-         return p;
-      }
+      static const F64 powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+      F64 result = scale ? F64(mantissa) / powers[-scale] : F64(mantissa);
+      *value = negative ? -result : result;
+      return p;
    }
    // The span is a plain decimal number, so the library's conversion (in the
    // "C" locale) cannot wander into hex, infinity or NaN forms.

@@ -182,8 +182,8 @@ TEST(ClassRecords, FieldTablesBeginWithAncestorFields)
    EXPECT_EQ(fields[4].table, &gLevelTable);
    EXPECT_EQ(fields[5].type, AbstractClassRep::DeprecatedFieldType);
 
-   EXPECT_EQ(rep->findField("LEVEL"), &fields[4]);
-   EXPECT_EQ(rep->findField("nothing here"), nullptr);
+   EXPECT_EQ(rep->findField(StringTable::insert("LEVEL")), &fields[4]);
+   EXPECT_EQ(rep->findField(StringTable::insert("nothing here")), nullptr);
    EXPECT_EQ(AbstractClassRep::findByName("RegTestBase")->getFieldList().size(), 4u);
 }
 

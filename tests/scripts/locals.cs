@@ -1,0 +1,58 @@
+// Local variables through their numbered places and by name, in one frame.
+function byName(%a)
+{
+   %b = %a + 1;
+   eval("%c = %b * 2;");
+   echo("c " @ %c);
+   %d[1] = "one";
+   echo("d1 " @ %d1);
+   %e2 = "two";
+   echo("e[2] " @ %e[2]);
+   eval("%a = 40;");
+   echo("a " @ %a);
+   return eval("return %a + %b;");
+}
+echo("byName " @ byName(4));
+
+// Every call starts with no locals, whatever the last call of the same function left.
+function fresh(%n)
+{
+   echo("fresh " @ %n @ " [" @ %left @ "] [" @ %unbound @ "]");
+   %left = %n;
+}
+fresh(1);
+fresh(2, 3);
+
+// Counting loops, each comparison kind, both ways round.
+function loops()
+{
+   %s = "";
+   for (%i = 0; %i < 3; %i++)
+      %s = %s @ %i;
+   for (%i = 3; %i > 0; %i--)
+      %s = %s @ %i;
+   for (%i = 0; %i <= 2; %i += 0.5)
+      %s = %s @ " " @ %i;
+   for (%i = 2; %i >= 1; %i -= 0.25)
+      %s = %s @ " " @ %i;
+   %n = 0;
+   while (%n != 4)
+      %n++;
+   %m = 0;
+   while (!(%m == 2))
+      %m++;
+   %f = 16777216;
+   %f++;
+   return %s @ " | " @ %n @ %m @ " " @ %f;
+}
+echo(loops());
+
+// Numbers handed to a function keep their text for anyone who asks.
+function text(%a, %b)
+{
+   return strlen(%a) @ ":" @ %a @ "," @ %b;
+}
+echo(text(1 + 1, -3 * 2) SPC text(0.5 * 3, 1000000 * 1) SPC text(-0 * 1, 7));
+trace(true);
+text(2 * 2, 6 / 4);
+trace(false);
