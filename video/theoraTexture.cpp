@@ -171,14 +171,22 @@ bool TheoraTexture::createSoundSource(const AudioDescriptionData* soundDesc)
       return false;
    }
    AudioLock lock;
-   if (!soundSource())
+   OggMixedStreamSource* source = soundSource();
+   if (!source)
    {
       alxStop(mSoundHandle);
       mSoundHandle = NULL_AUDIOHANDLE;
       Con::errorf("Could not find oggMixedStreamSource ptr.");
       return false;
    }
+   source->setPlayedCallback(soundBufferPlayed, this);
+   mSoundRate = std::max(mReader.getRate(), 1);
    return true;
+}
+
+void TheoraTexture::soundBufferPlayed(void* texture, U32 buffer)
+{
+   static_cast<TheoraTexture*>(texture)->mAudioTimes.played(buffer);
 }
 
 OggMixedStreamSource* TheoraTexture::soundSource() const
@@ -321,11 +329,43 @@ void TheoraTexture::seekToFrame(S32 frame)
 
 F64 TheoraTexture::getCurrentTime()
 {
-   if (mHasAudio && mSoundHandle)
+   if (usesSoundClock())
    {
-      S32 buffer = -1;
-      alxGetSourcei(mSoundHandle, AL_BUFFER, &buffer);
-      return mAudioTimes.advanceClock(buffer);
+      using namespace OpenALBinding;
+      // Under the sound lock the source's queue, its place in it and the
+      // buffers the stream source reports as played all agree.
+      AudioLock lock;
+      const OggMixedStreamSource* source = soundSource();
+      ALint state = AL_INITIAL;
+      ALint offset = 0;
+      if (source && source->mSource)
+      {
+         alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+         // Sample frames from the start of the buffers still queued.
+         if (state == AL_PLAYING || state == AL_PAUSED)
+            alGetSourcei(source->mSource, AL_SAMPLE_OFFSET, &offset);
+      }
+      if (state != AL_STOPPED)
+      {
+         mSilentSince = 0;
+         return mAudioTimes.clockAt(F64(std::max(offset, 0)) / F64(mSoundRate));
+      }
+      // A stopped source has played its whole queue.  When that was the end
+      // of the sound track the movie goes on in real time; else the decoder
+      // is late and the clock waits for its sound.
+      const F64 played = mAudioTimes.clockAt(1e300);
+      if (!mSoundTrackEnded.load())
+      {
+         mSilentSince = 0;
+         return played;
+      }
+      const U32 now = Platform::systemMilliseconds();
+      if (mSilentSince == 0)
+      {
+         mSilentSince = now ? now : 1;
+         mSilentClock = played;
+      }
+      return mSilentClock + F64(now - mSilentSince) / 1000.0;
    }
    return F64(Platform::systemMilliseconds() - mStartTick.load()) / 1000.0;
 }
@@ -357,7 +397,8 @@ void TheoraTexture::decodeThread()
 {
    F64 frameTime = 0.0;
    mLastClockTime = 0.0;
-   mAudioTimes.setClock(0.0);
+   mAudioTimes.restart(0.0);
+   mSoundTrackEnded.store(false);
    bool videoGoing = true;
    bool audioGoing = mHasAudio;
    bool soundStarted = false;
@@ -372,6 +413,7 @@ void TheoraTexture::decodeThread()
       {
          videoGoing = applySeek(seek, mSeekByFrame.load(), newFrame);
          audioGoing = mHasAudio;
+         mSoundTrackEnded.store(false);
          frameTime = mAudioTimes.getClock();
       }
       else
@@ -381,9 +423,16 @@ void TheoraTexture::decodeThread()
             videoGoing = nextFrame(mLastClockTime, frameTime, newFrame, wrapped);
          // A wrap moved the file back to the start: the sound track starts again too.
          if (wrapped)
+         {
             audioGoing = mHasAudio;
+            mSoundTrackEnded.store(false);
+         }
          if (audioGoing)
+         {
             audioGoing = decodeAudio();
+            if (!audioGoing)
+               mSoundTrackEnded.store(true);
+         }
       }
       mCurrentFrameTime.store(frameTime);
       if (!videoGoing && !audioGoing)
@@ -511,20 +560,22 @@ bool TheoraTexture::queuePcm(const S16* pcm, U32 count)
    const U32 buffer = source->getFreeBuffer();
    if (!buffer)
       return false;
+   // A source that ran dry stops; once the movie's sound has started it goes
+   // on.  Playing a stopped source starts its whole queue again, so the
+   // buffers it has played leave the queue first.
+   ALint state = AL_INITIAL;
+   if (source->mSource)
+      alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+   if (state == AL_STOPPED)
+      source->unqueueProcessed();
    const S32 channels = mReader.getChannels();
    const S32 rate = mReader.getRate();
    mAudioTimes.push(buffer, F64(count) / F64(channels) / F64(rate));
    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm, ALsizei(count * 2), rate);
    if (!source->queueBuffer(buffer))
       return false;
-   // A source that ran dry stops; once the movie's sound has started it goes on.
-   if (source->mSource)
-   {
-      ALint state = 0;
-      alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
-      if (state == AL_STOPPED)
-         alSourcePlay(source->mSource);
-   }
+   if (state == AL_STOPPED)
+      alSourcePlay(source->mSource);
    return true;
 }
 
@@ -549,7 +600,9 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
       if (OggMixedStreamSource* source = soundSource())
          source->unqueueProcessed();
    }
-   mAudioTimes.clear();
+   // The sound already queued plays out but no longer moves the clock; it
+   // holds until the sound of the new place plays.
+   mAudioTimes.restart(getCurrentTime());
    mSeekLanded.store(-1);
    if (!mReader.restart(position))
       return false;
@@ -567,7 +620,7 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
       mCurrentFrame.store(info.frame);
       newFrame = true;
       mSeekLanded.store(info.frame);
-      mAudioTimes.setClock(info.time);
+      mAudioTimes.restart(info.time);
       mLastClockTime = info.time;
       mStartTick.store(Platform::systemMilliseconds() - U32(info.time * 1000.0));
       return true;

@@ -29,10 +29,13 @@ class TextureHandle;
 /// the other shared fields are atomics.  stopThread and destroy always end
 /// the thread before any decoder state is freed.
 ///
-/// The clock: with sound, the seconds of sound OpenAL has started playing;
-/// without, the time since the start (moved by seeks).  Frames wait for the
-/// clock; late frames are decoded but not shown, for at most one second of
-/// clock time.
+/// The clock: with sound, the seconds of the movie's sound OpenAL has played
+/// (buffers it finished plus its place in the current one; a paused or
+/// starved source holds the clock); once the sound track has ended and played
+/// out, it goes on in real time.  Without sound (none in the file, or no
+/// sound device), the time since the start (moved by seeks).  Frames wait for
+/// the clock; late frames are decoded but not shown, for at most one second
+/// of clock time.
 class TheoraTexture
 {
 public:
@@ -62,6 +65,9 @@ public:
    void seekToFrame(S32 frame);
    /// The clock in seconds (see the class comment).
    F64 getCurrentTime();
+   /// True while the clock follows the movie's sound (a sound track with a
+   /// sound playing it); false on the tick clock.
+   bool usesSoundClock() const { return mHasAudio && mSoundHandle.load() != NULL_AUDIOHANDLE; }
    /// Uploads the bitmap to its GL texture again.
    void refreshTexture();
    /// Tears the decoder down; keepTexture keeps the texture (and ready).
@@ -114,6 +120,8 @@ private:
    void convertFrame();
 
    bool createSoundSource(const AudioDescriptionData* soundDesc);
+   /// The stream source's report of a buffer it took off the queue after playing.
+   static void soundBufferPlayed(void* texture, U32 buffer);
    /// The movie's stream source while its sound exists; call under AudioLock.
    OggMixedStreamSource* soundSource() const;
    void stopSound();
@@ -146,6 +154,14 @@ private:
    std::atomic<S32> mShownFrame{-1};
    std::atomic<S32> mSeekLanded{-1};
    U32 mFramesSinceWrap = 0;
+
+   /// The decode thread read the whole sound track (until a wrap or seek).
+   std::atomic<bool> mSoundTrackEnded{false};
+   /// Once that sound has played out: the sound clock then and the tick it
+   /// was seen (0 = not yet); under the sound lock.
+   F64 mSilentClock = 0.0;
+   U32 mSilentSince = 0;
+   S32 mSoundRate = 1;
 
    std::atomic<U32> mStartTick{0};
    F64 mLastClockTime = -1.0;
