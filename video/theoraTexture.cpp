@@ -411,9 +411,8 @@ void TheoraTexture::decodeThread()
       const F64 seek = mSaveSeek ? -1.0 : mPendingSeek.exchange(-1.0);
       if (seek >= 0.0)
       {
-         videoGoing = applySeek(seek, mSeekByFrame.load(), newFrame);
+         videoGoing = applySeek(seek, mSeekByFrame.load(), true, newFrame);
          audioGoing = mHasAudio;
-         mSoundTrackEnded.store(false);
          frameTime = mAudioTimes.getClock();
       }
       else
@@ -423,10 +422,7 @@ void TheoraTexture::decodeThread()
             videoGoing = nextFrame(mLastClockTime, frameTime, newFrame, wrapped);
          // A wrap moved the file back to the start: the sound track starts again too.
          if (wrapped)
-         {
             audioGoing = mHasAudio;
-            mSoundTrackEnded.store(false);
-         }
          if (audioGoing)
          {
             audioGoing = decodeAudio();
@@ -509,7 +505,7 @@ bool TheoraTexture::nextFrame(F64 lastClock, F64& frameTime, bool& newFrame, boo
                source->unqueueProcessed();
          }
          bool landed = false;
-         const bool going = applySeek(0.0, false, landed);
+         const bool going = applySeek(0.0, false, false, landed);
          newFrame = newFrame || landed;
          frameTime = mAudioTimes.getClock();
          return going;
@@ -579,7 +575,7 @@ bool TheoraTexture::queuePcm(const S16* pcm, U32 count)
    return true;
 }
 
-bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
+bool TheoraTexture::applySeek(F64 target, bool byFrame, bool flushSound, bool& newFrame)
 {
    U32 position = mDataStart;
    const TheoraSeekEntry* entry = byFrame ? mSeekTable.findFrame(S32(std::min(target, 2147483647.0)))
@@ -594,15 +590,26 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
          position = std::max(U32(entry->pagePosition) - SeekBackBytes, mDataStart);
    }
 
+   // The sound queued now no longer moves the clock: the clock holds until
+   // the sound of the new place plays.
+   mAudioTimes.restart(getCurrentTime());
+   mSoundTrackEnded.store(false);
    if (mHasAudio)
    {
+      using namespace OpenALBinding;
       AudioLock lock;
       if (OggMixedStreamSource* source = soundSource())
+      {
+         // Stopped, the source counts its whole queue as played; the next
+         // queued buffer plays it again (queuePcm).
+         ALint state = AL_INITIAL;
+         if (flushSound && source->mSource)
+            alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+         if (state == AL_PLAYING || state == AL_PAUSED)
+            alSourceStop(source->mSource);
          source->unqueueProcessed();
+      }
    }
-   // The sound already queued plays out but no longer moves the clock; it
-   // holds until the sound of the new place plays.
-   mAudioTimes.restart(getCurrentTime());
    mSeekLanded.store(-1);
    if (!mReader.restart(position))
       return false;

@@ -32,7 +32,9 @@ class TextureHandle;
 /// The clock: with sound, the seconds of the movie's sound OpenAL has played
 /// (buffers it finished plus its place in the current one; a paused or
 /// starved source holds the clock); once the sound track has ended and played
-/// out, it goes on in real time.  Without sound (none in the file, or no
+/// out, it goes on in real time.  A seek drops the sound queued for the old
+/// place and the clock holds at the target until the new place's sound plays;
+/// at a wrap the end of the track plays out first.  Without sound (none in the file, or no
 /// sound device), the time since the start (moved by seeks).  Frames wait for
 /// the clock; late frames are decoded but not shown, for at most one second
 /// of clock time.
@@ -115,8 +117,9 @@ private:
    bool decodeAudio();
    bool queuePcm(const S16* pcm, U32 count);
    /// Moves the decoder to the target and decodes up to it; false when the
-   /// file ended first.
-   bool applySeek(F64 target, bool byFrame, bool& newFrame);
+   /// file ended first.  flushSound drops the sound queued for the old place
+   /// (a seek); without it that sound plays out (a wrap: the end of the track).
+   bool applySeek(F64 target, bool byFrame, bool flushSound, bool& newFrame);
    void convertFrame();
 
    bool createSoundSource(const AudioDescriptionData* soundDesc);

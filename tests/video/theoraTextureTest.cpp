@@ -169,6 +169,37 @@ TEST_F(TheoraTextureTest, LoopingSoundKeepsItsClockOverManyPasses)
    EXPECT_TRUE(movie.hasEndReached());
 }
 
+TEST_F(TheoraTextureTest, SeekWithSoundMovesTheSoundToTheTarget)
+{
+   TheoraTexture movie;
+   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
+   ASSERT_TRUE(movie.hasAudio());
+   movie.setLooping(false);
+   ASSERT_TRUE(movie.play());
+   ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+   movie.seekToTime(0.6);
+   ASSERT_TRUE(waitFor([&] { return movie.getSeekLandedFrame() >= 0 || !movie.isPlaying(); }, 5000));
+   ASSERT_EQ(movie.getSeekLandedFrame(), 12);
+   const U32 landed = Platform::systemMilliseconds();
+   // From the target on the clock follows the sound of the new place: it
+   // neither jumps by the sound queued before the seek nor waits for it.
+   F64 peak = 0.0;
+   waitFor(
+      [&] {
+         const bool before = movie.usesSoundClock();
+         const F64 now = movie.getCurrentTime();
+         if (before && movie.usesSoundClock())
+         {
+            EXPECT_LE(now, 0.6 + (Platform::systemMilliseconds() - landed) / 1000.0 + 0.1);
+            peak = std::max(peak, now);
+         }
+         return peak > 0.75 || !movie.isPlaying();
+      },
+      3000);
+   EXPECT_GT(peak, 0.75);
+   movie.stopThread();
+}
+
 TEST_F(TheoraTextureTest, PictureGoesOnInRealTimeAfterAShorterSoundTrack)
 {
    // The sound ends at 0.4 s, the picture at 1 s: once the sound has played
