@@ -336,38 +336,47 @@ F64 TheoraTexture::getCurrentTime()
       // buffers the stream source reports as played all agree.
       AudioLock lock;
       const OggMixedStreamSource* source = soundSource();
-      ALint state = AL_INITIAL;
+      // Without a source (the sound system closed, or the sound lost its
+      // slot) nothing plays: like a finished track, the clock runs on.
+      const bool heard = source && source->mSource;
+      ALint state = AL_STOPPED;
       ALint offset = 0;
-      if (source && source->mSource)
+      if (heard)
       {
          alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
          // Sample frames from the start of the buffers still queued.
          if (state == AL_PLAYING || state == AL_PAUSED)
             alGetSourcei(source->mSource, AL_SAMPLE_OFFSET, &offset);
       }
-      if (state != AL_STOPPED)
+      if (heard)
       {
-         mSilentSince = 0;
-         return mAudioTimes.clockAt(F64(std::max(offset, 0)) / F64(mSoundRate));
-      }
-      // A stopped source has played its whole queue.  When that was the end
-      // of the sound track the movie goes on in real time; else the decoder
-      // is late and the clock waits for its sound.
-      const F64 played = mAudioTimes.clockAt(1e300);
-      if (!mSoundTrackEnded.load())
-      {
-         mSilentSince = 0;
-         return played;
+         // A stopped source has played its whole queue; unless the track
+         // has ended the decoder is late and the clock waits for its sound.
+         mHeardClock = state == AL_STOPPED ? mAudioTimes.clockAt(1e300)
+                                           : mAudioTimes.clockAt(F64(std::max(offset, 0)) / F64(mSoundRate));
+         if (state != AL_STOPPED || !mSoundTrackEnded.load())
+         {
+            mSilentSince = 0;
+            return mHeardClock;
+         }
       }
       const U32 now = Platform::systemMilliseconds();
       if (mSilentSince == 0)
       {
          mSilentSince = now ? now : 1;
-         mSilentClock = played;
+         mSilentClock = mHeardClock;
       }
       return mSilentClock + F64(now - mSilentSince) / 1000.0;
    }
    return F64(Platform::systemMilliseconds() - mStartTick.load()) / 1000.0;
+}
+
+void TheoraTexture::restartSoundClock(F64 seconds)
+{
+   AudioLock lock;
+   mAudioTimes.restart(seconds);
+   mHeardClock = seconds;
+   mSilentSince = 0;
 }
 
 void TheoraTexture::refreshTexture()
@@ -397,7 +406,7 @@ void TheoraTexture::decodeThread()
 {
    F64 frameTime = 0.0;
    mLastClockTime = 0.0;
-   mAudioTimes.restart(0.0);
+   restartSoundClock(0.0);
    mSoundTrackEnded.store(false);
    bool videoGoing = true;
    bool audioGoing = mHasAudio;
@@ -592,7 +601,7 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool flushSound, bool& n
 
    // The sound queued now no longer moves the clock: the clock holds until
    // the sound of the new place plays.
-   mAudioTimes.restart(getCurrentTime());
+   restartSoundClock(getCurrentTime());
    mSoundTrackEnded.store(false);
    if (mHasAudio)
    {
@@ -627,7 +636,7 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool flushSound, bool& n
       mCurrentFrame.store(info.frame);
       newFrame = true;
       mSeekLanded.store(info.frame);
-      mAudioTimes.restart(info.time);
+      restartSoundClock(info.time);
       mLastClockTime = info.time;
       mStartTick.store(Platform::systemMilliseconds() - U32(info.time * 1000.0));
       return true;

@@ -32,7 +32,7 @@ class TextureHandle;
 /// The clock: with sound, the seconds of the movie's sound OpenAL has played
 /// (buffers it finished plus its place in the current one; a paused or
 /// starved source holds the clock); once the sound track has ended and played
-/// out, it goes on in real time.  A seek drops the sound queued for the old
+/// out, or the sound is lost (sound system closed), it goes on in real time.  A seek drops the sound queued for the old
 /// place and the clock holds at the target until the new place's sound plays;
 /// at a wrap the end of the track plays out first.  Without sound (none in the file, or no
 /// sound device), the time since the start (moved by seeks).  Frames wait for
@@ -128,6 +128,8 @@ private:
    /// The movie's stream source while its sound exists; call under AudioLock.
    OggMixedStreamSource* soundSource() const;
    void stopSound();
+   /// Places the sound clock (start, seeks); the sound queued now no longer counts.
+   void restartSoundClock(F64 seconds);
    void destroyTexture();
    void releaseTexture();
 
@@ -160,8 +162,10 @@ private:
 
    /// The decode thread read the whole sound track (until a wrap or seek).
    std::atomic<bool> mSoundTrackEnded{false};
-   /// Once that sound has played out: the sound clock then and the tick it
-   /// was seen (0 = not yet); under the sound lock.
+   /// Under the sound lock: the sound clock last read while the sound was
+   /// heard; once it is not heard (played out, or gone), the clock then and
+   /// the tick that was seen (0 = heard).
+   F64 mHeardClock = 0.0;
    F64 mSilentClock = 0.0;
    U32 mSilentSince = 0;
    S32 mSoundRate = 1;

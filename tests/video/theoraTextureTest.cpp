@@ -264,6 +264,33 @@ TEST_F(TheoraTextureTest, WithoutASoundDeviceTheMoviePlaysSilentlyOnTheTickClock
       EXPECT_EQ(movie.getSeekLandedFrame(), 12);
       movie.stopThread();
    }
+   OpenALBinding::unload();
+}
+
+TEST_F(TheoraTextureTest, SoundClosedWhilePlayingLeavesTheClockRunning)
+{
+   TheoraTexture movie;
+   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
+   ASSERT_TRUE(movie.hasAudio());
+   movie.setLooping(false);
+   ASSERT_TRUE(movie.play());
+   ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+   const F64 heard = movie.getCurrentTime();
+   alxClose();
+   const F64 closed = movie.getCurrentTime();
+   EXPECT_LT(closed, heard + 0.1);   // from where the sound was, not past the sound queued
+   // The clock runs on in real time while the movie still plays; it does not
+   // wait for a sound that will never play.
+   bool ranOn = false;
+   ASSERT_TRUE(waitFor(
+      [&] {
+         const F64 now = movie.getCurrentTime();
+         ranOn = ranOn || (movie.isPlaying() && now > closed + 0.3);
+         return !movie.isPlaying();
+      },
+      8000));
+   EXPECT_TRUE(ranOn);
+   EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
 }
 
 TEST_F(TheoraTextureTest, SeeksLandOnTheTargetWithAndWithoutASeekFile)
