@@ -22,6 +22,17 @@ namespace
          return waitFor([&] { return !movie.isPlaying(); }, timeoutMs);
       }
 
+      /// Plays the movie with sound once, until its clock has passed 0.15 s.
+      void startWithSound(TheoraTexture& movie)
+      {
+         ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
+         ASSERT_TRUE(movie.hasAudio());
+         movie.setLooping(false);
+         ASSERT_TRUE(movie.play());
+         ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+         ASSERT_TRUE(movie.isPlaying());
+      }
+
       std::vector<U8> shownPicture(TheoraTexture& movie)
       {
          GBitmap bitmap;
@@ -172,11 +183,9 @@ TEST_F(TheoraTextureTest, LoopingSoundKeepsItsClockOverManyPasses)
 TEST_F(TheoraTextureTest, SeekWithSoundMovesTheSoundToTheTarget)
 {
    TheoraTexture movie;
-   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
-   ASSERT_TRUE(movie.hasAudio());
-   movie.setLooping(false);
-   ASSERT_TRUE(movie.play());
-   ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+   startWithSound(movie);
+   if (HasFatalFailure())
+      return;
    movie.seekToTime(0.6);
    ASSERT_TRUE(waitFor([&] { return movie.getSeekLandedFrame() >= 0 || !movie.isPlaying(); }, 5000));
    ASSERT_EQ(movie.getSeekLandedFrame(), 12);
@@ -270,11 +279,9 @@ TEST_F(TheoraTextureTest, WithoutASoundDeviceTheMoviePlaysSilentlyOnTheTickClock
 TEST_F(TheoraTextureTest, SoundClosedWhilePlayingLeavesTheClockRunning)
 {
    TheoraTexture movie;
-   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
-   ASSERT_TRUE(movie.hasAudio());
-   movie.setLooping(false);
-   ASSERT_TRUE(movie.play());
-   ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+   startWithSound(movie);
+   if (HasFatalFailure())
+      return;
    const F64 heard = movie.getCurrentTime();
    alxClose();
    const F64 closed = movie.getCurrentTime();
