@@ -101,50 +101,64 @@ TEST_F(TheoraTextureTest, LoopingMovieWrapsAndKeepsPlaying)
 
 TEST_F(TheoraTextureTest, SoundTrackPlaysAndDrivesTheClock)
 {
-   TheoraTexture movie;
-   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
-   EXPECT_TRUE(sawContaining(" is Vorbis 1 channel 22050 Hz audio."));
-   ASSERT_TRUE(movie.hasAudio());
-   const AudioHandle handle = movie.getSoundHandle();
-   ASSERT_NE(handle, NULL_AUDIOHANDLE);
-   EXPECT_NE(dynamic_cast<OggMixedStreamSource*>(alxGetStreamSource(handle)), nullptr);
-   EXPECT_TRUE(movie.usesSoundClock());
+   struct Case
+   {
+      const char* file;
+      const char* sound;
+   };
+   for (const Case& c : {Case{"movie420.ogv", " is Vorbis 1 channel 22050 Hz audio."},
+                         Case{"stereo44100.ogv", " is Vorbis 2 channel 44100 Hz audio."}})
+   {
+      SCOPED_TRACE(c.file);
+      mConsole.clear();
+      TheoraTexture movie;
+      ASSERT_TRUE(movie.setFile(dataPath(c.file).c_str(), false));
+      EXPECT_TRUE(sawContaining(c.sound));
+      ASSERT_TRUE(movie.hasAudio());
+      const AudioHandle handle = movie.getSoundHandle();
+      ASSERT_NE(handle, NULL_AUDIOHANDLE);
+      EXPECT_NE(dynamic_cast<OggMixedStreamSource*>(alxGetStreamSource(handle)), nullptr);
+      EXPECT_TRUE(movie.usesSoundClock());
 
-   movie.setLooping(false);
-   const U32 start = Platform::systemMilliseconds();
-   ASSERT_TRUE(movie.play());
-   // The null device plays in real time: the clock follows the sound it has
-   // played, read by the main thread while the decode thread feeds the sound.
-   ASSERT_TRUE(waitFor(
-      [&] {
-         EXPECT_LE(movie.getCurrentTime(), (Platform::systemMilliseconds() - start) / 1000.0 + 0.05);
-         return movie.getCurrentTime() > 0.3 || !movie.isPlaying();
-      },
-      5000));
-   ASSERT_TRUE(alxIsPlaying(handle));
-   EXPECT_TRUE(movie.usesSoundClock());
+      movie.setLooping(false);
+      const U32 start = Platform::systemMilliseconds();
+      ASSERT_TRUE(movie.play());
+      // The null device plays in real time: the clock follows the sound it
+      // has played, read by the main thread while the decode thread feeds it.
+      ASSERT_TRUE(waitFor(
+         [&] {
+            EXPECT_LE(movie.getCurrentTime(), (Platform::systemMilliseconds() - start) / 1000.0 + 0.05);
+            return movie.getCurrentTime() > 0.2 || !movie.isPlaying();
+         },
+         5000));
+      ASSERT_TRUE(alxIsPlaying(handle));
+      EXPECT_TRUE(movie.usesSoundClock());
+      const F64 before = movie.getCurrentTime();
+      Platform::sleepMilliseconds(400);
+      EXPECT_NEAR(movie.getCurrentTime() - before, 0.4, 0.15);
 
-   // A paused sound holds the clock (the tick clock would run on); it goes on
-   // when the sound does.
-   alxPause(handle);
-   const F64 paused = movie.getCurrentTime();
-   Platform::sleepMilliseconds(300);
-   EXPECT_NEAR(movie.getCurrentTime(), paused, 1e-6);
-   alxUnpause(handle);
-   EXPECT_TRUE(waitFor([&] { return movie.getCurrentTime() > paused + 0.1 || !movie.isPlaying(); }, 3000));
-   EXPECT_GT(movie.getCurrentTime(), paused + 0.1);
+      // A paused sound holds the clock (the tick clock would run on); it
+      // goes on when the sound does.
+      alxPause(handle);
+      const F64 paused = movie.getCurrentTime();
+      Platform::sleepMilliseconds(300);
+      EXPECT_NEAR(movie.getCurrentTime(), paused, 1e-6);
+      alxUnpause(handle);
+      EXPECT_TRUE(waitFor([&] { return movie.getCurrentTime() > paused + 0.1 || !movie.isPlaying(); }, 3000));
+      EXPECT_GT(movie.getCurrentTime(), paused + 0.1);
 
-   ASSERT_TRUE(waitFor([&] { return !movie.isPlaying(); }, 10000));
-   EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
-   // The thread stopped its sound when the movie ended.
-   EXPECT_EQ(movie.getSoundHandle(), NULL_AUDIOHANDLE);
-   EXPECT_EQ(alxGetStreamSource(handle), nullptr);
-   EXPECT_FALSE(movie.usesSoundClock());
+      ASSERT_TRUE(waitFor([&] { return !movie.isPlaying(); }, 10000));
+      EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
+      // The thread stopped its sound when the movie ended.
+      EXPECT_EQ(movie.getSoundHandle(), NULL_AUDIOHANDLE);
+      EXPECT_EQ(alxGetStreamSource(handle), nullptr);
+      EXPECT_FALSE(movie.usesSoundClock());
 
-   // Played again, it makes its sound again.
-   ASSERT_TRUE(movie.play());
-   EXPECT_NE(movie.getSoundHandle(), NULL_AUDIOHANDLE);
-   movie.stopThread();
+      // Played again, it makes its sound again.
+      ASSERT_TRUE(movie.play());
+      EXPECT_NE(movie.getSoundHandle(), NULL_AUDIOHANDLE);
+      movie.stopThread();
+   }
 }
 
 TEST_F(TheoraTextureTest, LoopingSoundKeepsItsClockOverManyPasses)
