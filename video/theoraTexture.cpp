@@ -338,18 +338,14 @@ F64 TheoraTexture::getCurrentTime()
       const OggMixedStreamSource* source = soundSource();
       // Without a source (the sound system closed, or the sound lost its
       // slot) nothing plays: like a finished track, the clock runs on.
-      const bool heard = source && source->mSource;
-      ALint state = AL_STOPPED;
-      ALint offset = 0;
-      if (heard)
+      if (source && source->mSource)
       {
+         ALint state = AL_STOPPED;
+         ALint offset = 0;
          alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
          // Sample frames from the start of the buffers still queued.
          if (state == AL_PLAYING || state == AL_PAUSED)
             alGetSourcei(source->mSource, AL_SAMPLE_OFFSET, &offset);
-      }
-      if (heard)
-      {
          // A stopped source has played its whole queue; unless the track
          // has ended the decoder is late and the clock waits for its sound.
          mHeardClock = state == AL_STOPPED ? mAudioTimes.clockAt(1e300)
