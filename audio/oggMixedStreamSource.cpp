@@ -90,7 +90,11 @@ U32 OggMixedStreamSource::getFreeBuffer()
    alGetError();
    ALuint buffer = 0;
    alSourceUnqueueBuffers(mSource, 1, &buffer);
-   return alGetError() == AL_NO_ERROR ? buffer : 0;
+   if (alGetError() != AL_NO_ERROR)
+      return 0;
+   if (mPlayedCallback)
+      mPlayedCallback(mPlayedData, buffer);
+   return buffer;
 }
 
 bool OggMixedStreamSource::queueBuffer(U32 buffer)
@@ -113,7 +117,23 @@ void OggMixedStreamSource::unqueueProcessed()
    alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
    for (ALint i = 0; i < processed; i++)
    {
+      alGetError();
       ALuint buffer = 0;
       alSourceUnqueueBuffers(mSource, 1, &buffer);
+      if (alGetError() != AL_NO_ERROR)
+         break;
+      if (mPlayedCallback)
+         mPlayedCallback(mPlayedData, buffer);
+      // Off the queue and not handed out: free for getFreeBuffer again.
+      for (U32 j = 0; j < NumBuffers; j++)
+         if (mBuffers[j] == buffer)
+            mInUse[j] = false;
    }
+}
+
+void OggMixedStreamSource::setPlayedCallback(PlayedCallback callback, void* data)
+{
+   AudioLock lock;
+   mPlayedCallback = callback;
+   mPlayedData = data;
 }

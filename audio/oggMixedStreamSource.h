@@ -33,10 +33,19 @@ public:
    U32 getFreeBuffer();
    /// Queues one filled buffer; true when OpenAL reports no error.
    bool queueBuffer(U32 buffer);
-   /// Takes every played buffer off the queue (the movie seeks).
+   /// Takes every played buffer off the queue and makes it free again (the
+   /// movie seeks, or the source ran dry and is about to play on).
    void unqueueProcessed();
 
+   /// Told of every buffer taken off the queue after playing (by
+   /// getFreeBuffer and unqueueProcessed), in queue order, under the sound
+   /// lock; the movie's clock counts played sound with it.  Null for none.
+   typedef void (*PlayedCallback)(void* data, U32 buffer);
+   void setPlayedCallback(PlayedCallback callback, void* data);
+
 private:
+   PlayedCallback mPlayedCallback = nullptr;
+   void* mPlayedData = nullptr;
    U32 mBuffers[NumBuffers] = {};
    bool mInUse[NumBuffers] = {};
    bool mBuffersGenerated = false;

@@ -53,6 +53,7 @@ enum : ALenum
    AL_ROLLOFF_FACTOR     = 0x1021,
    AL_CONE_OUTER_GAIN    = 0x1022,
    AL_MAX_DISTANCE       = 0x1023,
+   AL_SAMPLE_OFFSET      = 0x1025,
 
    AL_FORMAT_MONO8    = 0x1100,
    AL_FORMAT_MONO16   = 0x1101,

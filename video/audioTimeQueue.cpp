@@ -3,6 +3,8 @@
 
 #include "platform/mutex.h"
 
+#include <algorithm>
+
 AudioTimeQueue::AudioTimeQueue() : mMutex(Mutex::create())
 {
 }
@@ -15,7 +17,35 @@ AudioTimeQueue::~AudioTimeQueue()
 void AudioTimeQueue::push(U32 buffer, F64 seconds)
 {
    MutexLock lock(mMutex);
-   mNodes.push_back(Node{buffer, seconds});
+   mNodes.push_back(Node{buffer, seconds, true});
+}
+
+F64 AudioTimeQueue::played(U32 buffer)
+{
+   MutexLock lock(mMutex);
+   // The source unqueues from its front, so the oldest entry of a recycled
+   // name is the one that left.
+   for (size_t i = 0; i < mNodes.size(); i++)
+   {
+      if (mNodes[i].buffer != buffer)
+         continue;
+      F64 sum = 0.0;
+      for (size_t j = 0; j <= i; j++)
+         if (mNodes[j].counts)
+            sum += mNodes[j].seconds;
+      mNodes.erase(mNodes.begin(), mNodes.begin() + std::ptrdiff_t(i + 1));
+      mClock += sum;
+      return sum;
+   }
+   return 0.0;
+}
+
+void AudioTimeQueue::restart(F64 seconds)
+{
+   MutexLock lock(mMutex);
+   mClock = seconds;
+   for (Node& node : mNodes)
+      node.counts = false;
 }
 
 void AudioTimeQueue::clear()
@@ -23,39 +53,6 @@ void AudioTimeQueue::clear()
    MutexLock lock(mMutex);
    mNodes.clear();
    mNodes.shrink_to_fit();
-   mLastBuffer = -1;
-}
-
-F64 AudioTimeQueue::consumeLocked(S32 buffer)
-{
-   if (buffer == mLastBuffer)
-      return 0.0;
-   mLastBuffer = buffer;
-   // Names are recycled: the newest entry of a name is the one that can be
-   // playing, since a buffer is queued again only after it has played.
-   for (size_t i = mNodes.size(); i-- > 0;)
-   {
-      if (S32(mNodes[i].buffer) != buffer)
-         continue;
-      F64 sum = 0.0;
-      for (size_t j = 0; j <= i; j++)
-         sum += mNodes[j].seconds;
-      mNodes.erase(mNodes.begin(), mNodes.begin() + std::ptrdiff_t(i + 1));
-      return sum;
-   }
-   return 0.0;
-}
-
-F64 AudioTimeQueue::consume(S32 buffer)
-{
-   MutexLock lock(mMutex);
-   return consumeLocked(buffer);
-}
-
-void AudioTimeQueue::setClock(F64 seconds)
-{
-   MutexLock lock(mMutex);
-   mClock = seconds;
 }
 
 F64 AudioTimeQueue::getClock() const
@@ -64,11 +61,21 @@ F64 AudioTimeQueue::getClock() const
    return mClock;
 }
 
-F64 AudioTimeQueue::advanceClock(S32 buffer)
+F64 AudioTimeQueue::clockAt(F64 playedSeconds) const
 {
    MutexLock lock(mMutex);
-   mClock += consumeLocked(buffer);
-   return mClock;
+   F64 clock = mClock;
+   F64 remaining = playedSeconds;
+   for (const Node& node : mNodes)
+   {
+      if (remaining <= 0.0)
+         break;
+      const F64 part = std::min(remaining, node.seconds);
+      if (node.counts)
+         clock += part;
+      remaining -= part;
+   }
+   return clock;
 }
 
 U32 AudioTimeQueue::size() const

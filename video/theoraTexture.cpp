@@ -171,14 +171,22 @@ bool TheoraTexture::createSoundSource(const AudioDescriptionData* soundDesc)
       return false;
    }
    AudioLock lock;
-   if (!soundSource())
+   OggMixedStreamSource* source = soundSource();
+   if (!source)
    {
       alxStop(mSoundHandle);
       mSoundHandle = NULL_AUDIOHANDLE;
       Con::errorf("Could not find oggMixedStreamSource ptr.");
       return false;
    }
+   source->setPlayedCallback(soundBufferPlayed, this);
+   mSoundRate = std::max(mReader.getRate(), 1);
    return true;
+}
+
+void TheoraTexture::soundBufferPlayed(void* texture, U32 buffer)
+{
+   static_cast<TheoraTexture*>(texture)->mAudioTimes.played(buffer);
 }
 
 OggMixedStreamSource* TheoraTexture::soundSource() const
@@ -321,13 +329,50 @@ void TheoraTexture::seekToFrame(S32 frame)
 
 F64 TheoraTexture::getCurrentTime()
 {
-   if (mHasAudio && mSoundHandle)
+   if (usesSoundClock())
    {
-      S32 buffer = -1;
-      alxGetSourcei(mSoundHandle, AL_BUFFER, &buffer);
-      return mAudioTimes.advanceClock(buffer);
+      using namespace OpenALBinding;
+      // Under the sound lock the source's queue, its place in it and the
+      // buffers the stream source reports as played all agree.
+      AudioLock lock;
+      const OggMixedStreamSource* source = soundSource();
+      // Without a source (the sound system closed, or the sound lost its
+      // slot) nothing plays: like a finished track, the clock runs on.
+      if (source && source->mSource)
+      {
+         ALint state = AL_STOPPED;
+         ALint offset = 0;
+         alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+         // Sample frames from the start of the buffers still queued.
+         if (state == AL_PLAYING || state == AL_PAUSED)
+            alGetSourcei(source->mSource, AL_SAMPLE_OFFSET, &offset);
+         // A stopped source has played its whole queue; unless the track
+         // has ended the decoder is late and the clock waits for its sound.
+         mHeardClock = state == AL_STOPPED ? mAudioTimes.clockAt(1e300)
+                                           : mAudioTimes.clockAt(F64(std::max(offset, 0)) / F64(mSoundRate));
+         if (state != AL_STOPPED || !mSoundTrackEnded.load())
+         {
+            mSilentSince = 0;
+            return mHeardClock;
+         }
+      }
+      const U32 now = Platform::systemMilliseconds();
+      if (mSilentSince == 0)
+      {
+         mSilentSince = now ? now : 1;
+         mSilentClock = mHeardClock;
+      }
+      return mSilentClock + F64(now - mSilentSince) / 1000.0;
    }
    return F64(Platform::systemMilliseconds() - mStartTick.load()) / 1000.0;
+}
+
+void TheoraTexture::restartSoundClock(F64 seconds)
+{
+   AudioLock lock;
+   mAudioTimes.restart(seconds);
+   mHeardClock = seconds;
+   mSilentSince = 0;
 }
 
 void TheoraTexture::refreshTexture()
@@ -357,7 +402,8 @@ void TheoraTexture::decodeThread()
 {
    F64 frameTime = 0.0;
    mLastClockTime = 0.0;
-   mAudioTimes.setClock(0.0);
+   restartSoundClock(0.0);
+   mSoundTrackEnded.store(false);
    bool videoGoing = true;
    bool audioGoing = mHasAudio;
    bool soundStarted = false;
@@ -370,7 +416,7 @@ void TheoraTexture::decodeThread()
       const F64 seek = mSaveSeek ? -1.0 : mPendingSeek.exchange(-1.0);
       if (seek >= 0.0)
       {
-         videoGoing = applySeek(seek, mSeekByFrame.load(), newFrame);
+         videoGoing = applySeek(seek, mSeekByFrame.load(), true, newFrame);
          audioGoing = mHasAudio;
          frameTime = mAudioTimes.getClock();
       }
@@ -383,7 +429,11 @@ void TheoraTexture::decodeThread()
          if (wrapped)
             audioGoing = mHasAudio;
          if (audioGoing)
+         {
             audioGoing = decodeAudio();
+            if (!audioGoing)
+               mSoundTrackEnded.store(true);
+         }
       }
       mCurrentFrameTime.store(frameTime);
       if (!videoGoing && !audioGoing)
@@ -460,7 +510,7 @@ bool TheoraTexture::nextFrame(F64 lastClock, F64& frameTime, bool& newFrame, boo
                source->unqueueProcessed();
          }
          bool landed = false;
-         const bool going = applySeek(0.0, false, landed);
+         const bool going = applySeek(0.0, false, false, landed);
          newFrame = newFrame || landed;
          frameTime = mAudioTimes.getClock();
          return going;
@@ -511,24 +561,26 @@ bool TheoraTexture::queuePcm(const S16* pcm, U32 count)
    const U32 buffer = source->getFreeBuffer();
    if (!buffer)
       return false;
+   // A source that ran dry stops; once the movie's sound has started it goes
+   // on.  Playing a stopped source starts its whole queue again, so the
+   // buffers it has played leave the queue first.
+   ALint state = AL_INITIAL;
+   if (source->mSource)
+      alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+   if (state == AL_STOPPED)
+      source->unqueueProcessed();
    const S32 channels = mReader.getChannels();
    const S32 rate = mReader.getRate();
    mAudioTimes.push(buffer, F64(count) / F64(channels) / F64(rate));
    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm, ALsizei(count * 2), rate);
    if (!source->queueBuffer(buffer))
       return false;
-   // A source that ran dry stops; once the movie's sound has started it goes on.
-   if (source->mSource)
-   {
-      ALint state = 0;
-      alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
-      if (state == AL_STOPPED)
-         alSourcePlay(source->mSource);
-   }
+   if (state == AL_STOPPED)
+      alSourcePlay(source->mSource);
    return true;
 }
 
-bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
+bool TheoraTexture::applySeek(F64 target, bool byFrame, bool flushSound, bool& newFrame)
 {
    U32 position = mDataStart;
    const TheoraSeekEntry* entry = byFrame ? mSeekTable.findFrame(S32(std::min(target, 2147483647.0)))
@@ -543,13 +595,26 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
          position = std::max(U32(entry->pagePosition) - SeekBackBytes, mDataStart);
    }
 
+   // The sound queued now no longer moves the clock: the clock holds until
+   // the sound of the new place plays.
+   restartSoundClock(getCurrentTime());
+   mSoundTrackEnded.store(false);
    if (mHasAudio)
    {
+      using namespace OpenALBinding;
       AudioLock lock;
       if (OggMixedStreamSource* source = soundSource())
+      {
+         // Stopped, the source counts its whole queue as played; the next
+         // queued buffer plays it again (queuePcm).
+         ALint state = AL_INITIAL;
+         if (flushSound && source->mSource)
+            alGetSourcei(source->mSource, AL_SOURCE_STATE, &state);
+         if (state == AL_PLAYING || state == AL_PAUSED)
+            alSourceStop(source->mSource);
          source->unqueueProcessed();
+      }
    }
-   mAudioTimes.clear();
    mSeekLanded.store(-1);
    if (!mReader.restart(position))
       return false;
@@ -567,7 +632,7 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool& newFrame)
       mCurrentFrame.store(info.frame);
       newFrame = true;
       mSeekLanded.store(info.frame);
-      mAudioTimes.setClock(info.time);
+      restartSoundClock(info.time);
       mLastClockTime = info.time;
       mStartTick.store(Platform::systemMilliseconds() - U32(info.time * 1000.0));
       return true;

@@ -29,10 +29,15 @@ class TextureHandle;
 /// the other shared fields are atomics.  stopThread and destroy always end
 /// the thread before any decoder state is freed.
 ///
-/// The clock: with sound, the seconds of sound OpenAL has started playing;
-/// without, the time since the start (moved by seeks).  Frames wait for the
-/// clock; late frames are decoded but not shown, for at most one second of
-/// clock time.
+/// The clock: with sound, the seconds of the movie's sound OpenAL has played
+/// (buffers it finished plus its place in the current one; a paused or
+/// starved source holds the clock); once the sound track has ended and played
+/// out, or the sound is lost (sound system closed), it goes on in real time.  A seek drops the sound queued for the old
+/// place and the clock holds at the target until the new place's sound plays;
+/// at a wrap the end of the track plays out first.  Without sound (none in the file, or no
+/// sound device), the time since the start (moved by seeks).  Frames wait for
+/// the clock; late frames are decoded but not shown, for at most one second
+/// of clock time.
 class TheoraTexture
 {
 public:
@@ -62,6 +67,9 @@ public:
    void seekToFrame(S32 frame);
    /// The clock in seconds (see the class comment).
    F64 getCurrentTime();
+   /// True while the clock follows the movie's sound (a sound track with a
+   /// sound playing it); false on the tick clock.
+   bool usesSoundClock() const { return mHasAudio && mSoundHandle.load() != NULL_AUDIOHANDLE; }
    /// Uploads the bitmap to its GL texture again.
    void refreshTexture();
    /// Tears the decoder down; keepTexture keeps the texture (and ready).
@@ -109,14 +117,19 @@ private:
    bool decodeAudio();
    bool queuePcm(const S16* pcm, U32 count);
    /// Moves the decoder to the target and decodes up to it; false when the
-   /// file ended first.
-   bool applySeek(F64 target, bool byFrame, bool& newFrame);
+   /// file ended first.  flushSound drops the sound queued for the old place
+   /// (a seek); without it that sound plays out (a wrap: the end of the track).
+   bool applySeek(F64 target, bool byFrame, bool flushSound, bool& newFrame);
    void convertFrame();
 
    bool createSoundSource(const AudioDescriptionData* soundDesc);
+   /// The stream source's report of a buffer it took off the queue after playing.
+   static void soundBufferPlayed(void* texture, U32 buffer);
    /// The movie's stream source while its sound exists; call under AudioLock.
    OggMixedStreamSource* soundSource() const;
    void stopSound();
+   /// Places the sound clock (start, seeks); the sound queued now no longer counts.
+   void restartSoundClock(F64 seconds);
    void destroyTexture();
    void releaseTexture();
 
@@ -146,6 +159,16 @@ private:
    std::atomic<S32> mShownFrame{-1};
    std::atomic<S32> mSeekLanded{-1};
    U32 mFramesSinceWrap = 0;
+
+   /// The decode thread read the whole sound track (until a wrap or seek).
+   std::atomic<bool> mSoundTrackEnded{false};
+   /// Under the sound lock: the sound clock last read while the sound was
+   /// heard; once it is not heard (played out, or gone), the clock then and
+   /// the tick that was seen (0 = heard).
+   F64 mHeardClock = 0.0;
+   F64 mSilentClock = 0.0;
+   U32 mSilentSince = 0;
+   S32 mSoundRate = 1;
 
    std::atomic<U32> mStartTick{0};
    F64 mLastClockTime = -1.0;

@@ -131,14 +131,20 @@ TEST_F(ReaderTest, DamagedOrForeignFilesFailWithTheirMessage)
    for (size_t i = 0; i + 4 <= noMagic.size(); i++)
       if (noMagic.compare(i, 4, "OggS") == 0)
          noMagic[i] = 'X';
-   std::string badSetup = video;
-   // The setup header follows the "\x82theora" marker: damage its body and
-   // give its page a valid checksum again, so that libtheora sees the damage.
-   const size_t setup = badSetup.find("\x82theora");
-   ASSERT_NE(setup, std::string::npos);
-   for (size_t i = setup + 7; i < setup + 400 && i < badSetup.size(); i++)
-      badSetup[i] = char(0xFF);
-   ASSERT_TRUE(resealPage(badSetup, badSetup.rfind("OggS", setup)));
+   // A setup header follows its marker: damage its body and give its page a
+   // valid checksum again, so that the codec sees the damage.
+   auto damageSetup = [](std::string bytes, const std::string& marker) {
+      const size_t setup = bytes.find(marker);
+      if (setup == std::string::npos)
+         return std::string();
+      for (size_t i = setup + 7; i < setup + 400 && i < bytes.size(); i++)
+         bytes[i] = char(0xFF);
+      return resealPage(bytes, bytes.rfind("OggS", setup)) ? bytes : std::string();
+   };
+   const std::string badSetup = damageSetup(video, "\x82theora");
+   const std::string badSoundSetup = damageSetup(movie, "\x05vorbis");
+   ASSERT_FALSE(badSetup.empty());
+   ASSERT_FALSE(badSoundSetup.empty());
 
    // A valid identification header claiming 65535 x 65535 macroblocks.
    std::string huge = video;
@@ -162,6 +168,8 @@ TEST_F(ReaderTest, DamagedOrForeignFilesFailWithTheirMessage)
        "TheoraTexture::parseHeaders - End of file while searching for codec headers."},
       {"damaged setup header", badSetup,
        "TheoraPlayer::parseHeaders - Error parsing Theora stream headers; corrupt stream?  (failed to decode)"},
+      {"damaged sound setup header", badSoundSetup,
+       "Error parsing Vorbis stream headers; corrupt stream? (bad synthesis_headerin)"},
       {"huge frame", huge, "TheoraTexture - Unsupported video: 1048560x1048560 frame, 40x30 picture, 20/1 fps."},
    };
    for (const Case& c : cases)

@@ -1,6 +1,7 @@
 // theoraTextureTest.cpp -- movies played on the decode thread: pacing, sound, looping, seeks, seek files, kept textures and bad input.
 #include "audio/oggMixedStreamSource.h"
 #include "core/memStream.h"
+#include "platformSDL/openALBinding.h"
 #include "video/oggTheoraReader.h"
 #include "video/theoraTexture.h"
 #include "videoTestSupport.h"
@@ -19,6 +20,17 @@ namespace
          if (!movie.play())
             return false;
          return waitFor([&] { return !movie.isPlaying(); }, timeoutMs);
+      }
+
+      /// Plays the movie with sound once, until its clock has passed 0.15 s.
+      void startWithSound(TheoraTexture& movie)
+      {
+         ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
+         ASSERT_TRUE(movie.hasAudio());
+         movie.setLooping(false);
+         ASSERT_TRUE(movie.play());
+         ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.15 || !movie.isPlaying(); }, 5000));
+         ASSERT_TRUE(movie.isPlaying());
       }
 
       std::vector<U8> shownPicture(TheoraTexture& movie)
@@ -89,37 +101,217 @@ TEST_F(TheoraTextureTest, LoopingMovieWrapsAndKeepsPlaying)
 
 TEST_F(TheoraTextureTest, SoundTrackPlaysAndDrivesTheClock)
 {
-   TheoraTexture movie;
-   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
-   EXPECT_TRUE(sawContaining(" is Vorbis 1 channel 22050 Hz audio."));
-   ASSERT_TRUE(movie.hasAudio());
-   const AudioHandle handle = movie.getSoundHandle();
-   ASSERT_NE(handle, NULL_AUDIOHANDLE);
-   EXPECT_NE(dynamic_cast<OggMixedStreamSource*>(alxGetStreamSource(handle)), nullptr);
+   struct Case
+   {
+      const char* file;
+      const char* sound;
+   };
+   for (const Case& c : {Case{"movie420.ogv", " is Vorbis 1 channel 22050 Hz audio."},
+                         Case{"stereo44100.ogv", " is Vorbis 2 channel 44100 Hz audio."}})
+   {
+      SCOPED_TRACE(c.file);
+      mConsole.clear();
+      TheoraTexture movie;
+      ASSERT_TRUE(movie.setFile(dataPath(c.file).c_str(), false));
+      EXPECT_TRUE(sawContaining(c.sound));
+      ASSERT_TRUE(movie.hasAudio());
+      const AudioHandle handle = movie.getSoundHandle();
+      ASSERT_NE(handle, NULL_AUDIOHANDLE);
+      EXPECT_NE(dynamic_cast<OggMixedStreamSource*>(alxGetStreamSource(handle)), nullptr);
+      EXPECT_TRUE(movie.usesSoundClock());
 
+      movie.setLooping(false);
+      const U32 start = Platform::systemMilliseconds();
+      ASSERT_TRUE(movie.play());
+      // The null device plays in real time: the clock follows the sound it
+      // has played, read by the main thread while the decode thread feeds it.
+      ASSERT_TRUE(waitFor(
+         [&] {
+            EXPECT_LE(movie.getCurrentTime(), (Platform::systemMilliseconds() - start) / 1000.0 + 0.05);
+            return movie.getCurrentTime() > 0.2 || !movie.isPlaying();
+         },
+         5000));
+      ASSERT_TRUE(alxIsPlaying(handle));
+      EXPECT_TRUE(movie.usesSoundClock());
+      const F64 before = movie.getCurrentTime();
+      Platform::sleepMilliseconds(400);
+      EXPECT_NEAR(movie.getCurrentTime() - before, 0.4, 0.15);
+
+      // A paused sound holds the clock (the tick clock would run on); it
+      // goes on when the sound does.
+      alxPause(handle);
+      const F64 paused = movie.getCurrentTime();
+      Platform::sleepMilliseconds(300);
+      EXPECT_NEAR(movie.getCurrentTime(), paused, 1e-6);
+      alxUnpause(handle);
+      EXPECT_TRUE(waitFor([&] { return movie.getCurrentTime() > paused + 0.1 || !movie.isPlaying(); }, 3000));
+      EXPECT_GT(movie.getCurrentTime(), paused + 0.1);
+
+      ASSERT_TRUE(waitFor([&] { return !movie.isPlaying(); }, 10000));
+      EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
+      // The thread stopped its sound when the movie ended.
+      EXPECT_EQ(movie.getSoundHandle(), NULL_AUDIOHANDLE);
+      EXPECT_EQ(alxGetStreamSource(handle), nullptr);
+      EXPECT_FALSE(movie.usesSoundClock());
+
+      // Played again, it makes its sound again.
+      ASSERT_TRUE(movie.play());
+      EXPECT_NE(movie.getSoundHandle(), NULL_AUDIOHANDLE);
+      movie.stopThread();
+   }
+}
+
+TEST_F(TheoraTextureTest, LoopingSoundKeepsItsClockOverManyPasses)
+{
+   // Each pass queues more sound buffers than half the stream source's
+   // supply: the played ones must come back after every wrap, and the clock
+   // must start again with each pass's sound.
+   TheoraTexture movie;
+   ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str()));
+   ASSERT_TRUE(movie.hasAudio());
+   ASSERT_TRUE(movie.isPlaying());
+   std::vector<F64> passPeaks;
+   F64 peak = 0.0;
+   F64 last = 0.0;
+   waitFor(
+      [&] {
+         const F64 now = movie.getCurrentTime();
+         if (now < last - 0.5)
+         {
+            passPeaks.push_back(peak);
+            peak = 0.0;
+         }
+         peak = std::max(peak, now);
+         last = now;
+         return passPeaks.size() >= 3;
+      },
+      8000);
+   EXPECT_TRUE(movie.usesSoundClock());
+   movie.stopThread();
+   ASSERT_GE(passPeaks.size(), 3u);
+   for (const F64 passPeak : passPeaks)
+      EXPECT_GT(passPeak, 0.8);
+   EXPECT_TRUE(movie.hasEndReached());
+}
+
+TEST_F(TheoraTextureTest, SeekWithSoundMovesTheSoundToTheTarget)
+{
+   TheoraTexture movie;
+   startWithSound(movie);
+   if (HasFatalFailure())
+      return;
+   movie.seekToTime(0.6);
+   ASSERT_TRUE(waitFor([&] { return movie.getSeekLandedFrame() >= 0 || !movie.isPlaying(); }, 5000));
+   ASSERT_EQ(movie.getSeekLandedFrame(), 12);
+   const U32 landed = Platform::systemMilliseconds();
+   // From the target on the clock follows the sound of the new place: it
+   // neither jumps by the sound queued before the seek nor waits for it.
+   F64 peak = 0.0;
+   waitFor(
+      [&] {
+         const bool before = movie.usesSoundClock();
+         const F64 now = movie.getCurrentTime();
+         if (before && movie.usesSoundClock())
+         {
+            EXPECT_LE(now, 0.6 + (Platform::systemMilliseconds() - landed) / 1000.0 + 0.1);
+            peak = std::max(peak, now);
+         }
+         return peak > 0.75 || !movie.isPlaying();
+      },
+      3000);
+   EXPECT_GT(peak, 0.75);
+   movie.stopThread();
+}
+
+TEST_F(TheoraTextureTest, PictureGoesOnInRealTimeAfterAShorterSoundTrack)
+{
+   // The sound ends at 0.4 s, the picture at 1 s: once the sound has played
+   // out the clock runs on by itself instead of holding every frame.
+   TheoraTexture movie;
+   ASSERT_TRUE(movie.setFile(dataPath("shortSound.ogv").c_str(), false));
+   ASSERT_TRUE(movie.hasAudio());
    movie.setLooping(false);
+   const U32 start = Platform::systemMilliseconds();
    ASSERT_TRUE(movie.play());
-   // The main thread reads the clock while the decode thread moves it.
-   bool soundPlayed = false;
-   F64 lastTime = 0.0;
+   F64 soundClock = 0.0;
    ASSERT_TRUE(waitFor(
       [&] {
-         soundPlayed = soundPlayed || alxIsPlaying(handle);
-         lastTime = movie.getCurrentTime();
+         if (movie.usesSoundClock())
+            soundClock = std::max(soundClock, movie.getCurrentTime());
+         EXPECT_LE(soundClock, (Platform::systemMilliseconds() - start) / 1000.0 + 0.05);
          return !movie.isPlaying();
       },
-      10000));
-   EXPECT_TRUE(soundPlayed);
-   EXPECT_GT(lastTime, 0.5);
+      8000));
+   EXPECT_GT(soundClock, 0.8);
    EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
-   // The thread stopped its sound when the movie ended.
-   EXPECT_EQ(movie.getSoundHandle(), NULL_AUDIOHANDLE);
-   EXPECT_EQ(alxGetStreamSource(handle), nullptr);
+}
 
-   // Played again, it makes its sound again.
-   ASSERT_TRUE(movie.play());
-   EXPECT_NE(movie.getSoundHandle(), NULL_AUDIOHANDLE);
-   movie.stopThread();
+TEST_F(TheoraTextureTest, WithoutASoundDeviceTheMoviePlaysSilentlyOnTheTickClock)
+{
+   struct Case
+   {
+      const char* name;
+      bool libraryMissing;
+   };
+   for (const Case& c : {Case{"sound closed", false}, Case{"OpenAL missing", true}})
+   {
+      SCOPED_TRACE(c.name);
+      alxClose();
+      if (c.libraryMissing)
+      {
+         EXPECT_FALSE(OpenALBinding::load("libopenal-not-installed.so.1"));
+      }
+      mConsole.clear();
+      TheoraTexture movie;
+      ASSERT_TRUE(movie.setFile(dataPath("movie420.ogv").c_str(), false));
+      EXPECT_TRUE(sawContaining(" is Vorbis 1 channel 22050 Hz audio."));
+      EXPECT_TRUE(mConsole.saw("Could not alxCreateSource for oggMixedStream.\n"));
+      EXPECT_FALSE(movie.hasAudio());
+      EXPECT_EQ(movie.getSoundHandle(), NULL_AUDIOHANDLE);
+      EXPECT_FALSE(movie.usesSoundClock());
+
+      const U32 start = Platform::systemMilliseconds();
+      movie.setLooping(false);
+      ASSERT_TRUE(movie.play());
+      ASSERT_TRUE(waitFor([&] { return movie.getCurrentTime() > 0.3 || !movie.isPlaying(); }, 5000));
+      EXPECT_GT(movie.getCurrentTime(), 0.3);
+      ASSERT_TRUE(waitFor([&] { return !movie.isPlaying(); }, 8000));
+      // Twenty frames at 20 fps on the tick clock.
+      EXPECT_GE(Platform::systemMilliseconds() - start, 900u);
+      EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
+      EXPECT_EQ(shownPicture(movie), Reference(Layouts[0]).converted(Frames - 1));
+      // A seek and a second run work the same without sound.
+      movie.seekToFrame(12);
+      ASSERT_TRUE(movie.play());
+      ASSERT_TRUE(waitFor([&] { return movie.getSeekLandedFrame() >= 0; }, 5000));
+      EXPECT_EQ(movie.getSeekLandedFrame(), 12);
+      movie.stopThread();
+   }
+   OpenALBinding::unload();
+}
+
+TEST_F(TheoraTextureTest, SoundClosedWhilePlayingLeavesTheClockRunning)
+{
+   TheoraTexture movie;
+   startWithSound(movie);
+   if (HasFatalFailure())
+      return;
+   const F64 heard = movie.getCurrentTime();
+   alxClose();
+   const F64 closed = movie.getCurrentTime();
+   EXPECT_LT(closed, heard + 0.1);   // from where the sound was, not past the sound queued
+   // The clock runs on in real time while the movie still plays; it does not
+   // wait for a sound that will never play.
+   bool ranOn = false;
+   ASSERT_TRUE(waitFor(
+      [&] {
+         const F64 now = movie.getCurrentTime();
+         ranOn = ranOn || (movie.isPlaying() && now > closed + 0.3);
+         return !movie.isPlaying();
+      },
+      8000));
+   EXPECT_TRUE(ranOn);
+   EXPECT_EQ(movie.getShownFrame(), S32(Frames - 1));
 }
 
 TEST_F(TheoraTextureTest, SeeksLandOnTheTargetWithAndWithoutASeekFile)

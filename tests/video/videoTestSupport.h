@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -195,6 +196,13 @@ namespace videoTest
       return true;
    }
 
+   /// Shows what the engine printed (after a failure).
+   inline void printConsole()
+   {
+      for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
+         std::printf("console: %s\n", line.text.c_str());
+   }
+
    /// The console, the resource tree over the fixtures and a temporary
    /// folder, the texture manager (no GL: uploads are skipped) and the sound
    /// system on the null device.
@@ -217,8 +225,7 @@ namespace videoTest
          TextureManager::destroy();
          ResourceManager::destroy();
          if (HasFailure())
-            for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
-               std::printf("console: %s\n", line.text.c_str());
+            printConsole();
       }
 
       /// Writes bytes into the temporary folder and enters the file into the tree.
