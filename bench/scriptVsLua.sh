@@ -5,8 +5,9 @@
 #    bash bench/scriptVsLua.sh [build-dir]
 #
 # The build folder (default build-bench, a Release build made here when
-# missing) must hold tests/scripts/script_runner.  Times are the best of three
-# runs (user + system CPU seconds of the whole process, start-up included).
+# missing) must hold tests/scripts/script_runner.  Times are the best of five
+# runs (user + system CPU seconds of the whole process to the microsecond,
+# start-up included).
 # The last column takes each side's start-up out first (the time of a program
 # that only prints): the engine loads its whole set of shared libraries
 # before the first script line runs, the Lua interpreter almost nothing.
@@ -28,19 +29,23 @@ lua5.4 "$here/scripts/generate.lua" "$work/generated.cs" "$work/generated.lua"
 luac5.4 -o "$work/generated.luac" "$work/generated.lua"
 "$runner" "$work/generated.cs" --print --dso "$work/generated.cs.dso" >/dev/null
 
-# best <output file> <command...>: prints the best CPU time of three runs.
+# best <output file> <command...>: prints the best CPU time of five runs
+# (user + system seconds of the child, read to the microsecond).
 best() {
    local out="$1"; shift
-   local bestTime=""
-   for _ in 1 2 3; do
-      /usr/bin/time -o "$work/time" -f "%U %S" "$@" >"$out" 2>/dev/null
-      local t
-      t=$(awk '{printf "%.3f", $1 + $2}' "$work/time")
-      if [[ -z "$bestTime" ]] || awk -v a="$t" -v b="$bestTime" 'BEGIN { exit !(a < b) }'; then
-         bestTime="$t"
-      fi
-   done
-   echo "$bestTime"
+   python3 - "$out" "$@" <<'PY'
+import resource, subprocess, sys
+out, cmd = sys.argv[1], sys.argv[2:]
+best = None
+for _ in range(5):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with open(out, "w") as f:
+        subprocess.run(cmd, stdout=f, stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    best = t if best is None else min(best, t)
+print("%.3f" % best)
+PY
 }
 
 echo 'echo("checksum 0");' >"$work/empty.cs"

@@ -154,6 +154,7 @@ void CodeBlock::freeContents()
    mCallSites.clear();
    slotInfo.clear();
    slotNames.clear();
+   mMethodSites.clear();
    breakableRuns.clear();
 }
 
@@ -173,6 +174,19 @@ void CodeBlock::releaseGlobalPools()
    globalFloats = nullptr;
    globalStringsSize = 0;
    globalFloatCount = 0;
+}
+
+CodeBlock::MethodSite* CodeBlock::methodSiteAt(U32 at)
+{
+   if (slotInfo.size() != codeSize || at + 2 >= codeSize)
+      return nullptr;
+   U32& index = slotInfo[at + 2];
+   if (!index)
+   {
+      mMethodSites.emplace_back();
+      index = U32(mMethodSites.size());
+   }
+   return &mMethodSites[index - 1];
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)

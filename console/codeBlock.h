@@ -156,6 +156,20 @@ public:
    };
    CallSite* newCallSite(StringTableEntry nameSpace);
 
+   /// Cache of a method call site: the entry found for objects of one
+   /// namespace and class.  Valid while the namespace generation stays.
+   struct MethodSite
+   {
+      const void* nameSpace = nullptr;   ///< Namespace* of the object
+      const void* classRep = nullptr;    ///< AbstractClassRep* of the object
+      void* entry = nullptr;             ///< Namespace::Entry*, null when not found
+      U32 generation = 0;
+   };
+   /// The cache of the method call whose opcode is at position at (kept in
+   /// slotInfo at its namespace operand); null when the block has no side
+   /// table.
+   MethodSite* methodSiteAt(U32 at);
+
    /// Numbers the locals of every function body and fuses common opcode
    /// runs (fusedOps.h); run once after compiling or loading.
    void prepareForRun();
@@ -173,4 +187,5 @@ private:
    bool loadChecked(const U8* data, U32 size);
 
    std::vector<CallSite*> mCallSites;
+   std::vector<MethodSite> mMethodSites;
 };

@@ -122,6 +122,9 @@ void CodeBlock::prepareForRun()
                   opIs(k + 2, OP_LoadVariableFloat) && k + 3 < ops.size() && ops[k + 3].op >= OP_FloatAdd &&
                   ops[k + 3].op <= OP_FloatDivide && runIsFree(k, 4))
             rewrites.push_back({ at, OP_LocalFloatAddConst + (ops[k + 3].op - OP_FloatAdd) });
+         else if (local && first == OP_SelectVariable && opIs(k + 1, OP_LoadVariableFloat) && k + 2 < ops.size() &&
+                  ops[k + 2].op >= OP_FloatAdd && ops[k + 2].op <= OP_FloatDivide && runIsFree(k, 3))
+            rewrites.push_back({ at, OP_LocalFloatAddTop + (ops[k + 2].op - OP_FloatAdd) });
          else if (local && first == OP_SelectVariable && k + 1 < ops.size() && ops[k + 1].op >= OP_LoadVariableInt &&
                   ops[k + 1].op <= OP_LoadVariableText && runIsFree(k, 2))
             rewrites.push_back({ at, OP_LoadLocalInt + (ops[k + 1].op - OP_LoadVariableInt) });
@@ -135,6 +138,8 @@ void CodeBlock::prepareForRun()
             else
                rewrites.push_back({ at, OP_StoreLocalInt + kind });
          }
+         else if (first == OP_FloatToInt && opIs(k + 1, OP_IntRemainder) && runIsFree(k, 2))
+            rewrites.push_back({ at, OP_FloatToIntRemainder });
          else if ((first == OP_FloatToText || first == OP_IntToText) && opIs(k + 1, OP_ArgumentPush) && runIsFree(k, 2))
             rewrites.push_back({ at, first == OP_FloatToText ? OP_FloatArgument : OP_IntArgument });
          else if (first >= OP_FloatEqual && first <= OP_FloatNotEqual &&

@@ -149,6 +149,44 @@ namespace
          result.append(sp);
       return result;
    }
+
+   // Selects a variable by name: "$" names in the global dictionary, others
+   // in the current frame (none at top level without a frame).
+   Dictionary::Entry* selectByName(StringTableEntry var, bool write)
+   {
+      Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+      Dictionary::Entry* entry = nullptr;
+      if (write)
+      {
+         entry = dict ? dict->add(var) : nullptr;
+         if (!dict)
+            Con::warnf("Accessing local variable in global scope... failed: %s", var);
+      }
+      else
+      {
+         entry = dict ? dict->lookup(var) : nullptr;
+         if (!entry && gWarnUndefinedVariables)
+            Con::warnf("Variable referenced before assignment: %s", var);
+      }
+      gEvalState.currentVariable = entry;
+      return entry;
+   }
+
+   // Selects the local of an empty slot of the running function's frame: it
+   // may exist by name (an eval in this frame, a computed name), else a
+   // write makes it in the slot.
+   Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
+   {
+      Dictionary::Entry* entry = frame->lookupInTable(var);
+      if (entry)
+         frame->slots[slot] = entry;
+      else if (write)
+         entry = frame->createInSlot(slot);
+      else if (gWarnUndefinedVariables)
+         Con::warnf("Variable referenced before assignment: %s", var);
+      gEvalState.currentVariable = entry;
+      return entry;
+   }
 }
 
 // ---- Settings and state ---------------------------------------------------------
@@ -368,24 +406,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const char* callArgv[StringStack::MaxArgs + 1];
    S64 callNumbers[StringStack::MaxArgs + 1];
 
-   // Selects a variable by name: "$" names in the global dictionary, others
-   // in the current frame (none at top level without a frame).
-   auto selectVariable = [&](StringTableEntry var, bool write) {
-      Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
-      if (write)
-      {
-         gEvalState.currentVariable = dict ? dict->add(var) : nullptr;
-         if (!dict)
-            Con::warnf("Accessing local variable in global scope... failed: %s", var);
-      }
-      else
-      {
-         gEvalState.currentVariable = dict ? dict->lookup(var) : nullptr;
-         if (!gEvalState.currentVariable && gWarnUndefinedVariables)
-            Con::warnf("Variable referenced before assignment: %s", var);
-      }
-   };
-
    // Stores the current text into the current field, or into a component
    // ("x", "y", "z") of the previous object's field or the current variable.
    auto storeField = [&]() {
@@ -421,31 +441,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
 
    // Selects the local whose name operand is at site: through its slot in
-   // this run's frame when it has one, else by name.
-   auto selectLocal = [&](U32 site, bool write) -> Dictionary::Entry* {
-      StringTableEntry var = reinterpret_cast<StringTableEntry>(code[site]);
-      U32 slot = slots ? slotWords[site] : 0;
-      if (!slot)
-      {
-         selectVariable(var, write);
-         return gEvalState.currentVariable;
-      }
-      Dictionary::Entry* entry = slots[slot - 1];
-      if (!entry)
-      {
-         // Not made through its slot yet: it may exist by name (an eval in
-         // this frame, a computed name); else a write makes it in the slot.
-         entry = ownFrame->lookupInTable(var);
-         if (entry)
-            slots[slot - 1] = entry;
-         else if (write)
-            entry = ownFrame->createInSlot(slot - 1);
-         else if (gWarnUndefinedVariables)
-            Con::warnf("Variable referenced before assignment: %s", var);
-      }
-      gEvalState.currentVariable = entry;
-      return entry;
-   };
+   // this run's frame when it has one, else by name; the entry goes to out.
+#define SELECT_LOCAL(site, write, out)                                                                 \
+   do                                                                                                  \
+   {                                                                                                   \
+      U32 slot_ = slots ? slotWords[site] : 0;                                                         \
+      Dictionary::Entry* entry_ = slot_ ? slots[slot_ - 1] : nullptr;                                  \
+      if (entry_)                                                                                      \
+         gEvalState.currentVariable = entry_;                                                          \
+      else if (slot_)                                                                                  \
+         entry_ = selectEmptySlot(ownFrame, slot_ - 1, reinterpret_cast<StringTableEntry>(codeWords[site]), write); \
+      else                                                                                             \
+         entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
+      out = entry_;                                                                                    \
+   } while (0)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -454,7 +463,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // Threaded dispatch: each opcode's code ends by fetching the next word and
    // jumping straight to that opcode's code (NEXT); words past the last
    // opcode end the run like Return.
-   static void* const opLabels[OP_FusedEnd] = {
+   static void* const knownOps[OP_FusedEnd] = {
       &&L_OP_DeclareFunction,
       &&L_OP_CreateObject,
       &&L_OP_AddObject,
@@ -579,15 +588,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_JumpUnlessLocalFloatLess,
       &&L_OP_JumpUnlessLocalFloatLessEqual,
       &&L_OP_JumpUnlessLocalFloatNotEqual,
+      &&L_OP_LocalFloatAddTop,
+      &&L_OP_LocalFloatSubtractTop,
+      &&L_OP_LocalFloatMultiplyTop,
+      &&L_OP_LocalFloatDivideTop,
+      &&L_OP_FloatToIntRemainder,
    };
-   static_assert(sizeof(opLabels) / sizeof(opLabels[0]) == OP_FusedEnd, "one label per opcode");
+   static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
+   // Indexed by the low byte of an opcode word: every value that is no
+   // opcode ends the run like Return.
+   static_assert(OP_FusedEnd <= 256, "opcodes fit a byte");
+   static void* opLabels[256];
+   static bool opLabelsReady = false;
+   if (!opLabelsReady)
+   {
+      for (U32 i = 0; i < 256; i++)
+         opLabels[i] = i < OP_FusedEnd && i != OP_NoConversion ? knownOps[i] : &&L_invalidOp;
+      opLabelsReady = true;
+   }
 #define NEXT()                                                               \
    do                                                                        \
    {                                                                         \
       if (ip >= wordCount)                                                   \
          goto execFinished;                                                  \
       op = U32(codeWords[ip++]);                                             \
-      goto* opLabels[op < OP_FusedEnd ? op : U32(OP_NoConversion)];         \
+      goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];                 \
    } while (0)
 
    U32 op;
@@ -597,7 +622,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          break;
       op = U32(codeWords[ip++]);
    dispatch:
-      goto* opLabels[op < OP_FusedEnd ? op : U32(OP_NoConversion)];
+      goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];
       switch (op)
       {
          case OP_DeclareFunction: L_OP_DeclareFunction:
@@ -838,7 +863,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectVariable: L_OP_SelectVariable:
          case OP_SelectVariableForWrite: L_OP_SelectVariableForWrite:
          {
-            selectLocal(ip, op == OP_SelectVariableForWrite);
+            Dictionary::Entry* selected;
+            SELECT_LOCAL(ip, op == OP_SelectVariableForWrite, selected);
+            (void)selected;
             ip++;
             curObject = prevObject = nullptr;
             prevField = nullptr;
@@ -847,7 +874,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectVariableByText: L_OP_SelectVariableByText:
          case OP_SelectVariableByTextForWrite: L_OP_SelectVariableByTextForWrite:
-            selectVariable(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
+            selectByName(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
             curObject = prevObject = nullptr;
             prevField = nullptr;
             pendingFunctionDoc.clear();
@@ -856,13 +883,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LoadVariableInt: L_OP_LoadVariableInt:
          {
             Dictionary::Entry* e = gEvalState.currentVariable;
-            PUSH_INT(e ? S64(e->type < 0 ? e->ival : e->getIntValue()) : 0);
+            PUSH_INT(e ? S64(e->getIntValue()) : 0);
             NEXT();
          }
          case OP_LoadVariableFloat: L_OP_LoadVariableFloat:
          {
             Dictionary::Entry* e = gEvalState.currentVariable;
-            PUSH_FLOAT(e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0);
+            PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
             NEXT();
          }
          case OP_LoadVariableText: L_OP_LoadVariableText:
@@ -1132,7 +1159,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ScriptEval::holdObject(object);
                if (!noCalls)
                   componentsTookCall = ScriptEval::callComponents(object, fnName, callArgc, callArgv);
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName));
+               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, methodSiteAt(at)));
             }
             else if (callKind == CallParent)
             {
@@ -1345,30 +1372,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          // ---- Fused runs (fusedOps.h): each does exactly what its run does ----
 
+   // As SelectVariable does; pending documentation is left alone, as only
+   // top-level code (never fused) can use it.
 #define SELECTED_LOCAL()                \
    curObject = prevObject = nullptr;    \
-   prevField = nullptr;                 \
-   pendingFunctionDoc.clear()
+   prevField = nullptr
 
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
-            Dictionary::Entry* e = selectLocal(ip, false);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
             SELECTED_LOCAL();
-            PUSH_INT(e ? S64(e->type < 0 ? e->ival : e->getIntValue()) : 0);
+            PUSH_INT(e ? S64(e->getIntValue()) : 0);
             ip += 2;
             NEXT();
          }
          case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
          {
-            Dictionary::Entry* e = selectLocal(ip, false);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
             SELECTED_LOCAL();
-            PUSH_FLOAT(e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0);
+            PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
             ip += 2;
             NEXT();
          }
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {
-            Dictionary::Entry* e = selectLocal(ip, false);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
             SELECTED_LOCAL();
             if (!e)
                STR.setText("");
@@ -1384,7 +1415,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreLocalInt: L_OP_StoreLocalInt:
          case OP_StoreLocalIntPop: L_OP_StoreLocalIntPop:
          {
-            Dictionary::Entry* e = selectLocal(ip, true);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, true, e);
             SELECTED_LOCAL();
             if (e)
                e->setIntValue(S32(TOP_INT()));
@@ -1399,7 +1431,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreLocalFloat: L_OP_StoreLocalFloat:
          case OP_StoreLocalFloatPop: L_OP_StoreLocalFloatPop:
          {
-            Dictionary::Entry* e = selectLocal(ip, true);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, true, e);
             SELECTED_LOCAL();
             if (e)
                e->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
@@ -1414,7 +1447,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreLocalText: L_OP_StoreLocalText:
          case OP_StoreLocalTextPop: L_OP_StoreLocalTextPop:
          {
-            Dictionary::Entry* e = selectLocal(ip, true);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, true, e);
             SELECTED_LOCAL();
             if (e)
                e->setStringValue(STR.getStringValue());
@@ -1425,11 +1459,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
             F64 amount = curFloats[codeWords[ip]];
-            Dictionary::Entry* e = selectLocal(ip + 2, true);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip + 2, true, e);
             SELECTED_LOCAL();
             if (e)
             {
-               F64 value = F64(e->type < 0 ? e->fval : e->getFloatValue());
+               F64 value = F64(e->getFloatValue());
                value = op == OP_AddToLocalFloat ? value + amount : value - amount;
                e->setFloatValue(scriptFloatToF32(value));
             }
@@ -1442,9 +1477,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
          {
             F64 constant = curFloats[codeWords[ip]];
-            Dictionary::Entry* e = selectLocal(ip + 2, false);
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip + 2, false, e);
             SELECTED_LOCAL();
-            F64 value = e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0;
+            F64 value = e ? F64(e->getFloatValue()) : 0;
             switch (op)
             {
                case OP_LocalFloatAddConst: value = value + constant; break;
@@ -1454,6 +1490,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             PUSH_FLOAT(value);
             ip += 5;
+            NEXT();
+         }
+         case OP_LocalFloatAddTop: L_OP_LocalFloatAddTop:
+         case OP_LocalFloatSubtractTop: L_OP_LocalFloatSubtractTop:
+         case OP_LocalFloatMultiplyTop: L_OP_LocalFloatMultiplyTop:
+         case OP_LocalFloatDivideTop: L_OP_LocalFloatDivideTop:
+         {
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
+            SELECTED_LOCAL();
+            F64 value = e ? F64(e->getFloatValue()) : 0;
+            F64& top = TOP_FLOAT();
+            switch (op)
+            {
+               case OP_LocalFloatAddTop: top = value + top; break;
+               case OP_LocalFloatSubtractTop: top = value - top; break;
+               case OP_LocalFloatMultiplyTop: top = value * top; break;
+               default: top = value / top; break;
+            }
+            ip += 3;
+            NEXT();
+         }
+         case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:
+         {
+            S64 t = scriptFloatToInt(POP_FLOAT());
+            S64& b = TOP_INT();
+            b = scriptIntRemainder(t, b);
+            ip += 1;
             NEXT();
          }
          case OP_FloatArgument: L_OP_FloatArgument:
@@ -1508,9 +1572,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 b = curFloats[codeWords[ip]];                                            \
-            Dictionary::Entry* e = selectLocal(ip + 2, false);                           \
+            Dictionary::Entry* e;                                                        \
+            SELECT_LOCAL(ip + 2, false, e);                                              \
             SELECTED_LOCAL();                                                            \
-            F64 t = e ? F64(e->type < 0 ? e->fval : e->getFloatValue()) : 0;             \
+            F64 t = e ? F64(e->getFloatValue()) : 0;             \
             if (bool(test) == (jumpWhen))                                                \
             {                                                                            \
                if (loopBudgetSpent(U32(codeWords[ip + 6]), ip + 6))                      \

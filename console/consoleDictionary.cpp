@@ -68,18 +68,21 @@ void Dictionary::Entry::freeString()
    bufferLen = 0;
 }
 
-S32 Dictionary::Entry::getIntValue()
+S32 Dictionary::Entry::getBoundInt()
 {
-   if (type < 0)
-      return ival;
    return Platform::atoi(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
 }
 
-F32 Dictionary::Entry::getFloatValue()
+F32 Dictionary::Entry::getBoundFloat()
 {
-   if (type < 0)
-      return fval;
    return Platform::atof(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
+}
+
+void Dictionary::Entry::readNumbers()
+{
+   ival = Platform::atoi(sval);
+   fval = Platform::atof(sval);
+   numbersPending = false;
 }
 
 const char* Dictionary::Entry::getStringValue()
@@ -93,42 +96,18 @@ const char* Dictionary::Entry::getStringValue()
    return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
 }
 
-void Dictionary::Entry::setIntValue(S32 value)
+void Dictionary::Entry::setBoundInt(S32 value)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      Platform::sprintf(text, sizeof(text), "%d", value);
-      setStringValue(text);   // parsed by the bound type
-      return;
-   }
-   type = TypeInternalInt;
-   ival = value;
-   fval = F32(value);
-   freeString();
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%d", value);
+   setStringValue(text);   // parsed by the bound type
 }
 
-void Dictionary::Entry::setFloatValue(F32 value)
+void Dictionary::Entry::setBoundFloat(F32 value)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      Platform::sprintf(text, sizeof(text), "%g", F64(value));
-      setStringValue(text);   // parsed by the bound type
-      return;
-   }
-   type = TypeInternalFloat;
-   fval = value;
-   // Out-of-range floats saturate instead of converting undefinedly.
-   if (value != value)
-      ival = 0;
-   else if (value >= 2147483647.0f)
-      ival = 0x7FFFFFFF;
-   else if (value <= -2147483648.0f)
-      ival = S32(0x80000000);
-   else
-      ival = S32(value);
-   freeString();
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%g", F64(value));
+   setStringValue(text);   // parsed by the bound type
 }
 
 void Dictionary::Entry::setStringValue(const char* value)
@@ -143,12 +122,9 @@ void Dictionary::Entry::setStringValue(const char* value)
    }
    type = TypeInternalString;
    U32 len = U32(Platform::strlen(value));
-   if (len < MaxNumericTextLength + 1)
-   {
-      ival = Platform::atoi(value);
-      fval = Platform::atof(value);
-   }
-   else
+   // Texts of up to 255 bytes read as numbers when first asked; longer ones read as 0.
+   numbersPending = len < MaxNumericTextLength + 1;
+   if (!numbersPending)
    {
       ival = 0;
       fval = 0;
@@ -183,6 +159,7 @@ void Dictionary::recycleEntry(Entry* entry)
    entry->type = Entry::TypeInternalString;
    entry->ival = 0;
    entry->fval = 0;
+   entry->numbersPending = false;
    entry->dataPtr = nullptr;
    entry->nextEntry = nullptr;
    gSpareEntries.entries.push_back(entry);

@@ -44,6 +44,9 @@ public:
       U32 bufferLen = 0;
       S32 ival = 0;
       F32 fval = 0;
+      /// A text whose ival and fval are not read from it yet (they are read
+      /// on first use: most texts are never used as numbers).
+      bool numbersPending = false;
       /// Bound program memory (kinds 0 and up).
       void* dataPtr = nullptr;
       /// A frame's slot entry that is not in its table yet (see slots).
@@ -59,16 +62,66 @@ public:
       /// (our decimal reader: "inf", "nan" and hex read as 0); longer ones
       /// cache 0.  Bound kinds format the memory through their console type
       /// and read the text.
-      S32 getIntValue();
-      F32 getFloatValue();
+      S32 getIntValue()
+      {
+         if (type >= 0)
+            return getBoundInt();
+         if (numbersPending)
+            readNumbers();
+         return ival;
+      }
+      F32 getFloatValue()
+      {
+         if (type >= 0)
+            return getBoundFloat();
+         if (numbersPending)
+            readNumbers();
+         return fval;
+      }
+      S32 getBoundInt();
+      F32 getBoundFloat();
+      void readNumbers();
       /// Own text; int and float kinds formatted "%d" / "%g" into a return
       /// buffer; bound kinds through their type.  Never null.
       const char* getStringValue();
 
-      /// Unbound: kind int, float = value, text dropped.  Bound: "%d" through the type.
-      void setIntValue(S32 value);
-      /// Unbound: kind float, int = value truncated, text dropped.  Bound: "%g" through the type.
-      void setFloatValue(F32 value);
+      /// Unbound: kind int, float = value (a text buffer is kept for later
+      /// texts).  Bound: "%d" through the type.
+      void setIntValue(S32 value)
+      {
+         if (type >= 0)
+         {
+            setBoundInt(value);
+            return;
+         }
+         type = TypeInternalInt;
+         ival = value;
+         fval = F32(value);
+         numbersPending = false;
+      }
+      /// Unbound: kind float, int = value truncated (NaN gives 0, values
+      /// past the range saturate).  Bound: "%g" through the type.
+      void setFloatValue(F32 value)
+      {
+         if (type >= 0)
+         {
+            setBoundFloat(value);
+            return;
+         }
+         type = TypeInternalFloat;
+         fval = value;
+         numbersPending = false;
+         if (value != value)
+            ival = 0;
+         else if (value >= 2147483647.0f)
+            ival = 0x7FFFFFFF;
+         else if (value <= -2147483648.0f)
+            ival = S32(0x80000000);
+         else
+            ival = S32(value);
+      }
+      void setBoundInt(S32 value);
+      void setBoundFloat(F32 value);
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
       void setStringValue(const char* value);
@@ -168,6 +221,7 @@ public:
          entry->sval[0] = 0;
       entry->ival = 0;
       entry->fval = 0;
+      entry->numbersPending = false;
       entry->dataPtr = nullptr;
       entry->nextEntry = nullptr;
       entry->unlinked = true;

@@ -51,10 +51,20 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
 {
    if (!name)
       return nullptr;
+   // Scripts ask for the same few names again and again (a dynamic field
+   // misses every time): remember the last answer.
+   if (name == mLastFieldName)
+      return mLastField;
+   const Field* found = nullptr;
    for (const Field& f : mFieldList)
       if (f.fieldName == name)
-         return &f;
-   return nullptr;
+      {
+         found = &f;
+         break;
+      }
+   mLastFieldName = name;
+   mLastField = found;
+   return found;
 }
 
 bool AbstractClassRep::isSubclassOf(const AbstractClassRep* other) const
@@ -98,6 +108,8 @@ void AbstractClassRep::initialize()
       ConsoleObject::sgFieldList().clear();
       walk->init();
       walk->mFieldList = ConsoleObject::sgFieldList();
+      walk->mLastFieldName = nullptr;
+      walk->mLastField = nullptr;
    }
    ConsoleObject::sgFieldList().clear();
 

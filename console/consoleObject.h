@@ -148,6 +148,10 @@ protected:
    FieldList mFieldList;
 
 private:
+   /// findField's last question and answer (cleared when the list is set).
+   mutable StringTableEntry mLastFieldName = nullptr;
+   mutable const Field* mLastField = nullptr;
+
    static AbstractClassRep* smClassList;
    static AbstractClassRep** smClassTable[NetClassGroupsCount][NetClassTypesCount];
    static U32 smClassCRC[NetClassGroupsCount];

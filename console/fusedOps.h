@@ -17,6 +17,9 @@
 //   LocalFloat                   Float{Add,Subtract}, StoreVariableFloat, FloatToNothing
 //   LocalFloat{Add,Subtract,     PushFloat f, SelectVariable v, LoadVariableFloat,          6
 //   Multiply,Divide}Const        Float{Add,...}                       (v op f)
+//   LocalFloat{Add,Subtract,     SelectVariable v, LoadVariableFloat, Float{Add,...}       4
+//   Multiply,Divide}Top                                                  (v op the top)
+//   FloatToIntRemainder          FloatToInt, IntRemainder                                  2
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
@@ -76,5 +79,10 @@ enum FusedOp : U32
    OP_JumpUnlessLocalFloatLess,
    OP_JumpUnlessLocalFloatLessEqual,
    OP_JumpUnlessLocalFloatNotEqual,
+   OP_LocalFloatAddTop,
+   OP_LocalFloatSubtractTop,
+   OP_LocalFloatMultiplyTop,
+   OP_LocalFloatDivideTop,
+   OP_FloatToIntRemainder,
    OP_FusedEnd
 };

@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+#include "console/codeBlock.h"
 #include "console/consoleNamespace.h"
 
 #include <string>
@@ -49,8 +50,10 @@ namespace ScriptEval
    /// first (not to the object itself) and returns true.
    bool callComponents(SimObject* object, StringTableEntry name, U32 argc, const char** argv);
    /// The method entry visible from the object's namespace chain, else from
-   /// its engine class's namespace chain.
-   void* lookupMethodEntry(SimObject* object, StringTableEntry name);
+   /// its engine class's namespace chain.  With a call site's cache, an
+   /// object of the namespace and class it last saw gets its entry without a
+   /// look-up (while the namespace generation stays).
+   void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr);
    /// Prints "  Object %s(%d) %s" for an unknown method.
    void printObjectChain(SimObject* object);
 

@@ -128,9 +128,12 @@ bool ScriptEval::callComponents(SimObject* object, StringTableEntry name, U32 ar
    return component != nullptr;
 }
 
-void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name)
+void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
+   const void* classRep = object->getClassRep();
+   if (site && site->generation == Namespace::getGeneration() && site->nameSpace == ns && site->classRep == classRep)
+      return site->entry;
    Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
    // An object whose namespace is not rooted in its class's (a behavior
    // takes its template's) still answers its engine class's methods.
@@ -140,6 +143,8 @@ void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name)
       if (classNs && classNs != ns)
          entry = classNs->lookup(name);
    }
+   if (site)
+      *site = CodeBlock::MethodSite{ ns, classRep, entry, Namespace::getGeneration() };
    return entry;
 }
 
