@@ -5,9 +5,9 @@
 #    bash bench/scriptVsLua.sh [build-dir]
 #
 # The build folder (default build-bench, a Release build made here when
-# missing) must hold tests/scripts/script_runner.  Times are the best of five
-# runs (user + system CPU seconds of the whole process to the microsecond,
-# start-up included).
+# missing) must hold tests/scripts/script_runner.  Times are the best of seven
+# runs, the two sides taking turns (user + system CPU seconds of the whole
+# process to the microsecond, start-up included).
 # The last column takes each side's start-up out first (the time of a program
 # that only prints): the engine loads its whole set of shared libraries
 # before the first script line runs, the Lua interpreter almost nothing.
@@ -29,29 +29,31 @@ lua5.4 "$here/scripts/generate.lua" "$work/generated.cs" "$work/generated.lua"
 luac5.4 -o "$work/generated.luac" "$work/generated.lua"
 "$runner" "$work/generated.cs" --print --dso "$work/generated.cs.dso" >/dev/null
 
-# best <output file> <command...>: prints the best CPU time of five runs
-# (user + system seconds of the child, read to the microsecond).
-best() {
-   local out="$1"; shift
-   python3 - "$out" "$@" <<'PY'
+# bestPair <ours output> <lua output> <our command> <lua command>: runs the
+# two commands in turn seven times and prints the best CPU time of each
+# (user + system seconds of the child, read to the microsecond).  Taking
+# turns lets both sides meet the same load on a shared machine.
+bestPair() {
+   python3 - "$@" <<'PY'
 import resource, subprocess, sys
-out, cmd = sys.argv[1], sys.argv[2:]
-best = None
-for _ in range(5):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    with open(out, "w") as f:
-        subprocess.run(cmd, stdout=f, stderr=subprocess.DEVNULL)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    best = t if best is None else min(best, t)
-print("%.3f" % best)
+outs, cmds = sys.argv[1:3], sys.argv[3:5]
+best = [None, None]
+for _ in range(7):
+    for side in (0, 1):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        with open(outs[side], "w") as f:
+            subprocess.run(["bash", "-c", cmds[side]], stdout=f, stderr=subprocess.DEVNULL)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        best[side] = t if best[side] is None else min(best[side], t)
+print("%.3f %.3f" % (best[0], best[1]))
 PY
 }
 
 echo 'echo("checksum 0");' >"$work/empty.cs"
 echo 'print("checksum 0")' >"$work/empty.lua"
-startOurs=$(best "$work/ours.out" "$runner" "$work/empty.cs" --print)
-startLua=$(best "$work/lua.out" lua5.4 "$work/empty.lua")
+read -r startOurs startLua < <(bestPair "$work/ours.out" "$work/lua.out" "'$runner' '$work/empty.cs' --print" \
+   "lua5.4 '$work/empty.lua'")
 echo "start-up: script $startOurs s, lua $startLua s"
 
 printf "%-22s %10s %10s %8s %14s  %s\n" "program" "script s" "lua s" "ratio" "w/o start-up" "checksum"
@@ -59,8 +61,7 @@ status=0
 run() {
    local name="$1" ours="$2" theirs="$3"
    local tOurs tLua
-   tOurs=$(best "$work/ours.out" bash -c "$ours")
-   tLua=$(best "$work/lua.out" bash -c "$theirs")
+   read -r tOurs tLua < <(bestPair "$work/ours.out" "$work/lua.out" "$ours" "$theirs")
    local sumOurs sumLua
    sumOurs=$(grep -m1 '^checksum' "$work/ours.out" || true)
    sumLua=$(grep -m1 '^checksum' "$work/lua.out" || true)

@@ -16,7 +16,6 @@
 namespace
 {
    CodeBlock* gBlockList = nullptr;
-   CodeBlock* gCurrentBlock = nullptr;
 
    // ---- Writing ----------------------------------------------------------------
 
@@ -158,14 +157,6 @@ void CodeBlock::freeContents()
    breakableRuns.clear();
 }
 
-void CodeBlock::release()
-{
-   if (refCount > 0)
-      refCount--;
-   if (refCount == 0)
-      delete this;
-}
-
 void CodeBlock::releaseGlobalPools()
 {
    delete[] globalStrings;
@@ -239,9 +230,9 @@ void CodeBlock::removeFromList()
 }
 
 CodeBlock* CodeBlock::getCodeBlockList() { return gBlockList; }
-StringTableEntry CodeBlock::getCurrentBlockName() { return gCurrentBlock ? gCurrentBlock->name : nullptr; }
-CodeBlock* CodeBlock::getCurrentBlock() { return gCurrentBlock; }
-void CodeBlock::setCurrentBlock(CodeBlock* block) { gCurrentBlock = block; }
+CodeBlock* CodeBlock::smCurrentBlock = nullptr;
+
+StringTableEntry CodeBlock::getCurrentBlockName() { return smCurrentBlock ? smCurrentBlock->name : nullptr; }
 
 void CodeBlock::setNames(const char* fileName, bool setFirstFolder)
 {
@@ -467,7 +458,7 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    if (words == 0 || words > r.remaining())
       return bad("code size does not fit the file");
    codeSize = words;
-   code = new CodeWord[words]();
+   code = new CodeWord[words];   // every word is read from the file below
    for (U32 i = 0; i < words; i++)
    {
       U8 b;

@@ -115,15 +115,21 @@ public:
 
    void retain() { refCount++; }
    /// Drops one reference; the block deletes itself at zero.
-   void release();
+   void release()
+   {
+      if (refCount > 0)
+         refCount--;
+      if (refCount == 0)
+         delete this;
+   }
 
    static CodeBlock* find(StringTableEntry name);
    void addToList();
    void removeFromList();
    static CodeBlock* getCodeBlockList();
    static StringTableEntry getCurrentBlockName();
-   static CodeBlock* getCurrentBlock();
-   static void setCurrentBlock(CodeBlock* block);
+   static CodeBlock* getCurrentBlock() { return smCurrentBlock; }
+   static void setCurrentBlock(CodeBlock* block) { smCurrentBlock = block; }
 
    // ---- Positions and the debugger ------------------------------------------
 
@@ -182,6 +188,7 @@ public:
    std::vector<StringTableEntry> slotNames;
 
 private:
+   static CodeBlock* smCurrentBlock;
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
    bool loadChecked(const U8* data, U32 size);

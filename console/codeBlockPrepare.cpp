@@ -34,12 +34,15 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   std::vector<bool> linePosition(codeSize, false);
+   std::vector<U8> linePosition(codeSize, 0);
    for (U32 i = 0; i < lineEntryCount; i++)
       if (lineMap[i * 2 + 1] < codeSize)
-         linePosition[lineMap[i * 2 + 1]] = true;
+         linePosition[lineMap[i * 2 + 1]] = 1;
 
-   // Walk the code once, collecting each function body's opcodes.
+   // Walk the code once, collecting each function body's opcodes (the
+   // lists are reused from one function to the next).
+   std::vector<StringTableEntry> names;
+   std::vector<OpAt> ops;
    U32 ip = 0;
    while (ip < codeSize)
    {
@@ -60,7 +63,8 @@ void CodeBlock::prepareForRun()
          return;
 
       // Slots: parameters first, then every other local the body selects.
-      std::vector<StringTableEntry> names;
+      names.clear();
+      ops.clear();
       auto slotOf = [&names](StringTableEntry name) {
          for (U32 i = 0; i < names.size(); i++)
             if (names[i] == name)
@@ -72,7 +76,6 @@ void CodeBlock::prepareForRun()
          if (isLocalName(code[bodyStart - params + i]))
             slotInfo[bodyStart - params + i] = slotOf(reinterpret_cast<StringTableEntry>(code[bodyStart - params + i])) + 1;
 
-      std::vector<OpAt> ops;
       for (U32 at = bodyStart; at < end;)
       {
          U32 bodyOp = U32(code[at]);
@@ -92,8 +95,8 @@ void CodeBlock::prepareForRun()
       slotInfo[entry + 1] = U32(slotNames.size());
       slotNames.insert(slotNames.end(), names.begin(), names.end());
 
-      // Fusing: match on the original opcodes first, rewrite afterwards.
-      std::vector<std::pair<U32, U32>> rewrites;
+      // Fusing: runs are matched on the original opcodes (kept in ops), so
+      // a rewrite never hides the start of a later run.
       auto runIsFree = [&](std::size_t first, std::size_t count) {
          if (first + count > ops.size())
             return false;
@@ -102,53 +105,84 @@ void CodeBlock::prepareForRun()
                return false;
          return true;
       };
-      auto opIs = [&](std::size_t k, U32 op) { return k < ops.size() && ops[k].op == op; };
+      auto opAt = [&](std::size_t k) { return k < ops.size() ? ops[k].op : U32(OP_NoConversion); };
+      auto between = [](U32 op, U32 low, U32 high) { return op >= low && op <= high; };
       for (std::size_t k = 0; k < ops.size(); k++)
       {
          U32 at = ops[k].pos;
-         U32 first = ops[k].op;
-         bool local = (first == OP_SelectVariable || first == OP_SelectVariableForWrite) && slotInfo[at + 1];
-         if (first == OP_PushFloat && opIs(k + 1, OP_SelectVariableForWrite) && slotInfo[ops[k + 1].pos + 1] &&
-             opIs(k + 2, OP_LoadVariableFloat) && (opIs(k + 3, OP_FloatAdd) || opIs(k + 3, OP_FloatSubtract)) &&
-             opIs(k + 4, OP_StoreVariableFloat) && opIs(k + 5, OP_FloatToNothing) && runIsFree(k, 6))
-            rewrites.push_back({ at, ops[k + 3].op == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat });
-         else if (first == OP_PushFloat && opIs(k + 1, OP_SelectVariable) && slotInfo[ops[k + 1].pos + 1] &&
-                  opIs(k + 2, OP_LoadVariableFloat) && k + 3 < ops.size() && ops[k + 3].op >= OP_FloatEqual &&
-                  ops[k + 3].op <= OP_FloatNotEqual && (opIs(k + 4, OP_JumpIfIntNonZero) || opIs(k + 4, OP_JumpIfIntZero)) &&
-                  runIsFree(k, 5))
-            rewrites.push_back({ at, (ops[k + 4].op == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqual : OP_JumpUnlessLocalFloatEqual) +
-                                        compareIndex(ops[k + 3].op) });
-         else if (first == OP_PushFloat && opIs(k + 1, OP_SelectVariable) && slotInfo[ops[k + 1].pos + 1] &&
-                  opIs(k + 2, OP_LoadVariableFloat) && k + 3 < ops.size() && ops[k + 3].op >= OP_FloatAdd &&
-                  ops[k + 3].op <= OP_FloatDivide && runIsFree(k, 4))
-            rewrites.push_back({ at, OP_LocalFloatAddConst + (ops[k + 3].op - OP_FloatAdd) });
-         else if (local && first == OP_SelectVariable && opIs(k + 1, OP_LoadVariableFloat) && k + 2 < ops.size() &&
-                  ops[k + 2].op >= OP_FloatAdd && ops[k + 2].op <= OP_FloatDivide && runIsFree(k, 3))
-            rewrites.push_back({ at, OP_LocalFloatAddTop + (ops[k + 2].op - OP_FloatAdd) });
-         else if (local && first == OP_SelectVariable && k + 1 < ops.size() && ops[k + 1].op >= OP_LoadVariableInt &&
-                  ops[k + 1].op <= OP_LoadVariableText && runIsFree(k, 2))
-            rewrites.push_back({ at, OP_LoadLocalInt + (ops[k + 1].op - OP_LoadVariableInt) });
-         else if (local && first == OP_SelectVariableForWrite && k + 1 < ops.size() &&
-                  ops[k + 1].op >= OP_StoreVariableInt && ops[k + 1].op <= OP_StoreVariableText && runIsFree(k, 2))
+         U32 fused = 0;
+         std::size_t length = 0;
+         U32 next = opAt(k + 1), next2 = opAt(k + 2), next3 = opAt(k + 3), next4 = opAt(k + 4);
+         switch (ops[k].op)
          {
-            U32 kind = ops[k + 1].op - OP_StoreVariableInt;
-            static const U32 drop[3] = { OP_IntToNothing, OP_FloatToNothing, OP_TextToNothing };
-            if (opIs(k + 2, drop[kind]) && runIsFree(k, 3))
-               rewrites.push_back({ at, OP_StoreLocalIntPop + kind });
-            else
-               rewrites.push_back({ at, OP_StoreLocalInt + kind });
+            case OP_PushFloat:
+            {
+               bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[k + 1].pos + 1];
+               if (!localNext || next2 != OP_LoadVariableFloat)
+                  break;
+               if (next == OP_SelectVariableForWrite)
+               {
+                  if ((next3 == OP_FloatAdd || next3 == OP_FloatSubtract) && next4 == OP_StoreVariableFloat &&
+                      opAt(k + 5) == OP_FloatToNothing)
+                     fused = next3 == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat, length = 6;
+               }
+               else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
+                        (next4 == OP_JumpIfIntNonZero || next4 == OP_JumpIfIntZero))
+                  fused = (next4 == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqual : OP_JumpUnlessLocalFloatEqual) +
+                          compareIndex(next3),
+                  length = 5;
+               else if (between(next3, OP_FloatAdd, OP_FloatDivide))
+                  fused = OP_LocalFloatAddConst + (next3 - OP_FloatAdd), length = 4;
+               break;
+            }
+            case OP_SelectVariable:
+               if (!slotInfo[at + 1])
+                  break;
+               if (next == OP_LoadVariableText && next2 == OP_Return)
+                  fused = OP_ReturnLocal, length = 3;
+               else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
+                  fused = OP_SelectLocalObjectField, length = 4;
+               else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
+                  fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
+               else if (between(next, OP_LoadVariableInt, OP_LoadVariableText))
+                  fused = OP_LoadLocalInt + (next - OP_LoadVariableInt), length = 2;
+               break;
+            case OP_SelectVariableForWrite:
+               if (slotInfo[at + 1] && between(next, OP_StoreVariableInt, OP_StoreVariableText))
+               {
+                  static const U32 drop[3] = { OP_IntToNothing, OP_FloatToNothing, OP_TextToNothing };
+                  U32 kind = next - OP_StoreVariableInt;
+                  if (next2 == drop[kind] && runIsFree(k, 3))
+                     fused = OP_StoreLocalIntPop + kind, length = 3;
+                  else
+                     fused = OP_StoreLocalInt + kind, length = 2;
+               }
+               break;
+            case OP_FloatToText:
+               if (next == OP_Return)
+                  fused = OP_ReturnFloat, length = 2;
+               else if (next == OP_ArgumentPush)
+                  fused = OP_FloatArgument, length = 2;
+               break;
+            case OP_IntToText:
+               if (next == OP_ArgumentPush)
+                  fused = OP_IntArgument, length = 2;
+               break;
+            case OP_FloatToInt:
+               if (next == OP_IntRemainder)
+                  fused = OP_FloatToIntRemainder, length = 2;
+               break;
+            case OP_FloatEqual: case OP_FloatGreater: case OP_FloatGreaterEqual:
+            case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
+               if (next == OP_JumpIfIntNonZero || next == OP_JumpIfIntZero)
+                  fused = (next == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) +
+                          compareIndex(ops[k].op),
+                  length = 2;
+               break;
          }
-         else if (first == OP_FloatToInt && opIs(k + 1, OP_IntRemainder) && runIsFree(k, 2))
-            rewrites.push_back({ at, OP_FloatToIntRemainder });
-         else if ((first == OP_FloatToText || first == OP_IntToText) && opIs(k + 1, OP_ArgumentPush) && runIsFree(k, 2))
-            rewrites.push_back({ at, first == OP_FloatToText ? OP_FloatArgument : OP_IntArgument });
-         else if (first >= OP_FloatEqual && first <= OP_FloatNotEqual &&
-                  (opIs(k + 1, OP_JumpIfIntNonZero) || opIs(k + 1, OP_JumpIfIntZero)) && runIsFree(k, 2))
-            rewrites.push_back(
-               { at, (ops[k + 1].op == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) + compareIndex(first) });
+         if (fused && runIsFree(k, length))
+            code[at] = fused;
       }
-      for (auto& rewrite : rewrites)
-         code[rewrite.first] = rewrite.second;
       ip = end;
    }
 }

@@ -593,6 +593,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_LocalFloatMultiplyTop,
       &&L_OP_LocalFloatDivideTop,
       &&L_OP_FloatToIntRemainder,
+      &&L_OP_SelectLocalObjectField,
+      &&L_OP_ReturnFloat,
+      &&L_OP_ReturnLocal,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by the low byte of an opcode word: every value that is no
@@ -1396,6 +1399,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;
             NEXT();
          }
+         case OP_ReturnFloat: L_OP_ReturnFloat:
+            STR.setFloatText(POP_FLOAT());
+            goto execFinished;
+         case OP_ReturnLocal: L_OP_ReturnLocal:
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {
             Dictionary::Entry* e;
@@ -1409,6 +1416,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setFloatText(e->fval);
             else
                STR.setText(e->type < 0 ? e->sval : e->getStringValue());
+            if (op == OP_ReturnLocal)
+               goto execFinished;
             ip += 2;
             NEXT();
          }
@@ -1518,6 +1527,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S64& b = TOP_INT();
             b = scriptIntRemainder(t, b);
             ip += 1;
+            NEXT();
+         }
+         case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
+         {
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
+            SELECTED_LOCAL();
+            const char* name = e ? e->getStringValue() : "";
+            prevObject = curObject;
+            SYNC();
+            curObject = ScriptEval::findObject(name);
+            RELOAD();
+            if (!curObject)
+               STR.setText(name);
+            prevField = curField;
+            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
+               prevFieldIndex = curFieldIndex;
+            curField = reinterpret_cast<StringTableEntry>(codeWords[ip + 4]);
+            curFieldIndex.clear();
+            ip += 5;
             NEXT();
          }
          case OP_FloatArgument: L_OP_FloatArgument:

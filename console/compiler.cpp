@@ -277,25 +277,6 @@ void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
 
 // ---- Opcode operands -------------------------------------------------------------------
 
-S32 scriptOpOperandCount(U32 op)
-{
-   switch (op)
-   {
-      case OP_DeclareFunction: return 6;
-      case OP_CreateObject: return 5;
-      case OP_AddObject: case OP_EndObject: return 1;
-      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
-      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return 1;
-      case OP_SelectVariable: case OP_SelectVariableForWrite: return 1;
-      case OP_FindChildByInternalName: case OP_SelectField: return 1;
-      case OP_PushInt: case OP_PushFloat: case OP_PushTaggedText: case OP_PushText: case OP_PushDocText:
-      case OP_PushIdentifier: return 1;
-      case OP_CallResolve: case OP_Call: return 3;
-      case OP_TextAdvanceWithChar: return 1;
-   }
-   return op < OP_NoConversion ? 0 : -1;
-}
-
 ScriptOperandKind scriptOpOperandKind(U32 op, U32 i)
 {
    switch (op)

@@ -206,13 +206,6 @@ void Dictionary::growSlots(U32 count)
    mSlotCapacity = capacity;
 }
 
-bool Dictionary::isInSlotStore(const Entry* entry) const
-{
-   std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
-   std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
-   return mSlotStore && at >= first && at < first + sizeof(Entry) * mSlotCapacity;
-}
-
 void Dictionary::linkEntry(Entry* entry)
 {
    hashTable->count++;
@@ -266,21 +259,7 @@ void Dictionary::freeEntries()
          entry->freeString();
    };
    if (mUnlinkedSlots)
-   {
-      for (U32 i = 0; i < slotCount; i++)
-      {
-         Entry* entry = slots[i];
-         if (entry && entry->unlinked)
-         {
-            entry->unlinked = false;
-            if (entry->bufferLen > 64)
-               entry->freeString();
-         }
-      }
-      if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
-         exprState->currentVariable = nullptr;
-      mUnlinkedSlots = false;
-   }
+      releaseUnlinkedSlots();
    slotCount = 0;
    if (!hashTable->count)
       return;   // nothing in the table: a call that used only its slots
@@ -555,45 +534,11 @@ ScriptEvalState::~ScriptEvalState()
       delete framePool[i];
 }
 
-void ScriptEvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
-{
-   // Frames come and go with every script call: reuse emptied ones.
-   Dictionary* frame;
-   if (!framePool.empty())
-   {
-      frame = framePool.last();
-      framePool.decrement();
-      frame->code = nullptr;
-      frame->ip = 0;
-   }
-   else
-      frame = new Dictionary(this);
-   frame->scopeName = frameName;
-   frame->scopeNamespace = ns;
-   stack.pushBack(frame);
-}
-
 void ScriptEvalState::pushFrameRef(S32 index)
 {
    if (index < 0 || U32(index) >= stack.size())
       return;
    stack.pushBack(new Dictionary(this, stack[U32(index)]));
-}
-
-void ScriptEvalState::popFrame()
-{
-   if (stack.empty())
-      return;
-   Dictionary* frame = stack.last();
-   stack.decrement();
-   // Emptying an owned table drops the selected variable when it lived there.
-   if (frame->hashTable->owner == frame && framePool.size() < MaxPooledFrames)
-   {
-      frame->reset();
-      framePool.pushBack(frame);
-   }
-   else
-      delete frame;
 }
 
 // ---- The Con:: variable interface ---------------------------------------------------------

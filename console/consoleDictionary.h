@@ -4,6 +4,9 @@
 #include "platform/types.h"
 #include "core/vector.h"
 
+#include <cstdint>
+#include <cstring>
+
 class Namespace;
 class CodeBlock;
 class SimObject;
@@ -166,6 +169,19 @@ public:
    void remove(Entry* entry);
    /// Deletes every entry; the table goes back to 15 buckets.
    void reset();
+   /// reset for a frame going back to the pool: quick when the call used
+   /// only its slots.
+   void resetForReuse()
+   {
+      if (!hashTable->count && hashTable->size == InitialBucketCount)
+      {
+         if (mUnlinkedSlots)
+            releaseUnlinkedSlots();
+         slotCount = 0;
+         return;
+      }
+      reset();
+   }
 
    /// Removes every variable whose full name matches the pattern ('*', '?',
    /// ignoring case).
@@ -206,8 +222,16 @@ public:
    {
       if (count > mSlotCapacity)
          growSlots(count);
-      for (U32 i = 0; i < count; i++)
-         slots[i] = nullptr;
+      // Most functions have a handful of locals: stores beat a memset call.
+      switch (count)
+      {
+         case 4: slots[3] = nullptr; [[fallthrough]];
+         case 3: slots[2] = nullptr; [[fallthrough]];
+         case 2: slots[1] = nullptr; [[fallthrough]];
+         case 1: slots[0] = nullptr; [[fallthrough]];
+         case 0: break;
+         default: std::memset(slots, 0, sizeof(Entry*) * count); break;
+      }
       slotCount = count;
       mSlotNames = names;
    }
@@ -246,7 +270,14 @@ private:
    /// Puts the slot entries that are not in the table yet into it (of the
    /// table's owner: references share its table).
    void linkSlots() const;
-   bool isInSlotStore(const Entry* entry) const;
+   bool isInSlotStore(const Entry* entry) const
+   {
+      std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
+      std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
+      return mSlotStore && at >= first && at < first + sizeof(Entry) * mSlotCapacity;
+   }
+   /// The slot entries that never joined the table go back to unused.
+   void releaseUnlinkedSlots();
    /// Links an entry into the table (no look-up; the count may grow it).
    void linkEntry(Entry* entry);
    U32 mSlotCapacity = 0;
@@ -284,11 +315,41 @@ public:
    Vector<Dictionary*> framePool;
    enum { MaxPooledFrames = 64 };
 
-   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   void pushFrame(StringTableEntry frameName, Namespace* ns)
+   {
+      // Frames come and go with every script call: reuse emptied ones.
+      Dictionary* frame;
+      if (!framePool.empty())
+      {
+         frame = framePool.last();
+         framePool.decrement();
+         frame->code = nullptr;
+         frame->ip = 0;
+      }
+      else
+         frame = new Dictionary(this);
+      frame->scopeName = frameName;
+      frame->scopeNamespace = ns;
+      stack.pushBack(frame);
+   }
    /// A new frame that shares the variables of the frame at stack index `index`.
    void pushFrameRef(S32 index);
-   /// Removes and deletes the innermost frame.
-   void popFrame();
+   /// Removes the innermost frame (emptied into the pool, or deleted).
+   void popFrame()
+   {
+      if (stack.empty())
+         return;
+      Dictionary* frame = stack.last();
+      stack.decrement();
+      // Emptying an owned table drops the selected variable when it lived there.
+      if (frame->hashTable->owner == frame && framePool.size() < MaxPooledFrames)
+      {
+         frame->resetForReuse();
+         framePool.pushBack(frame);
+      }
+      else
+         delete frame;
+   }
 
    U32 getStackDepth() const { return stack.size(); }
    /// The innermost frame; null at top level.
@@ -296,6 +357,24 @@ public:
 };
 
 extern ScriptEvalState gEvalState;
+
+inline void Dictionary::releaseUnlinkedSlots()
+{
+   for (U32 i = 0; i < slotCount; i++)
+   {
+      Entry* entry = slots[i];
+      if (entry && entry->unlinked)
+      {
+         entry->unlinked = false;
+         if (entry->bufferLen > 64)
+            entry->freeString();
+      }
+   }
+   if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
+      exprState->currentVariable = nullptr;
+   mUnlinkedSlots = false;
+}
+
 /// `$Con::warnUndefinedVariables`: warn when a script reads a variable that does not exist.
 extern bool gWarnUndefinedVariables;
 

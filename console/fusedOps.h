@@ -20,7 +20,13 @@
 //   LocalFloat{Add,Subtract,     SelectVariable v, LoadVariableFloat, Float{Add,...}       4
 //   Multiply,Divide}Top                                                  (v op the top)
 //   FloatToIntRemainder          FloatToInt, IntRemainder                                  2
+//   SelectLocalObjectField       SelectVariable v, LoadVariableText, SelectObjectByText,   6
+//                                SelectField f   (the object's name is written as the
+//                                current text only when no object has it: after a found
+//                                object the compiled code never reads that text)
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
+//   ReturnFloat                  FloatToText, Return                                       2
+//   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8
@@ -84,5 +90,8 @@ enum FusedOp : U32
    OP_LocalFloatMultiplyTop,
    OP_LocalFloatDivideTop,
    OP_FloatToIntRemainder,
+   OP_SelectLocalObjectField,
+   OP_ReturnFloat,
+   OP_ReturnLocal,
    OP_FusedEnd
 };

@@ -157,7 +157,41 @@ enum ScriptOperandKind : U8
 /// Number of fixed operand words that follow an opcode (DeclareFunction adds
 /// one identifier per parameter after its six fixed operands).  -1 for a
 /// value that is no opcode.
-S32 scriptOpOperandCount(U32 op);
+constexpr S32 scriptOpOperandCountOf(U32 op)
+{
+   switch (op)
+   {
+      case OP_DeclareFunction: return 6;
+      case OP_CreateObject: return 5;
+      case OP_AddObject: case OP_EndObject: return 1;
+      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
+      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return 1;
+      case OP_SelectVariable: case OP_SelectVariableForWrite: return 1;
+      case OP_FindChildByInternalName: case OP_SelectField: return 1;
+      case OP_PushInt: case OP_PushFloat: case OP_PushTaggedText: case OP_PushText: case OP_PushDocText:
+      case OP_PushIdentifier: return 1;
+      case OP_CallResolve: case OP_Call: return 3;
+      case OP_TextAdvanceWithChar: return 1;
+   }
+   return op < OP_NoConversion ? 0 : -1;
+}
+
+/// The same as a table: loaders walk every word of a block with it.
+struct ScriptOpOperandCounts
+{
+   S8 counts[OP_NoConversion];
+   constexpr ScriptOpOperandCounts() : counts()
+   {
+      for (U32 op = 0; op < OP_NoConversion; op++)
+         counts[op] = S8(scriptOpOperandCountOf(op));
+   }
+};
+inline constexpr ScriptOpOperandCounts kScriptOpOperandCounts{};
+
+inline S32 scriptOpOperandCount(U32 op)
+{
+   return op < OP_NoConversion ? kScriptOpOperandCounts.counts[op] : -1;
+}
 
 /// Kind of operand i (0-based) of an opcode; parameters of DeclareFunction
 /// (i >= 6) are identifiers.

@@ -187,77 +187,6 @@ bool StringStack::compare()
    return equal;
 }
 
-void StringStack::pushFrame()
-{
-   mUnwritten = false;
-   mFrames.push_back(U32(mSaved.size()));
-   mSaved.push_back({ mStart, NoNumber });
-   mNumber = NoNumber;
-   mStart += ReturnReserve;
-   mLen = 0;
-   ensure(U64(mStart) + 1);
-   mBuffer[mStart] = 0;
-}
-
-void StringStack::popFrame()
-{
-   if (mFrames.empty())
-      return;
-   U32 depth = mFrames.back();
-   mFrames.pop_back();
-   if (depth < mSaved.size())
-   {
-      mStart = mSaved[depth].start;
-      mSaved.resize(depth);
-   }
-   mLen = 0;
-   mNumber = NoNumber;
-   mUnwritten = false;
-   mBuffer[mStart] = 0;
-}
-
-void StringStack::pushNumberArgument(S32 value)
-{
-   ensure(U64(mStart) + NumberTextRoom + 1);
-   mUnwritten = false;
-   mBuffer[mStart] = 0;
-   mSaved.push_back({ mStart, S64(value) + UnwrittenBias });
-   mNumber = NoNumber;
-   mStart += NumberTextRoom;
-   mLen = 0;
-   mBuffer[mStart] = 0;
-}
-
-U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, bool texts)
-{
-   argv[0] = name ? name : "";
-   if (numbers)
-      numbers[0] = NoNumber;
-   U32 argc = 1;
-   if (mFrames.empty())
-      return argc;
-   // The frame's first saved start is its base; the argument texts follow.
-   std::size_t end = mSaved.size();
-   for (std::size_t i = mFrames.back() + 1; i < end && argc <= MaxArgs; i++)
-   {
-      S64 mark = mSaved[i].number;
-      char* text = mBuffer + mSaved[i].start;
-      if (mark > S64(INT32_MAX))
-      {
-         mark -= UnwrittenBias;
-         if (texts)
-         {
-            scriptFormatInt(text, NumberTextRoom, mark);
-            mSaved[i].number = mark;
-         }
-      }
-      if (numbers)
-         numbers[argc] = mark;
-      argv[argc++] = text;
-   }
-   return argc;
-}
-
 StringTableEntry StringStack::internCurrent()
 {
    return StringTable::insert(getStringValue());
@@ -306,9 +235,9 @@ void StringStack::restoreEntry(const EntryMark& mark)
 void StringStack::cutBack(std::size_t startDepth, std::size_t frameDepth)
 {
    if (mSaved.size() > startDepth)
-      mSaved.resize(startDepth);
+      mSaved.cutTo(startDepth);
    if (mFrames.size() > frameDepth)
-      mFrames.resize(frameDepth);
+      mFrames.cutTo(frameDepth);
 }
 
 // ---- Value stacks -------------------------------------------------------------------

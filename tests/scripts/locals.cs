@@ -56,3 +56,15 @@ echo(text(1 + 1, -3 * 2) SPC text(0.5 * 3, 1000000 * 1) SPC text(-0 * 1, 7));
 trace(true);
 text(2 * 2, 6 / 4);
 trace(false);
+
+// A local naming an object (by name or id), or holding words.
+new ScriptObject(LocalsProbe) { size = 3; };
+function fields(%o, %id)
+{
+   %v = "4 5 6";
+   %o.size = %o.size + 1;
+   %id.size = %id.size * 2;
+   %v.z = 9;
+   return %o.size SPC %v.y SPC %id.size SPC %v SPC %missing.size @ ".";
+}
+echo(fields("LocalsProbe", LocalsProbe.getId()));
