@@ -29,6 +29,10 @@ namespace
    // Set by a call whose result goes straight to a value stack: the run it
    // starts may return a number text without writing its digits.
    bool gCallerTakesNumber = false;
+   // Set by a method call: the object its first argument names, when that
+   // may be kept with the "this" variable (ScriptEval::findObject).
+   SimObject* gThisObjectHint = nullptr;
+   U32 gThisObjectGeneration = 0;
 
    // Counts a backward jump against the loop budget; true when scripts must stop.
    inline bool loopBudgetSpent(U32 target, U32 ip)
@@ -231,6 +235,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    ValueStacks& VS = gValueStacks;
    const bool callerTakesNumber = gCallerTakesNumber;
    gCallerTakesNumber = false;
+   SimObject* const thisObjectHint = gThisObjectHint;
+   gThisObjectHint = nullptr;
 
    if (gExecDepth == 0)
    {
@@ -313,7 +319,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          if (argNumbers && argNumbers[i + 1] != StringStack::NoNumber)
             e->setIntValue(S32(argNumbers[i + 1]));
          else
+         {
             e->setStringValue(argv[i + 1]);
+            if (i == 0 && thisObjectHint)
+            {
+               e->namedObject = thisObjectHint;
+               e->namedObjectGeneration = gThisObjectGeneration;
+            }
+         }
       }
       ip = ip + 6 + params;
       curStrings = functionStrings;
@@ -1144,11 +1157,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SimObject* savedThis = gEvalState.thisObject;
             SimObject* callThis = nullptr;
             bool isMethod = callKind == CallMethod;
+            SimObject* methodObjectHint = nullptr;
+            U32 methodObjectGeneration = 0;
             SimObject* object = nullptr;
             bool componentsTookCall = false;
             if (isMethod)
             {
-               object = callArgc > 1 ? ScriptEval::findObject(callArgv[1]) : nullptr;
+               bool keepable = false;
+               U32 generation = 0;
+               object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
+               methodObjectHint = keepable ? object : nullptr;
+               methodObjectGeneration = generation;
                if (!object)
                {
                   Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", positionText(at),
@@ -1191,6 +1210,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                const char* result = "";
                U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
                gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt;
+               gThisObjectHint = methodObjectHint;
+               gThisObjectGeneration = methodObjectGeneration;
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
                                               false, entry->mPackage, -1, callNumbers);
@@ -1199,6 +1220,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                // goes straight to the value stack when that is where it is
                // wanted next (as a callback's number result would).
                gCallerTakesNumber = false;
+               gThisObjectHint = nullptr;
                S64 number = result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
                STR.popFrame();
                if (number == StringStack::NoNumber)
@@ -1534,13 +1556,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry* e;
             SELECT_LOCAL(ip, false, e);
             SELECTED_LOCAL();
-            const char* name = e ? e->getStringValue() : "";
             prevObject = curObject;
-            SYNC();
-            curObject = ScriptEval::findObject(name);
-            RELOAD();
-            if (!curObject)
-               STR.setText(name);
+            if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               curObject = e->namedObject;
+            else
+            {
+               const char* name = e ? e->getStringValue() : "";
+               bool keepable;
+               U32 generation;
+               SYNC();
+               curObject = ScriptEval::findObject(name, &keepable, &generation);
+               RELOAD();
+               if (!curObject)
+                  STR.setText(name);
+               else if (e && keepable)
+               {
+                  e->namedObject = curObject;
+                  e->namedObjectGeneration = generation;
+               }
+            }
             prevField = curField;
             if (!curFieldIndex.empty() || !prevFieldIndex.empty())
                prevFieldIndex = curFieldIndex;

@@ -80,8 +80,7 @@ F32 Dictionary::Entry::getBoundFloat()
 
 void Dictionary::Entry::readNumbers()
 {
-   ival = Platform::atoi(sval);
-   fval = Platform::atof(sval);
+   Platform::atoiAndAtof(sval, ival, fval);
    numbersPending = false;
 }
 
@@ -114,6 +113,7 @@ void Dictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
       value = "";
+   namedObject = nullptr;
    if (type >= 0)
    {
       const char* argv[1] = {value};
@@ -162,6 +162,7 @@ void Dictionary::recycleEntry(Entry* entry)
    entry->numbersPending = false;
    entry->dataPtr = nullptr;
    entry->nextEntry = nullptr;
+   entry->namedObject = nullptr;
    gSpareEntries.entries.push_back(entry);
 }
 

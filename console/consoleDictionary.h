@@ -54,6 +54,11 @@ public:
       void* dataPtr = nullptr;
       /// A frame's slot entry that is not in its table yet (see slots).
       bool unlinked = false;
+      /// The object the text named when the interpreter last used it as an
+      /// object name, with the name generation it holds for
+      /// (ScriptEval::keptObjectValid); every change of the value drops it.
+      SimObject* namedObject = nullptr;
+      U32 namedObjectGeneration = 0;
 
       explicit Entry(StringTableEntry name);
       Entry() : Entry(nullptr) {}
@@ -97,6 +102,7 @@ public:
             setBoundInt(value);
             return;
          }
+         namedObject = nullptr;
          type = TypeInternalInt;
          ival = value;
          fval = F32(value);
@@ -111,6 +117,7 @@ public:
             setBoundFloat(value);
             return;
          }
+         namedObject = nullptr;
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
@@ -249,6 +256,7 @@ public:
       entry->dataPtr = nullptr;
       entry->nextEntry = nullptr;
       entry->unlinked = true;
+      entry->namedObject = nullptr;
       mUnlinkedSlots = true;
       slots[slot] = entry;
       return entry;

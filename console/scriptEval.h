@@ -39,6 +39,11 @@ namespace ScriptEval
 
    /// The object a text names (name, path or id); null for a text with a blank.
    SimObject* findObject(const char* text);
+   /// The same; keepable says whether the answer may be kept and reused
+   /// while keptObjectValid(object, keptGeneration) holds (true for a plain
+   /// name: it names that object while no name dictionary changes).
+   SimObject* findObject(const char* text, bool* keepable, U32* keptGeneration);
+   bool keptObjectValid(SimObject* object, U32 generation);
    /// Id of the first member of group whose internal name is name; 0 when none.
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
    /// The field's text, borrowed until the next field access (copy it before

@@ -37,6 +37,18 @@ namespace
 
 SimObject* ScriptEval::findObject(const char* text)
 {
+   return findObject(text, nullptr, nullptr);
+}
+
+bool ScriptEval::keptObjectValid(SimObject* object, U32 generation)
+{
+   return generation == ObjectNameDictionary::getGeneration() && !object->isDeletePending();
+}
+
+SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
+{
+   if (keepable)
+      *keepable = false;
    if (!text)
       return nullptr;
    // Plain names (no path, not an id) are remembered: method calls and field
@@ -51,6 +63,16 @@ SimObject* ScriptEval::findObject(const char* text)
    static CachedName cache[8];
    static CachedName* last = nullptr;
    U32 generation = ObjectNameDictionary::getGeneration();
+   // A plain name keeps naming the object it found while no name
+   // dictionary changes (and the object is not being deleted).
+   auto found = [&](SimObject* object) {
+      if (keepable && object)
+      {
+         *keepable = true;
+         *keptGeneration = generation;
+      }
+      return object;
+   };
    // The name found last, compared up to its terminator (stopping at the
    // first difference, so a shorter text is never read past its end).
    if (last && last->object && last->generation == generation && !last->object->isDeletePending())
@@ -59,7 +81,7 @@ SimObject* ScriptEval::findObject(const char* text)
       while (i < last->length && last->text[i] == text[i])
          i++;
       if (i == last->length && !text[i])
-         return last->object;
+         return found(last->object);
    }
    bool plainName = !(text[0] >= '0' && text[0] <= '9');
    U32 length = 0;
@@ -70,14 +92,16 @@ SimObject* ScriptEval::findObject(const char* text)
       if (text[length] == '/')
          plainName = false;
    }
-   if (!plainName || length >= sizeof(cache[0].text))
+   if (!plainName)
       return Sim::findObject(text);
+   if (length >= sizeof(cache[0].text))
+      return found(Sim::findObject(text));
    CachedName& slot = cache[(U8(text[0]) + length) & 7];
    if (slot.object && slot.generation == generation && slot.length == length && !std::memcmp(slot.text, text, length) &&
        !slot.object->isDeletePending())
    {
       last = &slot;
-      return slot.object;
+      return found(slot.object);
    }
    SimObject* object = Sim::findObject(text);
    if (object)
@@ -89,7 +113,7 @@ SimObject* ScriptEval::findObject(const char* text)
       slot.object = object;
       last = &slot;
    }
-   return object;
+   return found(object);
 }
 
 S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name, bool recursive, const char* position)

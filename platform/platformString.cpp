@@ -314,17 +314,42 @@ F64 atod(const char* text)
    return value;
 }
 
-F32 atof(const char* text)
+F32 narrowToF32(F64 value)
 {
    // Halfway between FLT_MAX and the next power of two: from here on the
-   // nearest float is infinity (converting such a double directly is undefined).
+   // nearest float is infinity.
    constexpr F64 overflow = 0x1.ffffffp+127;
-   F64 value = atod(text);
    if (value >= overflow)
       return HUGE_VALF;
    if (value <= -overflow)
       return -HUGE_VALF;
    return F32(value);
+}
+
+F32 atof(const char* text)
+{
+   return narrowToF32(atod(text));
+}
+
+void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
+{
+   F64 value;
+   const char* end = scanDecimal(text, &value);
+   floatValue = narrowToF32(value);
+   if (!end)
+   {
+      intValue = 0;
+      return;
+   }
+   // Without an exponent the whole part of the number is what atoi reads.
+   bool exponent = false;
+   for (const char* p = text; p < end; ++p)
+      if (*p == 'e' || *p == 'E')
+         exponent = true;
+   if (!exponent && value > -2147483648.0 && value < 2147483648.0)
+      intValue = S32(value);
+   else
+      intValue = atoi(text);
 }
 
 S32 scanFloats(const char* text, F32* values, S32 max)

@@ -109,6 +109,11 @@ namespace Platform
 
    /// As atof with double precision.
    F64 atod(const char* text);
+   /// The float nearest a double, as atof gives it: past the float range
+   /// +-infinity (converting such a double directly is undefined).
+   F32 narrowToF32(F64 value);
+   /// atoi and atof of one text, read in one pass when it is a plain decimal.
+   void atoiAndAtof(const char* text, S32& intValue, F32& floatValue);
 
    /// Reads one number as atod does and returns the position just after it;
    /// null (value 0) when no digits are there.  For reading lists of numbers.

@@ -158,6 +158,21 @@ TEST(PlatformNumbers, AtofReadsOnlyPlainDecimals)
    EXPECT_EQ(Platform::atod("0.1"), 0.1);
 }
 
+TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
+{
+   const char* texts[] = { "42", "  -17xyz", "+8", "", "abc", "0x1A", "3.9", "-3.9", "2147483647", "-2147483648",
+                           "2147483647.9999999999", "99999999999999", "-99999999999999", "1e3", "2.5E-1x", "-0.5",
+                           ".5", "5.", "1e39", "-1e300", "12345678901234567890", "7 8" };
+   for (const char* text : texts)
+   {
+      S32 i;
+      F32 f;
+      Platform::atoiAndAtof(text, i, f);
+      EXPECT_EQ(i, Platform::atoi(text)) << '"' << text << '"';
+      EXPECT_EQ(f, Platform::atof(text)) << '"' << text << '"';
+   }
+}
+
 TEST(PlatformNumbers, Atob)
 {
    struct Case { const char* text; bool value; };
