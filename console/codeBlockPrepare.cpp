@@ -168,6 +168,18 @@ void CodeBlock::prepareForRun()
                if (next == OP_ArgumentPush)
                   fused = OP_IntArgument, length = 2;
                break;
+            case OP_PushText:
+               if (next == OP_ArgumentPush)
+                  fused = OP_TextArgument, length = 2;
+               break;
+            case OP_PushIdentifier:
+               if (next == OP_ArgumentPush)
+                  fused = OP_IdentifierArgument, length = 2;
+               break;
+            case OP_TextTerminateRewind:
+               if (next == OP_StoreFieldText && next2 == OP_TextToNothing)
+                  fused = OP_StoreFieldTextDone, length = 3;
+               break;
             case OP_FloatToInt:
                if (next == OP_IntRemainder)
                   fused = OP_FloatToIntRemainder, length = 2;

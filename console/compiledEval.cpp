@@ -609,6 +609,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_SelectLocalObjectField,
       &&L_OP_ReturnFloat,
       &&L_OP_ReturnLocal,
+      &&L_OP_TextArgument,
+      &&L_OP_IdentifierArgument,
+      &&L_OP_StoreFieldTextDone,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by the low byte of an opcode word: every value that is no
@@ -1583,6 +1586,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 5;
             NEXT();
          }
+         case OP_TextArgument: L_OP_TextArgument:
+            STR.setText(curStrings + codeWords[ip]);
+            STR.advanceChar(0);
+            ip += 2;
+            NEXT();
+         case OP_IdentifierArgument: L_OP_IdentifierArgument:
+            STR.setText(identText(codeWords[ip]));
+            STR.advanceChar(0);
+            ip += 2;
+            NEXT();
+         case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
+            STR.rewindTerminate();
+            SYNC();
+            storeField();
+            RELOAD();
+            ip += 2;
+            NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
          {
             F64 value = POP_FLOAT();

@@ -26,6 +26,9 @@
 //                                object the compiled code never reads that text)
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2
+//   TextArgument                 PushText s, ArgumentPush                                  3
+//   IdentifierArgument           PushIdentifier i, ArgumentPush                            3
+//   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
@@ -93,5 +96,8 @@ enum FusedOp : U32
    OP_SelectLocalObjectField,
    OP_ReturnFloat,
    OP_ReturnLocal,
+   OP_TextArgument,
+   OP_IdentifierArgument,
+   OP_StoreFieldTextDone,
    OP_FusedEnd
 };
