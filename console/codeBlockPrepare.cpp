@@ -3,6 +3,7 @@
 
 #include "console/fusedOps.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,31 @@ namespace
    {
       const char* name = reinterpret_cast<const char*>(word);
       return name && name[0] != '$';
+   }
+
+   // True when text is exactly what "%d" prints for some S32 (no sign but a
+   // leading "-", no leading zero, no "-0"): such a text and its number
+   // stand for each other.
+   bool isIntegerText(const char* text, S32& value)
+   {
+      const char* p = text;
+      bool negative = *p == '-';
+      if (negative)
+         p++;
+      if (*p < '0' || *p > '9' || (*p == '0' && (p[1] || negative)))
+         return false;
+      S64 magnitude = 0;
+      for (; *p; p++)
+      {
+         if (*p < '0' || *p > '9' || p - text > 11)
+            return false;
+         magnitude = magnitude * 10 + (*p - '0');
+      }
+      S64 signedValue = negative ? -magnitude : magnitude;
+      if (signedValue < S64(INT32_MIN) || signedValue > S64(INT32_MAX))
+         return false;
+      value = S32(signedValue);
+      return true;
    }
 
    U32 compareIndex(U32 op)
@@ -170,7 +196,17 @@ void CodeBlock::prepareForRun()
                break;
             case OP_PushText:
                if (next == OP_ArgumentPush)
-                  fused = OP_TextArgument, length = 2;
+               {
+                  S32 value;
+                  U32 offset = U32(code[at + 1]);
+                  if (offset < functionStringsSize && isIntegerText(functionStrings + offset, value))
+                  {
+                     slotInfo[at + 1] = U32(value);
+                     fused = OP_NumberTextArgument, length = 2;
+                  }
+                  else
+                     fused = OP_TextArgument, length = 2;
+               }
                break;
             case OP_PushIdentifier:
                if (next == OP_ArgumentPush)

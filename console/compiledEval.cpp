@@ -612,6 +612,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_TextArgument,
       &&L_OP_IdentifierArgument,
       &&L_OP_StoreFieldTextDone,
+      &&L_OP_NumberTextArgument,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by the low byte of an opcode word: every value that is no
@@ -1589,6 +1590,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_TextArgument: L_OP_TextArgument:
             STR.setText(curStrings + codeWords[ip]);
             STR.advanceChar(0);
+            ip += 2;
+            NEXT();
+         case OP_NumberTextArgument: L_OP_NumberTextArgument:
+            STR.pushNumberArgument(S32(slotWords[ip]));
             ip += 2;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:

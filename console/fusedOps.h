@@ -28,6 +28,8 @@
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3
 //   IdentifierArgument           PushIdentifier i, ArgumentPush                            3
+//   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
+//                                of a number (slotInfo at s holds it): pushed as a number
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
@@ -99,5 +101,6 @@ enum FusedOp : U32
    OP_TextArgument,
    OP_IdentifierArgument,
    OP_StoreFieldTextDone,
+   OP_NumberTextArgument,
    OP_FusedEnd
 };

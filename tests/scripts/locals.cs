@@ -53,6 +53,7 @@ function text(%a, %b)
    return strlen(%a) @ ":" @ %a @ "," @ %b;
 }
 echo(text(1 + 1, -3 * 2) SPC text(0.5 * 3, 1000000 * 1) SPC text(-0 * 1, 7));
+echo(text("007", "12") SPC text("-0", "-2147483648") SPC text("2147483648", 5));
 trace(true);
 text(2 * 2, 6 / 4);
 trace(false);
