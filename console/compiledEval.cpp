@@ -1150,7 +1150,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 3;
 
             // A script function binds numbered arguments without their text.
-            bool argTexts = !(callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType &&
+            // A method call needs the text of its object argument, and every
+            // text only when something other than a script function takes it.
+            bool argTexts = !((callKind == CallMethod ||
+                               (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
                               !gEvalState.traceOn);
             U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
             if (gEvalState.getCurrentFrame())
@@ -1169,6 +1172,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                bool keepable = false;
                U32 generation = 0;
+               if (!argTexts && callArgc > 1 && callNumbers[1] != StringStack::NoNumber)
+                  STR.writeUnwrittenArgs();
                object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
                methodObjectHint = keepable ? object : nullptr;
                methodObjectGeneration = generation;
@@ -1183,8 +1188,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.thisObject = object;
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(object);
-               if (!noCalls)
-                  componentsTookCall = ScriptEval::callComponents(object, fnName, callArgc, callArgv);
+               if (!noCalls && ScriptEval::routesToComponents(object, fnName))
+               {
+                  if (!argTexts)
+                  {
+                     STR.writeUnwrittenArgs();
+                     argTexts = true;
+                  }
+                  componentsTookCall = ScriptEval::callComponents(object, callArgc, callArgv);
+               }
                entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, methodSiteAt(at)));
             }
             else if (callKind == CallParent)
@@ -1209,6 +1221,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                break;
             }
 
+            if (!argTexts && entry->mType != Namespace::Entry::ScriptFunctionType)
+               STR.writeUnwrittenArgs();
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
                const char* result = "";

@@ -154,15 +154,7 @@ void Dictionary::recycleEntry(Entry* entry)
    }
    if (entry->bufferLen > SpareEntries::MaxKeptBuffer)
       entry->freeString();
-   if (entry->bufferLen)
-      entry->sval[0] = 0;
-   entry->type = Entry::TypeInternalString;
-   entry->ival = 0;
-   entry->fval = 0;
-   entry->numbersPending = false;
-   entry->dataPtr = nullptr;
-   entry->nextEntry = nullptr;
-   entry->namedObject = nullptr;
+   entry->clearValue();
    gSpareEntries.entries.push_back(entry);
 }
 

@@ -138,6 +138,20 @@ public:
 
       /// Drops the own text back to the shared empty text.
       void freeString();
+      /// An unbound empty text again, out of any table (a small text buffer
+      /// is kept for the next value).
+      void clearValue()
+      {
+         type = TypeInternalString;
+         if (bufferLen)
+            sval[0] = 0;
+         ival = 0;
+         fval = 0;
+         numbersPending = false;
+         dataPtr = nullptr;
+         nextEntry = nullptr;
+         namedObject = nullptr;
+      }
    };
 
    struct HashTableData
@@ -247,16 +261,8 @@ public:
    {
       Entry* entry = &mSlotStore[slot];
       entry->name = mSlotNames[slot];
-      entry->type = Entry::TypeInternalString;
-      if (entry->bufferLen)
-         entry->sval[0] = 0;
-      entry->ival = 0;
-      entry->fval = 0;
-      entry->numbersPending = false;
-      entry->dataPtr = nullptr;
-      entry->nextEntry = nullptr;
+      entry->clearValue();
       entry->unlinked = true;
-      entry->namedObject = nullptr;
       mUnlinkedSlots = true;
       slots[slot] = entry;
       return entry;

@@ -50,10 +50,12 @@ namespace ScriptEval
    /// running anything else).
    const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
    void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
-   /// When the object routes the method to its components (a component
-   /// answering canHandleMethod with routing -2), passes the call to them
-   /// first (not to the object itself) and returns true.
-   bool callComponents(SimObject* object, StringTableEntry name, U32 argc, const char** argv);
+   /// True when the object routes the method to its components (a
+   /// component answering canHandleMethod with routing -2).
+   bool routesToComponents(SimObject* object, StringTableEntry name);
+   /// Passes such a call to the components first (not to the object itself);
+   /// true when there were components to take it.
+   bool callComponents(SimObject* object, U32 argc, const char** argv);
    /// The method entry visible from the object's namespace chain, else from
    /// its engine class's namespace chain.  With a call site's cache, an
    /// object of the namespace and class it last saw gets its entry without a

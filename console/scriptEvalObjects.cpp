@@ -141,11 +141,14 @@ void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const
    object->setDataField(field, index, value);
 }
 
-bool ScriptEval::callComponents(SimObject* object, StringTableEntry name, U32 argc, const char** argv)
+bool ScriptEval::routesToComponents(SimObject* object, StringTableEntry name)
 {
    S32 routing = 0;
-   if (!object->canHandleMethod(name, routing) || routing != -2)
-      return false;
+   return object->canHandleMethod(name, routing) && routing == -2;
+}
+
+bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
+{
    DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object);
    if (component)
       component->callMethod(S32(argc), argv, false);

@@ -187,6 +187,18 @@ bool StringStack::compare()
    return equal;
 }
 
+void StringStack::writeUnwrittenArgs()
+{
+   if (mFrames.empty())
+      return;
+   for (std::size_t i = mFrames.back() + 1; i < mSaved.size(); i++)
+      if (mSaved[i].number > S64(INT32_MAX))
+      {
+         mSaved[i].number -= UnwrittenBias;
+         scriptFormatInt(mBuffer + mSaved[i].start, NumberTextRoom, mSaved[i].number);
+      }
+}
+
 StringTableEntry StringStack::internCurrent()
 {
    return StringTable::insert(getStringValue());

@@ -146,6 +146,9 @@ public:
    /// pushed by pushNumberArgument keep their digits unwritten and their
    /// argv entries must not be read: only their marks count.
    U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
+   /// Writes the digits of the top frame's arguments that getArgs left
+   /// unwritten: their argv entries become their texts.
+   void writeUnwrittenArgs();
 
    /// Interns the current text ignoring case.
    StringTableEntry internCurrent();

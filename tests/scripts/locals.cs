@@ -69,3 +69,11 @@ function fields(%o, %id)
    return %o.size SPC %v.y SPC %id.size SPC %v SPC %missing.size @ ".";
 }
 echo(fields("LocalsProbe", LocalsProbe.getId()));
+
+// Numbers handed to methods: a script method binds them, an engine method reads their text.
+function LocalsProbe::twice(%this, %n)
+{
+   return %n * 2;
+}
+LocalsProbe.setFieldValue("level", 7);
+echo(LocalsProbe.twice(21) SPC LocalsProbe.twice(2 + 3) SPC LocalsProbe.level SPC LocalsProbe.getFieldValue("level"));
