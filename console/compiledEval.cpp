@@ -424,7 +424,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    auto storeField = [&]() {
          if (curObject)
          {
-            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+            // A text written from a number hands the number along.
+            const char* text = STR.getStringValue();
+            F64 number = F64(STR.getNumber());
+            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), text,
+                                       STR.getNumber() != StringStack::NoNumber ? &number : nullptr);
             return;
          }
          S32 index = componentIndex(curField);
@@ -972,6 +976,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
          case OP_LoadFieldText: L_OP_LoadFieldText:
          {
+            if (curObject && op == OP_LoadFieldFloat)
+            {
+               SYNC();
+               F64 number = ScriptEval::getObjectFieldNumber(curObject, curField, curFieldIndex.c_str());
+               RELOAD();
+               PUSH_FLOAT(number);
+               NEXT();
+            }
             bool isComponent = !curObject;
             const char* value = "";
             std::string word;

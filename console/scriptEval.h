@@ -49,7 +49,11 @@ namespace ScriptEval
    /// The field's text, borrowed until the next field access (copy it before
    /// running anything else).
    const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
-   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
+   /// atod of the field's text (kept with a dynamic field while it holds).
+   F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index);
+   /// number, when given, is what atod reads from value.
+   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                       const F64* number = nullptr);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
    bool routesToComponents(SimObject* object, StringTableEntry name);

@@ -136,9 +136,15 @@ const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field
    return object->getDataField(field, index);
 }
 
-void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
+F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index)
 {
-   object->setDataField(field, index, value);
+   return object->getDataFieldNumber(field, index);
+}
+
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                                const F64* number)
+{
+   object->setDataField(field, index, value, number);
 }
 
 bool ScriptEval::routesToComponents(SimObject* object, StringTableEntry name)

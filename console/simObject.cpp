@@ -99,7 +99,23 @@ const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
    return nullptr;
 }
 
-void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value)
+bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
+{
+   for (Entry* walk = mBuckets[Con::hashPointer(slotName) % HashTableSize]; walk; walk = walk->next)
+      if (walk->slotName == slotName)
+      {
+         if (!walk->numberKnown)
+         {
+            walk->number = Platform::atod(walk->value);
+            walk->numberKnown = true;
+         }
+         number = walk->number;
+         return true;
+      }
+   return false;
+}
+
+void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)
 {
    Entry** link = &mBuckets[Con::hashPointer(slotName) % HashTableSize];
    for (; *link; link = &(*link)->next)
@@ -119,6 +135,8 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
       // place; memmove, since it may be a part of the old text itself.
       dsize_t length = Platform::strlen(value);
       dsize_t oldLength = Platform::strlen(entry->value);
+      entry->numberKnown = number != nullptr;
+      entry->number = number ? *number : 0;
       if (length <= oldLength && oldLength - length < 64)
       {
          std::memmove(entry->value, value, length + 1);
@@ -135,6 +153,8 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
    entry->slotName = slotName;
    entry->value = copyText(value);
    entry->next = nullptr;
+   entry->numberKnown = number != nullptr;
+   entry->number = number ? *number : 0;
    *link = entry;
    mCount++;
 }
@@ -542,7 +562,19 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    return "";
 }
 
-void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value)
+F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index)
+{
+   if (!slotName)
+      return 0;
+   if ((mFlags & ModStaticFields) && getClassRep()->findField(slotName))
+      return Platform::atod(getDataField(slotName, index));
+   F64 number = 0;
+   if ((mFlags & ModDynamicFields) && mFieldDictionary)
+      mFieldDictionary->getFieldNumber(hasIndex(index) ? joinedFieldName(slotName, index) : slotName, number);
+   return number;
+}
+
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number)
 {
    if (!slotName)
       return;
@@ -577,7 +609,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
       if (!mFieldDictionary)
          mFieldDictionary = new DynamicFieldTable;
       StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
-      mFieldDictionary->setFieldValue(name, value);
+      mFieldDictionary->setFieldValue(name, value, number);
    }
 }
 

@@ -28,6 +28,10 @@ public:
       StringTableEntry slotName;
       char* value;   ///< owned, never null while in the table
       Entry* next;
+      /// What atod reads from value, once known (scripts read counters and
+      /// the like as numbers again and again).
+      F64 number;
+      bool numberKnown;
    };
 
    DynamicFieldTable() {}
@@ -38,8 +42,11 @@ public:
    /// The value of the field, null when absent.
    const char* getFieldValue(StringTableEntry slotName) const;
    /// An empty or null value removes the entry; a new name appends one; an
-   /// existing name gets a fresh copy of the value.
-   void setFieldValue(StringTableEntry slotName, const char* value);
+   /// existing name gets a fresh copy of the value.  number, when given, is
+   /// what atod reads from value (its writer knows it).
+   void setFieldValue(StringTableEntry slotName, const char* value, const F64* number = nullptr);
+   /// atod of the field's value (read once per value); false when absent.
+   bool getFieldNumber(StringTableEntry slotName, F64& number);
    U32 getCount() const { return mCount; }
    /// The index-th entry in table order, null past the end.
    const Entry* entryAt(U32 index) const;
@@ -187,10 +194,13 @@ public:
    /// Never null: "" when there is no such field.  The text is borrowed
    /// (a return buffer or the table's copy): copy it before the next call.
    const char* getDataField(StringTableEntry slotName, const char* index);
+   /// atod of getDataField, without reading the text again while a dynamic
+   /// field keeps its value.
+   F64 getDataFieldNumber(StringTableEntry slotName, const char* index);
    /// Sets a static field through its type (set callback may refuse), or a
    /// dynamic field (an empty value removes it).  Static assignments always
    /// reach onStaticFieldModified.
-   void setDataField(StringTableEntry slotName, const char* index, const char* value);
+   void setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number = nullptr);
    /// The console type id of a static field, 0 when there is none.
    S32 getFieldType(StringTableEntry slotName);
    DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }

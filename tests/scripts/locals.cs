@@ -77,3 +77,20 @@ function LocalsProbe::twice(%this, %n)
 }
 LocalsProbe.setFieldValue("level", 7);
 echo(LocalsProbe.twice(21) SPC LocalsProbe.twice(2 + 3) SPC LocalsProbe.level SPC LocalsProbe.getFieldValue("level"));
+
+// A field read as a number follows every change of its text.
+function fieldNumbers(%o)
+{
+   %o.n = 5;
+   %a = %o.n + 1;
+   %o.n = "2.5";
+   %b = %o.n * 2;
+   %o.setFieldValue("n", "7x");
+   %c = %o.n + 0;
+   %o.n = "abc";
+   %d = %o.n + 0;
+   %o.arr[2] = 5;
+   %o.arr[2] = %o.arr[2] + 1;
+   return %a SPC %b SPC %c SPC %d SPC %o.arr2 SPC %o.arr[2] * 10;
+}
+echo(fieldNumbers(LocalsProbe));
