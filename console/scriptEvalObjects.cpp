@@ -73,25 +73,16 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       }
       return object;
    };
-   // The name found last, compared up to its terminator (stopping at the
-   // first difference, so a shorter text is never read past its end).
-   if (last && last->object && last->generation == generation && !last->object->isDeletePending())
-   {
-      U32 i = 0;
-      while (i < last->length && last->text[i] == text[i])
-         i++;
-      if (i == last->length && !text[i])
-         return found(last->object);
-   }
+   std::size_t length = std::strlen(text);
+   // The name found last.
+   if (last && last->object && last->generation == generation && last->length == length &&
+       !std::memcmp(last->text, text, length) && !last->object->isDeletePending())
+      return found(last->object);
    bool plainName = !(text[0] >= '0' && text[0] <= '9');
-   U32 length = 0;
-   for (; text[length]; length++)
-   {
-      if (text[length] == ' ')
-         return nullptr;
-      if (text[length] == '/')
-         plainName = false;
-   }
+   if (std::memchr(text, ' ', length))
+      return nullptr;
+   if (std::memchr(text, '/', length))
+      plainName = false;
    if (!plainName)
       return Sim::findObject(text);
    if (length >= sizeof(cache[0].text))
