@@ -676,18 +676,21 @@ const char* CodeBlock::positionText(U32 ip) const
 void CodeBlock::buildBreakableRuns()
 {
    breakableRuns.clear();
-   S32 prev = -1;
+   // Line numbers come from the file: work in 64 bits so that a damaged
+   // map gives odd runs, never an overflow.
+   S64 prev = -1;
    S32 run = 0;
    for (U32 i = 0; i < lineEntryCount; i++)
    {
-      S32 line = S32(lineMap[i * 2]);
+      S64 line = S32(lineMap[i * 2]);
       if (line == prev + 1)
          run++;
       else
       {
          if (run)
             breakableRuns.push_back(run);
-         breakableRuns.push_back(line - getMax(prev, 0) - 1);
+         S64 skip = line - getMax(prev, S64(0)) - 1;
+         breakableRuns.push_back(S32(getMax(getMin(skip, S64(INT32_MAX)), S64(INT32_MIN))));
          run = 1;
       }
       prev = line;

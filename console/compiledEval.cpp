@@ -985,28 +985,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                NEXT();
             }
             bool isComponent = !curObject;
-            const char* value = "";
-            std::string word;
-            SYNC();
-            if (curObject)
-               value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
-            else
             {
-               S32 index = componentIndex(curField);
-               std::string whole = (prevObject && prevField) ? ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str())
-                                                             : std::string(STR.getStringValue());
-               if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
-                  value = word.c_str();
-            }
-            RELOAD();
-            if (op == OP_LoadFieldText)
-               STR.setText(value);
-            else if (op == OP_LoadFieldFloat)
-               PUSH_FLOAT(Platform::atod(value));
-            else
-            {
-               S32 v = Platform::atoi(value);
-               PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
+               // Texts with destructors end before NEXT's computed goto.
+               const char* value = "";
+               std::string word;
+               SYNC();
+               if (curObject)
+                  value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
+               else
+               {
+                  S32 index = componentIndex(curField);
+                  std::string whole = (prevObject && prevField)
+                                         ? ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str())
+                                         : std::string(STR.getStringValue());
+                  if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
+                     value = word.c_str();
+               }
+               RELOAD();
+               if (op == OP_LoadFieldText)
+                  STR.setText(value);
+               else if (op == OP_LoadFieldFloat)
+                  PUSH_FLOAT(Platform::atod(value));
+               else
+               {
+                  S32 v = Platform::atoi(value);
+                  PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
+               }
             }
             NEXT();
          }
