@@ -232,6 +232,15 @@ dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
    char* end = tmp + sizeof(tmp);
    char* p = end;
    U64 mag = value < 0 ? U64(0) - U64(value) : U64(value);
+   // Script numbers nearly always fit 32 bits, whose division is cheaper.
+   for (U32 small = U32(mag); mag < 0x100000000ull && small >= 100; mag = small)
+   {
+      U32 two = small % 100;
+      small /= 100;
+      p -= 2;
+      p[0] = pairs[two * 2];
+      p[1] = pairs[two * 2 + 1];
+   }
    while (mag >= 100)
    {
       U32 two = U32(mag % 100);

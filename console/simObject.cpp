@@ -133,8 +133,8 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
       }
       // A value no longer than the old one (counters, flags) is written in
       // place; memmove, since it may be a part of the old text itself.
-      dsize_t length = Platform::strlen(value);
-      dsize_t oldLength = Platform::strlen(entry->value);
+      dsize_t length = std::strlen(value);
+      dsize_t oldLength = std::strlen(entry->value);
       entry->numberKnown = number != nullptr;
       entry->number = number ? *number : 0;
       if (length <= oldLength && oldLength - length < 64)
