@@ -37,6 +37,7 @@
 #include <vector>
 
 class Stream;
+class SimObject;
 class Namespace;
 
 /// Version written into and expected of compiled script files.
@@ -163,13 +164,18 @@ public:
    CallSite* newCallSite(StringTableEntry nameSpace);
 
    /// Cache of a method call site: the entry found for objects of one
-   /// namespace and class.  Valid while the namespace generation stays.
+   /// namespace and class (valid while the namespace generation stays), and
+   /// the object that a plain name written at the call site named (valid
+   /// while ScriptEval::keptObjectValid says so).
    struct MethodSite
    {
       const void* nameSpace = nullptr;   ///< Namespace* of the object
       const void* classRep = nullptr;    ///< AbstractClassRep* of the object
       void* entry = nullptr;             ///< Namespace::Entry*, null when not found
       U32 generation = 0;
+      StringTableEntry objectName = nullptr;
+      SimObject* object = nullptr;
+      U32 objectGeneration = 0;
    };
    /// The cache of the method call whose opcode is at position at (kept in
    /// slotInfo at its namespace operand); null when the block has no side

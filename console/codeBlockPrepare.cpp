@@ -185,7 +185,12 @@ void CodeBlock::prepareForRun()
                }
                break;
             case OP_FloatToText:
-               if (next == OP_Return)
+               if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[k + 2].pos + 1] &&
+                   next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(k + 5) == OP_SelectField &&
+                   opAt(k + 6) == OP_TextTerminateRewind && opAt(k + 7) == OP_StoreFieldText &&
+                   opAt(k + 8) == OP_TextToNothing)
+                  fused = OP_StoreFloatToLocalObjectField, length = 9;
+               else if (next == OP_Return)
                   fused = OP_ReturnFloat, length = 2;
                else if (next == OP_ArgumentPush)
                   fused = OP_FloatArgument, length = 2;

@@ -411,6 +411,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    std::vector<ObjectCreation>& creations = registers.creations;
    StringTableEntry curField = nullptr;
    StringTableEntry prevField = nullptr;
+   // Where the last identifier argument's text went, until a call or an
+   // object creation takes its argument frame: lets a method call on a
+   // name written in the code find its object through the call site.
+   const char* identifierArgText = nullptr;
+   StringTableEntry identifierArgName = nullptr;
    std::string& curFieldIndex = registers.curFieldIndex;
    std::string& prevFieldIndex = registers.prevFieldIndex;
    std::string& pendingFunctionDoc = registers.pendingFunctionDoc;
@@ -617,6 +622,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_IdentifierArgument,
       &&L_OP_StoreFieldTextDone,
       &&L_OP_NumberTextArgument,
+      &&L_OP_StoreFloatToLocalObjectField,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by the low byte of an opcode word: every value that is no
@@ -681,6 +687,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_CreateObject: L_OP_CreateObject:
          {
+            identifierArgText = nullptr;
             StringTableEntry parentName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             bool isDatablock = codeWords[ip + 1] != 0;
             bool isInternalName = codeWords[ip + 2] != 0;
@@ -1132,6 +1139,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 at = ip - 1;
             StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             U32 callKind = U32(codeWords[ip + 2]);
+            const char* namedArgText = identifierArgText;
+            identifierArgText = nullptr;
             Namespace::Entry* entry = nullptr;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
@@ -1190,7 +1199,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 generation = 0;
                if (!argTexts && callArgc > 1 && callNumbers[1] != StringStack::NoNumber)
                   STR.writeUnwrittenArgs();
-               object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
+               MethodSite* objectSite = methodSiteAt(at);
+               bool fromName = callArgc > 1 && namedArgText && callArgv[1] == namedArgText && objectSite;
+               if (fromName && objectSite->object && objectSite->objectName == identifierArgName &&
+                   ScriptEval::keptObjectValid(objectSite->object, objectSite->objectGeneration))
+               {
+                  object = objectSite->object;
+                  keepable = true;
+                  generation = objectSite->objectGeneration;
+               }
+               else
+               {
+                  object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
+                  if (fromName && keepable)
+                  {
+                     objectSite->objectName = identifierArgName;
+                     objectSite->object = object;
+                     objectSite->objectGeneration = generation;
+                  }
+               }
                methodObjectHint = keepable ? object : nullptr;
                methodObjectGeneration = generation;
                if (!object)
@@ -1622,11 +1649,40 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.advanceChar(0);
             ip += 2;
             NEXT();
+         case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
+         {
+            // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
+            U32 slot = slots ? slotWords[ip + 2] : 0;
+            Dictionary::Entry* e = slot ? slots[slot - 1] : nullptr;
+            if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+            {
+               // Run as FloatToText, then the rest of the run as it stands.
+               STR.setFloatText(POP_FLOAT());
+               NEXT();
+            }
+            // The registers and the current text as the run leaves them.
+            STR.setFloatText(POP_FLOAT());
+            gEvalState.currentVariable = e;
+            prevObject = nullptr;
+            curObject = e->namedObject;
+            prevField = curField;
+            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
+               prevFieldIndex = curFieldIndex;
+            curField = reinterpret_cast<StringTableEntry>(codeWords[ip + 6]);
+            curFieldIndex.clear();
+            SYNC();
+            storeField();
+            RELOAD();
+            ip += 10;
+            NEXT();
+         }
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
             STR.pushNumberArgument(S32(slotWords[ip]));
             ip += 2;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
+            identifierArgText = STR.currentAddress();
+            identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             STR.setText(identText(codeWords[ip]));
             STR.advanceChar(0);
             ip += 2;

@@ -31,6 +31,11 @@
 //   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
 //                                of a number (slotInfo at s holds it): pushed as a number
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
+//   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
+//   Field                        LoadVariableText, SelectObjectByText, SelectField f,
+//                                TextTerminateRewind, StoreFieldText, TextToNothing
+//                                (taken whole only while v keeps the object it named;
+//                                otherwise it runs as its first opcode and goes on)
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
@@ -102,5 +107,6 @@ enum FusedOp : U32
    OP_IdentifierArgument,
    OP_StoreFieldTextDone,
    OP_NumberTextArgument,
+   OP_StoreFloatToLocalObjectField,
    OP_FusedEnd
 };

@@ -168,7 +168,12 @@ void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name, Co
          entry = classNs->lookup(name);
    }
    if (site)
-      *site = CodeBlock::MethodSite{ ns, classRep, entry, Namespace::getGeneration() };
+   {
+      site->nameSpace = ns;
+      site->classRep = classRep;
+      site->entry = entry;
+      site->generation = Namespace::getGeneration();
+   }
    return entry;
 }
 
