@@ -1240,7 +1240,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   }
                   componentsTookCall = ScriptEval::callComponents(object, callArgc, callArgv);
                }
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, methodSiteAt(at)));
+               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, objectSite));
             }
             else if (callKind == CallParent)
             {
