@@ -34,6 +34,7 @@
 #include "console/scriptOps.h"
 #include "platform/types.h"
 
+#include <deque>
 #include <vector>
 
 class Stream;
@@ -179,7 +180,8 @@ public:
    };
    /// The cache of the method call whose opcode is at position at (kept in
    /// slotInfo at its namespace operand); null when the block has no side
-   /// table.
+   /// table.  The site stays at its address while other sites are added
+   /// (a call may run script that reaches new sites of this block).
    MethodSite* methodSiteAt(U32 at);
 
    /// Numbers the locals of every function body and fuses common opcode
@@ -200,5 +202,6 @@ private:
    bool loadChecked(const U8* data, U32 size);
 
    std::vector<CallSite*> mCallSites;
-   std::vector<MethodSite> mMethodSites;
+   /// A deque: a site handed out stays put while nested runs add others.
+   std::deque<MethodSite> mMethodSites;
 };
