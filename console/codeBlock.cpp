@@ -365,7 +365,8 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
       std::memcpy(functionFloats, Compiler::functionFloatPool().data(), sizeof(F64) * functionFloatCount);
 
    codeSize = size;
-   code = new CodeWord[codeSize]();
+   code = new CodeWord[codeSize + 1]();
+   code[codeSize] = OP_Return;   // the interpreter's stop past the last word
    lineMap = new U32[lineEntryCount * 2 + 1]();
    Compiler::setLineMapTarget(lineMap);
    U32 end = emitParse(code);
@@ -458,7 +459,10 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    if (words == 0 || words > r.remaining())
       return bad("code size does not fit the file");
    codeSize = words;
-   code = new CodeWord[words];   // every word is read from the file below
+   // Every word is read from the file below; one more Return past the end
+   // stops the interpreter should it ever step beyond the last word.
+   code = new CodeWord[words + 1];
+   code[words] = OP_Return;
    for (U32 i = 0; i < words; i++)
    {
       U8 b;

@@ -28,7 +28,8 @@
 // Invariants of a loaded block: every jump target is an opcode position of
 // the same region (top level, or one function body), every text offset and
 // float index lies inside the pool of its region, every identifier operand
-// holds an interned name or null, and the code ends in Return.
+// holds an interned name or null, and the code ends in Return.  In memory
+// one more word, a Return, follows the last (code[codeSize]).
 #pragma once
 
 #include "console/scriptOps.h"

@@ -636,11 +636,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          opLabels[i] = i < OP_FusedEnd && i != OP_NoConversion ? knownOps[i] : &&L_invalidOp;
       opLabelsReady = true;
    }
+   // Every opcode ends inside the code, and the word past the last one is a
+   // Return (see CodeBlock), so fetching needs no bounds check.
 #define NEXT()                                                               \
    do                                                                        \
    {                                                                         \
-      if (ip >= wordCount)                                                   \
-         goto execFinished;                                                  \
       op = U32(codeWords[ip++]);                                             \
       goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];                 \
    } while (0)
