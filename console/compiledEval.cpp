@@ -1504,38 +1504,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;
             NEXT();
          }
-         case OP_StoreLocalInt: L_OP_StoreLocalInt:
-         case OP_StoreLocalIntPop: L_OP_StoreLocalIntPop:
-         {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, true, e);
-            SELECTED_LOCAL();
-            if (e)
-               e->setIntValue(S32(TOP_INT()));
-            ip += 2;
-            if (op == OP_StoreLocalIntPop)
-            {
-               POP_INT();
-               ip++;
-            }
-            NEXT();
+#define FUSED_STORE_LOCAL(storeOp, popOp, setter, top, pop)                               \
+         case storeOp: L_##storeOp:                                                       \
+         case popOp: L_##popOp:                                                           \
+         {                                                                                \
+            Dictionary::Entry* e;                                                         \
+            SELECT_LOCAL(ip, true, e);                                                    \
+            SELECTED_LOCAL();                                                             \
+            if (e)                                                                        \
+               e->setter(top);                                                            \
+            ip += 2;                                                                      \
+            if (op == popOp)                                                              \
+            {                                                                             \
+               pop;                                                                       \
+               ip++;                                                                      \
+            }                                                                             \
+            NEXT();                                                                       \
          }
-         case OP_StoreLocalFloat: L_OP_StoreLocalFloat:
-         case OP_StoreLocalFloatPop: L_OP_StoreLocalFloatPop:
-         {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, true, e);
-            SELECTED_LOCAL();
-            if (e)
-               e->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
-            ip += 2;
-            if (op == OP_StoreLocalFloatPop)
-            {
-               POP_FLOAT();
-               ip++;
-            }
-            NEXT();
-         }
+         FUSED_STORE_LOCAL(OP_StoreLocalInt, OP_StoreLocalIntPop, setIntValue, S32(TOP_INT()), POP_INT())
+         FUSED_STORE_LOCAL(OP_StoreLocalFloat, OP_StoreLocalFloatPop, setFloatValue, scriptFloatToF32(TOP_FLOAT()),
+                           POP_FLOAT())
+#undef FUSED_STORE_LOCAL
          case OP_StoreLocalText: L_OP_StoreLocalText:
          case OP_StoreLocalTextPop: L_OP_StoreLocalTextPop:
          {
@@ -1698,7 +1687,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             F64 value = POP_FLOAT();
             S32 whole;
-            if (StringStack::printsAsWhole(value, whole))
+            if (scriptPrintsAsWhole(value, whole))
                STR.pushNumberArgument(whole);
             else
             {

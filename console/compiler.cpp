@@ -272,14 +272,11 @@ dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
 {
    // "%g" prints whole numbers below 1e6 as plain integers: skip the library.
-   if (value > -1e6 && value < 1e6)
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
    {
-      S64 whole = S64(value);
-      if (F64(whole) == value && !(whole == 0 && std::signbit(value)))
-      {
-         scriptFormatInt(buffer, size, whole);
-         return;
-      }
+      scriptFormatInt(buffer, size, whole);
+      return;
    }
    Platform::sprintf(buffer, size, "%g", value);
 }

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "console/scriptOps.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -127,3 +128,12 @@ namespace Compiler
 /// scriptFormatInt returns the length written.
 dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value);
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value);
+/// True when "%g" of value prints exactly what "%d" of whole does: a whole
+/// number of magnitude below 1e6 (and not -0).
+inline bool scriptPrintsAsWhole(F64 value, S32& whole)
+{
+   if (!(value > -1e6 && value < 1e6))
+      return false;
+   whole = S32(value);
+   return F64(whole) == value && !(whole == 0 && std::signbit(value));
+}

@@ -91,28 +91,32 @@ DynamicFieldTable::~DynamicFieldTable()
    }
 }
 
-const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
+DynamicFieldTable::Entry* DynamicFieldTable::find(StringTableEntry slotName) const
 {
    for (Entry* walk = mBuckets[Con::hashPointer(slotName) % HashTableSize]; walk; walk = walk->next)
       if (walk->slotName == slotName)
-         return walk->value;
+         return walk;
    return nullptr;
+}
+
+const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
+{
+   Entry* entry = find(slotName);
+   return entry ? entry->value : nullptr;
 }
 
 bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
 {
-   for (Entry* walk = mBuckets[Con::hashPointer(slotName) % HashTableSize]; walk; walk = walk->next)
-      if (walk->slotName == slotName)
-      {
-         if (!walk->numberKnown)
-         {
-            walk->number = Platform::atod(walk->value);
-            walk->numberKnown = true;
-         }
-         number = walk->number;
-         return true;
-      }
-   return false;
+   Entry* entry = find(slotName);
+   if (!entry)
+      return false;
+   if (!entry->numberKnown)
+   {
+      entry->number = Platform::atod(entry->value);
+      entry->numberKnown = true;
+   }
+   number = entry->number;
+   return true;
 }
 
 void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)

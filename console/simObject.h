@@ -54,6 +54,7 @@ public:
    void getEntries(Vector<const Entry*>& out) const;
 
 private:
+   Entry* find(StringTableEntry slotName) const;
    Entry* mBuckets[HashTableSize] = {};
    U32 mCount = 0;
 };

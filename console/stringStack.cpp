@@ -104,7 +104,7 @@ void StringStack::setFloatText(F64 value)
    ensure(U64(mStart) + 40);
    // Whole numbers below 1e6 print in full: the text reads back as them.
    S32 whole;
-   if (printsAsWhole(value, whole))
+   if (scriptPrintsAsWhole(value, whole))
    {
       setIntText(whole);
       return;
@@ -119,7 +119,7 @@ void StringStack::advance()
 {
    if (mUnwritten)
       writeNumber();
-   mSaved.push_back({ mStart, mNumber });
+   mSaved.pushBack({ mStart, mNumber });
    mNumber = NoNumber;
    mStart += mLen;
    mLen = 0;
@@ -133,7 +133,7 @@ void StringStack::advanceChar(char c)
       writeNumber();
    ensure(U64(mStart) + mLen + 2);
    mBuffer[mStart + mLen] = c;
-   mSaved.push_back({ mStart, c ? NoNumber : mNumber });
+   mSaved.pushBack({ mStart, c ? NoNumber : mNumber });
    mNumber = NoNumber;
    mStart += mLen + 1;
    mLen = 0;
@@ -147,8 +147,8 @@ void StringStack::rewind()
    if (mUnwritten)
       writeNumber();
    U32 end = mStart + mLen;
-   mStart = mSaved.back().start;
-   mSaved.pop_back();
+   mStart = mSaved.last().start;
+   mSaved.decrement();
    mLen = end - mStart;
    mNumber = NoNumber;
 }
@@ -160,9 +160,9 @@ void StringStack::rewindTerminate()
    mUnwritten = false;
    mBuffer[mStart] = 0;
    U32 newer = mStart;
-   mStart = mSaved.back().start;
-   mNumber = mSaved.back().number > S64(INT32_MAX) ? NoNumber : mSaved.back().number;
-   mSaved.pop_back();
+   mStart = mSaved.last().start;
+   mNumber = mSaved.last().number > S64(INT32_MAX) ? NoNumber : mSaved.last().number;
+   mSaved.decrement();
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
    {
@@ -177,8 +177,8 @@ bool StringStack::compare()
       return false;
    if (mUnwritten)
       writeNumber();
-   U32 saved = mSaved.back().start;
-   mSaved.pop_back();
+   U32 saved = mSaved.last().start;
+   mSaved.decrement();
    mNumber = NoNumber;
    bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
    mStart = saved;
@@ -191,7 +191,7 @@ void StringStack::writeUnwrittenArgs()
 {
    if (mFrames.empty())
       return;
-   for (std::size_t i = mFrames.back() + 1; i < mSaved.size(); i++)
+   for (std::size_t i = mFrames.last() + 1; i < mSaved.size(); i++)
       if (mSaved[i].number > S64(INT32_MAX))
       {
          mSaved[i].number -= UnwrittenBias;
@@ -247,9 +247,9 @@ void StringStack::restoreEntry(const EntryMark& mark)
 void StringStack::cutBack(std::size_t startDepth, std::size_t frameDepth)
 {
    if (mSaved.size() > startDepth)
-      mSaved.cutTo(startDepth);
+      mSaved.decrement(U32(mSaved.size() - (startDepth)));
    if (mFrames.size() > frameDepth)
-      mFrames.cutTo(frameDepth);
+      mFrames.decrement(U32(mFrames.size() - (frameDepth)));
 }
 
 // ---- Value stacks -------------------------------------------------------------------

@@ -22,56 +22,12 @@
 #pragma once
 
 #include "console/compiler.h"
+#include "core/vector.h"
 #include "platform/types.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-
-/// A stack of plain values (copied bytewise) that doubles when full: the
-/// text stack's bookkeeping, touched several times by every script call.
-template <typename T>
-class PlainStack
-{
-public:
-   PlainStack() = default;
-   ~PlainStack() { std::free(mData); }
-   PlainStack(const PlainStack&) = delete;
-   PlainStack& operator=(const PlainStack&) = delete;
-
-   void reserve(std::size_t n)
-   {
-      if (n > mCapacity)
-         grow(n);
-   }
-   void push_back(const T& value)
-   {
-      if (mCount == mCapacity)
-         grow(std::size_t(mCapacity) * 2 + 16);
-      mData[mCount++] = value;
-   }
-   void pop_back() { mCount--; }
-   T& back() { return mData[mCount - 1]; }
-   T& operator[](std::size_t i) { return mData[i]; }
-   bool empty() const { return !mCount; }
-   std::size_t size() const { return mCount; }
-   /// Drops the values from n up (n not above size()).
-   void cutTo(std::size_t n) { mCount = U32(n); }
-
-private:
-   void grow(std::size_t n)
-   {
-      T* bigger = static_cast<T*>(std::realloc(mData, sizeof(T) * n));
-      if (!bigger)
-         std::abort();
-      mData = bigger;
-      mCapacity = U32(n);
-   }
-   T* mData = nullptr;
-   U32 mCount = 0;
-   U32 mCapacity = 0;
-};
 
 class StringStack
 {
@@ -115,15 +71,6 @@ public:
    void setIntText(S64 value);
    /// "%g".
    void setFloatText(F64 value);
-   /// True when "%g" of value prints exactly what "%d" of whole does: a
-   /// whole number of magnitude below 1e6 (and not -0).
-   static bool printsAsWhole(F64 value, S32& whole)
-   {
-      if (!(value > -1e6 && value < 1e6))
-         return false;
-      whole = S32(value);
-      return F64(whole) == value && !(whole == 0 && std::signbit(value));
-   }
 
    void advance();
    /// Appends c (0 ends the saved text) and advances.
@@ -208,11 +155,11 @@ private:
       U32 start;
       S64 number;
    };
-   PlainStack<Saved> mSaved;
+   Vector<Saved> mSaved;
    static constexpr S64 UnwrittenBias = S64(1) << 33;
    /// Room for "%d" of any S32 and its terminator.
    static constexpr U32 NumberTextRoom = 12;
-   PlainStack<U32> mFrames;
+   Vector<U32> mFrames;
    std::vector<char*> mRetired;
 };
 
@@ -221,8 +168,8 @@ private:
 inline void StringStack::pushFrame()
 {
    mUnwritten = false;
-   mFrames.push_back(U32(mSaved.size()));
-   mSaved.push_back({ mStart, NoNumber });
+   mFrames.pushBack(U32(mSaved.size()));
+   mSaved.pushBack({ mStart, NoNumber });
    mNumber = NoNumber;
    mStart += ReturnReserve;
    mLen = 0;
@@ -234,12 +181,12 @@ inline void StringStack::popFrame()
 {
    if (mFrames.empty())
       return;
-   U32 depth = mFrames.back();
-   mFrames.pop_back();
+   U32 depth = mFrames.last();
+   mFrames.decrement();
    if (depth < mSaved.size())
    {
       mStart = mSaved[depth].start;
-      mSaved.cutTo(depth);
+      mSaved.decrement(U32(mSaved.size() - (depth)));
    }
    mLen = 0;
    mNumber = NoNumber;
@@ -252,7 +199,7 @@ inline void StringStack::pushNumberArgument(S32 value)
    ensure(U64(mStart) + NumberTextRoom + 1);
    mUnwritten = false;
    mBuffer[mStart] = 0;
-   mSaved.push_back({ mStart, S64(value) + UnwrittenBias });
+   mSaved.pushBack({ mStart, S64(value) + UnwrittenBias });
    mNumber = NoNumber;
    mStart += NumberTextRoom;
    mLen = 0;
@@ -269,22 +216,16 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
       return argc;
    // The frame's first saved start is its base; the argument texts follow.
    std::size_t end = mSaved.size();
-   for (std::size_t i = mFrames.back() + 1; i < end && argc <= MaxArgs; i++)
+   if (texts)
+      writeUnwrittenArgs();
+   for (std::size_t i = mFrames.last() + 1; i < end && argc <= MaxArgs; i++)
    {
       S64 mark = mSaved[i].number;
-      char* text = mBuffer + mSaved[i].start;
       if (mark > S64(INT32_MAX))
-      {
          mark -= UnwrittenBias;
-         if (texts)
-         {
-            scriptFormatInt(text, NumberTextRoom, mark);
-            mSaved[i].number = mark;
-         }
-      }
       if (numbers)
          numbers[argc] = mark;
-      argv[argc++] = text;
+      argv[argc++] = mBuffer + mSaved[i].start;
    }
    return argc;
 }
