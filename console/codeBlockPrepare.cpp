@@ -209,13 +209,21 @@ void CodeBlock::prepareForRun()
                      slotInfo[at + 1] = U32(value);
                      fused = OP_NumberTextArgument, length = 2;
                   }
-                  else
+                  else if (offset < functionStringsSize &&
+                           std::memchr(functionStrings + offset, 0, functionStringsSize - offset))
+                  {
+                     slotInfo[at + 1] = U32(std::strlen(functionStrings + offset));
                      fused = OP_TextArgument, length = 2;
+                  }
                }
                break;
             case OP_PushIdentifier:
                if (next == OP_ArgumentPush)
+               {
+                  const char* name = reinterpret_cast<const char*>(code[at + 1]);
+                  slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
                   fused = OP_IdentifierArgument, length = 2;
+               }
                break;
             case OP_TextTerminateRewind:
                if (next == OP_StoreFieldText && next2 == OP_TextToNothing)

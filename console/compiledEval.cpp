@@ -430,10 +430,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          if (curObject)
          {
             // A text written from a number hands the number along.
-            const char* text = STR.getStringValue();
-            F64 number = F64(STR.getNumber());
-            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), text,
-                                       STR.getNumber() != StringStack::NoNumber ? &number : nullptr);
+            if (STR.getNumber() != StringStack::NoNumber)
+               ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
+            else
+               ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
             return;
          }
          S32 index = componentIndex(curField);
@@ -1634,8 +1634,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:
-            STR.setText(curStrings + codeWords[ip]);
-            STR.advanceChar(0);
+            STR.pushTextArgument(curStrings + codeWords[ip], slotWords[ip]);
             ip += 2;
             NEXT();
          case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
@@ -1672,8 +1671,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             identifierArgText = STR.currentAddress();
             identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-            STR.setText(identText(codeWords[ip]));
-            STR.advanceChar(0);
+            STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
             ip += 2;
             NEXT();
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:

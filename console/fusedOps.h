@@ -28,6 +28,7 @@
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3
 //   IdentifierArgument           PushIdentifier i, ArgumentPush                            3
+//                                (for both, slotInfo at s or i holds the text's length)
 //   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
 //                                of a number (slotInfo at s holds it): pushed as a number
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3

@@ -51,9 +51,9 @@ namespace ScriptEval
    const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
    /// atod of the field's text (kept with a dynamic field while it holds).
    F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index);
-   /// number, when given, is what atod reads from value.
-   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
-                       const F64* number = nullptr);
+   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
+   /// setObjectField of the "%d" text of value (written when first read).
+   void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
    bool routesToComponents(SimObject* object, StringTableEntry name);

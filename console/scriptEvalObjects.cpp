@@ -132,10 +132,14 @@ F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, 
    return object->getDataFieldNumber(field, index);
 }
 
-void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
-                                const F64* number)
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
 {
-   object->setDataField(field, index, value, number);
+   object->setDataField(field, index, value);
+}
+
+void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value)
+{
+   object->setDataFieldNumber(field, index, value);
 }
 
 bool ScriptEval::routesToComponents(SimObject* object, StringTableEntry name)

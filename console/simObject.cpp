@@ -2,6 +2,7 @@
 #include "console/simObject.h"
 
 #include "console/console.h"
+#include "console/compiler.h"
 #include "console/consoleDictionary.h"
 #include "console/scriptScanner.h"
 #include "console/consoleNamespace.h"
@@ -83,7 +84,7 @@ DynamicFieldTable::~DynamicFieldTable()
       while (walk)
       {
          Entry* next = walk->next;
-         delete[] walk->value;
+         delete[] walk->text;
          fieldEntryPool().free(walk);
          walk = next;
       }
@@ -102,7 +103,7 @@ DynamicFieldTable::Entry* DynamicFieldTable::find(StringTableEntry slotName) con
 const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
 {
    Entry* entry = find(slotName);
-   return entry ? entry->value : nullptr;
+   return entry ? entry->getValue() : nullptr;
 }
 
 bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
@@ -112,11 +113,43 @@ bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
       return false;
    if (!entry->numberKnown)
    {
-      entry->number = Platform::atod(entry->value);
+      entry->number = Platform::atod(entry->getValue());
       entry->numberKnown = true;
    }
    number = entry->number;
    return true;
+}
+
+namespace
+{
+   // Writes value over entry's text: in place when no longer than the old
+   // text (counters, flags), memmove since it may be a part of the old text
+   // itself; else in a fresh copy.
+   void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
+   {
+      dsize_t length = std::strlen(value);
+      dsize_t oldLength = std::strlen(entry->text);
+      entry->textPending = false;
+      if (length <= oldLength && oldLength - length < 64)
+      {
+         std::memmove(entry->text, value, length + 1);
+         return;
+      }
+      char* copy = copyText(value);
+      delete[] entry->text;
+      entry->text = copy;
+   }
+}
+
+const char* DynamicFieldTable::Entry::getValue() const
+{
+   if (textPending)
+   {
+      char digits[16];
+      scriptFormatInt(digits, sizeof(digits), S64(number));
+      replaceText(this, digits);
+   }
+   return text;
 }
 
 void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)
@@ -130,37 +163,42 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
       if (!value || !*value)
       {
          *link = entry->next;
-         delete[] entry->value;
+         delete[] entry->text;
          fieldEntryPool().free(entry);
          mCount--;
          return;
       }
-      // A value no longer than the old one (counters, flags) is written in
-      // place; memmove, since it may be a part of the old text itself.
-      dsize_t length = std::strlen(value);
-      dsize_t oldLength = std::strlen(entry->value);
       entry->numberKnown = number != nullptr;
       entry->number = number ? *number : 0;
-      if (length <= oldLength && oldLength - length < 64)
-      {
-         std::memmove(entry->value, value, length + 1);
-         return;
-      }
-      char* copy = copyText(value);
-      delete[] entry->value;
-      entry->value = copy;
+      replaceText(entry, value);
       return;
    }
    if (!value || !*value)
       return;
    Entry* entry = static_cast<Entry*>(fieldEntryPool().alloc());
    entry->slotName = slotName;
-   entry->value = copyText(value);
+   entry->text = copyText(value);
+   entry->textPending = false;
    entry->next = nullptr;
    entry->numberKnown = number != nullptr;
    entry->number = number ? *number : 0;
    *link = entry;
    mCount++;
+}
+
+void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
+{
+   F64 number = F64(value);
+   if (Entry* entry = find(slotName))
+   {
+      entry->number = number;
+      entry->numberKnown = true;
+      entry->textPending = true;
+      return;
+   }
+   char digits[16];
+   scriptFormatInt(digits, sizeof(digits), value);
+   setFieldValue(slotName, digits, &number);
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
@@ -617,6 +655,21 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    }
 }
 
+void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value)
+{
+   bool dynamic = slotName && (mFlags & ModDynamicFields) && mFieldDictionary &&
+                  !((mFlags & ModStaticFields) && getClassRep()->findField(slotName));
+   if (dynamic)
+   {
+      mFieldDictionary->setFieldNumber(hasIndex(index) ? joinedFieldName(slotName, index) : slotName, value);
+      return;
+   }
+   char digits[16];
+   scriptFormatInt(digits, sizeof(digits), value);
+   F64 number = F64(value);
+   setDataField(slotName, index, digits, &number);
+}
+
 S32 SimObject::getFieldType(StringTableEntry slotName)
 {
    const AbstractClassRep::Field* field = slotName ? getClassRep()->findField(slotName) : nullptr;
@@ -668,7 +721,7 @@ void SimObject::copyDynamicFieldsFrom(SimObject* other)
    Vector<const DynamicFieldTable::Entry*> entries;
    other->mFieldDictionary->getEntries(entries);
    for (const DynamicFieldTable::Entry* entry : entries)
-      mFieldDictionary->setFieldValue(entry->slotName, entry->value);
+      mFieldDictionary->setFieldValue(entry->slotName, entry->getValue());
 }
 
 bool SimObject::isLocked()
@@ -891,7 +944,7 @@ void SimObject::dump()
             continue;
          char prefix[512];
          Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", entry->slotName);
-         printField(prefix, entry->value);
+         printField(prefix, entry->getValue());
       }
    }
 

@@ -26,12 +26,17 @@ public:
    struct Entry
    {
       StringTableEntry slotName;
-      char* value;   ///< owned, never null while in the table
       Entry* next;
-      /// What atod reads from value, once known (scripts read counters and
-      /// the like as numbers again and again).
+      /// What atod reads from the value, once known (scripts read counters
+      /// and the like as numbers again and again).
       F64 number;
       bool numberKnown;
+      /// The value's text.  A value stored as a whole number (setFieldNumber)
+      /// has its digits written here when first read.
+      const char* getValue() const;
+
+      mutable char* text;          ///< owned, never null while in the table
+      mutable bool textPending;    ///< text is stale: the value is "%d" of number
    };
 
    DynamicFieldTable() {}
@@ -45,6 +50,9 @@ public:
    /// existing name gets a fresh copy of the value.  number, when given, is
    /// what atod reads from value (its writer knows it).
    void setFieldValue(StringTableEntry slotName, const char* value, const F64* number = nullptr);
+   /// Sets the field to the "%d" text of value, whose digits are written
+   /// only when something reads the text (scripts count in fields).
+   void setFieldNumber(StringTableEntry slotName, S32 value);
    /// atod of the field's value (read once per value); false when absent.
    bool getFieldNumber(StringTableEntry slotName, F64& number);
    U32 getCount() const { return mCount; }
@@ -202,6 +210,9 @@ public:
    /// dynamic field (an empty value removes it).  Static assignments always
    /// reach onStaticFieldModified.
    void setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number = nullptr);
+   /// setDataField of the "%d" text of value; a dynamic field that exists
+   /// writes the digits only when its text is read.
+   void setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value);
    /// The console type id of a static field, 0 when there is none.
    S32 getFieldType(StringTableEntry slotName);
    DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }

@@ -196,7 +196,7 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
    {
       if (getClassRep()->findField(entry->slotName))
          continue;
-      std::string value = entry->value;
+      std::string value = entry->getValue();
       if (shouldWriteField(entry->slotName, value.c_str()))
          written.pushBack(entry);
    }
@@ -207,7 +207,7 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
    {
       char prefix[1024];
       Platform::sprintf(prefix, sizeof(prefix), "%s = \"", entry->slotName);
-      writeFieldLine(stream, tabStop + 1, prefix, entry->value);
+      writeFieldLine(stream, tabStop + 1, prefix, entry->getValue());
    }
 }
 

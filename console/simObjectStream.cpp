@@ -84,7 +84,7 @@ bool SimObject::writeObject(Stream* stream)
          if (isFiltered(entry->slotName))
             continue;
          stream->writeString(entry->slotName);
-         stream->writeString(entry->value);
+         stream->writeString(entry->getValue());
          count++;
       }
    }

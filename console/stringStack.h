@@ -87,6 +87,9 @@ public:
    /// advanceChar(0) would, but leaves the digits unwritten until getArgs
    /// asks for texts (a script function binds the number itself).
    void pushNumberArgument(S32 value);
+   /// Pushes an argument that is text (length bytes and a terminator, lying
+   /// outside this buffer), as setText and advanceChar(0) would.
+   void pushTextArgument(const char* text, U32 length);
    /// Fills argv with the function name and the texts of the top frame (at
    /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
    /// also their marks (numbers[0] is NoNumber).  Without texts, arguments
@@ -202,6 +205,18 @@ inline void StringStack::pushNumberArgument(S32 value)
    mSaved.pushBack({ mStart, S64(value) + UnwrittenBias });
    mNumber = NoNumber;
    mStart += NumberTextRoom;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+}
+
+inline void StringStack::pushTextArgument(const char* text, U32 length)
+{
+   ensure(U64(mStart) + length + 2);
+   std::memcpy(mBuffer + mStart, text, length + 1);
+   mUnwritten = false;
+   mSaved.pushBack({ mStart, NoNumber });
+   mNumber = NoNumber;
+   mStart += length + 1;
    mLen = 0;
    mBuffer[mStart] = 0;
 }

@@ -94,3 +94,21 @@ function fieldNumbers(%o)
    return %a SPC %b SPC %c SPC %d SPC %o.arr2 SPC %o.arr[2] * 10;
 }
 echo(fieldNumbers(LocalsProbe));
+
+// A field counted in numbers reads as its digits everywhere, across digit
+// counts and signs, in copies too.
+function countUp(%o)
+{
+   %o.c = 8;
+   for (%i = 0; %i < 95; %i++)
+      %o.c = %o.c + 1;
+   %first = %o.getFieldValue("c") SPC %o.c;
+   %o.c = %o.c - 200;
+   %o.d = 3;
+   %o.d = %o.d - 3;
+   return %first SPC %o.c @ "|" @ %o.getFieldValue("d") @ "|" SPC %o.getDynamicFieldCount();
+}
+new ScriptObject(Counted);
+echo(countUp(Counted));
+new ScriptObject(CountedCopy : Counted);
+echo(CountedCopy.c SPC CountedCopy.d);
