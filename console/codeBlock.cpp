@@ -167,17 +167,11 @@ void CodeBlock::releaseGlobalPools()
    globalFloatCount = 0;
 }
 
-CodeBlock::MethodSite* CodeBlock::methodSiteAt(U32 at)
+CodeBlock::MethodSite* CodeBlock::newMethodSiteAt(U32 at)
 {
-   if (slotInfo.size() != codeSize || at + 2 >= codeSize)
-      return nullptr;
-   U32& index = slotInfo[at + 2];
-   if (!index)
-   {
-      mMethodSites.emplace_back();
-      index = U32(mMethodSites.size());
-   }
-   return &mMethodSites[index - 1];
+   mMethodSites.push_back(std::make_unique<MethodSite>());
+   slotInfo[at + 2] = U32(mMethodSites.size());
+   return mMethodSites.back().get();
 }
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)

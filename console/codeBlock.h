@@ -35,7 +35,7 @@
 #include "console/scriptOps.h"
 #include "platform/types.h"
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 class Stream;
@@ -183,7 +183,13 @@ public:
    /// slotInfo at its namespace operand); null when the block has no side
    /// table.  The site stays at its address while other sites are added
    /// (a call may run script that reaches new sites of this block).
-   MethodSite* methodSiteAt(U32 at);
+   MethodSite* methodSiteAt(U32 at)
+   {
+      if (slotInfo.size() != codeSize || at + 2 >= codeSize)
+         return nullptr;
+      U32 index = slotInfo[at + 2];
+      return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
+   }
 
    /// Numbers the locals of every function body and fuses common opcode
    /// runs (fusedOps.h); run once after compiling or loading.
@@ -202,7 +208,10 @@ private:
    void freeContents();
    bool loadChecked(const U8* data, U32 size);
 
+   MethodSite* newMethodSiteAt(U32 at);
+
    std::vector<CallSite*> mCallSites;
-   /// A deque: a site handed out stays put while nested runs add others.
-   std::deque<MethodSite> mMethodSites;
+   /// Each site on its own: a site handed out stays put while nested runs
+   /// add others.
+   std::vector<std::unique_ptr<MethodSite>> mMethodSites;
 };

@@ -26,8 +26,9 @@ namespace
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
    bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
    U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
-   // Set by a call whose result goes straight to a value stack: the run it
-   // starts may return a number text without writing its digits.
+   // Set by a call whose result goes straight to a value stack or is
+   // dropped: the run it starts may return a number text without writing
+   // its digits.
    bool gCallerTakesNumber = false;
    // Set by a method call: the object its first argument names, when that
    // may be kept with the "this" variable (ScriptEval::findObject).
@@ -1270,7 +1271,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                const char* result = "";
                U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
-               gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt;
+               gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing;
                gThisObjectHint = methodObjectHint;
                gThisObjectGeneration = methodObjectGeneration;
                if (entry->mFunctionOffset && entry->mCode)

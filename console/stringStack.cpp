@@ -85,30 +85,15 @@ void StringStack::setText(const char* text)
    setText(text, text ? U32(std::strlen(text)) : 0);
 }
 
-void StringStack::setIntText(S64 value)
-{
-   ensure(U64(mStart) + 16);
-   mLen = 0;
-   mNumber = S32(value);
-   mUnwritten = true;
-}
-
 void StringStack::writeNumber()
 {
    mLen = U32(scriptFormatInt(mBuffer + mStart, 16, mNumber));
    mUnwritten = false;
 }
 
-void StringStack::setFloatText(F64 value)
+void StringStack::setFractionText(F64 value)
 {
    ensure(U64(mStart) + 40);
-   // Whole numbers below 1e6 print in full: the text reads back as them.
-   S32 whole;
-   if (scriptPrintsAsWhole(value, whole))
-   {
-      setIntText(whole);
-      return;
-   }
    scriptFormatFloat(mBuffer + mStart, 40, value);
    mLen = U32(std::strlen(mBuffer + mStart));
    mNumber = NoNumber;

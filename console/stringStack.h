@@ -68,9 +68,23 @@ public:
    /// "%d" of the low 32 bits.  The digits are written when the text is
    /// first read; a caller that only wants the number (getNumber) never
    /// pays for them.
-   void setIntText(S64 value);
+   void setIntText(S64 value)
+   {
+      ensure(U64(mStart) + NumberTextRoom + 4);
+      mLen = 0;
+      mNumber = S32(value);
+      mUnwritten = true;
+   }
    /// "%g".
-   void setFloatText(F64 value);
+   void setFloatText(F64 value)
+   {
+      // Whole numbers below 1e6 print in full: the text reads back as them.
+      S32 whole;
+      if (scriptPrintsAsWhole(value, whole))
+         setIntText(whole);
+      else
+         setFractionText(value);
+   }
 
    void advance();
    /// Appends c (0 ends the saved text) and advances.
@@ -139,6 +153,8 @@ private:
    }
    void grow(U64 size);
    void writeNumber();
+   /// setFloatText of a number that does not print as a whole number.
+   void setFractionText(F64 value);
 
    char* mBuffer = nullptr;
    U32 mBufferSize = 0;
