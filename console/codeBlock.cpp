@@ -479,29 +479,41 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    for (U32 i = 0; i < lines * 2; i++)
       r.u32(lineMap[i]);
 
-   // Walk the code by operand counts: mark opcode starts, operand kinds and
-   // the region (0 top level, k function body k) of every word.
-   enum : U8 { Unvisited, OpStart, Operand };
-   std::vector<U8> role(words, Unvisited);
-   std::vector<U8> operandKind(words, OperandWord);
-   std::vector<U32> region(words, 0);
-   std::vector<U32> opAt(words, 0);
-   U32 functionCount = 0;
-   U32 currentRegion = 0;
-   U32 regionEnd = 0;
+   // Walk the code by operand counts, marking each word in one byte: what
+   // it is (an opcode start or an operand, with the operand's kind) and
+   // whether it lies in a function body.  Bodies never nest, so a body is
+   // one range of words.
+   enum : U8
+   {
+      OpStart = 1,
+      Operand = 2,
+      RoleMask = 3,
+      InBody = 4,
+      KindShift = 3,
+   };
+   std::vector<U8> mark(words, 0);
+   auto role = [&mark](U32 at) { return U8(mark[at] & RoleMask); };
+   auto kindOf = [&mark](U32 at) { return ScriptOperandKind(mark[at] >> KindShift); };
+   auto inBody = [&mark](U32 at) { return (mark[at] & InBody) != 0; };
+   // Operand words of the opcode at ip (parameters included).
+   auto operandCount = [this](U32 ip) {
+      U32 op = U32(code[ip]);
+      return U32(scriptOpOperandCount(op)) + (op == OP_DeclareFunction ? U32(code[ip + 6]) : 0);
+   };
+   U32 bodyEnd = 0;
    U32 ip = 0;
    U32 lastOp = 0;
    while (ip < words)
    {
-      if (currentRegion && ip == regionEnd)
-         currentRegion = 0;
+      if (bodyEnd && ip == bodyEnd)
+         bodyEnd = 0;
       U32 op = U32(code[ip]);
       if (op >= OP_Breakpoint)
          return bad("unknown opcode");
       U32 operands = U32(scriptOpOperandCount(op));
       if (op == OP_DeclareFunction)
       {
-         if (currentRegion)
+         if (bodyEnd)
             return bad("function declared inside a function");
          if (ip + 6 >= words)
             return bad("function declaration runs past the code");
@@ -512,83 +524,85 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
       }
       if (U64(ip) + operands >= words)
          return bad("operands run past the code");
-      role[ip] = OpStart;
-      region[ip] = currentRegion;
+      U8 body = bodyEnd ? U8(InBody) : U8(0);
+      mark[ip] = OpStart | body;
       lastOp = ip;
       for (U32 i = 1; i <= operands; i++)
-      {
-         role[ip + i] = Operand;
-         operandKind[ip + i] = scriptOpOperandKind(op, i - 1);
-         region[ip + i] = currentRegion;
-         opAt[ip + i] = ip;
-      }
+         mark[ip + i] = U8(Operand | body | (scriptOpOperandKind(op, i - 1) << KindShift));
       if (op == OP_DeclareFunction)
       {
          U32 end = U32(code[ip + 5]);
-         U32 bodyStart = ip + 1 + operands;
-         if (end <= bodyStart || end >= words)
+         if (end <= ip + 1 + operands || end >= words)
             return bad("function end out of range");
-         currentRegion = ++functionCount;
-         regionEnd = end;
+         bodyEnd = end;
       }
       ip += 1 + operands;
    }
-   if (currentRegion || lastOp != words - 1 || code[lastOp] != OP_Return)
+   if (bodyEnd || lastOp != words - 1 || code[lastOp] != OP_Return)
       return bad("code does not end in Return");
 
-   // Function bodies end in Return at their end target.
-   for (U32 i = 0; i < words; i++)
+   // Operands, walking again: a function's body is the words from its
+   // declaration's last operand up to its end target.
+   U32 bodyStart = 0;
+   bodyEnd = 0;
+   for (ip = 0; ip < words; ip += 1 + operandCount(ip))
    {
-      if (role[i] != OpStart || code[i] != OP_DeclareFunction)
-         continue;
-      U32 end = U32(code[i + 5]);
-      if (role[end] != OpStart || region[end] != 0 || role[end - 1] != OpStart || code[end - 1] != OP_Return)
-         return bad("function end is no statement boundary");
-   }
-
-   // Operands.
-   for (U32 i = 0; i < words; i++)
-   {
-      if (role[i] != Operand)
-         continue;
-      U32 op = U32(code[opAt[i]]);
-      U32 v = U32(code[i]);
-      switch (operandKind[i])
+      if (bodyEnd && ip == bodyEnd)
+         bodyEnd = 0;
+      U32 op = U32(code[ip]);
+      U32 operands = operandCount(ip);
+      if (op == OP_DeclareFunction)
       {
-         case OperandTarget:
-            if (v >= words || role[v] != OpStart)
-               return bad("jump target out of range");
-            if (op != OP_DeclareFunction && region[v] != region[i])
-               return bad("jump target outside its function");
-            break;
-         case OperandTextOffset:
+         // Function bodies end in Return at their end target.
+         U32 end = U32(code[ip + 5]);
+         if (role(end) != OpStart || inBody(end) || role(end - 1) != OpStart || code[end - 1] != OP_Return)
+            return bad("function end is no statement boundary");
+      }
+      for (U32 i = ip + 1; i <= ip + operands; i++)
+      {
+         U32 v = U32(code[i]);
+         switch (kindOf(i))
          {
-            U32 poolSize = region[i] ? functionStringsSize : globalStringsSize;
-            U32 need = op == OP_PushTaggedText ? 7 : 1;
-            if (U64(v) + need > poolSize)
-               return bad("text offset out of range");
-            break;
+            case OperandTarget:
+               if (v >= words || role(v) != OpStart)
+                  return bad("jump target out of range");
+               if (op != OP_DeclareFunction && (bodyEnd ? v < bodyStart || v >= bodyEnd : inBody(v)))
+                  return bad("jump target outside its function");
+               break;
+            case OperandTextOffset:
+            {
+               U32 poolSize = bodyEnd ? functionStringsSize : globalStringsSize;
+               U32 need = op == OP_PushTaggedText ? 7 : 1;
+               if (U64(v) + need > poolSize)
+                  return bad("text offset out of range");
+               break;
+            }
+            case OperandFloatIndex:
+               if (v >= (bodyEnd ? functionFloatCount : globalFloatCount))
+                  return bad("float index out of range");
+               break;
+            case OperandIdent:
+               if (v != 0)
+                  return bad("identifier word without fix-up");
+               break;
+            case OperandWord:
+               if ((op == OP_Call || op == OP_CallResolve) && i == ip + 3 && v > CallParent)
+                  return bad("unknown call kind");
+               // Function calls are stored unresolved; only the interpreter
+               // marks them resolved (in memory).
+               if (op == OP_Call && i == ip + 3 && v == CallFunction)
+                  return bad("resolved call in a file");
+               break;
          }
-         case OperandFloatIndex:
-            if (v >= (region[i] ? functionFloatCount : globalFloatCount))
-               return bad("float index out of range");
-            break;
-         case OperandIdent:
-            if (v != 0)
-               return bad("identifier word without fix-up");
-            break;
-         case OperandWord:
-            if ((op == OP_Call || op == OP_CallResolve) && i == opAt[i] + 3 && v > CallParent)
-               return bad("unknown call kind");
-            // Function calls are stored unresolved; only the interpreter
-            // marks them resolved (in memory).
-            if (op == OP_Call && i == opAt[i] + 3 && v == CallFunction)
-               return bad("resolved call in a file");
-            break;
+      }
+      if (op == OP_DeclareFunction)
+      {
+         bodyStart = ip + 1 + operands;
+         bodyEnd = U32(code[ip + 5]);
       }
    }
    for (U32 i = 0; i < lines; i++)
-      if (lineMap[i * 2 + 1] >= words || role[lineMap[i * 2 + 1]] != OpStart)
+      if (lineMap[i * 2 + 1] >= words || role(lineMap[i * 2 + 1]) != OpStart)
          return bad("line map position out of range");
 
    // Identifier fix-ups.
@@ -606,23 +620,27 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
       {
          U32 at;
          r.u32(at);
-         if (at >= words || role[at] != Operand || operandKind[at] != OperandIdent)
+         if (at >= words || role(at) != Operand || kindOf(at) != OperandIdent)
             return bad("identifier fix-up at a position that holds no identifier");
          code[at] = reinterpret_cast<CodeWord>(ident);
       }
    }
 
    // Names that the interpreter needs.
-   for (U32 i = 0; i < words; i++)
+   for (ip = 0; ip < words; ip += 1 + operandCount(ip))
    {
-      if (role[i] != Operand || operandKind[i] != OperandIdent || code[i])
-         continue;
-      U32 op = U32(code[opAt[i]]);
-      U32 index = i - opAt[i] - 1;
-      bool optional = (op == OP_DeclareFunction && (index == 1 || index == 2)) || (op == OP_CreateObject) ||
-                      ((op == OP_Call || op == OP_CallResolve) && index == 1);
-      if (!optional)
-         return bad("missing identifier");
+      U32 op = U32(code[ip]);
+      U32 operands = operandCount(ip);
+      for (U32 index = 0; index < operands; index++)
+      {
+         U32 at = ip + 1 + index;
+         if (kindOf(at) != OperandIdent || code[at])
+            continue;
+         bool optional = (op == OP_DeclareFunction && (index == 1 || index == 2)) || (op == OP_CreateObject) ||
+                         ((op == OP_Call || op == OP_CallResolve) && index == 1);
+         if (!optional)
+            return bad("missing identifier");
+      }
    }
    return true;
 }

@@ -9,13 +9,6 @@
 
 namespace
 {
-   // One opcode of the original code: where it starts and what it is.
-   struct OpAt
-   {
-      U32 pos;
-      U32 op;
-   };
-
    bool isLocalName(CodeWord word)
    {
       const char* name = reinterpret_cast<const char*>(word);
@@ -60,15 +53,26 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   std::vector<U8> linePosition(codeSize, 0);
+   // They are marked in slotInfo while this runs: it holds nothing at
+   // opcode positions.
    for (U32 i = 0; i < lineEntryCount; i++)
       if (lineMap[i * 2 + 1] < codeSize)
-         linePosition[lineMap[i * 2 + 1]] = 1;
+         slotInfo[lineMap[i * 2 + 1]] = 1;
+   auto isLinePosition = [this](U32 pos) { return slotInfo[pos] != 0; };
+   struct ClearLineMarks
+   {
+      CodeBlock& block;
+      ~ClearLineMarks()
+      {
+         for (U32 i = 0; i < block.lineEntryCount; i++)
+            if (block.lineMap[i * 2 + 1] < block.codeSize)
+               block.slotInfo[block.lineMap[i * 2 + 1]] = 0;
+      }
+   } clearLineMarks{ *this };
 
-   // Walk the code once, collecting each function body's opcodes (the
-   // lists are reused from one function to the next).
+   // Walk the code once, one function body at a time (the name list is
+   // reused from one function to the next).
    std::vector<StringTableEntry> names;
-   std::vector<OpAt> ops;
    U32 ip = 0;
    while (ip < codeSize)
    {
@@ -90,7 +94,6 @@ void CodeBlock::prepareForRun()
 
       // Slots: parameters first, then every other local the body selects.
       names.clear();
-      ops.clear();
       auto slotOf = [&names](StringTableEntry name) {
          for (U32 i = 0; i < names.size(); i++)
             if (names[i] == name)
@@ -102,17 +105,17 @@ void CodeBlock::prepareForRun()
          if (isLocalName(code[bodyStart - params + i]))
             slotInfo[bodyStart - params + i] = slotOf(reinterpret_cast<StringTableEntry>(code[bodyStart - params + i])) + 1;
 
+      bool walkable = true;
       for (U32 at = bodyStart; at < end;)
       {
          U32 bodyOp = U32(code[at]);
          S32 count = scriptOpOperandCount(bodyOp);
          if (count < 0 || bodyOp == OP_DeclareFunction || bodyOp >= OP_Breakpoint || at + U32(count) >= end)
          {
-            ops.clear();   // a body we cannot walk is left as it is
+            walkable = false;   // a body we cannot walk is left as it is
             names.clear();
             break;
          }
-         ops.push_back({ at, bodyOp });
          if ((bodyOp == OP_SelectVariable || bodyOp == OP_SelectVariableForWrite) && isLocalName(code[at + 1]))
             slotInfo[at + 1] = slotOf(reinterpret_cast<StringTableEntry>(code[at + 1])) + 1;
          at += 1 + U32(count);
@@ -121,20 +124,33 @@ void CodeBlock::prepareForRun()
       slotInfo[entry + 1] = U32(slotNames.size());
       slotNames.insert(slotNames.end(), names.begin(), names.end());
 
-      // Fusing: runs are matched on the original opcodes (kept in ops), so
-      // a rewrite never hides the start of a later run.
+      // Fusing: the opcode at each position and the ones that follow it
+      // (the longest run looks MaxRun ahead) are read from the code before
+      // that position is rewritten; rewrites only touch positions already
+      // passed, so a rewrite never hides the start of a later run.
+      constexpr std::size_t MaxRun = 9;
+      struct OpAt
+      {
+         U32 pos;
+         U32 op;
+      } ops[MaxRun];
+      std::size_t seen = 0;   // ops[0..seen) are the opcodes from the current position on
       auto runIsFree = [&](std::size_t first, std::size_t count) {
-         if (first + count > ops.size())
+         if (first + count > seen)
             return false;
          for (std::size_t k = first + 1; k < first + count; k++)
-            if (linePosition[ops[k].pos])
+            if (isLinePosition(ops[k].pos))
                return false;
          return true;
       };
-      auto opAt = [&](std::size_t k) { return k < ops.size() ? ops[k].op : U32(OP_NoConversion); };
+      auto opAt = [&](std::size_t k) { return k < seen ? ops[k].op : U32(OP_NoConversion); };
       auto between = [](U32 op, U32 low, U32 high) { return op >= low && op <= high; };
-      for (std::size_t k = 0; k < ops.size(); k++)
+      for (U32 here = bodyStart; walkable && here < end; here += 1 + U32(scriptOpOperandCount(ops[0].op)))
       {
+         seen = 0;
+         for (U32 pos = here; pos < end && seen < MaxRun; pos += 1 + U32(scriptOpOperandCount(U32(code[pos]))))
+            ops[seen++] = { pos, U32(code[pos]) };
+         const std::size_t k = 0;
          U32 at = ops[k].pos;
          U32 fused = 0;
          std::size_t length = 0;
