@@ -145,11 +145,18 @@ void CodeBlock::prepareForRun()
       };
       auto opAt = [&](std::size_t k) { return k < seen ? ops[k].op : U32(OP_NoConversion); };
       auto between = [](U32 op, U32 low, U32 high) { return op >= low && op <= high; };
+      U32 ahead = bodyStart;   // where the next opcode to read into the window starts
       for (U32 here = bodyStart; walkable && here < end; here += 1 + U32(scriptOpOperandCount(ops[0].op)))
       {
-         seen = 0;
-         for (U32 pos = here; pos < end && seen < MaxRun; pos += 1 + U32(scriptOpOperandCount(U32(code[pos]))))
-            ops[seen++] = { pos, U32(code[pos]) };
+         // Slide the window on by one opcode and fill it up.
+         if (seen && ops[0].pos < here)
+         {
+            for (std::size_t k = 1; k < seen; k++)
+               ops[k - 1] = ops[k];
+            seen--;
+         }
+         for (; ahead < end && seen < MaxRun; ahead += 1 + U32(scriptOpOperandCount(U32(code[ahead]))))
+            ops[seen++] = { ahead, U32(code[ahead]) };
          const std::size_t k = 0;
          U32 at = ops[k].pos;
          U32 fused = 0;

@@ -283,26 +283,6 @@ void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
 
 // ---- Opcode operands -------------------------------------------------------------------
 
-ScriptOperandKind scriptOpOperandKind(U32 op, U32 i)
-{
-   switch (op)
-   {
-      case OP_DeclareFunction:
-         if (i <= 2 || i >= 6)
-            return OperandIdent;
-         return i == 4 ? OperandTarget : OperandWord;
-      case OP_CreateObject: return i == 0 ? OperandIdent : i == 4 ? OperandTarget : OperandWord;
-      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
-      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return OperandTarget;
-      case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_SelectField: case OP_PushIdentifier:
-         return OperandIdent;
-      case OP_PushFloat: return OperandFloatIndex;
-      case OP_PushTaggedText: case OP_PushText: case OP_PushDocText: return OperandTextOffset;
-      case OP_CallResolve: case OP_Call: return i < 2 ? OperandIdent : OperandWord;
-   }
-   return OperandWord;
-}
-
 ScriptOp scriptConversionOp(ValueKind from, ValueKind to)
 {
    static const ScriptOp table[4][4] = {

@@ -195,7 +195,45 @@ inline S32 scriptOpOperandCount(U32 op)
 
 /// Kind of operand i (0-based) of an opcode; parameters of DeclareFunction
 /// (i >= 6) are identifiers.
-ScriptOperandKind scriptOpOperandKind(U32 op, U32 i);
+constexpr ScriptOperandKind scriptOpOperandKindOf(U32 op, U32 i)
+{
+   switch (op)
+   {
+      case OP_DeclareFunction:
+         if (i <= 2 || i >= 6)
+            return OperandIdent;
+         return i == 4 ? OperandTarget : OperandWord;
+      case OP_CreateObject: return i == 0 ? OperandIdent : i == 4 ? OperandTarget : OperandWord;
+      case OP_JumpIfFloatZero: case OP_JumpIfIntZero: case OP_JumpIfFloatNonZero: case OP_JumpIfIntNonZero:
+      case OP_JumpIfIntZeroKeep: case OP_JumpIfIntNonZeroKeep: case OP_Jump: return OperandTarget;
+      case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_SelectField: case OP_PushIdentifier:
+         return OperandIdent;
+      case OP_PushFloat: return OperandFloatIndex;
+      case OP_PushTaggedText: case OP_PushText: case OP_PushDocText: return OperandTextOffset;
+      case OP_CallResolve: case OP_Call: return i < 2 ? OperandIdent : OperandWord;
+   }
+   return OperandWord;
+}
+
+/// The same as a table for the fixed operands.
+struct ScriptOpOperandKinds
+{
+   static constexpr U32 Fixed = 6;
+   ScriptOperandKind kinds[OP_NoConversion][Fixed];
+   constexpr ScriptOpOperandKinds() : kinds()
+   {
+      for (U32 op = 0; op < OP_NoConversion; op++)
+         for (U32 i = 0; i < Fixed; i++)
+            kinds[op][i] = scriptOpOperandKindOf(op, i);
+   }
+};
+inline constexpr ScriptOpOperandKinds kScriptOpOperandKinds{};
+
+inline ScriptOperandKind scriptOpOperandKind(U32 op, U32 i)
+{
+   return op < OP_NoConversion && i < ScriptOpOperandKinds::Fixed ? kScriptOpOperandKinds.kinds[op][i]
+                                                                  : scriptOpOperandKindOf(op, i);
+}
 
 /// The conversion opcode from one value kind to another; OP_NoConversion
 /// when the kinds are equal or from is KindNone.
