@@ -1,7 +1,8 @@
 // posixTime.cpp -- clocks over CLOCK_MONOTONIC, sleeping, waiting for window input, calendar time.
 #include "platform/platformTime.h"
 
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
+
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -70,8 +71,9 @@ namespace Platform
    void waitForInputOrTimeout(U32 ms)
    {
       // With a window, input ends the wait early; the event stays queued for
-      // the message pump.
-      if (SDL_WasInit(SDL_INIT_VIDEO))
+      // the message pump.  (SDL not open yet means no window: a headless
+      // run never opens it here.)
+      if (gSDLLibrary.isLoaded() && SDL_WasInit(SDL_INIT_VIDEO))
          SDL_WaitEventTimeout(nullptr, S32(ms > 0x7FFFFFFF ? 0x7FFFFFFF : ms));
       else
          sleepMilliseconds(ms);

@@ -3,8 +3,7 @@
 
 #include "core/vector.h"
 #include "platform/types.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 /// One attached joystick or game controller.  A controller reports its sticks
 /// and triggers as axes (X, Y, Z = left trigger, the X / Y / Z rotations =

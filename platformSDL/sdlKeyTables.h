@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 namespace Platform
 {

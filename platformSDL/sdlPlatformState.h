@@ -3,8 +3,7 @@
 
 #include "dgl/glEntryPoints.h"
 #include "platform/types.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 /// The drawable of the game window: what the window-system GL functions call
 /// a device context.  It exists before the window so that its pixel format can

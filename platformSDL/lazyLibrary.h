@@ -1,0 +1,109 @@
+// lazyLibrary.h -- a shared library opened on the first call of one of its functions, called through a table of entries.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <type_traits>
+
+/// A library the program does not link: it is opened (with every function of
+/// its table found) on the first call of any entry, from whichever thread
+/// calls first; the others wait.  A program that never calls one never loads
+/// the library nor its dependencies.
+///
+/// When the library cannot be opened, one error is printed and every entry
+/// answers as the library answers a failure (see `failureAnswer`).
+class LazyLibrary
+{
+public:
+   /// Points every entry at `symbols` (in the order of the names).
+   using Binder = void (*)(void* const* symbols);
+
+   /// `what` names the library in messages ("SDL"), `consequence` says what
+   /// the program goes without, `unavailable` is the text entries returning
+   /// text answer.  All are literals; `names` lists `count` functions.
+   constexpr LazyLibrary(const char* fileName, const char* what, const char* consequence, const char* unavailable,
+                         const char* const* names, size_t count, Binder bind)
+      : mFileName(fileName), mWhat(what), mConsequence(consequence), mUnavailable(unavailable), mNames(names),
+        mCount(count), mBind(bind)
+   {
+   }
+
+   /// Opens the library once; true when it is open with every function.  A
+   /// failure is printed once and stays: later calls answer false at once.
+   bool load()
+   {
+      std::call_once(mOnce, [this] { open(mFileName); });
+      return isLoaded();
+   }
+   /// True when the library is open and bound; never opens it.
+   bool isLoaded() const { return mLoaded.load(std::memory_order_acquire); }
+
+   /// Opens the library file `fileName` and, when it exports every function,
+   /// points the table at it.  Otherwise prints one error naming the file
+   /// (and the first missing function), closes it and returns false, the
+   /// table left as it was.
+   bool open(const char* fileName);
+
+   /// What an entry returning R answers while the library is not there: -1
+   /// for signed results (status codes and counts), the `unavailable` text
+   /// for text, otherwise null, false or 0; nothing without a result.  (A
+   /// function without a result is called only after one that succeeded.)
+   template <typename R>
+   R failureAnswer() const
+   {
+      if constexpr (std::is_same_v<R, const char*>)
+         return mUnavailable;
+      else if constexpr (std::is_integral_v<R> && std::is_signed_v<R>)
+         return R(-1);
+      else
+         return R();
+   }
+
+private:
+   const char* mFileName;
+   const char* mWhat;
+   const char* mConsequence;
+   const char* mUnavailable;
+   const char* const* mNames;
+   size_t mCount;
+   Binder mBind;
+   std::once_flag mOnce;
+   std::atomic<bool> mLoaded{false};
+};
+
+/// One entry of a table: called like the function it stands for.  It starts
+/// at `stub`; binding points it at the library's function.  Atomic because
+/// the first call may come from any thread.
+template <typename Function>
+class LazyEntry;
+
+template <typename R, typename... A>
+class LazyEntry<R (*)(A...)>
+{
+public:
+   using Function = R (*)(A...);
+   constexpr explicit LazyEntry(Function stub) : mFunction(stub) {}
+   R operator()(A... args) const { return mFunction.load(std::memory_order_acquire)(args...); }
+   void bind(void* symbol) { mFunction.store(reinterpret_cast<Function>(symbol), std::memory_order_release); }
+
+private:
+   std::atomic<Function> mFunction;
+};
+
+/// The first value of every entry: loads `library`, then forwards to what
+/// `entry` is bound to, or answers the failure.
+template <typename Function>
+struct LazyStub;
+
+template <typename R, typename... A>
+struct LazyStub<R (*)(A...)>
+{
+   template <LazyLibrary& library, LazyEntry<R (*)(A...)>& entry>
+   static R call(A... args)
+   {
+      if (!library.load())
+         return library.template failureAnswer<R>();
+      return entry(args...);
+   }
+};
