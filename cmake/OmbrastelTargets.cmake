@@ -7,21 +7,25 @@ find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 set(OMBRASTEL_SYSTEM_LIBS Threads::Threads ZLIB::ZLIB ${CMAKE_DL_LIBS})
-foreach(_pc libpng libjpeg gif ogg vorbis vorbisfile theoradec freetype2 fontconfig pugixml xkbcommon)
+foreach(_pc libpng libjpeg gif ogg vorbis vorbisfile freetype2 fontconfig pugixml xkbcommon)
   string(MAKE_C_IDENTIFIER "PC_${_pc}" _var)
   pkg_check_modules(${_var} IMPORTED_TARGET ${_pc})
   if(${_var}_FOUND)
     list(APPEND OMBRASTEL_SYSTEM_LIBS PkgConfig::${_var})
   endif()
 endforeach()
-# SDL2 is opened at run time on first use (platformSDL/sdlLibrary.cpp): the
-# engine takes its headers and compile flags only, never its library, so
-# that programs that open no window do not load SDL's dependency chain.
-pkg_check_modules(PC_sdl2 sdl2)
-add_library(ombrastel_sdl2_headers INTERFACE)
-target_include_directories(ombrastel_sdl2_headers INTERFACE ${PC_sdl2_INCLUDE_DIRS})
-target_compile_options(ombrastel_sdl2_headers INTERFACE ${PC_sdl2_CFLAGS_OTHER})
-list(APPEND OMBRASTEL_SYSTEM_LIBS ombrastel_sdl2_headers)
+# Libraries opened at run time on first use (platformSDL/lazyLibrary.h): the
+# engine takes their headers and compile flags only, never links them, so
+# that a program that opens no window and plays no movie does not load them
+# nor their long dependency chains.
+add_library(ombrastel_runtime_headers INTERFACE)
+foreach(_pc sdl2 theoradec)
+  string(MAKE_C_IDENTIFIER "PC_${_pc}" _var)
+  pkg_check_modules(${_var} ${_pc})
+  target_include_directories(ombrastel_runtime_headers INTERFACE ${${_var}_INCLUDE_DIRS})
+  target_compile_options(ombrastel_runtime_headers INTERFACE ${${_var}_CFLAGS_OTHER})
+endforeach()
+list(APPEND OMBRASTEL_SYSTEM_LIBS ombrastel_runtime_headers)
 if(NOT PC_gif_FOUND)
   find_library(GIF_LIBRARY gif)
   if(GIF_LIBRARY)

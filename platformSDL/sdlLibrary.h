@@ -83,9 +83,7 @@
 /// SDL is missing), so every caller's failure path covers it.
 extern LazyLibrary gSDLLibrary;
 
-#define OMBRASTEL_SDL_DECLARE_ENTRY(name) extern LazyEntry<decltype(&::name)> ombrastel##name;
-OMBRASTEL_SDL_FUNCTIONS(OMBRASTEL_SDL_DECLARE_ENTRY)
-#undef OMBRASTEL_SDL_DECLARE_ENTRY
+OMBRASTEL_SDL_FUNCTIONS(OMBRASTEL_LAZY_DECLARE_ENTRY)
 
 // Calls keep SDL's names; each one goes through its entry.
 #define SDL_CaptureMouse ombrastelSDL_CaptureMouse

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
+#include "platformSDL/theoraLibrary.h"
 #include "video/yuvToRgb.h"
 
 #include <algorithm>
@@ -249,7 +250,9 @@ bool OggTheoraReader::parseHeaders()
 bool OggTheoraReader::open(Stream* stream)
 {
    close();
-   if (!stream)
+   // Without libtheora (opened here on first use) no movie plays; the
+   // loader has said why.
+   if (!stream || !gTheoraLibrary.load())
       return false;
    mStream = stream;
    ogg_sync_init(&mSync);
