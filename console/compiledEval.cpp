@@ -470,7 +470,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {                                                                                                   \
       U32 slot_ = slots ? slotWords[site] : 0;                                                         \
       Dictionary::Entry* entry_ = slot_ ? slots[slot_ - 1] : nullptr;                                  \
-      if (entry_)                                                                                      \
+      if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          gEvalState.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
          entry_ = selectEmptySlot(ownFrame, slot_ - 1, reinterpret_cast<StringTableEntry>(codeWords[site]), write); \
