@@ -65,6 +65,10 @@ namespace
       std::vector<ObjectCreation> creations;   // innermost last
       std::string curFieldIndex, prevFieldIndex;
       std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
+      // Set by every opcode that can make a register non-empty: SelectFieldIndex
+      // (prevFieldIndex only ever copies curFieldIndex), PushDocText and
+      // CreateObject.  A run that used none leaves nothing to clear.
+      bool used = false;
    };
    std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
 
@@ -73,6 +77,9 @@ namespace
       while (gRunRegisters.size() <= depth)
          gRunRegisters.push_back(std::make_unique<RunRegisters>());
       RunRegisters& r = *gRunRegisters[depth];
+      if (!r.used)
+         return r;
+      r.used = false;
       r.creations.clear();
       r.curFieldIndex.clear();
       r.prevFieldIndex.clear();
@@ -712,6 +719,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                break;
             }
             newObject = created;
+            registers.used = true;
             creations.push_back({created, failTarget, isMessage});
             NEXT();
          }
@@ -977,6 +985,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             curFieldIndex.clear();
             NEXT();
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
+            registers.used = true;
             curFieldIndex = STR.getStringValue();
             NEXT();
 
@@ -1110,6 +1119,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_PushDocText: L_OP_PushDocText:
          {
+            registers.used = true;
             const char* text = curStrings + codeWords[ip++];
             const char* cls = std::strstr(text, "@class");
             if (!cls)
