@@ -1192,6 +1192,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
                               !gEvalState.traceOn);
             U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
+            if (__builtin_expect(STR.topFrameArgCount() > StringStack::MaxArgs, 0))
+               Con::warnf("%s: Call to %s passes %u arguments; only the first %u are taken.", positionText(at), fnName,
+                          STR.topFrameArgCount(), StringStack::MaxArgs);
             if (gEvalState.getCurrentFrame())
             {
                gEvalState.getCurrentFrame()->code = this;

@@ -110,6 +110,8 @@ public:
    /// pushed by pushNumberArgument keep their digits unwritten and their
    /// argv entries must not be read: only their marks count.
    U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
+   /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
+   U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
    /// Writes the digits of the top frame's arguments that getArgs left
    /// unwritten: their argv entries become their texts.
    void writeUnwrittenArgs();

@@ -183,6 +183,14 @@ TEST(ScriptInterpreter, OddTextRunsOrReportsWithoutHarm)
    eval(("return " + std::string(20000, '9') + " + 1;").c_str());
    eval(("return " + std::string(20000, '9') + ".5 + 1;").c_str());
 
+   // A call passes at most 20 arguments: the rest are dropped, and said so.
+   capture.clear();
+   EXPECT_EQ(eval("function sti_many(%a,%b,%c,%d,%e,%f,%g,%h,%i,%j,%k,%l,%m,%n,%o,%p,%q,%r,%s,%t,%u)"
+                  "{ return %a + %t + %u; }"
+                  "return sti_many(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21);"),
+             "21");
+   EXPECT_TRUE(capture.saw("<input> (1): Call to sti_many passes 21 arguments; only the first 20 are taken."));
+
    // Carriage returns alone end no line, but separate nothing either.
    EXPECT_EQ(eval("$cr = 1;\r$cr = $cr + 1;\rreturn $cr;"), "2");
    capture.clear();
