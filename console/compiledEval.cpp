@@ -35,6 +35,16 @@ namespace
    SimObject* gThisObjectHint = nullptr;
    U32 gThisObjectGeneration = 0;
 
+   // A call takes at most StringStack::MaxArgs arguments: says so when the
+   // top frame holds more.
+   __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
+   {
+      U32 passed = gStringStack.topFrameArgCount();
+      if (passed > StringStack::MaxArgs)
+         Con::warnf("%s: Call to %s passes %u arguments; only the first %u are taken.", position, fnName, passed,
+                    StringStack::MaxArgs);
+   }
+
    // Counts a backward jump against the loop budget; true when scripts must stop.
    inline bool loopBudgetSpent(U32 target, U32 ip)
    {
@@ -653,6 +663,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];                 \
    } while (0)
 
+   // Jumps to the target in the word at `at`; a backward jump counts
+   // against the loop budget.
+#define JUMP_TO(at)                                                          \
+   do                                                                        \
+   {                                                                         \
+      if (loopBudgetSpent(U32(codeWords[at]), at))                          \
+         goto execFinished;                                                  \
+      ip = U32(codeWords[at]);                                               \
+   } while (0)
+
    U32 op;
    for (;;)
    {
@@ -762,35 +782,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_JumpIfFloatZero: L_OP_JumpIfFloatZero:
             if (POP_FLOAT() == 0)
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+               JUMP_TO(ip);
             else
                ip++;
             NEXT();
          case OP_JumpIfIntZero: L_OP_JumpIfIntZero:
             if (POP_INT() == 0)
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+               JUMP_TO(ip);
             else
                ip++;
             NEXT();
          case OP_JumpIfFloatNonZero: L_OP_JumpIfFloatNonZero:
             if (POP_FLOAT() != 0)
-            {
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
-            }
+               JUMP_TO(ip);
             else
                ip++;
             NEXT();
          case OP_JumpIfIntNonZero: L_OP_JumpIfIntNonZero:
             if (POP_INT() != 0)
-            {
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
-            }
+               JUMP_TO(ip);
             else
                ip++;
             NEXT();
          case OP_JumpIfIntZeroKeep: L_OP_JumpIfIntZeroKeep:
             if (TOP_INT() == 0)
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+               JUMP_TO(ip);
             else
             {
                POP_INT();
@@ -799,7 +815,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_JumpIfIntNonZeroKeep: L_OP_JumpIfIntNonZeroKeep:
             if (TOP_INT() != 0)
-               { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+               JUMP_TO(ip);
             else
             {
                POP_INT();
@@ -807,7 +823,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             NEXT();
          case OP_Jump: L_OP_Jump:
-            { if (loopBudgetSpent(U32(codeWords[ip]), ip)) goto execFinished; ip = U32(codeWords[ip]); }
+            JUMP_TO(ip);
             NEXT();
 
          case OP_Return: L_OP_Return:
@@ -1192,9 +1208,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
                               !gEvalState.traceOn);
             U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
-            if (__builtin_expect(STR.topFrameArgCount() > StringStack::MaxArgs, 0))
-               Con::warnf("%s: Call to %s passes %u arguments; only the first %u are taken.", positionText(at), fnName,
-                          STR.topFrameArgCount(), StringStack::MaxArgs);
+            if (__builtin_expect(callArgc > StringStack::MaxArgs, 0))
+               warnDroppedArguments(positionText(at), fnName);
             if (gEvalState.getCurrentFrame())
             {
                gEvalState.getCurrentFrame()->code = this;
@@ -1720,11 +1735,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
             if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               if (loopBudgetSpent(U32(codeWords[ip + 1]), ip + 1))                      \
-                  goto execFinished;                                                     \
-               ip = U32(codeWords[ip + 1]);                                              \
-            }                                                                            \
+               JUMP_TO(ip + 1);                                                         \
             else                                                                         \
                ip += 2;                                                                  \
             NEXT();                                                                      \
@@ -1752,11 +1763,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECTED_LOCAL();                                                            \
             F64 t = e ? F64(e->getFloatValue()) : 0;             \
             if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               if (loopBudgetSpent(U32(codeWords[ip + 6]), ip + 6))                      \
-                  goto execFinished;                                                     \
-               ip = U32(codeWords[ip + 6]);                                              \
-            }                                                                            \
+               JUMP_TO(ip + 6);                                                         \
             else                                                                         \
                ip += 7;                                                                  \
             NEXT();                                                                      \
@@ -1782,6 +1789,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
    }
 #undef NEXT
+#undef JUMP_TO
 
 execFinished:
    // A run leaves the value stacks as it found them (compiled code is
