@@ -191,6 +191,9 @@ void CodeBlock::prepareForRun()
                   fused = OP_ReturnLocal, length = 3;
                else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
                   fused = OP_SelectLocalObjectField, length = 4;
+               else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
+                        between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(k, 5))
+                  fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
                else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
                   fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
                else if (between(next, OP_LoadVariableInt, OP_LoadVariableText))
@@ -251,6 +254,11 @@ void CodeBlock::prepareForRun()
             case OP_TextTerminateRewind:
                if (next == OP_StoreFieldText && next2 == OP_TextToNothing)
                   fused = OP_StoreFieldTextDone, length = 3;
+               break;
+            case OP_IntToFloat:
+               if (next == OP_SelectVariable && slotInfo[ops[k + 1].pos + 1] && next2 == OP_LoadVariableFloat &&
+                   between(next3, OP_FloatAdd, OP_FloatDivide))
+                  fused = OP_LocalFloatAddIntTop + (next3 - OP_FloatAdd), length = 4;
                break;
             case OP_FloatToInt:
                if (next == OP_IntRemainder)

@@ -641,6 +641,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_StoreFieldTextDone,
       &&L_OP_NumberTextArgument,
       &&L_OP_StoreFloatToLocalObjectField,
+      &&L_OP_LocalFloatAddLocal,
+      &&L_OP_LocalFloatSubtractLocal,
+      &&L_OP_LocalFloatMultiplyLocal,
+      &&L_OP_LocalFloatDivideLocal,
+      &&L_OP_LocalFloatAddIntTop,
+      &&L_OP_LocalFloatSubtractIntTop,
+      &&L_OP_LocalFloatMultiplyIntTop,
+      &&L_OP_LocalFloatDivideIntTop,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by the low byte of an opcode word: every value that is no
@@ -1620,6 +1628,52 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                default: top = value / top; break;
             }
             ip += 3;
+            NEXT();
+         }
+         case OP_LocalFloatAddLocal: L_OP_LocalFloatAddLocal:
+         case OP_LocalFloatSubtractLocal: L_OP_LocalFloatSubtractLocal:
+         case OP_LocalFloatMultiplyLocal: L_OP_LocalFloatMultiplyLocal:
+         case OP_LocalFloatDivideLocal: L_OP_LocalFloatDivideLocal:
+         {
+            // The right operand's local is selected first, as the run does.
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip, false, e);
+            F64 right = e ? F64(e->getFloatValue()) : 0;
+            SELECT_LOCAL(ip + 3, false, e);
+            SELECTED_LOCAL();
+            F64 left = e ? F64(e->getFloatValue()) : 0;
+            F64 value;
+            switch (op)
+            {
+               case OP_LocalFloatAddLocal: value = left + right; break;
+               case OP_LocalFloatSubtractLocal: value = left - right; break;
+               case OP_LocalFloatMultiplyLocal: value = left * right; break;
+               default: value = left / right; break;
+            }
+            PUSH_FLOAT(value);
+            ip += 6;
+            NEXT();
+         }
+         case OP_LocalFloatAddIntTop: L_OP_LocalFloatAddIntTop:
+         case OP_LocalFloatSubtractIntTop: L_OP_LocalFloatSubtractIntTop:
+         case OP_LocalFloatMultiplyIntTop: L_OP_LocalFloatMultiplyIntTop:
+         case OP_LocalFloatDivideIntTop: L_OP_LocalFloatDivideIntTop:
+         {
+            F64 right = F64(POP_INT());
+            Dictionary::Entry* e;
+            SELECT_LOCAL(ip + 1, false, e);
+            SELECTED_LOCAL();
+            F64 left = e ? F64(e->getFloatValue()) : 0;
+            F64 value;
+            switch (op)
+            {
+               case OP_LocalFloatAddIntTop: value = left + right; break;
+               case OP_LocalFloatSubtractIntTop: value = left - right; break;
+               case OP_LocalFloatMultiplyIntTop: value = left * right; break;
+               default: value = left / right; break;
+            }
+            PUSH_FLOAT(value);
+            ip += 4;
             NEXT();
          }
          case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:

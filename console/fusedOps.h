@@ -19,6 +19,10 @@
 //   Multiply,Divide}Const        Float{Add,...}                       (v op f)
 //   LocalFloat{Add,Subtract,     SelectVariable v, LoadVariableFloat, Float{Add,...}       4
 //   Multiply,Divide}Top                                                  (v op the top)
+//   LocalFloat{Add,Subtract,     SelectVariable w, LoadVariableFloat, SelectVariable v,    7
+//   Multiply,Divide}Local        LoadVariableFloat, Float{Add,...}          (v op w)
+//   LocalFloat{Add,Subtract,     IntToFloat, SelectVariable v, LoadVariableFloat,          5
+//   Multiply,Divide}IntTop       Float{Add,...}                (v op the int top)
 //   FloatToIntRemainder          FloatToInt, IntRemainder                                  2
 //   SelectLocalObjectField       SelectVariable v, LoadVariableText, SelectObjectByText,   6
 //                                SelectField f   (the object's name is written as the
@@ -109,5 +113,13 @@ enum FusedOp : U32
    OP_StoreFieldTextDone,
    OP_NumberTextArgument,
    OP_StoreFloatToLocalObjectField,
+   OP_LocalFloatAddLocal,
+   OP_LocalFloatSubtractLocal,
+   OP_LocalFloatMultiplyLocal,
+   OP_LocalFloatDivideLocal,
+   OP_LocalFloatAddIntTop,
+   OP_LocalFloatSubtractIntTop,
+   OP_LocalFloatMultiplyIntTop,
+   OP_LocalFloatDivideIntTop,
    OP_FusedEnd
 };

@@ -112,3 +112,18 @@ new ScriptObject(Counted);
 echo(countUp(Counted));
 new ScriptObject(CountedCopy : Counted);
 echo(CountedCopy.c SPC CountedCopy.d);
+
+// Two locals combined, in both orders, with a local never set.
+function pairs(%a, %b)
+{
+   %sum = %a + %b;
+   return %sum SPC %a - %b SPC %b - %a SPC %a * %b SPC %a / %b SPC %b / %a SPC %unset - %a SPC %a * %unset;
+}
+echo(pairs(7, 2) @ "|" @ pairs(0.5, -4));
+
+// A whole-number result combined with a local.
+function intThenLocal(%a, %b)
+{
+   return (%a + %b % 4) SPC (%a - %b % 4) SPC (%a * (%b & 6)) SPC (%a / (%b | 1)) SPC (%unset - %b % 4);
+}
+echo(intThenLocal(10, 7) @ "|" @ intThenLocal(0.5, -3));
