@@ -35,6 +35,19 @@ namespace
    SimObject* gThisObjectHint = nullptr;
    U32 gThisObjectGeneration = 0;
 
+   // Float{Add,Subtract,Multiply,Divide} by their order, as each fused
+   // family of four lists them.
+   inline F64 floatArithmetic(U32 which, F64 left, F64 right)
+   {
+      switch (which)
+      {
+         case 0: return left + right;
+         case 1: return left - right;
+         case 2: return left * right;
+         default: return left / right;
+      }
+   }
+
    // A call takes at most StringStack::MaxArgs arguments: says so when the
    // top frame holds more.
    __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
@@ -1599,14 +1612,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECT_LOCAL(ip + 2, false, e);
             SELECTED_LOCAL();
             F64 value = e ? F64(e->getFloatValue()) : 0;
-            switch (op)
-            {
-               case OP_LocalFloatAddConst: value = value + constant; break;
-               case OP_LocalFloatSubtractConst: value = value - constant; break;
-               case OP_LocalFloatMultiplyConst: value = value * constant; break;
-               default: value = value / constant; break;
-            }
-            PUSH_FLOAT(value);
+            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddConst, value, constant));
             ip += 5;
             NEXT();
          }
@@ -1620,13 +1626,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECTED_LOCAL();
             F64 value = e ? F64(e->getFloatValue()) : 0;
             F64& top = TOP_FLOAT();
-            switch (op)
-            {
-               case OP_LocalFloatAddTop: top = value + top; break;
-               case OP_LocalFloatSubtractTop: top = value - top; break;
-               case OP_LocalFloatMultiplyTop: top = value * top; break;
-               default: top = value / top; break;
-            }
+            top = floatArithmetic(op - OP_LocalFloatAddTop, value, top);
             ip += 3;
             NEXT();
          }
@@ -1642,15 +1642,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECT_LOCAL(ip + 3, false, e);
             SELECTED_LOCAL();
             F64 left = e ? F64(e->getFloatValue()) : 0;
-            F64 value;
-            switch (op)
-            {
-               case OP_LocalFloatAddLocal: value = left + right; break;
-               case OP_LocalFloatSubtractLocal: value = left - right; break;
-               case OP_LocalFloatMultiplyLocal: value = left * right; break;
-               default: value = left / right; break;
-            }
-            PUSH_FLOAT(value);
+            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddLocal, left, right));
             ip += 6;
             NEXT();
          }
@@ -1664,15 +1656,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECT_LOCAL(ip + 1, false, e);
             SELECTED_LOCAL();
             F64 left = e ? F64(e->getFloatValue()) : 0;
-            F64 value;
-            switch (op)
-            {
-               case OP_LocalFloatAddIntTop: value = left + right; break;
-               case OP_LocalFloatSubtractIntTop: value = left - right; break;
-               case OP_LocalFloatMultiplyIntTop: value = left * right; break;
-               default: value = left / right; break;
-            }
-            PUSH_FLOAT(value);
+            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddIntTop, left, right));
             ip += 4;
             NEXT();
          }
