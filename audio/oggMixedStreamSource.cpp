@@ -85,8 +85,11 @@ U32 OggMixedStreamSource::getFreeBuffer()
    }
    ALint processed = 0;
    alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
-   if (processed <= 0)
-      return 0;
+   return processed > 0 ? unqueuePlayed() : 0;
+}
+
+U32 OggMixedStreamSource::unqueuePlayed()
+{
    alGetError();
    ALuint buffer = 0;
    alSourceUnqueueBuffers(mSource, 1, &buffer);
@@ -117,13 +120,9 @@ void OggMixedStreamSource::unqueueProcessed()
    alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
    for (ALint i = 0; i < processed; i++)
    {
-      alGetError();
-      ALuint buffer = 0;
-      alSourceUnqueueBuffers(mSource, 1, &buffer);
-      if (alGetError() != AL_NO_ERROR)
+      U32 buffer = unqueuePlayed();
+      if (!buffer)
          break;
-      if (mPlayedCallback)
-         mPlayedCallback(mPlayedData, buffer);
       // Off the queue and not handed out: free for getFreeBuffer again.
       for (U32 j = 0; j < NumBuffers; j++)
          if (mBuffers[j] == buffer)

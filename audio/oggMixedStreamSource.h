@@ -44,6 +44,10 @@ public:
    void setPlayedCallback(PlayedCallback callback, void* data);
 
 private:
+   /// Takes the oldest played buffer off the queue and tells the callback;
+   /// 0 when OpenAL refuses.  Under the sound lock.
+   U32 unqueuePlayed();
+
    PlayedCallback mPlayedCallback = nullptr;
    void* mPlayedData = nullptr;
    U32 mBuffers[NumBuffers] = {};

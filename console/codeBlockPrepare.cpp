@@ -53,22 +53,10 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   // They are marked in slotInfo while this runs: it holds nothing at
-   // opcode positions.
+   std::vector<U8> linePosition(codeSize, 0);
    for (U32 i = 0; i < lineEntryCount; i++)
       if (lineMap[i * 2 + 1] < codeSize)
-         slotInfo[lineMap[i * 2 + 1]] = 1;
-   auto isLinePosition = [this](U32 pos) { return slotInfo[pos] != 0; };
-   struct ClearLineMarks
-   {
-      CodeBlock& block;
-      ~ClearLineMarks()
-      {
-         for (U32 i = 0; i < block.lineEntryCount; i++)
-            if (block.lineMap[i * 2 + 1] < block.codeSize)
-               block.slotInfo[block.lineMap[i * 2 + 1]] = 0;
-      }
-   } clearLineMarks{ *this };
+         linePosition[lineMap[i * 2 + 1]] = 1;
 
    // Walk the code once, one function body at a time (the name list is
    // reused from one function to the next).
@@ -135,11 +123,12 @@ void CodeBlock::prepareForRun()
          U32 op;
       } ops[MaxRun];
       std::size_t seen = 0;   // ops[0..seen) are the opcodes from the current position on
-      auto runIsFree = [&](std::size_t first, std::size_t count) {
-         if (first + count > seen)
+      // The run of the window's first count opcodes crosses no line position.
+      auto runIsFree = [&](std::size_t count) {
+         if (count > seen)
             return false;
-         for (std::size_t k = first + 1; k < first + count; k++)
-            if (isLinePosition(ops[k].pos))
+         for (std::size_t k = 1; k < count; k++)
+            if (linePosition[ops[k].pos])
                return false;
          return true;
       };
@@ -157,22 +146,21 @@ void CodeBlock::prepareForRun()
          }
          for (; ahead < end && seen < MaxRun; ahead += 1 + U32(scriptOpOperandCount(U32(code[ahead]))))
             ops[seen++] = { ahead, U32(code[ahead]) };
-         const std::size_t k = 0;
-         U32 at = ops[k].pos;
+         U32 at = ops[0].pos;
          U32 fused = 0;
          std::size_t length = 0;
-         U32 next = opAt(k + 1), next2 = opAt(k + 2), next3 = opAt(k + 3), next4 = opAt(k + 4);
-         switch (ops[k].op)
+         U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3), next4 = opAt(4);
+         switch (ops[0].op)
          {
             case OP_PushFloat:
             {
-               bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[k + 1].pos + 1];
+               bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[1].pos + 1];
                if (!localNext || next2 != OP_LoadVariableFloat)
                   break;
                if (next == OP_SelectVariableForWrite)
                {
                   if ((next3 == OP_FloatAdd || next3 == OP_FloatSubtract) && next4 == OP_StoreVariableFloat &&
-                      opAt(k + 5) == OP_FloatToNothing)
+                      opAt(5) == OP_FloatToNothing)
                      fused = next3 == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat, length = 6;
                }
                else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
@@ -192,7 +180,7 @@ void CodeBlock::prepareForRun()
                else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
                   fused = OP_SelectLocalObjectField, length = 4;
                else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
-                        between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(k, 5))
+                        between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
                   fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
                else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
                   fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
@@ -204,17 +192,17 @@ void CodeBlock::prepareForRun()
                {
                   static const U32 drop[3] = { OP_IntToNothing, OP_FloatToNothing, OP_TextToNothing };
                   U32 kind = next - OP_StoreVariableInt;
-                  if (next2 == drop[kind] && runIsFree(k, 3))
+                  if (next2 == drop[kind] && runIsFree(3))
                      fused = OP_StoreLocalIntPop + kind, length = 3;
                   else
                      fused = OP_StoreLocalInt + kind, length = 2;
                }
                break;
             case OP_FloatToText:
-               if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[k + 2].pos + 1] &&
-                   next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(k + 5) == OP_SelectField &&
-                   opAt(k + 6) == OP_TextTerminateRewind && opAt(k + 7) == OP_StoreFieldText &&
-                   opAt(k + 8) == OP_TextToNothing)
+               if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
+                   next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(5) == OP_SelectField &&
+                   opAt(6) == OP_TextTerminateRewind && opAt(7) == OP_StoreFieldText &&
+                   opAt(8) == OP_TextToNothing)
                   fused = OP_StoreFloatToLocalObjectField, length = 9;
                else if (next == OP_Return)
                   fused = OP_ReturnFloat, length = 2;
@@ -228,15 +216,17 @@ void CodeBlock::prepareForRun()
             case OP_PushText:
                if (next == OP_ArgumentPush)
                {
+                  // Pools end in a terminator (checked when loaded).
                   S32 value;
                   U32 offset = U32(code[at + 1]);
-                  if (offset < functionStringsSize && isIntegerText(functionStrings + offset, value))
+                  if (offset >= functionStringsSize)
+                     break;
+                  if (isIntegerText(functionStrings + offset, value))
                   {
                      slotInfo[at + 1] = U32(value);
                      fused = OP_NumberTextArgument, length = 2;
                   }
-                  else if (offset < functionStringsSize &&
-                           std::memchr(functionStrings + offset, 0, functionStringsSize - offset))
+                  else
                   {
                      slotInfo[at + 1] = U32(std::strlen(functionStrings + offset));
                      fused = OP_TextArgument, length = 2;
@@ -256,7 +246,7 @@ void CodeBlock::prepareForRun()
                   fused = OP_StoreFieldTextDone, length = 3;
                break;
             case OP_IntToFloat:
-               if (next == OP_SelectVariable && slotInfo[ops[k + 1].pos + 1] && next2 == OP_LoadVariableFloat &&
+               if (next == OP_SelectVariable && slotInfo[ops[1].pos + 1] && next2 == OP_LoadVariableFloat &&
                    between(next3, OP_FloatAdd, OP_FloatDivide))
                   fused = OP_LocalFloatAddIntTop + (next3 - OP_FloatAdd), length = 4;
                break;
@@ -268,11 +258,11 @@ void CodeBlock::prepareForRun()
             case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
                if (next == OP_JumpIfIntNonZero || next == OP_JumpIfIntZero)
                   fused = (next == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) +
-                          compareIndex(ops[k].op),
+                          compareIndex(ops[0].op),
                   length = 2;
                break;
          }
-         if (fused && runIsFree(k, length))
+         if (fused && runIsFree(length))
             code[at] = fused;
       }
       ip = end;

@@ -455,6 +455,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const char* callArgv[StringStack::MaxArgs + 1];
    S64 callNumbers[StringStack::MaxArgs + 1];
 
+   // Makes name the current field; the field before it becomes the previous
+   // one (a component store writes into it).
+   auto selectField = [&](StringTableEntry name) {
+      prevField = curField;
+      if (!curFieldIndex.empty() || !prevFieldIndex.empty())
+         prevFieldIndex = curFieldIndex;
+      curField = name;
+      curFieldIndex.clear();
+   };
+
    // Stores the current text into the current field, or into a component
    // ("x", "y", "z") of the previous object's field or the current variable.
    auto storeField = [&]() {
@@ -664,15 +674,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       &&L_OP_LocalFloatDivideIntTop,
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
-   // Indexed by the low byte of an opcode word: every value that is no
-   // opcode ends the run like Return.
+   // Indexed by opcode words below 256 (larger ones go to NoConversion):
+   // every value that is no opcode ends the run like Return.
    static_assert(OP_FusedEnd <= 256, "opcodes fit a byte");
    static void* opLabels[256];
    static bool opLabelsReady = false;
    if (!opLabelsReady)
    {
       for (U32 i = 0; i < 256; i++)
-         opLabels[i] = i < OP_FusedEnd && i != OP_NoConversion ? knownOps[i] : &&L_invalidOp;
+         opLabels[i] = i < OP_FusedEnd ? knownOps[i] : &&L_invalidOp;
       opLabelsReady = true;
    }
    // Every opcode ends inside the code, and the word past the last one is a
@@ -1015,11 +1025,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectField: L_OP_SelectField:
-            prevField = curField;
-            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
-               prevFieldIndex = curFieldIndex;
-            curField = reinterpret_cast<StringTableEntry>(codeWords[ip++]);
-            curFieldIndex.clear();
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip++]));
             NEXT();
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
             registers.used = true;
@@ -1319,7 +1325,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
                const char* result = "";
-               U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
+               U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
                gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing;
                gThisObjectHint = methodObjectHint;
                gThisObjectGeneration = methodObjectGeneration;
@@ -1372,7 +1378,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             else
             {
-               U32 nextOp = ip < wordCount ? U32(codeWords[ip]) : U32(OP_Return);
+               U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
                switch (entry->mType)
                {
                   case Namespace::Entry::StringCallbackType:
@@ -1692,11 +1698,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   e->namedObjectGeneration = generation;
                }
             }
-            prevField = curField;
-            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
-               prevFieldIndex = curFieldIndex;
-            curField = reinterpret_cast<StringTableEntry>(codeWords[ip + 4]);
-            curFieldIndex.clear();
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
             ip += 5;
             NEXT();
          }
@@ -1709,22 +1711,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
             U32 slot = slots ? slotWords[ip + 2] : 0;
             Dictionary::Entry* e = slot ? slots[slot - 1] : nullptr;
-            if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-            {
-               // Run as FloatToText, then the rest of the run as it stands.
-               STR.setFloatText(POP_FLOAT());
-               NEXT();
-            }
-            // The registers and the current text as the run leaves them.
             STR.setFloatText(POP_FLOAT());
+            // Without the kept object: the rest of the run as it stands.
+            if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               NEXT();
+            // The registers as the run leaves them.
             gEvalState.currentVariable = e;
             prevObject = nullptr;
             curObject = e->namedObject;
-            prevField = curField;
-            if (!curFieldIndex.empty() || !prevFieldIndex.empty())
-               prevFieldIndex = curFieldIndex;
-            curField = reinterpret_cast<StringTableEntry>(codeWords[ip + 6]);
-            curFieldIndex.clear();
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
             storeField();
             RELOAD();
@@ -1767,29 +1762,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip++;
             NEXT();
 
+   // One handler per comparison and jump sense of a compare-and-jump family:
+   // HANDLER(opcode, test of t against b, whether the test true jumps).
+#define COMPARE_JUMP_FAMILY(HANDLER, kind)                                                 \
+         HANDLER(OP_JumpIf##kind##Equal, t == b, true)                                   \
+         HANDLER(OP_JumpIf##kind##Greater, t > b, true)                                  \
+         HANDLER(OP_JumpIf##kind##GreaterEqual, t >= b, true)                            \
+         HANDLER(OP_JumpIf##kind##Less, t < b, true)                                     \
+         HANDLER(OP_JumpIf##kind##LessEqual, t <= b, true)                               \
+         HANDLER(OP_JumpIf##kind##NotEqual, t != b, true)                                \
+         HANDLER(OP_JumpUnless##kind##Equal, t == b, false)                              \
+         HANDLER(OP_JumpUnless##kind##Greater, t > b, false)                             \
+         HANDLER(OP_JumpUnless##kind##GreaterEqual, t >= b, false)                       \
+         HANDLER(OP_JumpUnless##kind##Less, t < b, false)                                \
+         HANDLER(OP_JumpUnless##kind##LessEqual, t <= b, false)                          \
+         HANDLER(OP_JumpUnless##kind##NotEqual, t != b, false)
+
 #define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
             if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 1);                                                         \
+               JUMP_TO(ip + 1);                                                          \
             else                                                                         \
                ip += 2;                                                                  \
             NEXT();                                                                      \
          }
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatEqual, t == b, true)
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatGreater, t > b, true)
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatGreaterEqual, t >= b, true)
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatLess, t < b, true)
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatLessEqual, t <= b, true)
-         FUSED_COMPARE_JUMP(OP_JumpIfFloatNotEqual, t != b, true)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatEqual, t == b, false)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatGreater, t > b, false)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatGreaterEqual, t >= b, false)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatLess, t < b, false)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatLessEqual, t <= b, false)
-         FUSED_COMPARE_JUMP(OP_JumpUnlessFloatNotEqual, t != b, false)
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Float)
 #undef FUSED_COMPARE_JUMP
 
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
@@ -1799,26 +1799,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry* e;                                                        \
             SELECT_LOCAL(ip + 2, false, e);                                              \
             SELECTED_LOCAL();                                                            \
-            F64 t = e ? F64(e->getFloatValue()) : 0;             \
+            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
             if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 6);                                                         \
+               JUMP_TO(ip + 6);                                                          \
             else                                                                         \
                ip += 7;                                                                  \
             NEXT();                                                                      \
          }
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatEqual, t == b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatGreater, t > b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatGreaterEqual, t >= b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatLess, t < b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatLessEqual, t <= b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpIfLocalFloatNotEqual, t != b, true)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatEqual, t == b, false)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatGreater, t > b, false)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatGreaterEqual, t >= b, false)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatLess, t < b, false)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatLessEqual, t <= b, false)
-         FUSED_LOCAL_COMPARE_JUMP(OP_JumpUnlessLocalFloatNotEqual, t != b, false)
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat)
 #undef FUSED_LOCAL_COMPARE_JUMP
+#undef COMPARE_JUMP_FAMILY
 #undef SELECTED_LOCAL
 
          default:

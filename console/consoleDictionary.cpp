@@ -236,20 +236,14 @@ S32 Dictionary::getCount() const
 
 void Dictionary::freeEntries()
 {
-   // Slot store entries stay where they are, keeping a small text buffer
-   // for the next call.
+   // Slot store entries stay where they are.
    auto retire = [this](Entry* entry) {
       if (exprState && exprState->currentVariable == entry)
          exprState->currentVariable = nullptr;
-      if (!isInSlotStore(entry))
-      {
+      if (isInSlotStore(entry))
+         idleSlotEntry(entry);
+      else
          recycleEntry(entry);
-         return;
-      }
-      entry->nextEntry = nullptr;
-      entry->unlinked = false;
-      if (entry->bufferLen > 64)
-         entry->freeString();
    };
    if (mUnlinkedSlots)
       releaseUnlinkedSlots();
@@ -278,7 +272,6 @@ void Dictionary::freeEntries()
    }
    hashTable->usedBuckets = 0;
    hashTable->count = 0;
-   slotCount = 0;
 }
 
 void Dictionary::reset()

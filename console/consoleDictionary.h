@@ -292,6 +292,15 @@ private:
    }
    /// The slot entries that never joined the table go back to unused.
    void releaseUnlinkedSlots();
+   /// A slot store entry going unused: out of any table, keeping a small
+   /// text buffer for the next call.
+   static void idleSlotEntry(Entry* entry)
+   {
+      entry->nextEntry = nullptr;
+      entry->unlinked = false;
+      if (entry->bufferLen > 64)
+         entry->freeString();
+   }
    /// Links an entry into the table (no look-up; the count may grow it).
    void linkEntry(Entry* entry);
    U32 mSlotCapacity = 0;
@@ -378,11 +387,7 @@ inline void Dictionary::releaseUnlinkedSlots()
    {
       Entry* entry = slots[i];
       if (entry && entry->unlinked)
-      {
-         entry->unlinked = false;
-         if (entry->bufferLen > 64)
-            entry->freeString();
-      }
+         idleSlotEntry(entry);
    }
    if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
       exprState->currentVariable = nullptr;

@@ -61,7 +61,6 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       SimObject* object;
    };
    static CachedName cache[8];
-   static CachedName* last = nullptr;
    U32 generation = ObjectNameDictionary::getGeneration();
    // A plain name keeps naming the object it found while no name
    // dictionary changes (and the object is not being deleted).
@@ -74,26 +73,18 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       return object;
    };
    std::size_t length = std::strlen(text);
-   // The name found last.
-   if (last && last->object && last->generation == generation && last->length == length &&
-       !std::memcmp(last->text, text, length) && !last->object->isDeletePending())
-      return found(last->object);
-   bool plainName = !(text[0] >= '0' && text[0] <= '9');
+   // Only plain names are cached, so a hit needs no further checks.
+   CachedName& slot = cache[(U8(text[0]) + length) & 7];
+   if (slot.object && slot.length == length && !std::memcmp(slot.text, text, length) &&
+       keptObjectValid(slot.object, slot.generation))
+      return found(slot.object);
    if (std::memchr(text, ' ', length))
       return nullptr;
-   if (std::memchr(text, '/', length))
-      plainName = false;
+   bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length);
    if (!plainName)
       return Sim::findObject(text);
    if (length >= sizeof(cache[0].text))
       return found(Sim::findObject(text));
-   CachedName& slot = cache[(U8(text[0]) + length) & 7];
-   if (slot.object && slot.generation == generation && slot.length == length && !std::memcmp(slot.text, text, length) &&
-       !slot.object->isDeletePending())
-   {
-      last = &slot;
-      return found(slot.object);
-   }
    SimObject* object = Sim::findObject(text);
    if (object)
    {
@@ -102,7 +93,6 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       slot.length = length;
       slot.generation = generation;
       slot.object = object;
-      last = &slot;
    }
    return found(object);
 }

@@ -87,7 +87,7 @@ void StringStack::setText(const char* text)
 
 void StringStack::writeNumber()
 {
-   mLen = U32(scriptFormatInt(mBuffer + mStart, 16, mNumber));
+   mLen = U32(scriptFormatInt(mBuffer + mStart, NumberTextRoom, mNumber));
    mUnwritten = false;
 }
 
@@ -105,11 +105,8 @@ void StringStack::advance()
    if (mUnwritten)
       writeNumber();
    mSaved.pushBack({ mStart, mNumber });
-   mNumber = NoNumber;
-   mStart += mLen;
-   mLen = 0;
-   ensure(U64(mStart) + 1);
-   mBuffer[mStart] = 0;
+   ensure(U64(mStart) + mLen + 1);
+   beginEmptyText(mStart + mLen);
 }
 
 void StringStack::advanceChar(char c)
@@ -119,10 +116,7 @@ void StringStack::advanceChar(char c)
    ensure(U64(mStart) + mLen + 2);
    mBuffer[mStart + mLen] = c;
    mSaved.pushBack({ mStart, c ? NoNumber : mNumber });
-   mNumber = NoNumber;
-   mStart += mLen + 1;
-   mLen = 0;
-   mBuffer[mStart] = 0;
+   beginEmptyText(mStart + mLen + 1);
 }
 
 void StringStack::rewind()
@@ -146,7 +140,7 @@ void StringStack::rewindTerminate()
    mBuffer[mStart] = 0;
    U32 newer = mStart;
    mStart = mSaved.last().start;
-   mNumber = mSaved.last().number > S64(INT32_MAX) ? NoNumber : mSaved.last().number;
+   mNumber = isUnwrittenMark(mSaved.last().number) ? NoNumber : mSaved.last().number;
    mSaved.decrement();
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
@@ -177,7 +171,7 @@ void StringStack::writeUnwrittenArgs()
    if (mFrames.empty())
       return;
    for (std::size_t i = mFrames.last() + 1; i < mSaved.size(); i++)
-      if (mSaved[i].number > S64(INT32_MAX))
+      if (isUnwrittenMark(mSaved[i].number))
       {
          mSaved[i].number -= UnwrittenBias;
          scriptFormatInt(mBuffer + mSaved[i].start, NumberTextRoom, mSaved[i].number);

@@ -70,7 +70,7 @@ public:
    /// pays for them.
    void setIntText(S64 value)
    {
-      ensure(U64(mStart) + NumberTextRoom + 4);
+      ensure(U64(mStart) + NumberTextRoom);
       mLen = 0;
       mNumber = S32(value);
       mUnwritten = true;
@@ -155,6 +155,18 @@ private:
    }
    void grow(U64 size);
    void writeNumber();
+   /// Makes an empty current text at start (room for it ensured), with no
+   /// mark: how every push and pop leaves the current text.
+   void beginEmptyText(U32 start)
+   {
+      mStart = start;
+      mLen = 0;
+      mNumber = NoNumber;
+      mUnwritten = false;
+      mBuffer[start] = 0;
+   }
+   /// A saved mark of an argument whose digits are not written yet.
+   static bool isUnwrittenMark(S64 mark) { return mark > S64(INT32_MAX); }
    /// setFloatText of a number that does not print as a whole number.
    void setFractionText(F64 value);
 
@@ -188,14 +200,10 @@ private:
 
 inline void StringStack::pushFrame()
 {
-   mUnwritten = false;
    mFrames.pushBack(U32(mSaved.size()));
    mSaved.pushBack({ mStart, NoNumber });
-   mNumber = NoNumber;
-   mStart += ReturnReserve;
-   mLen = 0;
-   ensure(U64(mStart) + 1);
-   mBuffer[mStart] = 0;
+   ensure(U64(mStart) + ReturnReserve + 1);
+   beginEmptyText(mStart + ReturnReserve);
 }
 
 inline void StringStack::popFrame()
@@ -204,39 +212,29 @@ inline void StringStack::popFrame()
       return;
    U32 depth = mFrames.last();
    mFrames.decrement();
+   U32 start = mStart;
    if (depth < mSaved.size())
    {
-      mStart = mSaved[depth].start;
+      start = mSaved[depth].start;
       mSaved.decrement(U32(mSaved.size() - (depth)));
    }
-   mLen = 0;
-   mNumber = NoNumber;
-   mUnwritten = false;
-   mBuffer[mStart] = 0;
+   beginEmptyText(start);
 }
 
 inline void StringStack::pushNumberArgument(S32 value)
 {
    ensure(U64(mStart) + NumberTextRoom + 1);
-   mUnwritten = false;
    mBuffer[mStart] = 0;
    mSaved.pushBack({ mStart, S64(value) + UnwrittenBias });
-   mNumber = NoNumber;
-   mStart += NumberTextRoom;
-   mLen = 0;
-   mBuffer[mStart] = 0;
+   beginEmptyText(mStart + NumberTextRoom);
 }
 
 inline void StringStack::pushTextArgument(const char* text, U32 length)
 {
    ensure(U64(mStart) + length + 2);
    std::memcpy(mBuffer + mStart, text, length + 1);
-   mUnwritten = false;
    mSaved.pushBack({ mStart, NoNumber });
-   mNumber = NoNumber;
-   mStart += length + 1;
-   mLen = 0;
-   mBuffer[mStart] = 0;
+   beginEmptyText(mStart + length + 1);
 }
 
 inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, bool texts)
@@ -254,7 +252,7 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
    for (std::size_t i = mFrames.last() + 1; i < end && argc <= MaxArgs; i++)
    {
       S64 mark = mSaved[i].number;
-      if (mark > S64(INT32_MAX))
+      if (isUnwrittenMark(mark))
          mark -= UnwrittenBias;
       if (numbers)
          numbers[argc] = mark;

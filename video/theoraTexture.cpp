@@ -373,6 +373,7 @@ void TheoraTexture::restartSoundClock(F64 seconds)
    mAudioTimes.restart(seconds);
    mHeardClock = seconds;
    mSilentSince = 0;
+   mSoundTrackEnded.store(false);
 }
 
 void TheoraTexture::refreshTexture()
@@ -403,7 +404,6 @@ void TheoraTexture::decodeThread()
    F64 frameTime = 0.0;
    mLastClockTime = 0.0;
    restartSoundClock(0.0);
-   mSoundTrackEnded.store(false);
    bool videoGoing = true;
    bool audioGoing = mHasAudio;
    bool soundStarted = false;
@@ -598,7 +598,6 @@ bool TheoraTexture::applySeek(F64 target, bool byFrame, bool flushSound, bool& n
    // The sound queued now no longer moves the clock: the clock holds until
    // the sound of the new place plays.
    restartSoundClock(getCurrentTime());
-   mSoundTrackEnded.store(false);
    if (mHasAudio)
    {
       using namespace OpenALBinding;

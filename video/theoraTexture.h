@@ -128,7 +128,8 @@ private:
    /// The movie's stream source while its sound exists; call under AudioLock.
    OggMixedStreamSource* soundSource() const;
    void stopSound();
-   /// Places the sound clock (start, seeks); the sound queued now no longer counts.
+   /// Places the sound clock (start, seeks); the sound queued now no longer
+   /// counts and the sound track plays again (decode thread).
    void restartSoundClock(F64 seconds);
    void destroyTexture();
    void releaseTexture();
