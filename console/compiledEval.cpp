@@ -48,6 +48,20 @@ namespace
       }
    }
 
+   // The current text becomes the variable's value (null: ""); numbers print
+   // as their console types would, "%d" and "%g".
+   inline void setTextFromVariable(Dictionary::Entry* e)
+   {
+      if (!e)
+         gStringStack.setText("");
+      else if (e->type == Dictionary::Entry::TypeInternalInt)
+         gStringStack.setIntText(e->ival);
+      else if (e->type == Dictionary::Entry::TypeInternalFloat)
+         gStringStack.setFloatText(e->fval);
+      else
+         gStringStack.setText(e->type < 0 ? e->sval : e->getStringValue());
+   }
+
    // A call takes at most StringStack::MaxArgs arguments: says so when the
    // top frame holds more.
    __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
@@ -981,16 +995,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_LoadVariableText: L_OP_LoadVariableText:
          {
-            // Numbers print as their console types would: "%d" and "%g".
-            Dictionary::Entry* e = gEvalState.currentVariable;
-            if (!e)
-               STR.setText("");
-            else if (e->type == Dictionary::Entry::TypeInternalInt)
-               STR.setIntText(e->ival);
-            else if (e->type == Dictionary::Entry::TypeInternalFloat)
-               STR.setFloatText(e->fval);
-            else
-               STR.setText(e->type < 0 ? e->sval : e->getStringValue());
+            setTextFromVariable(gEvalState.currentVariable);
             NEXT();
          }
          case OP_StoreVariableInt: L_OP_StoreVariableInt:
@@ -1519,21 +1524,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define SELECTED_LOCAL()                \
    curObject = prevObject = nullptr;    \
    prevField = nullptr
+   // Declares e as the local whose name operand is at site, selected as
+   // SelectVariable selects it.
+#define LOCAL_OPERAND(e, site, write)   \
+   Dictionary::Entry* e;                \
+   SELECT_LOCAL(site, write, e);        \
+   SELECTED_LOCAL()
 
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip, false);
             PUSH_INT(e ? S64(e->getIntValue()) : 0);
             ip += 2;
             NEXT();
          }
          case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip, false);
             PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
             ip += 2;
             NEXT();
@@ -1544,17 +1551,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_ReturnLocal: L_OP_ReturnLocal:
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            SELECTED_LOCAL();
-            if (!e)
-               STR.setText("");
-            else if (e->type == Dictionary::Entry::TypeInternalInt)
-               STR.setIntText(e->ival);
-            else if (e->type == Dictionary::Entry::TypeInternalFloat)
-               STR.setFloatText(e->fval);
-            else
-               STR.setText(e->type < 0 ? e->sval : e->getStringValue());
+            LOCAL_OPERAND(e, ip, false);
+            setTextFromVariable(e);
             if (op == OP_ReturnLocal)
                goto execFinished;
             ip += 2;
@@ -1564,9 +1562,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case storeOp: L_##storeOp:                                                       \
          case popOp: L_##popOp:                                                           \
          {                                                                                \
-            Dictionary::Entry* e;                                                         \
-            SELECT_LOCAL(ip, true, e);                                                    \
-            SELECTED_LOCAL();                                                             \
+            LOCAL_OPERAND(e, ip, true);                                                   \
             if (e)                                                                        \
                e->setter(top);                                                            \
             ip += 2;                                                                      \
@@ -1584,9 +1580,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreLocalText: L_OP_StoreLocalText:
          case OP_StoreLocalTextPop: L_OP_StoreLocalTextPop:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, true, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip, true);
             if (e)
                e->setStringValue(STR.getStringValue());
             ip += op == OP_StoreLocalTextPop ? 3 : 2;
@@ -1596,9 +1590,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
             F64 amount = curFloats[codeWords[ip]];
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip + 2, true, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip + 2, true);
             if (e)
             {
                F64 value = F64(e->getFloatValue());
@@ -1614,9 +1606,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
          {
             F64 constant = curFloats[codeWords[ip]];
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip + 2, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip + 2, false);
             F64 value = e ? F64(e->getFloatValue()) : 0;
             PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddConst, value, constant));
             ip += 5;
@@ -1627,9 +1617,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatMultiplyTop: L_OP_LocalFloatMultiplyTop:
          case OP_LocalFloatDivideTop: L_OP_LocalFloatDivideTop:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip, false);
             F64 value = e ? F64(e->getFloatValue()) : 0;
             F64& top = TOP_FLOAT();
             top = floatArithmetic(op - OP_LocalFloatAddTop, value, top);
@@ -1658,9 +1646,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatDivideIntTop: L_OP_LocalFloatDivideIntTop:
          {
             F64 right = F64(POP_INT());
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip + 1, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip + 1, false);
             F64 left = e ? F64(e->getFloatValue()) : 0;
             PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddIntTop, left, right));
             ip += 4;
@@ -1676,9 +1662,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            SELECTED_LOCAL();
+            LOCAL_OPERAND(e, ip, false);
             prevObject = curObject;
             if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
                curObject = e->namedObject;
@@ -1796,9 +1780,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 b = curFloats[codeWords[ip]];                                            \
-            Dictionary::Entry* e;                                                        \
-            SELECT_LOCAL(ip + 2, false, e);                                              \
-            SELECTED_LOCAL();                                                            \
+            LOCAL_OPERAND(e, ip + 2, false);                                             \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
             if (bool(test) == (jumpWhen))                                                \
                JUMP_TO(ip + 6);                                                          \
@@ -1809,6 +1791,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat)
 #undef FUSED_LOCAL_COMPARE_JUMP
 #undef COMPARE_JUMP_FAMILY
+#undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
 
          default:
