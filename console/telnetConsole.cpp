@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "platform/gameInterface.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
 
 #include <cstring>
 #include <string>
@@ -15,18 +16,13 @@ namespace
    const char BannerText[] = "Corvex Telnet Remote Console\r\n\r\nEnter Password:";
    constexpr S32 ReceiveSize = 256;
    constexpr U32 MaxPasswordTries = 3;
-
-   /// An enabled password matches the line over its first PasswordLength characters.
-   bool passwordMatches(const char* line, const char* password)
-   {
-      return password[0] && !std::strncmp(line, password, TelnetConsole::PasswordLength);
-   }
 }
 
 void TelnetConsole::create()
 {
    if (TelConsole)
       return;
+   TelnetSettings::registerPrefs();
    TelConsole = new TelnetConsole();
    Con::addConsumer(&TelnetConsole::sendOutput);
 }
@@ -40,11 +36,7 @@ void TelnetConsole::destroy()
    TelConsole = nullptr;
 }
 
-TelnetConsole::TelnetConsole()
-{
-   mTelnetPassword[0] = 0;
-   mListenPassword[0] = 0;
-}
+TelnetConsole::TelnetConsole() = default;
 
 TelnetConsole::~TelnetConsole()
 {
@@ -81,21 +73,19 @@ void TelnetConsole::setParameters(S32 port, const char* password, const char* li
    mRemoteEchoEnabled = remoteEcho;
    closeListenSocket();
    mAcceptPort = port;
-   Platform::strncpy(mTelnetPassword, password ? password : "", PasswordLength);
-   mTelnetPassword[PasswordLength] = 0;
-   Platform::strncpy(mListenPassword, listenPassword ? listenPassword : "", PasswordLength);
-   mListenPassword[PasswordLength] = 0;
+   mTelnetPassword.set(password);
+   mListenPassword.set(listenPassword);
 
    if (port == -1 || port == 0)
       return;
-   if (!mTelnetPassword[0] && !mListenPassword[0])
+   if (mTelnetPassword.isEmpty() && mListenPassword.isEmpty())
    {
       Con::warnf("telnetSetParameters: both passwords are empty; the telnet console stays closed.");
       return;
    }
-   if (!mTelnetPassword[0])
+   if (mTelnetPassword.isEmpty())
       Con::warnf("telnetSetParameters: the full-access password is empty; full access is disabled.");
-   if (!mListenPassword[0])
+   if (mListenPassword.isEmpty())
       Con::warnf("telnetSetParameters: the listen-only password is empty; listen-only access is disabled.");
 
    if (port < 0 || port > 65535)
@@ -107,9 +97,11 @@ void TelnetConsole::setParameters(S32 port, const char* password, const char* li
    if (mListenSocket == InvalidSocket)
       return;
    // A port that cannot be bound leaves a socket that never accepts.
-   netBindAddress(mListenSocket, U16(port));
+   bool bound = netBindAddress(mListenSocket, U16(port)) == NoError;
    netListen(mListenSocket, 4);
    netSetBlocking(mListenSocket, false);
+   if (bound)
+      mGuard.warnIfListeningEverywhere(mListenSocket, port);
 }
 
 void TelnetConsole::sendText(NetSocket socket, const char* text)
@@ -119,43 +111,15 @@ void TelnetConsole::sendText(NetSocket socket, const char* text)
 
 void TelnetConsole::process()
 {
+   U32 now = Platform::systemMilliseconds();
    if (mListenSocket != InvalidSocket)
-   {
-      NetAddress address;
-      NetSocket socket = netAccept(mListenSocket, &address);
-      if (socket != InvalidSocket)
-      {
-         Con::printf("Telnet connection from %i.%i.%i.%i", address.netNum[0], address.netNum[1], address.netNum[2],
-                     address.netNum[3]);
-         TelnetConnection* connection = new TelnetConnection;
-         connection->socket = socket;
-         connection->curPos = 0;
-         connection->curLine[0] = 0;
-         connection->state = PasswordTry0;
-         netSetBlocking(socket, false);
-         // The banner goes out with its terminating zero byte.
-         netSend(socket, reinterpret_cast<const U8*>(BannerText), S32(sizeof(BannerText)));
-         connection->nextConnection = mConnectionList;
-         mConnectionList = connection;
-      }
-   }
+      acceptConnection(now);
 
    TelnetConnection** walk = &mConnectionList;
    while (*walk)
    {
       TelnetConnection* connection = *walk;
-      U8 received[ReceiveSize];
-      S32 count = -1;
-      NetError error = netReceive(connection->socket, received, ReceiveSize, &count);
-      bool keep = true;
-      if (error == WouldBlock)
-         keep = true;
-      else if (error != NoError || count <= 0)
-         keep = false;
-      else
-         keep = processInput(connection, received, count);
-
-      if (keep)
+      if (serve(connection, now))
       {
          walk = &connection->nextConnection;
          continue;
@@ -166,7 +130,72 @@ void TelnetConsole::process()
    }
 }
 
-bool TelnetConsole::processInput(TelnetConnection* connection, const U8* bytes, S32 count)
+void TelnetConsole::acceptConnection(U32 now)
+{
+   NetAddress address;
+   NetSocket socket = netAccept(mListenSocket, &address);
+   if (socket == InvalidSocket)
+      return;
+   Con::printf("Telnet connection from %i.%i.%i.%i", address.netNum[0], address.netNum[1], address.netNum[2],
+               address.netNum[3]);
+   if (!mGuard.admit(address, socket, getConnectionCount(), TelnetSettings::current().maxConnections, now))
+   {
+      netCloseSocket(socket);
+      return;
+   }
+   TelnetConnection* connection = new TelnetConnection;
+   connection->socket = socket;
+   connection->curPos = 0;
+   connection->curLine[0] = 0;
+   connection->state = PasswordTry0;
+   connection->address = address;
+   connection->acceptedAt = now;
+   netSetBlocking(socket, false);
+   // The banner goes out with its terminating zero byte.
+   netSend(socket, reinterpret_cast<const U8*>(BannerText), S32(sizeof(BannerText)));
+   connection->nextConnection = mConnectionList;
+   mConnectionList = connection;
+}
+
+bool TelnetConsole::serve(TelnetConnection* connection, U32 now)
+{
+   if (!hasAccess(connection))
+   {
+      U32 timeout = TelnetSettings::current().loginTimeout;
+      if (now - connection->acceptedAt >= timeout)
+      {
+         mGuard.reportTimeout(connection->address, "no password", timeout);
+         return false;
+      }
+      TelnetGuard::Verdict verdict = mGuard.check(connection->address, now);
+      if (verdict == TelnetGuard::Refuse)
+      {
+         mGuard.report(connection->address, "closed: too many wrong passwords; try again later.");
+         return false;
+      }
+      // Nothing is read while the address waits: its next password waits too.
+      if (verdict == TelnetGuard::Wait)
+         return true;
+   }
+
+   if (!connection->heldInput.empty())
+   {
+      std::string held;
+      held.swap(connection->heldInput);
+      return processInput(connection, reinterpret_cast<const U8*>(held.data()), S32(held.size()), now);
+   }
+
+   U8 received[ReceiveSize];
+   S32 count = -1;
+   NetError error = netReceive(connection->socket, received, ReceiveSize, &count);
+   if (error == WouldBlock)
+      return true;
+   if (error != NoError || count <= 0)
+      return false;
+   return processInput(connection, received, count, now);
+}
+
+bool TelnetConsole::processInput(TelnetConnection* connection, const U8* bytes, S32 count, U32 now)
 {
    std::string echo;
    for (S32 i = 0; i < count; i++)
@@ -200,28 +229,40 @@ bool TelnetConsole::processInput(TelnetConnection* connection, const U8* bytes, 
          else
          {
             connection->state++;
-            if (passwordMatches(line, mTelnetPassword))
+            // Compared over the first PasswordLength characters.
+            size_t typed = strnlen(line, PasswordLength);
+            bool wrong = false;
+            if (mTelnetPassword.matches(line, typed))
             {
                sendText(connection->socket, echo.c_str());
                sendText(connection->socket, Con::getVariable("$Con::Prompt"));
                connection->state = FullAccess;
+               mGuard.noteSuccess(connection->address);
             }
-            else if (passwordMatches(line, mListenPassword))
+            else if (mListenPassword.matches(line, typed))
             {
                sendText(connection->socket, echo.c_str());
                sendText(connection->socket, "Connected.\r\n");
                connection->state = ListenOnly;
             }
-            else if (U32(connection->state) >= MaxPasswordTries)
-            {
-               sendText(connection->socket, "Too many tries... cya.");
-               return false;
-            }
             else
-               sendText(connection->socket, "Nope... try agian.\r\nEnter Password:");
+               wrong = true;
             // The typed password is forgotten at once.
             std::memset(connection->curLine, 0, sizeof(connection->curLine));
             echo.clear();
+            if (wrong)
+            {
+               mGuard.noteFailure(connection->address, now);
+               if (U32(connection->state) >= MaxPasswordTries)
+               {
+                  sendText(connection->socket, "Too many tries... cya.");
+                  return false;
+               }
+               sendText(connection->socket, "Nope... try agian.\r\nEnter Password:");
+               // The rest waits until the address may try again.
+               connection->heldInput.assign(reinterpret_cast<const char*>(bytes + i + 1), size_t(count - i - 1));
+               return true;
+            }
          }
       }
       else if (c == 8)

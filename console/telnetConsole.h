@@ -19,17 +19,27 @@
 //
 // An empty password disables its access level (it never matches); with both
 // empty no port is opened.
+//
+// Guarding (see telnetGuard.h): after a wrong password, lines from that
+// address are not read until its wait has passed; a locked-out address, a
+// connection beyond $Pref::Telnet::MaxConnections or one that would leave
+// too few descriptors is closed at once; a connection without a right
+// password closes after $Pref::Telnet::LoginTimeout.  Each is a console
+// warning; nothing extra goes over the wire.
 #pragma once
 
+#include "console/telnetGuard.h"
 #include "platform/event.h"
 #include "platform/net.h"
 #include "platform/types.h"
+
+#include <string>
 
 class TelnetConsole
 {
 public:
    /// Longest password kept; longer ones are cut.
-   enum { PasswordLength = 32 };
+   enum { PasswordLength = TelnetPasswordLength };
    /// A line holds at most LineLength - 1 characters.
    enum { LineLength = 512 };
 
@@ -47,7 +57,7 @@ public:
    void setParameters(S32 port, const char* password, const char* listenPassword, bool remoteEcho);
 
    /// Once per frame on the main thread: accepts at most one connection and
-   /// serves the input of every connection.
+   /// serves the input of every connection.  Never waits.
    void process();
 
    /// The console output consumer: text, its zero byte and "\r\n" to every
@@ -76,19 +86,33 @@ private:
       char curLine[LineLength];
       U32 curPos;
       S32 state;
+      NetAddress address;
+      U32 acceptedAt;        ///< `Platform::systemMilliseconds` at accept
+      /// Bytes received after a wrong password, served once the address's
+      /// wait has passed.
+      std::string heldInput;
       TelnetConnection* nextConnection;
    };
 
-   /// Serves the received bytes of one connection; false when it must close.
-   bool processInput(TelnetConnection* connection, const U8* bytes, S32 count);
+   static bool hasAccess(const TelnetConnection* connection)
+   {
+      return connection->state == FullAccess || connection->state == ListenOnly;
+   }
+   void acceptConnection(U32 now);
+   /// One frame of one connection; false when it must close.
+   bool serve(TelnetConnection* connection, U32 now);
+   /// Serves received bytes; false when the connection must close.  Stops
+   /// after a wrong password and holds the rest of the bytes.
+   bool processInput(TelnetConnection* connection, const U8* bytes, S32 count, U32 now);
    void closeListenSocket();
    static void sendText(NetSocket socket, const char* text);
 
    NetSocket mListenSocket = InvalidSocket;
    S32 mAcceptPort = -1;
    bool mRemoteEchoEnabled = false;
-   char mTelnetPassword[PasswordLength + 1];
-   char mListenPassword[PasswordLength + 1];
+   TelnetPassword mTelnetPassword;
+   TelnetPassword mListenPassword;
+   TelnetGuard mGuard{ "Telnet" };
    ConsoleLineEvent mPostEvent;
    /// Newest first.  Each connection owns its socket.
    TelnetConnection* mConnectionList = nullptr;

@@ -129,6 +129,7 @@ void TelnetDebugger::create()
 {
    if (TelDebugger)
       return;
+   TelnetSettings::registerPrefs();
    TelDebugger = new TelnetDebugger();
    Con::addConsumer(&TelnetDebugger::sendConsoleOutput);
    Con::evaluatef("$dbgVersion = %d;", S32(ProtocolVersion));
@@ -145,7 +146,6 @@ void TelnetDebugger::destroy()
 
 TelnetDebugger::TelnetDebugger()
 {
-   mDebuggerPassword[0] = 0;
    mLineBuffer[0] = 0;
 }
 
@@ -166,13 +166,12 @@ void TelnetDebugger::setParameters(S32 port, const char* password, bool waitForC
 {
    closeListenSocket();
    mAcceptPort = port;
-   Platform::strncpy(mDebuggerPassword, password ? password : "", PasswordLength);
-   mDebuggerPassword[PasswordLength] = 0;
+   mDebuggerPassword.set(password);
    mWaitForClient = waitForClient;
 
    if (port == -1 || port == 0)
       return;
-   if (!mDebuggerPassword[0])
+   if (mDebuggerPassword.isEmpty())
    {
       Con::warnf("dbgSetParameters: the password is empty; the script debugger stays closed.");
       return;
@@ -193,6 +192,7 @@ void TelnetDebugger::setParameters(S32 port, const char* password, bool waitForC
       return;
    }
    netSetBlocking(mListenSocket, false);
+   mGuard.warnIfListeningEverywhere(mListenSocket, port);
 
    if (waitForClient)
    {
@@ -208,31 +208,67 @@ void TelnetDebugger::setParameters(S32 port, const char* password, bool waitForC
 
 void TelnetDebugger::process()
 {
+   U32 now = Platform::systemMilliseconds();
    if (mListenSocket != InvalidSocket)
-   {
-      NetAddress address;
-      NetSocket socket = netAccept(mListenSocket, &address);
-      if (socket != InvalidSocket)
-      {
-         if (mDebugSocket == InvalidSocket)
-         {
-            Con::printf("Debugger connection from %i.%i.%i.%i", address.netNum[0], address.netNum[1],
-                        address.netNum[2], address.netNum[3]);
-            mDebugSocket = socket;
-            netSetBlocking(socket, false);
-            mCurPos = 0;
-            mState = PasswordTry;
-         }
-         else
-            netCloseSocket(socket);
-      }
-   }
+      acceptPeer(now);
+   if (mDebugSocket == InvalidSocket)
+      return;
+   if (mState == PasswordTry && !serveUnauthenticatedPeer(now))
+      return;
+   readPeerLines();
+   if (mDebugSocket == InvalidSocket)
+      removeAllBreakpoints();
+}
+
+void TelnetDebugger::acceptPeer(U32 now)
+{
+   NetAddress address;
+   NetSocket socket = netAccept(mListenSocket, &address);
+   if (socket == InvalidSocket)
+      return;
    if (mDebugSocket != InvalidSocket)
    {
-      readPeerLines();
-      if (mDebugSocket == InvalidSocket)
-         removeAllBreakpoints();
+      mGuard.report(address, "refused: a debugger is already connected.");
+      netCloseSocket(socket);
+      return;
    }
+   Con::printf("Debugger connection from %i.%i.%i.%i", address.netNum[0], address.netNum[1], address.netNum[2],
+               address.netNum[3]);
+   if (!mGuard.admit(address, socket, 0, 1, now))
+   {
+      netCloseSocket(socket);
+      return;
+   }
+   mDebugSocket = socket;
+   netSetBlocking(socket, false);
+   mCurPos = 0;
+   mState = PasswordTry;
+   mPeerAddress = address;
+   mPeerAcceptedAt = now;
+   mPeerHeardAt = now;
+}
+
+bool TelnetDebugger::serveUnauthenticatedPeer(U32 now)
+{
+   TelnetSettings settings = TelnetSettings::current();
+   TelnetGuard::Verdict verdict = mGuard.check(mPeerAddress, now);
+   if (now - mPeerHeardAt >= settings.debuggerIdleTimeout)
+      mGuard.reportTimeout(mPeerAddress, "nothing sent", settings.debuggerIdleTimeout);
+   else if (now - mPeerAcceptedAt >= settings.loginTimeout)
+      mGuard.reportTimeout(mPeerAddress, "no password", settings.loginTimeout);
+   else if (verdict == TelnetGuard::Refuse)
+      mGuard.report(mPeerAddress, "closed: too many wrong passwords; try again later.");
+   else if (verdict == TelnetGuard::Wait)
+   {
+      // Nothing is read while the address waits after a wrong password, so
+      // silence cannot be told from it: the idle time starts after the wait.
+      mPeerHeardAt = now;
+      return false;
+   }
+   else
+      return true;
+   disconnect();
+   return false;
 }
 
 void TelnetDebugger::disconnect()
@@ -299,6 +335,7 @@ void TelnetDebugger::readPeerLines()
          return;
       }
       mCurPos += U32(count);
+      mPeerHeardAt = Platform::systemMilliseconds();
    }
 }
 
@@ -339,14 +376,15 @@ void TelnetDebugger::processLine(const char* line)
       size_t length = std::strlen(line);
       if (length && line[length - 1] == '\n')
          length--;
-      if (mDebuggerPassword[0] && length == std::strlen(mDebuggerPassword) &&
-          !std::strncmp(line, mDebuggerPassword, length))
+      if (mDebuggerPassword.matches(line, length))
       {
+         mGuard.noteSuccess(mPeerAddress);
          send("PASS Connected.\r\n");
          mState = mWaitForClient ? Initialize : Connected;
       }
       else
       {
+         mGuard.noteFailure(mPeerAddress, Platform::systemMilliseconds());
          send("PASS WrongPassword.\r\n");
          disconnect();
       }

@@ -32,10 +32,18 @@
 // The password is never printed, logged or echoed.  An empty password keeps
 // the debugger closed.
 //
+// Guarding (see telnetGuard.h): the one peer slot is held only by a peer that
+// gave the right password.  A peer that has not is closed when it sends
+// nothing for $Pref::Telnet::DebuggerIdleTimeout, after
+// $Pref::Telnet::LoginTimeout in all, or on a wrong password; its address then
+// waits before its next password is read, and a locked-out address is closed
+// at once.  Each is a console warning.
+//
 // Main thread only.  While paused the interpreter is suspended inside
 // `onBreakInstruction`; the debugger serves the peer from there.
 #pragma once
 
+#include "console/telnetGuard.h"
 #include "platform/net.h"
 #include "platform/types.h"
 
@@ -47,7 +55,7 @@ class CodeBlock;
 class TelnetDebugger
 {
 public:
-   enum { PasswordLength = 32 };
+   enum { PasswordLength = TelnetPasswordLength };
    /// Bytes of the peer's line buffer; a line that fills it disconnects.
    enum { MaxCommandSize = 2048 };
    /// Longest file name or tag in a command.
@@ -77,7 +85,7 @@ public:
    void setParameters(S32 port, const char* password, bool waitForClient);
 
    /// Once per frame: accepts a peer (a second one is closed at once) and
-   /// serves the lines the peer sent.
+   /// serves the lines the peer sent.  Never waits.
    void process();
    /// Closes the peer and drops every breakpoint.
    void disconnect();
@@ -124,6 +132,10 @@ private:
    };
 
    void closeListenSocket();
+   void acceptPeer(U32 now);
+   /// Closes a peer without the password that has had its time; false while
+   /// its address must wait before its password is read.
+   bool serveUnauthenticatedPeer(U32 now);
    /// Reads and runs complete lines until none is left or the peer is gone.
    void readPeerLines();
    void processLine(const char* line);
@@ -149,7 +161,7 @@ private:
    S32 mAcceptPort = -1;
    NetSocket mListenSocket = InvalidSocket;
    NetSocket mDebugSocket = InvalidSocket;
-   char mDebuggerPassword[PasswordLength + 1];
+   TelnetPassword mDebuggerPassword;
    State mState = NotConnected;
    char mLineBuffer[MaxCommandSize];
    U32 mCurPos = 0;
@@ -159,6 +171,11 @@ private:
    bool mProgramPaused = false;
    bool mBreakOnNextStatement = false;
    S32 mStackPopBreakIndex = -1;
+
+   NetAddress mPeerAddress{};
+   U32 mPeerAcceptedAt = 0;   ///< `Platform::systemMilliseconds` readings
+   U32 mPeerHeardAt = 0;
+   TelnetGuard mGuard{ "Debugger" };
 };
 
 /// The one debugger; null before `TelnetDebugger::create`.

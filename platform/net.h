@@ -104,6 +104,14 @@ NetError netListen(NetSocket socket, S32 backlog);
 /// peer address is filled when given.
 NetSocket netAccept(NetSocket listenSocket, NetAddress* peer);
 
+/// The address a socket is bound to (0.0.0.0 when bound to every interface).
+NetError netGetLocalAddress(NetSocket socket, NetAddress* out);
+
+/// True when a socket just opened or accepted leaves fewer than `reserve`
+/// descriptors below the process's limit.  Descriptors are handed out lowest
+/// first, so every number below the newest one is taken.
+bool netDescriptorsRunningLow(NetSocket newest, U32 reserve);
+
 /// Sets the receive buffer, then the send buffer.
 NetError netSetBufferSize(NetSocket socket, S32 size);
 NetError netSetBroadcast(NetSocket socket, bool broadcast);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -573,6 +574,27 @@ NetSocket netAccept(NetSocket listenSocket, NetAddress* peer)
          std::memset(peer, 0, sizeof(*peer));
    }
    return socket;
+}
+
+NetError netGetLocalAddress(NetSocket socket, NetAddress* out)
+{
+   sockaddr_storage local;
+   socklen_t length = sizeof(local);
+   std::memset(out, 0, sizeof(*out));
+   if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+      return socket == InvalidSocket ? NotASocket : netGetLastError();
+   if (local.ss_family != AF_INET)
+      return UnknownError;
+   sockAddrToNetAddress(reinterpret_cast<const sockaddr_in&>(local), out);
+   return NoError;
+}
+
+bool netDescriptorsRunningLow(NetSocket newest, U32 reserve)
+{
+   rlimit limit;
+   if (newest < 0 || getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+      return false;
+   return U64(newest) + 1 + reserve > U64(limit.rlim_cur);
 }
 
 NetError netSetBufferSize(NetSocket socket, S32 size)

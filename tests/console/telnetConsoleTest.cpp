@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 ConsoleFunction(telnetTestPrint, void, 2, 2, "(text)")
 {
    Con::printf("%s", argv[1]);
@@ -16,12 +18,14 @@ namespace
    const std::string Banner("Corvex Telnet Remote Console\r\n\r\nEnter Password:\0", 48);
    const std::string Nope = "Nope... try agian.\r\nEnter Password:";
 
+
    class TelnetConsoleTest : public ::testing::Test
    {
    protected:
       void SetUp() override
       {
          TelnetConsole::create();
+         telnetTestPrefs();
          port = telnetTestFreePort();
          game.onLine = [](const char* text) { Con::evaluate(text); };
       }
@@ -58,6 +62,17 @@ namespace
          else
             pumpUntil([this] { frame(); }, { &peer }, [] { return false; }, 50);
          return peer.received.substr(before);
+      }
+
+      /// Sends bytes and runs frames until what came back ends with `ending`
+      /// (console output may come first).
+      bool answers(TelnetPeer& peer, const std::string& bytes, const std::string& ending)
+      {
+         peer.send(bytes);
+         return pumpUntil([this] { frame(); }, { &peer }, [&] {
+            const std::string& text = peer.received;
+            return text.size() >= ending.size() && !text.compare(text.size() - ending.size(), ending.size(), ending);
+         });
       }
 
       ConsoleCapture capture;
@@ -240,4 +255,92 @@ TEST_F(TelnetConsoleTest, PasswordsNeverReachTheConsole)
    EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1"));
    EXPECT_EQ(peer.received.find("hushhush"), std::string::npos);
    EXPECT_EQ(peer.received.find("wrongpass"), std::string::npos);
+}
+
+TEST_F(TelnetConsoleTest, WrongPasswordsSlowTheAddressDownThenLockItOut)
+{
+   Con::setVariable("$Pref::Telnet::FailDelay", "300");
+   Con::setVariable("$Pref::Telnet::MaxFailDelay", "300");
+   Con::setVariable("$Pref::Telnet::LockoutFailures", "2");
+   Con::setVariable("$Pref::Telnet::LockoutTime", "400");
+   TelConsole->setParameters(port, "secret", "hear", false);
+   TelnetPeer peer, other;
+   connect(peer);
+   connect(other);
+
+   // The wrong answer comes at once; the next password from that address,
+   // on any connection, is read only once the wait has passed.
+   EXPECT_EQ(exchange(peer, "bad\n", Nope.size()), Nope);
+   auto failedAt = std::chrono::steady_clock::now();
+   EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1 gave a wrong password."));
+   peer.send("secret\n");
+   other.send("hear\n");
+   EXPECT_EQ(exchange(peer, "", 0), "");
+   EXPECT_TRUE(waitForSize(peer, Banner.size() + Nope.size() + 4));
+   EXPECT_GE(std::chrono::steady_clock::now() - failedAt, std::chrono::milliseconds(200));
+   EXPECT_TRUE(waitForSize(other, Banner.size() + 14));
+   EXPECT_EQ(other.received.substr(Banner.size()), "\r\nConnected.\r\n");
+
+   // Two failures in the window lock the address out (the full-access login
+   // above forgot the first): its connections without access are closed, new
+   // ones refused before the banner.
+   Con::setVariable("$Pref::Telnet::FailDelay", "0");
+   TelnetPeer guesser;
+   connect(guesser);
+   EXPECT_EQ(exchange(guesser, "x\n", Nope.size()), Nope);
+   EXPECT_EQ(exchange(guesser, "y\n", Nope.size()), Nope);
+   EXPECT_TRUE(pumpUntil([this] { frame(); }, { &guesser }, [&] { return guesser.closed; }));
+   TelnetPeer refused;
+   ASSERT_TRUE(refused.connectTo(port));
+   EXPECT_TRUE(pumpUntil([this] { frame(); }, { &refused }, [&] { return refused.closed; }));
+   EXPECT_EQ(refused.received, "");
+   EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1 refused: too many wrong passwords; try again later."));
+   // Connections that had logged in go on (and hear the console warnings).
+   EXPECT_TRUE(answers(peer, "x\n", "x\r\n% "));
+
+   // Once the lockout has run out the address may log in again.
+   std::this_thread::sleep_for(std::chrono::milliseconds(450));
+   TelnetPeer later;
+   connect(later);
+   EXPECT_EQ(exchange(later, "secret\n", 4), "\r\n% ");
+}
+
+TEST_F(TelnetConsoleTest, ConnectionsAreLimitedAndIdleOnesTimeOut)
+{
+   Con::setVariable("$Pref::Telnet::MaxConnections", "2");
+   Con::setVariable("$Pref::Telnet::LoginTimeout", "300");
+   TelConsole->setParameters(port, "secret", "hear", false);
+   TelnetPeer user, idle;
+   connect(user);
+   EXPECT_EQ(exchange(user, "secret\n", 4), "\r\n% ");
+   connect(idle);
+
+   TelnetPeer third;
+   ASSERT_TRUE(third.connectTo(port));
+   EXPECT_TRUE(pumpUntil([this] { frame(); }, { &third }, [&] { return third.closed; }));
+   EXPECT_EQ(third.received, "");
+   EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1 refused: too many connections."));
+
+   // Without a password in time the connection closes; a logged-in one stays.
+   EXPECT_TRUE(pumpUntil([this] { frame(); }, { &idle }, [&] { return idle.closed; }));
+   EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1 closed: no password within 0.3 seconds."));
+   EXPECT_TRUE(answers(user, "x\n", "x\r\n% "));
+
+   // A connection that would eat into the engine's reserve of descriptors is
+   // refused; with room again it is taken.
+   rlimit saved;
+   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+   int lowestFree = dup(0);
+   ::close(lowestFree);
+   rlimit tight = saved;
+   tight.rlim_cur = rlim_t(lowestFree) + TelnetDescriptorReserve;
+   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+   TelnetPeer starved;
+   bool connected = starved.connectTo(port);
+   EXPECT_TRUE(pumpUntil([this] { frame(); }, { &starved }, [&] { return starved.closed; }));
+   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+   EXPECT_TRUE(connected);
+   EXPECT_TRUE(capture.saw("Telnet connection from 127.0.0.1 refused: too few file descriptors left."));
+   TelnetPeer roomy;
+   connect(roomy);
 }

@@ -32,6 +32,7 @@ namespace
       void SetUp() override
       {
          TelnetDebugger::create();
+         telnetTestPrefs();
          port = telnetTestFreePort();
       }
       void TearDown() override { TelnetDebugger::destroy(); }
@@ -357,4 +358,52 @@ TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
    EXPECT_TRUE(TelDebugger->isConnected());
    starter.join();
    EXPECT_EQ(answers, "PASS Connected.|");
+}
+
+TEST_F(TelnetDebuggerTest, OnlyALoggedInPeerHoldsTheSlot)
+{
+   Con::setVariable("$Pref::Telnet::DebuggerIdleTimeout", "200");
+   Con::setVariable("$Pref::Telnet::LoginTimeout", "600");
+   TelDebugger->setParameters(port, "pw", false);
+   auto waitClosed = [](TelnetPeer& peer) { return pumpUntil(frame, { &peer }, [&] { return peer.closed; }); };
+
+   // A silent peer holds the slot only until its idle time runs out.
+   TelnetPeer silent, second;
+   ASSERT_TRUE(silent.connectTo(port));
+   ASSERT_TRUE(pumpUntil(frame, { &silent }, [] { return TelDebugger->getState() == TelnetDebugger::PasswordTry; }));
+   ASSERT_TRUE(second.connectTo(port));
+   EXPECT_TRUE(waitClosed(second));
+   EXPECT_TRUE(capture.saw("Debugger connection from 127.0.0.1 refused: a debugger is already connected."));
+   EXPECT_TRUE(waitClosed(silent));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+   EXPECT_TRUE(capture.saw("Debugger connection from 127.0.0.1 closed: nothing sent within 0.2 seconds."));
+
+   // Sending a byte now and then never logs in: the login time ends it.
+   TelnetPeer trickle;
+   ASSERT_TRUE(trickle.connectTo(port));
+   EXPECT_TRUE(pumpUntil(frame, { &trickle }, [&] {
+      trickle.send("p");
+      return trickle.closed;
+   }));
+   EXPECT_TRUE(capture.saw("Debugger connection from 127.0.0.1 closed: no password within 0.6 seconds."));
+
+   // A wrong password frees the slot at once, and the address waits before
+   // its next password is read.
+   Con::setVariable("$Pref::Telnet::FailDelay", "300");
+   Con::setVariable("$Pref::Telnet::MaxFailDelay", "300");
+   TelnetPeer wrong;
+   ASSERT_TRUE(wrong.connectTo(port));
+   EXPECT_EQ(reply(wrong, "nope\n"), "PASS WrongPassword.");
+   auto failedAt = std::chrono::steady_clock::now();
+   EXPECT_TRUE(waitClosed(wrong));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+   EXPECT_TRUE(capture.saw("Debugger connection from 127.0.0.1 gave a wrong password."));
+   TelnetPeer right;
+   ASSERT_TRUE(right.connectTo(port));
+   EXPECT_EQ(reply(right, "pw\n"), "PASS Connected.");
+   EXPECT_GE(std::chrono::steady_clock::now() - failedAt, std::chrono::milliseconds(200));
+
+   // Once logged in, silence is fine.
+   std::this_thread::sleep_for(std::chrono::milliseconds(250));
+   EXPECT_EQ(reply(right, "EVAL t 0 1 + 1\n"), "EVALOUT t 2");
 }

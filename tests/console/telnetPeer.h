@@ -1,6 +1,7 @@
 // telnetPeer.h -- test helper: a loopback TCP peer with bounded waits, for driving the telnet console and debugger.
 #pragma once
 
+#include "console/console.h"
 #include "platform/gameInterface.h"
 #include "platform/types.h"
 
@@ -33,6 +34,21 @@ inline U16 telnetTestFreePort()
    return ntohs(address.sin_port);
 }
 
+/// Puts the telnet guard preferences where tests expect them: no waits and
+/// no lockouts after wrong passwords, the usual limits.  Tests that exercise
+/// the guard set their own values after this.
+inline void telnetTestPrefs()
+{
+   Con::setVariable("$Pref::Telnet::FailDelay", "0");
+   Con::setVariable("$Pref::Telnet::MaxFailDelay", "0");
+   Con::setVariable("$Pref::Telnet::LockoutFailures", "0");
+   Con::setVariable("$Pref::Telnet::LockoutWindow", "60000");
+   Con::setVariable("$Pref::Telnet::LockoutTime", "300000");
+   Con::setVariable("$Pref::Telnet::MaxConnections", "16");
+   Con::setVariable("$Pref::Telnet::LoginTimeout", "30000");
+   Con::setVariable("$Pref::Telnet::DebuggerIdleTimeout", "10000");
+}
+
 /// One client connection.  Everything it receives is kept in `received`;
 /// `consumed` marks how far line readers have read.
 class TelnetPeer
@@ -40,13 +56,13 @@ class TelnetPeer
 public:
    ~TelnetPeer() { close(); }
 
-   bool connectTo(U16 port)
+   bool connectTo(U16 port, const char* host = "127.0.0.1")
    {
       mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
       sockaddr_in address;
       std::memset(&address, 0, sizeof(address));
       address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::inet_pton(AF_INET, host, &address.sin_addr);
       address.sin_port = htons(port);
       return ::connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
    }
