@@ -103,7 +103,7 @@ namespace
    /// How long the clock is timed.  Long enough that a few hundred
    /// nanoseconds of reading jitter stay far below one MHz, short enough
    /// that start-up does not notice it.
-   const S64 TimingWindowNs = 5 * 1000 * 1000;
+   const S64 TimingWindowNs = 2 * 1000 * 1000;
 
    using Clock = std::chrono::steady_clock;
 
