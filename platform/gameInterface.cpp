@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformProcess.h"
+#include "platform/platformTime.h"
 
 GameInterface* Game = nullptr;
 
@@ -94,6 +95,7 @@ S32 GameInterface::run(S32 argc, const char** argv)
 {
    if (initialize(argc, argv))
    {
+      Platform::restartFrameTimer();
       while (mRunning)
          runFrame();
       shutdown();

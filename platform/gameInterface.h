@@ -68,7 +68,8 @@ public:
    virtual void dispatchQueuedEvents();
 
    /// `initialize`; when it succeeds, `runFrame` while running, then `shutdown`.
-   /// Always 0.
+   /// The frame time is measured from the start of the loop, so the first
+   /// frame does not count the start-up.  Always 0.
    virtual S32 run(S32 argc, const char** argv);
    virtual bool initialize(S32 argc, const char** argv) { return false; }
    virtual void runFrame() {}

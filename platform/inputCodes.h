@@ -110,10 +110,14 @@ namespace Platform
    U32 characterToKeyCode(U16 character);
    /// Stores one entry of the table (the platform fills it from the layout).
    void setKeyCharacter(U32 code, U32 column, U16 character, bool dead);
-   /// Empties the table.
+   /// Empties the table (and drops a scheduled fill).
    void clearCharacterTable();
    /// Fills the character table from the current keyboard layout.
    void buildCharacterTable();
+   /// Has the table filled from the layout when it is first read or written:
+   /// compiling a layout costs milliseconds that a start which never sees a
+   /// key should not pay.
+   void scheduleCharacterTable();
 
    /// The platform's scan codes (Linux input-event codes, which equal the PC
    /// set-1 codes of the main block) to key codes and back; 0 when unmapped.

@@ -166,6 +166,17 @@ namespace
       bool dead[3];
    };
    KeyCharacters gCharacterTable[129];
+   /// Set by scheduleCharacterTable: the table is filled from the layout
+   /// when it is next read or written.
+   bool gCharacterTablePending = false;
+
+   void settleCharacterTable()
+   {
+      if (!gCharacterTablePending)
+         return;
+      gCharacterTablePending = false;
+      Platform::buildCharacterTable();
+   }
 }
 
 namespace Platform
@@ -193,6 +204,7 @@ namespace Platform
 
    U16 keyCodeToCharacter(U32 code, U32 column)
    {
+      settleCharacterTable();
       if (code > 128 || column > 2)
          return 0;
       return gCharacterTable[code].character[column];
@@ -200,6 +212,7 @@ namespace Platform
 
    bool isDeadKey(U32 code, U32 column)
    {
+      settleCharacterTable();
       return code <= 128 && column <= 2 && gCharacterTable[code].dead[column];
    }
 
@@ -207,6 +220,7 @@ namespace Platform
    {
       if (character == 0)
          return 0;
+      settleCharacterTable();
       for (U32 column = 0; column < 3; column++)
          for (U32 code = 9; code <= 128; code++)
             if (gCharacterTable[code].character[column] == character)
@@ -216,6 +230,7 @@ namespace Platform
 
    void setKeyCharacter(U32 code, U32 column, U16 character, bool dead)
    {
+      settleCharacterTable();
       // Codes 0-8 (backspace to capslock) never carry characters.
       if (code < 9 || code > 128 || column > 2)
          return;
@@ -223,8 +238,14 @@ namespace Platform
       gCharacterTable[code].dead[column] = dead;
    }
 
+   void scheduleCharacterTable()
+   {
+      gCharacterTablePending = true;
+   }
+
    void clearCharacterTable()
    {
+      gCharacterTablePending = false;
       for (KeyCharacters& entry : gCharacterTable)
          entry = KeyCharacters();
    }

@@ -99,18 +99,59 @@ namespace
       }
    }
 
-   /// Timed clock in MHz: time-stamp ticks over one second of the monotonic
-   /// clock.  0 when the build has no time-stamp counter.
+#if defined(OMBRASTEL_HAS_CPUID)
+   /// How long the clock is timed.  Long enough that a few hundred
+   /// nanoseconds of reading jitter stay far below one MHz, short enough
+   /// that start-up does not notice it.
+   const S64 TimingWindowNs = 2 * 1000 * 1000;
+
+   using Clock = std::chrono::steady_clock;
+
+   /// One instant on both clocks: the monotonic clock is read between two
+   /// counter reads, and of a few tries the one with the closest counter
+   /// reads is kept, so that being interrupted between the reads cannot
+   /// skew the pair.
+   struct ClockPair
+   {
+      U64 ticks;
+      Clock::time_point time;
+   };
+
+   ClockPair readClockPair()
+   {
+      ClockPair best = { 0, Clock::time_point() };
+      U64 bestSpread = ~U64(0);
+      for (U32 attempt = 0; attempt < 5; attempt++)
+      {
+         U64 before = __rdtsc();
+         Clock::time_point time = Clock::now();
+         U64 after = __rdtsc();
+         if (after - before < bestSpread)
+         {
+            bestSpread = after - before;
+            best.ticks = before + (after - before) / 2;
+            best.time = time;
+         }
+      }
+      return best;
+   }
+#endif
+
+   /// Timed clock in MHz: time-stamp ticks per second of the monotonic clock,
+   /// measured over a few milliseconds of busy waiting.  0 when the build
+   /// has no time-stamp counter.
    U32 timeProcessorClock()
    {
 #if defined(OMBRASTEL_HAS_CPUID)
-      using Clock = std::chrono::steady_clock;
-      Clock::time_point start = Clock::now();
-      U64 startTicks = __rdtsc();
-      while (Clock::now() - start < std::chrono::milliseconds(1000))
+      ClockPair start = readClockPair();
+      while (Clock::now() - start.time < std::chrono::nanoseconds(TimingWindowNs))
          ;
-      U64 ticks = __rdtsc() - startTicks;
-      F64 mhz = F64(ticks) * 1001.0 / 1000.0 / 1000000.0 + 0.5;
+      ClockPair end = readClockPair();
+      S64 ns = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time - start.time).count();
+      if (ns <= 0 || end.ticks <= start.ticks)
+         return 0;
+      F64 ticksPerSecond = F64(end.ticks - start.ticks) * 1e9 / F64(ns);
+      F64 mhz = ticksPerSecond * 1001.0 / 1000.0 / 1000000.0 + 0.5;
       return mhz >= 65535.0 ? 65535u : U32(mhz); // a 16-bit count of MHz
 #else
       return 0;

@@ -65,10 +65,10 @@ namespace Platform
    ProcessorInfo& processor();
 
    /// Logs "Processor Init:", identifies the processor, times its clock
-   /// against the monotonic clock (a one-second busy wait) and logs the name,
-   /// speed and extensions.  Runs once at start-up; the process is never
-   /// pinned to one processor.  The bitmap code picks its mip filters from the
-   /// result afterwards.
+   /// against the monotonic clock (a few milliseconds of busy waiting) and
+   /// logs the name, speed and extensions.  Runs once at start-up; the
+   /// process is never pinned to one processor.  The bitmap code picks its
+   /// mip filters from the result afterwards.
    void detectProcessor();
 
    /// Vendor text (12 characters and a terminator), signature and feature

@@ -71,6 +71,11 @@ namespace Platform
    void setInBackground(bool background);
    bool isInBackground();
 
+   /// Starts the time manager's measurement afresh: the next step counts
+   /// only the time from now.  The frame loop calls it as it begins, so that
+   /// the first frame does not advance the game by the whole start-up.
+   void restartFrameTimer();
+
    /// The time manager's per-frame step: when less than the preferred interval
    /// has passed since the last step (`$Pref::backgroundSleepTime` in the
    /// background, `$Pref::timeManagerProcessInterval` otherwise; negative

@@ -49,6 +49,11 @@ namespace Platform
       return gInBackground;
    }
 
+   void restartFrameTimer()
+   {
+      gTimer = PerformanceTimer();
+   }
+
    void waitForNextTick()
    {
       // A negative preference would otherwise read as a wait of weeks.

@@ -8,7 +8,10 @@
 
 bool LazyLibrary::open(const char* fileName)
 {
-   void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+   // Lazy binding: the library and its many dependencies resolve a function
+   // on its first call, not all of them while the game starts.  The table's
+   // own functions are all looked up below either way.
+   void* library = dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
    if (!library)
    {
       const char* why = dlerror();

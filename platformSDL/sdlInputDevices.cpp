@@ -409,7 +409,7 @@ namespace Platform
       if (!CursorStack::instance())
          Con::printf("   Cursor Manager not enabled.");
       setModifierKeys(0);
-      buildCharacterTable();
+      scheduleCharacterTable();
       Con::printf("%s", "");
    }
 

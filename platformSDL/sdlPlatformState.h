@@ -39,7 +39,9 @@ extern WinPlatformState winState;
 namespace Platform
 {
    /// Brings SDL video up once (the first window needs it); false, with a
-   /// message, when there is no display.  Reads the desktop mode.
+   /// message, when there is no display.  Reads the desktop mode.  No
+   /// display means neither DISPLAY nor WAYLAND_DISPLAY, or only an
+   /// off-screen driver starting, unless SDL_VIDEODRIVER chose the driver.
    bool initSDLVideo();
    void shutdownSDLVideo();
    /// SDL's joystick and controller subsystems (no display needed).

@@ -14,6 +14,7 @@
 #include "platformSDL/sdlKeyTables.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 WinPlatformState winState;
@@ -361,6 +362,43 @@ void CursorStack::showShape(S32 id)
 
 // ---- Platform ----------------------------------------------------------------------------
 
+namespace
+{
+   /// SDL_VIDEODRIVER is set (and not empty): the driver is chosen on purpose.
+   bool isVideoDriverChosen()
+   {
+      const char* driver = std::getenv("SDL_VIDEODRIVER");
+      return driver && driver[0];
+   }
+
+   /// The SDL driver for the display the environment names: "x11" for
+   /// DISPLAY alone, "wayland" for WAYLAND_DISPLAY alone, "" (SDL's own
+   /// order) for both, null for neither.
+   const char* namedDisplayDriver()
+   {
+      const char* x11 = std::getenv("DISPLAY");
+      const char* wayland = std::getenv("WAYLAND_DISPLAY");
+      bool hasX11 = x11 && x11[0];
+      bool hasWayland = wayland && wayland[0];
+      if (hasX11 && hasWayland)
+         return "";
+      if (hasX11)
+         return "x11";
+      return hasWayland ? "wayland" : nullptr;
+   }
+
+   /// SDL's drivers that show nothing; true for none at all.
+   bool isOffscreenDriver(const char* driver)
+   {
+      return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+   }
+
+   void reportNoDisplay(const char* why)
+   {
+      Con::errorf("Video Init: no display is available (%s); running without a window.", why);
+   }
+}
+
 namespace Platform
 {
    bool initSDLVideo()
@@ -370,9 +408,31 @@ namespace Platform
       SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
       SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
       SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+      // Without a display SDL would quietly fall back to its off-screen
+      // driver: a window nobody sees.  Only a driver chosen on purpose may be
+      // an off-screen one (the tests choose it).
+      bool driverChosen = isVideoDriverChosen();
+      if (!driverChosen)
+      {
+         const char* named = namedDisplayDriver();
+         if (!named)
+         {
+            reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+            return false;
+         }
+         // Only the named display's driver is tried, so no other one can
+         // stand in for it ("" leaves SDL its own order).
+         SDL_SetHint(SDL_HINT_VIDEODRIVER, named);
+      }
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       {
-         Con::errorf("Video Init: no display is available (%s); running without a window.", SDL_GetError());
+         reportNoDisplay(SDL_GetError());
+         return false;
+      }
+      if (!driverChosen && isOffscreenDriver(SDL_GetCurrentVideoDriver()))
+      {
+         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+         reportNoDisplay("the display could not be opened");
          return false;
       }
       winState.videoInitialized = true;
@@ -401,8 +461,7 @@ namespace Platform
 
       // Message boxes need a real desktop; the off-screen drivers keep the
       // standard-error fallback, which never waits.
-      const char* driver = SDL_GetCurrentVideoDriver();
-      if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+      if (!isOffscreenDriver(SDL_GetCurrentVideoDriver()))
          setMessageBoxHandler(&sdlMessageBox);
       return true;
    }

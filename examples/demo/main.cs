@@ -13,7 +13,7 @@ enableWinConsole(true);
 $timeAdvance = 32;
 
 echo(getVersionString() @ " -- example game");
-echo("running on " @ $platform @ ", " @ $Game::argc @ " arguments");
+echo("started with " @ $Game::argc @ " arguments");
 
 exec("scripts/field.cs");
 exec("scripts/creatures.cs");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace Platform;
 
@@ -90,7 +91,10 @@ TEST(Processor, SpeedRoundingAndReport)
 TEST(Processor, DetectionLogsAndFillsTheRecord)
 {
    ConsoleCapture capture;
+   // Every start pays for the timing: it once busy-waited a whole second.
+   auto start = std::chrono::steady_clock::now();
    detectProcessor();
+   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
    const ProcessorInfo& record = processor();
    const std::vector<std::string> lines = printedTexts();
    ASSERT_GE(lines.size(), 3u);

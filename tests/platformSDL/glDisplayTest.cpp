@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -135,4 +136,52 @@ TEST_F(DisplayTest, NoGLLibraryLeavesTheEngineHeadless)
    EXPECT_EQ(Video::getDevice(), nullptr);
    EXPECT_FALSE(Platform::hasGameWindow());
    OpenGLDevice::setLibraryNames("libGL.so.1", "libGLU.so.1");
+}
+
+TEST_F(DisplayTest, NoDisplayMeansNoWindowUnlessADriverIsChosen)
+{
+   // Without a display SDL would fall back to its off-screen driver; only a
+   // driver chosen on purpose may give a window nobody sees.
+   struct Case
+   {
+      const char* driver;   ///< SDL_VIDEODRIVER, null for unset
+      const char* x11;      ///< DISPLAY
+      const char* wayland;  ///< WAYLAND_DISPLAY
+      bool window;
+      const char* why;      ///< the reason in the message when there is no window
+   };
+   const Case cases[] = {
+      {nullptr, nullptr, nullptr, false, "(neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {"", "", "", false, "(neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      // A display that names no server: SDL would settle for off-screen.
+      {nullptr, ":4711", nullptr, false, "("},
+      {"offscreen", nullptr, nullptr, true, nullptr},
+   };
+   const char* names[3] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+   std::string saved[3];
+   bool had[3];
+   for (int i = 0; i < 3; i++)
+   {
+      const char* value = std::getenv(names[i]);
+      had[i] = value != nullptr;
+      saved[i] = value ? value : "";
+   }
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x11 ? c.x11 : "-"));
+      const char* values[3] = {c.driver, c.x11, c.wayland};
+      for (int i = 0; i < 3; i++)
+         values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+      console.clear();
+      EXPECT_EQ(Platform::startVideo(800, 600, "Display choice"), c.window);
+      EXPECT_EQ(Platform::hasGameWindow(), c.window);
+      if (c.why)
+      {
+         std::string message = std::string("Video Init: no display is available ") + c.why;
+         EXPECT_TRUE(sawPrefix(message)) << message;
+      }
+      Platform::terminateWindowing();
+   }
+   for (int i = 0; i < 3; i++)
+      had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }

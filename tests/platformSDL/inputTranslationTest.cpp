@@ -29,8 +29,10 @@ TEST(KeyTables, NamesCodesAndTheUsLayout)
    EXPECT_EQ(Platform::scanCodeToKeyCode(30), U32(KEY_A));
    EXPECT_EQ(Platform::keyCodeToScanCode(KEY_HELP), 0u);
 
+   // Start-up only schedules the fill; the first lookup reads the layout.
    setenv("XKB_DEFAULT_LAYOUT", "us", 1);
-   Platform::buildCharacterTable();
+   Platform::clearCharacterTable();
+   Platform::scheduleCharacterTable();
    EXPECT_EQ(Platform::keyCodeToCharacter(KEY_A, CharPlain), U16('a'));
    EXPECT_EQ(Platform::keyCodeToCharacter(KEY_A, CharShifted), U16('A'));
    EXPECT_EQ(Platform::keyCodeToCharacter(KEY_A, CharAltGr), 0);

@@ -2,6 +2,8 @@
 // by exactly that much, so timed events run in a fixed order and at fixed times.
 enableWinConsole(true);
 $timeAdvance = 32;
+// Frames at least 10 ms of real time apart, so real time visibly passes.
+$Pref::timeManagerProcessInterval = 10;
 echo("argc " @ $Game::argc @ " script " @ $Game::argv3);
 echo("GlobalActionMap " @ isObject(GlobalActionMap));
 echo("timeScale " @ $timeScale @ " frameSkip " @ $frameSkip);
