@@ -106,6 +106,7 @@ TEST_F(WriteSandbox, EveryWriterIsRefusedWhereverThePathLeads)
    const std::vector<std::string> writers = {
       "$sbx = new FileStreamObject(); $sbx.open(\"%p\", \"write\"); $sbx.writeLine(\"x\"); $sbx.close(); $sbx.delete();",
       "$sbx = new ZipObject(); $sbx.openArchive(\"%p\", \"write\"); $sbx.closeArchive(); $sbx.delete();",
+      "$sbx = new ScriptObject(); saveObject($sbx, \"%p\"); $sbx.delete();",
       "fileDelete(\"%p\");",
       "saveJournal(\"%p\");",
    };
