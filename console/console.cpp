@@ -328,6 +328,7 @@ namespace Con
       addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
       addVariable("Con::File", TypeString, &gCurrentFile);
       addVariable("Con::Root", TypeString, &gCurrentRoot);
+      bindPrefsFolderNames();
 
       ConsoleBaseType::initialize();
       AbstractClassRep::initialize();

@@ -332,7 +332,10 @@ ConsoleFunction(cls, void, 1, 1, "()")
 
 ConsoleFunction(setLogMode, void, 2, 2, "(mode)")
 {
-   Con::setLogMode(Platform::atoi(argv[1]));
+   const S32 mode = Platform::atoi(argv[1]);
+   if (mode != 0 && !ResourceManager::checkWrite("setLogMode", "console.log"))
+      return;
+   Con::setLogMode(mode);
 }
 
 ConsoleFunction(trace, void, 2, 2, "(on)")
@@ -447,7 +450,7 @@ ConsoleFunction(export, void, 2, 4, "(pattern [, file [, append]])")
    if (!Con::resolveScriptPath(expanded, sizeof(expanded), argv[2]))
       return;
    StringTableEntry path = getPrefsPath(expanded);
-   if (!path)
+   if (!path || !ResourceManager::checkWrite("export", path))
       return;
    Platform::makeDirectories(path);
    gEvalState.globalVars.exportVariables(argv[1], path, argc > 3 && Platform::atob(argv[3]));

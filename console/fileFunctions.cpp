@@ -192,11 +192,8 @@ ConsoleFunction(fileDelete, bool, 2, 2, "(fileName)")
       return false;
    Platform::absolutePath(expanded, absolute, sizeof(absolute));
    // Deleting changes files as much as writing does: the same rule applies.
-   if (!manager || !manager->isWritablePath(absolute))
-   {
-      Con::errorf("fileDelete - '%s' lies outside the folders the game may change.", argv[1]);
+   if (!manager || !ResourceManager::checkWrite("fileDelete", absolute))
       return false;
-   }
    if (!Platform::removePath(absolute))
       return false;
    // The tree forgets the file too (a name with wild cards would be a pattern).

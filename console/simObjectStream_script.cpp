@@ -12,7 +12,7 @@
 ConsoleFunction(saveObject, bool, 3, 3, "(object, fileName)")
 {
    SimObject* object = Sim::findObject(argv[1]);
-   if (!object)
+   if (!object || !ResourceManager::checkWrite("saveObject", argv[2]))
       return false;
    ResourceManager* manager = ResourceManager::get();
    FileStream stream;

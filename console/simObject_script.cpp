@@ -7,6 +7,7 @@
 #include "console/consoleTypes.h"
 #include "console/simGroup.h"
 #include "console/simManager.h"
+#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
@@ -20,7 +21,7 @@ ConsoleMethod(SimObject, save, bool, 3, 4, "(fileName, [selectedOnly])")
    if (!Con::resolveScriptPath(expanded, sizeof(expanded), argv[2]))
       return false;
    StringTableEntry path = getPrefsPath(expanded);
-   if (!path || !path[0])
+   if (!path || !path[0] || !ResourceManager::checkWrite("SimObject::save", path))
       return false;
    Platform::makeDirectories(path);
    bool selectedOnly = argc > 3 && Platform::atob(argv[3]);

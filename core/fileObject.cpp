@@ -63,7 +63,7 @@ bool FileObject::openForWrite(const char* fileName, U32 mode)
       return false;
    StringTableEntry path = getPrefsPath(expanded);
    close();
-   if (!path || !path[0] || !manager)
+   if (!path || !path[0] || !manager || !ResourceManager::checkWrite("FileObject::openForWrite", path))
       return false;
    return manager->openForWrite(mStream, path, mode);
 }

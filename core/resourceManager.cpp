@@ -42,16 +42,29 @@ namespace
       return dot && Platform::stricmp(dot, extension) == 0;
    }
 
-   /// A relative pattern lies below the working folder; '*' spans '/', so
-   /// "*.cs" still matches every script below it.
-   void absolutePattern(const char* pattern, char* buffer, U32 size)
+   /// Whether a full path matches patterns (tab-separated with any): the
+   /// full path is matched, and so is its rest below the working folder, so
+   /// that "*/w/a*" finds <game>/w/a.txt as much as "w/a*" does.  ('*' spans
+   /// '/'; only a relative pattern can match the relative rest.)
+   struct PathPattern
    {
-      pattern = pattern ? pattern : "";
-      if (pattern[0] == '/')
-         Platform::strcatMany(buffer, size, pattern, nullptr);
-      else
-         Platform::strcatMany(buffer, size, Platform::workingDirectory(), "/", pattern, nullptr);
-   }
+      const char* patterns;
+      bool        any;
+      const char* workingFolder = Platform::workingDirectory();
+
+      bool matchesText(const char* text) const
+      {
+         return any ? WildcardMatch::matchesAny(patterns, text) : WildcardMatch::matches(patterns, text);
+      }
+      bool matches(const char* full) const
+      {
+         if (matchesText(full))
+            return true;
+         const U32 length = U32(std::strlen(workingFolder));
+         return length > 1 && Platform::strnicmp(full, workingFolder, length) == 0 && full[length] == '/' &&
+                matchesText(full + length + 1);
+      }
+   };
 
    /// The normal form of path with its letter case as on disk, for the
    /// write rule: what is judged is where the file would really land.
@@ -64,11 +77,11 @@ namespace
       return buffer[0] != 0;
    }
 
-   /// path lies strictly inside folder (both on-disk normal forms).
+   /// path lies strictly inside folder (path resolved, folder not yet).
    bool isBelowFolder(const char* path, const char* folder)
    {
       char real[ResourcePath::MaxPath];
-      if (!onDiskNormalPath(folder, real, sizeof(real)))
+      if (!Platform::resolveRealPath(folder, real, sizeof(real)))
          return false;
       return ResourcePath::isInside(path, real) && std::strcmp(path, real) != 0;
    }
@@ -596,8 +609,18 @@ bool ResourceManager::isWritablePath(const char* path) const
 {
    if (!mWriteablePath[0])
       return true;
+   char normal[ResourcePath::MaxPath];
+   if (!path || !ResourcePath::normalize(path, normal, sizeof(normal)))
+      return false;
+   // Writers open either the text as given or its normal form; after a
+   // symbolic link ".." leads elsewhere in each, so both must stay inside.
+   return landsInWriteFolder(normal) && landsInWriteFolder(path);
+}
+
+bool ResourceManager::landsInWriteFolder(const char* path) const
+{
    char real[ResourcePath::MaxPath];
-   if (!path || !onDiskNormalPath(path, real, sizeof(real)))
+   if (!Platform::resolveRealPath(path, real, sizeof(real)))
       return false;
    // Only files are written, and files have extensions.
    const char* last = std::strrchr(real, '/');
@@ -617,6 +640,15 @@ bool ResourceManager::isWritablePath(const char* path) const
    }
    const char* prefs = getPrefsPath();
    return prefs && *prefs && isBelowFolder(real, prefs);
+}
+
+bool ResourceManager::checkWrite(const char* caller, const char* path)
+{
+   ResourceManager* manager = get();
+   if (!manager || manager->isWritablePath(path))
+      return true;
+   Con::errorf("%s - '%s' lies outside the folders the game may write.", caller, path ? path : "");
+   return false;
 }
 
 void ResourceManager::setWriteablePath(const char* text)
@@ -675,13 +707,12 @@ bool ResourceManager::computeCrc(const char* path, U32& crc, U32 initialValue)
 ResourceObject* ResourceManager::nextMatch(const char* patterns, bool any, const char** fullPath,
                                            ResourceObject* after)
 {
+   const PathPattern pattern{patterns ? patterns : "", any};
    char full[ResourcePath::MaxPath];
    for (ResourceObject* entry = after ? after->nextResource : mResourceHead.nextResource; entry;
         entry = entry->nextResource)
    {
-      if (!entry->getFullPath(full, sizeof(full)))
-         continue;
-      if (!(any ? WildcardMatch::matchesAny(patterns, full) : WildcardMatch::matches(patterns, full)))
+      if (!entry->getFullPath(full, sizeof(full)) || !pattern.matches(full))
          continue;
       if (fullPath)
          *fullPath = Platform::trimKnownRoot(StringTable::insert(full));
@@ -692,35 +723,12 @@ ResourceObject* ResourceManager::nextMatch(const char* patterns, bool any, const
 
 ResourceObject* ResourceManager::findMatch(const char* pattern, const char** fullPath, ResourceObject* after)
 {
-   char absolute[ResourcePath::MaxPath * 2];
-   absolutePattern(pattern, absolute, sizeof(absolute));
-   return nextMatch(absolute, false, fullPath, after);
+   return nextMatch(pattern, false, fullPath, after);
 }
 
 ResourceObject* ResourceManager::findMatchAny(const char* patterns, const char** fullPath, ResourceObject* after)
 {
-   // Each tab-separated pattern made absolute on its own.
-   Vector<char> absolute;
-   const char* text = patterns ? patterns : "";
-   for (;;)
-   {
-      const char* tab = std::strchr(text, '\t');
-      const U32 length = getMin<U32>(tab ? U32(tab - text) : U32(std::strlen(text)), ResourcePath::MaxPath - 1);
-      char one[ResourcePath::MaxPath];
-      char made[ResourcePath::MaxPath * 2];
-      std::memcpy(one, text, length);
-      one[length] = 0;
-      absolutePattern(one, made, sizeof(made));
-      if (!absolute.empty())
-         absolute.last() = '\t';
-      for (const char* c = made; *c; c++)
-         absolute.pushBack(*c);
-      absolute.pushBack(0);
-      if (!tab)
-         break;
-      text = tab + 1;
-   }
-   return nextMatch(absolute.address(), true, fullPath, after);
+   return nextMatch(patterns, true, fullPath, after);
 }
 
 S32 ResourceManager::findMatches(WildcardMatch* match)
@@ -842,14 +850,13 @@ bool ResourceManager::scanZip(ResourceObject* zipFile)
 
 void ResourceManager::removePath(const char* pattern)
 {
-   char absolute[ResourcePath::MaxPath * 2];
-   absolutePattern(pattern, absolute, sizeof(absolute));
+   const PathPattern match{pattern ? pattern : "", false};
    char full[ResourcePath::MaxPath];
    ResourceObject* entry = mResourceHead.nextResource;
    while (entry)
    {
       ResourceObject* next = entry->nextResource;
-      if (!entry->instance && entry->getFullPath(full, sizeof(full)) && WildcardMatch::matches(absolute, full))
+      if (!entry->instance && entry->getFullPath(full, sizeof(full)) && match.matches(full))
          freeResource(entry);
       entry = next;
    }

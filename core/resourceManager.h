@@ -197,11 +197,12 @@ private:
 ///
 /// The write rule (isWritablePath): with a write path set, a file may be
 /// written only when it lies below one of the ';'-separated write folders or
-/// below the preferences folder, judged on the normal form of the path (so
-/// "<folder>/../x" is outside) and on whole folder names (so "<folder>x/y" is
-/// outside), and only when its name has an extension.  The judgement is on
-/// where the file would land: existing folders in another letter case count
-/// as the folders they are.
+/// below the preferences folder, judged on whole folder names (so
+/// "<folder>x/y" is outside), and only when its name has an extension.  The
+/// judgement is on where the file would really land (Platform::resolveRealPath):
+/// "<folder>/../x" is outside, existing folders in another letter case count
+/// as the folders they are, and a symbolic link counts as what it points to,
+/// so a link inside a write folder that points outside leads outside.
 ///
 /// The global manager: create() at library start-up, destroy() at shutdown.
 /// Main thread only; no locks.
@@ -281,6 +282,11 @@ public:
 
    /// See the class comment.  Without a write path everything is allowed.
    bool isWritablePath(const char* path) const;
+   /// The write rule as every script-reachable writer (and remover) applies
+   /// it: true when path may be changed -- always without a manager --
+   /// else prints "<caller> - '<path>' lies outside the folders the game may
+   /// write." and returns false.
+   static bool checkWrite(const char* caller, const char* path);
    /// ';'-separated folders (at most 1023 characters); "" allows everything.
    void setWriteablePath(const char* text);
    const char* getWriteablePath() const { return mWriteablePath; }
@@ -297,9 +303,11 @@ public:
    bool computeCrc(const char* path, U32& crc, U32 initialValue = InitialCrc32);
 
    /// The next entry after `after` (from the start when null) whose full path
-   /// matches pattern ('*' and '?', ignoring case; a relative pattern lies
-   /// below the working folder).  fullPath (optional) receives its path with
-   /// a known root removed (Platform::trimKnownRoot).  Null when none.
+   /// matches pattern ('*' and '?', ignoring case; '*' spans '/').  A
+   /// relative pattern may also match the path's rest below the working
+   /// folder: "w/*.txt" and "*/w/*.txt" both find <working>/w/a.txt.
+   /// fullPath (optional) receives its path with a known root removed
+   /// (Platform::trimKnownRoot).  Null when none.
    ResourceObject* findMatch(const char* pattern, const char** fullPath, ResourceObject* after);
    /// findMatch with several tab-separated patterns: any one matching counts.
    ResourceObject* findMatchAny(const char* patterns, const char** fullPath, ResourceObject* after);
@@ -316,7 +324,8 @@ public:
    /// keepExisting a path that already has a loose or in-memory entry is
    /// skipped.  False when the folder cannot be listed.
    bool addPath(const char* folder, bool keepExisting, bool noZips);
-   /// Forgets every entry without instance whose full path matches pattern.
+   /// Forgets every entry without instance whose full path matches pattern
+   /// (matched as by findMatch).
    void removePath(const char* pattern);
    /// Restricts the tree to the given mod folders (folders, or name + ".zip"
    /// archives, below the working folder): each invalid name prints
@@ -380,9 +389,11 @@ private:
    /// Makes (folder, name) the loose entry of a file just written (sizes 0 until read).
    void enterWrittenFile(StringTableEntry folder, StringTableEntry name);
    bool scanZip(ResourceObject* zipFile);
-   /// The first entry after `after` whose full path matches the absolute
-   /// pattern (any: one of the tab-separated patterns).
+   /// The first entry after `after` whose full path matches the pattern
+   /// (any: one of the tab-separated patterns), see findMatch.
    ResourceObject* nextMatch(const char* patterns, bool any, const char** fullPath, ResourceObject* after);
+   /// The write rule for one spelling of a path (see isWritablePath).
+   bool landsInWriteFolder(const char* path) const;
    bool addModZip(const char* name);
    void initExcludedDirectories();
    void setVolume(ResourceObject* entry, ResourceVolume* volume);

@@ -112,12 +112,8 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
    close();
    if (access != FileStream::Read)
    {
-      ResourceManager* manager = ResourceManager::get();
-      if (manager && !manager->isWritablePath(expanded))
-      {
-         Con::errorf("FileStreamObject::open - '%s' lies outside the folders the game may write.", fileName);
+      if (!ResourceManager::checkWrite("FileStreamObject::open", expanded))
          return false;
-      }
    }
    if (!mFileStream.open(expanded, access))
       return false;

@@ -30,12 +30,8 @@ bool ZipObject::openArchive(const char* fileName, const char* mode)
    closeArchive();
    if (access != Zip::ZipArchive::Read)
    {
-      ResourceManager* manager = ResourceManager::get();
-      if (manager && !manager->isWritablePath(expanded))
-      {
-         Con::errorf("ZipObject::openArchive - '%s' lies outside the folders the game may write.", fileName);
+      if (!ResourceManager::checkWrite("ZipObject::openArchive", expanded))
          return false;
-      }
    }
    mArchive = new Zip::ZipArchive();
    if (!mArchive->openArchive(expanded, access))

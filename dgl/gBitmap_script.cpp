@@ -2,6 +2,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "core/fileStream.h"
+#include "core/resourceManager.h"
 #include "dgl/gBitmap.h"
 #include "platform/platformString.h"
 
@@ -22,6 +23,8 @@ namespace
    bool writeConverted(const GBitmap& bitmap, const char* fileName, const char* part)
    {
       FileStream stream;
+      if (!ResourceManager::checkWrite("png2jpg", fileName))
+         return false;
       if (!stream.open(fileName, FileStream::Write))
       {
          Con::printf("Error: unable to open file: %s for writing\n", fileName);

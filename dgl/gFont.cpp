@@ -695,6 +695,8 @@ void GFont::exportStrip(const char* fileName, U32 padding, U32 spacing)
       x += 2 * S64(padding) + glyph.width + spacing;
    }
 
+   if (!ResourceManager::checkWrite("GFont::exportStrip", fileName))
+      return;
    FileStream stream;
    if (!fileName || !stream.open(fileName, FileStream::Write))
    {

@@ -3,12 +3,15 @@
 
 #include "console/console.h"
 #include "core/fileStream.h"
+#include "core/resourceManager.h"
 #include "dgl/gBitmap.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 bool writeScreenShot(const char* fileName, const char* format, U32 width, U32 height, const U8* bottomUpRows)
 {
+   if (!ResourceManager::checkWrite("screenShot", fileName))
+      return false;
    FileStream stream;
    if (!fileName || !stream.open(fileName, FileStream::Write))
    {

@@ -9,6 +9,7 @@
 /// given becomes the first row of the file.  format "JPEG" (exactly) writes
 /// a JPEG, anything else a PNG.
 ///
-/// Prints "Failed to open file '%s'." and returns false when the file cannot
-/// be opened; image writer failures are returned (the writers print them).
+/// A file outside the folders the game may write is refused with a message
+/// (ResourceManager::checkWrite).  Prints "Failed to open file '%s'." and
+/// returns false when the file cannot be opened; image writer failures are returned (the writers print them).
 bool writeScreenShot(const char* fileName, const char* format, U32 width, U32 height, const U8* bottomUpRows);

@@ -22,6 +22,8 @@ ConsoleFunction(setNetPort, bool, 2, 2, "(port)")
 
 ConsoleFunction(saveJournal, void, 2, 2, "(fileName)")
 {
+   if (!ResourceManager::checkWrite("saveJournal", argv[1]))
+      return;
    if (Game && !Game->startJournalRecording(argv[1]))
       Con::errorf("saveJournal() - cannot create the journal \"%s\"", argv[1]);
 }
@@ -45,12 +47,13 @@ ConsoleFunction(getRealTime, S32, 1, 1, "()")
 
 ConsoleFunction(setCompanyAndProduct, void, 3, 3, "(company, product)")
 {
-   Con::setVariable("$Game::CompanyName", StringTable::insert(argv[1]));
-   Con::setVariable("$Game::ProductName", StringTable::insert(argv[2]));
-   char folder[1024];
-   Platform::sprintf(folder, sizeof(folder), "%s/%s/%s", Platform::appDataDirectory(), argv[1], argv[2]);
-   if (ResourceManager* manager = ResourceManager::get())
-      manager->addResPath(folder);
+   if (!setPrefsFolderNames(argv[1], argv[2]))
+      return;
+   // The preferences folder's files join the search.
+   const char* prefs = getPrefsPath();
+   ResourceManager* manager = ResourceManager::get();
+   if (manager && *prefs)
+      manager->addResPath(prefs);
 }
 
 ConsoleFunction(getVersionNumber, S32, 1, 1, "()")

@@ -2,6 +2,7 @@
 #include "platform/platformPaths.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "math/random.h"
@@ -256,6 +257,80 @@ void fillSkippedDirNames()
 } // namespace Platform
 
 //-----------------------------------------------------------------------------
+// The preferences folder
+
+namespace
+{
+   /// The names the preferences folder is made of; each is empty or one
+   /// folder level (the binding refuses anything else).
+   StringTableEntry gCompanyName = nullptr;
+   StringTableEntry gProductName = nullptr;
+
+   const char* nameOrEmpty(StringTableEntry name)
+   {
+      return name ? name : "";
+   }
+
+   /// True when text may name a preferences folder level (empty: the default).
+   bool acceptFolderName(const char* text, const char* oldName)
+   {
+      if (!*text || Platform::isSingleFolderName(text))
+         return true;
+      Con::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
+                  text, oldName);
+      return false;
+   }
+}
+
+// Text bound to one of the names: refused unless it is a single folder name.
+DefineConsoleType(TypePrefsFolderName)
+ConsoleType(prefsFolderName, TypePrefsFolderName, sizeof(const char*))
+
+ConsoleGetType(TypePrefsFolderName)
+{
+   return nameOrEmpty(*static_cast<StringTableEntry*>(dptr));
+}
+
+ConsoleSetType(TypePrefsFolderName)
+{
+   StringTableEntry& name = *static_cast<StringTableEntry*>(dptr);
+   if (argc != 1)
+      Con::printf("(TypePrefsFolderName) Cannot set multiple args to a single string.");
+   else if (acceptFolderName(argv[0], nameOrEmpty(name)))
+      name = StringTable::insert(argv[0], true);
+}
+
+namespace Platform
+{
+
+bool isSingleFolderName(const char* name)
+{
+   if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+      return false;
+   for (const char* c = name; *c; c++)
+      if (*c == '/' || *c == '\\' || U8(*c) < 0x20 || U8(*c) == 0x7F)
+         return false;
+   return true;
+}
+
+} // namespace Platform
+
+void bindPrefsFolderNames()
+{
+   Con::addVariable("$Game::CompanyName", TypePrefsFolderName, &gCompanyName);
+   Con::addVariable("$Game::ProductName", TypePrefsFolderName, &gProductName);
+}
+
+bool setPrefsFolderNames(const char* company, const char* product)
+{
+   company = company ? company : "";
+   product = product ? product : "";
+   if (!acceptFolderName(company, nameOrEmpty(gCompanyName)) || !acceptFolderName(product, nameOrEmpty(gProductName)))
+      return false;
+   gCompanyName = StringTable::insert(company, true);
+   gProductName = StringTable::insert(product, true);
+   return true;
+}
 
 StringTableEntry getPrefsPath(const char* fileName)
 {
@@ -271,8 +346,8 @@ StringTableEntry getPrefsPath(const char* fileName)
    if (!*appData)
       return StringTable::insert("");
 
-   const char* company = Con::getVariable("$Game::CompanyName");
-   const char* product = Con::getVariable("$Game::ProductName");
+   const char* company = nameOrEmpty(gCompanyName);
+   const char* product = nameOrEmpty(gProductName);
    if (!*company)
       company = "Pinewick";
    if (!*product)

@@ -82,6 +82,20 @@ namespace Platform
    /// true when the result names an existing entry.  Any thread.
    bool resolveOnDiskPath(const char* path, char* buffer, U32 size);
 
+   /// Where a change to path would really land, for the write rule: the
+   /// absolute path (a relative one lies below the working folder) with its
+   /// letter case as on disk and every symbolic link resolved -- of the entry
+   /// itself when it exists, else of its nearest existing folder with the
+   /// missing rest appended ("." dropped, ".." taking one level off, as the
+   /// folders will be once made).  False, with an empty buffer, when a part
+   /// exists but cannot be resolved (a dangling or looping link, a folder that
+   /// may not be searched) or the result does not fit.  Any thread.
+   bool resolveRealPath(const char* path, char* buffer, U32 size);
+
+   /// True when name stands for exactly one folder level: not empty, not "."
+   /// or "..", without '/', '\' or control characters.
+   bool isSingleFolderName(const char* name);
+
    // ---- Tests and changes ---------------------------------------------------
 
    /// An existing plain file (symbolic links followed).
@@ -157,4 +171,15 @@ namespace Platform
 /// $Game::CompanyName and $Game::ProductName, "Pinewick" and "Ombrastel" when
 /// empty.  A name containing "..", "./" or "~/" is refused with a console
 /// error and null.  Interned without regard to case (at most 1023 characters).
+/// "" when there is no application-data folder.
 StringTableEntry getPrefsPath(const char* fileName = nullptr);
+
+/// Binds $Game::CompanyName and $Game::ProductName to the names the
+/// preferences folder is made of (Con::init calls it).  Each name is one
+/// folder level (Platform::isSingleFolderName) or empty for the default: any
+/// other text is refused with a console error and the old name stays, so the
+/// preferences folder never leaves "<appData>/<company>/<product>".
+void bindPrefsFolderNames();
+/// Sets both names, or neither: false, with a console error, when one is
+/// not a single folder name (empty names stand for the defaults).
+bool setPrefsFolderNames(const char* company, const char* product);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -246,6 +247,58 @@ bool resolveOnDiskPath(const char* path, char* buffer, U32 size)
    std::memcpy(buffer, result.data(), count);
    buffer[count] = 0;
    return exists && count == result.size();
+}
+
+bool resolveRealPath(const char* path, char* buffer, U32 size)
+{
+   if (size == 0)
+      return false;
+   buffer[0] = 0;
+   if (!path || !*path || std::strlen(path) > MaxSystemPath)
+      return false;
+   std::string text = path;
+   for (char& c : text)
+      if (c == '\\')
+         c = '/';
+   if (text[0] != '/')
+      text = joinPath(workingDirectory(), text.c_str());
+
+   // The longest part that exists is resolved by the system; the missing rest
+   // cannot hold links yet.
+   std::string existing = onDisk(text.c_str());
+   std::vector<std::string> missing;
+   char resolved[PATH_MAX];
+   while (!::realpath(existing.c_str(), resolved))
+   {
+      struct stat info;
+      if ((errno != ENOENT && errno != ENOTDIR) || ::lstat(existing.c_str(), &info) == 0)
+         return false;   // there, but not to be followed (a dangling link, a loop, no access)
+      const size_t slash = existing.rfind('/');
+      if (slash == std::string::npos)
+         return false;
+      missing.push_back(existing.substr(slash + 1));
+      existing.resize(slash == 0 ? 1 : slash);
+   }
+
+   std::string result = resolved;
+   for (auto name = missing.rbegin(); name != missing.rend(); ++name)
+   {
+      if (name->empty() || *name == ".")
+         continue;
+      if (*name == "..")
+      {
+         const size_t slash = result.rfind('/');
+         result.resize(slash == 0 || slash == std::string::npos ? 1 : slash);
+         continue;
+      }
+      if (result.back() != '/')
+         result += '/';
+      result += *name;
+   }
+   if (result.size() >= size)
+      return false;
+   std::memcpy(buffer, result.c_str(), result.size() + 1);
+   return true;
 }
 
 //-----------------------------------------------------------------------------

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 TEST(FileFunctions, ScriptPathsExpandAgainstTheRunningScript)
 {
    GameFolder game;
@@ -36,6 +40,54 @@ TEST(FileFunctions, SearchesWalkMatchesInOneSharedPosition)
    EXPECT_EQ(game.eval("return findFirstFileMultiExpr(\"game/data/*.png\tgame/nothing\");"), "game/data/three.png");
    EXPECT_EQ(game.eval("return findNextFileMultiExpr(\"game/data/*.png\tgame/nothing\");"), "");
    EXPECT_EQ(game.eval("return findFirstFile(\"game/none/*\");"), "");
+}
+
+TEST(FileFunctions, PatternsMatchTheWholePath)
+{
+   GameFolder game;
+   game.write("w/a.txt", "1");
+   game.write("w/ab.txt", "2");
+   game.write("w/b.txt", "3");
+   game.write("x/w/a.cs", "4");
+   struct Case
+   {
+      std::string pattern;
+      std::string found;   ///< every match, ';'-terminated, in search order
+   };
+   const std::vector<Case> cases = {
+      {"*/w/a*", "w/a.txt;w/ab.txt;x/w/a.cs;"},   // '*' spans the folders above
+      {"*/W/A*.TXT", "w/a.txt;w/ab.txt;"},
+      {"w/a*", "w/a.txt;w/ab.txt;"},             // relative to the working folder, as before
+      {game.root() + "/w/a*", "w/a.txt;w/ab.txt;"},
+      {"*/none/*", ""},
+   };
+   auto sorted = [](std::string list) {
+      std::vector<std::string> parts;
+      for (size_t start = 0, end; (end = list.find(';', start)) != std::string::npos; start = end + 1)
+         parts.push_back(list.substr(start, end - start));
+      std::sort(parts.begin(), parts.end());
+      std::string joined;
+      for (const std::string& part : parts)
+         joined += part + ";";
+      return joined;
+   };
+   for (const Case& c : cases)
+   {
+      const std::string p = "\"" + c.pattern + "\"";
+      std::string found = game.eval("$all = \"\"; for ($f = findFirstFile(" + p + "); $f !$= \"\"; $f = findNextFile(" + p +
+                                    ")) $all = $all @ $f @ \";\"; return $all;");
+      EXPECT_EQ(sorted(found), c.found) << c.pattern;
+      EXPECT_EQ(game.eval("return getFileCount(" + p + ");"), std::to_string(std::count(c.found.begin(), c.found.end(), ';')))
+         << c.pattern;
+      EXPECT_EQ(game.eval("return findFirstFileMultiExpr(\"*/none\t" + c.pattern + "\");").empty(), c.found.empty())
+         << c.pattern;
+   }
+   EXPECT_EQ(game.eval("return getFileCountMultiExpr(\"*/w/a.*\t*/b.txt\");"), "3");
+
+   // removeResPath matches the same way.
+   game.eval("removeResPath(\"*/w/a*\");");
+   EXPECT_EQ(game.eval("return isFile(\"w/a.txt\") @ isFile(\"w/ab.txt\") @ isFile(\"x/w/a.cs\") @ isFile(\"w/b.txt\");"),
+             "0001");
 }
 
 TEST(FileFunctions, TestsAndMeasures)

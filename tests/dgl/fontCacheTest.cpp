@@ -385,6 +385,14 @@ TEST(Font, StripsExportAndImportTheGlyphs)
       EXPECT_EQ((10u + 4 + 1) * 30 + 5, exported.getWidth());   // the space counts its padding too
       EXPECT_EQ(12u + 16 - 10 + 4, exported.getHeight());   // glyph height + baseline - y origin + padding
 
+      // Exports keep to the folders the game may write.
+      ResourceManager::get()->setWriteablePath((folder / "game").c_str());
+      const std::string outside = folder / "outside.png";
+      font.exportStrip(outside.c_str(), 2, 1);
+      EXPECT_TRUE(sawContaining(Con::LevelError, "GFont::exportStrip - '" + outside + "' lies outside"));
+      EXPECT_TRUE(readBytes(outside).empty());
+      ResourceManager::get()->setWriteablePath("");
+
       ResourceManager::get()->addResPath(folder.path().c_str());
       font.importStrip(strip.c_str(), 2, 1);
       for (UTF16 c = 'A'; c < 'A' + 30; c++)
@@ -411,6 +419,7 @@ TEST(Font, StripsExportAndImportTheGlyphs)
 
       font.importStrip((folder / "none.png").c_str(), 2, 1);
       EXPECT_TRUE(sawContaining(Con::LevelError, "GFont::importStrip - could not load file"));
+
    }
    ResourceManager::destroy();
 }
