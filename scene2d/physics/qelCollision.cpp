@@ -37,6 +37,18 @@ namespace
       return true;
    }
 
+   /// The normal of a contact at vertex i with the circle centred at c: the
+   /// direction from the vertex to the centre, which is the true contact
+   /// normal (the vertex's own normal, across its neighbours, can lean so far
+   /// that the circle seems to leave through it); the vertex normal when the
+   /// centre sits on the vertex or behind it.
+   Point2F vertexContactNormal(const Point2F* p, U32 n, U32 i, const Point2F& c)
+   {
+      Point2F across = polygonVertexNormal(p, n, i);
+      Point2F outward = c - p[i];
+      return dot(outward, across) > 0.0f ? outward : across;
+   }
+
    /// `n` normalised; when it has no length, `fallback` normalised, else (1, 0).
    Point2F unitOr(Point2F n, Point2F fallback)
    {
@@ -92,7 +104,7 @@ namespace
             {
                best = w.lenSquared();
                closest = b;
-               normal = polygonVertexNormal(p, n, i);
+               normal = vertexContactNormal(p, n, i, c);
                found = true;
             }
          }
@@ -142,7 +154,7 @@ namespace
          if (solveQuadratic(-vv, 2.0f * dot(v, w), r2 - w.lenSquared(), tBest, t))
          {
             contact = b;
-            normal = polygonVertexNormal(p, n, i);
+            normal = vertexContactNormal(p, n, i, c + v * t);
             tBest = t;
             hit = true;
          }

@@ -43,8 +43,13 @@ namespace
       T.normalise();
       F32 cs = rs.x * N.y - rs.y * N.x;
       F32 cd = rd.x * N.y - rd.y * N.x;
-      F32 K = S.getInverseMass() + D.getInverseMass() + cs * cs * S.getInverseInertialMoment() +
-              cd * cd * D.getInverseInertialMoment();
+      // An immovable body takes no share of the impulse, whatever its mass:
+      // a wall flagged immovable reflects like one of zero mass.
+      const F32 sMass = S.isImmovable() ? 0.0f : S.getInverseMass();
+      const F32 dMass = D.isImmovable() ? 0.0f : D.getInverseMass();
+      const F32 sInertia = S.isImmovable() ? 0.0f : S.getInverseInertialMoment();
+      const F32 dInertia = D.isImmovable() ? 0.0f : D.getInverseInertialMoment();
+      F32 K = sMass + dMass + cs * cs * sInertia + cd * cd * dInertia;
       // Two immovable bodies: no impulse can change anything.
       if (K == 0.0f)
          return;
