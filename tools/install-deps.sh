@@ -6,6 +6,8 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # peer library the 2D physics benchmark compares against
+  libbox2d-dev
   # libraries the engine links
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
   libogg-dev libvorbis-dev libtheora-dev

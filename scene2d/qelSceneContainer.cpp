@@ -1,0 +1,409 @@
+// qelSceneContainer.cpp -- binning, unbinning and the area, line and collision-candidate queries of the wrapping grid.
+#include "scene2d/qelSceneContainer.h"
+
+#include "console/console.h"
+#include "scene2d/physics/qelPhysics.h"
+#include "scene2d/qelGeometry.h"
+
+#include <cmath>
+
+namespace
+{
+   bool isFiniteRect(const RectF& r) { return qelIsFinite(r.point) && qelIsFinite(r.extent); }
+
+   /// The overlap of two rectangles has positive width and height.
+   bool overlaps(const RectF& a, const RectF& b)
+   {
+      F32 left = mathMax(a.point.x, b.point.x);
+      F32 right = mathMin(a.point.x + a.extent.x, b.point.x + b.extent.x);
+      F32 top = mathMax(a.point.y, b.point.y);
+      F32 bottom = mathMin(a.point.y + a.extent.y, b.point.y + b.extent.y);
+      return right - left > 0.0f && bottom - top > 0.0f;
+   }
+}
+
+qelSceneContainer::~qelSceneContainer()
+{
+   destroy();
+}
+
+void qelSceneContainer::initialise(F32 binSize, U32 binCount)
+{
+   destroy();
+   if (!(qelIsFinite(binSize) && binSize > 0.0f) || binCount < 1 || binCount > MaxBinCount)
+   {
+      Con::warnf("qelSceneContainer::initialise() - Invalid bin size %g or bin count %u; using %g and %u.", F64(binSize),
+                 binCount, F64(DefaultBinSize), DefaultBinCount);
+      binSize = DefaultBinSize;
+      binCount = DefaultBinCount;
+   }
+   mBinSize = binSize;
+   mBinCount = binCount;
+   mTotalSize = binSize * F32(binCount);
+   mBins = new qelContainerNode[binCount * binCount];
+   mOverflowHead = qelContainerNode();
+   mFreeNodes = nullptr;
+}
+
+void qelSceneContainer::destroy()
+{
+   for (qelContainerNode* block : mNodeBlocks)
+      delete[] block;
+   mNodeBlocks.clear();
+   delete[] mBins;
+   mBins = nullptr;
+   mFreeNodes = nullptr;
+   mOverflowHead = qelContainerNode();
+   mScopeObjects.clear();
+   mBinSize = 0.0f;
+   mBinCount = 0;
+   mTotalSize = 0.0f;
+}
+
+qelContainerNode* qelSceneContainer::takeNode()
+{
+   if (!mFreeNodes)
+   {
+      qelContainerNode* block = new qelContainerNode[NodeBlockSize];
+      mNodeBlocks.pushBack(block);
+      for (U32 i = 0; i < NodeBlockSize; i++)
+      {
+         block[i].nextOfObject = mFreeNodes;
+         mFreeNodes = &block[i];
+      }
+   }
+   qelContainerNode* node = mFreeNodes;
+   mFreeNodes = node->nextOfObject;
+   node->nextOfObject = nullptr;
+   return node;
+}
+
+void qelSceneContainer::pushFront(qelContainerNode* head, qelContainerNode* node)
+{
+   node->prev = head;
+   node->next = head->next;
+   if (head->next)
+      head->next->prev = node;
+   head->next = node;
+}
+
+void qelSceneContainer::getBinRange(F32 min, F32 max, U32& first, U32& last) const
+{
+   auto wrap = [this](F32 v) {
+      F32 r = mathFmod(v, mTotalSize);
+      if (r < 0.0f)
+      {
+         r += mTotalSize;
+         if (r == mTotalSize)
+            r = mTotalSize - 0.01f;
+      }
+      return r;
+   };
+   F32 wMin = wrap(min);
+   first = U32(wMin / mBinSize);
+   // Rounding can put a value just under the period into bin binCount.
+   if (first >= mBinCount)
+      first = mBinCount - 1;
+   if (max - min > mTotalSize)
+   {
+      last = first + mBinCount - 1;
+      return;
+   }
+   F32 wMax = wrap(max);
+   last = U32(wMax / mBinSize);
+   if (last >= mBinCount)
+      last = mBinCount - 1;
+   if (min != max && wMax < wMin)
+      last += mBinCount;
+}
+
+void qelSceneContainer::getBinRect(const RectF& rect, U32& minX, U32& minY, U32& maxX, U32& maxY) const
+{
+   getBinRange(rect.point.x, rect.point.x + rect.extent.x, minX, maxX);
+   getBinRange(rect.point.y, rect.point.y + rect.extent.y, minY, maxY);
+}
+
+void qelSceneContainer::addSceneObject(qelContainerObject* object)
+{
+   if (!mBins || object->mFirstNode)
+      return;
+   if (object->skipViewTest)
+   {
+      mScopeObjects.pushBack(object);
+      object->mFirstNode = &mScopeSentinel;
+      return;
+   }
+   U32* range = object->mBinRange;
+   // A rectangle that is not finite has no bins: it waits in the overflow list.
+   bool finite = isFiniteRect(object->spatialRect);
+   if (finite)
+      getBinRect(object->spatialRect, range[0], range[1], range[2], range[3]);
+   else
+      range[0] = range[1] = range[2] = range[3] = 0;
+   if (!finite || (range[2] - range[0] + 1 >= mBinCount && range[3] - range[1] + 1 >= mBinCount))
+   {
+      qelContainerNode* node = takeNode();
+      node->object = object;
+      pushFront(&mOverflowHead, node);
+      object->mFirstNode = node;
+      return;
+   }
+   qelContainerNode* previous = nullptr;
+   for (U32 y = range[1]; y <= range[3]; y++)
+      for (U32 x = range[0]; x <= range[2]; x++)
+      {
+         qelContainerNode* node = takeNode();
+         node->object = object;
+         pushFront(bin(x, y), node);
+         if (previous)
+            previous->nextOfObject = node;
+         else
+            object->mFirstNode = node;
+         previous = node;
+      }
+}
+
+void qelSceneContainer::updateSceneObject(qelContainerObject* object)
+{
+   if (!object->enabled || !mBins)
+      return;
+   if (!object->mFirstNode)
+   {
+      addSceneObject(object);
+      return;
+   }
+   if (object->mFirstNode == &mScopeSentinel)
+      return;
+   U32 range[4] = { 0, 0, 0, 0 };
+   if (isFiniteRect(object->spatialRect))
+      getBinRect(object->spatialRect, range[0], range[1], range[2], range[3]);
+   const U32* old = object->mBinRange;
+   if (range[0] == old[0] && range[1] == old[1] && range[2] == old[2] && range[3] == old[3] &&
+       isFiniteRect(object->spatialRect))
+      return;
+   removeSceneObject(object);
+   addSceneObject(object);
+   mBinRelocations++;
+}
+
+void qelSceneContainer::removeSceneObject(qelContainerObject* object)
+{
+   if (object->mFirstNode == &mScopeSentinel)
+   {
+      object->mFirstNode = nullptr;
+      for (U32 i = 0; i < mScopeObjects.size(); i++)
+         if (mScopeObjects[i] == object)
+         {
+            mScopeObjects.eraseUnordered(i);
+            return;
+         }
+      Con::warnf("qelSceneContainer::removeSceneObject() - Object 'Always Scope' but not in Scope-List! (%p)",
+                 static_cast<void*>(object));
+      return;
+   }
+   if (object->skipViewTest && !object->mFirstNode)
+   {
+      for (U32 i = 0; i < mScopeObjects.size(); i++)
+         if (mScopeObjects[i] == object)
+            mScopeObjects.eraseUnordered(i);
+      return;
+   }
+   qelContainerNode* node = object->mFirstNode;
+   while (node)
+   {
+      qelContainerNode* next = node->nextOfObject;
+      node->prev->next = node->next;
+      if (node->next)
+         node->next->prev = node->prev;
+      node->object = nullptr;
+      node->next = node->prev = nullptr;
+      node->nextOfObject = mFreeNodes;
+      mFreeNodes = node;
+      node = next;
+   }
+   object->mFirstNode = nullptr;
+}
+
+U32 qelSceneContainer::findObjectsInArea(const RectF& area, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                         bool requireQueryable, qelContainerCallback callback, void* data,
+                                         const qelContainerObject* excluded, bool useArea)
+{
+   if (!mBins || !isFiniteRect(area))
+      return 0;
+   U32 minX, minY, maxX, maxY;
+   getBinRect(area, minX, minY, maxX, maxY);
+   mQueryStamp++;
+   U32 hits = 0;
+   auto consider = [&](qelContainerObject* object, bool scope) {
+      if (object == excluded || !object->enabled || object->pendingDelete || (requireQueryable && !object->queryable) ||
+          (!object->visible && !includeInvisible) || !firstVisit(object) || !(object->groupMask & groupMask) ||
+          !(object->layerMask & layerMask))
+         return;
+      if (!scope && !overlaps(area, useArea ? object->worldClipRect : object->spatialRect))
+         return;
+      hits++;
+      callback(object, data);
+   };
+   for (U32 y = minY; y <= maxY; y++)
+      for (U32 x = minX; x <= maxX; x++)
+      {
+         mBinSearches++;
+         for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
+            consider(node->object, false);
+      }
+   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
+   {
+      mBinSearches++;
+      consider(node->object, false);
+   }
+   for (qelContainerObject* object : mScopeObjects)
+   {
+      mBinSearches++;
+      consider(object, true);
+   }
+   return hits;
+}
+
+bool qelSceneContainer::lineHit(qelContainerObject* object, const Point2F& start, const Point2F& end,
+                                const Point2F& boxMin, const Point2F& boxMax, bool boxTest)
+{
+   if (object == mLineExcluded || !object->enabled || object->pendingDelete || !object->queryable ||
+       (!object->visible && !mLineInvisible) || !firstVisit(object) || !(object->groupMask & mLineGroups) ||
+       !(object->layerMask & mLineLayers) || !object->body)
+      return false;
+   const RectF& r = object->spatialRect;
+   if (boxTest && !qelSegmentBoxEntry(start, end, r.point, r.point + r.extent))
+      return false;
+   return object->body->castLine(start, end, object->lineHitNormal, object->lineHitTime);
+}
+
+void qelSceneContainer::walkLineBin(U32 x, U32 y, const Point2F& start, const Point2F& end, U32& hits)
+{
+   mBinSearches++;
+   for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
+      if (lineHit(node->object, start, end, Point2F(), Point2F(), true))
+      {
+         hits++;
+         mLineCallback(node->object, mLineData);
+      }
+}
+
+U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F& end, U32 layerMask, U32 groupMask,
+                                            bool includeInvisible, qelContainerCallback callback, void* data,
+                                            const qelContainerObject* excluded)
+{
+   if (!mBins || !qelIsFinite(start) || !qelIsFinite(end))
+      return 0;
+   mLineLayers = layerMask;
+   mLineGroups = groupMask;
+   mLineInvisible = includeInvisible;
+   mLineExcluded = excluded;
+   mLineCallback = callback;
+   mLineData = data;
+   mQueryStamp++;
+   U32 hits = 0;
+   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
+   {
+      mBinSearches++;
+      if (lineHit(node->object, start, end, Point2F(), Point2F(), false))
+      {
+         hits++;
+         callback(node->object, data);
+      }
+   }
+
+   // Endpoints ordered by x.
+   Point2F a = start, b = end;
+   if (b.x < a.x)
+   {
+      a = end;
+      b = start;
+   }
+   U32 bx0, bx1, by0, by1;
+   getBinRange(a.x, b.x, bx0, bx1);
+   getBinRange(mathMin(a.y, b.y), mathMax(a.y, b.y), by0, by1);
+   const F32 dx = b.x - a.x;
+   const F32 dy = mathFabs(b.y - a.y);
+   if ((dx < mTotalSize && bx0 == bx1) || dy >= mTotalSize || dx >= mTotalSize || (by0 == by1))
+   {
+      // One column, one row, or a line that spans the grid's period in x:
+      // every column of its x range (all of them at most) against every row
+      // of its y range, which visits each bin once however long the line.
+      for (U32 y = by0; y <= by1; y++)
+         for (U32 x = bx0; x <= bx1; x++)
+            walkLineBin(x, y, start, end, hits);
+      return hits;
+   }
+
+   // Shorter than one period in x: column by column, each against the rows
+   // the line crosses inside it.
+   const F64 slope = (F64(b.y) - F64(a.y)) / F64(dx);
+   F64 offset = std::fmod(F64(a.x), F64(mBinSize));
+   if (offset < 0.0)
+      offset += mBinSize;
+   const F64 firstLeft = F64(a.x) - offset;
+   // A hair of slack on every side so a line along a bin edge visits both bins.
+   const F64 slack = 0.001;
+   F64 columnLeft = F64(a.x);
+   for (U32 bx = bx0; bx <= bx1; bx++)
+   {
+      F64 columnRight = bx == bx1 ? F64(b.x) : mathMin(F32(firstLeft + F64(bx - bx0 + 1) * mBinSize), b.x);
+      F64 y0 = F64(a.y) + (columnLeft - slack - F64(a.x)) * slope;
+      F64 y1 = F64(a.y) + (columnRight + slack - F64(a.x)) * slope;
+      U32 ry0, ry1;
+      getBinRange(F32(std::fmin(y0, y1) - slack), F32(std::fmax(y0, y1) + slack), ry0, ry1);
+      for (U32 by = ry0; by <= ry1; by++)
+         walkLineBin(bx, by, start, end, hits);
+      columnLeft = columnRight;
+   }
+   return hits;
+}
+
+U32 qelSceneContainer::findCollisionCandidates(qelContainerObject* object, F32 elapsed, qelContainerCallback callback,
+                                               void* data, RectF& sweep)
+{
+   sweep = object->spatialRect;
+   if (!mBins || !object->canSendCollision || !object->enabled || !isFiniteRect(sweep) || !qelIsFinite(elapsed))
+      return 0;
+   Point2F move;
+   if (object->body)
+   {
+      const qelPhysics& body = *object->body;
+      move = body.getForwardMovementOnly()
+                ? body.getRotationMatrix().apply(Point2F(0.0f, -body.getLinearVelocity().len() * elapsed))
+                : body.getLinearVelocity() * elapsed;
+   }
+   move.snapZero();
+   if (move.x < 0.0f)
+      sweep.point.x += move.x;
+   sweep.extent.x += mathFabs(move.x);
+   if (move.y < 0.0f)
+      sweep.point.y += move.y;
+   sweep.extent.y += mathFabs(move.y);
+
+   U32 minX, minY, maxX, maxY;
+   getBinRect(sweep, minX, minY, maxX, maxY);
+   mQueryStamp++;
+   U32 hits = 0;
+   auto consider = [&](qelContainerObject* other) {
+      if (other == object || !other->enabled || other->pendingDelete || !firstVisit(other) ||
+          !(other->groupMask & object->collisionGroups) || !(other->layerMask & object->collisionLayers) ||
+          !overlaps(sweep, other->spatialRect))
+         return;
+      hits++;
+      callback(other, data);
+   };
+   for (U32 y = minY; y <= maxY; y++)
+      for (U32 x = minX; x <= maxX; x++)
+      {
+         mBinSearches++;
+         for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
+            consider(node->object);
+      }
+   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
+   {
+      mBinSearches++;
+      consider(node->object);
+   }
+   return hits;
+}

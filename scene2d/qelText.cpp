@@ -1,0 +1,88 @@
+// qelText.cpp -- word and point splitting of script argument texts.
+#include "scene2d/qelText.h"
+
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+namespace
+{
+   constexpr U32 WordBufferSize = 4096;
+   char gWordBuffer[WordBufferSize];
+
+   bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+   /// The start of the index-th word and its length; null when absent.
+   const char* findWord(const char* text, S32 index, U32& length)
+   {
+      if (!text || index < 0)
+         return nullptr;
+      const char* p = text;
+      for (S32 word = 0;; word++)
+      {
+         while (*p && isSeparator(*p))
+            p++;
+         if (!*p)
+            return nullptr;
+         const char* start = p;
+         while (*p && !isSeparator(*p))
+            p++;
+         if (word == index)
+         {
+            length = U32(p - start);
+            return start;
+         }
+      }
+   }
+
+   F32 wordValue(const char* text, S32 index)
+   {
+      U32 length = 0;
+      const char* word = findWord(text, index, length);
+      return word ? Platform::atof(word) : 0.0f;
+   }
+}
+
+U32 qelGetWordCount(const char* text)
+{
+   U32 count = 0;
+   if (!text)
+      return 0;
+   for (const char* p = text; *p;)
+   {
+      while (*p && isSeparator(*p))
+         p++;
+      if (!*p)
+         break;
+      count++;
+      while (*p && !isSeparator(*p))
+         p++;
+   }
+   return count;
+}
+
+const char* qelGetWord(const char* text, S32 index)
+{
+   U32 length = 0;
+   const char* word = findWord(text, index, length);
+   if (!word)
+      return " ";
+   if (length > WordBufferSize - 1)
+      length = WordBufferSize - 1;
+   Platform::memcpy(gWordBuffer, word, length);
+   gWordBuffer[length] = 0;
+   return gWordBuffer;
+}
+
+Point2F qelParsePoint2F(const char* text, S32 index)
+{
+   if (index < 0 || qelGetWordCount(text) <= U32(index) + 1)
+      return Point2F(0.0f, 0.0f);
+   return Point2F(wordValue(text, index), wordValue(text, index + 1));
+}
+
+Point3F qelParsePoint3F(const char* text, S32 index)
+{
+   if (index < 0 || qelGetWordCount(text) <= U32(index) + 2)
+      return Point3F(0.0f, 0.0f, 0.0f);
+   return Point3F(wordValue(text, index), wordValue(text, index + 1), wordValue(text, index + 2));
+}

@@ -1,0 +1,284 @@
+// sceneContainerTest.cpp -- the wrapping bin grid: bin ranges, overflow and scope lists, queries against brute force.
+#include "console/consoleCapture.h"
+#include "scene2d/physics/qelPhysics.h"
+#include "scene2d/qelGeometry.h"
+#include "scene2d/qelSceneContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+// Counts heap allocations while armed, to show that warm queries allocate nothing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace
+{
+   std::atomic<bool> gCountAllocations{ false };
+   std::atomic<int> gAllocations{ 0 };
+}
+
+void* operator new(std::size_t size)
+{
+   if (gCountAllocations)
+      gAllocations++;
+   if (void* p = std::malloc(size ? size : 1))
+      return p;
+   throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+   struct Box : qelContainerObject
+   {
+      qelPhysics physics;
+      explicit Box(const RectF& r)
+      {
+         physics.initialise(nullptr, "box");
+         body = &physics;
+         place(r);
+      }
+      void place(const RectF& r)
+      {
+         spatialRect = r;
+         worldClipRect = r;
+         physics.setSize(r.extent);
+         physics.setPosition(r.point + r.extent * 0.5f);
+      }
+   };
+
+   void collect(qelContainerObject* object, void* data)
+   {
+      static_cast<std::vector<qelContainerObject*>*>(data)->push_back(object);
+   }
+
+   std::vector<qelContainerObject*> sorted(std::vector<qelContainerObject*> v)
+   {
+      std::sort(v.begin(), v.end());
+      return v;
+   }
+
+   bool overlaps(const RectF& a, const RectF& b)
+   {
+      RectF r = a;
+      return r.intersect(b);
+   }
+}
+
+TEST(QelSceneContainer, BinRangesWrap)
+{
+   qelSceneContainer c;
+   c.initialise(20.0f, 256);
+   struct Case
+   {
+      F32 min, max;
+      U32 first, last;
+   };
+   const Case cases[] = {
+      { 5110.0f, 5130.0f, 255, 256 },        // crosses the wrapping edge
+      { -5120.0f, -5120.0f, 0, 0 },          // exactly one period below zero
+      { -0.0001f, -0.0001f, 255, 255 },      // just below zero: the last bin
+      { 10.0f, 6000.0f, 0, 255 },            // wider than the period: all columns from the first
+      { 45.0f, 59.0f, 2, 2 },
+   };
+   for (const Case& k : cases)
+   {
+      U32 first, last;
+      c.getBinRange(k.min, k.max, first, last);
+      EXPECT_EQ(first, k.first) << k.min;
+      EXPECT_EQ(last, k.last) << k.min;
+   }
+}
+
+TEST(QelSceneContainer, RefusesBadGridSettings)
+{
+   ConsoleCapture capture;
+   qelSceneContainer c;
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   struct Case
+   {
+      F32 size;
+      U32 count;
+   };
+   const Case cases[] = { { 0.0f, 16 }, { -3.0f, 16 }, { nan, 16 }, { 10.0f, 0 }, { 10.0f, 5000 } };
+   for (const Case& k : cases)
+   {
+      capture.clear();
+      c.initialise(k.size, k.count);
+      EXPECT_EQ(capture.count(), 1u);
+      EXPECT_EQ(c.getBinSize(), 20.0f);
+      EXPECT_EQ(c.getBinCount(), 256u);
+   }
+   capture.clear();
+   c.initialise(8.0f, 4096);
+   EXPECT_EQ(capture.count(), 0u);
+   EXPECT_EQ(c.getTotalSize(), 8.0f * 4096);
+}
+
+TEST(QelSceneContainer, OverflowScopeAndFilters)
+{
+   qelSceneContainer c;
+   c.initialise(10.0f, 8);   // period 80
+   Box huge(RectF(0, 0, 200, 200));
+   Box scope(RectF(1000, 1000, 1, 1));
+   scope.skipViewTest = true;
+   Box hidden(RectF(5, 5, 2, 2));
+   hidden.visible = false;
+   Box far(RectF(85, 5, 2, 2));            // wraps onto the same bin as (5, 5)
+   Box layered(RectF(5, 5, 2, 2));
+   layered.layerMask = 4;
+   Box lost(RectF(std::numeric_limits<F32>::infinity(), 0, 1, 1));
+   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost })
+      c.addSceneObject(b);
+   EXPECT_EQ(c.getNodeBlockCount(), 1u);   // the huge box costs one overflow node, not 64
+
+   std::vector<qelContainerObject*> found;
+   c.findObjectsInArea(RectF(4, 4, 4, 4), 1, ~0u, false, true, collect, &found, nullptr, false);
+   EXPECT_EQ(sorted(found), sorted({ &huge, &scope }));
+   found.clear();
+   c.findObjectsInArea(RectF(4, 4, 4, 4), ~0u, ~0u, true, true, collect, &found, &huge, false);
+   EXPECT_EQ(sorted(found), sorted({ &scope, &hidden, &layered }));
+
+   // Scope-list objects are never found by lines or collision sweeps.
+   found.clear();
+   c.findObjectsAlongLine(Point2F(-1000, 1000.5f), Point2F(2000, 1000.5f), ~0u, ~0u, true, collect, &found, nullptr);
+   EXPECT_TRUE(found.empty());
+
+   // A disabled object keeps its entries until it is enabled and moves again.
+   far.enabled = false;
+   far.place(RectF(45, 45, 2, 2));
+   c.updateSceneObject(&far);
+   far.enabled = true;
+   found.clear();
+   c.findObjectsInArea(RectF(84, 4, 4, 4), ~0u, ~0u, true, true, collect, &found, nullptr, false);
+   EXPECT_EQ(std::count(found.begin(), found.end(), &far), 0);   // tested against its new rectangle
+   c.updateSceneObject(&far);
+   EXPECT_EQ(c.getBinRelocations(), 1u);
+
+   // Queries that are not finite find nothing.
+   const F32 inf = std::numeric_limits<F32>::infinity();
+   EXPECT_EQ(c.findObjectsInArea(RectF(0, 0, inf, 1), ~0u, ~0u, true, true, collect, &found, nullptr, false), 0u);
+   EXPECT_EQ(c.findObjectsAlongLine(Point2F(0, 0), Point2F(inf, 1), ~0u, ~0u, true, collect, &found, nullptr), 0u);
+
+   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost })
+   {
+      c.removeSceneObject(b);
+      EXPECT_FALSE(b->isInContainer());
+   }
+}
+
+TEST(QelSceneContainer, QueriesEqualBruteForce)
+{
+   std::mt19937 rng(77);
+   std::uniform_real_distribution<F32> unit(0.0f, 1.0f);
+   auto range = [&](F32 lo, F32 hi) { return lo + (hi - lo) * unit(rng); };
+   qelSceneContainer c;
+   c.initialise(16.0f, 32);   // period 512: the layout below wraps several times
+   std::vector<std::unique_ptr<Box>> boxes;
+   for (int i = 0; i < 600; i++)
+   {
+      F32 w = unit(rng) < 0.05f ? range(100, 700) : range(1, 30);
+      F32 h = unit(rng) < 0.05f ? range(100, 700) : range(1, 30);
+      boxes.emplace_back(new Box(RectF(range(-1500, 1500), range(-1500, 1500), w, h)));
+      Box& b = *boxes.back();
+      b.layerMask = 1u << (i % 4);
+      b.groupMask = 1u << (i % 3);
+      b.visible = i % 7 != 0;
+      b.queryable = i % 11 != 0;
+      b.physics.setLinearVelocity(Point2F(range(-300, 300), range(-300, 300)));
+      c.addSceneObject(&b);
+   }
+   // Move some, so relocation and node recycling are part of it.
+   for (int i = 0; i < 600; i += 3)
+   {
+      RectF r = boxes[i]->spatialRect;
+      r.point += Point2F(range(-60, 60), range(-60, 60));
+      boxes[i]->place(r);
+      c.updateSceneObject(boxes[i].get());
+   }
+
+   std::vector<qelContainerObject*> found;
+   found.reserve(1000);
+   for (int q = 0; q < 300; q++)
+   {
+      U32 layers = 1u + U32(unit(rng) * 15), groups = 1u + U32(unit(rng) * 7);
+      bool invisible = q % 2 == 0;
+      RectF area(range(-1600, 1600), range(-1600, 1600), range(0.5f, q % 10 == 0 ? 900 : 120), range(0.5f, 120));
+      found.clear();
+      c.findObjectsInArea(area, layers, groups, invisible, true, collect, &found, nullptr, false);
+      std::vector<qelContainerObject*> expected;
+      for (auto& b : boxes)
+         if (b->queryable && (b->visible || invisible) && (b->layerMask & layers) && (b->groupMask & groups) &&
+             overlaps(area, b->spatialRect))
+            expected.push_back(b.get());
+      ASSERT_EQ(sorted(found), sorted(expected)) << "area query " << q;
+
+      Point2F start(range(-1600, 1600), range(-1600, 1600));
+      Point2F end = q % 5 == 0 ? start + Point2F(range(-1500, 1500), range(-20, 20))
+                               : start + Point2F(range(-300, 300), range(-300, 300));
+      if (q % 13 == 0)
+         end.x = start.x;   // vertical
+      found.clear();
+      c.findObjectsAlongLine(start, end, layers, groups, invisible, collect, &found, nullptr);
+      expected.clear();
+      for (auto& b : boxes)
+      {
+         Point2F normal;
+         F32 time;
+         const RectF& r = b->spatialRect;
+         if (b->queryable && (b->visible || invisible) && (b->layerMask & layers) && (b->groupMask & groups) &&
+             qelSegmentBoxEntry(start, end, r.point, r.point + r.extent) && b->physics.castLine(start, end, normal, time))
+            expected.push_back(b.get());
+      }
+      ASSERT_EQ(sorted(found), sorted(expected)) << "line query " << q;
+
+      Box& mover = *boxes[q % boxes.size()];
+      mover.collisionLayers = layers;
+      mover.collisionGroups = groups;
+      RectF sweep;
+      found.clear();
+      c.findCollisionCandidates(&mover, 0.032f, collect, &found, sweep);
+      expected.clear();
+      for (auto& b : boxes)
+         if (b.get() != &mover && (b->layerMask & layers) && (b->groupMask & groups) && overlaps(sweep, b->spatialRect))
+            expected.push_back(b.get());
+      ASSERT_EQ(sorted(found), sorted(expected)) << "candidate query " << q;
+      Point2F move = mover.physics.getLinearVelocity() * 0.032f;
+      EXPECT_NEAR(sweep.extent.x, mover.spatialRect.extent.x + std::fabs(move.x), 1e-3f);
+   }
+
+   // Warm queries and moves allocate nothing (the counter itself does count).
+   gCountAllocations = true;
+   std::unique_ptr<int> probe(new int(1));
+   gCountAllocations = false;
+   ASSERT_EQ(gAllocations.load(), 1);
+   gAllocations = 0;
+   gCountAllocations = true;
+   for (int q = 0; q < 50; q++)
+   {
+      found.clear();
+      c.findObjectsInArea(RectF(F32(q * 10), 0, 300, 300), ~0u, ~0u, true, false, collect, &found, nullptr, true);
+      c.findObjectsAlongLine(Point2F(-500, F32(q)), Point2F(500, F32(q * 3)), ~0u, ~0u, true, collect, &found, nullptr);
+      RectF r = boxes[q]->spatialRect;
+      r.point.x += 1.0f;
+      boxes[q]->spatialRect = r;
+      c.updateSceneObject(boxes[q].get());
+   }
+   gCountAllocations = false;
+   EXPECT_EQ(gAllocations.load(), 0);
+
+   for (auto& b : boxes)
+      c.removeSceneObject(b.get());
+}
