@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 #include "core/vector.h"
+#include "platform/platformString.h"
 
 #include <cstdint>
 #include <cstring>
@@ -121,14 +122,7 @@ public:
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
-         if (value != value)
-            ival = 0;
-         else if (value >= 2147483647.0f)
-            ival = 0x7FFFFFFF;
-         else if (value <= -2147483648.0f)
-            ival = S32(0x80000000);
-         else
-            ival = S32(value);
+         ival = Platform::saturateS32FromFloat(value);
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);

@@ -62,11 +62,17 @@ void SimGroup::addObject(SimObject* object)
          return;
       }
    }
+   // Leaving the old group may run script (a control's onSleep) that
+   // deletes the object: the pin keeps it until this is done, and a deleted
+   // object joins no group.
+   SimObjectPin pin(object);
    MutexLock lock(mMutex);
    if (object->mGroup == this)
       return;
    if (object->mGroup)
       object->mGroup->removeObject(object);
+   if (object->isRemoved() || object->mGroup)
+      return;
    mNameDictionary.insert(object);
    object->mGroup = this;
    mObjectList.pushBack(object);

@@ -8,6 +8,7 @@
 #include "console/simGroup.h"
 #include "console/simObject.h"
 #include "core/stringTable.h"
+#include "core/vector.h"
 #include "platform/mutex.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,8 @@ namespace
    SimGroup* gChunkFileGroup = nullptr;
    SimSet* gBehaviorSet = nullptr;
    SimGroup* gDataBlockGroup = nullptr;
+   // Ids, not pointers: a marked object deleted by engine code simply is no longer found.
+   Vector<SimObjectId> gEngineObjectIds;
 
    // The event queue: sorted by time, equal times in posting order.
    SimEvent* gEventQueue = nullptr;
@@ -44,6 +47,7 @@ namespace
       T* object = new T;
       object->registerObjectWithName(name);
       gRootGroup->addObject(object);
+      Sim::markEngineObject(object);
       return object;
    }
 
@@ -83,6 +87,8 @@ namespace Sim
       gRootGroup->assignName("RootGroup");
       gRootGroup->registerObject();
       gNextObjectId = DynamicObjectIdFirst;
+      gEngineObjectIds.clear();
+      markEngineObject(gRootGroup);
 
       gActiveActionMapSet = makeNamed<SimSet>("ActiveActionMapSet");
       gGhostAlwaysSet = makeNamed<SimSet>("GhostAlwaysSet");
@@ -125,6 +131,7 @@ namespace Sim
       gActiveActionMapSet = gGhostAlwaysSet = gBehaviorSet = nullptr;
       gActionMapGroup = gClientGroup = gGuiGroup = gGuiDataGroup = gTCPGroup = gClientConnectionGroup = nullptr;
       gChunkFileGroup = gDataBlockGroup = nullptr;
+      gEngineObjectIds.clear();
 
       delete gNameDictionary;
       gNameDictionary = nullptr;
@@ -185,6 +192,28 @@ namespace Sim
       if (!slash || !object)
          return object;
       return object->findChild(slash + 1);
+   }
+
+   void markEngineObject(SimObject* object)
+   {
+      if (object && object->getId() && !gEngineObjectIds.contains(object->getId()))
+         gEngineObjectIds.pushBack(object->getId());
+   }
+
+   SimObject* findEngineObjectWithin(SimObject* object)
+   {
+      if (!object)
+         return nullptr;
+      SimGroup* group = dynamic_cast<SimGroup*>(object);
+      for (SimObjectId id : gEngineObjectIds)
+      {
+         SimObject* engineObject = findObjectById(id);
+         if (!engineObject)
+            continue;
+         if (engineObject == object || (group && engineObject->isChildOfGroup(group)))
+            return engineObject;
+      }
+      return nullptr;
    }
 
    SimGroup* getRootGroup() { return gRootGroup; }

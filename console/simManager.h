@@ -67,6 +67,14 @@ namespace Sim
    SimGroup* getChunkFileGroup();
    SimSet* getBehaviorSet();
 
+   /// Marks an object the engine relies on until shutdown ("RootGroup", the
+   /// named sets and groups, "GlobalActionMap"): scripts may not delete it,
+   /// nor a group that holds it.
+   void markEngineObject(SimObject* object);
+   /// The engine object that is `object` or lies below it (when it is a
+   /// group); null when there is none.
+   SimObject* findEngineObjectWithin(SimObject* object);
+
    /// The next free object id; `registerObject` and `setId(0)` take and count it up.
    SimObjectId takeNextObjectId();
    SimObjectId getNextObjectId();

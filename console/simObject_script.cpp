@@ -107,6 +107,18 @@ ConsoleMethod(SimObject, getGroup, S32, 2, 2, "()")
 
 ConsoleMethod(SimObject, delete, void, 2, 2, "()")
 {
+   // The engine keeps its own groups and sets until shutdown; freeing one
+   // here would leave the engine holding freed memory.
+   if (SimObject* engineObject = Sim::findEngineObjectWithin(object))
+   {
+      const char* name = engineObject->getName() ? engineObject->getName() : "";
+      if (engineObject == object)
+         Con::errorf("SimObject::delete - '%s' belongs to the engine and cannot be deleted.", name);
+      else
+         Con::errorf("SimObject::delete - %d holds the engine's '%s' and cannot be deleted.", S32(object->getId()),
+                     name);
+      return;
+   }
    object->deleteObject();
 }
 

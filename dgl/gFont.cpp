@@ -114,8 +114,20 @@ void GFont::getCacheFileName(char* buffer, U32 size, const char* cacheDirectory,
                      faceName ? faceName : "", S32(fontSize), getCharSetName(charset));
 }
 
+U32 GFont::clampFontSize(S64 size, const char* origin)
+{
+   if (size < 0)
+      return 0;
+   if (size <= S64(MaxFontSize))
+      return U32(size);
+   Con::warnf("%s - font size %lld is above the largest, %u; using %u.", origin ? origin : "GFont",
+              (long long)size, MaxFontSize, MaxFontSize);
+   return MaxFontSize;
+}
+
 PlatformFont* GFont::createPlatformFont(const char* faceName, U32 size, U32 charset)
 {
+   size = clampFontSize(size, "GFont::createPlatformFont");
    if (PlatformFont* font = PlatformFont::openSystemFont(faceName, size, charset))
       return font;
    Con::warnf("Loading platform font failed, trying font fallbacks...");
@@ -173,6 +185,7 @@ Resource<GFont> GFont::create(const char* faceName, U32 size, const char* cacheD
    ResourceManager* manager = ResourceManager::get();
    if (!manager || !faceName)
       return Resource<GFont>();
+   size = clampFontSize(size, "GFont::create");
 
    char path[256];
    getCacheFileName(path, sizeof(path), cacheDirectory, faceName, size, charset);
@@ -447,6 +460,11 @@ bool GFont::read(Stream& stream)
       Con::errorf("GFont::read() - the file ends inside its header.");
       return false;
    }
+   if (size > MaxFontSize)
+   {
+      Con::errorf("GFont::read() - font size %u is above the largest, %u.", size, MaxFontSize);
+      return false;
+   }
    if (glyphCount > TableSize || U64(glyphCount) * GlyphRecordBytes > bitmapStreamRemaining(stream))
    {
       Con::errorf("GFont::read() - %u glyph records do not fit the file.", glyphCount);
@@ -708,18 +726,18 @@ void GFont::exportStrip(const char* fileName, U32 padding, U32 spacing)
 
 void GFont::importStrip(const char* fileName, U32 padding, U32 spacing)
 {
-   mCurrentX = 0;
-   mCurrentY = 0;
-   mCurrentSheet = 0;
-   releaseSheets();
-
+   // The strip is loaded before anything is dropped: a font whose strip is
+   // missing keeps its sheets (text on screen still draws) and stays clean.
    GBitmap* strip = GBitmap::load(fileName);
    if (!strip)
    {
       Con::errorf("GFont::importStrip - could not load file '%s'!", fileName ? fileName : "");
-      mCurrentSheet = -1;
       return;
    }
+   mCurrentX = 0;
+   mCurrentY = 0;
+   mCurrentSheet = 0;
+   releaseSheets();
 
    struct Piece
    {

@@ -81,6 +81,15 @@ public:
    static constexpr U32 FileVersion = 3;
    static constexpr U32 SheetSize = 256;
    static constexpr U32 TableSize = 65536;
+   /// The largest font size (cell height in pixels): one row of glyphs still
+   /// fits a sheet, with room for faces whose line is a little taller than
+   /// the size asked for.  Rasterising is slow and large far below the S32
+   /// limit, so every size that reaches a font passes clampFontSize.
+   static constexpr U32 MaxFontSize = 240;
+
+   /// The size a font gets: above MaxFontSize it is MaxFontSize, with a
+   /// console warning naming origin; below 0 it is 0.
+   static U32 clampFontSize(S64 size, const char* origin);
 
    GFont();
    /// A dirty font with a cache path writes itself there first.
@@ -88,7 +97,7 @@ public:
    GFont(const GFont&) = delete;
    GFont& operator=(const GFont&) = delete;
 
-   /// The font of face and size from its cache file under cacheDirectory
+   /// The font of face and size (clamped) from its cache file under cacheDirectory
    /// (or the same path under the preferences folder), else built from the
    /// system font and entered into the resource manager under that path.  An
    /// empty handle when there is no resource manager.

@@ -46,7 +46,7 @@ namespace
    /// with the function's name when it cannot be made.
    Resource<GFont> scriptFont(const char* function, const char* face, const char* sizeText)
    {
-      const U32 size = U32(Platform::atoi(sizeText));
+      const U32 size = GFont::clampFontSize(Platform::atoi(sizeText), function);
       Resource<GFont> font = GFont::create(face, size, fontCacheDirectory());
       if (font.isNull())
          Con::errorf("%s - could not load font '%s %d'!", function, face, S32(size));
@@ -208,7 +208,7 @@ ConsoleFunction(importCachedFont, void, 6, 6, "(faceName, size, fileName, paddin
 ConsoleFunction(duplicateCachedFont, void, 4, 4, "(oldFaceName, size, newFaceName) Writes the font's cache under "
                                                 "another face name.")
 {
-   const U32 size = U32(Platform::atoi(argv[2]));
+   const U32 size = GFont::clampFontSize(Platform::atoi(argv[2]), "duplicateCachedFont");
    Resource<GFont> font = GFont::create(argv[1], size, fontCacheDirectory());
    if (font.isNull())
    {

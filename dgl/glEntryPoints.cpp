@@ -2,6 +2,7 @@
 #include "dgl/glEntryPoints.h"
 
 #include "console/console.h"
+#include "platform/platformWindow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -241,7 +242,8 @@ namespace OpenGLBinding
       else
          state.maxTextureUnits = 1;
 
-      state.suppSwapInterval = has("WGL_EXT_swap_control");
+      // The window layer answers for swap control where the GL string does not list it.
+      state.suppSwapInterval = has("WGL_EXT_swap_control") || Platform::hasSwapControl();
       if (!bindWGLEXT(state.suppSwapInterval ? 2 : 0))
          Con::warnf("You are missing some WGLEXT Functions.  That's possibly VERY bad.");
 

@@ -1,6 +1,7 @@
 // materialList.cpp -- material lists: reading both stream forms and loading each material's texture.
 #include "dgl/materialList.h"
 
+#include "console/console.h"
 #include "core/stream.h"
 
 #include <cstdio>
@@ -19,6 +20,20 @@ namespace
          if (*walk == '/' || *walk == '\\')
             base = walk + 1;
       return base;
+   }
+
+   /// Why the text form could not write the name back as its line `index`;
+   /// null when it can.  An empty line ends that form, a line break splits
+   /// the name, and a first byte 0 or 1 would read as another form.
+   const char* textFormFault(const char* name, U32 index)
+   {
+      if (!name[0])
+         return "is empty";
+      if (std::strpbrk(name, "\r\n"))
+         return "holds a line break";
+      if (index == 0 && name[0] == 1)
+         return "starts with byte 1";
+      return nullptr;
    }
 
    char* copyOf(const char* text)
@@ -135,9 +150,15 @@ bool MaterialList::readCounted(Stream& stream)
    {
       char buffer[Stream::StringBufferSize];
       stream.readString(buffer);
-      if (stream.getStatus() != Stream::Ok || buffer[0] == 0)
+      if (stream.getStatus() != Stream::Ok)
          return false;
-      push(baseName(buffer));
+      const char* name = baseName(buffer);
+      if (const char* fault = textFormFault(name, i))
+      {
+         Con::errorf("MaterialList::read() - material name %u %s; the list is refused.", i, fault);
+         return false;
+      }
+      push(name);
    }
    return true;
 }

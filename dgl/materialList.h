@@ -47,9 +47,11 @@ public:
    /// Appends a copy of the name (null counts as none) and an empty texture;
    /// returns its index.
    U32 push(const char* name);
-   /// Frees the list, then reads either form.  False when the counted form
-   /// holds an empty name or when the stream fails (the text form also ends
-   /// cleanly at the end of the stream); the names read so far stay.
+   /// Frees the list, then reads either form.  False when the stream fails
+   /// (the text form also ends cleanly at the end of the stream) or when the
+   /// counted form holds a name the text form could not hold (empty, with a
+   /// line break, or a first name starting with byte 1), with a console
+   /// error; the names read so far stay.
    bool read(Stream& stream);
 
    U32 size() const { return mMaterialNames.size(); }

@@ -314,6 +314,7 @@ bool startGame(S32 argc, const char** argv)
    Sim::init();
    ActionMap* globalMap = new ActionMap;
    globalMap->registerObjectWithName("GlobalActionMap");
+   Sim::markEngineObject(globalMap);
    if (SimSet* active = Sim::getActiveActionMapSet())
       active->pushObject(globalMap);
    initChunkMappings();

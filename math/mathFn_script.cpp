@@ -5,7 +5,6 @@
 #include "math/rootSolvers.h"
 #include "platform/platformString.h"
 
-#include <climits>
 #include <cmath>
 
 namespace
@@ -14,18 +13,7 @@ namespace
 
    F32 arg(const char** argv, S32 i) { return Platform::atof(argv[i]); }
 
-   /// An integer result: values beyond the S32 range saturate and a value
-   /// that is not a number gives 0, where a bare conversion is undefined.
-   S32 toScriptInt(F32 value)
-   {
-      if (!(value == value))
-         return 0;
-      if (value >= 2147483648.0f)
-         return INT_MAX;
-      if (value <= -2147483648.0f)
-         return INT_MIN;
-      return S32(value);
-   }
+   S32 toScriptInt(F32 value) { return Platform::saturateS32FromFloat(value); }
 }
 
 ConsoleFunction(mSolveQuadratic, const char*, 4, 4, "")

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "platform/platformProcessor.h"
+#include "platform/platformString.h"
 
 #include <climits>
 
@@ -13,10 +14,7 @@ namespace
 {
    // Quotients are formed in 64 bits; anything beyond the 32-bit range
    // saturates instead of trapping the process.
-   S32 saturateS32(S64 v)
-   {
-      return v > S64(INT_MAX) ? INT_MAX : (v < S64(INT_MIN) ? INT_MIN : S32(v));
-   }
+   using Platform::saturateS32;
 
    S32 portableMulDivS(S32 a, S32 b, S32 c)
    {

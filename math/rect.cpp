@@ -1,15 +1,7 @@
 // rect.cpp -- rectangle intersection.
 #include "math/rect.h"
 
-#include <climits>
-
-namespace
-{
-   S32 clampToS32(S64 v)
-   {
-      return v > S64(INT_MAX) ? INT_MAX : (v < S64(INT_MIN) ? INT_MIN : S32(v));
-   }
-}
+#include "platform/platformString.h"
 
 bool RectI::intersect(const RectI& r)
 {
@@ -20,7 +12,7 @@ bool RectI::intersect(const RectI& r)
    S64 x1 = getMin<S64>(S64(point.x) + extent.x - 1, S64(r.point.x) + r.extent.x - 1);
    S64 y1 = getMin<S64>(S64(point.y) + extent.y - 1, S64(r.point.y) + r.extent.y - 1);
    point.set(S32(x0), S32(y0));
-   extent.set(clampToS32(x1 - x0 + 1), clampToS32(y1 - y0 + 1));
+   extent.set(Platform::saturateS32(x1 - x0 + 1), Platform::saturateS32(y1 - y0 + 1));
    return extent.x > 0 && extent.y > 0;
 }
 

@@ -207,6 +207,27 @@ static const char* skipBlanksAndSign(const char* p, bool& negative)
    return p;
 }
 
+S32 saturateS32(S64 value)
+{
+   return value > S64(INT_MAX) ? INT_MAX : (value < S64(INT_MIN) ? INT_MIN : S32(value));
+}
+
+S32 saturateS32FromFloat(F64 value)
+{
+   if (value != value)
+      return 0;
+   if (value >= 2147483648.0)
+      return INT_MAX;
+   if (value <= -2147483649.0)
+      return INT_MIN;
+   return S32(value);
+}
+
+S32 atofToS32(const char* text)
+{
+   return saturateS32FromFloat(atod(text));
+}
+
 S32 atoi(const char* text)
 {
    bool negative;
@@ -222,9 +243,7 @@ S32 atoi(const char* text)
          break;
       }
    }
-   if (negative)
-      return value < S64(INT_MIN) ? INT_MIN : S32(value);
-   return -value > S64(INT_MAX) ? INT_MAX : S32(-value);
+   return saturateS32(negative ? value : -value);
 }
 
 const char* scanDecimal(const char* text, F64* value)

@@ -101,6 +101,16 @@ namespace Platform
    /// limits; no digits read as 0.
    S32 atoi(const char* text);
 
+   /// The engine's one rule for a number that must become an S32 (script
+   /// arguments, script values, sizes and positions worked out from them):
+   /// truncated toward zero; values past the S32 range saturate at its
+   /// limits; NaN gives 0.  A bare C++ conversion is undefined for these.
+   S32 saturateS32(S64 value);
+   S32 saturateS32FromFloat(F64 value);
+   /// atod of the text made an S32 by that rule: the reading of script
+   /// arguments given as "a number, truncated" ("1e23" gives 2147483647).
+   S32 atofToS32(const char* text);
+
    /// Plain decimal number: leading blanks, an optional sign, digits with an
    /// optional point and an optional exponent.  Anything else ends the number,
    /// so "inf", "nan", "Infantry" and "0x1A" read as 0 (the last as "0").

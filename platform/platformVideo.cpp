@@ -88,9 +88,9 @@ namespace
    Resolution modeFromPrefs(bool fullScreen)
    {
       const char* text = Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
-      Resolution mode;
-      std::sscanf(text, "%d %d %d", &mode.w, &mode.h, &mode.bpp);
-      return mode;
+      S32 fields[3] = {0, 0, 0};
+      Platform::scanInts(text, fields, 3);
+      return Resolution(fields[0], fields[1], fields[2]);
    }
 
    void removeDevice(DisplayDevice* device)

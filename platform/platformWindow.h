@@ -51,6 +51,10 @@ namespace Platform
    /// Desktop mode switches for full screen; false when the display refuses.
    bool changeDisplayMode(S32 width, S32 height, S32 bpp, bool fullScreen);
    void restoreDesktopMode();
+   /// True when the current GL context takes a swap interval (vertical
+   /// sync can be switched); the interval is left as it was.  False without
+   /// a context.
+   bool hasSwapControl();
    /// Reads / writes the window's gamma ramp (3 x 256 U16: red, green, blue).
    bool getGammaRamp(U16* ramp);
    bool setGammaRamp(const U16* ramp);

@@ -742,6 +742,14 @@ namespace Platform
       winState.fullScreenMode = false;
    }
 
+   bool hasSwapControl()
+   {
+      if (!winState.videoInitialized || !SDL_GL_GetCurrentContext())
+         return false;
+      // Setting the interval the context already has is the only portable probe.
+      return SDL_GL_SetSwapInterval(SDL_GL_GetSwapInterval()) == 0;
+   }
+
    bool getGammaRamp(U16* ramp)
    {
       return winState.window && SDL_GetWindowGammaRamp(winState.window, ramp, ramp + 256, ramp + 512) == 0;

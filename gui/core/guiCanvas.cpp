@@ -5,6 +5,7 @@
 #include "console/simManager.h"
 #include "dgl/dgl.h"
 #include "dgl/glEntryPoints.h"
+#include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
@@ -224,15 +225,16 @@ void GuiCanvas::addUpdateRegion(Point2I pos, Point2I ext)
       mCurUpdateRect.set(pos, ext);
       return;
    }
-   S32 left = mCurUpdateRect.point.x < pos.x ? mCurUpdateRect.point.x : pos.x;
-   S32 top = mCurUpdateRect.point.y < pos.y ? mCurUpdateRect.point.y : pos.y;
-   S32 right = mCurUpdateRect.point.x + mCurUpdateRect.extent.x;
-   S32 bottom = mCurUpdateRect.point.y + mCurUpdateRect.extent.y;
-   if (pos.x + ext.x > right)
-      right = pos.x + ext.x;
-   if (pos.y + ext.y > bottom)
-      bottom = pos.y + ext.y;
-   mCurUpdateRect.set(left, top, right - left, bottom - top);
+   // Far edges in 64 bits: regions near the integer limits must not wrap.
+   const S32 left = mCurUpdateRect.point.x < pos.x ? mCurUpdateRect.point.x : pos.x;
+   const S32 top = mCurUpdateRect.point.y < pos.y ? mCurUpdateRect.point.y : pos.y;
+   S64 right = S64(mCurUpdateRect.point.x) + mCurUpdateRect.extent.x;
+   S64 bottom = S64(mCurUpdateRect.point.y) + mCurUpdateRect.extent.y;
+   if (S64(pos.x) + ext.x > right)
+      right = S64(pos.x) + ext.x;
+   if (S64(pos.y) + ext.y > bottom)
+      bottom = S64(pos.y) + ext.y;
+   mCurUpdateRect.set(left, top, Platform::saturateS32(right - left), Platform::saturateS32(bottom - top));
 }
 
 void GuiCanvas::resetUpdateRegions()

@@ -141,8 +141,8 @@ ConsoleMethod(GuiCanvas, setDoubleClickDelay, void, 3, 3, "(ms)")
 
 ConsoleMethod(GuiCanvas, setDoubleClickMoveBuffer, void, 4, 4, "(width, height)")
 {
-   object->mDoubleClickWidth = S32(Platform::atof(argv[2]));
-   object->mDoubleClickHeight = S32(Platform::atof(argv[3]));
+   object->mDoubleClickWidth = Platform::atofToS32(argv[2]);
+   object->mDoubleClickHeight = Platform::atofToS32(argv[3]);
 }
 
 ConsoleMethod(GuiCanvas, repaint, void, 2, 2, "()")

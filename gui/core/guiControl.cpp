@@ -11,6 +11,7 @@
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/utility/langTable.h"
 #include "math/mathTypes.h"
+#include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "sim/actionMap.h"
 
@@ -245,12 +246,13 @@ void GuiControl::addObject(SimObject* object)
 
 void GuiControl::removeObject(SimObject* object)
 {
+   // The child's onSleep may delete the child or this control: both deletions
+   // wait for the pins, until the child has left the set.
+   SimObjectPin pinSelf(this);
+   SimObjectPin pinChild(object);
    GuiControl* control = dynamic_cast<GuiControl*>(object);
    if (control && mAwake)
-   {
-      SimObjectPin pin(control);
       control->sleep();
-   }
    Parent::removeObject(object);
 }
 
@@ -273,18 +275,17 @@ GuiCanvas* GuiControl::findCanvas() const
 
 Point2I GuiControl::localToGlobal(const Point2I& src) const
 {
-   Point2I ret = src + mBounds.point;
+   S64 x = S64(src.x) + mBounds.point.x;
+   S64 y = S64(src.y) + mBounds.point.y;
    for (GuiControl* walk = getParent(); walk; walk = walk->getParent())
-      ret += walk->mBounds.point;
-   return ret;
+      x += walk->mBounds.point.x, y += walk->mBounds.point.y;
+   return Point2I(Platform::saturateS32(x), Platform::saturateS32(y));
 }
 
 Point2I GuiControl::globalToLocal(const Point2I& src) const
 {
-   Point2I ret = src - mBounds.point;
-   for (GuiControl* walk = getParent(); walk; walk = walk->getParent())
-      ret -= walk->mBounds.point;
-   return ret;
+   const Point2I origin = localToGlobal(Point2I(0, 0));
+   return Point2I(Platform::saturateS32(S64(src.x) - origin.x), Platform::saturateS32(S64(src.y) - origin.y));
 }
 
 void GuiControl::setUpdateRegion(Point2I pos, Point2I ext)
@@ -364,47 +365,72 @@ void GuiControl::setTop(S32 v) { resize(Point2I(mBounds.point.x, v), mBounds.ext
 void GuiControl::setWidth(S32 v) { resize(mBounds.point, Point2I(v, mBounds.extent.y)); }
 void GuiControl::setHeight(S32 v) { resize(mBounds.point, Point2I(mBounds.extent.x, v)); }
 
+namespace
+{
+   /// How one axis of a child follows its parent's resize.
+   enum class AxisRule
+   {
+      Keep,       ///< stays where it is
+      Grow,       ///< far edge follows the parent's
+      Move,       ///< moves by the parent's change
+      Centre,     ///< centred in the parent
+      Relative,   ///< both edges scale with the parent
+   };
+
+   /// Worked out in 64 bits and saturated, so extents and positions near the
+   /// integer limits cannot overflow.
+   void followParent(AxisRule rule, S32 oldParent, S32 newParent, S32& position, S32& extent)
+   {
+      switch (rule)
+      {
+         case AxisRule::Grow: extent = Platform::saturateS32(S64(extent) + newParent - oldParent); break;
+         case AxisRule::Move: position = Platform::saturateS32(S64(position) + newParent - oldParent); break;
+         case AxisRule::Centre: position = Platform::saturateS32((S64(newParent) - extent) >> 1); break;
+         case AxisRule::Relative:
+            if (oldParent != 0)
+            {
+               const S64 right = Platform::saturateS32(S64(position) + extent);
+               const S64 newLeft = S64(newParent) * position / oldParent;
+               const S64 newRight = right * newParent / oldParent;
+               position = Platform::saturateS32(newLeft);
+               extent = Platform::saturateS32(newRight - newLeft);
+            }
+            break;
+         case AxisRule::Keep: break;
+      }
+   }
+
+   AxisRule horizRule(S32 sizing)
+   {
+      switch (sizing)
+      {
+         case GuiControl::horizResizeWidth: return AxisRule::Grow;
+         case GuiControl::horizResizeLeft: return AxisRule::Move;
+         case GuiControl::horizResizeCenter: return AxisRule::Centre;
+         case GuiControl::horizResizeRelative: return AxisRule::Relative;
+         default: return AxisRule::Keep;
+      }
+   }
+
+   AxisRule vertRule(S32 sizing)
+   {
+      switch (sizing)
+      {
+         case GuiControl::vertResizeHeight: return AxisRule::Grow;
+         case GuiControl::vertResizeTop: return AxisRule::Move;
+         case GuiControl::vertResizeCenter: return AxisRule::Centre;
+         case GuiControl::vertResizeRelative: return AxisRule::Relative;
+         default: return AxisRule::Keep;
+      }
+   }
+}
+
 void GuiControl::parentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent)
 {
    Point2I newPosition = mBounds.point;
    Point2I newExtent = mBounds.extent;
-   S32 dx = newParentExtent.x - oldParentExtent.x;
-   S32 dy = newParentExtent.y - oldParentExtent.y;
-
-   switch (mHorizSizing)
-   {
-      case horizResizeWidth: newExtent.x += dx; break;
-      case horizResizeLeft: newPosition.x += dx; break;
-      case horizResizeCenter: newPosition.x = (newParentExtent.x - mBounds.extent.x) >> 1; break;
-      case horizResizeRelative:
-         if (oldParentExtent.x != 0)
-         {
-            S32 newLeft = newParentExtent.x * mBounds.point.x / oldParentExtent.x;
-            S32 newRight = (mBounds.point.x + mBounds.extent.x) * newParentExtent.x / oldParentExtent.x;
-            newPosition.x = newLeft;
-            newExtent.x = newRight - newLeft;
-         }
-         break;
-      default: break;
-   }
-
-   switch (mVertSizing)
-   {
-      case vertResizeHeight: newExtent.y += dy; break;
-      case vertResizeTop: newPosition.y += dy; break;
-      case vertResizeCenter: newPosition.y = (newParentExtent.y - mBounds.extent.y) >> 1; break;
-      case vertResizeRelative:
-         if (oldParentExtent.y != 0)
-         {
-            S32 newTop = newParentExtent.y * mBounds.point.y / oldParentExtent.y;
-            S32 newBottom = (mBounds.point.y + mBounds.extent.y) * newParentExtent.y / oldParentExtent.y;
-            newPosition.y = newTop;
-            newExtent.y = newBottom - newTop;
-         }
-         break;
-      default: break;
-   }
-
+   followParent(horizRule(mHorizSizing), oldParentExtent.x, newParentExtent.x, newPosition.x, newExtent.x);
+   followParent(vertRule(mVertSizing), oldParentExtent.y, newParentExtent.y, newPosition.y, newExtent.y);
    resize(newPosition, newExtent);
 }
 
@@ -657,8 +683,8 @@ bool GuiControl::renderTooltip(Point2I cursorPos, const char* tipText)
 
 bool GuiControl::pointInControl(const Point2I& parentPoint)
 {
-   S32 x = parentPoint.x - mBounds.point.x;
-   S32 y = parentPoint.y - mBounds.point.y;
+   const S64 x = S64(parentPoint.x) - mBounds.point.x;
+   const S64 y = S64(parentPoint.y) - mBounds.point.y;
    return x >= 0 && y >= 0 && x < mBounds.extent.x && y < mBounds.extent.y;
 }
 

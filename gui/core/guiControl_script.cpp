@@ -118,7 +118,8 @@ ConsoleMethod(GuiControl, getCenter, const char*, 2, 2, "()")
 ConsoleMethod(GuiControl, setCenter, void, 4, 4, "(x, y)")
 {
    const Point2I& ext = object->getExtent();
-   object->setPosition(Point2I(Platform::atoi(argv[2]) - ext.x / 2, Platform::atoi(argv[3]) - ext.y / 2));
+   object->setPosition(Point2I(Platform::saturateS32(S64(Platform::atoi(argv[2])) - ext.x / 2),
+                               Platform::saturateS32(S64(Platform::atoi(argv[3])) - ext.y / 2)));
 }
 
 ConsoleMethod(GuiControl, getGlobalCenter, const char*, 2, 2, "()")

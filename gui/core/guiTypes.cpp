@@ -153,7 +153,8 @@ void GuiControlProfile::incRefCount()
       return;
 
    gFontCacheDirectory = StringTable::insert(Con::getVariable("$GUI::fontCacheDirectory"));
-   mFont = GFont::create(mFontType ? mFontType : "", U32(mFontSize > 0 ? mFontSize : 0), gFontCacheDirectory, 0);
+   mFont = GFont::create(mFontType ? mFontType : "", GFont::clampFontSize(mFontSize, "GuiControlProfile::incRefCount"),
+                         gFontCacheDirectory, 0);
    if (mFont.isNull())
       Con::errorf("Failed to load/create profile font (%s/%d)", mFontType ? mFontType : "", mFontSize);
 

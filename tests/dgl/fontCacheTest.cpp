@@ -340,6 +340,7 @@ TEST(Font, CorruptCacheFilesAreRefused)
    };
    const std::vector<Bad> cases = {
       { "version 2", patched(0, 2), "not a font cache of version 3" },
+      { "size past the largest", patched(5, GFont::MaxFontSize + 1), "font size 241 is above the largest, 240" },
       { "glyph count past the data", patched(glyphCountAt, 100000), "glyph records do not fit" },
       { "glyph on a missing sheet", sheetIndex, "a glyph lies on a sheet that does not exist" },
       { "table past 0xFFFF", table(0xFFFE, { 0, 1, 2 }), "the character table goes past 0xFFFF" },
@@ -417,9 +418,18 @@ TEST(Font, StripsExportAndImportTheGlyphs)
       const GlyphBitmap& later = font.getCharInfo('z');
       EXPECT_EQ(sheets, later.bitmapIndex);
 
-      font.importStrip((folder / "none.png").c_str(), 2, 1);
+      // A missing strip changes nothing: the sheets (and what is drawn from
+      // them) stay, and a font read clean from its cache stays clean.
+      GFont cached;
+      ASSERT_TRUE(readCache(cached, cacheBytes(font)));
+      const GlyphBitmap& kept = cached.getCharInfo('B');
+      const std::vector<U8> keptPixels = sheetPixels(cached, kept);
+      ASSERT_FALSE(keptPixels.empty());
+      cached.importStrip((folder / "none.png").c_str(), 2, 1);
       EXPECT_TRUE(sawContaining(Con::LevelError, "GFont::importStrip - could not load file"));
-
+      EXPECT_EQ(font.getSheetCount(), cached.getSheetCount());
+      EXPECT_EQ(keptPixels, sheetPixels(cached, cached.getCharInfo('B')));
+      EXPECT_FALSE(cached.isDirty());
    }
    ResourceManager::destroy();
 }
@@ -542,6 +552,25 @@ TEST_F(FontCache, ScriptFunctionsFillDumpAndWriteTheCaches)
    Con::evaluate("duplicateCachedFont(\"DejaVu Sans\", 13, \"Copied Face\");");
    EXPECT_TRUE(console.saw("      o Writing duplicate font 'fonts/Copied Face 13 (ansi).uft' to disk..."));
    EXPECT_TRUE(fs::exists(game + "/fonts/Copied Face 13 (ansi).uft"));
+}
+
+TEST_F(FontCache, SizesStopAtTheLargest)
+{
+   // Without the cap this one call rasterises at a cell height of 2^31 pixels.
+   Con::evaluate("populateFontCacheString(\"DejaVu Sans\", 2147483647, \"ab\");");
+   EXPECT_TRUE(console.saw("populateFontCacheString - font size 2147483647 is above the largest, 240; using 240."));
+   Resource<GFont> font = GFont::create("DejaVu Sans", GFont::MaxFontSize, "fonts");
+   ASSERT_TRUE(font.isValid());
+   EXPECT_EQ(GFont::MaxFontSize, font->getFontSize());
+   EXPECT_EQ(2u, font->getGlyphCount());
+   EXPECT_LT(font->getHeight(), S32(GFont::SheetSize));
+
+   // Any other way a font is made ends at the same font.
+   Resource<GFont> again = GFont::create("DejaVu Sans", 100000, "fonts");
+   EXPECT_TRUE(console.saw("GFont::create - font size 100000 is above the largest, 240; using 240."));
+   EXPECT_EQ(font.getInstance(), again.getInstance());
+   EXPECT_EQ(0u, GFont::clampFontSize(-3, "test"));
+   EXPECT_EQ(12u, GFont::clampFontSize(12, "test"));
 }
 
 TEST(Font, ReadsACacheFileMadeOutsideTheEngine)

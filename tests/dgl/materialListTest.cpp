@@ -67,6 +67,12 @@ TEST(MaterialList, BothStreamFormsKeepOnlyTheNamesAfterTheirLastSlash)
       {"counted, cut short", cutShort(counted({"rock", "grass"}), 2), {"rock", "<fail>"}},
       {"counted, count larger than the data", {1, 0xFF, 0xFF, 0xFF, 0xFF, 3, 'a', 'b', 'c'}, {"abc", "<fail>"}},
       {"counted, no count", {1, 2, 0}, {"<fail>"}},
+      // names the text form could not write back
+      {"counted, line feed", counted({"rock", "gr\nass"}), {"rock", "<fail>"}},
+      {"counted, carriage return", counted({"rock\r"}), {"<fail>"}},
+      {"counted, nothing after the slash", counted({"rock", "textures/"}), {"rock", "<fail>"}},
+      {"counted, first name starts with byte 1", counted({"\x01rock", "grass"}), {"<fail>"}},
+      {"counted, byte 1 later is fine", counted({"rock", "\x01grass"}), {"rock", "\x01grass"}},
       {"zero byte", {0, 'r', 'o', 'c', 'k'}, {}},
       {"nothing at all", {}, {"<fail>"}},
       {"text up to an empty line", text("shapes/rock\ngrass\n\nignored\n"), {"rock", "grass"}},
@@ -74,11 +80,13 @@ TEST(MaterialList, BothStreamFormsKeepOnlyTheNamesAfterTheirLastSlash)
       {"text to the end", text("base/one\ntwo"), {"one", "two"}},
       {"text, long line cut", text(longLine + "\nnext\n"), {std::string(1023, 'x'), "next"}},
    };
+   ConsoleCapture console;
    for (const Case& c : cases)
    {
       MaterialList list;
       EXPECT_EQ(readNames(list, c.bytes), c.names) << c.what;
    }
+   EXPECT_TRUE(console.saw("MaterialList::read() - material name 1 holds a line break; the list is refused."));
 }
 
 TEST(MaterialList, ReadingAgainReplacesTheListAndPushAppendsEmptySlots)

@@ -162,6 +162,119 @@ TEST_F(GuiTest, FailedWakeIsDeletedOnlyAfterTheWalk)
    EXPECT_EQ(control("Content")->size(), 2u);
 }
 
+TEST_F(GuiTest, OnSleepMayDeleteTheControlOrItsParentDuringRemoval)
+{
+   eval("function KillSelf::onSleep(%this) { %this.delete(); }"
+        "function KillParent::onSleep(%this) { %this.getParent().delete(); }");
+   struct Case
+   {
+      const char* victimClass;
+      const char* removal;       // takes Victim out of Content
+      const char* victimGroup;   // where Victim ends: null when deleted, "" in no group
+   };
+   const Case cases[] = {
+      {"KillSelf", "Content.remove(Victim);", nullptr},
+      {"KillSelf", "Other.add(Victim);", nullptr},
+      {"KillSelf", "GuiGroup.add(Victim);", nullptr},
+      {"KillParent", "Content.remove(Victim);", ""},
+      {"KillParent", "Other.add(Victim);", "Other"},
+      {"KillParent", "GuiGroup.add(Victim);", "GuiGroup"},
+   };
+   for (const Case& c : cases)
+   {
+      char script[256];
+      std::snprintf(script, sizeof(script),
+                    "new GuiControl(Other); new GuiControl(Content) { new GuiControl(Victim) { class = \"%s\"; }; };",
+                    c.victimClass);
+      eval(script);
+      canvas->setContent(control("Content"));
+      ASSERT_TRUE(control("Victim")->isAwake());
+      eval(c.removal);
+      const bool killSelf = std::strcmp(c.victimClass, "KillSelf") == 0;
+      EXPECT_EQ(control("Content") != nullptr, killSelf) << c.victimClass << " " << c.removal;
+      if (killSelf)
+      {
+         EXPECT_EQ(control("Content")->size(), 0u) << c.removal;
+      }
+      GuiControl* victim = control("Victim");
+      EXPECT_EQ(victim != nullptr, c.victimGroup != nullptr) << c.victimClass << " " << c.removal;
+      if (victim && c.victimGroup)
+      {
+         SimGroup* group = victim->getGroup();
+         EXPECT_STREQ(group ? group->getName() : "", c.victimGroup) << c.removal;
+         EXPECT_FALSE(victim->isAwake()) << c.removal;
+      }
+      eval("if (isObject(Victim)) Victim.delete(); if (isObject(Content)) Content.delete(); Other.delete();");
+   }
+}
+
+TEST_F(GuiTest, ExtentsNearTheIntegerLimitsSaturate)
+{
+   const S32 big = 0x7FFFFFFF, low = S32(0x80000000);
+   eval("new GuiControl(Content) { Extent = \"100 100\"; };");
+   GuiControl* content = control("Content");
+   canvas->setContent(content);
+   struct Case
+   {
+      const char* sizing;
+      Point2I position, extent, oldParent, newParent;
+   };
+   const Case cases[] = {
+      {"relative", {big - 10, big - 10}, {big, big}, {1, 1}, {big, big}},
+      {"relative", {low, low}, {big, big}, {-1, -1}, {big, big}},
+      {"width", {0, 0}, {big, big}, {0, 0}, {big, big}},
+      {"left", {big, big}, {10, 10}, {low, low}, {big, big}},
+      {"center", {0, 0}, {low + 8, low + 8}, {0, 0}, {big, big}},
+   };
+   for (const Case& c : cases)
+   {
+      char script[256];
+      std::snprintf(script, sizeof(script), "new GuiControl(Huge) { HorizSizing = \"%s\"; VertSizing = \"%s\"; };",
+                    c.sizing, c.sizing == std::string("left") ? "top" : c.sizing == std::string("width") ? "height" : c.sizing);
+      eval(script);
+      GuiControl* huge = control("Huge");
+      content->addObject(huge);
+      huge->resize(c.position, c.extent);
+      huge->parentResized(c.oldParent, c.newParent);
+      EXPECT_GE(huge->getExtent().x, 0) << c.sizing;
+      // hit tests over the whole plane stay defined
+      for (const Point2I& p : {Point2I(low, low), Point2I(big, big), Point2I(0, 0), Point2I(-1, big)})
+      {
+         huge->pointInControl(p);
+         content->findHitControl(p);
+         huge->globalToLocal(p);
+         huge->localToGlobal(p);
+      }
+      huge->deleteObject();
+   }
+}
+
+TEST_F(GuiTest, ScriptNumbersPastTheIntegerRangeSaturate)
+{
+   const S32 top = 2147483647, bottom = S32(-2147483647 - 1);
+   eval("TestCanvas.setDoubleClickMoveBuffer(1e23, -1e23);");
+   EXPECT_EQ(canvas->mDoubleClickWidth, top);
+   EXPECT_EQ(canvas->mDoubleClickHeight, bottom);
+   eval("TestCanvas.setDoubleClickMoveBuffer(\"nan\", 4.9);");
+   EXPECT_EQ(canvas->mDoubleClickWidth, 0);
+   EXPECT_EQ(canvas->mDoubleClickHeight, 4);
+
+   eval("new GuiControl(Centred) { Extent = \"100 40\"; };"
+        "Centred.setCenter(\"-2147483648\", 2147483647);");
+   EXPECT_EQ(control("Centred")->getPosition(), Point2I(bottom, top - 20));
+}
+
+TEST_F(GuiTest, AProfileFontSizeStopsAtTheLargest)
+{
+   eval("new GuiControlProfile(HugeProfile) { fontType = \"DejaVu Sans\"; fontSize = 2147483647; };"
+        "new GuiControl(Content) { Profile = \"HugeProfile\"; };");
+   canvas->setContent(control("Content"));
+   EXPECT_TRUE(capture.saw("GuiControlProfile::incRefCount - font size 2147483647 is above the largest, 240; using 240."));
+   GuiControlProfile* profile = control("Content")->getProfile();
+   ASSERT_NE(profile->getFont(), nullptr);
+   EXPECT_EQ(GFont::MaxFontSize, profile->getFont()->getFontSize());
+}
+
 TEST_F(GuiTest, AddingAnAncestorAsChildIsRefused)
 {
    eval("new GuiControl(A) { new GuiControl(B) { new GuiControl(C); }; };"

@@ -141,6 +141,23 @@ TEST(PlatformNumbers, Atoi)
       EXPECT_EQ(Platform::atoi(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(PlatformNumbers, NumbersBecomeIntegersBySaturating)
+{
+   const S32 top = 2147483647, bottom = S32(-2147483647 - 1);
+   struct Case { const char* text; S32 value; };
+   const Case cases[] = {
+      { "2.9", 2 }, { "-2.9", -2 }, { "1e9", 1000000000 }, { "1e23", top }, { "-1e23", bottom },
+      { "2147483647.5", top }, { "2147483648", top }, { "-2147483648.9", bottom }, { "-2147483649", bottom },
+      { "1e400", top }, { "-1e400", bottom }, { "abc", 0 }, { "", 0 },
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(Platform::atofToS32(c.text), c.value) << '"' << c.text << '"';
+   EXPECT_EQ(Platform::saturateS32FromFloat(std::nan("")), 0);
+   EXPECT_EQ(Platform::saturateS32(S64(1) << 40), top);
+   EXPECT_EQ(Platform::saturateS32(-(S64(1) << 40)), bottom);
+   EXPECT_EQ(Platform::saturateS32(S64(-5)), -5);
+}
+
 TEST(PlatformNumbers, AtofReadsOnlyPlainDecimals)
 {
    struct Case { const char* text; F32 value; };

@@ -127,6 +127,20 @@ TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
    Video::swapBuffers();
 }
 
+TEST_F(DisplayTest, VerticalSyncSwitchesThroughTheWindowLayer)
+{
+   ASSERT_TRUE(Platform::startVideo(800, 600, "Vertical sync"));
+   ASSERT_TRUE(Platform::hasSwapControl());
+   EXPECT_STREQ(Con::getVariable("$SwapIntervalSupported"), "1");
+   EXPECT_TRUE(console.saw("  WGL_EXT_swap_control"));
+   EXPECT_TRUE(Video::setVerticalSync(false));
+   EXPECT_EQ(wglGetSwapIntervalEXT(), 0);
+   EXPECT_TRUE(Video::setVerticalSync(true));
+   EXPECT_EQ(wglGetSwapIntervalEXT(), 1);
+   Platform::terminateWindowing();
+   EXPECT_FALSE(Platform::hasSwapControl());
+}
+
 TEST_F(DisplayTest, NoGLLibraryLeavesTheEngineHeadless)
 {
    OpenGLDevice::setLibraryNames("libNoSuchGL.so.1", "libGLU.so.1");
