@@ -6,10 +6,11 @@
 /// The process's terminal serves as the console window.  Created disabled at
 /// platform start-up; script `enableWinConsole(true)` switches it on.
 ///
-/// While disabled, error lines go to standard error (so a failing script is
-/// never silent); while enabled, every console line is written to standard output (tabs as
-/// "^", colour codes removed), and the lines read from standard input become
-/// `ConsoleLineEvent`s that the frame evaluates.  Two ways of working, chosen when it is enabled:
+/// While disabled, error lines still go to standard error, so a failing
+/// script is never silent.  While enabled, every console line is written to
+/// standard output (tabs as "^", colour codes removed), and the lines read
+/// from standard input become `ConsoleLineEvent`s that the frame evaluates.
+/// Two ways of working, chosen when it is enabled:
 ///   - interactive (standard input and output are terminals): the terminal is
 ///     switched to raw input (signals stay on) and the window edits the line
 ///     itself: a prompt (`$Con::Prompt`), backspace, a history of 10 lines on
