@@ -24,7 +24,7 @@ namespace
    S32 gMaxCallDepth = ScriptEval::DefaultMaxCallDepth;
    U32 gCallDepth = 0;          // script function calls running now
    U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
-   bool gUnwinding = false;     // the call-depth limit was hit: every run returns at once
+   bool gUnwinding = false;     // the loop budget is spent: every run returns at once
    U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
    // Set by a call whose result goes straight to a value stack or is
    // dropped: the run it starts may return a number text without writing
@@ -136,6 +136,21 @@ namespace
       char marker;
       std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
       return gStackBase > here && gStackBase - here > kStackBudget;
+   }
+
+   // The run that would nest too deep fails alone: it returns "" and its
+   // caller goes on, as after any other script error.
+   __attribute__((cold, noinline)) void reportRunRefused(const CodeBlock* block, StringTableEntry functionName,
+                                                         bool isFunction, bool depthReached)
+   {
+      Dictionary* caller = gEvalState.getCurrentFrame();
+      const char* position = caller && caller->code ? caller->code->positionText(caller->ip) : "<input> (0)";
+      std::string target = isFunction ? std::string("calling ") + (functionName ? functionName : "") + "()"
+                                      : std::string("running ") + (block->name ? block->name : "script text");
+      if (depthReached)
+         Con::errorf("%s: Script call depth limit of %d reached %s.", position, gMaxCallDepth, target.c_str());
+      else
+         Con::errorf("%s: Script stack limit reached %s.", position, target.c_str());
    }
 
    inline const char* identText(CodeWord w)
@@ -289,16 +304,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gStackBase = reinterpret_cast<std::uintptr_t>(&marker);
    }
 
-   if (argv && (gUnwinding || S32(gCallDepth) >= gMaxCallDepth || stackExhausted()))
+   // Every run counts against the depth and the stack, a file's or an eval
+   // text's top-level code as much as a function: exec and eval nest too.
+   if (gUnwinding || S32(gExecDepth) > gMaxCallDepth || stackExhausted())
    {
       if (!gUnwinding)
-      {
-         Dictionary* caller = gEvalState.getCurrentFrame();
-         Con::errorf("%s: Script call depth limit of %d reached calling %s(); the script stops here.",
-                     caller && caller->code ? caller->code->positionText(caller->ip) : "<input> (0)", gMaxCallDepth,
-                     functionName ? functionName : "");
-         gUnwinding = true;
-      }
+         reportRunRefused(this, functionName, argv != nullptr, S32(gExecDepth) > gMaxCallDepth);
+      // A block made for this run alone (eval text, a file's code) goes now.
+      retain();
+      release();
       STR.setText("");
       return STR.getStringValue();
    }
@@ -710,12 +724,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // Jumps to the target in the word at `at`; a backward jump counts
    // against the loop budget.
-#define JUMP_TO(at)                                                          \
+#define JUMP_TO(at) JUMP_FROM(U32(codeWords[at]), at)
+   // Every other jump, from the position `from`: the end of a declaration,
+   // the failure exit of an object's body.  A loaded file may point any of
+   // them backwards, so they count too.
+#define JUMP_FROM(target, from)                                              \
    do                                                                        \
    {                                                                         \
-      if (loopBudgetSpent(U32(codeWords[at]), at))                          \
+      U32 target_ = (target);                                                \
+      if (loopBudgetSpent(target_, from))                                    \
          goto execFinished;                                                  \
-      ip = U32(codeWords[at]);                                               \
+      ip = target_;                                                          \
    } while (0)
 
    U32 op;
@@ -754,7 +773,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             pendingFunctionDoc.clear();
             pendingNamespaceClass.clear();
             pendingNamespaceDoc.clear();
-            ip = end;
+            JUMP_FROM(end, ip);
             NEXT();
          }
 
@@ -780,7 +799,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.popFrame();
             if (!created)
             {
-               ip = failTarget;
+               JUMP_FROM(failTarget, ip);
                break;
             }
             newObject = created;
@@ -806,8 +825,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             if (!id)
             {
-               ip = creation.failTarget;
+               U32 failTarget = creation.failTarget;
                creations.pop_back();
+               JUMP_FROM(failTarget, ip);
                break;
             }
             if (atRoot)
@@ -1801,6 +1821,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 #undef NEXT
 #undef JUMP_TO
+#undef JUMP_FROM
 
 execFinished:
    // A run leaves the value stacks as it found them (compiled code is

@@ -105,6 +105,11 @@ namespace Con
    /// without one it shares the innermost active frame (so `eval` sees the
    /// caller's locals).
    const char* evaluate(const char* text, bool echo = false, const char* fileName = nullptr);
+   /// Runs the whole text of the script file `fileName` in a new
+   /// local-variable frame, but only when all of it compiles: on a syntax
+   /// error nothing runs and the result is false (the parse report is
+   /// printed).  The script's own result plays no part.
+   bool evaluateFile(const char* text, const char* fileName);
    /// Formats into 4096 bytes and evaluates without echo and file name.
    const char* evaluatef(const char* fmt, ...) CON_PRINTF_FORMAT(1, 2);
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
+#include "console/scriptScanner.h"
 #include "console/stringStack.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
@@ -22,6 +23,22 @@ namespace Con
       const char* result = block->compileAndRun(text ? text : "", file, false, file ? -1 : 0);
       gStringStack.restoreEntry(mark);
       return result ? result : "";
+   }
+
+   bool evaluateFile(const char* text, const char* fileName)
+   {
+      CodeBlock* block = new CodeBlock();
+      bool parsed = block->compileInMemory(text ? text : "", fileName);
+      if (!parsed || scriptHadSyntaxError())
+      {
+         // A text of comments alone parses to nothing and is no error.
+         delete block;
+         return !scriptHadSyntaxError();
+      }
+      StringStack::EntryMark mark = gStringStack.protectForEntry();
+      block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+      gStringStack.restoreEntry(mark);
+      return true;
    }
 
    const char* evaluatef(const char* fmt, ...)

@@ -41,6 +41,16 @@ namespace
    {
       return ns ? ns->getName() : "";
    }
+
+   /// True when `target` is `from` or one of its ancestors.  Links are only
+   /// ever made where this is false, so every chain ends.
+   bool reaches(const Namespace* from, const Namespace* target)
+   {
+      for (const Namespace* walk = from; walk; walk = walk->getParent())
+         if (walk == target)
+            return true;
+      return false;
+   }
 }
 
 // ---- Namespace records and entries --------------------------------------------------
@@ -234,7 +244,7 @@ Namespace* Namespace::lastPackageCopy()
 bool Namespace::setParent(Namespace* parent)
 {
    Namespace* walk = lastPackageCopy();
-   if (walk->mParent && walk->mParent != parent)
+   if ((walk->mParent && walk->mParent != parent) || reaches(parent, walk))
    {
       Con::errorf("Error: cannot change namespace parent linkage of %s from %s to %s.", getName(), nameOf(walk->mParent), nameOf(parent));
       return false;

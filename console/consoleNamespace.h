@@ -97,7 +97,8 @@ public:
    const char* getName() const { return mName ? mName : ""; }
 
    /// Links this namespace (its last package copy) to `parent`; fails with an
-   /// error when it already has a different parent.
+   /// error when it already has a different parent, or when `parent` is this
+   /// namespace or inherits from it (the chain would become a circle).
    bool setParent(Namespace* parent);
    /// Removes one link to `parent`; the parent is cleared when no link remains.
    bool unlinkClass(Namespace* parent);

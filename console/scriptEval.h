@@ -14,11 +14,11 @@ typedef U32 SimObjectId;
 
 namespace ScriptEval
 {
-   /// Script function calls may nest this deep by default.  A call past the
-   /// limit (or one that would exhaust the C++ stack) prints an error with
-   /// the script position and stops every running script function: each
-   /// returns at once with an empty result, frames popped, and the engine
-   /// goes on.  The setting is the script global "$Con::maxCallDepth".
+   /// Script runs may nest this deep by default: function calls and the
+   /// top-level code of exec'd files and eval texts alike (the outermost run
+   /// is not counted).  A run past the limit, or one that would exhaust the
+   /// C++ stack, does not start: it prints an error with the caller's script
+   /// position and gives an empty result, and its caller goes on.
    constexpr S32 DefaultMaxCallDepth = 1000;
 
    S32 getMaxCallDepth();
@@ -27,12 +27,14 @@ namespace ScriptEval
    S32* maxCallDepthSetting();
    /// Script function calls running now.
    U32 getCallDepth();
-   /// True while scripts are being stopped after the depth limit was hit.
+   /// True while scripts are being stopped after the loop budget ran out.
    bool isUnwinding();
 
    /// A watchdog for tools that run untrusted text (fuzzers): after this many
-   /// backward jumps every running script stops as at the depth limit.  0
-   /// (the default) means no limit.  Counts down across runs until set again.
+   /// backward jumps (every jump to an earlier position: loops, and the
+   /// declaration and object-failure jumps of a loaded file) every running
+   /// script stops: each run returns at once with an empty result.  0 (the
+   /// default) means no limit.  Counts down across runs until set again.
    void setLoopBudget(U64 jumps);
 
    // ---- Objects (filled in by the object model) -------------------------------

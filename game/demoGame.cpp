@@ -356,13 +356,16 @@ bool runEntryScript(S32 argc, const char** argvIn)
       manager->addResPath(working);
    }
 
-   // A named script that cannot be read falls back to "main.cs" silently.
+   // A named script that cannot be read falls back to "main.cs", saying so:
+   // a mistyped name would otherwise start some other script unnoticed.
    const char* scriptName = "main.cs";
    std::string text;
    if (args.size() > 1 && readScriptText(args[1], text))
       scriptName = args[1];
    else
    {
+      if (args.size() > 1)
+         Con::errorf("Cannot open the entry script \"%s\"; running \"%s\" instead.", args[1], scriptName);
       if (!readScriptText(scriptName, text))
       {
          Platform::showInfoBox("Error", Platform::formatScratch("Failed to open \"%s\".", scriptName));
@@ -379,8 +382,9 @@ bool runEntryScript(S32 argc, const char** argvIn)
       Platform::changeWorkingDirectory(path);
    }
 
-   Con::evaluate(text.c_str(), false, scriptName);
-   return true;
+   // A script that does not compile runs nothing and fails the start like
+   // a missing one; its parse report has told where.
+   return Con::evaluateFile(text.c_str(), scriptName);
 }
 
 void callOnExit()

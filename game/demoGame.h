@@ -83,10 +83,11 @@ void registerFrameVariables();
 /// folder; a folder that does not exist fails the start with a message.  The
 /// working folder becomes the write path and the root of the resource search.
 /// The entry script is the next argument when it opens as a file, else
-/// "main.cs" (a missing "main.cs" fails the start with a message).  Its folder
-/// becomes the working folder and the script root, and its text is evaluated
-/// from memory (no compiled file) under the name given.  True once the text
-/// ran, whatever its result.
+/// "main.cs" (an error line says so when a named script did not open; a
+/// missing "main.cs" fails the start with a message).  Its folder becomes the
+/// working folder and the script root, and its text is evaluated from memory
+/// (no compiled file) under the name given.  True once the text ran, whatever
+/// its result; false, with nothing run, when it does not compile.
 bool runEntryScript(S32 argc, const char** argv);
 
 /// Calls the script function "onExit", then ends the Sim manager.

@@ -33,10 +33,20 @@ namespace
       std::fflush(stdout);
    }
 
+   void writeStderr(const char* text, U32 length)
+   {
+      std::fwrite(text, 1, length, stderr);
+      std::fflush(stderr);
+   }
+
    void consumer(S32 level, const char* text)
    {
-      if (gConsoleWindow)
+      if (!gConsoleWindow)
+         return;
+      if (gConsoleWindow->isEnabled())
          gConsoleWindow->echoLogLine(text);
+      else if (level == Con::LevelError)
+         gConsoleWindow->reportError(text);
    }
 
    const char* prompt()
@@ -49,7 +59,7 @@ namespace
 
 ConsoleWindow::ConsoleWindow()
    : mEnabled(false), mInteractive(false), mInputEnded(false), mTerminalRaw(false), mLineLength(0), mHistoryIndex(0),
-     mEscape(0), mAfterReturn(false), mEchoLength(0), mWriter(writeStdout)
+     mEscape(0), mAfterReturn(false), mEchoLength(0), mWriter(writeStdout), mErrorWriter(writeStderr)
 {
    mLine[0] = 0;
    for (char* line : mHistory)
@@ -154,22 +164,40 @@ void ConsoleWindow::write(const char* text, U32 length)
       mWriter(text, length);
 }
 
+namespace
+{
+   /// A console line as the terminal shows it: tabs as '^' (as in the
+   /// console log), colour codes dropped, a line break at the end.  The
+   /// length written into buffer (at least 4100 bytes).
+   U32 terminalLine(const char* line, bool carriageReturn, char* buffer)
+   {
+      char text[4097];
+      std::snprintf(text, sizeof(text), "%s", line);
+      Con::stripColorCodes(text);
+      U32 out = 0;
+      if (carriageReturn)
+         buffer[out++] = '\r';
+      for (const char* c = text; *c; c++)
+         buffer[out++] = *c == '\t' ? '^' : *c;
+      buffer[out++] = '\n';
+      return out;
+   }
+}
+
+void ConsoleWindow::reportError(const char* line)
+{
+   if (mEnabled || !mErrorWriter)
+      return;
+   char buffer[4100];
+   mErrorWriter(buffer, terminalLine(line, false, buffer));
+}
+
 void ConsoleWindow::echoLogLine(const char* line)
 {
    if (!mEnabled)
       return;
-   // Tabs are shown as '^', as in the console log; colour codes are dropped.
-   char text[4097];
-   std::snprintf(text, sizeof(text), "%s", line);
-   Con::stripColorCodes(text);
    char buffer[4100];
-   U32 out = 0;
-   if (mInteractive)
-      buffer[out++] = '\r';
-   for (const char* c = text; *c; c++)
-      buffer[out++] = *c == '\t' ? '^' : *c;
-   buffer[out++] = '\n';
-   write(buffer, out);
+   write(buffer, terminalLine(line, mInteractive, buffer));
    if (mInteractive)
    {
       const char* p = prompt();

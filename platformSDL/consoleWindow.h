@@ -6,9 +6,11 @@
 /// The process's terminal serves as the console window.  Created disabled at
 /// platform start-up; script `enableWinConsole(true)` switches it on.
 ///
-/// While enabled, every console line is written to standard output (tabs as
-/// "^", colour codes removed), and the lines read from standard input become
-/// `ConsoleLineEvent`s that the frame evaluates.  Two ways of working, chosen when it is enabled:
+/// While disabled, error lines still go to standard error, so a failing
+/// script is never silent.  While enabled, every console line is written to
+/// standard output (tabs as "^", colour codes removed), and the lines read
+/// from standard input become `ConsoleLineEvent`s that the frame evaluates.
+/// Two ways of working, chosen when it is enabled:
 ///   - interactive (standard input and output are terminals): the terminal is
 ///     switched to raw input (signals stay on) and the window edits the line
 ///     itself: a prompt (`$Con::Prompt`), backspace, a history of 10 lines on
@@ -48,6 +50,10 @@ public:
 
    /// The output consumer (see the class comment); nothing while disabled.
    void echoLogLine(const char* line);
+   /// While the window is disabled, error lines still reach the terminal:
+   /// written to standard error in the same form.  Nothing while enabled
+   /// (the line is echoed then).
+   void reportError(const char* line);
 
    /// Once per frame: reads what standard input has without waiting and hands
    /// it to `processInput`.  Nothing while disabled or after end of input.
@@ -65,6 +71,8 @@ public:
    /// Where the window writes; standard output unless a test redirects it.
    typedef void (*Writer)(const char* text, U32 length);
    void setWriter(Writer writer) { mWriter = writer; }
+   /// Where disabled-window errors go; standard error unless a test redirects it.
+   void setErrorWriter(Writer writer) { mErrorWriter = writer; }
    /// Switches the way of working without touching the terminal (tests).
    void setInteractive(bool interactive) { mInteractive = interactive; }
 
@@ -101,4 +109,5 @@ private:
    U32 mEchoLength;
 
    Writer mWriter;
+   Writer mErrorWriter;
 };

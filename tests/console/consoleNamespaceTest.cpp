@@ -68,6 +68,32 @@ TEST(ConsoleNamespaces, ParentLinksAndLazyLookupTables)
    EXPECT_STREQ(call(child, "Alpha"), "<none>");
 }
 
+TEST(ConsoleNamespaces, LinksThatWouldCloseACircleAreRefused)
+{
+   ConsoleCapture capture;
+   // NsCircleA <- NsCircleB <- NsCircleC
+   ASSERT_TRUE(Con::linkNamespaces("NsCircleA", "NsCircleB"));
+   ASSERT_TRUE(Con::linkNamespaces("NsCircleB", "NsCircleC"));
+   Con::lookupNamespace("NsCircleA")->addCommand(st("circleProbe"), nsFirst, "", 1, 1);
+
+   struct Case { const char* parent; const char* child; const char* message; };
+   const Case cases[] = {
+      { "NsCircleA", "NsCircleA", "Error: cannot change namespace parent linkage of NsCircleA from  to NsCircleA." },
+      { "NsCircleB", "NsCircleA", "Error: cannot change namespace parent linkage of NsCircleA from  to NsCircleB." },
+      { "NsCircleC", "NsCircleA", "Error: cannot change namespace parent linkage of NsCircleA from  to NsCircleC." },
+   };
+   for (const Case& c : cases)
+   {
+      capture.clear();
+      EXPECT_FALSE(Con::linkNamespaces(c.parent, c.child)) << c.parent << " <- " << c.child;
+      EXPECT_TRUE(capture.saw(c.message)) << c.parent << " <- " << c.child;
+   }
+   // The chain still ends: look-ups answer, inherited and missing names alike.
+   EXPECT_EQ(Con::lookupNamespace("NsCircleA")->getParent(), nullptr);
+   EXPECT_STREQ(call(Con::lookupNamespace("NsCircleC"), "circleProbe"), "first");
+   EXPECT_EQ(std::string(call(Con::lookupNamespace("NsCircleA"), "missing")), "<none>");
+}
+
 TEST(ConsoleNamespaces, PackagesSwapAndReachTheReplacedVersion)
 {
    ConsoleCapture capture;

@@ -1,5 +1,6 @@
 // scriptCompilerTest.cpp -- code shapes, constant pools and the compiled file format, and the checks on loading a file.
 #include "console/codeBlock.h"
+#include "console/scriptEval.h"
 #include "console/scriptOps.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -173,4 +175,36 @@ TEST(ScriptCompiler, DamagedFilesAreRefused)
    for (const ConsoleCapture::Line& line : capture.lines())
       warned = warned || line.text.rfind("CodeBlock::read - bad compiled file loaded.cs: ", 0) == 0;
    EXPECT_TRUE(warned);
+}
+
+TEST(ScriptCompiler, EveryBackwardJumpOfALoadedFileCountsAgainstTheLoopBudget)
+{
+   ConsoleCapture capture;
+   // A file may point the end of a declaration or the failure exit of an
+   // object's body back to the start; with calls disabled (as the loader
+   // fuzzer runs) each pass fails the same way and jumps again.
+   struct Case { const char* text; ScriptOp op; U32 targetOperand; };
+   const Case cases[] = {
+      { "function looped() {}", OP_DeclareFunction, 5 },
+      { "new ScriptObject();", OP_CreateObject, 5 },
+   };
+   for (const Case& c : cases)
+   {
+      CodeBlock* block = load(compileBytes(c.text));
+      ASSERT_TRUE(block) << c.text;
+      U32 at = 0;
+      while (at + c.targetOperand < block->codeSize && !(block->code[at] == CodeWord(c.op) &&
+                                                          block->code[at + c.targetOperand] > CodeWord(at)))
+         at++;
+      ASSERT_LT(at + c.targetOperand, block->codeSize) << c.text;
+      block->code[at + c.targetOperand] = 0;
+
+      capture.clear();
+      ScriptEval::setLoopBudget(100);
+      alarm(30);   // without the budget the run never ends: the alarm fails the test
+      block->exec(0, nullptr, nullptr, 0, nullptr, true, nullptr, 0);
+      alarm(0);
+      ScriptEval::setLoopBudget(0);
+      EXPECT_TRUE(capture.saw("Script stopped: loop budget exhausted.")) << c.text;
+   }
 }

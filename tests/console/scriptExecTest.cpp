@@ -216,3 +216,16 @@ TEST(ScriptExec, ZeroByteEndsTheScriptWithAWarning)
    EXPECT_FALSE(game.saw("after"));
    EXPECT_TRUE(game.saw(game.path("game/z.cs") + ": zero byte on line 2; the script text ends there."));
 }
+
+TEST(ScriptExec, AFileThatExecsItselfStopsAtTheNestingLimit)
+{
+   GameFolder game;
+   game.write("game/self.cs", "$selfRuns++; exec(\"game/self.cs\");");
+   EXPECT_EQ(game.eval("$selfRuns = 0; exec(\"game/self.cs\"); return $selfRuns > 100;"), "1");
+   // The depth or the stack budget ends it, whichever comes first in this build.
+   bool refused = false;
+   for (const std::string& line : game.lines())
+      refused = refused || line.find("reached running game/self.cs.") != std::string::npos;
+   EXPECT_TRUE(refused);
+   EXPECT_EQ(game.eval("return 1 + 1;"), "2");
+}

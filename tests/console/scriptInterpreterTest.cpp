@@ -111,24 +111,47 @@ TEST(ScriptInterpreter, FunctionsBindParametersAndRecurse)
                   "return sti_locals(21);"), "42");
 }
 
-TEST(ScriptInterpreter, CallDepthLimitStopsRunawayRecursion)
+TEST(ScriptInterpreter, NestingLimitsFailOnlyTheRunThatGoesTooDeep)
 {
    ConsoleCapture capture;
-   eval("function sti_forever(%n) { sti_forever(%n + 1); sti_forever(%n + 1); return 1; }");
-   EXPECT_EQ(eval("sti_forever(0); return \"after\";"), "");
-   EXPECT_TRUE(sawPrefix(capture, "<input> (1): Script call depth limit of 1000 reached calling sti_forever()"));
-   EXPECT_FALSE(ScriptEval::isUnwinding());
-   EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
-   // The engine goes on.
+   eval("function sti_down(%n) { if (%n <= 0) return 0; return sti_down(%n - 1) + 1; }"
+        "$sti_nest = \"$sti_level++; scriptTestEval($sti_nest);\";");
+   // The run past the limit returns "" and every caller goes on: with
+   // sti_down, each of the calls that ran adds 1 to that "".
+   struct Case
+   {
+      S32 maxDepth;
+      const char* text;
+      const char* result;
+      const char* message;   // the start of the error, or null for none
+   };
+   const S32 unlimited = 100000000;
+   const Case cases[] = {
+      { ScriptEval::DefaultMaxCallDepth, "return sti_down(200000) @ \"|after\";", "1000|after",
+        "<input> (1): Script call depth limit of 1000 reached calling sti_down()." },
+      { 10, "return sti_down(9);", "9", nullptr },
+      { 10, "return sti_down(20);", "10", "<input> (1): Script call depth limit of 10 reached calling sti_down()." },
+      // Far more calls than the C++ stack holds: the stack budget ends them.
+      { unlimited, "return (sti_down(200000) > 100) @ \"|after\";", "1|after",
+        "<input> (1): Script stack limit reached calling sti_down()." },
+      // Eval text that evals itself nests top-level runs, counted alike (at
+      // top level no frame knows the caller's line).
+      { ScriptEval::DefaultMaxCallDepth, "$sti_level = 0; scriptTestEval($sti_nest); return $sti_level;", "1000",
+        "<input> (0): Script call depth limit of 1000 reached running script text." },
+      { unlimited, "$sti_level = 0; scriptTestEval($sti_nest); return ($sti_level > 100) @ \"|after\";", "1|after",
+        "<input> (0): Script stack limit reached running script text." },
+   };
+   for (const Case& c : cases)
+   {
+      capture.clear();
+      ScriptEval::setMaxCallDepth(c.maxDepth);
+      EXPECT_EQ(eval(c.text), c.result) << c.text;
+      ScriptEval::setMaxCallDepth(ScriptEval::DefaultMaxCallDepth);
+      EXPECT_EQ(sawPrefix(capture, c.message ? c.message : "<input> ("), c.message != nullptr) << c.text;
+      EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
+      EXPECT_FALSE(ScriptEval::isUnwinding());
+   }
    EXPECT_EQ(eval("return 1 + 1;"), "2");
-
-   ScriptEval::setMaxCallDepth(10);
-   eval("function sti_depth(%n) { if (%n <= 0) return 0; return 1 + sti_depth(%n - 1); }");
-   EXPECT_EQ(eval("return sti_depth(9);"), "9");
-   capture.clear();
-   EXPECT_EQ(eval("return sti_depth(20);"), "");
-   EXPECT_TRUE(sawPrefix(capture, "<input> (1): Script call depth limit of 10 reached"));
-   ScriptEval::setMaxCallDepth(ScriptEval::DefaultMaxCallDepth);
 }
 
 TEST(ScriptInterpreter, CallSitesFollowPackageChanges)

@@ -207,6 +207,24 @@ TEST_F(SimTest, ObjectStreamsRoundTripAndRefuseDamage)
    EXPECT_EQ(Sim::restoreObjectStream(&unknown), nullptr);
    EXPECT_TRUE(capture.saw("Sim::restoreObjectStream - Could not create object of class \"NoSuchClassAnywhere\""));
 
+   // A class naming one of the object's own ancestors (34 bytes) would make
+   // the namespace chain a circle: the link is refused, methods still answer.
+   MemStream circleWriter(U32(forged.size()), forged.data());
+   circleWriter.writeString("ScriptObject");
+   circleWriter.writeString("");
+   circleWriter.writeU32(1);
+   circleWriter.writeString("class");
+   circleWriter.writeString("SimObject");
+   ASSERT_EQ(circleWriter.getPosition(), 34u);
+   MemStream circle(circleWriter.getPosition(), forged.data(), true, false);
+   capture.clear();
+   SimObject* circled = Sim::restoreObjectStream(&circle);
+   ASSERT_NE(circled, nullptr);
+   EXPECT_TRUE(capture.saw("Error: cannot change namespace parent linkage of SimObject from  to ScriptObject."));
+   std::string call = "return " + std::to_string(circled->getId()) + ".getClassName();";
+   EXPECT_STREQ(Con::evaluate(call.c_str()), "ScriptObject");
+   circled->deleteObject();
+
    MemStream nest(U32(forged.size()), forged.data());
    for (U32 i = 0; i < 2000; ++i)
    {

@@ -36,3 +36,7 @@ echo("last named ", Dup.n);
 %bad = new NoSuchClass(X);
 echo("bad ", %bad);
 Alpha.nosuch();
+// A class naming one of the object's own ancestors would make its namespace
+// chain a circle: the link is refused and methods still answer.
+%circle = new ScriptObject() { class = "SimObject"; };
+echo("circle ", %circle.getClassName(), " ", %circle.getClassNamespace() $= "", " ", %circle.isMethod("nosuch"));

@@ -17,7 +17,8 @@
 #                     the outputs are joined in order
 #    <test>.data/     files copied into the project folder first
 #    <test>.project   run with "-project" and this folder (relative to the
-#                     fresh project folder) and no script: start-up failures
+#                     fresh project folder) and no script: start-up failures;
+#                     further lines are the arguments after the folder
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(_name ${SCRIPT} NAME)
@@ -54,7 +55,7 @@ if(EXISTS ${_dir}/${_stem}.runs)
 endif()
 set(_command ${ENGINE} -project ${WORKDIR} ${_name} ${_args})
 if(EXISTS ${_dir}/${_stem}.project)
-  file(STRINGS ${_dir}/${_stem}.project _project LIMIT_COUNT 1)
+  file(STRINGS ${_dir}/${_stem}.project _project)
   set(_command ${ENGINE} -project ${_project})
 endif()
 

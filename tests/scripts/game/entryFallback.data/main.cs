@@ -1,0 +1,3 @@
+enableWinConsole(true);
+echo("main.cs ran");
+quit();
