@@ -1,5 +1,6 @@
 // console.cpp -- console output, the in-memory log, "console.log" and the console's start and end.
 #include "console/console.h"
+#include "platform/log.h"
 
 #include "console/consoleDictionary.h"
 #include "console/consoleInternal.h"
@@ -130,6 +131,20 @@ namespace
    }
 
    const U32 PrintBufferSize = 4096;
+}
+
+// The console is the log sink of the layers below it: their messages reach
+// the consumers, "console.log" and the in-memory log like its own.
+static_assert(Log::Normal == Con::LevelNormal && Log::Warning == Con::LevelWarning && Log::Error == Con::LevelError,
+              "log levels are the console's output levels");
+static_assert(Log::General == Con::LogTypeGeneral && Log::Assert == Con::LogTypeAssert,
+              "log kinds are the console's log entry types");
+namespace
+{
+   struct InstallLogSink
+   {
+      InstallLogSink() { Log::setSink(&Con::printAtLevel); }
+   } gInstallLogSink;
 }
 
 namespace Con
