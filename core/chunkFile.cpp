@@ -1,7 +1,7 @@
 // chunkFile.cpp -- chunk files: var-ints, loading and saving the chunk tree, and the ".chunk" resource type.
 #include "core/chunkFile.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
 #include "core/crc.h"
@@ -108,17 +108,17 @@ bool ChunkFile::load(Stream& stream)
    U32 version = 0;
    if (!stream.readU32(&magic) || magic != FileMagic)
    {
-      Con::errorf("ChunkFile::load - unexpected header value!");
+      Log::errorf("ChunkFile::load - unexpected header value!");
       return false;
    }
    if (!stream.readU32(&version) || version < FileVersion)
    {
-      Con::errorf("ChunkFile::load - encountered file header version from the past!");
+      Log::errorf("ChunkFile::load - encountered file header version from the past!");
       return false;
    }
    if (version > FileVersion)
    {
-      Con::errorf("ChunkFile::load - encountered file header version from the future!");
+      Log::errorf("ChunkFile::load - encountered file header version from the future!");
       return false;
    }
    SimChunk* root = loadInner(stream);
@@ -134,7 +134,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
 {
    if (depth >= MaxDepth)
    {
-      Con::errorf("ChunkFile::loadInner - chunks nested deeper than %u; the file is damaged.", MaxDepth);
+      Log::errorf("ChunkFile::loadInner - chunks nested deeper than %u; the file is damaged.", MaxDepth);
       return nullptr;
    }
 
@@ -144,7 +144,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    if (!stream.readU8(&headerLength) || headerLength > bytesLeft(stream) ||
        (headerLength && !stream.read(headerLength, header)))
    {
-      Con::errorf("ChunkFile::loadInner - a chunk header runs past the end of the file; the file is damaged.");
+      Log::errorf("ChunkFile::loadInner - a chunk header runs past the end of the file; the file is damaged.");
       return nullptr;
    }
    BitStream headerBits(header, headerLength);
@@ -156,7 +156,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    const U32 crc = U32(headerBits.readInt(32));
    if (headerBits.hasError())
    {
-      Con::errorf("ChunkFile::loadInner - a chunk header does not read; the file is damaged.");
+      Log::errorf("ChunkFile::loadInner - a chunk header does not read; the file is damaged.");
       return nullptr;
    }
    char code[4] = {0, 0, 0, 0};
@@ -169,13 +169,13 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    // takes at least its header-length byte.
    if (dataLength > bytesLeft(stream))
    {
-      Con::errorf("ChunkFile::loadInner - a '%s' chunk claims %u data bytes with %u left; the file is damaged.", fourCCString,
+      Log::errorf("ChunkFile::loadInner - a '%s' chunk claims %u data bytes with %u left; the file is damaged.", fourCCString,
                   dataLength, bytesLeft(stream));
       return nullptr;
    }
    if (childCount > bytesLeft(stream) - dataLength)
    {
-      Con::errorf("ChunkFile::loadInner - a '%s' chunk claims %u children with %u bytes left; the file is damaged.", fourCCString,
+      Log::errorf("ChunkFile::loadInner - a '%s' chunk claims %u children with %u bytes left; the file is damaged.", fourCCString,
                   childCount, bytesLeft(stream) - dataLength);
       return nullptr;
    }
@@ -183,7 +183,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    SimChunk* chunk = SimChunk::createChunkFromFourCC(fourCC);
    if (!dynamic_cast<UnknownChunk*>(chunk) && chunk->getChunkVersion() < version)
    {
-      Con::warnf("ChunkFile::loadInner - found a '%s' chunk with version %d; highest supported version is %d. Treating as unknown chunk...",
+      Log::warnf("ChunkFile::loadInner - found a '%s' chunk with version %d; highest supported version is %d. Treating as unknown chunk...",
                  fourCCString, S32(version), S32(chunk->getChunkVersion()));
       delete chunk;
       chunk = new UnknownChunk;
@@ -197,10 +197,10 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
       BitStream dataBits(data.data(), S32(dataLength));
       ok = chunk->readChunk(dataBits, dataLength, version, crc, fourCC);
       if (!ok)
-         Con::errorf("ChunkFile::loadInner - the data of a '%s' chunk does not read; the file is damaged.", fourCCString);
+         Log::errorf("ChunkFile::loadInner - the data of a '%s' chunk does not read; the file is damaged.", fourCCString);
    }
    else
-      Con::errorf("ChunkFile::loadInner - a chunk's data runs past the end of the file; the file is damaged.");
+      Log::errorf("ChunkFile::loadInner - a chunk's data runs past the end of the file; the file is damaged.");
    if (!ok || !chunk->registerObject())
    {
       discard(chunk);
@@ -230,7 +230,7 @@ bool ChunkFile::save(const char* path)
    FileStream file;
    if (!path || !manager || !manager->openForWrite(file, path, FileStream::Write))
    {
-      Con::errorf("ChunkFile::save - cannot open '%s' for write.", path ? path : "");
+      Log::errorf("ChunkFile::save - cannot open '%s' for write.", path ? path : "");
       return false;
    }
    file.writeU32(FileMagic);
@@ -267,7 +267,7 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
 {
    if (depth >= MaxDepth)
    {
-      Con::errorf("ChunkFile::saveInner - chunks nested deeper than %u can not be saved.", MaxDepth);
+      Log::errorf("ChunkFile::saveInner - chunks nested deeper than %u can not be saved.", MaxDepth);
       return false;
    }
    InfiniteBitStream& data = dataStream();
@@ -288,7 +288,7 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
          continue;
       }
       // A placeholder keeps the parent's child count true.
-      Con::errorf("ChunkFile::saveInner - got unexpected class '%s' as child of object %d!", object->getClassName(),
+      Log::errorf("ChunkFile::saveInner - got unexpected class '%s' as child of object %d!", object->getClassName(),
                   S32(chunk->getId()));
       writeChunkRecord(stream, 0, "", 0, 0, nullptr, 0);
    }
@@ -299,9 +299,9 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
 
 void initChunkMappings()
 {
-   Con::printf("Initializing chunk mappings...");
+   Log::printf("Initializing chunk mappings...");
    for (const SimChunkRegistration* record = SimChunkRegistration::getFirst(); record; record = record->getNext())
-      Con::printf("   o '%s' maps to %s", SimChunk::fourCCToString(record->getFourCC()), record->getClassRep()->getClassName());
+      Log::printf("   o '%s' maps to %s", SimChunk::fourCCToString(record->getFourCC()), record->getClassRep()->getClassName());
    if (ResourceManager* manager = ResourceManager::get())
       manager->registerExtension(".chunk", ChunkFile::createFromStream);
 }

@@ -1,7 +1,7 @@
 // frameAllocator.cpp -- the per-frame bump allocator.
 #include "core/frameAllocator.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "core/outOfMemory.h"
 #include "platform/platformMemory.h"
 
@@ -51,7 +51,7 @@ void* FrameAllocator::alloc(U32 size, U32 alignment)
 {
    void* result = tryAlloc(size, alignment);
    if (!result)
-      Con::warnf("FrameAllocator::alloc() - request of %u bytes refused (%u of %u bytes in use).",
+      Log::warnf("FrameAllocator::alloc() - request of %u bytes refused (%u of %u bytes in use).",
                  size, sFillLevel, sCapacity);
    return result;
 }

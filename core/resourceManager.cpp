@@ -1,7 +1,7 @@
 // resourceManager.cpp -- the resource tree, loading and locking, archives as folders, the write rule.
 #include "core/resourceManager.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourcePath.h"
@@ -129,7 +129,7 @@ ResourceInstance* ResourceObject::construct(bool computeCrc)
    ResourceCreateFunction create = manager->getCreateFunction(name);
    if (!create)
    {
-      Con::errorf("ResourceObject::construct: NULL resource create function for '%s'.", name);
+      Log::errorf("ResourceObject::construct: NULL resource create function for '%s'.", name);
       manager->closeStream(stream);
       return nullptr;
    }
@@ -239,7 +239,7 @@ void ResourceManager::registerExtension(const char* name, ResourceCreateFunction
    const char* dot = name ? std::strrchr(name, '.') : nullptr;
    if (!dot || !createFunction)
    {
-      Con::errorf("ResourceManager::registerExtension - '%s' names no extension.", name ? name : "");
+      Log::errorf("ResourceManager::registerExtension - '%s' names no extension.", name ? name : "");
       return;
    }
    Extension* node = new Extension{StringTable::insert(dot), createFunction, mExtensions};
@@ -510,7 +510,7 @@ Stream* ResourceManager::openStream(ResourceObject* entry)
    if (!entry)
       return nullptr;
    if (mLogFileAccess)
-      Con::printf("FILE ACCESS: %s/%s", entry->path, entry->name);
+      Log::printf("FILE ACCESS: %s/%s", entry->path, entry->name);
 
    if (entry->flags & ResourceObject::VolumeBlock)
    {
@@ -647,7 +647,7 @@ bool ResourceManager::checkWrite(const char* caller, const char* path)
    ResourceManager* manager = get();
    if (!manager || manager->isWritablePath(path))
       return true;
-   Con::errorf("%s - '%s' lies outside the folders the game may write.", caller, path ? path : "");
+   Log::errorf("%s - '%s' lies outside the folders the game may write.", caller, path ? path : "");
    return false;
 }
 
@@ -803,7 +803,7 @@ bool ResourceManager::scanZip(ResourceObject* zipFile)
       if (!zipFile->getFullPath(full, sizeof(full)) || !volume->archive.openArchive(full, Zip::ZipArchive::Read))
       {
          delete volume;
-         Con::warnf("ResourceManager::scanZip - %s/%s is not a readable zip archive.", zipFile->path, zipFile->name);
+         Log::warnf("ResourceManager::scanZip - %s/%s is not a readable zip archive.", zipFile->path, zipFile->name);
          return false;
       }
       setVolume(zipFile, volume);
@@ -822,11 +822,11 @@ bool ResourceManager::scanZip(ResourceObject* zipFile)
          case ResourcePath::EntryJoin::Joined:
             break;
          case ResourcePath::EntryJoin::Unsafe:
-            Con::warnf("ResourceManager::scanZip - %s/%s: skipping '%s', which names a place outside the archive.",
+            Log::warnf("ResourceManager::scanZip - %s/%s: skipping '%s', which names a place outside the archive.",
                        zipFile->path, zipFile->name, entryName);
             continue;
          case ResourcePath::EntryJoin::TooLong:
-            Con::warnf("ResourceManager::scanZip - %s/%s: skipping '%s', whose path is too long.", zipFile->path,
+            Log::warnf("ResourceManager::scanZip - %s/%s: skipping '%s', whose path is too long.", zipFile->path,
                        zipFile->name, entryName);
             continue;
          case ResourcePath::EntryJoin::Empty:
@@ -904,7 +904,7 @@ bool ResourceManager::setModPaths(U32 count, const char* const* names)
       const bool hasZip = addModZip(name);
       if (!isFolder && !hasZip)
       {
-         Con::errorf("setModPaths: invalid mod path directory name: '%s'", name);
+         Log::errorf("setModPaths: invalid mod path directory name: '%s'", name);
          continue;
       }
       if (isFolder)
@@ -917,7 +917,7 @@ bool ResourceManager::setModPaths(U32 count, const char* const* names)
    {
       for (ResourceObject* entry : flagged)
          entry->flags &= ~ResourceObject::Added;
-      Con::errorf("setModPaths: no valid mod path given; the search paths stay as they were.");
+      Log::errorf("setModPaths: no valid mod path given; the search paths stay as they were.");
       return false;
    }
 

@@ -1,10 +1,10 @@
 // mathRoutines.cpp -- portable math routines and the global routine table.
 #include "math/mathRoutines.h"
+#include "platform/log.h"
 
 #include "math/matrix.h"
 #include "math/point.h"
 
-#include "console/console.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"
 
@@ -233,26 +233,26 @@ void Platform::installMathRoutines(U32 requested)
    U32 present = Platform::processor().properties;
    U32 bits = requested == 0 ? present : (requested & present);
 
-   Con::printf("Math Init:");
-   Con::printf("   Installing Standard C extensions");
+   Log::printf("Math Init:");
+   Log::printf("   Installing Standard C extensions");
    mathInstallPortableRoutines();
-   Con::printf("   Installing Assembly extensions");
+   Log::printf("   Installing Assembly extensions");
    mathInstallWideMulDivRoutines();
    if (bits & MathExtFPU)
-      Con::printf("   Installing FPU extensions");
+      Log::printf("   Installing FPU extensions");
    if (bits & MathExtMMX)
    {
-      Con::printf("   Installing MMX extensions");
+      Log::printf("   Installing MMX extensions");
       if (bits & MathExt3DNow)
       {
-         Con::printf("   Installing 3DNow extensions");
+         Log::printf("   Installing 3DNow extensions");
          mathInstall3DNowRoutines();
       }
    }
    if (bits & MathExtSSE)
    {
-      Con::printf("   Installing SSE extensions");
+      Log::printf("   Installing SSE extensions");
       mathInstallSSERoutines();
    }
-   Con::printf(" ");
+   Log::printf(" ");
 }

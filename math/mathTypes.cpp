@@ -1,5 +1,6 @@
 // mathTypes.cpp -- text conversions of points, rectangles, boxes and matrix parts for fields and variables.
 #include "math/mathTypes.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "math/box.h"
@@ -63,7 +64,7 @@ ConsoleSetType(TypePoint2I)
    S32 values[2] = { p->x, p->y };
    if (!readInts(argc, argv, values, 2))
    {
-      Con::printf("Point2I must be set as { x, y } or \"x y\"");
+      Log::printf("Point2I must be set as { x, y } or \"x y\"");
       return;
    }
    p->set(values[0], values[1]);
@@ -83,7 +84,7 @@ ConsoleSetType(TypePoint2F)
    F32 values[2] = { p->x, p->y };
    if (!readFloats(argc, argv, values, 2))
    {
-      Con::printf("Point2F must be set as { x, y } or \"x y\"");
+      Log::printf("Point2F must be set as { x, y } or \"x y\"");
       return;
    }
    p->set(values[0], values[1]);
@@ -103,7 +104,7 @@ ConsoleSetType(TypePoint3F)
    F32 values[3] = { p->x, p->y, p->z };
    if (!readFloats(argc, argv, values, 3))
    {
-      Con::printf("Point3F must be set as { x, y, z } or \"x y z\"");
+      Log::printf("Point3F must be set as { x, y, z } or \"x y z\"");
       return;
    }
    p->set(values[0], values[1], values[2]);
@@ -123,7 +124,7 @@ ConsoleSetType(TypePoint4F)
    F32 values[4] = { p->x, p->y, p->z, p->w };
    if (!readFloats(argc, argv, values, 4))
    {
-      Con::printf("Point4F must be set as { x, y, z, w } or \"x y z w\"");
+      Log::printf("Point4F must be set as { x, y, z, w } or \"x y z w\"");
       return;
    }
    p->set(values[0], values[1], values[2], values[3]);
@@ -145,7 +146,7 @@ ConsoleSetType(TypeRectI)
    S32 values[4] = { r->point.x, r->point.y, r->extent.x, r->extent.y };
    if (!readInts(argc, argv, values, 4))
    {
-      Con::printf("RectI must be set as { x, y, w, h } or \"x y w h\"");
+      Log::printf("RectI must be set as { x, y, w, h } or \"x y w h\"");
       return;
    }
    r->set(values[0], values[1], values[2], values[3]);
@@ -166,7 +167,7 @@ ConsoleSetType(TypeRectF)
    F32 values[4] = { r->point.x, r->point.y, r->extent.x, r->extent.y };
    if (!readFloats(argc, argv, values, 4))
    {
-      Con::printf("RectF must be set as { x, y, w, h } or \"x y w h\"");
+      Log::printf("RectF must be set as { x, y, w, h } or \"x y w h\"");
       return;
    }
    r->set(values[0], values[1], values[2], values[3]);
@@ -206,7 +207,7 @@ ConsoleSetType(TypeMatrixPosition)
          *slots[i] = F32(Platform::atoi(argv[i]));
    }
    else
-      Con::printf("Matrix position must be set as { x, y, z, w } or \"x y z w\"");
+      Log::printf("Matrix position must be set as { x, y, z, w } or \"x y z w\"");
 }
 
 ConsoleType(MatrixRotation, TypeMatrixRotation, sizeof(MatrixF))
@@ -227,7 +228,7 @@ ConsoleSetType(TypeMatrixRotation)
    if (!readFloats(argc, argv, values, 4))
    {
       // The values stay 0: no rotation.
-      Con::printf("Matrix rotation must be set as { x, y, z, angle } or \"x y z angle\"");
+      Log::printf("Matrix rotation must be set as { x, y, z, angle } or \"x y z angle\"");
    }
    AxisAngleF aa(Point3F(values[0], values[1], values[2]), mathDegToRad(values[3]));
    MatrixF rotation;
@@ -254,7 +255,7 @@ ConsoleSetType(TypeBox3F)
    Box3F* b = static_cast<Box3F*>(dptr);
    if (argc != 1)
    {
-      Con::printf("Box3F must be set as \"xMin yMin zMin xMax yMax zMax\"");
+      Log::printf("Box3F must be set as \"xMin yMin zMin xMax yMax zMax\"");
       return;
    }
    F32 values[6] = { b->min.x, b->min.y, b->min.z, b->max.x, b->max.y, b->max.z };

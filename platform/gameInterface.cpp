@@ -1,7 +1,7 @@
 // gameInterface.cpp -- the platform event queue with its two swapped lists, dispatch and the journal.
 #include "platform/gameInterface.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "platform/mutex.h"
 #include "platform/platform.h"
@@ -57,7 +57,7 @@ void GameInterface::queueEvent(const PlatformEvent* event)
       return;
    if (!isValidRecordSize(event->size))
    {
-      Con::errorf("GameInterface::queueEvent() - dropped an event of type %d with the bad size %d", event->type,
+      Log::errorf("GameInterface::queueEvent() - dropped an event of type %d with the bad size %d", event->type,
                   event->size);
       return;
    }
@@ -204,7 +204,7 @@ void GameInterface::playNextJournalEvent()
       return;
    if (!isValidRecordSize(event->size))
    {
-      Con::errorf("GameInterface::playNextJournalEvent() - damaged journal record (size %d); playback ends",
+      Log::errorf("GameInterface::playNextJournalEvent() - damaged journal record (size %d); playback ends",
                   event->size);
       endJournalPlayback();
       return;
@@ -293,7 +293,7 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
    FileStream& stream = journal();
    if (textLength > stream.getStreamSize() - stream.getPosition())
    {
-      Con::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
+      Log::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
                   textLength);
       endJournalPlayback();
       return false;

@@ -1,5 +1,6 @@
 // platformAssert.cpp -- the default assertion handler: log, box, exit code 1.
 #include "platform/platformAssert.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "platform/platformMessageBox.h"
@@ -61,9 +62,9 @@ bool PlatformAssert::handleAssert(U32 kind, const char* file, S32 line, const ch
    if (Con::isActive())
    {
       if (kind == Warning)
-         Con::warnfType(Con::LogTypeAssert, "%s: (%s @ %ld) %s", name, file, long(line), message);
+         Log::warnfType(Log::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
       else
-         Con::errorfType(Con::LogTypeAssert, "%s: (%s @ %ld) %s", name, file, long(line), message);
+         Log::errorfType(Log::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);
    }
 
    if (kind == Warning)

@@ -1,7 +1,7 @@
 // platformFont.cpp -- the platform-independent parts of system fonts: UTF-8 forms and character-set names.
 #include "platform/platformFont.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "core/unicode.h"
 
 bool PlatformFont::hasGlyphUtf8(const UTF8* text)
@@ -27,7 +27,7 @@ const char* getCharSetName(U32 charset)
    };
    if (charset >= NumCharSets)
    {
-      Con::errorf("getCharSetName - unknown charset %u!", charset);
+      Log::errorf("getCharSetName - unknown charset %u!", charset);
       return "";
    }
    return names[charset];

@@ -1,5 +1,6 @@
 // platformPaths.cpp -- path arithmetic and the walks' skip list, independent of the operating system.
 #include "platform/platformPaths.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -276,7 +277,7 @@ namespace
    {
       if (!*text || Platform::isSingleFolderName(text))
          return true;
-      Con::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
+      Log::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
                   text, oldName);
       return false;
    }
@@ -295,7 +296,7 @@ ConsoleSetType(TypePrefsFolderName)
 {
    StringTableEntry& name = *static_cast<StringTableEntry*>(dptr);
    if (argc != 1)
-      Con::printf("(TypePrefsFolderName) Cannot set multiple args to a single string.");
+      Log::printf("(TypePrefsFolderName) Cannot set multiple args to a single string.");
    else if (acceptFolderName(argv[0], nameOrEmpty(name)))
       name = StringTable::insert(argv[0], true);
 }
@@ -336,7 +337,7 @@ StringTableEntry getPrefsPath(const char* fileName)
 {
    if (fileName && (std::strstr(fileName, "..") || std::strstr(fileName, "./") || std::strstr(fileName, "~/")))
    {
-      Con::errorf("getPrefsPath - Filename (%s) cannot be relative.", fileName);
+      Log::errorf("getPrefsPath - Filename (%s) cannot be relative.", fileName);
       return nullptr;
    }
 

@@ -1,7 +1,7 @@
 // platformProcess.cpp -- quit requests, exit, debugger break, single-instance locks and starting programs.
 #include "platform/platformProcess.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/platformSettings.h"
 #include "platform/platformString.h"
 
@@ -283,7 +283,7 @@ bool openWebBrowser(const char* url)
 {
    if (url[0] == '-' || holdsControlCharacters(url))
    {
-      Con::errorf("Platform::openWebBrowser - Refused a URL that begins with '-' or holds control characters");
+      Log::errorf("Platform::openWebBrowser - Refused a URL that begins with '-' or holds control characters");
       return false;
    }
 
@@ -304,7 +304,7 @@ bool openWebBrowser(const char* url)
    ProcessId pid = spawnProcess(argv, nullptr, true);
    if (pid < 0)
    {
-      Con::errorf("Platform::openWebBrowser - Failed to start the browser \"%s\"", argv[0].c_str());
+      Log::errorf("Platform::openWebBrowser - Failed to start the browser \"%s\"", argv[0].c_str());
       return false;
    }
    reapProcessLater(pid);

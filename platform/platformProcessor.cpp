@@ -1,7 +1,7 @@
 // platformProcessor.cpp -- processor identification through the cpuid instruction and clock timing.
 #include "platform/platformProcessor.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 
@@ -240,27 +240,27 @@ void reportProcessorSpeed(ProcessorInfo& record, U32 timed)
 {
    if (timed == 0)
    {
-      Con::printf("   %s, (Unknown) Mhz", record.name);
+      Log::printf("   %s, (Unknown) Mhz", record.name);
       record.mhz = 200;
       return;
    }
    record.mhz = roundProcessorSpeed(timed);
    if (record.mhz < 1000)
-      Con::printf("   %s, ~%d Mhz", record.name, S32(record.mhz));
+      Log::printf("   %s, ~%d Mhz", record.name, S32(record.mhz));
    else
-      Con::printf("   %s, ~%.2f Ghz", record.name, F64(record.mhz) / 1000.0);
+      Log::printf("   %s, ~%.2f Ghz", record.name, F64(record.mhz) / 1000.0);
    if (record.mhz != timed)
    {
       if (timed < 1000)
-         Con::printf("     (timed at roughly %d Mhz)", S32(timed));
+         Log::printf("     (timed at roughly %d Mhz)", S32(timed));
       else
-         Con::printf("     (timed at roughly %.2f Ghz)", F64(timed) / 1000.0);
+         Log::printf("     (timed at roughly %.2f Ghz)", F64(timed) / 1000.0);
    }
 }
 
 void detectProcessor()
 {
-   Con::printf("Processor Init:");
+   Log::printf("Processor Init:");
    ProcessorInfo& record = gProcessor;
    record.type = CPU_X86Compatible;
    record.name = StringTable::insert(UnknownName);
@@ -279,13 +279,13 @@ void detectProcessor()
       reportProcessorSpeed(record, 0);
 
    if (record.properties & CPU_PROP_FPU)
-      Con::printf("   FPU detected");
+      Log::printf("   FPU detected");
    if (record.properties & CPU_PROP_MMX)
-      Con::printf("   MMX detected");
+      Log::printf("   MMX detected");
    if (record.properties & CPU_PROP_3DNOW)
-      Con::printf("   3DNow detected");
+      Log::printf("   3DNow detected");
    if (record.properties & CPU_PROP_SSE)
-      Con::printf("   SSE detected");
-   Con::printf(" ");
+      Log::printf("   SSE detected");
+   Log::printf(" ");
 }
 } // namespace Platform

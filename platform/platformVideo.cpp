@@ -1,5 +1,6 @@
 // platformVideo.cpp -- the video layer: installed display devices, device and mode switches, gamma adjustment.
 #include "platform/platformVideo.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "dgl/glEntryPoints.h"
@@ -203,13 +204,13 @@ namespace Video
       bool d3dRequest = Platform::stricmp(name, "D3D") == 0;
       if (!requested)
       {
-         Con::warnf("\"%s\" display device not found!", name);
+         Log::warnf("\"%s\" display device not found!", name);
          return false;
       }
 
       if (s.current && s.current != requested)
       {
-         Con::printf("Deactivating the previous display device...");
+         Log::printf("Deactivating the previous display device...");
          releaseGameTextures();
          ChangingScope changing;
          s.current->shutdown();
@@ -252,7 +253,7 @@ namespace Video
       if (!skipPreference)
          Con::setBoolVariable("$pref::Video::appliedPref", true);
 
-      Con::printf("Activating the %s display device...", name);
+      Log::printf("Activating the %s display device...", name);
       s.current = requested;
       bool result;
       {
@@ -271,9 +272,9 @@ namespace Video
       GLint maxTextureSize = 0;
       glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
       if (maxTextureSize > 0)
-         Con::printf("Max Texture Size reported as: %d", maxTextureSize);
+         Log::printf("Max Texture Size reported as: %d", maxTextureSize);
       else
-         Con::warnf("Max Texture Size reported as: %d !", maxTextureSize);
+         Log::warnf("Max Texture Size reported as: %d !", maxTextureSize);
       return result;
    }
 

@@ -1,5 +1,6 @@
 // d3dDevice.cpp -- the Direct3D wrapper display device: probe, activation, screen modes, lost-device handling at swaps.
 #include "platformSDL/d3dDevice.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "console/consoleNamespace.h"
@@ -108,14 +109,14 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    bool killed = false;
    if (winState.context)
    {
-      Con::printf("Killing the texture manager...");
+      Log::printf("Killing the texture manager...");
       if (Game)
          Game->releaseTextures();
       killed = true;
-      Con::printf("Making the rendering context not current...");
+      Log::printf("Making the rendering context not current...");
       if (!wglMakeCurrent(nullptr, nullptr))
          return false;
-      Con::printf("Deleting the rendering context ...");
+      Log::printf("Deleting the rendering context ...");
       if (!wglDeleteContext(winState.context))
          return false;
       winState.context = nullptr;
@@ -134,7 +135,7 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    reportDriverInfo(vendor.c_str(), renderer.c_str(), version.c_str());
    if (killed)
    {
-      Con::printf("Resurrecting the texture manager...");
+      Log::printf("Resurrecting the texture manager...");
       if (Game)
          Game->restoreTextures();
    }
@@ -194,12 +195,12 @@ bool D3DDevice::chooseMode(bool sixteenBit, const Resolution& desktop, const Poi
    {
       if (fullScreenOnly)
       {
-         Con::warnf("D3DDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
+         Log::warnf("D3DDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
          fullScreen = true;
       }
       else if (S32(width) >= desktop.w && S32(height) >= desktop.h)
       {
-         Con::warnf("D3DDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
+         Log::warnf("D3DDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
          if (!modes.empty())
          {
             const Resolution* pick = &modes[0];
@@ -217,7 +218,7 @@ bool D3DDevice::chooseMode(bool sixteenBit, const Resolution& desktop, const Poi
 
    if (width < 640 || height < 480)
    {
-      Con::warnf("D3DDevice::setScreenMode -- can't go smaller than 640x480!");
+      Log::warnf("D3DDevice::setScreenMode -- can't go smaller than 640x480!");
       return false;
    }
 
@@ -252,7 +253,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    if (!forceIt && mode == Video::getResolution() && fullScreen == Video::isFullScreen())
       return true;
 
-   Con::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
+   Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
    const bool wasFullScreen = winState.fullScreenMode;
    bool killed = false;
    releaseRenderingContext(killed, true);
@@ -263,7 +264,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    bool newWindow = false;
    if (!winState.window)
    {
-      Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
+      Log::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
       // The window takes its pixel format when it is made: format 1 of the wrapper.
       PixelFormatDescriptor format;
       winState.drawable.pixelFormat = 0;
@@ -287,7 +288,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       // works does not arise: this platform's OpenGL probe never finds one.)
       if (wasFullScreen)
       {
-         Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
+         Log::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
          Platform::restoreDesktopMode();
       }
       SDL_SetWindowSize(winState.window, mode.w, mode.h);

@@ -1,5 +1,6 @@
 // displayStartup.cpp -- display start-up when the canvas is made: device probes, preferred mode, pixel-format choice.
 #include "platformSDL/sdlPlatformState.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "platform/platformString.h"
@@ -46,32 +47,32 @@ namespace Platform
 
    bool startVideo(S32 width, S32 height, const char* title)
    {
-      Con::printf("Video Init:");
+      Log::printf("Video Init:");
       Video::shutdown();
 
       if (!initSDLVideo())
       {
-         Con::printf("   Accelerated OpenGL display device not detected.");
-         Con::printf("   Accelerated D3D device not detected.");
-         Con::printf("   Voodoo 2 display device not detected.");
-         Con::printf("%s", "");
+         Log::printf("   Accelerated OpenGL display device not detected.");
+         Log::printf("   Accelerated D3D device not detected.");
+         Log::printf("   Voodoo 2 display device not detected.");
+         Log::printf("%s", "");
          return false;
       }
 
       if (Video::installDevice(OpenGLDevice::create()))
-         Con::printf("   Accelerated OpenGL display device detected.");
+         Log::printf("   Accelerated OpenGL display device detected.");
       else
-         Con::printf("   Accelerated OpenGL display device not detected.");
+         Log::printf("   Accelerated OpenGL display device not detected.");
       // Only where a Direct3D wrapper library is installed (none is on this platform).
       if (Video::installDevice(D3DDevice::create()))
-         Con::printf("   Accelerated D3D device detected.");
+         Log::printf("   Accelerated D3D device detected.");
       else
-         Con::printf("   Accelerated D3D device not detected.");
+         Log::printf("   Accelerated D3D device not detected.");
       if (Video::installDevice(Voodoo2Device::create()))
-         Con::printf("   Voodoo 2 display device detected.");
+         Log::printf("   Voodoo 2 display device detected.");
       else
-         Con::printf("   Voodoo 2 display device not detected.");
-      Con::printf("%s", "");
+         Log::printf("   Voodoo 2 display device not detected.");
+      Log::printf("%s", "");
 
       markVideoStarted();
       retitleWindow(title);

@@ -1,7 +1,7 @@
 // lazyLibrary.cpp -- opening a library on first use with the dynamic loader and binding its table.
 #include "platformSDL/lazyLibrary.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 
 #include <dlfcn.h>
 #include <vector>
@@ -15,7 +15,7 @@ bool LazyLibrary::open(const char* fileName)
    if (!library)
    {
       const char* why = dlerror();
-      Con::errorf("%s could not be loaded (%s): %s.", mWhat, why ? why : fileName, mConsequence);
+      Log::errorf("%s could not be loaded (%s): %s.", mWhat, why ? why : fileName, mConsequence);
       return false;
    }
    // Every name is looked up before any entry is bound, so a library without
@@ -26,7 +26,7 @@ bool LazyLibrary::open(const char* fileName)
       symbols[i] = dlsym(library, mNames[i]);
       if (!symbols[i])
       {
-         Con::errorf("%s could not be loaded: %s has no %s.", mWhat, fileName, mNames[i]);
+         Log::errorf("%s could not be loaded: %s has no %s.", mWhat, fileName, mNames[i]);
          dlclose(library);
          return false;
       }

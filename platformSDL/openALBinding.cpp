@@ -1,7 +1,7 @@
 // openALBinding.cpp -- opens the OpenAL library with dlopen and fills the entry-point table, or resets it to stubs.
 #include "platformSDL/openALBinding.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 
 #include <dlfcn.h>
 #include <string>
@@ -63,7 +63,7 @@ namespace OpenALBinding
          name = asEntry<name##_fn>(symbol);                             \
          if (!symbol)                                                   \
          {                                                              \
-            Con::errorf(" Missing OpenAL function '%s'", #name);        \
+            Log::errorf(" Missing OpenAL function '%s'", #name);        \
             all = false;                                                \
          }                                                              \
       }
@@ -82,7 +82,7 @@ namespace OpenALBinding
             name = asEntry<name##_fn>(symbol);                                  \
          else                                                                   \
          {                                                                      \
-            Con::errorf(" Missing OpenAL Extension function '%s'", #name);      \
+            Log::errorf(" Missing OpenAL Extension function '%s'", #name);      \
             all = false;                                                        \
          }                                                                      \
       }

@@ -1,7 +1,7 @@
 // openGLBinding.cpp -- loading the GL and GLU libraries with the dynamic loader and binding the entry-point table.
 #include "platformSDL/sdlPlatformState.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -25,7 +25,7 @@ namespace
       if (!handle)
       {
          const char* why = dlerror();
-         Con::errorf("OpenGLBinding::loadLibraries - could not load %s: %s", name, why ? why : "unknown error");
+         Log::errorf("OpenGLBinding::loadLibraries - could not load %s: %s", name, why ? why : "unknown error");
       }
       return handle;
    }
@@ -48,13 +48,13 @@ namespace OpenGLBinding
          return false;
 
       if (!bindGL(&glSymbol))
-         Con::errorf("You are missing some OpenGL functions.  That's bad.");
+         Log::errorf("You are missing some OpenGL functions.  That's bad.");
       if (!bindGLU(&gluSymbol))
-         Con::errorf("You are missing some GLU functions.  That's bad.");
+         Log::errorf("You are missing some GLU functions.  That's bad.");
       // This platform's GL library has no window-system functions of its own:
       // the WGL entries are this layer's functions over SDL.
       if (!bindWGL(&wglSymbol, std::strstr(glLibrary, "d3d") ? "wd3d" : "wgl"))
-         Con::errorf("You are missing some WGL Functions.  That's REALLY bad.");
+         Log::errorf("You are missing some WGL Functions.  That's REALLY bad.");
       return true;
    }
 

@@ -1,5 +1,6 @@
 // openGLDevice.cpp -- the OpenGL display device over SDL2: probe, activation, screen modes, gamma, card profiling.
 #include "platformSDL/openGLDevice.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
@@ -122,16 +123,16 @@ void WinDisplayDevice::releaseRenderingContext(bool& texturesReleased, bool dele
       return;
    if (!Video::texturesReleased())
    {
-      Con::printf("Killing the texture manager...");
+      Log::printf("Killing the texture manager...");
       if (Game)
          Game->releaseTextures();
       texturesReleased = true;
    }
-   Con::printf("Making the rendering context not current...");
+   Log::printf("Making the rendering context not current...");
    wglMakeCurrent(nullptr, nullptr);
    if (deleteIt)
    {
-      Con::printf("Deleting the rendering context...");
+      Log::printf("Deleting the rendering context...");
       wglDeleteContext(winState.context);
    }
    winState.context = nullptr;
@@ -141,28 +142,28 @@ void WinDisplayDevice::destroyWindow()
 {
    if (!winState.window)
       return;
-   Con::printf("Releasing the device context...");
-   Con::printf("Destroying the window...");
+   Log::printf("Releasing the device context...");
+   Log::printf("Destroying the window...");
    Platform::destroyGameWindow();
 }
 
 void WinDisplayDevice::reportDriverInfo(const char* vendor, const char* renderer, const char* version)
 {
-   Con::printf("OpenGL driver information:");
+   Log::printf("OpenGL driver information:");
    if (vendor[0])
-      Con::printf("  Vendor: %s", vendor);
+      Log::printf("  Vendor: %s", vendor);
    if (renderer[0])
-      Con::printf("  Renderer: %s", renderer);
+      Log::printf("  Renderer: %s", renderer);
    if (version[0])
-      Con::printf("  Version: %s", version);
+      Log::printf("  Version: %s", version);
 }
 
 void WinDisplayDevice::reportNewWindowFormat()
 {
-   Con::printf("Acquiring a new device context...");
+   Log::printf("Acquiring a new device context...");
    const PixelFormatDescriptor& format = winState.drawable.format;
-   Con::printf("Pixel format set:");
-   Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
+   Log::printf("Pixel format set:");
+   Log::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
                format.stencilBits);
 }
 
@@ -170,19 +171,19 @@ bool WinDisplayDevice::makeRenderingContext(const char* owner, bool texturesRele
 {
    if (winState.context)
       return true;
-   Con::printf("Creating a new rendering context...");
+   Log::printf("Creating a new rendering context...");
    winState.context = wglCreateContext(&winState.drawable);
    if (!winState.context)
    {
-      Con::errorf("%s::setScreenMode - %s", owner, SDL_GetError());
+      Log::errorf("%s::setScreenMode - %s", owner, SDL_GetError());
       return false;
    }
-   Con::printf("Making the new rendering context current...");
+   Log::printf("Making the new rendering context current...");
    if (!wglMakeCurrent(&winState.drawable, winState.context))
       return false;
    if (texturesReleased)
    {
-      Con::printf("Resurrecting the texture manager...");
+      Log::printf("Resurrecting the texture manager...");
       if (Game)
          Game->restoreTextures();
    }
@@ -191,13 +192,13 @@ bool WinDisplayDevice::makeRenderingContext(const char* owner, bool texturesRele
 
 bool WinDisplayDevice::switchToFullScreen(const char* owner, const Resolution& mode)
 {
-   Con::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
+   Log::printf("Changing the display settings to %dx%dx%d...", mode.w, mode.h, mode.bpp);
    if (Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
       return true;
    Video::setCurrentMode(Video::getResolution(), false);
    Con::setBoolVariable("$pref::Video::fullScreen", false);
    Platform::restoreDesktopMode();
-   Con::errorf("%s::setScreenMode - ChangeDisplaySettings failed.", owner);
+   Log::errorf("%s::setScreenMode - ChangeDisplaySettings failed.", owner);
    Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
    return false;
 }
@@ -244,7 +245,7 @@ DisplayDevice* OpenGLDevice::create()
       OpenGLBinding::unloadLibraries();
    if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
    {
-      Con::errorf("OpenGLDevice::create - no OpenGL library (%s); the OpenGL display device is not available.",
+      Log::errorf("OpenGLDevice::create - no OpenGL library (%s); the OpenGL display device is not available.",
                   gGLLibrary.c_str());
       OpenGLBinding::unloadLibraries();
       return nullptr;
@@ -269,11 +270,11 @@ DisplayDevice* OpenGLDevice::create()
             SDL_GL_DeleteContext(context);
          }
          else
-            Con::errorf("OpenGLDevice::create - no GL context: %s", SDL_GetError());
+            Log::errorf("OpenGLDevice::create - no GL context: %s", SDL_GetError());
          SDL_DestroyWindow(test);
       }
       else
-         Con::errorf("OpenGLDevice::create - no test window: %s", SDL_GetError());
+         Log::errorf("OpenGLDevice::create - no test window: %s", SDL_GetError());
    }
    OpenGLBinding::unloadLibraries();
    if (!accepted)
@@ -283,7 +284,7 @@ DisplayDevice* OpenGLDevice::create()
 
 bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
-   Con::printf("Activating the OpenGL display device...");
+   Log::printf("Activating the OpenGL display device...");
    bool killed = false;
    releaseRenderingContext(killed, Con::getBoolVariable("$pref::Video::deleteContext", true));
    destroyWindow();
@@ -301,7 +302,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    reportDriverInfo(vendor, renderer, glString(GL_VERSION));
    if (killed)
    {
-      Con::printf("Resurrecting the texture manager...");
+      Log::printf("Resurrecting the texture manager...");
       if (Game)
          Game->restoreTextures();
    }
@@ -334,24 +335,24 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
 void OpenGLDevice::shutdown()
 {
-   Con::printf("Shutting down the OpenGL display device...");
+   Log::printf("Shutting down the OpenGL display device...");
    if (winState.context)
    {
       if (mRestoreGamma)
          Platform::setGammaRamp(mOriginalRamp);
-      Con::printf("Making the GL rendering context not current...");
+      Log::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       if (Con::getBoolVariable("$pref::Video::deleteContext", true))
       {
-         Con::printf("Deleting the GL rendering context...");
+         Log::printf("Deleting the GL rendering context...");
          wglDeleteContext(winState.context);
       }
       winState.context = nullptr;
    }
-   Con::printf("Releasing the device context...");
+   Log::printf("Releasing the device context...");
    if (winState.fullScreenMode)
    {
-      Con::printf("Restoring the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
+      Log::printf("Restoring the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
                   winState.desktopHeight, winState.desktopBpp);
       Platform::restoreDesktopMode();
    }
@@ -361,14 +362,14 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 {
    if (!fullScreen && mFullScreenOnly)
    {
-      Con::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
+      Log::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
       fullScreen = true;
    }
    if (!fullScreen && (S32(width) >= winState.desktopWidth || S32(height) >= winState.desktopHeight))
-      Con::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
+      Log::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
    if (width < 640 || height < 480)
    {
-      Con::warnf("OpenGLDevice::setScreenMode -- can't go smaller than 640x480!");
+      Log::warnf("OpenGLDevice::setScreenMode -- can't go smaller than 640x480!");
       return false;
    }
 
@@ -386,7 +387,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (!forceIt && mode == current && fullScreen == Video::isFullScreen() && winState.context)
       return true;
 
-   Con::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
+   Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
 
    bool killed = false;
    bool safeMode = Con::getBoolVariable("$pref::Video::safeModeOn");
@@ -398,14 +399,14 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    }
    else if (winState.window && fullScreen != Video::isFullScreen())
    {
-      Con::printf("Changing the window style...");
+      Log::printf("Changing the window style...");
       if (!fullScreen)
          Platform::restoreDesktopMode();
    }
 
    if (!fullScreen && winState.fullScreenMode)
    {
-      Con::printf("Changing to the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
+      Log::printf("Changing to the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
                   winState.desktopHeight, winState.desktopBpp);
       Platform::restoreDesktopMode();
    }
@@ -413,7 +414,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    bool newWindow = false;
    if (!winState.window)
    {
-      Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
+      Log::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
       // SDL takes the visual when the window is made: the format comes first.
       PixelFormatDescriptor request;
       Platform::initPixelFormat(request, U8(mode.bpp), 24, 8, false);

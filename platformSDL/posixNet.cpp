@@ -1,5 +1,6 @@
 // posixNet.cpp -- the socket layer over POSIX sockets: UDP game socket, non-blocking TCP polled once per frame.
 #include "platform/net.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "core/vector.h"
@@ -172,7 +173,7 @@ namespace
    {
       NetSocket socket = netOpenTcpSocket();
       if (socket == InvalidSocket)
-         Con::printf("Connect error: %d", errno);
+         Log::printf("Connect error: %d", errno);
       else
          netSetBlocking(socket, false);
       return socket;
@@ -195,7 +196,7 @@ namespace
             return;
          if (received > ssize_t(MaxPacketDataSize))
          {
-            Con::warnf("netProcess - dropped a datagram of %d bytes (at most %u are accepted)", S32(received),
+            Log::warnf("netProcess - dropped a datagram of %d bytes (at most %u are accepted)", S32(received),
                        MaxPacketDataSize);
             return;
          }
@@ -235,7 +236,7 @@ namespace
                state = ConnectionStateEvent::DNSResolved;
             else
             {
-               Con::printf("Connect error: %d", error);
+               Log::printf("Connect error: %d", error);
                state = ConnectionStateEvent::ConnectFailed;
             }
          }
@@ -392,12 +393,12 @@ bool netOpenPort(S32 port)
          error = netSetBlocking(gUdpSocket, false);
 
       if (error == NoError)
-         Con::printf("UDP initialized on port %d", port);
+         Log::printf("UDP initialized on port %d", port);
       else
       {
          close(gUdpSocket);
          gUdpSocket = InvalidSocket;
-         Con::printf("Unable to initialize UDP - error %d", S32(error));
+         Log::printf("Unable to initialize UDP - error %d", S32(error));
       }
    }
    gBoundPort = port;
@@ -466,7 +467,7 @@ NetSocket netOpenConnectTo(const char* addressText)
          int error = startConnect(socket, address, port);
          if (error != 0)
          {
-            Con::printf("Connect error: %d", error);
+            Log::printf("Connect error: %d", error);
             close(socket);
             socket = InvalidSocket;
          }
@@ -536,17 +537,17 @@ NetError netBindAddress(NetSocket socket, U16 port)
 
    const char* bindText = Con::getVariable("Pref::Net::BindAddress");
    if (!bindText || !bindText[0])
-      Con::printf("Binding server port to default IP");
+      Log::printf("Binding server port to default IP");
    else
    {
       U8 parsed[4];
       if (netParseDottedAddress(bindText, parsed))
       {
          std::memcpy(&address.sin_addr.s_addr, parsed, 4);
-         Con::printf("Binding server port to %s", bindText);
+         Log::printf("Binding server port to %s", bindText);
       }
       else
-         Con::warnf("inet_addr() failed for %s while binding!", bindText);
+         Log::warnf("inet_addr() failed for %s while binding!", bindText);
    }
 
    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)

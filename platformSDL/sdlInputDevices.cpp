@@ -1,5 +1,6 @@
 // sdlInputDevices.cpp -- joysticks and game controllers through SDL2: the input manager, devices and their events.
 #include "platformSDL/sdlPlatformState.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -94,7 +95,7 @@ bool InputDevice::setUp(S32 deviceIndex)
       mJoystick = SDL_JoystickOpen(deviceIndex);
    if (!mJoystick)
    {
-      Con::printf("  CreateDevice failed for the %s input device!", mName);
+      Log::printf("  CreateDevice failed for the %s input device!", mName);
       return false;
    }
    mId = SDL_JoystickInstanceID(mJoystick);
@@ -382,7 +383,7 @@ namespace Platform
 
    void initInputDevices()
    {
-      Con::printf("Input Init:");
+      Log::printf("Input Init:");
       destroyInputDevices();
       if (!gManager)
       {
@@ -396,21 +397,21 @@ namespace Platform
                Con::addVariable("pref::Input::JoystickEnabled", TypeBool, &gJoystickEnabled);
                gSettingsBound = true;
             }
-            Con::printf("   DirectInput enabled.");
+            Log::printf("   DirectInput enabled.");
          }
          else
          {
-            Con::printf("   DirectInput not enabled.");
+            Log::printf("   DirectInput not enabled.");
             delete gManager;
             gManager = nullptr;
          }
       }
       CursorStack::create();
       if (!CursorStack::instance())
-         Con::printf("   Cursor Manager not enabled.");
+         Log::printf("   Cursor Manager not enabled.");
       setModifierKeys(0);
       scheduleCharacterTable();
-      Con::printf("%s", "");
+      Log::printf("%s", "");
    }
 
    void destroyInputDevices()
@@ -443,7 +444,7 @@ namespace Platform
       setModifierKeys(0);
       if (!enableDirectInputSetting() || !gManager || !gManager->isEnabled() || gDirectInputActive)
          return;
-      Con::printf("Activating DirectInput...");
+      Log::printf("Activating DirectInput...");
       gDirectInputActive = true;
       if (gKeyboardEnabled && gKeyboardWasOn)
          gManager->grabKeyboard();
@@ -466,7 +467,7 @@ namespace Platform
       gManager->releaseMice();
       gManager->releaseJoysticks();
       gDirectInputActive = false;
-      Con::printf("DirectInput deactivated.");
+      Log::printf("DirectInput deactivated.");
    }
 
    bool isDirectInputActive() { return gDirectInputActive; }

@@ -1,7 +1,7 @@
 // sdlKeyTables.cpp -- SDL scan codes and key symbols to engine key codes, and the character table from libxkbcommon.
 #include "platformSDL/sdlKeyTables.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/inputCodes.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -155,7 +155,7 @@ namespace Platform
       xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
       if (!context)
       {
-         Con::warnf("Platform::buildCharacterTable - no keyboard layout context; keys carry no characters.");
+         Log::warnf("Platform::buildCharacterTable - no keyboard layout context; keys carry no characters.");
          return;
       }
       // The layout comes from the XKB_DEFAULT_* environment (rules, model,
@@ -163,7 +163,7 @@ namespace Platform
       xkb_keymap* keymap = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
       if (!keymap)
       {
-         Con::warnf("Platform::buildCharacterTable - the keyboard layout could not be read; keys carry no characters.");
+         Log::warnf("Platform::buildCharacterTable - the keyboard layout could not be read; keys carry no characters.");
          xkb_context_unref(context);
          return;
       }

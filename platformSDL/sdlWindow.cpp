@@ -1,5 +1,6 @@
 // sdlWindow.cpp -- the game window over SDL2: event pump and translation, focus, mouse lock, cursors, clipboard.
 #include "platformSDL/sdlPlatformState.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "platform/event.h"
@@ -395,7 +396,7 @@ namespace
 
    void reportNoDisplay(const char* why)
    {
-      Con::errorf("Video Init: no display is available (%s); running without a window.", why);
+      Log::errorf("Video Init: no display is available (%s); running without a window.", why);
    }
 }
 
@@ -637,7 +638,7 @@ namespace Platform
       winState.window = SDL_CreateWindow(ws().title, 0, 0, width, height, flags);
       if (!winState.window)
       {
-         Con::errorf("Platform::createGameWindow - %s", SDL_GetError());
+         Log::errorf("Platform::createGameWindow - %s", SDL_GetError());
          return nullptr;
       }
       SDL_SetWindowMinimumSize(winState.window, 640, 480);

@@ -1,5 +1,6 @@
 // voodoo2Device.cpp -- the 3dfx Voodoo2 display device: its Glide probe, full-screen 16-bit modes and gamma.
 #include "platformSDL/openGLDevice.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "dgl/glEntryPoints.h"
@@ -93,7 +94,7 @@ void Voodoo2Device::initDevice()
       mResolutionList.pushBack(Resolution(800, 600, 16));
    if (mModeFlags & 2)
    {
-      Con::printf("SLI detected.");
+      Log::printf("SLI detected.");
       mResolutionList.pushBack(Resolution(960, 720, 16));
       mResolutionList.pushBack(Resolution(1024, 768, 16));
    }
@@ -125,11 +126,11 @@ void Voodoo2Device::shutdown()
 bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32, bool fullScreen, bool forceIt, bool repaint)
 {
    if (!fullScreen)
-      Con::warnf("Sorry, the Voodoo 2 display device only supports full-screen!");
+      Log::warnf("Sorry, the Voodoo 2 display device only supports full-screen!");
    Resolution mode = nearestMode(Resolution(S32(width), S32(height), 16), false);
    if (!forceIt && mode == Video::getResolution())
       return true;
-   Con::printf("Setting screen mode to %dx%dx16 (fs)...", mode.w, mode.h);
+   Log::printf("Setting screen mode to %dx%dx16 (fs)...", mode.w, mode.h);
    OpenGLDevice device;
    return device.setScreenMode(U32(mode.w), U32(mode.h), 16, true, true, repaint);
 }

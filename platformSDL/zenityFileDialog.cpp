@@ -12,8 +12,8 @@
 // any other status means cancelled (zenity also ends that way when it
 // cannot open a display).
 #include "platform/fileDialog.h"
+#include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/platformProcess.h"
 #include "platformSDL/sdlPlatformState.h"
 
@@ -90,7 +90,7 @@ namespace Platform
       winState.focusAway = false;
       if (!ran)
       {
-         Con::warnf("FileDialog - no file dialog can be shown: the zenity program could not be run (is it installed?).");
+         Log::warnf("FileDialog - no file dialog can be shown: the zenity program could not be run (is it installed?).");
          return FileDialogUnavailable;
       }
       if (status != 0)
@@ -108,7 +108,7 @@ namespace Platform
          if (!path.empty() && path.front() == '/')
             chosen.push_back(path);
          else if (!path.empty())
-            Con::warnf("FileDialog - ignored the answer '%s', which is no absolute path.", path.c_str());
+            Log::warnf("FileDialog - ignored the answer '%s', which is no absolute path.", path.c_str());
          start = end + 1;
       }
       if (!(request.flags & FileDialog::MultipleFiles) && chosen.size() > 1)

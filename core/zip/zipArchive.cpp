@@ -1,5 +1,6 @@
 // zipArchive.cpp -- zip archives: reading the directory, entry streams, writing and rewriting.
 #include "core/zip/zipArchive.h"
+#include "platform/log.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -81,7 +82,7 @@ void ZipArchive::printError(const char* format, ...) const
       return;
    va_list args;
    va_start(args, format);
-   Con::printAtLevel(Con::LevelError, Con::LogTypeGeneral, format, args);
+   Log::printAtLevel(Con::LevelError, Log::General, format, args);
    va_end(args);
 }
 
@@ -476,13 +477,13 @@ Stream* ZipArchive::openFileForRead(const CentralDir* record)
    {
       if (record->mCompressMethod == MethodAES)
       {
-         Con::errorf("ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this version.",
+         Log::errorf("ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this version.",
                      getFilename(), name);
          return nullptr;
       }
       if (!hasPassword())
       {
-         Con::errorf("ZipArchive::openFile - %s: File %s is encrypted, but no zip password is set.", getFilename(), name);
+         Log::errorf("ZipArchive::openFile - %s: File %s is encrypted, but no zip password is set.", getFilename(), name);
          return nullptr;
       }
       decrypter = new ZipCryptRStream;
@@ -521,7 +522,7 @@ Stream* ZipArchive::openFileForWrite(const char* filename, Compressor* compresso
       return nullptr;
    if (encrypt && !hasPassword())
    {
-      Con::errorf("ZipArchive::openFile - %s: File %s cannot be encrypted: no zip password is set.", getFilename(),
+      Log::errorf("ZipArchive::openFile - %s: File %s cannot be encrypted: no zip password is set.", getFilename(),
                   filename);
       return nullptr;
    }
