@@ -11,7 +11,7 @@
 #include "console/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
-#include "sim/netStringTable.h"
+#include "net/netStringTable.h"
 
 #include <cmath>
 #include <cstring>

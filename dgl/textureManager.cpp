@@ -11,7 +11,6 @@
 #include "dgl/gBitmap.h"
 #include "dgl/gFont.h"
 #include "dgl/gPalette.h"
-#include "game/demoGame.h"
 #include "platform/platformAssert.h"
 
 #include <cstdio>
@@ -58,9 +57,12 @@ namespace
    /// minimised window has no usable context) or while restoring, and only
    /// while a GL library is loaded: without a display (before the canvas, or
    /// a headless game) textures are kept as objects and bitmaps only.
+   bool gameShowsByDefault() { return true; }
+   TextureManager::GameActiveQuery gGameActiveQuery = &gameShowsByDefault;
+
    bool glWorkAllowed()
    {
-      return (isGameActive() || gResurrecting) && OpenGLBinding::isLoaded();
+      return (gGameActiveQuery() || gResurrecting) && OpenGLBinding::isLoaded();
    }
 
    U32 hashOf(StringTableEntry name)
@@ -454,6 +456,8 @@ namespace
 
 namespace TextureManager
 {
+   void setGameActiveQuery(GameActiveQuery query) { gGameActiveQuery = query ? query : &gameShowsByDefault; }
+
    U32 nextPow2(U32 value)
    {
       U32 result = 1;

@@ -135,6 +135,12 @@ namespace TextureManager
    };
    typedef void (*EventCallback)(U32 eventCode, void* userData);
 
+   /// Asks whether the game shows (false while the window is minimised or the
+   /// display is being rebuilt).  The application frame installs it; until
+   /// then the game counts as showing.
+   typedef bool (*GameActiveQuery)();
+   void setGameActiveQuery(GameActiveQuery query);
+
    /// Binds the "$pref::OpenGL::..." texture settings, allocates the
    /// dictionary and installs the fonts' sheet textures
    /// (GFont::setSheetTextures): from then on every glyph sheet is a

@@ -3,8 +3,8 @@
 #include "core/memStream.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
-#include "video/oggTheoraReader.h"
-#include "video/yuvToRgb.h"
+#include "movie/oggTheoraReader.h"
+#include "movie/yuvToRgb.h"
 
 #include <cstdint>
 #include <cstdlib>

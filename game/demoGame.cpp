@@ -17,7 +17,7 @@
 #include "core/stringTable.h"
 #include "dgl/mipFilters.h"
 #include "dgl/textureManager.h"
-#include "game/net/serverQuery.h"
+#include "net/serverQuery.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
@@ -30,9 +30,9 @@
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platform/tickable.h"
-#include "sim/actionMap.h"
-#include "sim/netInterface.h"
-#include "sim/netStringTable.h"
+#include "input/actionMap.h"
+#include "net/netInterface.h"
+#include "net/netStringTable.h"
 
 #include <cmath>
 #include <cstring>
@@ -411,6 +411,15 @@ void reactivateGame()
 bool isGameActive()
 {
    return gGameActive;
+}
+
+namespace
+{
+   // The texture manager makes GL names only while the game shows.
+   struct InstallGameActiveQuery
+   {
+      InstallGameActiveQuery() { TextureManager::setGameActiveQuery(&isGameActive); }
+   } gInstallGameActiveQuery;
 }
 
 // ---- Frame rate -----------------------------------------------------------------------

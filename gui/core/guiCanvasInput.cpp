@@ -7,7 +7,7 @@
 #include "platform/inputCodes.h"
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "math/mathTypes.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // theoraTexture.cpp -- the movie texture: file set-up, the decode thread with its clock, seeks, sound feeding and seek files.
-#include "video/theoraTexture.h"
+#include "movie/theoraTexture.h"
 
 #include "audio/audioLock.h"
 #include "audio/oggMixedStreamSource.h"

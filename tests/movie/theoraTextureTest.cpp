@@ -2,8 +2,8 @@
 #include "audio/oggMixedStreamSource.h"
 #include "core/memStream.h"
 #include "platformSDL/openALBinding.h"
-#include "video/oggTheoraReader.h"
-#include "video/theoraTexture.h"
+#include "movie/oggTheoraReader.h"
+#include "movie/theoraTexture.h"
 #include "videoTestSupport.h"
 
 using namespace videoTest;

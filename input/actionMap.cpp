@@ -1,5 +1,5 @@
 // actionMap.cpp -- action maps: parsing event texts, binding, the value transform, dispatch and the input map file.
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include "console/console.h"
 #include "console/scriptScanner.h"

@@ -7,7 +7,7 @@
 #include "platform/inputCodes.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/sdlPlatformState.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 #include <gtest/gtest.h>
 

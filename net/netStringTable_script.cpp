@@ -1,5 +1,5 @@
 // netStringTable_script.cpp -- the tagged-string script functions: make, read, build and release tagged values.
-#include "sim/netStringTable.h"
+#include "net/netStringTable.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

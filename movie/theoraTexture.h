@@ -3,10 +3,10 @@
 
 #include "audio/audio.h"
 #include "platform/types.h"
-#include "video/audioTimeQueue.h"
-#include "video/oggTheoraReader.h"
-#include "video/theoraSeekTable.h"
-#include "video/yuvToRgb.h"
+#include "movie/audioTimeQueue.h"
+#include "movie/oggTheoraReader.h"
+#include "movie/theoraSeekTable.h"
+#include "movie/yuvToRgb.h"
 
 #include <atomic>
 

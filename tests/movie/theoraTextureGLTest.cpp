@@ -1,6 +1,6 @@
 // theoraTextureGLTest.cpp -- movie frames uploaded to their GL texture and drawn under llvmpipe, read back against ffmpeg's decode.
 #include "dgl/glSceneSupport.h"
-#include "video/theoraTexture.h"
+#include "movie/theoraTexture.h"
 #include "videoTestSupport.h"
 
 using namespace videoTest;

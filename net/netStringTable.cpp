@@ -1,5 +1,5 @@
 // netStringTable.cpp -- tagged string table: reference-counted texts under small ids with a hash index and a free list.
-#include "sim/netStringTable.h"
+#include "net/netStringTable.h"
 
 #include "console/console.h"
 #include "core/stringTable.h"

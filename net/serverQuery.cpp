@@ -1,5 +1,5 @@
 // serverQuery.cpp -- LAN and master-server queries: the script settings they read.
-#include "game/net/serverQuery.h"
+#include "net/serverQuery.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

@@ -1,5 +1,5 @@
 // yuvToRgbTest.cpp -- the table conversion against the per-pixel formula, in every chroma layout, and its bounds.
-#include "video/yuvToRgb.h"
+#include "movie/yuvToRgb.h"
 #include "videoTestSupport.h"
 
 #include <vector>

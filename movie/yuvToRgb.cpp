@@ -1,5 +1,5 @@
 // yuvToRgb.cpp -- table-driven conversion of decoded Y'CbCr pictures to 24-bit RGB.
-#include "video/yuvToRgb.h"
+#include "movie/yuvToRgb.h"
 
 YuvToRgb::YuvToRgb()
 {

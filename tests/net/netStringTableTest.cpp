@@ -2,7 +2,7 @@
 #include "../console/consoleCapture.h"
 
 #include "console/console.h"
-#include "sim/netStringTable.h"
+#include "net/netStringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // theoraSeekTable.cpp -- seek file lines and look-ups of a Theora movie's key positions.
-#include "video/theoraSeekTable.h"
+#include "movie/theoraSeekTable.h"
 
 #include "core/stream.h"
 

@@ -1,11 +1,11 @@
 // oggTheoraReader.cpp -- pages, codec headers, Theora frames and Vorbis PCM of an Ogg movie.
-#include "video/oggTheoraReader.h"
+#include "movie/oggTheoraReader.h"
 
 #include "console/console.h"
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
 #include "platformSDL/theoraLibrary.h"
-#include "video/yuvToRgb.h"
+#include "movie/yuvToRgb.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // oggTheoraReaderTest.cpp -- frames decoded by libtheora against ffmpeg's independent decode, sound PCM, restarts and damaged headers.
 #include "core/memStream.h"
-#include "video/oggTheoraReader.h"
-#include "video/yuvToRgb.h"
+#include "movie/oggTheoraReader.h"
+#include "movie/yuvToRgb.h"
 #include "videoTestSupport.h"
 
 using namespace videoTest;

@@ -4,7 +4,7 @@
 #include "console/simManager.h"
 #include "console/simSet.h"
 #include "platform/platformString.h"
-#include "sim/actionMap.h"
+#include "input/actionMap.h"
 
 ConsoleMethod(ActionMap, bind, void, 5, 10, "(device, action, [modifiers, mod...], command)")
 {

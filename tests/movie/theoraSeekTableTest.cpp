@@ -1,6 +1,6 @@
 // theoraSeekTableTest.cpp -- seek file lines read and written, and the look-ups seeks use.
 #include "core/memStream.h"
-#include "video/theoraSeekTable.h"
+#include "movie/theoraSeekTable.h"
 
 #include <gtest/gtest.h>
 

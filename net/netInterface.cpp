@@ -1,5 +1,5 @@
 // netInterface.cpp -- the network interface the frame drives, before any connection kind exists.
-#include "sim/netInterface.h"
+#include "net/netInterface.h"
 
 #include "platform/platformTime.h"
 

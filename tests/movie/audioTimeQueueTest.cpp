@@ -1,5 +1,5 @@
 // audioTimeQueueTest.cpp -- the movie's sound clock: played buffers, the place in the queue, restarts, recycled names, two threads.
-#include "video/audioTimeQueue.h"
+#include "movie/audioTimeQueue.h"
 
 #include <gtest/gtest.h>
 

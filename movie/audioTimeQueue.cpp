@@ -1,5 +1,5 @@
 // audioTimeQueue.cpp -- the movie's sound clock, shared by the decode thread and the main thread.
-#include "video/audioTimeQueue.h"
+#include "movie/audioTimeQueue.h"
 
 #include "platform/mutex.h"
 
