@@ -118,8 +118,14 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
          Con::errorf("FileStreamObject::open - '%s' lies outside the folders the game may write.", fileName);
          return false;
       }
+      // A save that closing puts in place (so a failed write keeps the old file).
+      if (!ResourceManager::openSave(mFileStream, expanded, access))
+      {
+         Con::errorf("FileStreamObject::open - could not open '%s' for writing.", fileName);
+         return false;
+      }
    }
-   if (!mFileStream.open(expanded, access))
+   else if (!mFileStream.open(expanded, access))
       return false;
    mStream = &mFileStream;
    return true;
