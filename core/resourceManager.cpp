@@ -569,9 +569,10 @@ void ResourceManager::noteSavedFile(const char* path)
 
 void ResourceManager::enterWrittenFile(const char* path)
 {
+   char real[ResourcePath::MaxPath];
    char directory[ResourcePath::MaxPath];
    char file[ResourcePath::MaxPath];
-   if (!path || !ResourcePath::split(path, directory, file, sizeof(directory)))
+   if (!path || !onDiskNormalPath(path, real, sizeof(real)) || !ResourcePath::split(real, directory, file, sizeof(directory)))
       return;
    ResourceObject* entry = createResource(StringTable::insert(directory), StringTable::insert(file));
    mDictionary.pushBehind(entry, ResourceObject::File);

@@ -380,8 +380,8 @@ private:
    void freeResource(ResourceObject* entry);
    /// Enters a loose file found by a walk and scans it when it is a .zip.
    void enterLooseFile(StringTableEntry folder, StringTableEntry name, U32 size, bool scanZips);
-   /// Makes the file at an on-disk path just written a loose entry (sizes 0
-   /// until read); nothing for a path that does not split.
+   /// Makes the file at a path just written a loose entry (sizes 0 until
+   /// read); nothing for a path that has no normal form or does not split.
    void enterWrittenFile(const char* path);
 
    bool scanZip(ResourceObject* zipFile);

@@ -121,7 +121,7 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
       // A save that closing puts in place (so a failed write keeps the old file).
       if (!ResourceManager::openSave(mFileStream, expanded, access))
       {
-         Con::errorf("FileStreamObject::open - could not open '%s' for writing.", fileName);
+         Con::errorf("FileStreamObject::open - could not open '%s' for writing.", expanded);
          return false;
       }
    }

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "core/resourceManager.h"
 #include "core/stream.h"
-#include "platform/platformFile.h"
+#include "support/diskFull.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +54,6 @@ namespace resourceTest
       std::ofstream out(path, std::ios::binary);
       out << bytes;
    }
-
-   /// While alive every file write fails once `bytes` more bytes are
-   /// written, as on a full disk.
-   struct DiskFullAfter
-   {
-      explicit DiskFullAfter(U64 bytes) { File::limitWritesForTests(bytes); }
-      ~DiskFullAfter() { File::limitWritesForTests(File::NoWriteLimit); }
-      DiskFullAfter(const DiskFullAfter&) = delete;
-      DiskFullAfter& operator=(const DiskFullAfter&) = delete;
-   };
 
    /// The names of the ".tmp" files below folder (saves left half-done).
    inline std::vector<std::string> tempFilesBelow(const std::string& folder)
