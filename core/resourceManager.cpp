@@ -8,6 +8,7 @@
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "core/zip/zipArchive.h"
+#include "core/zip/zipTempStream.h"
 #include "core/zip/zipHeaders.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
@@ -252,6 +253,8 @@ void ResourceManager::create()
    if (gManager)
       return;
    gManager = new ResourceManager;
+   // Temporary entry files of runs that crashed.
+   Platform::removeStaleTempFiles();
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
    gManager->bindScriptVariables();
@@ -263,6 +266,8 @@ void ResourceManager::destroy()
       return;
    Platform::setSkipListSource(nullptr);
    gManager->unbindScriptVariables();
+   // Archives still open at shutdown leave no temporary entry files behind.
+   Zip::ZipTempStream::removeAllFiles();
    ResourceManager* manager = gManager;
    gManager = nullptr;
    delete manager;

@@ -105,3 +105,50 @@ TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)
              "0 1 1 42");
    EXPECT_EQ(run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
 }
+
+TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
+{
+   namespace fs = std::filesystem;
+   resourceTest::TempFolder temp;
+   const char* oldTemp = std::getenv("TMPDIR");
+   const std::string keptTemp = oldTemp ? oldTemp : "";
+   ::setenv("TMPDIR", temp.path().c_str(), 1);
+
+   // Left by earlier runs: a crashed run's file, one another instance is just
+   // making, one another instance holds open, and a file that only looks alike.
+   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+   resourceTest::writeFile(temp / "vqm.0000abcd.01.tmp", "crashed");
+   fs::last_write_time(temp / "vqm.0000abcd.01.tmp", old);
+   resourceTest::writeFile(temp / "vqm.0000abce.02.tmp", "being made");
+   File held;
+   ASSERT_EQ(held.openPath((temp / "vqm.0000abcf.03.tmp").c_str(), File::ReadWriteNew), File::Ok);
+   fs::last_write_time(temp / "vqm.0000abcf.03.tmp", old);
+   resourceTest::writeFile(temp / "vqm.notours.tmp", "someone else's");
+   fs::last_write_time(temp / "vqm.notours.tmp", old);
+   {
+      GameFolder game;   // the start of a run
+      EXPECT_FALSE(fs::exists(temp / "vqm.0000abcd.01.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.0000abce.02.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.0000abcf.03.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.notours.tmp"));
+
+      // An archive left open with an entry half written when the run ends.
+      game.write("game/readme.txt", "");
+      run("$saveTest::zip = new ZipObject(); $saveTest::zip.openArchive(\"~/open.zip\", \"write\");"
+          "$saveTest::zip.openFileForWrite(\"entry.txt\").writeLine(\"unfinished\");");
+      const auto tempFiles = [&temp] {
+         size_t count = 0;
+         for (const fs::directory_entry& entry : fs::directory_iterator(temp.path()))
+            count += entry.path().filename().string().rfind("vqm.", 0) == 0;
+         return count;
+      };
+      EXPECT_EQ(tempFiles(), 4u);
+      ResourceManager::destroy();
+      EXPECT_EQ(tempFiles(), 3u);
+      run("$saveTest::zip.delete();");
+   }
+   if (oldTemp)
+      ::setenv("TMPDIR", keptTemp.c_str(), 1);
+   else
+      ::unsetenv("TMPDIR");
+}
