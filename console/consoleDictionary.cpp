@@ -425,7 +425,7 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       Vector<Entry*> all;
       getEntries(all);
       for (Entry* entry : all)
-         if (WildcardMatch::matches(pattern, entry->name, false))
+         if (!entry->secret && WildcardMatch::matches(pattern, entry->name, false))
             sorted.pushBack(entry);
    }
    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
@@ -662,6 +662,12 @@ namespace Con
    bool addVariable(const char* name, S32 type, void* dataPtr)
    {
       gEvalState.globalVars.addVariable(name, type, dataPtr);
+      return true;
+   }
+
+   bool addSecretVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr)->secret = true;
       return true;
    }
 

@@ -335,8 +335,9 @@ public:
 
    // -- Script side (resourceManager_script.cpp) ----------------------------------
 
-   /// Binds $Pref::ResourceManager::excludedDirectories and $Pref::Zip::Verbose
-   /// to the settings they stand for; create() and destroy() call these.
+   /// Binds $Pref::ResourceManager::excludedDirectories, $Pref::Zip::Verbose
+   /// and $Pref::Zip::Password (a secret variable) to the settings they
+   /// stand for; create() and destroy() call these.
    void bindScriptVariables();
    void unbindScriptVariables();
 

@@ -152,3 +152,31 @@ TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
    else
       ::unsetenv("TMPDIR");
 }
+
+TEST(ZipPassword, AGameSetsItAsAPreferenceThatIsNeverExported)
+{
+   GameFolder game;
+   game.write("game/plain.txt", "the secret text\n");
+   ASSERT_EQ(resourceTest::run("cd " + resourceTest::quoted(game.path("game")) + " && zip -q -P Hunter2 locked.zip plain.txt"), 0);
+   game.rescan();
+   const std::string read = "%z = new ZipObject(); %z.openArchive(\"~/locked.zip\"); %s = %z.openFileForRead(\"plain.txt\");"
+                            "%line = isObject(%s) ? %s.readLine() : \"<refused>\"; %z.delete(); return %line;";
+   EXPECT_EQ(run(read), "<refused>");
+
+   // Letter case counts, both for reading other tools' archives and for writing.
+   run("$Pref::Zip::Password = \"Hunter2\";");
+   EXPECT_EQ(run(read), "the secret text");
+   run("%z = new ZipObject(); %z.openArchive(\"~/sealed.zip\", \"write\"); %s = %z.openFileForWrite(\"note.txt\", true);"
+       "%s.writeLine(\"sealed\"); %z.closeFile(%s); %z.delete();");
+   EXPECT_EQ(resourceTest::output("unzip -p -P Hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), "sealed\r\n");
+   EXPECT_NE(resourceTest::run("unzip -p -P hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), 0);
+
+   // Exporting the preferences neither prints nor writes it.
+   game.clear();
+   run("export(\"$Pref::*\"); export(\"$Pref::*\", \"~/prefs.cs\");");
+   for (const std::string& line : GameFolder::lines())
+      EXPECT_EQ(line.find("Hunter2"), std::string::npos) << line;
+   EXPECT_EQ(GameFolder::readAbsolute(game.prefsFolder() + "/game/prefs.cs").find("Hunter2"), std::string::npos);
+   run("$Pref::Zip::Password = \"\";");
+   EXPECT_EQ(run(read), "<refused>");
+}
