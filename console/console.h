@@ -180,6 +180,9 @@ namespace Con
    /// Binds the global variable to program memory of console type `type`:
    /// reads and writes from scripts go through the type into *dataPtr.
    bool addVariable(const char* name, S32 type, void* dataPtr);
+   /// addVariable for a secret such as a password: export leaves it out,
+   /// so it is never printed or written into a preferences file.
+   bool addSecretVariable(const char* name, S32 type, void* dataPtr);
    /// Removes the global variable (a binding included); false when missing.
    bool removeVariable(const char* name);
 

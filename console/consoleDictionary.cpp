@@ -9,6 +9,7 @@
 #include "console/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
+#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"
@@ -424,7 +425,7 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       Vector<Entry*> all;
       getEntries(all);
       for (Entry* entry : all)
-         if (WildcardMatch::matches(pattern, entry->name, false))
+         if (!entry->secret && WildcardMatch::matches(pattern, entry->name, false))
             sorted.pushBack(entry);
    }
    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
@@ -434,13 +435,13 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
    FileStream stream;
    if (fileName)
    {
-      if (!stream.open(fileName, append ? FileStream::ReadWrite : FileStream::Write))
+      // Through the resource tree, so that the file is found (exec, isFile)
+      // in the same run, and as a save that a failure cannot cut.
+      if (!ResourceManager::openSave(stream, fileName, append ? FileStream::WriteAppend : FileStream::Write))
       {
          Con::errorf("Unable to open file '%s for writing.", fileName);
          return;
       }
-      if (append)
-         stream.setPosition(stream.getStreamSize());
    }
    const char* lineEnd = fileName ? "\r\n" : "";
 
@@ -472,6 +473,8 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       else
          Con::printf("%s", line.address());
    }
+   if (fileName)
+      stream.finish();
 }
 
 const char* Dictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
@@ -659,6 +662,12 @@ namespace Con
    bool addVariable(const char* name, S32 type, void* dataPtr)
    {
       gEvalState.globalVars.addVariable(name, type, dataPtr);
+      return true;
+   }
+
+   bool addSecretVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr)->secret = true;
       return true;
    }
 

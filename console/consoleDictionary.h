@@ -55,6 +55,8 @@ public:
       void* dataPtr = nullptr;
       /// A frame's slot entry that is not in its table yet (see slots).
       bool unlinked = false;
+      /// A secret (a password): export never prints or writes it.
+      bool secret = false;
       /// The object the text named when the interpreter last used it as an
       /// object name, with the name generation it holds for
       /// (ScriptEval::keptObjectValid); every change of the value drops it.
@@ -145,6 +147,7 @@ public:
          dataPtr = nullptr;
          nextEntry = nullptr;
          namedObject = nullptr;
+         secret = false;
       }
    };
 

@@ -126,9 +126,7 @@ namespace
       FileStream stream;
       if (!manager->openForWrite(stream, path, FileStream::Write))
          return false;
-      bool ok = stream.write(U32(bytes.size()), bytes.data());
-      stream.close();
-      return ok;
+      return stream.finish(stream.write(U32(bytes.size()), bytes.data()));
    }
 
    /// True when the compiled file may be used: there is no script, or the

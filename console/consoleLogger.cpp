@@ -78,7 +78,8 @@ bool ConsoleLogger::attach()
    char absolute[1024];
    Platform::absolutePath(mFilename, absolute, sizeof(absolute));
    U32 mode = mAppend ? FileStream::WriteAppend : FileStream::Write;
-   if (!manager || !manager->openForWrite(mStream, absolute, mode))
+   // A log is written in place: the lines before a crash are what it is for.
+   if (!manager || !manager->openForWrite(mStream, absolute, mode, true))
    {
       Con::errorf("ConsoleLogger failed to attach: cannot open %s for writing.", mFilename);
       return false;

@@ -263,12 +263,9 @@ bool SimObject::save(const char* fileName, bool onlySelected)
    readOldText(manager, fileName, target, oldText);   // a missing file reads as empty
    std::vector<std::string> lines = splitLines(oldText);
 
-   // Written beside the old file and renamed over it only when complete, so
-   // a failed write never loses the file.
-   std::string tempName = std::string(target) + ".tmp";
+   // The old file keeps its text until the whole new text is written.
    FileStream stream;
-   if (manager ? !manager->openForWrite(stream, tempName.c_str(), FileStream::Write)
-               : !stream.open(tempName.c_str(), FileStream::Write))
+   if (!ResourceManager::openSave(stream, target, FileStream::Write))
    {
       Con::errorf("SimObject::save - could not open %s for writing.", fileName);
       return false;
@@ -307,17 +304,10 @@ bool SimObject::save(const char* fileName, bool onlySelected)
    for (; line < lines.size(); ++line)
       stream.writeLine(lines[line].c_str());
 
-   bool ok = stream.flush() && stream.getStatus() == Stream::Ok;
-   stream.close();
    Con::setVariable("$DocRoot", "");
    Con::setVariable("$ModRoot", "");
-   if (manager)
-      ok = manager->commitWritten(tempName.c_str(), target, ok);
-   else if (ok)
-      ok = Platform::renamePath(tempName.c_str(), target);
-   if (!ok)
+   if (!stream.finish())
    {
-      Platform::removePath(tempName.c_str());
       Con::errorf("SimObject::save - could not write %s.", fileName);
       return false;
    }

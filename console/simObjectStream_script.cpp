@@ -1,6 +1,7 @@
 // simObjectStream_script.cpp -- script functions that save and load objects as binary streams in files.
 #include "console/simObject.h"
 
+#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/fileStream.h"
@@ -14,14 +15,13 @@ ConsoleFunction(saveObject, bool, 3, 3, "(object, fileName)")
    SimObject* object = Sim::findObject(argv[1]);
    if (!object || !ResourceManager::checkWrite("saveObject", argv[2]))
       return false;
-   ResourceManager* manager = ResourceManager::get();
    FileStream stream;
-   if (manager ? !manager->openForWrite(stream, argv[2], FileStream::Write) : !stream.open(argv[2], FileStream::Write))
+   if (!ResourceManager::openSave(stream, argv[2], FileStream::Write))
+   {
+      Con::errorf("saveObject - could not open '%s' for writing.", argv[2]);
       return false;
-   bool saved = Sim::saveObjectStream(object, &stream);
-   saved = stream.flush() && saved;
-   stream.close();
-   return saved;
+   }
+   return stream.finish(Sim::saveObjectStream(object, &stream));
 }
 
 ConsoleFunction(loadObject, S32, 2, 2, "(fileName)")

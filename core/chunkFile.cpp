@@ -235,11 +235,10 @@ bool ChunkFile::save(const char* path)
    }
    file.writeU32(FileMagic);
    file.writeU32(FileVersion);
-   const bool ok = mRoot && saveInner(file, mRoot);
-   file.close();
+   const bool ok = file.finish(mRoot && saveInner(file, mRoot));
    dataStream().rewind();
    dataStream().compact();
-   return ok && file.getStatus() != Stream::IOError;
+   return ok;
 }
 
 namespace

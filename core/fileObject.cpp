@@ -65,7 +65,10 @@ bool FileObject::openForWrite(const char* fileName, U32 mode)
    close();
    if (!path || !path[0] || !manager || !ResourceManager::checkWrite("FileObject::openForWrite", path))
       return false;
-   return manager->openForWrite(mStream, path, mode);
+   if (manager->openForWrite(mStream, path, mode))
+      return true;
+   Con::errorf("FileObject::openForWrite - could not open '%s' for writing.", path);
+   return false;
 }
 
 U32 FileObject::lineEnd() const

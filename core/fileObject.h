@@ -10,7 +10,9 @@
 /// Reading takes the file's copy in the preferences folder when the
 /// resource manager knows one, else the file itself; the whole file is read
 /// at once.  Writing always lands in the preferences folder, under the
-/// resource manager's write rule.
+/// resource manager's write rule, as a save that cannot be cut: the file
+/// keeps its old contents until close (or deletion) puts the lines in place,
+/// and only when every write succeeded; appending works on a copy.
 class FileObject : public SimObject
 {
    typedef SimObject Parent;

@@ -1,7 +1,26 @@
 // fileStream.cpp -- a buffered stream over a platform file.
 #include "core/fileStream.h"
 
+#include "console/console.h"
+#include "platform/platformPaths.h"
+#include "platform/platformString.h"
+#include "platform/platformTime.h"
+
+#include <atomic>
 #include <cstring>
+
+namespace
+{
+   /// Numbers the temporary files of saves, so that saves of one target never
+   /// draw the same name.
+   std::atomic<U32> gSaveNumber{0};
+
+   /// A file status that is no error.
+   bool isUsable(File::Status status)
+   {
+      return status == File::Ok || status == File::EOS;
+   }
+}
 
 FileStream::FileStream()
    : mCapabilities(0)
@@ -27,7 +46,7 @@ bool FileStream::takeFileStatus()
 {
    const File::Status status = mFile.getStatus();
    setStatus(Status(status));
-   return status == File::Ok || status == File::EOS;
+   return isUsable(status);
 }
 
 bool FileStream::open(const char* path, AccessMode mode)
@@ -42,7 +61,12 @@ bool FileStream::open(const char* path, AccessMode mode)
    takeFileStatus();
    if (getStatus() != Ok)
       return false;
+   takeMode(mode);
+   return true;
+}
 
+void FileStream::takeMode(AccessMode mode)
+{
    switch (mode)
    {
       case Read:        mCapabilities = StreamRead | StreamPosition; break;
@@ -53,20 +77,130 @@ bool FileStream::open(const char* path, AccessMode mode)
    }
    if (mode == WriteAppend)
       setPosition(getStreamSize());
+}
+
+bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback onPlaced)
+{
+   close();
+   clearBuffer();
+   mDirty = false;
+   mEOF = false;
+   if (!path || !*path || (mode != Write && mode != WriteAppend && mode != ReadWrite))
+   {
+      setStatus(IllegalCall);
+      return false;
+   }
+
+   char target[File::MaxPathLength + 1];
+   Platform::resolveOnDiskPath(path, target, sizeof(target));
+   // A name another save (or a crashed one) holds is drawn again.
+   std::string temp;
+   for (U32 attempt = 0; attempt < 16 && temp.empty(); attempt++)
+   {
+      char suffix[40];
+      Platform::sprintf(suffix, sizeof(suffix), ".%08x-%u.tmp", Platform::systemMilliseconds(), U32(++gSaveNumber));
+      temp = std::string(target) + suffix;
+      if (mFile.openPath(temp.c_str(), File::ReadWriteNew) != File::Ok)
+         temp.clear();
+   }
+   if (temp.empty())
+   {
+      takeFileStatus();
+      return false;
+   }
+   mTarget = target;
+   mTempPath = temp;
+   mWriteFailed = false;
+   mOnPlaced = onPlaced;
+   setStatus(Ok);
+
+   if (mode != Write && (!copyExisting(target) || !isUsable(mFile.seekTo(0))))
+   {
+      Platform::removePath(mTempPath.c_str());
+      closeFile();
+      setStatus(IOError);
+      return false;
+   }
+   takeMode(mode);
    return true;
+}
+
+bool FileStream::copyExisting(const char* path)
+{
+   File source;
+   if (source.openPath(path, File::Read) != File::Ok)
+      return !Platform::pathIsFile(path);   // a missing file reads as empty
+   // Nothing is buffered yet: the block buffer carries the copy.
+   for (;;)
+   {
+      U32 got = 0;
+      const File::Status status = source.readBytes(BufferSize, reinterpret_cast<char*>(mBuffer), &got);
+      if (!isUsable(status))
+         return false;
+      if (got > 0 && mFile.writeBytes(got, reinterpret_cast<const char*>(mBuffer)) != File::Ok)
+         return false;
+      if (status == File::EOS)
+         return true;
+   }
 }
 
 void FileStream::close()
 {
    if (getStatus() == Closed)
       return;
+   if (isReplacing())
+   {
+      finish(true);
+      return;
+   }
    flush();
+   closeFile();
+}
+
+void FileStream::closeFile()
+{
    mFile.closeHandle();
    mCapabilities = 0;
    setStatus(Closed);
    clearBuffer();
    mDirty = false;
    mEOF = false;
+   mTarget.clear();
+   mTempPath.clear();
+   mWriteFailed = false;
+   mOnPlaced = nullptr;
+}
+
+bool FileStream::finish(bool complete)
+{
+   if (getStatus() == Closed)
+      return false;
+   const bool written = flush() && !mWriteFailed;
+   bool ok = written && complete;
+   if (!isReplacing())
+   {
+      closeFile();
+      return ok;
+   }
+
+   // The bytes reach the disk before the name does: after a crash the
+   // target holds either its old contents or the whole new ones.
+   ok = ok && isUsable(mFile.takePermissionsOf(mTarget.c_str())) && isUsable(mFile.syncToDisk());
+   ok = mFile.closeHandle() == File::Closed && ok;
+   ok = ok && Platform::renamePath(mTempPath.c_str(), mTarget.c_str());
+   if (!ok)
+   {
+      Platform::removePath(mTempPath.c_str());
+      // A save its writer gave up on is the writer's to report.
+      if (complete || !written)
+         Con::errorf("FileStream - could not save '%s'; it keeps its old contents.", mTarget.c_str());
+   }
+   const std::string target = mTarget;
+   const PlacedCallback placed = ok ? mOnPlaced : nullptr;
+   closeFile();
+   if (placed)
+      placed(target.c_str());
+   return ok;
 }
 
 bool FileStream::flush()
@@ -77,9 +211,10 @@ bool FileStream::flush()
    if (mFile.tell() != mBufferStart)
    {
       const File::Status status = mFile.seekTo(mBufferStart, true);
-      if (status != File::Ok && status != File::EOS)
+      if (!isUsable(status))
       {
          setStatus(Status(status));
+         mWriteFailed = true;
          return false;
       }
    }
@@ -87,7 +222,10 @@ bool FileStream::flush()
    if (mFile.getStatus() == File::EOS)
       mEOF = true;
    if (!takeFileStatus())
+   {
+      mWriteFailed = true;
       return false;
+   }
    mDirty = false;
    return true;
 }
@@ -204,6 +342,14 @@ bool FileStream::read(U32 size, void* buffer)
 
 bool FileStream::write(U32 size, const void* buffer)
 {
+   const bool ok = writeBytes(size, static_cast<const U8*>(buffer));
+   if (!ok)
+      mWriteFailed = true;
+   return ok;
+}
+
+bool FileStream::writeBytes(U32 size, const U8* source)
+{
    if (!(mCapabilities & StreamWrite))
    {
       setStatus(IllegalCall);
@@ -214,7 +360,6 @@ bool FileStream::write(U32 size, const void* buffer)
    if (size == 0)
       return true;
 
-   const U8* source = static_cast<const U8*>(buffer);
    U32 remaining = size;
 
    if (isBuffered())

@@ -4,6 +4,8 @@
 #include "core/stream.h"
 #include "platform/platformFile.h"
 
+#include <string>
+
 /// A stream over a file, through one 8192-byte block buffer.
 ///
 /// The buffer mirrors part of one block of the file that starts at a
@@ -18,6 +20,13 @@
 /// the bytes that existed and status Ok; the next read finds nothing, returns
 /// true and turns the status EOS; the read after that returns false.  (The
 /// typed reads of Stream report a short value as a failure.)
+///
+/// Saves that cannot be cut (openReplacing): the bytes go to a new temporary
+/// file beside the target, "<target>.<8 hex digits>-<n>.tmp"; finishing the
+/// save flushes it to the disk and renames it over the target in one step,
+/// and only when every write succeeded.  Until then, and whenever a write
+/// fails (a full disk, an error), the target keeps its old contents; a
+/// process that dies mid-write leaves only the temporary file behind.
 class FileStream : public Stream
 {
 public:
@@ -42,7 +51,28 @@ public:
    /// Capabilities: Read: read+position; Write, WriteAppend: write+position;
    /// ReadWrite: all.  WriteAppend starts at the end of the file.
    virtual bool open(const char* path, AccessMode mode);
-   /// Flushes and closes; status Closed, no capabilities.  Nothing when Closed.
+   /// Opens a save of path that cannot be cut (see the class comment).
+   /// mode: Write starts empty; WriteAppend (at the end) and ReadWrite (at
+   /// the start) start from a copy of the target's bytes, a missing target
+   /// reading as empty.  The temporary file has the target's access rights,
+   /// or a new file's.  onPlaced (optional) is called with the target's
+   /// on-disk path once the save is in place.  False, with the target
+   /// untouched and no temporary file left, when the temporary file cannot
+   /// be made or the copy fails.
+   typedef void (*PlacedCallback)(const char* path);
+   bool openReplacing(const char* path, AccessMode mode, PlacedCallback onPlaced = nullptr);
+   /// True while a save of openReplacing is open.
+   bool isReplacing() const { return !mTempPath.empty(); }
+   /// Ends what is open.  A save of openReplacing is put in place when
+   /// complete is true and every write succeeded (flush, fsync, rename);
+   /// otherwise its temporary file is removed and the target stays as it
+   /// was, with a console error unless only the caller gave up (complete
+   /// false with every write done).
+   /// A plain file is flushed and closed.  True when every byte written
+   /// reached the file (and a save is in place); false when complete is false.
+   bool finish(bool complete = true);
+   /// finish(true) for a save; a plain file is flushed and closed.  Status
+   /// Closed, no capabilities.  Nothing when Closed.
    virtual void close();
    /// Writes buffered bytes to the file; true when nothing was pending.
    bool flush();
@@ -65,6 +95,15 @@ private:
    static U32 blockEnd(U32 position) { return position | BlockMask; }
 
    bool isBuffered() const { return mBufferStart != NotBuffered; }
+   /// Sets the capabilities of mode (opened Ok); WriteAppend moves to the end.
+   void takeMode(AccessMode mode);
+   /// Copies the bytes of the file at path (none when it is missing) into
+   /// the open temporary file; false when it exists but cannot be read or the copy fails.
+   bool copyExisting(const char* path);
+   /// Closes the handle and resets the stream's state to Closed.
+   void closeFile();
+   /// The body of write; write notes a failure of a save.
+   bool writeBytes(U32 size, const U8* source);
    void clearBuffer();
    /// Copies the file's status into the stream's; true unless it is an error.
    bool takeFileStatus();
@@ -81,4 +120,10 @@ private:
    U32  mBufferEnd;    ///< file position of the last valid buffered byte
    bool mDirty;        ///< the buffer holds bytes not yet written
    bool mEOF;          ///< a read or seek has met the end of the file
+
+   // A save of openReplacing (mTempPath empty for a plain file).
+   std::string    mTarget;        ///< the file the save replaces (on-disk spelling)
+   std::string    mTempPath;      ///< the temporary file written instead
+   bool           mWriteFailed = false;   ///< a write or flush of the save failed
+   PlacedCallback mOnPlaced = nullptr;
 };

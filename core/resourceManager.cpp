@@ -8,6 +8,7 @@
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "core/zip/zipArchive.h"
+#include "core/zip/zipTempStream.h"
 #include "core/zip/zipHeaders.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
@@ -265,6 +266,8 @@ void ResourceManager::create()
    if (gManager)
       return;
    gManager = new ResourceManager;
+   // Temporary entry files of runs that crashed.
+   Platform::removeStaleTempFiles();
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
    gManager->bindScriptVariables();
@@ -276,6 +279,8 @@ void ResourceManager::destroy()
       return;
    Platform::setSkipListSource(nullptr);
    gManager->unbindScriptVariables();
+   // Archives still open at shutdown leave no temporary entry files behind.
+   Zip::ZipTempStream::removeAllFiles();
    ResourceManager* manager = gManager;
    gManager = nullptr;
    delete manager;
@@ -549,7 +554,7 @@ void ResourceManager::closeStream(Stream* stream)
       delete stream;
 }
 
-bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32 mode)
+bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32 mode, bool inPlace)
 {
    if (!path || !std::strchr(path, '/') || !isWritablePath(path))
       return false;
@@ -559,47 +564,40 @@ bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32
    if (!onDiskNormalPath(path, real, sizeof(real)) || !ResourcePath::split(real, directory, file, sizeof(directory)))
       return false;
    Platform::makeDirectories(real);
+   if (!inPlace)
+      return fileStream.openReplacing(real, FileStream::AccessMode(mode), &ResourceManager::noteSavedFile);
    if (!fileStream.open(real, FileStream::AccessMode(mode)))
       return false;
-   enterWrittenFile(StringTable::insert(directory), StringTable::insert(file));
+   enterWrittenFile(real);
    return true;
 }
 
-void ResourceManager::enterWrittenFile(StringTableEntry folder, StringTableEntry name)
+bool ResourceManager::openSave(FileStream& fileStream, const char* path, U32 mode)
 {
-   ResourceObject* entry = createResource(folder, name);
+   if (ResourceManager* manager = get())
+      return manager->openForWrite(fileStream, path, mode);
+   return fileStream.openReplacing(path, FileStream::AccessMode(mode));
+}
+
+void ResourceManager::noteSavedFile(const char* path)
+{
+   if (ResourceManager* manager = get())
+      manager->enterWrittenFile(path);
+}
+
+void ResourceManager::enterWrittenFile(const char* path)
+{
+   char real[ResourcePath::MaxPath];
+   char directory[ResourcePath::MaxPath];
+   char file[ResourcePath::MaxPath];
+   if (!path || !onDiskNormalPath(path, real, sizeof(real)) || !ResourcePath::split(real, directory, file, sizeof(directory)))
+      return;
+   ResourceObject* entry = createResource(StringTable::insert(directory), StringTable::insert(file));
    mDictionary.pushBehind(entry, ResourceObject::File);
    entry->flags = ResourceObject::File;
    entry->fileOffset = 0;
    entry->fileSize = 0;
    entry->compressedSize = 0;
-}
-
-bool ResourceManager::commitWritten(const char* temporary, const char* path, bool complete)
-{
-   char realTemp[ResourcePath::MaxPath];
-   if (!temporary || !onDiskNormalPath(temporary, realTemp, sizeof(realTemp)))
-      return false;
-   char realTo[ResourcePath::MaxPath];
-   char directory[ResourcePath::MaxPath];
-   char file[ResourcePath::MaxPath];
-   bool placed = complete && path && std::strchr(path, '/') && isWritablePath(path) &&
-                 onDiskNormalPath(path, realTo, sizeof(realTo)) &&
-                 ResourcePath::split(realTo, directory, file, sizeof(directory)) &&
-                 Platform::renamePath(realTemp, realTo);
-   if (!placed)
-      Platform::removePath(realTemp);
-
-   StringTableEntry tempFolder, tempName;
-   if (splitPath(realTemp, tempFolder, tempName, false))
-   {
-      ResourceObject* entry = mDictionary.findWithout(tempFolder, tempName, ResourceObject::VolumeBlock);
-      if (entry && entry->isFile() && !entry->instance)
-         freeResource(entry);
-   }
-   if (placed)
-      enterWrittenFile(StringTable::insert(directory), StringTable::insert(file));
-   return placed;
 }
 
 //-----------------------------------------------------------------------------

@@ -265,18 +265,21 @@ public:
    /// Deletes a stream from openStream: filter layers from the outside in;
    /// the archive's own stream stays.
    void closeStream(Stream* stream);
-   /// Opens fileStream for writing at path (mode a FileStream::AccessMode),
-   /// creating the folders on the way, when the write rule allows it; the
-   /// file becomes a loose entry of the tree.  False otherwise.
-   bool openForWrite(FileStream& fileStream, const char* path, U32 mode);
-   /// Ends a write into a temporary file beside path (opened through
-   /// openForWrite and closed by now): when complete, the temporary file
-   /// replaces path in one step (rename) and its entry moves along;
-   /// otherwise, or when path breaks the write rule or the rename fails, the
-   /// temporary file and its entry are removed and path is left as it was.
-   /// True when path now holds the new file.  So a failed write never leaves
-   /// a half-written file under the real name.
-   bool commitWritten(const char* temporary, const char* path, bool complete);
+   /// Opens fileStream for a save of path (mode FileStream::Write,
+   /// WriteAppend or ReadWrite), creating the folders on the way, when the
+   /// write rule allows it.  The save cannot be cut (FileStream::openReplacing):
+   /// path keeps its old contents until the stream is closed after a
+   /// complete write, and from then on the file is a loose entry of the tree
+   /// under the name it was written with.  With inPlace the file itself is
+   /// opened and enters the tree at once: for logs, which must keep every
+   /// line written before a crash.  False, with nothing changed, otherwise.
+   bool openForWrite(FileStream& fileStream, const char* path, U32 mode, bool inPlace = false);
+   /// openForWrite through the global manager; without one (tools and tests
+   /// that run the console alone) a save of path with no write rule and no tree.
+   static bool openSave(FileStream& fileStream, const char* path, U32 mode);
+   /// FileStream::PlacedCallback of saves made outside openForWrite (zip
+   /// archives): the global manager, when there is one, learns the file.
+   static void noteSavedFile(const char* path);
 
    // -- The write rule ---------------------------------------------------------
 
@@ -341,8 +344,9 @@ public:
 
    // -- Script side (resourceManager_script.cpp) ----------------------------------
 
-   /// Binds $Pref::ResourceManager::excludedDirectories and $Pref::Zip::Verbose
-   /// to the settings they stand for; create() and destroy() call these.
+   /// Binds $Pref::ResourceManager::excludedDirectories, $Pref::Zip::Verbose
+   /// and $Pref::Zip::Password (a secret variable) to the settings they
+   /// stand for; create() and destroy() call these.
    void bindScriptVariables();
    void unbindScriptVariables();
 
@@ -386,8 +390,10 @@ private:
    void freeResource(ResourceObject* entry);
    /// Enters a loose file found by a walk and scans it when it is a .zip.
    void enterLooseFile(StringTableEntry folder, StringTableEntry name, U32 size, bool scanZips);
-   /// Makes (folder, name) the loose entry of a file just written (sizes 0 until read).
-   void enterWrittenFile(StringTableEntry folder, StringTableEntry name);
+   /// Makes the file at a path just written a loose entry (sizes 0 until
+   /// read); nothing for a path that has no normal form or does not split.
+   void enterWrittenFile(const char* path);
+
    bool scanZip(ResourceObject* zipFile);
    /// The first entry after `after` whose full path matches the pattern
    /// (any: one of the tab-separated patterns), see findMatch.

@@ -5,6 +5,7 @@
 #include "core/resourceManager.h"
 #include "core/vector.h"
 #include "core/zip/zipArchive.h"
+#include "core/zip/zipCryptStream.h"
 #include "platform/platformString.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@ void ResourceManager::bindScriptVariables()
 {
    Con::addVariable("Pref::ResourceManager::excludedDirectories", TypeCaseString, &mExcludedDirectories);
    Con::addVariable("Pref::Zip::Verbose", TypeBool, &Zip::ZipArchive::smVerbose);
+   Con::addSecretVariable("Pref::Zip::Password", TypeCaseString, Zip::passwordSetting());
 }
 
 void ResourceManager::unbindScriptVariables()

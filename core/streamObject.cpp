@@ -114,8 +114,14 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
    {
       if (!ResourceManager::checkWrite("FileStreamObject::open", expanded))
          return false;
+      // A save that closing puts in place (so a failed write keeps the old file).
+      if (!ResourceManager::openSave(mFileStream, expanded, access))
+      {
+         Con::errorf("FileStreamObject::open - could not open '%s' for writing.", expanded);
+         return false;
+      }
    }
-   if (!mFileStream.open(expanded, access))
+   else if (!mFileStream.open(expanded, access))
       return false;
    mStream = &mFileStream;
    return true;

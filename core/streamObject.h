@@ -47,7 +47,10 @@ protected:
 
 /// A StreamObject over a file of its own, opened by path and mode.  Reading
 /// may open any file; writing modes only open files the resource manager's
-/// write rule allows.  The file closes with the object.
+/// write rule allows, as saves that cannot be cut: the file keeps its old
+/// contents until close (or the object's deletion) puts the new ones in
+/// place, and only when every write succeeded ("readwrite" and
+/// "writeappend" work on a copy of the old bytes).  The file closes with the object.
 class FileStreamObject : public StreamObject
 {
    typedef StreamObject Parent;

@@ -72,7 +72,7 @@ GFont::~GFont()
       FileStream stream;
       ResourceManager* manager = ResourceManager::get();
       if (manager && manager->openForWrite(stream, mCacheFilePath, FileStream::Write))
-         write(stream);
+         stream.finish(write(stream));
    }
    clearGlyphs();
    delete[] mRemapTable;

@@ -185,7 +185,7 @@ ConsoleFunction(writeFontCache, void, 1, 1, "() Writes every loaded font cache t
          continue;
       }
       Con::errorf("      o Writing '%s' to disk...", path);
-      font->write(stream);
+      stream.finish(font->write(stream));
    }
 }
 
@@ -224,5 +224,5 @@ ConsoleFunction(duplicateCachedFont, void, 4, 4, "(oldFaceName, size, newFaceNam
       return;
    }
    Con::errorf("      o Writing duplicate font '%s' to disk...", path);
-   font->write(stream);
+   stream.finish(font->write(stream));
 }

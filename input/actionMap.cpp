@@ -605,9 +605,7 @@ void ActionMap::writeMap(const char* fileName, bool append)
       return;
    FileStream stream;
    FileStream::AccessMode mode = append ? FileStream::WriteAppend : FileStream::Write;
-   ResourceManager* manager = ResourceManager::get();
-   bool opened = manager ? manager->openForWrite(stream, path, mode) : stream.open(path, mode);
-   if (!opened)
+   if (!ResourceManager::openSave(stream, path, mode))
    {
       Con::errorf("Unable to open file '%s' for writing.", path);
       return;
@@ -627,7 +625,7 @@ void ActionMap::writeMap(const char* fileName, bool append)
          if (buildBindingLine(device, binding, true, line))
             text += line + "\n";
    stream.write(U32(text.size()), text.data());
-   stream.close();
+   stream.finish();
 }
 
 // ---- Dispatch ----------------------------------------------------------------------------------

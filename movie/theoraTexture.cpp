@@ -263,8 +263,7 @@ void TheoraTexture::destroyTexture()
    FileStream stream;
    ResourceManager* manager = ResourceManager::get();
    bool saved = manager && manager->openForWrite(stream, mSeekFile, FileStream::Write);
-   saved = saved && mSeekTable.save(stream);
-   stream.close();
+   saved = saved && stream.finish(mSeekTable.save(stream));
    if (!saved)
       Con::errorf("TheoraTexture::destroyTexture - failed to save seek data to file: %s", mSeekFile);
 }

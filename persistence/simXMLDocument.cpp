@@ -109,8 +109,7 @@ bool SimXMLDocument::saveFile(const char* fileName)
       return false;
    }
    mDocument->print(stream, 0);
-   stream.close();
-   return true;
+   return stream.finish();
 }
 
 bool SimXMLDocument::loadStream(Stream& stream)

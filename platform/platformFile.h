@@ -39,9 +39,12 @@ public:
    ///                             (the stream layer moves to the end)
    ///   ReadWriteNew read, write  created; fails when the name      FileRead|FileWrite
    ///                             exists in any form (a link too),
-   ///                             readable by the owner only
+   ///                             readable by the owner only, held
+   ///                             under an exclusive lock while open
    /// ReadWriteNew is for temporary files in shared folders: nobody can
-   /// slip a file or link in under the name between choosing and opening it.
+   /// slip a file or link in under the name between choosing and opening it,
+   /// and a sweep of stale temporary files (Platform::removeStaleTempFiles)
+   /// leaves a file alone while its lock is held.
    enum AccessMode : U32
    {
       Read         = 0,
@@ -81,6 +84,21 @@ public:
    U32 byteSize() const;
    /// Closed at once when already closed; otherwise closes the file.
    Status closeHandle();
+
+   /// Forces what was written onto the disk (fsync).  Only when Ok or EOS;
+   /// the status unchanged, or the error.
+   Status syncToDisk();
+   /// Gives the open file the access rights of the file at path, or the
+   /// usual rights of a new file (as the creation mask allows) when path
+   /// names no file.  Used before a file replaces another.  Only when Ok or
+   /// EOS; the status unchanged, or the error.
+   Status takePermissionsOf(const char* path);
+
+   /// Test switch, standing in for a full disk: once `bytes` more bytes
+   /// have been written through any File, every further write fails with
+   /// IOError after writing what still fitted.  NoWriteLimit turns it off.
+   static constexpr U64 NoWriteLimit = ~U64(0);
+   static void limitWritesForTests(U64 bytes);
 
 private:
    /// Maps errno: missing file or folder, too many open files, bad handle,

@@ -49,6 +49,12 @@ namespace Platform
    /// "<tempOrWorkingDirectory>/vqm.%08x.%02x.tmp" with the tick count and a
    /// random number 0..254; drawn again while a file of that name exists.
    StringTableEntry newTempFileName();
+   /// Removes the files of newTempFileName's form in tempOrWorkingDirectory
+   /// that an earlier run left behind: plain files of this user that no
+   /// process holds open under its lock (see File::ReadWriteNew) and that
+   /// are at least minimumAgeSeconds old, so that a file another instance
+   /// is just creating is never taken.  Returns how many were removed.
+   U32 removeStaleTempFiles(U32 minimumAgeSeconds = 60);
 
    // ---- Paths -------------------------------------------------------------
 

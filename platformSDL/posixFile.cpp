@@ -2,11 +2,60 @@
 #include "platform/platformFile.h"
 #include "platform/platformPaths.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+   /// Bytes that may still be written before writes fail (File::limitWritesForTests).
+   std::atomic<U64> gWritesLeft{File::NoWriteLimit};
+
+   /// How many of count bytes the write budget lets through; spends them.
+   U32 takeWriteBudget(U32 count)
+   {
+      U64 left = gWritesLeft.load();
+      while (left != File::NoWriteLimit)
+      {
+         const U64 granted = left < count ? left : count;
+         if (gWritesLeft.compare_exchange_weak(left, left - granted))
+            return U32(granted);
+      }
+      return count;
+   }
+
+   /// The process's file creation mask, read without changing it (setting
+   /// umask to read it would race with other threads creating files).
+   mode_t creationMask()
+   {
+      mode_t mask = 022;
+      if (FILE* status = std::fopen("/proc/self/status", "r"))
+      {
+         char line[256];
+         while (std::fgets(line, sizeof(line), status))
+         {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+            {
+               mask = mode_t(value);
+               break;
+            }
+         }
+         std::fclose(status);
+      }
+      return mask;
+   }
+}
+
+void File::limitWritesForTests(U64 bytes)
+{
+   gWritesLeft.store(bytes);
+}
 
 File::~File()
 {
@@ -85,6 +134,9 @@ File::Status File::openPath(const char* path, AccessMode mode)
       return mStatus = IOError;
    }
    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+   // Just created, so nobody else holds it: the lock is granted at once.
+   if (mode == ReadWriteNew)
+      ::flock(fd, LOCK_EX | LOCK_NB);
 
    mHandle = fd;
    mCapabilities = capabilities;
@@ -126,10 +178,11 @@ File::Status File::writeBytes(U32 count, const char* buffer, U32* bytesWritten)
    if ((mStatus != Ok && mStatus != EOS) || count == 0)
       return mStatus;
 
+   const U32 allowed = takeWriteBudget(count);
    U32 total = 0;
-   while (total < count)
+   while (total < allowed)
    {
-      const ssize_t put = ::write(mHandle, buffer + total, count - total);
+      const ssize_t put = ::write(mHandle, buffer + total, allowed - total);
       if (put < 0)
       {
          if (errno == EINTR)
@@ -142,6 +195,11 @@ File::Status File::writeBytes(U32 count, const char* buffer, U32* bytesWritten)
    }
    if (bytesWritten)
       *bytesWritten = total;
+   if (allowed < count)
+   {
+      errno = ENOSPC;
+      return statusFromLastError();
+   }
    return mStatus = Ok;
 }
 
@@ -177,6 +235,35 @@ U32 File::byteSize() const
    if (::fstat(mHandle, &info) != 0)
       return 0;
    return U32(U64(info.st_size));
+}
+
+File::Status File::syncToDisk()
+{
+   if (mStatus != Ok && mStatus != EOS)
+      return mStatus;
+   int result;
+   do
+      result = ::fsync(mHandle);
+   while (result != 0 && errno == EINTR);
+   return result == 0 ? mStatus : statusFromLastError();
+}
+
+File::Status File::takePermissionsOf(const char* path)
+{
+   if (mStatus != Ok && mStatus != EOS)
+      return mStatus;
+   struct stat info;
+   bool existing = false;
+   if (path && std::strlen(path) <= MaxPathLength)
+   {
+      char real[MaxPathLength + 1];
+      Platform::resolveOnDiskPath(path, real, sizeof(real));
+      existing = ::stat(real, &info) == 0 && S_ISREG(info.st_mode);
+   }
+   mode_t rights = existing ? (info.st_mode & 07777) : 0666;
+   if (!existing)
+      rights &= ~creationMask();
+   return ::fchmod(mHandle, rights) == 0 ? mStatus : statusFromLastError();
 }
 
 File::Status File::closeHandle()

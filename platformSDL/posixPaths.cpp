@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -470,6 +472,38 @@ bool removePath(const char* path)
    if (pathIsFile(real.c_str()))
       return ::unlink(real.c_str()) == 0;
    return ::rmdir(real.c_str()) == 0;
+}
+
+U32 removeStaleTempFiles(U32 minimumAgeSeconds)
+{
+   const std::string folder = tempOrWorkingDirectory();
+   DIR* directory = ::opendir(folder.c_str());
+   if (!directory)
+      return 0;
+   const time_t now = ::time(nullptr);
+   U32 removed = 0;
+   while (const dirent* item = ::readdir(directory))
+   {
+      // "vqm.%08x.%02x.tmp": 8 and 2 hexadecimal digits.
+      const char* name = item->d_name;
+      if (std::strlen(name) != 19 || std::strncmp(name, "vqm.", 4) != 0 || name[12] != '.' ||
+          std::strcmp(name + 15, ".tmp") != 0 || std::strspn(name + 4, "0123456789abcdef") != 8 ||
+          std::strspn(name + 13, "0123456789abcdef") != 2)
+         continue;
+      const std::string path = joinPath(folder, name);
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      if (fd < 0)
+         continue;
+      struct stat info;
+      // A file whose lock is free was left by a run that has ended.
+      if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
+          now - info.st_mtime >= time_t(minimumAgeSeconds) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+          ::unlink(path.c_str()) == 0)
+         removed++;
+      ::close(fd);
+   }
+   ::closedir(directory);
+   return removed;
 }
 
 //-----------------------------------------------------------------------------

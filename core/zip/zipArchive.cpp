@@ -115,8 +115,13 @@ bool ZipArchive::openArchive(const char* filename, AccessMode mode)
    if (mode < Read || mode > ReadWrite || !filename)
       return false;
 
+   // Written archives are saves that cannot be cut: the file keeps its old
+   // contents until closeArchive has written the whole new archive.
    mFileStream = new FileStream;
-   if (!mFileStream->open(filename, FileStream::AccessMode(mode)))
+   const bool opened = mode == Write
+                          ? mFileStream->openReplacing(filename, FileStream::Write, &ResourceManager::noteSavedFile)
+                          : mFileStream->open(filename, FileStream::AccessMode(mode));
+   if (!opened)
    {
       delete mFileStream;
       mFileStream = nullptr;
@@ -126,6 +131,7 @@ bool ZipArchive::openArchive(const char* filename, AccessMode mode)
    if (!openArchive(mFileStream, mode))
    {
       // Nothing was read or written: drop everything without writing.
+      mFileStream->finish(false);
       mMode = Read;
       closeArchive();
       return false;
@@ -725,22 +731,19 @@ bool ZipArchive::flushArchive()
    if (mMode == ReadWrite && !mFilename)
       return false;
 
-   // ReadWrite: the new archive is made beside the old one, which stays
-   // untouched until the new one is complete.
-   char newName[1024];
-   FileStream* newFile = nullptr;
+   // ReadWrite: the new archive is a save of its own, made from an empty
+   // file beside the old one, which stays untouched until the new one is
+   // complete.
+   FileStream newFile;
    Stream* output = mStream;
    if (mMode == ReadWrite)
    {
-      Platform::sprintf(newName, sizeof(newName), "%s.new", mFilename);
-      newFile = new FileStream;
-      if (std::strlen(mFilename) + 4 >= sizeof(newName) || !newFile->open(newName, FileStream::ReadWrite))
+      if (!newFile.openReplacing(mFilename, FileStream::Write, &ResourceManager::noteSavedFile))
       {
-         delete newFile;
-         printError("ZipArchive::flushArchive - %s: could not create %s.", getFilename(), newName);
+         printError("ZipArchive::flushArchive - %s: could not create the new archive.", getFilename());
          return false;
       }
-      output = newFile;
+      output = &newFile;
    }
 
    bool ok = true;
@@ -791,26 +794,16 @@ bool ZipArchive::flushArchive()
    }
 
    if (mMode == Write)
-   {
-      if (mFileStream)
-         ok = mFileStream->flush() && ok;
-      return ok;
-   }
+      return mFileStream ? mFileStream->finish(ok) : ok;
 
-   ok = newFile->flush() && ok;
-   delete newFile;
-   if (ok)
-   {
-      if (mFileStream)
-         mFileStream->close();
-      // rename replaces the old archive in one step: there is never a moment
-      // without a complete archive under its name.
-      ok = Platform::renamePath(newName, mFilename);
-      if (!ok)
-         printError("ZipArchive::flushArchive - %s: could not replace the archive with %s.", getFilename(), newName);
-   }
+   // The kept entries are copied: the old archive is no longer read.
+   if (mFileStream)
+      mFileStream->close();
+   // The rename replaces the old archive in one step: there is never a
+   // moment without a complete archive under its name.
+   ok = newFile.finish(ok);
    if (!ok)
-      Platform::removePath(newName);
+      printError("ZipArchive::flushArchive - %s: could not replace the archive.", getFilename());
    return ok;
 }
 

@@ -24,10 +24,11 @@ namespace Zip
    ///
    /// Writing (modes Write and ReadWrite): an entry opened for writing is
    /// deflated into a temporary file; closing its stream stores it in the
-   /// archive's list.  Nothing reaches the archive file until closeArchive:
-   /// in Write mode the archive's own file is written; in ReadWrite mode a
-   /// new archive "<name>.new" is written beside it (kept entries copied
-   /// without recompression) and replaces the original only once complete.
+   /// archive's list.  Nothing reaches the archive file until closeArchive,
+   /// and an archive opened by name is written as a save that cannot be cut
+   /// (FileStream::openReplacing): a new file beside it, started empty, that
+   /// replaces the original only once complete.  In ReadWrite mode the kept
+   /// entries are copied into it without recompression.
    /// Encrypted entries are encrypted while they are copied into the archive,
    /// when their CRC is known, so that the header's check byte is the top
    /// byte of the CRC as other zip tools expect.

@@ -3,6 +3,7 @@
 
 #include "core/crc.h"
 #include "core/frameAllocator.h"
+#include "core/stringTable.h"
 #include "core/zip/zipHeaders.h"
 #include "math/random.h"
 #include "platform/platformString.h"
@@ -13,7 +14,7 @@ namespace Zip
 {
    namespace
    {
-      char gPassword[256] = "";
+      StringTableEntry gPassword = nullptr;
 
       /// One CRC-32 step over a single byte, as the key schedule uses it.
       inline U32 crcStep(U32 crc, U8 byte)
@@ -24,18 +25,22 @@ namespace Zip
 
    void setPassword(const char* password)
    {
-      Platform::strncpy(gPassword, password ? password : "", sizeof(gPassword) - 1);
-      gPassword[sizeof(gPassword) - 1] = 0;
+      gPassword = password && *password ? StringTable::insert(password, true) : nullptr;
    }
 
    const char* getPassword()
    {
-      return gPassword;
+      return gPassword ? gPassword : "";
    }
 
    bool hasPassword()
    {
-      return gPassword[0] != 0;
+      return gPassword && *gPassword;
+   }
+
+   StringTableEntry* passwordSetting()
+   {
+      return &gPassword;
    }
 
    void ZipCryptKeys::initKeys(const char* password)

@@ -6,12 +6,17 @@
 namespace Zip
 {
    /// The one password of every encrypted entry, read and write.  A setting of
-   /// the zip module: empty by default, so encrypted entries are refused until
-   /// the game configures it.  The text is copied (at most 255 characters).
+   /// the zip module, which scripts set through $Pref::Zip::Password before
+   /// opening an archive: empty by default, so encrypted entries are refused
+   /// until the game configures it.  Letter case counts; the encryption uses
+   /// at most 255 characters.  Never printed, and left out of export.
    void setPassword(const char* password);
    /// The current password; "" when none is set.
    const char* getPassword();
    bool hasPassword();
+   /// The setting's storage (an interned text, null for none), which the
+   /// resource manager binds to $Pref::Zip::Password as a secret variable.
+   StringTableEntry* passwordSetting();
 
    /// The three keys of the traditional encryption.  Start at 0x12345678,
    /// 0x23456789, 0x34567890, are updated with each password byte, then with

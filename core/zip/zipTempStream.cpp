@@ -1,14 +1,42 @@
 // zipTempStream.cpp -- temporary files of written zip entries.
 #include "core/zip/zipTempStream.h"
 
+#include "core/vector.h"
 #include "platform/platformPaths.h"
 
 namespace Zip
 {
 
+namespace
+{
+   /// Every ZipTempStream alive.
+   Vector<ZipTempStream*>& liveStreams()
+   {
+      static Vector<ZipTempStream*> streams;
+      return streams;
+   }
+}
+
+ZipTempStream::ZipTempStream(CentralDir* record)
+   : mRecord(record)
+{
+   liveStreams().pushBack(this);
+}
+
 ZipTempStream::~ZipTempStream()
 {
    close();
+   liveStreams().remove(this);
+}
+
+void ZipTempStream::removeAllFiles()
+{
+   for (ZipTempStream* stream : liveStreams())
+      if (stream->mPath)
+      {
+         Platform::removePath(stream->mPath);
+         stream->mPath = nullptr;
+      }
 }
 
 bool ZipTempStream::openTemp()

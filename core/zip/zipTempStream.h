@@ -10,13 +10,19 @@ namespace Zip
    /// A read-write temporary file (Platform::newTempFileName) holding the
    /// compressed data of one entry written into an archive.  It belongs to
    /// the archive, which keeps it until the archive is written or closed;
-   /// closing removes the file.
+   /// closing removes the file.  The file stays locked while open, so that
+   /// a start-up sweep (Platform::removeStaleTempFiles) takes only files of
+   /// runs that have ended.  Main thread only.
    class ZipTempStream : public FileStream
    {
    public:
-      explicit ZipTempStream(CentralDir* record) : mRecord(record) {}
+      explicit ZipTempStream(CentralDir* record);
       /// Closes and removes the file.
       ~ZipTempStream() override;
+
+      /// Removes the files of every temporary stream still alive (archives
+      /// left open at shutdown); the streams stay usable while open.
+      static void removeAllFiles();
 
       /// Opens a new temporary file; false when none could be made.
       bool openTemp();

@@ -1,12 +1,14 @@
-// fileStreamTest.cpp -- FileStream: end-of-file sequence, block buffer, seeks, append, errors.
+// fileStreamTest.cpp -- FileStream: end-of-file sequence, block buffer, seeks, append, errors, saves that cannot be cut.
 #include "core/fileStream.h"
 #include "platform/platformTestSupport.h"
+#include "support/diskFull.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -323,4 +325,118 @@ TEST_F(FileStreamTest, RandomSessionMatchesAMemoryModel)
    }
    stream.close();
    EXPECT_EQ(model, contentsOf("r.bin"));
+}
+
+// ---- Saves that cannot be cut ------------------------------------------------------------
+
+namespace
+{
+   /// The files of the folder other than name (temporary files of saves).
+   std::vector<std::string> othersThan(const std::string& folder, const std::string& name)
+   {
+      std::vector<std::string> others;
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+         if (entry.path().filename() != name)
+            others.push_back(entry.path().filename().string());
+      return others;
+   }
+}
+
+TEST_F(FileStreamTest, SavesReachTheFileOnlyWhenFinished)
+{
+   struct Case
+   {
+      FileStream::AccessMode mode;
+      bool existing;          ///< "old bytes|" is there before
+      const char* finished;   ///< the file after writing "new" and finishing
+   };
+   const Case cases[] = {
+      {FileStream::Write, true, "new"},
+      {FileStream::WriteAppend, true, "old bytes|new"},
+      {FileStream::ReadWrite, true, "new bytes|"},
+      {FileStream::WriteAppend, false, "new"},
+      {FileStream::ReadWrite, false, "new"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.existing ? " over a file" : " new"));
+      fs::remove(path("save.txt"));
+      if (c.existing)
+         makeFile("save.txt", "old bytes|");
+
+      FileStream stream;
+      // An existing file is found whatever the case; a new one takes the name as given.
+      ASSERT_TRUE(stream.openReplacing(path(c.existing ? "SAVE.TXT" : "save.txt").c_str(), c.mode));
+      EXPECT_TRUE(stream.isReplacing());
+      ASSERT_TRUE(stream.write(3, "new"));
+      ASSERT_TRUE(stream.flush());
+      if (c.mode == FileStream::ReadWrite)
+      {
+         char back[32] = {};
+         ASSERT_TRUE(stream.setPosition(0));
+         ASSERT_TRUE(stream.read(stream.getStreamSize(), back));
+         EXPECT_STREQ(back, c.finished);
+      }
+      // Mid-save, as a crash would find it: the file is as it was and the
+      // bytes wait beside it.
+      EXPECT_EQ(fs::exists(path("save.txt")), c.existing);
+      if (c.existing)
+         EXPECT_EQ(contentsOf("save.txt"), "old bytes|");
+      EXPECT_EQ(othersThan(temp.path(), "save.txt").size(), 1u);
+
+      EXPECT_TRUE(stream.finish());
+      EXPECT_EQ(stream.getStatus(), Stream::Closed);
+      EXPECT_EQ(contentsOf("save.txt"), c.finished);
+      EXPECT_TRUE(othersThan(temp.path(), "save.txt").empty());
+   }
+}
+
+TEST_F(FileStreamTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
+{
+   const std::string target = path("save.txt");
+   makeFile("save.txt", "old");
+   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+   const std::string big = pattern(50000);
+   {
+      // The disk fills part way through.
+      FileStream stream;
+      ASSERT_TRUE(stream.openReplacing(target.c_str(), FileStream::Write));
+      DiskFullAfter full(20000);
+      stream.write(U32(big.size() / 2), big.data());
+      stream.write(U32(big.size() / 2), big.data() + big.size() / 2);
+      EXPECT_FALSE(stream.finish());
+   }
+   {
+      // The writer gives up on its own.
+      FileStream stream;
+      ASSERT_TRUE(stream.openReplacing(target.c_str(), FileStream::WriteAppend));
+      ASSERT_TRUE(stream.write(U32(big.size()), big.data()));
+      EXPECT_FALSE(stream.finish(false));
+   }
+   EXPECT_EQ(contentsOf("save.txt"), "old");
+   EXPECT_TRUE(othersThan(temp.path(), "save.txt").empty());
+
+   // No temporary file can be made, or the mode writes nothing: refused.
+   FileStream refused;
+   EXPECT_FALSE(refused.openReplacing(path("missing/save.txt").c_str(), FileStream::Write));
+   EXPECT_FALSE(refused.openReplacing(target.c_str(), FileStream::Read));
+   EXPECT_FALSE(refused.isReplacing());
+
+   // Closing (here by the destructor) completes a save; the file keeps its
+   // access rights, and a new file gets the usual ones.
+   {
+      FileStream stream;
+      ASSERT_TRUE(stream.openReplacing(target.c_str(), FileStream::Write));
+      ASSERT_TRUE(stream.write(5, "whole"));
+   }
+   EXPECT_EQ(contentsOf("save.txt"), "whole");
+   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+   const mode_t oldMask = ::umask(027);
+   {
+      FileStream stream;
+      ASSERT_TRUE(stream.openReplacing(path("fresh.txt").c_str(), FileStream::Write));
+   }
+   ::umask(oldMask);
+   EXPECT_EQ(fs::status(path("fresh.txt")).permissions(),
+             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "core/resourceManager.h"
 #include "core/stream.h"
+#include "support/diskFull.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,17 @@ namespace resourceTest
       fs::create_directories(fs::path(path).parent_path());
       std::ofstream out(path, std::ios::binary);
       out << bytes;
+   }
+
+   /// The names of the ".tmp" files below folder (saves left half-done).
+   inline std::vector<std::string> tempFilesBelow(const std::string& folder)
+   {
+      std::vector<std::string> names;
+      std::error_code ignored;
+      for (fs::recursive_directory_iterator it(folder, ignored), end; it != end; it.increment(ignored))
+         if (it->path().extension() == ".tmp")
+            names.push_back(it->path().string());
+      return names;
    }
 
    inline std::string readFile(const std::string& path)

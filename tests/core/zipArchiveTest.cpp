@@ -478,16 +478,29 @@ TEST(ZipArchiveWrite, FailedRewriteKeepsTheOriginal)
    const std::string& path = fixture.archive;
    const std::string original = readFile(path);
 
-   // The new archive cannot be made.
-   fs::create_directory(path + ".new");
+   // The disk fills while the new archive is written.
    {
       Zip::ZipArchive archive;
       ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::ReadWrite));
       ASSERT_TRUE(writeEntry(archive, "new.txt", "x"));
+      DiskFullAfter full(1000);
       EXPECT_FALSE(archive.closeArchive());
    }
    EXPECT_EQ(original, readFile(path));
-   fs::remove(path + ".new");
+   EXPECT_EQ(tempFilesBelow(fixture.folder.path()), std::vector<std::string>());
+
+   // Write mode replaces the whole archive, yet opening it cuts nothing and
+   // a failed write leaves the old archive whole.
+   {
+      Zip::ZipArchive archive;
+      ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::Write));
+      EXPECT_EQ(original, readFile(path));
+      ASSERT_TRUE(writeEntry(archive, "new.txt", sampleText(100, "new")));
+      DiskFullAfter full(100);
+      EXPECT_FALSE(archive.closeArchive());
+   }
+   EXPECT_EQ(original, readFile(path));
+   EXPECT_EQ(tempFilesBelow(fixture.folder.path()), std::vector<std::string>());
 
    // A kept entry cannot be copied: nothing is replaced, nothing is left over.
    std::string damaged = original;
@@ -501,7 +514,7 @@ TEST(ZipArchiveWrite, FailedRewriteKeepsTheOriginal)
       EXPECT_FALSE(archive.closeArchive());
    }
    EXPECT_EQ(damaged, readFile(path));
-   EXPECT_FALSE(fs::exists(path + ".new"));
+   EXPECT_EQ(tempFilesBelow(fixture.folder.path()), std::vector<std::string>());
 
    // A file that is not an archive is not opened for rewriting (it would be
    // replaced by an empty archive).
@@ -522,6 +535,25 @@ TEST(ZipArchiveWrite, FailedRewriteKeepsTheOriginal)
       EXPECT_TRUE(archive.closeArchive());
    }
    EXPECT_EQ("only", output("unzip -p " + quoted(fresh) + " only.txt"));
+}
+
+TEST(ZipArchiveWrite, RewriteIsNotMixedWithANewFileLeftByACrash)
+{
+   ZipSettings settings;
+   InfoZipFixture fixture;
+   const std::string& path = fixture.archive;
+   // A larger archive under the name an older rewrite used for its work file.
+   ASSERT_EQ(0, python("import zipfile, os\n"
+                       "with zipfile.ZipFile('" + path + ".new', 'w') as z:\n"
+                       "  z.writestr('stale.txt', os.urandom(100000))\n"));
+   {
+      Zip::ZipArchive archive;
+      ASSERT_TRUE(archive.openArchive(path.c_str(), Zip::ZipArchive::ReadWrite));
+      ASSERT_TRUE(writeEntry(archive, "new.txt", "fresh"));
+      EXPECT_TRUE(archive.closeArchive());
+   }
+   EXPECT_EQ(output("unzip -Z1 " + quoted(path)), "readme.txt\nsub/empty.txt\nsub/data.bin\nnew.txt\n");
+   EXPECT_EQ(0, run("unzip -tq " + quoted(path)));
 }
 
 TEST(ZipArchiveWrite, ExtractAndAddGoThroughTheResourceManager)

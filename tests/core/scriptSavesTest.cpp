@@ -1,0 +1,182 @@
+// scriptSavesTest.cpp -- every way scripts save files: a failed write keeps the old file, and a written file is found in the same run.
+#include "core/resourceTestSupport.h"
+#include "support/gameFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+   /// Runs script text as the file game/test.cs (so "~/" is "game/").
+   std::string run(const std::string& script)
+   {
+      return Con::evaluate(script.c_str(), false, "game/test.cs");
+   }
+
+   /// One way of saving: the script and the file it writes (below the game
+   /// folder, or below the preferences folder when inPrefs).
+   struct Writer
+   {
+      const char* name;
+      const char* script;
+      const char* file;
+      bool inPrefs;
+   };
+
+   const Writer Writers[] = {
+      {"export", "export(\"$saveTest::*\", \"~/prefs.cs\");", "game/prefs.cs", true},
+      {"export appending", "export(\"$saveTest::*\", \"~/prefs.cs\", true);", "game/prefs.cs", true},
+      {"FileObject", "%f = new FileObject(); %f.openForWrite(\"~/notes.txt\"); %f.writeLine($saveTest::text); %f.close(); %f.delete();",
+       "game/notes.txt", true},
+      {"FileObject appending", "%f = new FileObject(); %f.openForAppend(\"~/notes.txt\"); %f.writeLine($saveTest::text); %f.delete();",
+       "game/notes.txt", true},
+      {"FileStreamObject", "%s = new FileStreamObject(); %s.open(\"~/data.txt\", \"write\"); %s.writeLine($saveTest::text); %s.close(); %s.delete();",
+       "game/data.txt", false},
+      {"FileStreamObject readwrite", "%s = new FileStreamObject(); %s.open(\"~/data.txt\", \"readwrite\"); %s.setPosition(4); %s.writeLine($saveTest::text); %s.delete();",
+       "game/data.txt", false},
+      {"SimXMLDocument", "%x = new SimXMLDocument(); %x.addNewElement(\"saved\"); %x.addText($saveTest::text); %x.saveFile(\"~/doc.xml\"); %x.delete();",
+       "game/doc.xml", true},
+      {"ActionMap", "%m = new ActionMap(); %m.bind(keyboard, \"a\", saveTestCommand); %m.save(\"~/binds.cs\"); %m.delete();",
+       "game/binds.cs", false},
+      {"saveObject", "%o = new ScriptObject() { text = $saveTest::text; }; saveObject(%o, \"game/object.bin\"); %o.delete();",
+       "game/object.bin", false},
+      {"SimObject save", "%o = new ScriptObject() { text = $saveTest::text; }; %o.save(\"~/level.cs\"); %o.delete();",
+       "game/level.cs", true},
+      {"saveChunkFile", "%c = new TextChunk() { textData = $saveTest::text; }; saveChunkFile(%c, \"game/tree.chk\"); %c.delete();",
+       "game/tree.chk", false},
+      {"ZipObject", "%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %s = %z.openFileForWrite(\"a.txt\");"
+                    "%s.writeLine($saveTest::text); %z.closeFile(%s); %z.delete();",
+       "game/pack.zip", false},
+   };
+
+   /// True when a printed line names the file.
+   bool mentioned(const std::string& file)
+   {
+      for (const std::string& line : GameFolder::lines())
+         if (line.find(file) != std::string::npos)
+            return true;
+      return false;
+   }
+
+   std::string targetOf(const GameFolder& game, const Writer& writer)
+   {
+      return (writer.inPrefs ? game.prefsFolder() : game.root()) + "/" + writer.file;
+   }
+}
+
+TEST(ScriptSaves, AFullDiskKeepsTheOldFileWithAMessage)
+{
+   GameFolder game;
+   const std::string old = "the old contents\n";
+   for (const Writer& writer : Writers)
+   {
+      SCOPED_TRACE(writer.name);
+      const std::string target = targetOf(game, writer);
+      game.writeAbsolute(target, old);
+      run("$saveTest::text = \"" + std::string(300, 'x') + "\";");
+      game.clear();
+      {
+         DiskFullAfter full(16);
+         run(writer.script);
+      }
+      EXPECT_EQ(GameFolder::readAbsolute(target), old);
+      EXPECT_TRUE(mentioned(writer.file)) << "no message names " << writer.file;
+      EXPECT_EQ(resourceTest::tempFilesBelow(game.root()), std::vector<std::string>());
+
+      // With room on the disk the same script does replace the file.
+      run(writer.script);
+      EXPECT_NE(GameFolder::readAbsolute(target), old);
+      EXPECT_EQ(resourceTest::tempFilesBelow(game.root()), std::vector<std::string>());
+   }
+}
+
+TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)
+{
+   GameFolder game;
+   // Preferences: exported, then found, run and read back under the name they were written with.
+   EXPECT_EQ(run("$pref::SaveTest::volume = 7; export(\"$pref::SaveTest::*\", \"~/Prefs.cs\");"
+                 "$pref::SaveTest::volume = 0; %found = isFile(\"~/Prefs.cs\"); %ran = exec(\"~/Prefs.cs\");"
+                 "%f = new FileObject(); %read = %f.openForRead(\"~/Prefs.cs\"); %line = %f.readLine(); %f.delete();"
+                 "return %found SPC %ran SPC $pref::SaveTest::volume SPC %read SPC %line;"),
+             "1 1 7 1 $pref::SaveTest::volume = 7;");
+
+   // The game folder: a script written through a stream object, and an archive.
+   EXPECT_EQ(run("%s = new FileStreamObject(); %s.open(\"~/made.cs\", \"write\"); %s.writeLine(\"$saveTest::made = 42;\");"
+                 "%before = isFile(\"~/made.cs\"); %s.delete(); return %before SPC isFile(\"~/made.cs\") SPC exec(\"~/made.cs\") SPC $saveTest::made;"),
+             "0 1 1 42");
+   EXPECT_EQ(run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
+}
+
+TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
+{
+   namespace fs = std::filesystem;
+   resourceTest::TempFolder temp;
+   const char* oldTemp = std::getenv("TMPDIR");
+   const std::string keptTemp = oldTemp ? oldTemp : "";
+   ::setenv("TMPDIR", temp.path().c_str(), 1);
+
+   // Left by earlier runs: a crashed run's file, one another instance is just
+   // making, one another instance holds open, and a file that only looks alike.
+   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+   resourceTest::writeFile(temp / "vqm.0000abcd.01.tmp", "crashed");
+   fs::last_write_time(temp / "vqm.0000abcd.01.tmp", old);
+   resourceTest::writeFile(temp / "vqm.0000abce.02.tmp", "being made");
+   File held;
+   ASSERT_EQ(held.openPath((temp / "vqm.0000abcf.03.tmp").c_str(), File::ReadWriteNew), File::Ok);
+   fs::last_write_time(temp / "vqm.0000abcf.03.tmp", old);
+   resourceTest::writeFile(temp / "vqm.notours.tmp", "someone else's");
+   fs::last_write_time(temp / "vqm.notours.tmp", old);
+   {
+      GameFolder game;   // the start of a run
+      EXPECT_FALSE(fs::exists(temp / "vqm.0000abcd.01.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.0000abce.02.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.0000abcf.03.tmp"));
+      EXPECT_TRUE(fs::exists(temp / "vqm.notours.tmp"));
+
+      // An archive left open with an entry half written when the run ends.
+      game.write("game/readme.txt", "");
+      run("$saveTest::zip = new ZipObject(); $saveTest::zip.openArchive(\"~/open.zip\", \"write\");"
+          "$saveTest::zip.openFileForWrite(\"entry.txt\").writeLine(\"unfinished\");");
+      const auto tempFiles = [&temp] {
+         size_t count = 0;
+         for (const fs::directory_entry& entry : fs::directory_iterator(temp.path()))
+            count += entry.path().filename().string().rfind("vqm.", 0) == 0;
+         return count;
+      };
+      EXPECT_EQ(tempFiles(), 4u);
+      ResourceManager::destroy();
+      EXPECT_EQ(tempFiles(), 3u);
+      run("$saveTest::zip.delete();");
+   }
+   if (oldTemp)
+      ::setenv("TMPDIR", keptTemp.c_str(), 1);
+   else
+      ::unsetenv("TMPDIR");
+}
+
+TEST(ZipPassword, AGameSetsItAsAPreferenceThatIsNeverExported)
+{
+   GameFolder game;
+   game.write("game/plain.txt", "the secret text\n");
+   ASSERT_EQ(resourceTest::run("cd " + resourceTest::quoted(game.path("game")) + " && zip -q -P Hunter2 locked.zip plain.txt"), 0);
+   game.rescan();
+   const std::string read = "%z = new ZipObject(); %z.openArchive(\"~/locked.zip\"); %s = %z.openFileForRead(\"plain.txt\");"
+                            "%line = isObject(%s) ? %s.readLine() : \"<refused>\"; %z.delete(); return %line;";
+   EXPECT_EQ(run(read), "<refused>");
+
+   // Letter case counts, both for reading other tools' archives and for writing.
+   run("$Pref::Zip::Password = \"Hunter2\";");
+   EXPECT_EQ(run(read), "the secret text");
+   run("%z = new ZipObject(); %z.openArchive(\"~/sealed.zip\", \"write\"); %s = %z.openFileForWrite(\"note.txt\", true);"
+       "%s.writeLine(\"sealed\"); %z.closeFile(%s); %z.delete();");
+   EXPECT_EQ(resourceTest::output("unzip -p -P Hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), "sealed\r\n");
+   EXPECT_NE(resourceTest::run("unzip -p -P hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), 0);
+
+   // Exporting the preferences neither prints nor writes it.
+   game.clear();
+   run("export(\"$Pref::*\"); export(\"$Pref::*\", \"~/prefs.cs\");");
+   for (const std::string& line : GameFolder::lines())
+      EXPECT_EQ(line.find("Hunter2"), std::string::npos) << line;
+   EXPECT_EQ(GameFolder::readAbsolute(game.prefsFolder() + "/game/prefs.cs").find("Hunter2"), std::string::npos);
+   run("$Pref::Zip::Password = \"\";");
+   EXPECT_EQ(run(read), "<refused>");
+}
