@@ -636,9 +636,7 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
          U32 at = ip + 1 + index;
          if (kindOf(at) != OperandIdent || code[at])
             continue;
-         bool optional = (op == OP_DeclareFunction && (index == 1 || index == 2)) || (op == OP_CreateObject) ||
-                         ((op == OP_Call || op == OP_CallResolve) && index == 1);
-         if (!optional)
+         if (!scriptOpIdentOptional(op, index))
             return bad("missing identifier");
       }
    }
