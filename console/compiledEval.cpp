@@ -11,12 +11,12 @@
 #include "console/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
-#include "sim/netStringTable.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -131,6 +131,13 @@ namespace
    // long before, but engine callbacks between script calls use stack too.
    constexpr std::uintptr_t kStackBudget = 6 * 1024 * 1024;
 
+   U32 numberTaggedString(const char* text)
+   {
+      static std::unordered_map<std::string, U32> ids;
+      return ids.emplace(text, U32(ids.size() + 1)).first->second;
+   }
+   Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
+
    bool stackExhausted()
    {
       char marker;
@@ -239,6 +246,16 @@ namespace
 }
 
 // ---- Settings and state ---------------------------------------------------------
+
+void Con::setTaggedStringHook(TaggedStringHook hook)
+{
+   gTaggedStringHook = hook ? hook : &numberTaggedString;
+}
+
+U32 Con::tagString(const char* text)
+{
+   return gTaggedStringHook(text);
+}
 
 S32 ScriptEval::getMaxCallDepth()
 {
@@ -995,7 +1012,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             char* text = const_cast<char*>(curStrings) + codeWords[ip];
             if (text[0] != 1)
             {
-               U32 id = NetStringTable::addGlobalString(text);
+               U32 id = Con::tagString(text);
                char tag[16];
                tag[0] = 1;
                scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(id));
