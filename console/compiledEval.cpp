@@ -243,6 +243,255 @@ namespace
       gEvalState.currentVariable = entry;
       return entry;
    }
+
+   // ---- The call opcode's paths off the common case ---------------------------------------
+   //
+   // A call's opcode sits at `at`: the function's name at at + 1, the
+   // namespace (a resolved function call: its site) at at + 2, the call kind
+   // at at + 3; the next opcode at at + 4.
+
+   inline StringTableEntry calledName(const CodeBlock& block, U32 at)
+   {
+      return reinterpret_cast<StringTableEntry>(block.code[at + 1]);
+   }
+
+   // Resolves a site again after namespaces changed (or for the first time).
+   __attribute__((noinline)) void lookUpCallSite(CodeBlock::CallSite& site, StringTableEntry fnName)
+   {
+      Namespace* ns = site.nameSpace ? Namespace::find(site.nameSpace) : Namespace::global();
+      site.entry = ns->lookup(fnName);
+      site.generation = Namespace::getGeneration();
+   }
+
+   // A call's first run gives it a site: the opcode becomes Call and its
+   // namespace word the site.
+   __attribute__((noinline)) CodeBlock::CallSite* newCallSiteAt(CodeBlock& block, U32 at)
+   {
+      CodeBlock::CallSite* site = block.newCallSite(reinterpret_cast<StringTableEntry>(block.code[at + 2]));
+      site->generation = Namespace::getGeneration() - 1;
+      block.code[at + 2] = reinterpret_cast<CodeWord>(site);
+      block.code[at] = OP_Call;
+      return site;
+   }
+
+   // The function a function call names; null when there is none.
+   inline Namespace::Entry* functionAtCallSite(CodeBlock& block, U32 at, bool unresolved)
+   {
+      CodeBlock::CallSite* site =
+         unresolved ? newCallSiteAt(block, at) : reinterpret_cast<CodeBlock::CallSite*>(block.code[at + 2]);
+      if (site->generation != Namespace::getGeneration())
+         lookUpCallSite(*site, calledName(block, at));
+      return static_cast<Namespace::Entry*>(site->entry);
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownFunction(const CodeBlock& block, U32 at)
+   {
+      const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(block.code[at + 2]);
+      Con::warnf("%s: Unable to find function %s%s%s", block.positionText(at),
+                 identText(reinterpret_cast<CodeWord>(site->nameSpace)), site->nameSpace ? "::" : "",
+                 calledName(block, at));
+   }
+
+   // The object a method call is made on, and whether the method's "this"
+   // may keep it (ScriptEval::findObject).
+   struct MethodTarget
+   {
+      SimObject* object = nullptr;       // null when no object has the name
+      SimObject* keptHint = nullptr;     // the object, when it may be kept
+      U32 keptGeneration = 0;
+      CodeBlock::MethodSite* site = nullptr;
+   };
+
+   // Finds the object of a method call by its first argument.  An object
+   // named in the code (namedArgText is where that name's text went) is kept
+   // at the call site while it stays valid.
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, U32 argc, const char** argv,
+                                        const char* namedArgText, StringTableEntry namedArg)
+   {
+      MethodTarget target;
+      bool keepable = false;
+      U32 generation = 0;
+      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      bool fromName = argc > 1 && namedArgText && argv[1] == namedArgText && site;
+      if (fromName && site->object && site->objectName == namedArg &&
+          ScriptEval::keptObjectValid(site->object, site->objectGeneration))
+      {
+         target.object = site->object;
+         keepable = true;
+         generation = site->objectGeneration;
+      }
+      else
+      {
+         target.object = argc > 1 ? ScriptEval::findObject(argv[1], &keepable, &generation) : nullptr;
+         if (fromName && keepable)
+         {
+            site->objectName = namedArg;
+            site->object = target.object;
+            site->objectGeneration = generation;
+         }
+      }
+      target.keptHint = keepable ? target.object : nullptr;
+      target.keptGeneration = generation;
+      return target;
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, U32 argc, const char** argv)
+   {
+      Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block.positionText(at),
+                 argc > 1 ? argv[1] : "", calledName(block, at));
+   }
+
+   // An object whose components route the method gets the call passed to
+   // them first (they need every argument's text).  True when it had
+   // components to take it.
+   __attribute__((noinline)) bool passToComponents(SimObject* object, U32 argc, const char** argv, bool& argTexts)
+   {
+      if (!argTexts)
+      {
+         gStringStack.writeUnwrittenArgs();
+         argTexts = true;
+      }
+      return ScriptEval::callComponents(object, argc, argv);
+   }
+
+   // object: the method call's object (null for other calls).
+   __attribute__((cold, noinline)) void warnUnknownCommand(const CodeBlock& block, U32 at, SimObject* object)
+   {
+      Con::warnf("%s: Unknown command %s.", block.positionText(at), calledName(block, at));
+      ScriptEval::printObjectChain(object);
+   }
+
+   __attribute__((cold, noinline)) void warnToolsOnly(const CodeBlock& block, U32 at, const Namespace::Entry* entry)
+   {
+      Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", block.positionText(at),
+                  entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+   }
+
+   __attribute__((cold, noinline)) void warnWrongArgumentCount(const CodeBlock& block, U32 at,
+                                                               const Namespace::Entry* entry)
+   {
+      Con::warnf("%s: %s::%s - wrong number of arguments.", block.positionText(at),
+                 entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+      Con::warnf("%s: usage: %s", block.positionText(at), entry->mUsage ? entry->mUsage : "");
+   }
+
+   __attribute__((cold, noinline)) void warnVoidResultUsed(const CodeBlock& block, U32 at, StringTableEntry callerName)
+   {
+      Con::warnf("%s: Call to %s in %s uses result of void function call.", block.positionText(at),
+                 calledName(block, at), callerName ? callerName : "");
+   }
+
+   // A number result goes where the next opcode wants it: straight to a
+   // value stack or dropped (taking that opcode: 1 returned), else printed.
+   inline U32 deliverIntResult(S64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(result);
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(F64(result));
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setIntText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   inline U32 deliverFloatResult(F64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(scriptFloatToInt(result));
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(result);
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setFloatText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   // Calls an engine function (any entry but a script function) with the
+   // arguments of the top frame, which it pops; the result becomes the
+   // current text or goes where the next opcode wants it.  Returns the words
+   // taken after the call's own (1 when it did the next opcode's work).
+   // The value stacks must be synced before and reloaded after.
+   __attribute__((noinline)) U32 callEngineFunction(const CodeBlock& block, U32 at, StringTableEntry callerName,
+                                                    Namespace::Entry* entry, SimObject* preferredThis, U32 argc,
+                                                    const char** argv)
+   {
+      StringStack& STR = gStringStack;
+      SimObject* callThis = nullptr;
+      U32 taken = 0;
+      if (!ScriptEval::objectForCallback(block.positionText(at), entry, preferredThis, argc, argv, callThis))
+      {
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if (entry->mToolOnly)
+      {
+         warnToolsOnly(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if ((entry->mMinArgs && S32(argc) < entry->mMinArgs) || (entry->mMaxArgs && S32(argc) > entry->mMaxArgs))
+      {
+         warnWrongArgumentCount(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      U32 nextOp = U32(block.code[at + 4]);   // at worst the Return past the end
+      switch (entry->mType)
+      {
+         case Namespace::Entry::StringCallbackType:
+         {
+            const char* result = entry->mStringCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            STR.setText(result);
+            break;
+         }
+         case Namespace::Entry::IntCallbackType:
+         {
+            S64 result = entry->mIntCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::BoolCallbackType:
+         {
+            S64 result = entry->mBoolCallbackFunc(callThis, S32(argc), argv) ? 1 : 0;
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::FloatCallbackType:
+         {
+            F64 result = entry->mFloatCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverFloatResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::VoidCallbackType:
+            entry->mVoidCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            if (nextOp != OP_TextToNothing)
+               warnVoidResultUsed(block, at, callerName);
+            STR.setText("");
+            break;
+         default:
+            STR.popFrame();
+            STR.setText("");
+            break;
+      }
+      return taken;
+   }
 }
 
 // ---- Settings and state ---------------------------------------------------------
@@ -1075,38 +1324,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 callKind = U32(codeWords[ip + 2]);
             const char* namedArgText = identifierArgText;
             identifierArgText = nullptr;
+            ip += 3;
             Namespace::Entry* entry = nullptr;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
-               CallSite* site;
-               if (op == OP_CallResolve)
-               {
-                  StringTableEntry nsName = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
-                  site = newCallSite(nsName);
-                  site->generation = Namespace::getGeneration() - 1;
-                  codeWords[ip + 1] = reinterpret_cast<CodeWord>(site);
-                  codeWords[at] = OP_Call;
-               }
-               else
-                  site = reinterpret_cast<CallSite*>(codeWords[ip + 1]);
-               if (site->generation != Namespace::getGeneration())
-               {
-                  Namespace* ns = site->nameSpace ? Namespace::find(site->nameSpace) : Namespace::global();
-                  site->entry = ns->lookup(fnName);
-                  site->generation = Namespace::getGeneration();
-               }
-               entry = static_cast<Namespace::Entry*>(site->entry);
+               entry = functionAtCallSite(*this, at, op == OP_CallResolve);
                if (!entry)
                {
-                  Con::warnf("%s: Unable to find function %s%s%s", positionText(at), identText(reinterpret_cast<CodeWord>(site->nameSpace)),
-                             site->nameSpace ? "::" : "", fnName);
+                  warnUnknownFunction(*this, at);
                   STR.popFrame();
                   STR.setText("");
-                  ip += 3;
                   break;
                }
             }
-            ip += 3;
 
             // A script function binds numbered arguments without their text.
             // A method call needs the text of its object argument, and every
@@ -1123,60 +1353,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.getCurrentFrame()->ip = at;
             }
             SimObject* savedThis = gEvalState.thisObject;
-            SimObject* callThis = nullptr;
             bool isMethod = callKind == CallMethod;
-            SimObject* methodObjectHint = nullptr;
-            U32 methodObjectGeneration = 0;
-            SimObject* object = nullptr;
+            MethodTarget target;
             bool componentsTookCall = false;
             if (isMethod)
             {
-               bool keepable = false;
-               U32 generation = 0;
                if (!argTexts && callArgc > 1 && callNumbers[1] != StringStack::NoNumber)
                   STR.writeUnwrittenArgs();
-               MethodSite* objectSite = methodSiteAt(at);
-               bool fromName = callArgc > 1 && namedArgText && callArgv[1] == namedArgText && objectSite;
-               if (fromName && objectSite->object && objectSite->objectName == identifierArgName &&
-                   ScriptEval::keptObjectValid(objectSite->object, objectSite->objectGeneration))
+               target = findMethodTarget(*this, at, callArgc, callArgv, namedArgText, identifierArgName);
+               if (!target.object)
                {
-                  object = objectSite->object;
-                  keepable = true;
-                  generation = objectSite->objectGeneration;
-               }
-               else
-               {
-                  object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
-                  if (fromName && keepable)
-                  {
-                     objectSite->objectName = identifierArgName;
-                     objectSite->object = object;
-                     objectSite->objectGeneration = generation;
-                  }
-               }
-               methodObjectHint = keepable ? object : nullptr;
-               methodObjectGeneration = generation;
-               if (!object)
-               {
-                  Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", positionText(at),
-                             callArgc > 1 ? callArgv[1] : "", fnName);
+                  warnUnknownObject(*this, at, callArgc, callArgv);
                   STR.popFrame();
                   STR.setText("");
                   break;
                }
-               gEvalState.thisObject = object;
+               gEvalState.thisObject = target.object;
                // Held for the call: the method may delete its own object.
-               ScriptEval::holdObject(object);
-               if (!noCalls && ScriptEval::routesToComponents(object, fnName))
-               {
-                  if (!argTexts)
-                  {
-                     STR.writeUnwrittenArgs();
-                     argTexts = true;
-                  }
-                  componentsTookCall = ScriptEval::callComponents(object, callArgc, callArgv);
-               }
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, objectSite));
+               ScriptEval::holdObject(target.object);
+               if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+                  componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
             }
             else if (callKind == CallParent)
             {
@@ -1187,28 +1384,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!entry || noCalls)
             {
                if (!noCalls && !componentsTookCall)
-               {
-                  Con::warnf("%s: Unknown command %s.", positionText(at), fnName);
-                  if (isMethod)
-                     ScriptEval::printObjectChain(object);
-               }
+                  warnUnknownCommand(*this, at, target.object);
                STR.popFrame();
                STR.setText("");
                gEvalState.thisObject = savedThis;
                if (isMethod)
-                  ScriptEval::releaseObject(object);
+                  ScriptEval::releaseObject(target.object);
                break;
             }
 
-            if (!argTexts && entry->mType != Namespace::Entry::ScriptFunctionType)
-               STR.writeUnwrittenArgs();
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
                const char* result = "";
                U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
                gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing;
-               gThisObjectHint = methodObjectHint;
-               gThisObjectGeneration = methodObjectGeneration;
+               gThisObjectHint = target.keptHint;
+               gThisObjectGeneration = target.keptGeneration;
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
                                               false, entry->mPackage, -1, callNumbers);
@@ -1235,112 +1426,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                else
                   STR.setIntText(number);
             }
-            else if (!ScriptEval::objectForCallback(positionText(at), entry, isMethod ? object : gEvalState.thisObject,
-                                                    callArgc, callArgv, callThis))
-            {
-               STR.popFrame();
-               STR.setText("");
-            }
-            else if (entry->mToolOnly)
-            {
-               Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", positionText(at),
-                           entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
-               STR.popFrame();
-               STR.setText("");
-            }
-            else if ((entry->mMinArgs && S32(callArgc) < entry->mMinArgs) || (entry->mMaxArgs && S32(callArgc) > entry->mMaxArgs))
-            {
-               Con::warnf("%s: %s::%s - wrong number of arguments.", positionText(at),
-                          entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
-               Con::warnf("%s: usage: %s", positionText(at), entry->mUsage ? entry->mUsage : "");
-               STR.popFrame();
-               STR.setText("");
-            }
             else
             {
-               U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
-               switch (entry->mType)
-               {
-                  case Namespace::Entry::StringCallbackType:
-                  {
-                     const char* result = entry->mStringCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     STR.setText(result);
-                     break;
-                  }
-                  case Namespace::Entry::IntCallbackType:
-                  case Namespace::Entry::BoolCallbackType:
-                  {
-                     S64 result = entry->mType == Namespace::Entry::IntCallbackType
-                                     ? S64(entry->mIntCallbackFunc(callThis, S32(callArgc), callArgv))
-                                     : S64(entry->mBoolCallbackFunc(callThis, S32(callArgc), callArgv) ? 1 : 0);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp == OP_TextToInt)
-                     {
-                        PUSH_INT(result);
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToFloat)
-                     {
-                        PUSH_FLOAT(F64(result));
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToNothing)
-                     {
-                        STR.setText("");
-                        ip++;
-                     }
-                     else
-                        STR.setIntText(result);
-                     break;
-                  }
-                  case Namespace::Entry::FloatCallbackType:
-                  {
-                     F64 result = entry->mFloatCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp == OP_TextToInt)
-                     {
-                        PUSH_INT(scriptFloatToInt(result));
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToFloat)
-                     {
-                        PUSH_FLOAT(result);
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToNothing)
-                     {
-                        STR.setText("");
-                        ip++;
-                     }
-                     else
-                        STR.setFloatText(result);
-                     break;
-                  }
-                  case Namespace::Entry::VoidCallbackType:
-                  {
-                     entry->mVoidCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp != OP_TextToNothing)
-                        Con::warnf("%s: Call to %s in %s uses result of void function call.", positionText(at), fnName,
-                                   functionName ? functionName : "");
-                     STR.setText("");
-                     break;
-                  }
-                  default:
-                     STR.popFrame();
-                     STR.setText("");
-                     break;
-               }
+               if (!argTexts)
+                  STR.writeUnwrittenArgs();
+               ip += callEngineFunction(*this, at, functionName, entry, isMethod ? target.object : gEvalState.thisObject,
+                                        callArgc, callArgv);
+               RELOAD();
             }
             if (isMethod)
             {
                gEvalState.thisObject = savedThis;
-               ScriptEval::releaseObject(object);
+               ScriptEval::releaseObject(target.object);
             }
             if (gUnwinding)
                goto execFinished;
