@@ -24,6 +24,12 @@ bool DynamicConsoleMethodComponent::canHandleMethod(const char* methodName, S32&
    return false;
 }
 
+bool DynamicConsoleMethodComponent::passMethodToComponents(S32 argc, const char** argv)
+{
+   callMethod(argc, argv, false);
+   return true;
+}
+
 const char* DynamicConsoleMethodComponent::callMethodOnComponents(S32 argc, const char** argv, bool callOnThis)
 {
    if (argc < 2)

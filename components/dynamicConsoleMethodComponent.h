@@ -22,4 +22,6 @@ public:
 
    /// routing -1: the object's own namespace has the method; -2: a child has it.
    bool canHandleMethod(const char* methodName, S32& routing) override;
+   /// callMethod without the object's own method.
+   bool passMethodToComponents(S32 argc, const char** argv) override;
 };

@@ -179,6 +179,13 @@ void SimComponent::onComponentRemove(SimComponent* owner)
    Con::executefOnObject(this, 2, "onComponentRemove", id);
 }
 
+bool SimComponent::adoptDeclaredComponent(SimObject* object, bool& refused)
+{
+   SimComponent* component = dynamic_cast<SimComponent*>(object);
+   refused = component && !addComponent(component);
+   return true;
+}
+
 bool SimComponent::addComponent(SimComponent* component)
 {
    if (!component)

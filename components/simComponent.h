@@ -115,6 +115,9 @@ public:
    /// True at once for a child; false when the child's onComponentAdd refuses
    /// or the child would contain this component; else appended, owner set.
    virtual bool addComponent(SimComponent* component);
+   /// Adds a component declared inside this one's script block; an object
+   /// that is no component is left alone.
+   bool adoptDeclaredComponent(SimObject* object, bool& refused) override;
    /// False for a non-child; else onComponentRemove, owner cleared, removed (order kept).
    virtual bool removeComponent(SimComponent* component);
    /// Forgets every child without telling or deleting it; true.

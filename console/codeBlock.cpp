@@ -113,11 +113,12 @@ namespace
       return ip;
    }
 
-   // Parses text with the scanner and parser into Compiler::parseResults().
-   void parseText(const char* text, StringTableEntry fileName)
+   // Begins a compile and parses text with the scanner and parser into
+   // Compiler::parseResults().
+   void parseText(const char* text, StringTableEntry fileName, bool recordFixups)
    {
       scriptClearSyntaxError();
-      Compiler::arenaReset();
+      Compiler::beginCompile(recordFixups);
       scriptSetScanBuffer(text, fileName);
       scriptLexRestart();
       scriptParse();
@@ -249,15 +250,13 @@ void CodeBlock::setNames(const char* fileName, bool setFirstFolder)
 bool CodeBlock::compileToBuffer(const char* fileName, const char* script, std::vector<U8>& out)
 {
    StringTableEntry file = fileName ? StringTable::insert(fileName) : nullptr;
-   Compiler::setIdentsRecordFixups(true);
-   parseText(script, file);
+   parseText(script, file, true);
    if (scriptHadSyntaxError())
    {
-      Compiler::arenaReset();
+      Compiler::reset();
       return false;
    }
 
-   Compiler::resetTables();
    U32 size = sizeParse();
    U32 lines = Compiler::lineEntryCount();
    std::vector<CodeWord> words(size, 0);
@@ -300,8 +299,7 @@ bool CodeBlock::compileToBuffer(const char* fileName, const char* script, std::v
       for (U32 p : e.positions)
          putU32(out, p);
    }
-   Compiler::resetTables();
-   Compiler::arenaReset();
+   Compiler::reset();
    return true;
 }
 
@@ -330,16 +328,14 @@ const char* CodeBlock::compileAndRun(const char* text, const char* fileName, boo
 
 bool CodeBlock::compileInMemory(const char* text, const char* fileName)
 {
-   Compiler::setIdentsRecordFixups(false);
    setNames(fileName, false);
-   parseText(text, name);
+   parseText(text, name, false);
    if (Compiler::parseResults().empty())
    {
-      Compiler::arenaReset();
+      Compiler::reset();
       return false;
    }
 
-   Compiler::resetTables();
    U32 size = sizeParse();
    lineEntryCount = Compiler::lineEntryCount();
 
@@ -367,8 +363,7 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
    Compiler::setLineMapTarget(nullptr);
    if (end < codeSize)
       code[end] = OP_Return;
-   Compiler::resetTables();
-   Compiler::arenaReset();
+   Compiler::reset();
    if (end + 1 != codeSize)
       Con::warnf("precompile size mismatch");
    prepareForRun();
@@ -636,9 +631,7 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
          U32 at = ip + 1 + index;
          if (kindOf(at) != OperandIdent || code[at])
             continue;
-         bool optional = (op == OP_DeclareFunction && (index == 1 || index == 2)) || (op == OP_CreateObject) ||
-                         ((op == OP_Call || op == OP_CallResolve) && index == 1);
-         if (!optional)
+         if (!scriptOpIdentOptional(op, index))
             return bad("missing identifier");
       }
    }

@@ -36,6 +36,7 @@
 #include "platform/types.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Stream;
@@ -151,6 +152,12 @@ public:
 
    /// Writes "var a, var b" for a function whose entry point is ip.
    void describeParameters(U32 ip, char* buffer, U32 size) const;
+
+   /// The code as text, one opcode a line: "position Name operand ...".
+   /// Identifier operands print as their names, others as numbers; a fused
+   /// opcode is followed by the rest of its run as it stands.  Stops at a
+   /// word it cannot walk.
+   std::string disassemble() const;
 
    /// Drops the global pools once the top-level code has run.
    void releaseGlobalPools();

@@ -11,12 +11,12 @@
 #include "console/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
-#include "net/netStringTable.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -130,6 +130,13 @@ namespace
    // call depth setting.  Deep script recursion stops with the depth error
    // long before, but engine callbacks between script calls use stack too.
    constexpr std::uintptr_t kStackBudget = 6 * 1024 * 1024;
+
+   U32 numberTaggedString(const char* text)
+   {
+      static std::unordered_map<std::string, U32> ids;
+      return ids.emplace(text, U32(ids.size() + 1)).first->second;
+   }
+   Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
 
    bool stackExhausted()
    {
@@ -251,9 +258,268 @@ namespace
       gEvalState.currentVariable = entry;
       return entry;
    }
+
+   // ---- The call opcode's paths off the common case ---------------------------------------
+   //
+   // A call's opcode sits at `at`: the function's name at at + 1, the
+   // namespace (a resolved function call: its site) at at + 2, the call kind
+   // at at + 3; the next opcode at at + 4.
+
+   inline StringTableEntry calledName(const CodeBlock& block, U32 at)
+   {
+      return reinterpret_cast<StringTableEntry>(block.code[at + 1]);
+   }
+
+   // Resolves a site again after namespaces changed (or for the first time).
+   __attribute__((noinline)) void lookUpCallSite(CodeBlock::CallSite& site, StringTableEntry fnName)
+   {
+      Namespace* ns = site.nameSpace ? Namespace::find(site.nameSpace) : Namespace::global();
+      site.entry = ns->lookup(fnName);
+      site.generation = Namespace::getGeneration();
+   }
+
+   // A call's first run gives it a site: the opcode becomes Call and its
+   // namespace word the site.
+   __attribute__((noinline)) CodeBlock::CallSite* newCallSiteAt(CodeBlock& block, U32 at)
+   {
+      CodeBlock::CallSite* site = block.newCallSite(reinterpret_cast<StringTableEntry>(block.code[at + 2]));
+      site->generation = Namespace::getGeneration() - 1;
+      block.code[at + 2] = reinterpret_cast<CodeWord>(site);
+      block.code[at] = OP_Call;
+      return site;
+   }
+
+   // The function a function call names; null when there is none.
+   inline Namespace::Entry* functionAtCallSite(CodeBlock& block, U32 at, bool unresolved)
+   {
+      CodeBlock::CallSite* site =
+         unresolved ? newCallSiteAt(block, at) : reinterpret_cast<CodeBlock::CallSite*>(block.code[at + 2]);
+      if (site->generation != Namespace::getGeneration())
+         lookUpCallSite(*site, calledName(block, at));
+      return static_cast<Namespace::Entry*>(site->entry);
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownFunction(const CodeBlock& block, U32 at)
+   {
+      const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(block.code[at + 2]);
+      Con::warnf("%s: Unable to find function %s%s%s", block.positionText(at),
+                 identText(reinterpret_cast<CodeWord>(site->nameSpace)), site->nameSpace ? "::" : "",
+                 calledName(block, at));
+   }
+
+   // The object a method call is made on, and whether the method's "this"
+   // may keep it (ScriptEval::findObject).
+   struct MethodTarget
+   {
+      SimObject* object = nullptr;       // null when no object has the name
+      SimObject* keptHint = nullptr;     // the object, when it may be kept
+      U32 keptGeneration = 0;
+      CodeBlock::MethodSite* site = nullptr;
+   };
+
+   // Finds the object of a method call by its first argument.  An object
+   // named in the code (namedArgText is where that name's text went) is kept
+   // at the call site while it stays valid.
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, U32 argc, const char** argv,
+                                        const char* namedArgText, StringTableEntry namedArg)
+   {
+      MethodTarget target;
+      bool keepable = false;
+      U32 generation = 0;
+      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      bool fromName = argc > 1 && namedArgText && argv[1] == namedArgText && site;
+      if (fromName && site->object && site->objectName == namedArg &&
+          ScriptEval::keptObjectValid(site->object, site->objectGeneration))
+      {
+         target.object = site->object;
+         keepable = true;
+         generation = site->objectGeneration;
+      }
+      else
+      {
+         target.object = argc > 1 ? ScriptEval::findObject(argv[1], &keepable, &generation) : nullptr;
+         if (fromName && keepable)
+         {
+            site->objectName = namedArg;
+            site->object = target.object;
+            site->objectGeneration = generation;
+         }
+      }
+      target.keptHint = keepable ? target.object : nullptr;
+      target.keptGeneration = generation;
+      return target;
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, U32 argc, const char** argv)
+   {
+      Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block.positionText(at),
+                 argc > 1 ? argv[1] : "", calledName(block, at));
+   }
+
+   // An object whose components route the method gets the call passed to
+   // them first (they need every argument's text).  True when it had
+   // components to take it.
+   __attribute__((noinline)) bool passToComponents(SimObject* object, U32 argc, const char** argv, bool& argTexts)
+   {
+      if (!argTexts)
+      {
+         gStringStack.writeUnwrittenArgs();
+         argTexts = true;
+      }
+      return ScriptEval::callComponents(object, argc, argv);
+   }
+
+   // object: the method call's object (null for other calls).
+   __attribute__((cold, noinline)) void warnUnknownCommand(const CodeBlock& block, U32 at, SimObject* object)
+   {
+      Con::warnf("%s: Unknown command %s.", block.positionText(at), calledName(block, at));
+      ScriptEval::printObjectChain(object);
+   }
+
+   __attribute__((cold, noinline)) void warnToolsOnly(const CodeBlock& block, U32 at, const Namespace::Entry* entry)
+   {
+      Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", block.positionText(at),
+                  entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+   }
+
+   __attribute__((cold, noinline)) void warnWrongArgumentCount(const CodeBlock& block, U32 at,
+                                                               const Namespace::Entry* entry)
+   {
+      Con::warnf("%s: %s::%s - wrong number of arguments.", block.positionText(at),
+                 entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+      Con::warnf("%s: usage: %s", block.positionText(at), entry->mUsage ? entry->mUsage : "");
+   }
+
+   __attribute__((cold, noinline)) void warnVoidResultUsed(const CodeBlock& block, U32 at, StringTableEntry callerName)
+   {
+      Con::warnf("%s: Call to %s in %s uses result of void function call.", block.positionText(at),
+                 calledName(block, at), callerName ? callerName : "");
+   }
+
+   // A number result goes where the next opcode wants it: straight to a
+   // value stack or dropped (taking that opcode: 1 returned), else printed.
+   inline U32 deliverIntResult(S64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(result);
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(F64(result));
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setIntText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   inline U32 deliverFloatResult(F64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(scriptFloatToInt(result));
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(result);
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setFloatText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   // Calls an engine function (any entry but a script function) with the
+   // arguments of the top frame, which it pops; the result becomes the
+   // current text or goes where the next opcode wants it.  Returns the words
+   // taken after the call's own (1 when it did the next opcode's work).
+   // The value stacks must be synced before and reloaded after.
+   __attribute__((noinline)) U32 callEngineFunction(const CodeBlock& block, U32 at, StringTableEntry callerName,
+                                                    Namespace::Entry* entry, SimObject* preferredThis, U32 argc,
+                                                    const char** argv)
+   {
+      StringStack& STR = gStringStack;
+      SimObject* callThis = nullptr;
+      U32 taken = 0;
+      if (!ScriptEval::objectForCallback(block.positionText(at), entry, preferredThis, argc, argv, callThis))
+      {
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if (entry->mToolOnly)
+      {
+         warnToolsOnly(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if ((entry->mMinArgs && S32(argc) < entry->mMinArgs) || (entry->mMaxArgs && S32(argc) > entry->mMaxArgs))
+      {
+         warnWrongArgumentCount(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      U32 nextOp = U32(block.code[at + 4]);   // at worst the Return past the end
+      switch (entry->mType)
+      {
+         case Namespace::Entry::StringCallbackType:
+         {
+            const char* result = entry->mStringCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            STR.setText(result);
+            break;
+         }
+         case Namespace::Entry::IntCallbackType:
+         {
+            S64 result = entry->mIntCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::BoolCallbackType:
+         {
+            S64 result = entry->mBoolCallbackFunc(callThis, S32(argc), argv) ? 1 : 0;
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::FloatCallbackType:
+         {
+            F64 result = entry->mFloatCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverFloatResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::VoidCallbackType:
+            entry->mVoidCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            if (nextOp != OP_TextToNothing)
+               warnVoidResultUsed(block, at, callerName);
+            STR.setText("");
+            break;
+         default:
+            STR.popFrame();
+            STR.setText("");
+            break;
+      }
+      return taken;
+   }
 }
 
 // ---- Settings and state ---------------------------------------------------------
+
+void Con::setTaggedStringHook(TaggedStringHook hook)
+{
+   gTaggedStringHook = hook ? hook : &numberTaggedString;
+}
+
+U32 Con::tagString(const char* text)
+{
+   return gTaggedStringHook(text);
+}
 
 S32 ScriptEval::getMaxCallDepth()
 {
@@ -555,151 +821,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // jumping straight to that opcode's code (NEXT); words past the last
    // opcode end the run like Return.
    static void* const knownOps[OP_FusedEnd] = {
-      &&L_OP_DeclareFunction,
-      &&L_OP_CreateObject,
-      &&L_OP_AddObject,
-      &&L_OP_EndObject,
-      &&L_OP_JumpIfFloatZero,
-      &&L_OP_JumpIfIntZero,
-      &&L_OP_JumpIfFloatNonZero,
-      &&L_OP_JumpIfIntNonZero,
-      &&L_OP_JumpIfIntZeroKeep,
-      &&L_OP_JumpIfIntNonZeroKeep,
-      &&L_OP_Jump,
-      &&L_OP_Return,
-      &&L_OP_FloatEqual,
-      &&L_OP_FloatGreater,
-      &&L_OP_FloatGreaterEqual,
-      &&L_OP_FloatLess,
-      &&L_OP_FloatLessEqual,
-      &&L_OP_FloatNotEqual,
-      &&L_OP_IntXor,
-      &&L_OP_IntRemainder,
-      &&L_OP_IntBitAnd,
-      &&L_OP_IntBitOr,
-      &&L_OP_IntLogicalNot,
-      &&L_OP_FloatLogicalNot,
-      &&L_OP_IntComplement,
-      &&L_OP_IntShiftRight,
-      &&L_OP_IntShiftLeft,
-      &&L_OP_IntLogicalAnd,
-      &&L_OP_IntLogicalOr,
-      &&L_OP_FloatAdd,
-      &&L_OP_FloatSubtract,
-      &&L_OP_FloatMultiply,
-      &&L_OP_FloatDivide,
-      &&L_OP_FloatNegate,
-      &&L_OP_SelectVariable,
-      &&L_OP_SelectVariableForWrite,
-      &&L_OP_SelectVariableByText,
-      &&L_OP_SelectVariableByTextForWrite,
-      &&L_OP_LoadVariableInt,
-      &&L_OP_LoadVariableFloat,
-      &&L_OP_LoadVariableText,
-      &&L_OP_StoreVariableInt,
-      &&L_OP_StoreVariableFloat,
-      &&L_OP_StoreVariableText,
-      &&L_OP_SelectObjectByText,
-      &&L_OP_SelectNewObject,
-      &&L_OP_FindChildByInternalName,
-      &&L_OP_SelectField,
-      &&L_OP_SelectFieldIndex,
-      &&L_OP_LoadFieldInt,
-      &&L_OP_LoadFieldFloat,
-      &&L_OP_LoadFieldText,
-      &&L_OP_StoreFieldInt,
-      &&L_OP_StoreFieldFloat,
-      &&L_OP_StoreFieldText,
-      &&L_OP_TextToInt,
-      &&L_OP_TextToFloat,
-      &&L_OP_TextToNothing,
-      &&L_OP_FloatToInt,
-      &&L_OP_FloatToText,
-      &&L_OP_FloatToNothing,
-      &&L_OP_IntToFloat,
-      &&L_OP_IntToText,
-      &&L_OP_IntToNothing,
-      &&L_OP_PushInt,
-      &&L_OP_PushFloat,
-      &&L_OP_PushTaggedText,
-      &&L_OP_PushText,
-      &&L_OP_PushDocText,
-      &&L_OP_PushIdentifier,
-      &&L_OP_CallResolve,
-      &&L_OP_Call,
-      &&L_OP_TextAdvance,
-      &&L_OP_TextAdvanceWithChar,
-      &&L_OP_TextAdvanceWithUnderscore,
-      &&L_OP_TextAdvanceWithNul,
-      &&L_OP_TextRewind,
-      &&L_OP_TextTerminateRewind,
-      &&L_OP_TextCompare,
-      &&L_OP_ArgumentPush,
-      &&L_OP_ArgumentFramePush,
-      &&L_OP_Breakpoint,
-      &&L_invalidOp,
-      &&L_OP_LoadLocalInt,
-      &&L_OP_LoadLocalFloat,
-      &&L_OP_LoadLocalText,
-      &&L_OP_StoreLocalInt,
-      &&L_OP_StoreLocalFloat,
-      &&L_OP_StoreLocalText,
-      &&L_OP_StoreLocalIntPop,
-      &&L_OP_StoreLocalFloatPop,
-      &&L_OP_StoreLocalTextPop,
-      &&L_OP_AddToLocalFloat,
-      &&L_OP_SubtractFromLocalFloat,
-      &&L_OP_LocalFloatAddConst,
-      &&L_OP_LocalFloatSubtractConst,
-      &&L_OP_LocalFloatMultiplyConst,
-      &&L_OP_LocalFloatDivideConst,
-      &&L_OP_FloatArgument,
-      &&L_OP_IntArgument,
-      &&L_OP_JumpIfFloatEqual,
-      &&L_OP_JumpIfFloatGreater,
-      &&L_OP_JumpIfFloatGreaterEqual,
-      &&L_OP_JumpIfFloatLess,
-      &&L_OP_JumpIfFloatLessEqual,
-      &&L_OP_JumpIfFloatNotEqual,
-      &&L_OP_JumpUnlessFloatEqual,
-      &&L_OP_JumpUnlessFloatGreater,
-      &&L_OP_JumpUnlessFloatGreaterEqual,
-      &&L_OP_JumpUnlessFloatLess,
-      &&L_OP_JumpUnlessFloatLessEqual,
-      &&L_OP_JumpUnlessFloatNotEqual,
-      &&L_OP_JumpIfLocalFloatEqual,
-      &&L_OP_JumpIfLocalFloatGreater,
-      &&L_OP_JumpIfLocalFloatGreaterEqual,
-      &&L_OP_JumpIfLocalFloatLess,
-      &&L_OP_JumpIfLocalFloatLessEqual,
-      &&L_OP_JumpIfLocalFloatNotEqual,
-      &&L_OP_JumpUnlessLocalFloatEqual,
-      &&L_OP_JumpUnlessLocalFloatGreater,
-      &&L_OP_JumpUnlessLocalFloatGreaterEqual,
-      &&L_OP_JumpUnlessLocalFloatLess,
-      &&L_OP_JumpUnlessLocalFloatLessEqual,
-      &&L_OP_JumpUnlessLocalFloatNotEqual,
-      &&L_OP_LocalFloatAddTop,
-      &&L_OP_LocalFloatSubtractTop,
-      &&L_OP_LocalFloatMultiplyTop,
-      &&L_OP_LocalFloatDivideTop,
-      &&L_OP_FloatToIntRemainder,
-      &&L_OP_SelectLocalObjectField,
-      &&L_OP_ReturnFloat,
-      &&L_OP_ReturnLocal,
-      &&L_OP_TextArgument,
-      &&L_OP_IdentifierArgument,
-      &&L_OP_StoreFieldTextDone,
-      &&L_OP_NumberTextArgument,
-      &&L_OP_StoreFloatToLocalObjectField,
-      &&L_OP_LocalFloatAddLocal,
-      &&L_OP_LocalFloatSubtractLocal,
-      &&L_OP_LocalFloatMultiplyLocal,
-      &&L_OP_LocalFloatDivideLocal,
-      &&L_OP_LocalFloatAddIntTop,
-      &&L_OP_LocalFloatSubtractIntTop,
-      &&L_OP_LocalFloatMultiplyIntTop,
-      &&L_OP_LocalFloatDivideIntTop,
+#define SCRIPT_OP_LABEL_ROW(name, ...) &&L_OP_##name,
+      SCRIPT_OPS(SCRIPT_OP_LABEL_ROW, SCRIPT_OP_LABEL_ROW)
+#undef SCRIPT_OP_LABEL_ROW
    };
    static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
    // Indexed by opcode words below 256 (larger ones go to NoConversion):
@@ -1157,7 +1281,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             char* text = const_cast<char*>(curStrings) + codeWords[ip];
             if (text[0] != 1)
             {
-               U32 id = NetStringTable::addGlobalString(text);
+               U32 id = Con::tagString(text);
                char tag[16];
                tag[0] = 1;
                scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(id));
@@ -1220,38 +1344,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 callKind = U32(codeWords[ip + 2]);
             const char* namedArgText = identifierArgText;
             identifierArgText = nullptr;
+            ip += 3;
             Namespace::Entry* entry = nullptr;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
-               CallSite* site;
-               if (op == OP_CallResolve)
-               {
-                  StringTableEntry nsName = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
-                  site = newCallSite(nsName);
-                  site->generation = Namespace::getGeneration() - 1;
-                  codeWords[ip + 1] = reinterpret_cast<CodeWord>(site);
-                  codeWords[at] = OP_Call;
-               }
-               else
-                  site = reinterpret_cast<CallSite*>(codeWords[ip + 1]);
-               if (site->generation != Namespace::getGeneration())
-               {
-                  Namespace* ns = site->nameSpace ? Namespace::find(site->nameSpace) : Namespace::global();
-                  site->entry = ns->lookup(fnName);
-                  site->generation = Namespace::getGeneration();
-               }
-               entry = static_cast<Namespace::Entry*>(site->entry);
+               entry = functionAtCallSite(*this, at, op == OP_CallResolve);
                if (!entry)
                {
-                  Con::warnf("%s: Unable to find function %s%s%s", positionText(at), identText(reinterpret_cast<CodeWord>(site->nameSpace)),
-                             site->nameSpace ? "::" : "", fnName);
+                  warnUnknownFunction(*this, at);
                   STR.popFrame();
                   STR.setText("");
-                  ip += 3;
                   break;
                }
             }
-            ip += 3;
 
             // A script function binds numbered arguments without their text.
             // A method call needs the text of its object argument, and every
@@ -1268,60 +1373,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.getCurrentFrame()->ip = at;
             }
             SimObject* savedThis = gEvalState.thisObject;
-            SimObject* callThis = nullptr;
             bool isMethod = callKind == CallMethod;
-            SimObject* methodObjectHint = nullptr;
-            U32 methodObjectGeneration = 0;
-            SimObject* object = nullptr;
+            MethodTarget target;
             bool componentsTookCall = false;
             if (isMethod)
             {
-               bool keepable = false;
-               U32 generation = 0;
                if (!argTexts && callArgc > 1 && callNumbers[1] != StringStack::NoNumber)
                   STR.writeUnwrittenArgs();
-               MethodSite* objectSite = methodSiteAt(at);
-               bool fromName = callArgc > 1 && namedArgText && callArgv[1] == namedArgText && objectSite;
-               if (fromName && objectSite->object && objectSite->objectName == identifierArgName &&
-                   ScriptEval::keptObjectValid(objectSite->object, objectSite->objectGeneration))
+               target = findMethodTarget(*this, at, callArgc, callArgv, namedArgText, identifierArgName);
+               if (!target.object)
                {
-                  object = objectSite->object;
-                  keepable = true;
-                  generation = objectSite->objectGeneration;
-               }
-               else
-               {
-                  object = callArgc > 1 ? ScriptEval::findObject(callArgv[1], &keepable, &generation) : nullptr;
-                  if (fromName && keepable)
-                  {
-                     objectSite->objectName = identifierArgName;
-                     objectSite->object = object;
-                     objectSite->objectGeneration = generation;
-                  }
-               }
-               methodObjectHint = keepable ? object : nullptr;
-               methodObjectGeneration = generation;
-               if (!object)
-               {
-                  Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", positionText(at),
-                             callArgc > 1 ? callArgv[1] : "", fnName);
+                  warnUnknownObject(*this, at, callArgc, callArgv);
                   STR.popFrame();
                   STR.setText("");
                   break;
                }
-               gEvalState.thisObject = object;
+               gEvalState.thisObject = target.object;
                // Held for the call: the method may delete its own object.
-               ScriptEval::holdObject(object);
-               if (!noCalls && ScriptEval::routesToComponents(object, fnName))
-               {
-                  if (!argTexts)
-                  {
-                     STR.writeUnwrittenArgs();
-                     argTexts = true;
-                  }
-                  componentsTookCall = ScriptEval::callComponents(object, callArgc, callArgv);
-               }
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(object, fnName, objectSite));
+               ScriptEval::holdObject(target.object);
+               if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+                  componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
             }
             else if (callKind == CallParent)
             {
@@ -1332,28 +1404,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!entry || noCalls)
             {
                if (!noCalls && !componentsTookCall)
-               {
-                  Con::warnf("%s: Unknown command %s.", positionText(at), fnName);
-                  if (isMethod)
-                     ScriptEval::printObjectChain(object);
-               }
+                  warnUnknownCommand(*this, at, target.object);
                STR.popFrame();
                STR.setText("");
                gEvalState.thisObject = savedThis;
                if (isMethod)
-                  ScriptEval::releaseObject(object);
+                  ScriptEval::releaseObject(target.object);
                break;
             }
 
-            if (!argTexts && entry->mType != Namespace::Entry::ScriptFunctionType)
-               STR.writeUnwrittenArgs();
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
                const char* result = "";
                U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
                gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing;
-               gThisObjectHint = methodObjectHint;
-               gThisObjectGeneration = methodObjectGeneration;
+               gThisObjectHint = target.keptHint;
+               gThisObjectGeneration = target.keptGeneration;
                if (entry->mFunctionOffset && entry->mCode)
                   result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
                                               false, entry->mPackage, -1, callNumbers);
@@ -1380,112 +1446,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                else
                   STR.setIntText(number);
             }
-            else if (!ScriptEval::objectForCallback(positionText(at), entry, isMethod ? object : gEvalState.thisObject,
-                                                    callArgc, callArgv, callThis))
-            {
-               STR.popFrame();
-               STR.setText("");
-            }
-            else if (entry->mToolOnly)
-            {
-               Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", positionText(at),
-                           entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
-               STR.popFrame();
-               STR.setText("");
-            }
-            else if ((entry->mMinArgs && S32(callArgc) < entry->mMinArgs) || (entry->mMaxArgs && S32(callArgc) > entry->mMaxArgs))
-            {
-               Con::warnf("%s: %s::%s - wrong number of arguments.", positionText(at),
-                          entry->mNamespace ? entry->mNamespace->getName() : "", fnName);
-               Con::warnf("%s: usage: %s", positionText(at), entry->mUsage ? entry->mUsage : "");
-               STR.popFrame();
-               STR.setText("");
-            }
             else
             {
-               U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
-               switch (entry->mType)
-               {
-                  case Namespace::Entry::StringCallbackType:
-                  {
-                     const char* result = entry->mStringCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     STR.setText(result);
-                     break;
-                  }
-                  case Namespace::Entry::IntCallbackType:
-                  case Namespace::Entry::BoolCallbackType:
-                  {
-                     S64 result = entry->mType == Namespace::Entry::IntCallbackType
-                                     ? S64(entry->mIntCallbackFunc(callThis, S32(callArgc), callArgv))
-                                     : S64(entry->mBoolCallbackFunc(callThis, S32(callArgc), callArgv) ? 1 : 0);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp == OP_TextToInt)
-                     {
-                        PUSH_INT(result);
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToFloat)
-                     {
-                        PUSH_FLOAT(F64(result));
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToNothing)
-                     {
-                        STR.setText("");
-                        ip++;
-                     }
-                     else
-                        STR.setIntText(result);
-                     break;
-                  }
-                  case Namespace::Entry::FloatCallbackType:
-                  {
-                     F64 result = entry->mFloatCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp == OP_TextToInt)
-                     {
-                        PUSH_INT(scriptFloatToInt(result));
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToFloat)
-                     {
-                        PUSH_FLOAT(result);
-                        ip++;
-                     }
-                     else if (nextOp == OP_TextToNothing)
-                     {
-                        STR.setText("");
-                        ip++;
-                     }
-                     else
-                        STR.setFloatText(result);
-                     break;
-                  }
-                  case Namespace::Entry::VoidCallbackType:
-                  {
-                     entry->mVoidCallbackFunc(callThis, S32(callArgc), callArgv);
-                     RELOAD();
-                     STR.popFrame();
-                     if (nextOp != OP_TextToNothing)
-                        Con::warnf("%s: Call to %s in %s uses result of void function call.", positionText(at), fnName,
-                                   functionName ? functionName : "");
-                     STR.setText("");
-                     break;
-                  }
-                  default:
-                     STR.popFrame();
-                     STR.setText("");
-                     break;
-               }
+               if (!argTexts)
+                  STR.writeUnwrittenArgs();
+               ip += callEngineFunction(*this, at, functionName, entry, isMethod ? target.object : gEvalState.thisObject,
+                                        callArgc, callArgv);
+               RELOAD();
             }
             if (isMethod)
             {
                gEvalState.thisObject = savedThis;
-               ScriptEval::releaseObject(object);
+               ScriptEval::releaseObject(target.object);
             }
             if (gUnwinding)
                goto execFinished;
@@ -1815,6 +1787,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef SELECTED_LOCAL
 
          default:
+         L_OP_NoConversion:
          L_invalidOp:
             goto execFinished;
       }

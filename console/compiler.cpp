@@ -10,26 +10,67 @@
 
 namespace
 {
-   BlockAllocator& arena()
+   /// Everything one compile works on: one instance, emptied by reset() at
+   /// the start and at the end of every compile and nowhere else.
+   ///
+   ///  - The syntax tree, the texts the scanner copies and the texts of the
+   ///    pools all live in the arena: they go together, and nothing that
+   ///    outlives a compile points into it (a code block copies the pools).
+   ///  - Sizing fills the pools, fix-ups and line count; emission reads the
+   ///    same tables, so a compile never empties them between the two.
+   ///  - functionPools is true only while a function body is sized or emitted.
+   ///  - lineMap is set only while code is emitted, and lineIndex <= lineEntryCount.
+   struct CompileState
    {
-      static BlockAllocator sArena(16384);
-      return sArena;
-   }
+      BlockAllocator arena{ 16384 };
+      Compiler::TextPool globalText, functionText;
+      Compiler::FloatPool globalFloat, functionFloat;
+      Compiler::IdentFixupTable fixups;
+      std::vector<StmtNode*> parseResults;
+      bool functionPools = false;
+      bool recordFixups = false;
+      U32 lineEntryCount = 0;
+      U32* lineMap = nullptr;
+      U32 lineIndex = 0;
 
-   Compiler::TextPool gGlobalText, gFunctionText;
-   Compiler::FloatPool gGlobalFloat, gFunctionFloat;
-   Compiler::IdentFixupTable gFixups;
-   bool gFunctionPools = false;
-   bool gRecordFixups = false;
-   U32 gLineEntryCount = 0;
-   U32* gLineMap = nullptr;
-   U32 gLineIndex = 0;
-   std::vector<StmtNode*> gParseResults;
+      void reset()
+      {
+         globalText.reset();
+         functionText.reset();
+         globalFloat.reset();
+         functionFloat.reset();
+         fixups.reset();
+         parseResults.clear();
+         functionPools = false;
+         recordFixups = false;
+         lineEntryCount = 0;
+         lineMap = nullptr;
+         lineIndex = 0;
+         arena.freeBlocks();   // last: the pools' texts live in it
+      }
+   };
+
+   CompileState& state()
+   {
+      static CompileState sState;
+      return sState;
+   }
+}
+
+void Compiler::reset()
+{
+   state().reset();
+}
+
+void Compiler::beginCompile(bool recordFixups)
+{
+   state().reset();
+   state().recordFixups = recordFixups;
 }
 
 void* Compiler::arenaAlloc(dsize_t size)
 {
-   return arena().alloc(U32(size));
+   return state().arena.alloc(U32(size));
 }
 
 char* Compiler::arenaCopyN(const char* text, dsize_t length)
@@ -43,12 +84,6 @@ char* Compiler::arenaCopyN(const char* text, dsize_t length)
 char* Compiler::arenaCopy(const char* text)
 {
    return arenaCopyN(text, std::strlen(text));
-}
-
-void Compiler::arenaReset()
-{
-   arena().freeBlocks();
-   gParseResults.clear();
 }
 
 StringTableEntry Compiler::intern(const char* name)
@@ -155,69 +190,64 @@ void Compiler::IdentFixupTable::add(U32 poolOffset, U32 codePosition)
    mEntries.push_back(Entry{ poolOffset, { codePosition } });
 }
 
-Compiler::TextPool& Compiler::globalTextPool() { return gGlobalText; }
-Compiler::TextPool& Compiler::functionTextPool() { return gFunctionText; }
-Compiler::FloatPool& Compiler::globalFloatPool() { return gGlobalFloat; }
-Compiler::FloatPool& Compiler::functionFloatPool() { return gFunctionFloat; }
-Compiler::IdentFixupTable& Compiler::identFixups() { return gFixups; }
-Compiler::TextPool& Compiler::currentTextPool() { return gFunctionPools ? gFunctionText : gGlobalText; }
-Compiler::FloatPool& Compiler::currentFloatPool() { return gFunctionPools ? gFunctionFloat : gGlobalFloat; }
-void Compiler::setFunctionPoolsCurrent(bool functionPools) { gFunctionPools = functionPools; }
+Compiler::TextPool& Compiler::globalTextPool() { return state().globalText; }
+Compiler::TextPool& Compiler::functionTextPool() { return state().functionText; }
+Compiler::FloatPool& Compiler::globalFloatPool() { return state().globalFloat; }
+Compiler::FloatPool& Compiler::functionFloatPool() { return state().functionFloat; }
+Compiler::IdentFixupTable& Compiler::identFixups() { return state().fixups; }
 
-void Compiler::resetTables()
+Compiler::TextPool& Compiler::currentTextPool()
 {
-   gGlobalText.reset();
-   gFunctionText.reset();
-   gGlobalFloat.reset();
-   gFunctionFloat.reset();
-   gFixups.reset();
-   gFunctionPools = false;
-   gLineEntryCount = 0;
-   gLineMap = nullptr;
-   gLineIndex = 0;
+   CompileState& s = state();
+   return s.functionPools ? s.functionText : s.globalText;
 }
 
-void Compiler::setIdentsRecordFixups(bool record)
+Compiler::FloatPool& Compiler::currentFloatPool()
 {
-   gRecordFixups = record;
+   CompileState& s = state();
+   return s.functionPools ? s.functionFloat : s.globalFloat;
 }
+
+void Compiler::setFunctionPoolsCurrent(bool functionPools) { state().functionPools = functionPools; }
 
 void Compiler::addIdentifier(StringTableEntry name)
 {
    if (name)
-      gGlobalText.add(name, false);
+      state().globalText.add(name, false);
 }
 
 CodeWord Compiler::identToCodeWord(StringTableEntry name, U32 codePosition)
 {
    if (!name)
       return 0;
-   if (!gRecordFixups)
+   CompileState& s = state();
+   if (!s.recordFixups)
       return reinterpret_cast<CodeWord>(name);
-   S32 offset = gGlobalText.find(name);
+   S32 offset = s.globalText.find(name);
    if (offset >= 0)
-      gFixups.add(U32(offset), codePosition);
+      s.fixups.add(U32(offset), codePosition);
    return 0;
 }
 
-U32& Compiler::lineEntryCount() { return gLineEntryCount; }
+U32& Compiler::lineEntryCount() { return state().lineEntryCount; }
 
 void Compiler::setLineMapTarget(U32* lineMap)
 {
-   gLineMap = lineMap;
-   gLineIndex = 0;
+   state().lineMap = lineMap;
+   state().lineIndex = 0;
 }
 
 void Compiler::recordLine(U32 line, U32 position)
 {
-   if (!gLineMap || gLineIndex >= gLineEntryCount)
+   CompileState& s = state();
+   if (!s.lineMap || s.lineIndex >= s.lineEntryCount)
       return;
-   gLineMap[gLineIndex * 2] = line;
-   gLineMap[gLineIndex * 2 + 1] = position;
-   gLineIndex++;
+   s.lineMap[s.lineIndex * 2] = line;
+   s.lineMap[s.lineIndex * 2 + 1] = position;
+   s.lineIndex++;
 }
 
-std::vector<StmtNode*>& Compiler::parseResults() { return gParseResults; }
+std::vector<StmtNode*>& Compiler::parseResults() { return state().parseResults; }
 
 // ---- Number texts --------------------------------------------------------------------
 

@@ -14,14 +14,24 @@ struct StmtNode;
 
 namespace Compiler
 {
+   // ---- One compile -----------------------------------------------------------
+   // The compiler's state (compiler.cpp: CompileState) lives from
+   // beginCompile to reset: the arena, the pools, the fix-ups, the line map
+   // and the parse results.  Compiles never nest.
+
+   /// Empties everything and starts a compile whose identifiers are recorded
+   /// as fix-ups (compiling to a file) or become interned names (in memory).
+   void beginCompile(bool recordFixups);
+   /// Empties everything; what was allocated in the arena is gone.
+   void reset();
+
    // ---- Node arena ---------------------------------------------------------
-   // Holds the syntax tree and the texts the scanner copies.  Emptied before
-   // each parse and after each compile; nothing is freed one by one.
+   // Holds the syntax tree, the texts the scanner copies and the pools'
+   // texts; nothing is freed one by one.
 
    void* arenaAlloc(dsize_t size);
    char* arenaCopy(const char* text);
    char* arenaCopyN(const char* text, dsize_t length);
-   void arenaReset();
 
    /// Interns a name ignoring case (the first spelling met is kept).
    StringTableEntry intern(const char* name);
@@ -102,12 +112,8 @@ namespace Compiler
    FloatPool& currentFloatPool();
    void setFunctionPoolsCurrent(bool functionPools);
 
-   void resetTables();
-
-   /// How identifiers become code words: either recorded as fix-ups (compile
-   /// to a file; the word is 0) or the interned name itself (compile in memory).
-   void setIdentsRecordFixups(bool record);
-   /// Code word for an identifier at a code position; 0 for a null name.
+   /// Code word for an identifier at a code position: the interned name, or
+   /// 0 with a fix-up recorded (see beginCompile); 0 for a null name.
    CodeWord identToCodeWord(StringTableEntry name, U32 codePosition);
    /// Adds an identifier to the global text pool during sizing.
    void addIdentifier(StringTableEntry name);

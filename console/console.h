@@ -93,6 +93,16 @@ namespace Con
    /// Empties the in-memory log (text pool freed) unless it is locked.
    void clearLog();
 
+   // ---- Tagged texts -------------------------------------------------------------
+
+   /// Gives a tagged text ('text' in script) its id: equal texts get equal
+   /// ids, never 0.  The table the network shares installs itself at start-up;
+   /// without it the console numbers texts itself (1, 2, ... in order of first
+   /// use, for the life of the program).
+   typedef U32 (*TaggedStringHook)(const char* text);
+   void setTaggedStringHook(TaggedStringHook hook);
+   U32 tagString(const char* text);
+
    // ---- Evaluation and script calls -------------------------------------------
    //
    // Result texts are borrowed: they live in the interpreter's return buffers

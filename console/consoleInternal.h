@@ -64,8 +64,8 @@ namespace Con
    StringTableEntry getObjectName(SimObject* object);
    /// The namespace the object's methods are found in, null when none.
    Namespace* getObjectNamespace(SimObject* object);
-   /// When the object is a DynamicConsoleMethodComponent: passes the method
-   /// call to its components (`callMethod`, not on the object itself).
+   /// Passes the method call to the object's components, when it has any
+   /// (SimObject::passMethodToComponents; not to the object itself).
    void callComponentsFirst(SimObject* object, S32 argc, const char** argv);
 
    /// The call depth used to indent printed lines while tracing (0 when off).

@@ -1,8 +1,6 @@
 // consoleSimCalls.cpp -- the object model's side of the console: object ids, names and namespaces, and calls handed over from other threads.
 #include "console/consoleInternal.h"
 
-#include "components/dynamicConsoleMethodComponent.h"
-
 #include "console/simEvent.h"
 #include "console/simGroup.h"
 #include "console/simManager.h"
@@ -35,7 +33,6 @@ namespace Con
 
    void callComponentsFirst(SimObject* object, S32 argc, const char** argv)
    {
-      if (DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object))
-         component->callMethod(argc, argv, false);
+      object->passMethodToComponents(argc, argv);
    }
 }

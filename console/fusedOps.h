@@ -56,70 +56,46 @@
 
 #include "console/scriptOps.h"
 
+/// Fused opcodes, numbered after NoConversion by their rows in scriptOpList.h.
 enum FusedOp : U32
 {
-   OP_FusedFirst = OP_NoConversion + 1,
-   OP_LoadLocalInt = OP_FusedFirst,
-   OP_LoadLocalFloat,
-   OP_LoadLocalText,
-   OP_StoreLocalInt,
-   OP_StoreLocalFloat,
-   OP_StoreLocalText,
-   OP_StoreLocalIntPop,
-   OP_StoreLocalFloatPop,
-   OP_StoreLocalTextPop,
-   OP_AddToLocalFloat,
-   OP_SubtractFromLocalFloat,
-   OP_LocalFloatAddConst,
-   OP_LocalFloatSubtractConst,
-   OP_LocalFloatMultiplyConst,
-   OP_LocalFloatDivideConst,
-   OP_FloatArgument,
-   OP_IntArgument,
-   OP_JumpIfFloatEqual,
-   OP_JumpIfFloatGreater,
-   OP_JumpIfFloatGreaterEqual,
-   OP_JumpIfFloatLess,
-   OP_JumpIfFloatLessEqual,
-   OP_JumpIfFloatNotEqual,
-   OP_JumpUnlessFloatEqual,
-   OP_JumpUnlessFloatGreater,
-   OP_JumpUnlessFloatGreaterEqual,
-   OP_JumpUnlessFloatLess,
-   OP_JumpUnlessFloatLessEqual,
-   OP_JumpUnlessFloatNotEqual,
-   OP_JumpIfLocalFloatEqual,
-   OP_JumpIfLocalFloatGreater,
-   OP_JumpIfLocalFloatGreaterEqual,
-   OP_JumpIfLocalFloatLess,
-   OP_JumpIfLocalFloatLessEqual,
-   OP_JumpIfLocalFloatNotEqual,
-   OP_JumpUnlessLocalFloatEqual,
-   OP_JumpUnlessLocalFloatGreater,
-   OP_JumpUnlessLocalFloatGreaterEqual,
-   OP_JumpUnlessLocalFloatLess,
-   OP_JumpUnlessLocalFloatLessEqual,
-   OP_JumpUnlessLocalFloatNotEqual,
-   OP_LocalFloatAddTop,
-   OP_LocalFloatSubtractTop,
-   OP_LocalFloatMultiplyTop,
-   OP_LocalFloatDivideTop,
-   OP_FloatToIntRemainder,
-   OP_SelectLocalObjectField,
-   OP_ReturnFloat,
-   OP_ReturnLocal,
-   OP_TextArgument,
-   OP_IdentifierArgument,
-   OP_StoreFieldTextDone,
-   OP_NumberTextArgument,
-   OP_StoreFloatToLocalObjectField,
-   OP_LocalFloatAddLocal,
-   OP_LocalFloatSubtractLocal,
-   OP_LocalFloatMultiplyLocal,
-   OP_LocalFloatDivideLocal,
-   OP_LocalFloatAddIntTop,
-   OP_LocalFloatSubtractIntTop,
-   OP_LocalFloatMultiplyIntTop,
-   OP_LocalFloatDivideIntTop,
-   OP_FusedEnd
+   OP_FusedBefore = OP_NoConversion,
+#define SCRIPT_OP_ENUM_ROW(name, first) OP_##name,
+   SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_ENUM_ROW)
+#undef SCRIPT_OP_ENUM_ROW
+   OP_FusedEnd,
+   OP_FusedFirst = OP_FusedBefore + 1,
 };
+
+static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a number");
+
+/// The file opcode that begins the run a fused opcode stands for (the
+/// opcode itself for a file opcode or any other value); a walker steps over
+/// a fused opcode by that opcode's operands.
+constexpr U32 scriptOpRunStart(U32 op)
+{
+   constexpr U32 kRunStarts[] = {
+#define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
+#define SCRIPT_OP_FUSED_ROW(name, first) OP_##first,
+      SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
+#undef SCRIPT_OP_FILE_ROW
+#undef SCRIPT_OP_FUSED_ROW
+   };
+   return op < OP_FusedEnd ? kRunStarts[op] : op;
+}
+
+// The fuser and the interpreter map a family of file opcodes onto a fused
+// family by offset (Float{Add,Subtract,Multiply,Divide} onto
+// LocalFloat{Add,...}Const and the like): the families keep one order.
+static_assert(scriptOpFamiliesParallel(OP_LoadVariableInt, OP_LoadLocalInt, 3, 12), "Load{Int,Float,Text}");
+static_assert(scriptOpFamiliesParallel(OP_StoreVariableInt, OP_StoreLocalInt, 3, 13), "Store{Int,Float,Text}");
+static_assert(scriptOpFamiliesParallel(OP_StoreVariableInt, OP_StoreLocalIntPop, 3, 13), "Store{...}Pop");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddConst, 4), "Float{Add,...}Const");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddTop, 4), "Float{Add,...}Top");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddLocal, 4), "Float{Add,...}Local");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddIntTop, 4), "Float{Add,...}IntTop");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfFloatEqual, 6), "JumpIfFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessFloatEqual, 6), "JumpUnlessFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqual, 6), "JumpIfLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqual, 6),
+              "JumpUnlessLocalFloat{Equal,...}");

@@ -1,7 +1,6 @@
 // scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/scriptEval.h"
 
-#include "components/dynamicConsoleMethodComponent.h"
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "console/simDataBlock.h"
@@ -140,10 +139,7 @@ bool ScriptEval::routesToComponents(SimObject* object, StringTableEntry name)
 
 bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
 {
-   DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object);
-   if (component)
-      component->callMethod(S32(argc), argv, false);
-   return component != nullptr;
+   return object->passMethodToComponents(S32(argc), argv);
 }
 
 void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
@@ -352,10 +348,10 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
       else
       {
          SimObject* container = Sim::findObjectById(SimObjectId(containerId));
-         if (SimComponent* owner = dynamic_cast<SimComponent*>(container))
+         bool refused = false;
+         if (container && container->adoptDeclaredComponent(object, refused))
          {
-            SimComponent* component = dynamic_cast<SimComponent*>(object);
-            if (component && !owner->addComponent(component))
+            if (refused)
                Con::errorf("%s: Unable to add component %s, template not loaded?", position, object->getClassName());
             instantGroupOrRoot()->addObject(object);
          }

@@ -285,6 +285,16 @@ public:
    virtual void copyTo(SimObject* object);
    /// Components answer true for methods they route; false here.
    virtual bool canHandleMethod(const char* methodName, S32& routing) { return false; }
+   /// Passes a method call (argv[0] the name, argv[1] the object) to the
+   /// object's components before the object itself takes it; false for an
+   /// object that has no components to pass it to.
+   virtual bool passMethodToComponents(S32 argc, const char** argv) { return false; }
+   /// Offers an object declared inside this one's script block to this
+   /// object's components.  False when this object keeps no components (the
+   /// declared object then joins this object as a set or group would take
+   /// it); true otherwise, with `refused` set when `object` is a component
+   /// that could not be added.
+   virtual bool adoptDeclaredComponent(SimObject* object, bool& refused) { return false; }
 
    /// Link fields of the dictionaries (`ObjectNameDictionary`, `ObjectIdDictionary`).
    SimObject* nextNameObject;

@@ -10,6 +10,9 @@
 namespace
 {
    NetStringTable* gGlobalTable = nullptr;
+
+   // Tagged texts in scripts take their ids from the global table.
+   const bool gTaggedStringsRegistered = (Con::setTaggedStringHook(&NetStringTable::addGlobalString), true);
 }
 
 NetStringTable::NetStringTable() : mText(65536)

@@ -1,13 +1,18 @@
 // scriptCompilerTest.cpp -- code shapes, constant pools and the compiled file format, and the checks on loading a file.
 #include "console/codeBlock.h"
+#include "console/fusedOps.h"
 #include "console/scriptEval.h"
 #include "console/scriptOps.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
+#include "simTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -127,6 +132,55 @@ TEST(ScriptCompiler, CompiledFileLoadsAndRuns)
    EXPECT_EQ(result.substr(0, 3), "42\x01");
 }
 
+// Opcode numbers are what compiled files hold: a row moved in the opcode
+// list must fail here, not mis-run every file compiled before it.
+TEST(ScriptCompiler, FileOpcodesKeepTheirNumbers)
+{
+   const char* const fileOps =
+      "DeclareFunction CreateObject AddObject EndObject JumpIfFloatZero JumpIfIntZero JumpIfFloatNonZero "
+      "JumpIfIntNonZero JumpIfIntZeroKeep JumpIfIntNonZeroKeep Jump Return FloatEqual FloatGreater "
+      "FloatGreaterEqual FloatLess FloatLessEqual FloatNotEqual IntXor IntRemainder IntBitAnd IntBitOr "
+      "IntLogicalNot FloatLogicalNot IntComplement IntShiftRight IntShiftLeft IntLogicalAnd IntLogicalOr "
+      "FloatAdd FloatSubtract FloatMultiply FloatDivide FloatNegate SelectVariable SelectVariableForWrite "
+      "SelectVariableByText SelectVariableByTextForWrite LoadVariableInt LoadVariableFloat LoadVariableText "
+      "StoreVariableInt StoreVariableFloat StoreVariableText SelectObjectByText SelectNewObject "
+      "FindChildByInternalName SelectField SelectFieldIndex LoadFieldInt LoadFieldFloat LoadFieldText "
+      "StoreFieldInt StoreFieldFloat StoreFieldText TextToInt TextToFloat TextToNothing FloatToInt FloatToText "
+      "FloatToNothing IntToFloat IntToText IntToNothing PushInt PushFloat PushTaggedText PushText PushDocText "
+      "PushIdentifier CallResolve Call TextAdvance TextAdvanceWithChar TextAdvanceWithUnderscore "
+      "TextAdvanceWithNul TextRewind TextTerminateRewind TextCompare ArgumentPush ArgumentFramePush "
+      "Breakpoint NoConversion";
+   std::istringstream names(fileOps);
+   U32 op = 0;
+   for (std::string name; names >> name; op++)
+      EXPECT_STREQ(scriptOpName(op), name.c_str()) << "opcode " << op;
+   EXPECT_EQ(op, U32(OP_NoConversion) + 1);
+
+   struct Operands { U32 op; S32 count; };
+   for (Operands c : { Operands{ OP_DeclareFunction, 6 }, Operands{ OP_CreateObject, 5 }, Operands{ OP_Jump, 1 },
+                       Operands{ OP_Return, 0 }, Operands{ OP_Call, 3 }, Operands{ OP_TextAdvanceWithChar, 1 },
+                       Operands{ OP_NoConversion, -1 }, Operands{ OP_FusedFirst, -1 } })
+      EXPECT_EQ(scriptOpOperandCount(c.op), c.count) << scriptOpName(c.op);
+   EXPECT_STREQ(scriptOpName(OP_FusedFirst), "LoadLocalInt");
+   EXPECT_EQ(scriptOpName(OP_FusedEnd), nullptr);
+}
+
+// golden.cs.dso was compiled by an earlier build from golden.cs beside it.
+TEST_F(SimTest, GoldenCompiledFileStillRuns)
+{
+   std::ifstream in(OMBRASTEL_TEST_DATA "/golden.cs.dso", std::ios::binary);
+   std::vector<U8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+   ASSERT_GT(bytes.size(), 4u);
+   EXPECT_EQ(u32At(bytes, 0), DSOVersion);
+   CodeBlock* block = load(bytes, "golden.cs");
+   ASSERT_TRUE(block);
+   block->exec(0, nullptr, nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_EQ(std::string(Con::getVariable("$goldenBefore")), "5");
+   EXPECT_EQ(std::string(Con::getVariable("$goldenAfter")), "50");
+   EXPECT_EQ(std::string(Con::getVariable("$goldenResult")),
+             " x x2 x|2.5|8|2|24.5|8011|a\tb\ncd e_|10|lbl/5/more|1|otherhitbig|lbl 1 9 3 2");
+}
+
 TEST(ScriptCompiler, IdentifierOutsideThePoolBecomesEmpty)
 {
    std::vector<U8> b = compileBytes("$q = 1;");
@@ -207,4 +261,19 @@ TEST(ScriptCompiler, EveryBackwardJumpOfALoadedFileCountsAgainstTheLoopBudget)
       ScriptEval::setLoopBudget(0);
       EXPECT_TRUE(capture.saw("Script stopped: loop budget exhausted.")) << c.text;
    }
+}
+
+TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
+{
+   ConsoleCapture capture;
+   CodeBlock block;
+   ASSERT_TRUE(block.compileInMemory("function f(%a) { %b = %a + 1.5; return %b; } $x = 1;", "dump.cs"));
+   std::string text = block.disassemble();
+   SCOPED_TRACE(text);
+   // %b = %a + 1.5: each position of a run may begin a shorter run of its own.
+   for (const char* lines : { "0 DeclareFunction f <none> <none> 1 23 1 %a\n8 LocalFloatAddConst 0\n"
+                              "10 LocalFloatAddTop %a\n12 LoadVariableFloat\n13 FloatAdd\n14 StoreLocalFloatPop %b\n",
+                              "18 ReturnLocal %b\n20 LoadVariableText\n21 Return\n", "25 SelectVariableForWrite $x\n" })
+      EXPECT_NE(text.find(lines), std::string::npos) << lines;
+   EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), std::to_string(block.codeSize - 1) + " Return\n");
 }

@@ -15,7 +15,7 @@ namespace
    // "kind:value" per token, e.g. "Variable:$a", "IntLiteral:1", "::".
    std::string scan(const char* text)
    {
-      Compiler::arenaReset();
+      Compiler::reset();
       scriptSetScanBuffer(text, nullptr);
       scriptLexRestart();
       std::string out;
@@ -89,7 +89,7 @@ TEST(ScriptScanner, DocCommentsJoinLinesAndCountThem)
 {
    EXPECT_EQ(scan("///\nx = 1;\ny"), "DocComment:\nx = 1;\n Identifier:y");
    EXPECT_EQ(scan("/// one\n/// two\nz"), "DocComment: one\n two\n Identifier:z");
-   Compiler::arenaReset();
+   Compiler::reset();
    scriptSetScanBuffer("/// a\n/// b\nz", nullptr);
    ScriptTokenValue t;
    scriptLex(t);
@@ -99,7 +99,7 @@ TEST(ScriptScanner, DocCommentsJoinLinesAndCountThem)
 
 TEST(ScriptScanner, LinesCountOnlyLineFeeds)
 {
-   Compiler::arenaReset();
+   Compiler::reset();
    scriptSetScanBuffer("a\r\n/* x\n y */ b\r c", nullptr);
    ScriptTokenValue t;
    scriptLex(t);
@@ -147,7 +147,7 @@ TEST(ScriptScanner, SyntaxErrorsReportContextAndAccumulate)
 {
    ConsoleCapture capture;
    Con::setVariable("$ScriptError", "");
-   Compiler::arenaReset();
+   Compiler::reset();
    const char* text = "x = 1;\ny = 2;\n";
    scriptSetScanBuffer(text, "file.cs");
    ScriptTokenValue t;

@@ -106,3 +106,15 @@ TEST(NetStringTable, ScriptFunctions)
    EXPECT_STREQ(Con::evaluate("return buildTaggedString($nstTag, 1);"), "");
    Con::evaluate("removeTaggedString(\"\");");
 }
+
+TEST(NetStringTable, TaggedTextsInScriptsTakeTheirIdsFromTheGlobalTable)
+{
+   ConsoleCapture capture;
+   EXPECT_STREQ(Con::evaluate("return getTaggedString('written in a script');"), "written in a script");
+   // The console's own numbering stands in without the table and gives way to it again.
+   Con::setTaggedStringHook(nullptr);
+   std::string own = Con::evaluate("return 'numbered by the console';");
+   Con::setTaggedStringHook(&NetStringTable::addGlobalString);
+   EXPECT_EQ(own.substr(0, 1), "\x01");
+   EXPECT_STREQ(Con::evaluate("return getTaggedString('numbered by the table');"), "numbered by the table");
+}
