@@ -2,13 +2,13 @@
 #include "platformSDL/lazyLibrary.h"
 
 #include "console/console.h"
+#include "platformSDL/loadedLibraries.h"
 
-#include <dlfcn.h>
 #include <vector>
 
 bool LazyLibrary::open(const char* fileName)
 {
-   void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+   void* library = dlopen(fileName, LibraryOpenFlags);
    if (!library)
    {
       const char* why = dlerror();

@@ -1,4 +1,5 @@
 // testMain.cpp -- entry point of every GoogleTest executable.
+#include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 
@@ -20,6 +21,9 @@ namespace
       }
       void TearDown() override
       {
+         // As at the end of the program: the functions the tests defined
+         // let go of their compiled scripts.
+         Con::shutdown();
          StringTable::destroy();
          FrameAllocator::destroy();
       }
