@@ -32,9 +32,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-   // The drivers of the test environment, unless the caller chose others.
-   // (ctest's ENVIRONMENT list reaches gtest_discover_tests flattened, so
-   // only its first entry arrives there; these make every run the same.)
+   // The drivers of the test environment (tests/CMakeLists.txt), for a run
+   // started by hand, unless the caller chose others.
    setenv("SDL_VIDEODRIVER", "offscreen", 0);
    setenv("ALSOFT_DRIVERS", "null", 0);
    std::setlocale(LC_ALL, "C");
