@@ -1560,7 +1560,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;                                                                      \
             if (op == popOp)                                                              \
             {                                                                             \
-               pop;                                                                       \
+               (void)pop;                                                                 \
                ip++;                                                                      \
             }                                                                             \
             NEXT();                                                                       \

@@ -534,7 +534,7 @@ namespace TextureManager
          {
             if (fromJpeg && bitmap->getFormat() == GBitmap::RGB)
             {
-               char alphaPath[1024];
+               char alphaPath[sizeof(name) + sizeof(".alpha.jpg")];
                std::snprintf(alphaPath, sizeof(alphaPath), "%s.alpha.jpg", name);
                ResourceManager* manager = ResourceManager::get();
                if (manager->find(alphaPath))

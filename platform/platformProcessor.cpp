@@ -180,7 +180,7 @@ void readCpuid(char vendor[13], U32& signature, U32& features)
    __get_cpuid(1, &eax, &ebx, &ecx, &edx);
    signature = eax;
    features = edx;
-   if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000001u)
+   if (U32(__get_cpuid_max(0x80000000u, nullptr)) >= 0x80000001u)
    {
       __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx);
       features |= edx & CPUID_3DNOW;

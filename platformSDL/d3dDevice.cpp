@@ -3,6 +3,7 @@
 #include "platform/log.h"
 
 #include "console/console.h"
+#include "platformSDL/loadedLibraries.h"
 #include "console/consoleNamespace.h"
 #include "platform/gameInterface.h"
 #include "platform/platformWindow.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 
 namespace
@@ -34,7 +34,7 @@ namespace
    /// needs no error message from the binding.
    bool libraryPresent(const char* name)
    {
-      void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      void* handle = dlopen(name, LibraryOpenFlags);
       if (!handle)
          return false;
       dlclose(handle);

@@ -2,16 +2,13 @@
 #include "platformSDL/lazyLibrary.h"
 #include "platform/log.h"
 
+#include "platformSDL/loadedLibraries.h"
 
-#include <dlfcn.h>
 #include <vector>
 
 bool LazyLibrary::open(const char* fileName)
 {
-   // Lazy binding: the library and its many dependencies resolve a function
-   // on its first call, not all of them while the game starts.  The table's
-   // own functions are all looked up below either way.
-   void* library = dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
+   void* library = dlopen(fileName, LibraryOpenFlags);
    if (!library)
    {
       const char* why = dlerror();

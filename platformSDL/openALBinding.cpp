@@ -2,8 +2,8 @@
 #include "platformSDL/openALBinding.h"
 #include "platform/log.h"
 
+#include "platformSDL/loadedLibraries.h"
 
-#include <dlfcn.h>
 #include <string>
 
 namespace
@@ -96,7 +96,7 @@ namespace OpenALBinding
       unload();
       gLoadError.clear();
 
-      gLibrary = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+      gLibrary = dlopen(libraryName, LibraryOpenFlags);
       if (!gLibrary)
       {
          const char* reason = dlerror();

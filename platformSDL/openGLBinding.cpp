@@ -2,9 +2,9 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
+#include "platformSDL/loadedLibraries.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 namespace
 {
@@ -21,7 +21,7 @@ namespace
 
    void* openLibrary(const char* name)
    {
-      void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      void* handle = dlopen(name, LibraryOpenFlags);
       if (!handle)
       {
          const char* why = dlerror();

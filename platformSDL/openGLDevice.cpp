@@ -9,6 +9,7 @@
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
+#include "platformSDL/loadedLibraries.h"
 #include "platformSDL/sdlPlatformState.h"
 
 #include <cmath>
@@ -265,6 +266,7 @@ DisplayDevice* OpenGLDevice::create()
          SDL_GLContext context = SDL_GL_CreateContext(test);
          if (context)
          {
+            keepLoadedLibrariesMapped();   // the GL driver has been loaded by now
             accepted = true;
             SDL_GL_MakeCurrent(test, nullptr);
             SDL_GL_DeleteContext(context);

@@ -144,7 +144,7 @@ bool InputDevice::letGo()
    return true;
 }
 
-U16 InputDevice::axisType(U32 axis) const { return axis < mObjects.size() ? mObjects[axis].type : SI_SLIDER; }
+U16 InputDevice::axisType(U32 axis) const { return axis < mObjects.size() ? mObjects[axis].type : U16(SI_SLIDER); }
 U16 InputDevice::axisIndex(U32 axis) const { return axis < mObjects.size() ? mObjects[axis].index : 0; }
 
 void InputDevice::postAxis(U32 axis, S32 raw)

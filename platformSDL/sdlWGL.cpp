@@ -2,6 +2,7 @@
 #include "platformSDL/sdlPlatformState.h"
 
 #include "platform/platformWindow.h"
+#include "platformSDL/loadedLibraries.h"
 
 #include <cstring>
 
@@ -63,7 +64,10 @@ namespace
    {
       if (!dc || !dc->window)
          return nullptr;
-      return SDL_GL_CreateContext(dc->window);
+      GLRenderContext context = SDL_GL_CreateContext(dc->window);
+      if (context)
+         keepLoadedLibrariesMapped();   // the GL driver has been loaded by now
+      return context;
    }
 
    WGLBool ownDeleteContext(GLRenderContext context)

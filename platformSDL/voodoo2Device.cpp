@@ -3,10 +3,10 @@
 #include "platform/log.h"
 
 #include "console/console.h"
+#include "platformSDL/loadedLibraries.h"
 #include "dgl/glEntryPoints.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 // The board answers through its Glide libraries; where they are missing (as
 // on every current system) the probe fails and the device is "not detected".
@@ -36,7 +36,7 @@ Voodoo2Device::Voodoo2Device(U32 modeFlags) : mModeFlags(modeFlags) { initDevice
 DisplayDevice* Voodoo2Device::create()
 {
    U32 flags = 0;
-   void* glide2 = dlopen(kGlide2, RTLD_NOW | RTLD_LOCAL);
+   void* glide2 = dlopen(kGlide2, LibraryOpenFlags);
    if (!glide2)
       return nullptr;
    typedef S32 (*QueryBoards)(void*);
@@ -65,7 +65,7 @@ DisplayDevice* Voodoo2Device::create()
    }
    dlclose(glide2);
 
-   void* glide3 = dlopen(kGlide3, RTLD_NOW | RTLD_LOCAL);
+   void* glide3 = dlopen(kGlide3, LibraryOpenFlags);
    if (!glide3)
       return nullptr;
    typedef const char* (*GetString)(U32);

@@ -125,9 +125,9 @@ public:
    {
       Parent::initPersistFields();
       addGroup("Namespace Linking", "links");
-      addField("count", TypeS32, offsetof(RegTestBase, mCount));
+      addField("count", TypeS32, Offset(mCount, RegTestBase));
       endGroup("Namespace Linking");
-      addScalarField("scale", TypeF32, offsetof(RegTestBase, mScale));
+      addScalarField("scale", TypeF32, Offset(mScale, RegTestBase));
    }
 };
 IMPLEMENT_CONOBJECT(RegTestBase);
@@ -142,7 +142,7 @@ public:
    static void initPersistFields()
    {
       Parent::initPersistFields();
-      addField("level", TypeEnum, offsetof(RegTestDerived, mLevel), 1, &gLevelTable);
+      addField("level", TypeEnum, Offset(mLevel, RegTestDerived), 1, &gLevelTable);
       addDeprecatedField("oldThing");
    }
 };

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -201,7 +202,8 @@ TEST(ScriptCompiler, DamagedFilesAreRefused)
    std::vector<U8> good = compileBytes(
       "function f(%a) { if (%a) return \"x\" @ 1.5; for (%i = 0; %i < 3; %i++) { %a = %a + %i; } return %a; }"
       "$r = f(1);");
-   ASSERT_TRUE(load(good));
+   std::unique_ptr<CodeBlock> loaded(load(good));
+   ASSERT_TRUE(loaded);
 
    // Every truncation is refused.
    for (std::size_t n = 4; n < good.size(); n++)

@@ -7,8 +7,6 @@
 
 namespace
 {
-   const char* const Greeting = "echo(\"ran \" @ $greeting);";
-
    U32 versionOf(const std::string& bytes)
    {
       if (bytes.size() < 4)

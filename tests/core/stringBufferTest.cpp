@@ -23,7 +23,8 @@ TEST(StringBuffer, ConstructionAndSet)
    EXPECT_EQ(u"old", text(copy));
    b = copy;
    EXPECT_EQ(u"old", text(b));
-   b = b;
+   const StringBuffer& self = b;
+   b = self;
    EXPECT_EQ(u"old", text(b));
 }
 

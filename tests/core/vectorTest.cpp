@@ -244,7 +244,8 @@ TEST(Vector, CopyRoundsCapacityToCount)
    copy = big;
    EXPECT_EQ(copy.size(), 20u);
    EXPECT_EQ(copy.capacity(), 32u);
-   copy = copy;   // self-assignment keeps the elements
+   const Vector<U16>& self = copy;
+   copy = self;   // self-assignment keeps the elements
    EXPECT_EQ(copy.size(), 20u);
    Vector<U16> empty;
    copy = empty;

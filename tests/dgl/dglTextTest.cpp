@@ -273,7 +273,7 @@ TEST(TextureManagerWithoutDisplay, TexturesWaitWithoutGLCallsAndDownloadWithTheF
    {
       font.reset();
       TextureManager::destroy();
-      GTEST_SKIP() << "no GL context could be made";
+      OMBRASTEL_WITHOUT_GL_CONTEXT("no GL context could be made");
    }
    TextureManager::restoreGLTextures();
    EXPECT_FALSE(TextureManager::isZombie());

@@ -7,6 +7,7 @@
 #include "dgl/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "support/glRequirement.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,12 @@ namespace glScene
       {
          // The off-screen driver with llvmpipe is part of every build machine
          // (tools/install-deps.sh); only a machine that cannot make any GL
-         // context skips these tests.  Subclasses return when IsSkipped().
+         // context skips these tests (a CI run fails them).  Subclasses
+         // return when IsSkipped() or HasFatalFailure().
          if (!sOpen)
-            GTEST_SKIP() << "no GL context could be made (SDL video driver \""
-                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") << "\")";
+            OMBRASTEL_WITHOUT_GL_CONTEXT("no GL context could be made (SDL video driver \""
+                                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "")
+                                         << "\")");
          Resolution mode = Video::getResolution();
          ASSERT_EQ(mode.w, Width);
          ASSERT_EQ(mode.h, Height);

@@ -28,7 +28,8 @@ namespace
       }
       void SetUp() override
       {
-         ASSERT_TRUE(sOpen) << "no GL display";
+         if (!sOpen)
+            OMBRASTEL_WITHOUT_GL_CONTEXT("no GL context could be made");
          TextureManager::create();   // fonts draw from their sheet textures
          GuiTest::SetUp();
       }

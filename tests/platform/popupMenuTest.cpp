@@ -177,7 +177,9 @@ TEST(PopupMenu, BadInputGivesMessagesAndChangesNothing)
       EXPECT_EQ(game.eval(c.script), c.result);
       EXPECT_FALSE(game.lines().empty());
       if (c.message)
+      {
          EXPECT_TRUE(game.saw(c.message));
+      }
    }
    EXPECT_EQ(bad->getItemCount(), 1u);
 

@@ -1,4 +1,5 @@
 // testMain.cpp -- entry point of every GoogleTest executable.
+#include "console/console.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 
@@ -20,6 +21,9 @@ namespace
       }
       void TearDown() override
       {
+         // As at the end of the program: the functions the tests defined
+         // let go of their compiled scripts.
+         Con::shutdown();
          StringTable::destroy();
          FrameAllocator::destroy();
       }
@@ -28,9 +32,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-   // The drivers of the test environment, unless the caller chose others.
-   // (ctest's ENVIRONMENT list reaches gtest_discover_tests flattened, so
-   // only its first entry arrives there; these make every run the same.)
+   // The drivers of the test environment (tests/CMakeLists.txt), for a run
+   // started by hand, unless the caller chose others.
    setenv("SDL_VIDEODRIVER", "offscreen", 0);
    setenv("ALSOFT_DRIVERS", "null", 0);
    std::setlocale(LC_ALL, "C");
