@@ -285,6 +285,9 @@ public:
    virtual void copyTo(SimObject* object);
    /// Components answer true for methods they route; false here.
    virtual bool canHandleMethod(const char* methodName, S32& routing) { return false; }
+   /// Asked by deleteObject first: true when the object takes its deletion
+   /// over and deletes itself later (a scene object while its scene steps).
+   virtual bool deferDeletion() { return false; }
 
    /// Link fields of the dictionaries (`ObjectNameDictionary`, `ObjectIdDictionary`).
    SimObject* nextNameObject;
