@@ -436,6 +436,8 @@ void SimObject::deleteObject()
 {
    if (mFlags & Deleted)
       return;
+   if (deferDeletion())
+      return;
    mFlags |= Deleted;
    if (mPinCount > 0)
    {

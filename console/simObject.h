@@ -295,6 +295,9 @@ public:
    /// it); true otherwise, with `refused` set when `object` is a component
    /// that could not be added.
    virtual bool adoptDeclaredComponent(SimObject* object, bool& refused) { return false; }
+   /// Asked by deleteObject first: true when the object takes its deletion
+   /// over and deletes itself later (a scene object while its scene steps).
+   virtual bool deferDeletion() { return false; }
 
    /// Link fields of the dictionaries (`ObjectNameDictionary`, `ObjectIdDictionary`).
    SimObject* nextNameObject;

@@ -263,6 +263,9 @@ public:
    static const Point2F& zeroVector() { return Point2F::zero; }
 
 private:
+   // Scene objects register script fields directly on the body's storage.
+   friend class qelSceneObject;
+
    void stepPositionTarget(F32 dt);
    void reachPositionTarget();
    void stepRotationTarget(F32 rate, F32 dt);

@@ -106,7 +106,7 @@ TEST_F(ComponentTest, BehaviorsAreWrittenAsFieldsAndReadBack)
         "Mover.addBehaviorField(\"speed\", \"how fast\", \"float\", \"1\");"
         "Mover.addBehaviorField(\"label\", \"a text\", \"string\", \"\");"
         "new BehaviorTemplate(Spinner);"
-        "new BehaviorComponent(Body) { size = 3; };"
+        "new BehaviorComponent(Body) { girth = 3; };"
         "%m = Mover.createInstance(); %m.speed = 5; %m.label = \"say \\\"hi\\\"\";"
         "Body.addBehavior(%m); Body.addBehavior(Spinner.createInstance()); Body.addBehavior(Mover.createInstance());");
    BehaviorComponent* body = dynamic_cast<BehaviorComponent*>(Sim::findObject("Body"));
@@ -116,7 +116,7 @@ TEST_F(ComponentTest, BehaviorsAreWrittenAsFieldsAndReadBack)
    EXPECT_EQ(out.text, "new BehaviorComponent(Body) {\r\n"
                        "   Enabled = \"1\";\r\n"
                        "   canSaveDynamicFields = \"1\";\r\n"
-                       "      size = \"3\";\r\n"
+                       "      girth = \"3\";\r\n"
                        "   _behavior0 = \"Mover\tspeed\t5\tlabel\tsay \\\"hi\\\"\";\r\n"
                        "   _behavior1 = \"Spinner\";\r\n"
                        "   _behavior2 = \"Mover\";\r\n"
@@ -135,7 +135,7 @@ TEST_F(ComponentTest, BehaviorsAreWrittenAsFieldsAndReadBack)
    EXPECT_EQ(body->getBehaviorByIndex(1)->getTemplateName(), st("Spinner"));
    EXPECT_STREQ(body->getBehaviorByIndex(2)->getDataField(st("speed"), nullptr), "1");
    EXPECT_STREQ(body->getDataField(st("_behavior0"), nullptr), "");
-   EXPECT_STREQ(body->getDataField(st("size"), nullptr), "3");
+   EXPECT_STREQ(body->getDataField(st("girth"), nullptr), "3");
 }
 
 TEST_F(ComponentTest, ObjectsDeletedUnderABehaviorCallEndAfterIt)

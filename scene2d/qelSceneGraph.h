@@ -1,0 +1,120 @@
+// qelSceneGraph.h -- a 2D scene: membership of its objects, the stepping ring, safe deletion, the fixed tick and blending.
+#pragma once
+
+#include "console/simObjectPtr.h"
+#include "console/simSet.h"
+#include "platform/tickable.h"
+#include "scene2d/qelSceneContainer.h"
+#include "scene2d/qelSceneStats.h"
+
+class qelSceneObject;
+
+/// Invariants: every object in the ring has this graph as its scene graph
+/// and is a member of the set; `mSceneObjectCount` is the ring's length; an
+/// object is in the safe-delete queue at most once (its queued flag says so).
+///
+/// While the graph steps its objects (the three passes of a tick and the
+/// zero-time pass of addToScene) nothing in it is destroyed: a deletion of a
+/// member becomes a safe delete, and every object being stepped is pinned.
+class qelSceneGraph : public SimSet, public virtual ITickable
+{
+   typedef SimSet Parent;
+
+public:
+   DECLARE_CONOBJECT(qelSceneGraph);
+   static void initPersistFields();
+
+   static constexpr F32 TickSeconds = 0.032f;
+
+   qelSceneGraph();
+   ~qelSceneGraph() override;
+
+   bool onAdd() override;
+   void onRemove() override;
+   /// Scene objects join through addToScene; the graph never holds itself
+   /// nor a set that holds it.
+   void addObject(SimObject* object) override;
+   void removeObject(SimObject* object) override;
+
+   // ---- Membership ---------------------------------------------------------------------
+   /// Leaves the old scene first; refused (with a message) for an invalid layer.
+   void addToScene(qelSceneObject* object, bool sendCallback = true);
+   void removeFromScene(qelSceneObject* object);
+   /// Every object leaves, last first; with `deleteObjects` each is deleted.
+   void clearScene(bool deleteObjects);
+   void queueSafeDelete(qelSceneObject* object);
+   /// Deletes the queued objects that are ready (all with `force`).
+   void flushSafeDeletes(bool force);
+   void updateObjectBins(qelSceneObject* object);
+
+   U32 getSceneObjectCount() const { return mSceneObjectCount; }
+   /// The index-th ring member, null out of range.
+   qelSceneObject* getSceneObjectByIndex(U32 index) const;
+   U32 collectSceneObjects(Vector<qelSceneObject*>& out) const;
+   qelSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
+   /// True inside the step passes: deletions of members are deferred.
+   bool isStepping() const { return mStepDepth > 0; }
+
+   // ---- Time ------------------------------------------------------------------------------
+   void stepFixedTick() override;
+   void blendBetweenTicks(F32 fraction) override;
+   void advanceFrameTime(F32 seconds) override {}
+   F32 getSceneTime() const { return mSceneTime; }
+   void setScenePause(bool paused) { mScenePaused = paused; }
+   bool getScenePause() const { return mScenePaused; }
+   U32 getTickCount() const { return mTickCount; }
+   const qelSceneStats& getStats() const { return mStats; }
+
+   // ---- Scene-wide force --------------------------------------------------------------------
+   void setConstantForce(const Point2F& force, bool gravitic);
+   const Point2F& getConstantForce() const { return mConstantForce; }
+   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getConstantForceGravitic() const { return mConstantForceGravitic; }
+
+   // ---- Container ------------------------------------------------------------------------------
+   void initialise(F32 binSize, U32 binCount, bool useLayerSorting, bool lastInFrontSorting);
+   void initialiseDefaults() { initialise(20.0f, 256, true, true); }
+   qelSceneContainer& getContainer() { return mContainer; }
+
+   /// The scene that new objects join in their onAdd (set by qelBeginScene).
+   static SimObjectPtr<qelSceneGraph>& currentScene();
+   static SimObjectPtr<qelSceneGraph>& lastAddedSceneGraph();
+
+private:
+   struct SafeDelete
+   {
+      S32 id;
+      qelSceneObject* object;
+      bool ready;
+   };
+   void linkToRing(qelSceneObject* object);
+   void unlinkFromRing(qelSceneObject* object);
+   /// One pass of a tick over a pinned copy of the ring.
+   template <typename Step>
+   void stepPass(Vector<qelSceneObject*>& objects, Step step);
+   bool shouldStep(qelSceneObject* object) const;
+
+   bool mInitialised = false;
+   U32 mSceneObjectCount = 0;
+   F32 mSceneTime = 0.0f;
+   bool mScenePaused = false;
+   Point2F mConstantForce;
+   bool mConstantForceActive = false;
+   bool mConstantForceGravitic = false;
+   U32 mDebugMask = 0;
+   qelSceneContainer mContainer;
+   U32 mMaxBinRelocations = 0;
+   U32 mMaxBinCollisions = 0;
+   U32 mTickCount = 1;
+   qelSceneObject* mObjectRing = nullptr;   ///< hidden sentinel, never registered
+   SimObjectPtr<qelSceneObject> mGlobalTileMap;
+   S32 mNextLayerOrderKey = 0;
+   bool mUseLayerSorting = true;
+   bool mLastInFrontSorting = true;
+   bool mLoadingScene = false;
+   qelSceneStats mStats;
+   Vector<SafeDelete> mSafeDeleteQueue;
+   Vector<SafeDelete> mSafeDeleteWork;
+   Vector<qelSceneObject*> mPassObjects;
+   U32 mStepDepth = 0;
+};

@@ -1,0 +1,311 @@
+// qelSceneObject.h -- the base of everything in a 2D scene: body, layer and group, collision settings, world limits, mounting, lifetime and timer.
+#pragma once
+
+#include "components/behaviorComponent.h"
+#include "console/simObjectPtr.h"
+#include "math/color.h"
+#include "math/rect.h"
+#include "scene2d/physics/qelPhysics.h"
+#include "scene2d/qelSceneContainer.h"
+#include "scene2d/qelSceneStats.h"
+
+class qelSceneGraph;
+
+/// A scene object is binned by the scene container through its
+/// qelContainerObject part, whose public fields are the one storage of the
+/// values the container filters by (layer and group masks, collision masks,
+/// visibility, the queued-for-delete flag); `enabled` mirrors the component
+/// flag and `canSendCollision` is kept equal to canSendCollision().
+///
+/// Invariants: layer and graph group are 0..31 with one-bit masks to match;
+/// an object is in at most one scene graph and, while in one, in its ring;
+/// a mounted child sits in the ring after its parent (at mount time).
+class qelSceneObject : public BehaviorComponent, public qelContainerObject, public qelPhysicsOwner
+{
+   typedef BehaviorComponent Parent;
+
+public:
+   DECLARE_CONOBJECT(qelSceneObject);
+   static void initPersistFields();
+
+   enum WorldLimitMode : S32
+   {
+      LimitOff = 0,
+      LimitNull = 1,
+      LimitRigid = 2,
+      LimitBounce = 3,
+      LimitClamp = 4,
+      LimitSticky = 5,
+      LimitKill = 6,
+      LimitInvalid = 7,
+   };
+   static constexpr F32 MaxWorldLimitSize = 10000.0f;
+
+   struct LinkPoint
+   {
+      S32 id = 0;
+      S32 references = 0;
+      Point2F localOffset;
+      Point2F worldPosition;
+   };
+   struct MountChild
+   {
+      qelSceneObject* object;
+      S32 count;
+   };
+
+   qelSceneObject();
+   ~qelSceneObject() override;
+
+   bool onAdd() override;
+   void onRemove() override;
+   bool deferBehaviors() override { return true; }
+   /// While its scene steps, a deletion becomes a safe delete (next tick).
+   bool deferDeletion() override;
+   void setEnabled(bool enabled) override;
+
+   // ---- Scene membership -----------------------------------------------------------
+   qelSceneGraph* getSceneGraph() const { return mSceneGraph; }
+   /// Only the scene graph sets this.
+   void setSceneGraph(qelSceneGraph* graph);
+   /// Queued for the next tick while in a scene, deleted at once outside one; a child ignores it.
+   void safeDelete() override;
+   bool getIsChild() const { return mIsChild; }
+   void setIsChild(bool child) { mIsChild = child; }
+   bool getSafeDeleteReady() const { return mSafeDeleteReady; }
+   void setSafeDeleteReady(bool ready) { mSafeDeleteReady = ready; }
+   bool isQueuedForDelete() const { return pendingDelete; }
+   void setQueuedForDelete(bool queued) { pendingDelete = queued; }
+   bool getInitialStepDone() const { return mInitialStepDone; }
+   S32 getLayerOrderKey() const { return mLayerOrderKey; }
+   void setLayerOrderKey(S32 key) { mLayerOrderKey = key; }
+   /// Still registered, not deleted, and (when `graph` is given) in that scene.
+   bool isAlive(const qelSceneGraph* graph = nullptr) const;
+
+   // Stepping ring links (owned by the scene graph).
+   qelSceneObject* mRingNext;
+   qelSceneObject* mRingPrev;
+   bool isInRing() const { return mRingNext != this; }
+
+   // ---- State ----------------------------------------------------------------------------
+   void setVisible(bool on) { visible = on; }
+   bool getVisible() const { return visible; }
+   void setPaused(bool on) { mPaused = on; }
+   bool getPaused() const { return mPaused; }
+   void setLifetime(F32 seconds);
+   F32 getLifetime() const { return mLifetime; }
+   bool getLifetimeActive() const { return mLifetimeActive; }
+   void setUpdateCallback(bool on) { mUpdateCallback = on; }
+   void setTimerOn(F32 periodMs);
+   void setTimerOff();
+   /// Run by the timer event: re-posts, then "onTimer".
+   void processTimer(U32 period);
+
+   // ---- Transform -----------------------------------------------------------------------
+   virtual void setPosition(const Point2F& position);
+   virtual void setRotation(F32 degrees);
+   virtual void setSize(const Point2F& size);
+   virtual void setFlip(bool flipX, bool flipY);
+   void setFlipX(bool on) { setFlip(on, mFlipY); }
+   void setFlipY(bool on) { setFlip(mFlipX, on); }
+   bool getFlipX() const override { return mFlipX; }
+   bool getFlipY() const override { return mFlipY; }
+   /// Rotation 0, centre and size of the rectangle spanned by the corners.
+   void setArea(const Point2F& a, const Point2F& b);
+   const Point2F& getPosition() const { return mBody.getPosition(); }
+   F32 getRotation() const { return mBody.getRotation(); }
+   const Point2F& getSize() const { return mBody.getSize(); }
+   void setSortPoint(const Point2F& point) { mSortPoint = point; }
+   const Point2F& getSortPoint() const { return mSortPoint; }
+   /// Refused with a message outside 0..31.
+   void setLayer(S32 layer);
+   S32 getLayer() const { return mLayer; }
+   void setGraphGroup(S32 group);
+   S32 getGraphGroup() const { return mGraphGroup; }
+   /// Inside the object, by the body's segment test; false for CUSTOM detection.
+   bool getIsPointInObject(const Point2F& point);
+
+   // ---- Collision settings ------------------------------------------------------------
+   void setCollisionActive(bool send, bool receive);
+   void setCollisionActiveSend(bool on);
+   void setCollisionActiveReceive(bool on);
+   void setCollisionPhysics(bool send, bool receive) { mPhysicsSend = send; mPhysicsReceive = receive; }
+   void setCollisionPhysicsSend(bool on) { mPhysicsSend = on; }
+   void setCollisionPhysicsReceive(bool on) { mPhysicsReceive = on; }
+   void setCollisionMasks(U32 groups, U32 layers) { collisionGroups = groups; collisionLayers = layers; }
+   void setCollisionGroupMask(U32 mask) { collisionGroups = mask; }
+   void setCollisionLayerMask(U32 mask) { collisionLayers = mask; }
+   void setCollisionAgainst(const qelSceneObject* other, bool clearMasks);
+   void setCollisionSuppress(bool on);
+   void setCollisionCallback(bool on) { mCollisionCallback = on; }
+   bool getCollisionCallback() const { return mCollisionCallback; }
+   bool getCollisionSuppress() const { return mCollisionSuppress; }
+   bool getCollisionActiveSendFlag() const { return mCollisionSend; }
+   bool getCollisionActiveReceiveFlag() const { return mCollisionReceive; }
+   bool getCollisionPhysicsSendFlag() const { return mPhysicsSend; }
+   bool getCollisionPhysicsReceiveFlag() const { return mPhysicsReceive; }
+   void setSendCollisionAllowed(bool on) { mSendAllowed = on; }
+   void setReceiveCollisionAllowed(bool on) { mReceiveAllowed = on; }
+   void setTrigger(bool on) { mIsTrigger = on; }
+   bool getIsTrigger() const { return mIsTrigger; }
+   void setCollisionPolyScale(const Point2F& scale);
+   void setCollisionCircleScale(F32 scale);
+   void setCollisionPolyPrimitive(U32 edges);
+   virtual void setCollisionPolyCustom(U32 count, const Point2F* points);
+   void setFriction(F32 friction);
+   void setRestitution(F32 restitution);
+   void setDensity(F32 density);
+   void setDamping(F32 damping);
+
+   bool canSendCollision() const { return mCollisionSend && !mCollisionSuppress; }
+   bool canReceiveCollision() const { return mCollisionReceive && !mCollisionSuppress; }
+   bool canSendPhysics() const { return mPhysicsSend && !mBody.getPhysicsSuppress(); }
+   bool canReceivePhysics() const { return mPhysicsReceive && !mBody.getPhysicsSuppress(); }
+
+   // ---- Motion ------------------------------------------------------------------------------
+   void setLinearVelocityPolar(F32 angle, F32 speed);
+   void setConstantForcePolar(F32 angle, F32 magnitude, bool gravitic);
+   /// Gravitic impulses are scaled by the mass first.
+   void setImpulseForce(const Point2F& impulse, bool gravitic);
+   void setImpulseForcePolar(F32 angle, F32 magnitude, bool gravitic);
+   static Point2F polarVector(F32 angle, F32 magnitude);
+   qelPhysics& getBody() { return mBody; }
+   const qelPhysics& getBody() const { return mBody; }
+
+   // ---- Tick (qelSceneObjectTick.cpp) -------------------------------------------------
+   virtual void stepForces(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
+   virtual void stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
+   virtual void stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
+   virtual void blendBetweenTicks(F32 fraction);
+   /// Quads, clip and spatial rectangles and bins follow the body when it
+   /// changed; link points always with `refreshLinkPoints`.
+   virtual void updateSpatialBins(bool refreshLinkPoints);
+   void computeWorldQuad(const Point2F& centre);
+   void updateLinkPoints(const Point2F& centre);
+   const Point2F* getWorldQuad() const { return mWorldQuad; }
+   const Point2F* getLocalQuad() const { return mLocalQuad; }
+   const RectF& getWorldClipRect() const { return worldClipRect; }
+
+   // ---- Collisions (qelSceneObjectCollision.cpp) ---------------------------------------
+   virtual void moveWithCollisions(F32 elapsed, qelSceneStats& stats);
+   virtual bool gatherCollisions(F32 elapsed, qelCollisionStatus& status, qelSceneStats& stats);
+   virtual void dispatchCollision(qelCollisionStatus& status, qelSceneStats& stats);
+   virtual void sendCollisionCallback(qelCollisionStatus& status);
+   virtual void noteCollision(qelCollisionStatus& status) {}
+   virtual Vector<qelPhysics*>& getCollisionBodies(const RectF& area) { return mCollisionBodies; }
+   /// The earliest hit of a sweep over `elapsed`; nothing moves, no callback runs.
+   virtual bool castCollision(F32 elapsed, qelCollisionStatus& out);
+   /// Every hit of a sweep, sorted by time of impact, into `out`.
+   virtual bool castCollisionList(F32 elapsed, Vector<qelCollisionStatus>& out);
+   bool detectCustomCollision(F32 elapsed, qelCollisionStatus& status) override { return false; }
+   void resolveCustomCollision(qelCollisionStatus& status) override { status.handled = true; }
+   SimObject* getPhysicsScriptObject() override { return this; }
+
+   // ---- World limits (qelSceneObjectWorldLimits.cpp) ------------------------------------
+   void setWorldLimit(S32 mode, const Point2F& min, const Point2F& max, bool callback);
+   void setWorldLimitMin(const Point2F& min);
+   void setWorldLimitMax(const Point2F& max);
+   void setDefaultWorldLimit();
+   void checkWorldLimits(F32 elapsed);
+   void respondWorldLimit(qelCollisionStatus& status, const char* side);
+   S32 getWorldLimitMode() const { return mWorldLimitMode; }
+   const Point2F& getWorldLimitMin() const { return mWorldLimitMin; }
+   const Point2F& getWorldLimitMax() const { return mWorldLimitMax; }
+   bool getWorldLimitCallback() const { return mWorldLimitCallback; }
+
+   // ---- Link points and mounting (qelSceneObjectMount.cpp) -------------------------------
+   S32 addLinkPoint(const Point2F& offset);
+   bool setLinkPoint(S32 id, const Point2F& offset);
+   void removeLinkPoint(S32 id);
+   void removeAllLinkPoints();
+   LinkPoint* findLinkPoint(S32 id);
+   const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
+   /// The link point id, or -1 with a message.
+   S32 mount(qelSceneObject* parent, S32 linkId, F32 force, bool trackRotation, bool sendToMount, bool owned,
+             bool inheritAttributes);
+   S32 mountAtOffset(qelSceneObject* parent, const Point2F& offset, F32 force, bool trackRotation, bool sendToMount,
+                     bool owned, bool inheritAttributes);
+   bool dismount();
+   bool isMounted() const { return mMountParent != nullptr; }
+   bool isMountedRigid() const { return mMountParent && mathIsZero(mMountForce); }
+   qelSceneObject* getMountParent() const { return mMountParent; }
+   S32 getMountLinkId() const { return mMountLinkId; }
+   void updateMount(F32 elapsed);
+   void interpolateMount(F32 fraction);
+   virtual void onMountParentRemoved(qelSceneObject* parent);
+   /// Tells every mounted child that this object leaves its scene; empties the list.
+   void releaseMountChildren();
+   const Vector<MountChild>& getMountChildren() const { return mMountChildren; }
+   void setMountRotation(F32 degrees) { mMountRotation = mathFmod(degrees, 360.0f); }
+   F32 getMountRotation() const { return mMountRotation; }
+   void setAutoMountRotation(F32 degreesPerSecond);
+   F32 getAutoMountRotation() const { return mAutoMountRotation; }
+
+   // Mount settings, read and written by the script methods while mounted.
+   Point2F mMountOffset;
+   F32 mMountForce = 0.0f;
+   bool mMountTrackRotation = true;
+   bool mMountOwned = true;
+   bool mMountInheritAttributes = true;
+
+protected:
+   /// Calls a script method on this object and tells whether the object
+   /// survived it (it may be deleted or leave its scene inside).
+   bool callScript(const char* method, S32 argc = 0, const char* a = nullptr, const char* b = nullptr);
+   bool flagsChangedForContainer();
+   void refreshSendFlag() { qelContainerObject::canSendCollision = qelSceneObject::canSendCollision(); }
+
+   qelPhysics mBody;
+   qelPhysics mLimitBodies[4];
+   qelCollisionStatus mLimitStatus[4];
+   Vector<qelPhysics*> mCollisionBodies;
+
+   qelSceneGraph* mSceneGraph = nullptr;
+   bool mIsChild = false;
+   bool mSendAllowed = true;
+   bool mReceiveAllowed = true;
+   bool mIsTrigger = false;
+   bool mPaused = false;
+   bool mFlipX = false;
+   bool mFlipY = false;
+   Point2F mSortPoint;
+   S32 mLayer = 0;
+   S32 mGraphGroup = 0;
+   F32 mLifetime = 0.0f;
+   bool mLifetimeActive = false;
+   S32 mWorldLimitMode = LimitOff;
+   Point2F mWorldLimitMin;
+   Point2F mWorldLimitMax;
+   bool mWorldLimitCallback = false;
+   F32 mMountRotation = 0.0f;
+   F32 mAutoMountRotation = 0.0f;
+   bool mAutoMountRotationActive = false;
+   bool mCollisionSend = false;
+   bool mCollisionReceive = false;
+   bool mPhysicsSend = true;
+   bool mPhysicsReceive = true;
+   bool mCollisionCallback = false;
+   bool mCollisionSuppress = false;
+   bool mUseMouseEvents = false;
+   bool mBlendingEnabled = true;
+   S32 mSrcBlendFactor = 770;
+   S32 mDstBlendFactor = 771;
+   ColorF mBlendColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+   bool mInitialStepDone = false;
+   bool mSafeDeleteReady = true;
+   bool mUpdateCallback = false;
+   S32 mLayerOrderKey = 0;
+   U32 mTimerEvent = 0;
+
+   Point2F mLocalQuad[4];
+   Point2F mWorldQuad[4];
+   RectF mLocalRect;
+   F32 mWorldBounds[4] = { 0.0f, 0.0f, 0.0f, 0.0f };   ///< min x, max x, min y, max y
+   RotationMatrix2 mLinkRotation;
+
+   qelSceneObject* mMountParent = nullptr;
+   S32 mMountLinkId = 0;
+   F32 mMountRotationOffset = 0.0f;
+   Vector<LinkPoint> mLinkPoints;
+   Vector<MountChild> mMountChildren;
+};

@@ -1,0 +1,119 @@
+// qelSceneObjectWorldLimits.cpp -- keeping a scene object inside its world-limit area with four edge bodies.
+#include "scene2d/qelSceneObject.h"
+
+#include "console/console.h"
+#include "scene2d/qelGeometry.h"
+#include "scene2d/qelNameTables.h"
+
+namespace
+{
+   enum Side { Left, Right, Top, Bottom };
+   const char* const SideNames[4] = { "left", "right", "top", "bottom" };
+}
+
+void qelSceneObject::setWorldLimit(S32 mode, const Point2F& min, const Point2F& max, bool callback)
+{
+   if (mode < LimitOff || mode >= LimitInvalid)
+   {
+      Con::warnf("qelSceneObject::setWorldLimit - Invalid World Limit!");
+      return;
+   }
+   if (mode != LimitOff && (mathFabs(max.x - min.x) > MaxWorldLimitSize || mathFabs(max.y - min.y) > MaxWorldLimitSize ||
+                            !qelIsFinite(min) || !qelIsFinite(max)))
+   {
+      Con::warnf("qelSceneObject::setWorldLimit - World Limit Area is too large!  Maximum width/height is %f!",
+                 F64(MaxWorldLimitSize));
+      return;
+   }
+   mWorldLimitMode = mode;
+   mWorldLimitCallback = callback;
+   mWorldLimitMin = min;
+   setWorldLimitMax(max);
+}
+
+void qelSceneObject::setWorldLimitMin(const Point2F& min)
+{
+   mWorldLimitMin = min;
+   setWorldLimitMax(mWorldLimitMax);
+}
+
+void qelSceneObject::setWorldLimitMax(const Point2F& max)
+{
+   mWorldLimitMax = max;
+   const Point2F& a = mWorldLimitMin;
+   const Point2F& b = mWorldLimitMax;
+   const Point2F c = (a + b) * 0.5f;
+   const F32 d = MaxWorldLimitSize * 0.5f;
+   mLimitBodies[Left].setPosition(Point2F(a.x - d, c.y));
+   mLimitBodies[Right].setPosition(Point2F(b.x + d, c.y));
+   mLimitBodies[Top].setPosition(Point2F(c.x, a.y - d));
+   mLimitBodies[Bottom].setPosition(Point2F(c.x, b.y + d));
+}
+
+void qelSceneObject::setDefaultWorldLimit()
+{
+   const Point2F h = mBody.getSize() * (25.0f * 0.5f);
+   setWorldLimit(mWorldLimitMode, mBody.getPosition() - h, mBody.getPosition() + h, mWorldLimitCallback);
+}
+
+void qelSceneObject::checkWorldLimits(F32 elapsed)
+{
+   if (mWorldLimitMode == LimitOff)
+      return;
+   const bool outside[4] = { mWorldBounds[0] < mWorldLimitMin.x, mWorldBounds[1] > mWorldLimitMax.x,
+                             mWorldBounds[2] < mWorldLimitMin.y, mWorldBounds[3] > mWorldLimitMax.y };
+   bool responded = false;
+   for (U32 side = 0; side < 4; side++)
+   {
+      if (!outside[side])
+         continue;
+      // Each test starts from a clean record: only the bodies and objects carry over.
+      qelCollisionStatus& status = mLimitStatus[side];
+      status.handled = status.collided = status.overlapped = false;
+      status.srcReceivesResponse = true;
+      status.dstReceivesResponse = false;
+      if (!mBody.calculateCollision(elapsed, status))
+         continue;
+      responded = true;
+      respondWorldLimit(status, SideNames[side]);
+      if (!isAlive())
+         return;
+   }
+   if (responded)
+      updateSpatialBins(false);
+}
+
+void qelSceneObject::respondWorldLimit(qelCollisionStatus& status, const char* side)
+{
+   if (!status.overlapped && mWorldLimitMode != LimitRigid)
+      return;
+   if (mWorldLimitCallback && !callScript("onWorldLimit", 2, qelWorldLimitModeToName(mWorldLimitMode), side))
+      return;
+   qelPhysics::mergeContacts(status);
+   switch (mWorldLimitMode)
+   {
+      case LimitRigid:
+      case LimitBounce:
+      case LimitClamp:
+      {
+         const S32 previous = mBody.getCollisionResponse();
+         const S32 response = mWorldLimitMode == LimitRigid    ? qelPhysics::ResponseRigid
+                              : mWorldLimitMode == LimitBounce ? qelPhysics::ResponseBounce
+                                                               : qelPhysics::ResponseClamp;
+         mBody.setCollisionResponse(response);
+         qelPhysics::separateContacts(status);
+         qelPhysics::resolveResponses(status);
+         mBody.setCollisionResponse(previous);
+         break;
+      }
+      case LimitSticky:
+         qelPhysics::separateContacts(status);
+         mBody.setAtRest();
+         break;
+      case LimitKill:
+         safeDelete();
+         break;
+      default:
+         break;
+   }
+}

@@ -1,0 +1,49 @@
+// qelScriptArgs.h -- reading points from script arguments and writing results for the 2D script methods.
+#pragma once
+
+#include "console/console.h"
+#include "platform/platformString.h"
+#include "scene2d/qelText.h"
+
+#include <cstring>
+
+/// A point at argv[index]: one argument of two or more words, or two
+/// arguments x and y.  `used` tells how many arguments it took; false when
+/// neither form fits.
+inline bool qelReadPointArg(S32 argc, const char** argv, S32 index, Point2F& out, S32& used)
+{
+   if (index >= argc)
+      return false;
+   if (qelGetWordCount(argv[index]) >= 2)
+   {
+      out = qelParsePoint2F(argv[index], 0);
+      used = 1;
+      return true;
+   }
+   if (index + 1 >= argc)
+      return false;
+   out.set(Platform::atof(argv[index]), Platform::atof(argv[index + 1]));
+   used = 2;
+   return true;
+}
+
+/// "%f %f" in a return buffer.
+inline const char* qelPointResult(const Point2F& p)
+{
+   char* buffer = Con::allocReturnBuffer(64);
+   Platform::sprintf(buffer, 64, "%f %f", F64(p.x), F64(p.y));
+   return buffer;
+}
+
+/// Appends "%d " to a list result of `size` bytes; false (nothing written) when it would not fit.
+inline bool qelAppendId(char* buffer, U32 size, U32& length, S32 id)
+{
+   char word[16];
+   Platform::sprintf(word, sizeof(word), "%d ", id);
+   const U32 n = U32(std::strlen(word));
+   if (length + n >= size)
+      return false;
+   std::memcpy(buffer + length, word, n + 1);
+   length += n;
+   return true;
+}
