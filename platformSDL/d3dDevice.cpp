@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/consoleNamespace.h"
 #include "platform/gameInterface.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/sdlPlatformState.h"
 

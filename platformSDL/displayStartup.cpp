@@ -3,6 +3,7 @@
 #include "platform/log.h"
 
 #include "console/console.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"

@@ -2,6 +2,7 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
+#include "platform/glEntryPoints.h"
 
 #include <cstring>
 #include <dlfcn.h>

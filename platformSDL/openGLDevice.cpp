@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "platform/gameInterface.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"

@@ -3,7 +3,7 @@
 #include "platform/log.h"
 
 #include "console/console.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 
 #include <cstring>
 #include <dlfcn.h>
