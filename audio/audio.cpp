@@ -9,7 +9,7 @@
 #include "core/vector.h"
 #include "math/matrix.h"
 #include "platform/platformTime.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <algorithm>
 

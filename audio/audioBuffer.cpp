@@ -9,7 +9,7 @@
 #include "core/stringTable.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <cstring>
 

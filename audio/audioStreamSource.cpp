@@ -7,7 +7,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "console/consoleRegistration.h"
 #include "math/matrix.h"
 #include "platform/platformString.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "audio/oggMixedStreamSource.h"
 
 #include "audio/audioLock.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <cstring>
 

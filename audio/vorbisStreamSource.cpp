@@ -2,7 +2,7 @@
 #include "audio/vorbisStreamSource.h"
 
 #include "console/console.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 using namespace OpenALBinding;
 

@@ -3,7 +3,7 @@
 
 #include "core/stream.h"
 #include "platform/platformString.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 namespace
 {

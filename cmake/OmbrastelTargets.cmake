@@ -14,7 +14,7 @@ foreach(_pc libpng libjpeg gif ogg vorbis vorbisfile freetype2 fontconfig pugixm
     list(APPEND OMBRASTEL_SYSTEM_LIBS PkgConfig::${_var})
   endif()
 endforeach()
-# Libraries opened at run time on first use (platformSDL/lazyLibrary.h): the
+# Libraries opened at run time on first use (platform/lazyLibrary.h): the
 # engine takes their headers and compile flags only, never links them, so
 # that a program that opens no window and plays no movie does not load them
 # nor their long dependency chains.

@@ -4,7 +4,7 @@
 #include "core/frameAllocator.h"
 #include "core/unicode.h"
 #include "dgl/gFont.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "math/mathRoutines.h"
 #include "platform/platformString.h"

@@ -2,7 +2,7 @@
 #include "dgl/dynamicTexture.h"
 
 #include "dgl/gBitmap.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "platform/platformWindow.h"
 

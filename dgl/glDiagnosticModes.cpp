@@ -1,5 +1,5 @@
 // glDiagnosticModes.cpp -- the GL outline and metrics modes: wrappers swapped into the table's called pointers.
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

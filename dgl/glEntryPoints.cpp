@@ -1,5 +1,5 @@
 // glEntryPoints.cpp -- the entry-point pointers, their logging stubs, the bind steps and extension detection.
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 
 #include "console/console.h"
 #include "platform/platformWindow.h"
@@ -38,7 +38,7 @@ namespace
 #define WGL_FUNCTION(ret, name, params) GL_STUB(ret, stub_##name, params, "Could not load this WGL function: %s", #name)
 #define WGLEXT_FUNCTION(bit, ret, name, params)                                                                       \
    GL_STUB(ret, stub_##name, params, "Could not load this WGLEXT function: %s", #name)
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
 #undef GL_STUB
 }
 
@@ -55,7 +55,7 @@ namespace GLEntry
    GL_PAIR_DEF(ret, loaded_wgl##name, called_wgl##name, stub_wgl##name, params)
 #define WGL_FUNCTION(ret, name, params) GL_PAIR_DEF(ret, loaded_##name, called_##name, stub_##name, params)
 #define WGLEXT_FUNCTION(bit, ret, name, params) ret(*called_##name) params = stub_##name;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
 #undef GL_PAIR_DEF
 }
 
@@ -91,7 +91,7 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params)                                                                               \
       if (std::strcmp(name, #fn) == 0)                                                                                \
          return true;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return false;
    }
 
@@ -106,7 +106,7 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params)                                                                               \
       lookUp(lookup, #fn, GLEntry::loaded_##fn, nullptr);                                                             \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return allFound;
    }
 
@@ -117,7 +117,7 @@ namespace OpenGLBinding
       if (!lookUp(lookup, #fn, GLEntry::loaded_##fn, " Missing GLU function '%s'"))                                 \
          allFound = false;                                                                                            \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return allFound;
    }
 
@@ -134,7 +134,7 @@ namespace OpenGLBinding
       if (!lookUp(lookup, #fn, GLEntry::loaded_##fn, " Missing WGL function '%s'"))                                 \
          allFound = false;                                                                                            \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return allFound;
    }
 
@@ -148,7 +148,7 @@ namespace OpenGLBinding
             allFound = false;                                                                                         \
          GLEntry::called_##fn = GLEntry::loaded_##fn;                                                                 \
       }
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return allFound;
    }
 
@@ -159,7 +159,7 @@ namespace OpenGLBinding
       if ((requestBits & (bit)) &&                                                                                    \
           !lookUp(&procAddressLookup, #fn, GLEntry::called_##fn, " Missing WGLEXT function '%s'"))                  \
          allFound = false;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
       return allFound;
    }
 
@@ -169,20 +169,20 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
 #define GLU_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
 #define GL_EXT_FUNCTION(bit, ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
    }
 
    void resetWGLStubs()
    {
 #define WGL_CONTEXT_FUNCTION(ret, fn, params) GLEntry::loaded_wgl##fn = GLEntry::called_wgl##fn = stub_wgl##fn;
 #define WGL_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
    }
 
    void resetWGLEXTStubs()
    {
 #define WGLEXT_FUNCTION(bit, ret, fn, params) GLEntry::called_##fn = stub_##fn;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
    }
 
    U32 readIndex(const void* indices, GLenum type, U32 n)

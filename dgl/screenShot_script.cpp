@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "core/frameAllocator.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 ConsoleFunction(screenShot, void, 3, 3, "(fileName, format) Saves the picture in the back buffer; format \"JPEG\" "

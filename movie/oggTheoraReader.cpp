@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
-#include "platformSDL/theoraLibrary.h"
+#include "platform/theoraLibrary.h"
 #include "movie/yuvToRgb.h"
 
 #include <algorithm>

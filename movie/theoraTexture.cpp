@@ -12,7 +12,7 @@
 #include "platform/mutex.h"
 #include "platform/platformTime.h"
 #include "platform/thread.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <algorithm>
 #include <cstring>

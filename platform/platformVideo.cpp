@@ -3,7 +3,7 @@
 #include "platform/log.h"
 
 #include "console/console.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/gameInterface.h"
 #include "platform/platformInput.h"
 #include "platform/platformString.h"

@@ -2,11 +2,11 @@
 #include "platformSDL/d3dDevice.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "platformSDL/loadedLibraries.h"
-#include "console/consoleNamespace.h"
 #include "platform/gameInterface.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/sdlPlatformState.h"
 
 #include <cstdio>
@@ -141,33 +141,33 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    }
 
    OpenGLBinding::initExtensions();
-   Con::setVariable("$pref::Video::displayDevice", mDeviceName);
-   Con::setBoolVariable("$SwapIntervalSupported", false);
-   Con::setBoolVariable("$pref::OpenGL::allowTexGen", false);
-   Con::setBoolVariable("$pref::environmentMaps", false);
+   ScriptHost::setVariable("$pref::Video::displayDevice", mDeviceName);
+   ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
+   ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", false);
+   ScriptHost::setBoolVariable("$pref::environmentMaps", false);
    applyProfileDefaults(vendor.c_str(), renderer.c_str());
    return true;
 }
 
 bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
 {
-   if (Con::getBoolVariable("$DisableSystemProfiling"))
+   if (ScriptHost::getBoolVariable("$DisableSystemProfiling"))
       return false;
-   if (std::strcmp(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
-       std::strcmp(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0)
+   if (std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::profiledVendor")) == 0 &&
+       std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::profiledRenderer")) == 0)
       return false;
-   Con::setBoolVariable("$pref::Video::safeModeOn", true);
-   Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
-   Con::setBoolVariable("$pref::OpenGL::disableSubImage", false);
-   Con::setBoolVariable("$pref::OpenGL::noEnvColor", true);
-   Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
-   Con::setBoolVariable("$pref::Interior::lockArrays", true);
-   Con::setBoolVariable("$pref::TS::skipFirstFog", false);
-   Con::setBoolVariable("$pref::OpenGL::disableEXTFogCoord", false);
+   ScriptHost::setBoolVariable("$pref::Video::safeModeOn", true);
+   ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
+   ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
+   ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", true);
+   ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
+   ScriptHost::setBoolVariable("$pref::Interior::lockArrays", true);
+   ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", false);
+   ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTFogCoord", false);
    // The texts may be the variables' own buffers: copy before storing.
    const std::string vendorCopy = vendor, rendererCopy = renderer;
-   Con::setVariable("$pref::Video::profiledVendor", vendorCopy.c_str());
-   Con::setVariable("$pref::Video::profiledRenderer", rendererCopy.c_str());
+   ScriptHost::setVariable("$pref::Video::profiledVendor", vendorCopy.c_str());
+   ScriptHost::setVariable("$pref::Video::profiledRenderer", rendererCopy.c_str());
    return true;
 }
 
@@ -294,7 +294,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       SDL_SetWindowSize(winState.window, mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
-   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+   ScriptHost::setBoolVariable("$pref::Video::fullScreen", fullScreen);
 
    if (newWindow)
       reportNewWindowFormat();
@@ -311,11 +311,11 @@ void D3DDevice::swapBuffers()
       if (wglCopyContext(nullptr, nullptr, 0))
          return;   // still lost
       gDeviceLost = false;
-      if (Con::isFunction("detachMenuBars"))
-         Con::executef(1, "detachMenuBars");
+      if (ScriptHost::isFunction("detachMenuBars"))
+         ScriptHost::call("detachMenuBars");
       Video::reactivate(true);
-      if (Con::isFunction("attachMenuBars"))
-         Con::executef(1, "attachMenuBars");
+      if (ScriptHost::isFunction("attachMenuBars"))
+         ScriptHost::call("attachMenuBars");
       return;
    }
    if (wglSwapBuffers(&winState.drawable))

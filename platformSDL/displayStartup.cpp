@@ -2,10 +2,11 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
-#include "console/console.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/d3dDevice.h"
 #include "platformSDL/openGLDevice.h"
 
@@ -83,11 +84,11 @@ namespace Platform
    bool openDisplayFromPrefs()
    {
       Video::resetMode();
-      bool fullScreen = Con::getBoolVariable("$pref::Video::fullScreen");
+      bool fullScreen = ScriptHost::getBoolVariable("$pref::Video::fullScreen");
       Resolution mode =
-         parseModeText(Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
+         parseModeText(ScriptHost::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
 
-      const char* preferred = Con::getVariable("$pref::Video::displayDevice");
+      const char* preferred = ScriptHost::getVariable("$pref::Video::displayDevice");
       const char* devices[4] = {preferred, "OpenGL", "D3D", "Voodoo2"};
       for (const char* name : devices)
       {

@@ -1,5 +1,5 @@
 // lazyLibrary.cpp -- opening a library on first use with the dynamic loader and binding its table.
-#include "platformSDL/lazyLibrary.h"
+#include "platform/lazyLibrary.h"
 #include "platform/log.h"
 
 #include "platformSDL/loadedLibraries.h"

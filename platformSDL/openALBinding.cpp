@@ -1,5 +1,5 @@
 // openALBinding.cpp -- opens the OpenAL library with dlopen and fills the entry-point table, or resets it to stubs.
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 #include "platform/log.h"
 
 #include "platformSDL/loadedLibraries.h"

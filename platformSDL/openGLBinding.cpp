@@ -2,6 +2,7 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
+#include "platform/glEntryPoints.h"
 #include "platformSDL/loadedLibraries.h"
 
 #include <cstring>

@@ -2,13 +2,13 @@
 #include "platformSDL/openGLDevice.h"
 #include "platform/log.h"
 
-#include "console/console.h"
-#include "console/consoleRegistration.h"
 #include "platform/gameInterface.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/loadedLibraries.h"
 #include "platformSDL/sdlPlatformState.h"
 
@@ -66,7 +66,7 @@ namespace
       while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
          text.append(buffer, n);
       std::fclose(file);
-      Con::evaluate(text.c_str());
+      ScriptHost::evaluate(text.c_str());
    }
 
 }
@@ -197,7 +197,7 @@ bool WinDisplayDevice::switchToFullScreen(const char* owner, const Resolution& m
    if (Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
       return true;
    Video::setCurrentMode(Video::getResolution(), false);
-   Con::setBoolVariable("$pref::Video::fullScreen", false);
+   ScriptHost::setBoolVariable("$pref::Video::fullScreen", false);
    Platform::restoreDesktopMode();
    Log::errorf("%s::setScreenMode - ChangeDisplaySettings failed.", owner);
    Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
@@ -210,11 +210,11 @@ void WinDisplayDevice::publishMode(const Resolution& mode, bool fullScreen, bool
    Platform::storeWindowExtent(mode.w, mode.h);
    char text[64];
    std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
-   Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
+   ScriptHost::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
    SDL_ShowWindow(winState.window);
    SDL_RaiseWindow(winState.window);
    if (repaint)
-      Con::evaluate("resetCanvas();");
+      ScriptHost::evaluate("resetCanvas();");
 }
 
 // ---- OpenGLDevice ---------------------------------------------------------------------------
@@ -288,7 +288,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    Log::printf("Activating the OpenGL display device...");
    bool killed = false;
-   releaseRenderingContext(killed, Con::getBoolVariable("$pref::Video::deleteContext", true));
+   releaseRenderingContext(killed, ScriptHost::getBoolVariable("$pref::Video::deleteContext", true));
    destroyWindow();
 
    OpenGLBinding::unloadLibraries();
@@ -310,11 +310,11 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    }
 
    OpenGLBinding::initExtensions();
-   Con::setVariable("$pref::Video::displayDevice", mDeviceName);
+   ScriptHost::setVariable("$pref::Video::displayDevice", mDeviceName);
 
-   bool disableProfiling = Con::getBoolVariable("$DisableSystemProfiling");
-   bool sameCard = std::strcmp(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
-                   std::strcmp(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
+   bool disableProfiling = ScriptHost::getBoolVariable("$DisableSystemProfiling");
+   bool sameCard = std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::profiledVendor")) == 0 &&
+                   std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::profiledRenderer")) == 0;
    if (!gProfiledThisRun && !disableProfiling && !sameCard)
    {
       gProfiledThisRun = true;
@@ -322,16 +322,16 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
       std::string vendorCopy = vendor, rendererCopy = renderer;
       profileSystem(vendorCopy.c_str(), rendererCopy.c_str());
 
-      applyModeLimits(Con::getBoolVariable("$pref::Video::clipHigh"), Con::getBoolVariable("$pref::Video::only16"));
-      bool prefFullScreen = Con::getBoolVariable("$pref::Video::fullScreen", true) || fullScreen;
+      applyModeLimits(ScriptHost::getBoolVariable("$pref::Video::clipHigh"), ScriptHost::getBoolVariable("$pref::Video::only16"));
+      bool prefFullScreen = ScriptHost::getBoolVariable("$pref::Video::fullScreen", true) || fullScreen;
       Resolution mode = Platform::parseModeText(
-         Con::getVariable(prefFullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
+         ScriptHost::getVariable(prefFullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
       setScreenMode(mode.w, mode.h, mode.bpp, prefFullScreen, false, false);
    }
 
    if (gGLState.suppSwapInterval)
-      setVerticalSync(!Con::getBoolVariable("$pref::Video::disableVerticalSync"));
-   Con::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+      setVerticalSync(!ScriptHost::getBoolVariable("$pref::Video::disableVerticalSync"));
+   ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
    return true;
 }
 
@@ -344,7 +344,7 @@ void OpenGLDevice::shutdown()
          Platform::setGammaRamp(mOriginalRamp);
       Log::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
-      if (Con::getBoolVariable("$pref::Video::deleteContext", true))
+      if (ScriptHost::getBoolVariable("$pref::Video::deleteContext", true))
       {
          Log::printf("Deleting the GL rendering context...");
          wglDeleteContext(winState.context);
@@ -392,11 +392,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
 
    bool killed = false;
-   bool safeMode = Con::getBoolVariable("$pref::Video::safeModeOn");
+   bool safeMode = ScriptHost::getBoolVariable("$pref::Video::safeModeOn");
    bool recreate = mode.bpp != current.bpp || (safeMode && (fullScreen != Video::isFullScreen() || fullScreen));
    if (recreate)
    {
-      releaseRenderingContext(killed, Con::getBoolVariable("$pref::Video::deleteContext", true));
+      releaseRenderingContext(killed, ScriptHost::getBoolVariable("$pref::Video::deleteContext", true));
       destroyWindow();
    }
    else if (winState.window && fullScreen != Video::isFullScreen())
@@ -439,7 +439,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       SDL_SetWindowSize(winState.window, mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
-   Con::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+   ScriptHost::setBoolVariable("$pref::Video::fullScreen", fullScreen);
 
    if (newWindow)
       reportNewWindowFormat();
@@ -448,7 +448,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
    if (newWindow && gGLState.suppSwapInterval)
-      setVerticalSync(!Con::getBoolVariable("$pref::Video::disableVerticalSync"));
+      setVerticalSync(!ScriptHost::getBoolVariable("$pref::Video::disableVerticalSync"));
 
    publishMode(mode, fullScreen, repaint);
    return true;
@@ -463,7 +463,7 @@ const char* OpenGLDevice::getDriverInfo()
    const char* version = glString(GL_VERSION);
    const char* extensions = glString(GL_EXTENSIONS);
    U32 size = U32(std::strlen(vendor) + std::strlen(renderer) + std::strlen(version) + std::strlen(extensions) + 4);
-   char* text = Con::allocReturnBuffer(size);
+   char* text = ScriptHost::allocReturnBuffer(size);
    std::snprintf(text, size, "%s\t%s\t%s\t%s", vendor, renderer, version, extensions);
    return text;
 }
@@ -513,44 +513,44 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
    if (match && !match->script.empty())
    {
       const bool* f = match->flags;
-      Con::setBoolVariable("$pref::Video::safeModeOn", f[0]);
-      Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", !f[1]);
-      Con::setBoolVariable("$pref::OpenGL::disableSubImage", !f[2]);
-      Con::setBoolVariable("$pref::TS::fogTexture", f[3]);
-      Con::setBoolVariable("$pref::OpenGL::noEnvColor", f[4]);
-      Con::setBoolVariable("$pref::Video::clipHigh", f[5]);
-      Con::setBoolVariable("$pref::Video::deleteContext", true);
-      Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", !f[7]);
-      Con::setBoolVariable("$pref::Interior::lockArrays", f[8]);
-      Con::setBoolVariable("$pref::TS::skipFirstFog", f[9]);
-      Con::setBoolVariable("$pref::Video::only16", f[10]);
-      Con::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", f[11]);
+      ScriptHost::setBoolVariable("$pref::Video::safeModeOn", f[0]);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", !f[1]);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", !f[2]);
+      ScriptHost::setBoolVariable("$pref::TS::fogTexture", f[3]);
+      ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", f[4]);
+      ScriptHost::setBoolVariable("$pref::Video::clipHigh", f[5]);
+      ScriptHost::setBoolVariable("$pref::Video::deleteContext", true);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", !f[7]);
+      ScriptHost::setBoolVariable("$pref::Interior::lockArrays", f[8]);
+      ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", f[9]);
+      ScriptHost::setBoolVariable("$pref::Video::only16", f[10]);
+      ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", f[11]);
    }
    else
    {
-      Con::setBoolVariable("$pref::Video::safeModeOn", true);
-      Con::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
-      Con::setBoolVariable("$pref::OpenGL::disableSubImage", false);
-      Con::setBoolVariable("$pref::TS::fogTexture", false);
-      Con::setBoolVariable("$pref::OpenGL::noEnvColor", false);
-      Con::setBoolVariable("$pref::Video::clipHigh", false);
-      Con::setBoolVariable("$pref::Video::deleteContext", true);
-      Con::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
-      Con::setBoolVariable("$pref::Interior::lockArrays", true);
-      Con::setBoolVariable("$pref::TS::skipFirstFog", false);
-      Con::setBoolVariable("$pref::Video::only16", false);
-      Con::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", false);
+      ScriptHost::setBoolVariable("$pref::Video::safeModeOn", true);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
+      ScriptHost::setBoolVariable("$pref::TS::fogTexture", false);
+      ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", false);
+      ScriptHost::setBoolVariable("$pref::Video::clipHigh", false);
+      ScriptHost::setBoolVariable("$pref::Video::deleteContext", true);
+      ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
+      ScriptHost::setBoolVariable("$pref::Interior::lockArrays", true);
+      ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", false);
+      ScriptHost::setBoolVariable("$pref::Video::only16", false);
+      ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", false);
       const GLState& s = gGLState;
       score = 5 * (5 * (S32(s.suppARBMultitexture) + 1) + 2 * S32(s.suppVertexArrayRange) +
                    3 * S32(s.suppLockedArrays) + S32(s.suppFXT1) + S32(s.suppS3TC) + S32(s.suppTextureCompression) +
                    S32(s.suppPackedPixels) + S32(s.suppTextureEnvCombine));
    }
-   Con::setVariable("$pref::Video::profiledVendor", vendor);
-   Con::setVariable("$pref::Video::profiledRenderer", renderer);
+   ScriptHost::setVariable("$pref::Video::profiledVendor", vendor);
+   ScriptHost::setVariable("$pref::Video::profiledRenderer", renderer);
 
-   if (!Con::getBoolVariable("$DisableSystemProfiling") &&
-       !(std::strcmp(vendor, Con::getVariable("$pref::Video::defaultsVendor")) == 0 &&
-         std::strcmp(renderer, Con::getVariable("$pref::Video::defaultsRenderer")) == 0))
+   if (!ScriptHost::getBoolVariable("$DisableSystemProfiling") &&
+       !(std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::defaultsVendor")) == 0 &&
+         std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::defaultsRenderer")) == 0))
    {
       if (match && !match->script.empty())
       {
@@ -571,33 +571,29 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
             os = &profile;
             break;
          }
-      Con::setBoolVariable("$pref::Video::allowOpenGL", os ? os->allowOpenGL : true);
-      Con::setBoolVariable("$pref::Video::allowD3D", os ? os->allowD3D : true);
-      Con::setBoolVariable("$pref::Video::preferOpenGL", os ? os->preferOpenGL : true);
-      Con::setVariable("$pref::Video::defaultsVendor", vendor);
-      Con::setVariable("$pref::Video::defaultsRenderer", renderer);
+      ScriptHost::setBoolVariable("$pref::Video::allowOpenGL", os ? os->allowOpenGL : true);
+      ScriptHost::setBoolVariable("$pref::Video::allowD3D", os ? os->allowD3D : true);
+      ScriptHost::setBoolVariable("$pref::Video::preferOpenGL", os ? os->preferOpenGL : true);
+      ScriptHost::setVariable("$pref::Video::defaultsVendor", vendor);
+      ScriptHost::setVariable("$pref::Video::defaultsRenderer", renderer);
    }
    gCardProfiles.clear();
    gOSCardProfiles.clear();
 }
 
-// ---- Script functions ---------------------------------------------------------------------
-
-ConsoleFunction(addCardProfile, void, 16, 16,
-                "(vendor, renderer, safeMode, lockArray, subImage, fogTexture, noEnvColor, clipHigh, deleteContext, "
-                "texCompress, interiorLock, skipFirstFog, only16, noArraysAlpha, proFile)")
+void OpenGLDevice::addCardProfile(const char* vendor, const char* renderer, const bool flags[12], const char* script)
 {
    CardProfile profile;
-   profile.vendor = argv[1];
-   profile.renderer = argv[2];
+   profile.vendor = vendor;
+   profile.renderer = renderer;
    for (S32 i = 0; i < 12; i++)
-      profile.flags[i] = Platform::atob(argv[3 + i]);
-   profile.script = argv[15];
+      profile.flags[i] = flags[i];
+   profile.script = script;
    gCardProfiles.push_back(profile);
 }
 
-ConsoleFunction(addOSCardProfile, void, 6, 6, "(vendor, renderer, allowOpenGL, allowD3D, preferOpenGL)")
+void OpenGLDevice::addOSCardProfile(const char* vendor, const char* renderer, bool allowOpenGL, bool allowD3D,
+                                    bool preferOpenGL)
 {
-   gOSCardProfiles.push_back(
-      {argv[1], argv[2], Platform::atob(argv[3]), Platform::atob(argv[4]), Platform::atob(argv[5])});
+   gOSCardProfiles.push_back({vendor, renderer, allowOpenGL, allowD3D, preferOpenGL});
 }

@@ -76,6 +76,12 @@ public:
 
    /// The card profiling (profile scripts and preferences) for a vendor and renderer.
    static void profileSystem(const char* vendor, const char* renderer);
+   /// Rows of the profile tables the profile scripts fill (kept until the
+   /// next profiling).  `flags` are the twelve card settings in script order;
+   /// `script` "" names no profile script.
+   static void addCardProfile(const char* vendor, const char* renderer, const bool flags[12], const char* script);
+   static void addOSCardProfile(const char* vendor, const char* renderer, bool allowOpenGL, bool allowD3D,
+                                bool preferOpenGL);
 };
 
 /// The full-screen-only 3dfx device; its probe needs the Glide libraries,

@@ -1,7 +1,6 @@
 // platformLifecycle.cpp -- start and end of the platform layer, the process's own per-frame messages and the exit code.
 #include "platform/platformLifecycle.h"
 
-#include "console/console.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platformInput.h"
@@ -9,7 +8,8 @@
 #include "platform/platformProcess.h"
 #include "platform/platformWindow.h"
 #include "platform/redBook.h"
-#include "platformSDL/consoleWindow.h"
+#include "platform/scriptHost.h"
+#include "platform/terminalConsole.h"
 
 namespace
 {
@@ -22,9 +22,9 @@ namespace Platform
    {
       // Scripts written for the engine test this value; the engine keeps
       // the name they know.
-      Con::setVariable("$platform", "windows");
-      ConsoleWindow::createGlobal();
-      if (!ConsoleWindow::isOpen())
+      ScriptHost::setVariable("$platform", "windows");
+      TerminalConsole::create();
+      if (!TerminalConsole::isOpen())
          initInputDevices();
       resetKeyboardState();
       registerMessageBoxResults();
@@ -37,7 +37,7 @@ namespace Platform
       releaseSingleInstance();
       RedBookDevice::destroyDevices();
       terminateWindowing();
-      ConsoleWindow::destroyGlobal();
+      TerminalConsole::destroy();
    }
 
    S32 runApplication(S32 argc, const char** argv)
@@ -50,8 +50,7 @@ namespace Platform
 
    void processTerminalAndQuit()
    {
-      if (ConsoleWindow* window = ConsoleWindow::get())
-         window->pollInput();
+      TerminalConsole::poll();
       S32 code = 0;
       if (takeQuitRequest(&code))
       {

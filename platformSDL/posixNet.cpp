@@ -2,10 +2,10 @@
 #include "platform/net.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "core/vector.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/asyncHostLookup.h"
 #include "platformSDL/posixNetAddress.h"
 
@@ -535,7 +535,7 @@ NetError netBindAddress(NetSocket socket, U16 port)
    address.sin_port = htons(port);
    address.sin_addr.s_addr = htonl(INADDR_ANY);
 
-   const char* bindText = Con::getVariable("Pref::Net::BindAddress");
+   const char* bindText = ScriptHost::getVariable("Pref::Net::BindAddress");
    if (!bindText || !bindText[0])
       Log::printf("Binding server port to default IP");
    else

@@ -2,8 +2,6 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/vector.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
@@ -11,6 +9,7 @@
 #include "platform/platformInput.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/sdlInputDevices.h"
 
 #include <cstdio>
@@ -33,7 +32,7 @@ namespace
    U32 gJoystickCount = 0;   ///< joysticks the last enumeration made
    bool gJoystickLayerUp = false;
 
-   bool enableDirectInputSetting() { return Con::getBoolVariable("$enableDirectInput"); }
+   bool enableDirectInputSetting() { return ScriptHost::getBoolVariable("$enableDirectInput"); }
 
    void queueInput(U16 deviceType, U32 instance, U16 objType, U16 objInst, U8 action, F32 value)
    {
@@ -392,9 +391,9 @@ namespace Platform
          {
             if (!gSettingsBound)
             {
-               Con::addVariable("pref::Input::KeyboardEnabled", TypeBool, &gKeyboardEnabled);
-               Con::addVariable("pref::Input::MouseEnabled", TypeBool, &gMouseEnabled);
-               Con::addVariable("pref::Input::JoystickEnabled", TypeBool, &gJoystickEnabled);
+               ScriptHost::bindBoolVariable("pref::Input::KeyboardEnabled", &gKeyboardEnabled);
+               ScriptHost::bindBoolVariable("pref::Input::MouseEnabled", &gMouseEnabled);
+               ScriptHost::bindBoolVariable("pref::Input::JoystickEnabled", &gJoystickEnabled);
                gSettingsBound = true;
             }
             Log::printf("   DirectInput enabled.");

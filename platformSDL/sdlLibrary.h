@@ -1,7 +1,7 @@
 // sdlLibrary.h -- SDL2 opened on first use: the one header engine code reaches SDL through.
 #pragma once
 
-#include "platformSDL/lazyLibrary.h"
+#include "platform/lazyLibrary.h"
 
 // SDL's declarations give the types, constants and function signatures; no
 // call reaches SDL's symbols directly (the engine does not link libSDL2).

@@ -1,7 +1,7 @@
 // sdlPlatformState.h -- the window layer's one global record, shared by the SDL window, GL and input code only.
 #pragma once
 
-#include "dgl/glEntryPoints.h"
+#include "platform/glWindowSystem.h"
 #include "platform/types.h"
 #include "platformSDL/sdlLibrary.h"
 

@@ -1,6 +1,7 @@
 // sdlWGL.cpp -- the window-system GL functions (contexts, pixel formats, swaps) as our own functions over SDL2.
 #include "platformSDL/sdlPlatformState.h"
 
+#include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/loadedLibraries.h"
 

@@ -2,7 +2,6 @@
 #include "platformSDL/sdlPlatformState.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/inputCodes.h"
@@ -12,6 +11,7 @@
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/sdlKeyTables.h"
 
 #include <cstdio>
@@ -70,13 +70,15 @@ namespace
 
    bool scriptFunctionExists(const char* name)
    {
-      return Con::evaluatef("return isFunction(\"%s\");", name)[0] == '1';
+      char text[4096];
+      std::snprintf(text, sizeof(text), "return isFunction(\"%s\");", name);
+      return ScriptHost::evaluate(text)[0] == '1';
    }
 
    void callFocusChange(bool active)
    {
       if (Game && Game->isRunning() && scriptFunctionExists("onWindowFocusChange"))
-         Con::executef(2, "onWindowFocusChange", active ? "1" : "0");
+         ScriptHost::call("onWindowFocusChange", active ? "1" : "0");
    }
 
    S32 sdlMessageBox(const char* title, const char* text, S32 buttons, S32 icon)
@@ -170,7 +172,7 @@ namespace
             {
                char text[32];
                std::snprintf(text, sizeof(text), "%d %d %d", width, height, 16);
-               Con::setVariable("$pref::Video::windowedRes", text);
+               ScriptHost::setVariable("$pref::Video::windowedRes", text);
             }
             break;
          }
@@ -202,7 +204,7 @@ namespace
                   Platform::resetKeyboardState();
                }
                if (scriptFunctionExists("playBGM"))
-                  Con::executef(1, "playBGM");
+                  ScriptHost::call("playBGM");
             }
             else
             {
@@ -222,7 +224,7 @@ namespace
          case SDL_WINDOWEVENT_CLOSE:
             // A script that defines onClosePressed keeps the window open.
             if (scriptFunctionExists("onClosePressed"))
-               Con::executef(1, "onClosePressed");
+               ScriptHost::call("onClosePressed");
             else if (Game)
             {
                QuitRequestEvent quit;
@@ -867,7 +869,7 @@ namespace Platform
       char* text = SDL_GetClipboardText();
       if (!text)
          return "";
-      char* copy = Con::copyToReturnBuffer(text);
+      char* copy = ScriptHost::copyToReturnBuffer(text);
       SDL_free(text);
       return copy;
    }

@@ -1,5 +1,5 @@
 // theoraLibrary.cpp -- the Theora entry table and the library behind it.
-#include "platformSDL/theoraLibrary.h"
+#include "platform/theoraLibrary.h"
 
 #define OMBRASTEL_LAZY_LIBRARY gTheoraLibrary
 OMBRASTEL_DEFINE_LAZY_LIBRARY(OMBRASTEL_THEORA_FUNCTIONS, "libtheoradec.so.1", "Theora", "movies cannot play",

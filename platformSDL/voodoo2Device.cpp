@@ -2,9 +2,9 @@
 #include "platformSDL/openGLDevice.h"
 #include "platform/log.h"
 
-#include "console/console.h"
+#include "platform/glEntryPoints.h"
+#include "platform/scriptHost.h"
 #include "platformSDL/loadedLibraries.h"
-#include "dgl/glEntryPoints.h"
 
 #include <cstring>
 
@@ -110,9 +110,9 @@ bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
    if (result)
    {
       OpenGLBinding::initExtensions();
-      Con::setBoolVariable("$SwapIntervalSupported", false);
-      Con::setVariable("$pref::Video::displayDevice", "Voodoo2");
-      Con::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+      ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
+      ScriptHost::setVariable("$pref::Video::displayDevice", "Voodoo2");
+      ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
    }
    return result;
 }

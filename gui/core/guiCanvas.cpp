@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/simManager.h"
 #include "dgl/dgl.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"

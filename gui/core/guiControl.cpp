@@ -6,7 +6,7 @@
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/utility/langTable.h"

@@ -6,7 +6,7 @@
 #include "core/resourceManager.h"
 #include "core/resourceTestSupport.h"
 #include "platform/platformTime.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <gtest/gtest.h>
 

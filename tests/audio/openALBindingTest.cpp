@@ -1,6 +1,6 @@
 // openALBindingTest.cpp -- the OpenAL entry table: stubs while unbound, binding openal-soft, refusing a library that is not OpenAL.
 #include "console/consoleCapture.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // wavFileTest.cpp -- the RIFF chunk walk: where the samples start and how many there are, for real and hand-made files.
 #include "audio/wavFile.h"
 #include "core/memStream.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 #include "audioTestSupport.h"
 
 #include <gtest/gtest.h>

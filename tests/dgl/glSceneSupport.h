@@ -4,7 +4,7 @@
 #include "console/consoleCapture.h"
 
 #include "dgl/dgl.h"
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "support/glRequirement.h"

@@ -1,5 +1,5 @@
 // consoleWindowTest.cpp -- the terminal console window's line editor: entered lines, history, limits, echo.
-#include "platformSDL/consoleWindow.h"
+#include "bindings/platformSDL/consoleWindow.h"
 
 #include "console/console.h"
 #include "support/eventRecorder.h"

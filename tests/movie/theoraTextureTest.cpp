@@ -1,7 +1,7 @@
 // theoraTextureTest.cpp -- movies played on the decode thread: pacing, sound, looping, seeks, seek files, kept textures and bad input.
 #include "audio/oggMixedStreamSource.h"
 #include "core/memStream.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 #include "movie/oggTheoraReader.h"
 #include "movie/theoraTexture.h"
 #include "videoTestSupport.h"

@@ -1,7 +1,7 @@
 // d3dDeviceTest.cpp -- the Direct3D wrapper device: its probe, mode choice, lost-device swaps and profile defaults; activation over a stand-in library.
 #include "../console/consoleCapture.h"
 
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/d3dDevice.h"

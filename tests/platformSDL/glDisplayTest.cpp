@@ -1,7 +1,7 @@
 // glDisplayTest.cpp -- the GL entry-point table and the OpenGL display device on SDL's off-screen driver (Mesa llvmpipe).
 #include "../console/consoleCapture.h"
 
-#include "dgl/glEntryPoints.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/openGLDevice.h"

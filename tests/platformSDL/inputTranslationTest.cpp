@@ -1,6 +1,7 @@
 // inputTranslationTest.cpp -- key tables, window input posts and the display start-up's text and pixel-format rules.
 #include "../console/consoleCapture.h"
 
+#include "platform/glEntryPoints.h"
 #include "platform/gameInterface.h"
 #include "platform/inputCodes.h"
 #include "platform/platformInput.h"

@@ -1,6 +1,7 @@
 // glEntryPoints.h -- the run-time table of every OpenGL 1.1, GLU, WGL and extension entry point, and GLState.
 #pragma once
 
+#include "platform/glWindowSystem.h"
 #include "platform/types.h"
 
 // The engine never links against OpenGL: every GL call goes through a pointer
@@ -37,60 +38,6 @@ typedef float          GLfloat;
 typedef float          GLclampf;
 typedef double         GLdouble;
 typedef double         GLclampd;
-
-/// The window-system side: a drawable (the game window), a rendering context
-/// and a looked-up address.  On this platform they are opaque handles of the
-/// platform layer's own WGL functions over SDL2.
-struct GLDrawable;
-typedef GLDrawable* GLDeviceContext;
-typedef void*       GLRenderContext;
-typedef void*       GLProc;
-typedef S32         WGLBool;
-
-/// A pixel-format descriptor: what a drawable offers or what is asked of it.
-///
-/// | offset | field            | size | offset | field              | size |
-/// |--------|------------------|------|--------|--------------------|------|
-/// | 0      | size (40)        | U16  | 18     | accumulation bits  | 5 x U8 |
-/// | 2      | version (1)      | U16  | 23     | depth bits         | U8   |
-/// | 4      | flags            | U32  | 24     | stencil bits       | U8   |
-/// | 8      | pixel type       | U8   | 25     | auxiliary buffers  | U8   |
-/// | 9      | colour bits      | U8   | 26     | layer type         | U8   |
-/// | 10     | r,g,b,a bits and shifts | 8 x U8 | 27 | reserved       | U8   |
-/// |        |                  |      | 28     | layer, visible, damage masks | 3 x U32 |
-struct PixelFormatDescriptor
-{
-   enum Flags
-   {
-      DoubleBuffer    = 0x00000001,
-      Stereo          = 0x00000002,
-      DrawToWindow    = 0x00000004,
-      GenericFormat   = 0x00000040,   ///< software format (accepted on this platform)
-      SupportOpenGL   = 0x00000020,
-   };
-   enum PixelType
-   {
-      TypeRGBA       = 0,
-      TypeColorIndex = 1,
-   };
-
-   U16 size;
-   U16 version;
-   U32 flags;
-   U8  pixelType;
-   U8  colorBits;
-   U8  redBits, redShift, greenBits, greenShift, blueBits, blueShift, alphaBits, alphaShift;
-   U8  accumBits, accumRedBits, accumGreenBits, accumBlueBits, accumAlphaBits;
-   U8  depthBits;
-   U8  stencilBits;
-   U8  auxBuffers;
-   U8  layerType;
-   U8  reserved;
-   U32 layerMask;
-   U32 visibleMask;
-   U32 damageMask;
-};
-static_assert(sizeof(PixelFormatDescriptor) == 40, "pixel-format descriptor layout");
 
 // ---- Constants (OpenGL 1.1 and the extensions the engine uses) --------------------
 
@@ -362,7 +309,7 @@ namespace GLEntry
 #define WGL_CONTEXT_FUNCTION(ret, name, params) GL_PAIR_DECL(ret, loaded_wgl##name, called_wgl##name, params)
 #define WGL_FUNCTION(ret, name, params) GL_PAIR_DECL(ret, loaded_##name, called_##name, params)
 #define WGLEXT_FUNCTION(bit, ret, name, params) extern ret(*called_##name) params;
-#include "dgl/glEntryPointList.h"
+#include "platform/glEntryPointList.h"
 #undef GL_PAIR_DECL
 }
 
@@ -456,4 +403,4 @@ namespace OpenGLBinding
    U32 readIndex(const void* indices, GLenum type, U32 n);
 }
 
-#include "dgl/glEntryPointNames.h"
+#include "platform/glEntryPointNames.h"

@@ -1,7 +1,7 @@
 // theoraLibrary.h -- libtheoradec opened on first use: the one header movie code calls Theora through.
 #pragma once
 
-#include "platformSDL/lazyLibrary.h"
+#include "platform/lazyLibrary.h"
 
 // Theora's declarations give the types and signatures; no call reaches its
 // symbols directly (the engine does not link libtheoradec, whose own

@@ -1,7 +1,7 @@
 // consoleWindow_script.cpp -- script access to the terminal console window.
+#include "bindings/platformSDL/consoleWindow.h"
 #include "console/consoleRegistration.h"
 #include "platform/platform.h"
-#include "platformSDL/consoleWindow.h"
 
 ConsoleFunction(enableWinConsole, void, 2, 2, "(enable)")
 {

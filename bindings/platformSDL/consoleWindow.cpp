@@ -1,10 +1,11 @@
 // consoleWindow.cpp -- the terminal as the console window: raw line editing, history, completion, piped lines.
-#include "platformSDL/consoleWindow.h"
+#include "bindings/platformSDL/consoleWindow.h"
 
 #include "console/console.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/terminalConsole.h"
 
 #include <cstdio>
 #include <cstring>
@@ -373,4 +374,24 @@ void ConsoleWindow::handleKey(char c)
          }
          break;
    }
+}
+
+// ---- The platform layer's hooks ----------------------------------------------------
+
+namespace
+{
+   const TerminalConsole::Hooks kTerminalHooks = {
+      &ConsoleWindow::createGlobal,
+      &ConsoleWindow::destroyGlobal,
+      &ConsoleWindow::isOpen,
+      [] {
+         if (ConsoleWindow* window = ConsoleWindow::get())
+            window->pollInput();
+      },
+   };
+
+   struct InstallTerminalHooks
+   {
+      InstallTerminalHooks() { TerminalConsole::install(&kTerminalHooks); }
+   } gInstallTerminalHooks;
 }

@@ -1,6 +1,6 @@
 // openALBinding_script.cpp -- script functions that older game scripts still call and that do nothing here.
 #include "console/consoleRegistration.h"
-#include "platformSDL/openALBinding.h"
+#include "platform/openALBinding.h"
 
 // Extensions are bound by OpenALBinding::load; scripts written for drivers
 // that needed an explicit call keep working.
