@@ -11,6 +11,7 @@
 #include "platform/platformWindow.h"
 #include "platformSDL/sdlPlatformState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,8 +113,8 @@ void WinDisplayDevice::initDevice()
       if (bits == 24)
          bits = 32;
       Resolution entry(mode.w, mode.h, bits);
-      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && !mResolutionList.contains(entry))
-         mResolutionList.pushBack(entry);
+      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && std::find(mResolutionList.begin(), mResolutionList.end(), entry) == mResolutionList.end())
+         mResolutionList.push_back(entry);
    }
 }
 
