@@ -16,13 +16,14 @@ namespace
       static std::unordered_set<std::string>* exact = new std::unordered_set<std::string>;
       static std::unordered_map<std::string, StringTableEntry>* folded =
          new std::unordered_map<std::string, StringTableEntry>;
+      // Every text enters both sets, so the first spelling of a name wins
+      // whichever way it came in.
       const char* entry = exact->insert(text).first->c_str();
-      if (caseSensitive)
-         return entry;
       std::string key = text;
       for (char& c : key)
          c = char(std::tolower(U8(c)));
-      return folded->emplace(key, entry).first->second;
+      const char* first = folded->emplace(key, entry).first->second;
+      return caseSensitive ? entry : first;
    }
 
    std::atomic<Platform::StringInterner> gInterner{&copyInterner};
