@@ -22,7 +22,7 @@ struct FileListEntry
 // calls.  Directory walks list entries sorted by name ignoring case (ties in
 // byte order), so results are the same on every machine.
 //
-// Returned path texts are interned in the StringTable unless told otherwise.
+// Returned path texts are interned (Platform::internString) unless told otherwise.
 // Main thread only, except resolveOnDiskPath and the tests on single paths.
 
 namespace Platform
