@@ -143,7 +143,7 @@ namespace
 {
    struct InstallLogSink
    {
-      InstallLogSink() { Log::setSink(&Con::printAtLevel); }
+      InstallLogSink() { Log::setSink(&Con::printAtLevel, &Con::isActive); }
    } gInstallLogSink;
 }
 
@@ -343,7 +343,7 @@ namespace Con
       addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
       addVariable("Con::File", TypeString, &gCurrentFile);
       addVariable("Con::Root", TypeString, &gCurrentRoot);
-      bindPrefsFolderNames();
+      ConsoleInitHook::runAll();
 
       ConsoleBaseType::initialize();
       AbstractClassRep::initialize();

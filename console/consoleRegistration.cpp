@@ -73,6 +73,19 @@ void ConsoleRegistration::registerAll()
    }
 }
 
+ConsoleInitHook* ConsoleInitHook::smFirst = nullptr;
+
+ConsoleInitHook::ConsoleInitHook(Function function) : mFunction(function), mNext(smFirst)
+{
+   smFirst = this;
+}
+
+void ConsoleInitHook::runAll()
+{
+   for (ConsoleInitHook* walk = smFirst; walk; walk = walk->mNext)
+      walk->mFunction();
+}
+
 // ---- Script parsers -------------------------------------------------------------
 
 namespace

@@ -58,6 +58,23 @@ private:
    static ConsoleRegistration* smFirst;
 };
 
+/// A function `Con::init` runs once the console's own globals are bound: the
+/// script layer binds the globals of the layers below the console to their
+/// storage this way.  Records link themselves during static initialisation;
+/// `runAll` calls them newest first.
+class ConsoleInitHook
+{
+public:
+   typedef void (*Function)();
+   explicit ConsoleInitHook(Function function);
+   static void runAll();
+
+private:
+   Function mFunction;
+   ConsoleInitHook* mNext;
+   static ConsoleInitHook* smFirst;
+};
+
 // ---- Declaring script functions -----------------------------------------------
 //
 //    ConsoleFunction(strlen, S32, 2, 2, "(text)")

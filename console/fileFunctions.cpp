@@ -249,7 +249,7 @@ ConsoleFunction(getDirectoryList, const char*, 2, 3, "(folder [, depth])")
       absolute[length + 1] = 0;
    }
    S32 depth = argc > 2 ? Platform::atoi(argv[2]) : 0;
-   Vector<StringTableEntry> folders;
+   std::vector<StringTableEntry> folders;
    Platform::collectDirectories(absolute, folders, depth, true);
    std::string text;
    for (StringTableEntry name : folders)

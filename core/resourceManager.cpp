@@ -778,7 +778,7 @@ bool ResourceManager::addPath(const char* folder, bool keepExisting, bool noZips
    if (!folder || !ResourcePath::normalize(folder, normal, sizeof(normal)))
       return false;
    initExcludedDirectories();
-   Vector<FileListEntry> files;
+   std::vector<FileListEntry> files;
    const bool listed = Platform::collectFiles(normal, files, -1);
    for (const FileListEntry& file : files)
    {
@@ -864,7 +864,7 @@ bool ResourceManager::addModZip(const char* name)
 {
    char wanted[ResourcePath::MaxPath];
    Platform::strcatMany(wanted, sizeof(wanted), name, ".zip", nullptr);
-   Vector<FileListEntry> files;
+   std::vector<FileListEntry> files;
    Platform::collectFiles(Platform::workingDirectory(), files, -1);
    for (const FileListEntry& file : files)
       if (Platform::stricmp(file.fileName, wanted) == 0)

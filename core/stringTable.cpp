@@ -4,6 +4,7 @@
 #include "core/asciiCase.h"
 #include "core/outOfMemory.h"
 #include "platform/platformMemory.h"
+#include "platform/stringInterner.h"
 
 #include <cstring>
 
@@ -238,4 +239,14 @@ U32 StringTable::getCount()
 U32 StringTable::getBucketCount()
 {
    return global().getBucketCount();
+}
+
+// The platform layer interns its path and name texts here too, so that they
+// compare by pointer with the engine's names.
+namespace
+{
+   struct InstallPlatformInterner
+   {
+      InstallPlatformInterner() { Platform::setStringInterner(&StringTable::insert); }
+   } gInstallPlatformInterner;
 }

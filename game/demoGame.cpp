@@ -273,7 +273,6 @@ bool startEngineServices()
    TextureManager::create();
    ResourceManager::create();
    Con::init();
-   GameInterface::registerPrefs();
    NetStringTable::createGlobal();
    TelnetConsole::create();
    TelnetDebugger::create();

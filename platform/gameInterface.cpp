@@ -2,12 +2,14 @@
 #include "platform/gameInterface.h"
 #include "platform/log.h"
 
-#include "core/fileStream.h"
 #include "platform/mutex.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
+#include "platform/platformFile.h"
 #include "platform/platformProcess.h"
 #include "platform/platformTime.h"
+
+#include <cstring>
 
 GameInterface* Game = nullptr;
 
@@ -16,14 +18,21 @@ namespace
    /// One lock for the program's event queue, made by the first constructor.
    Mutex* gQueueMutex = nullptr;
 
-   /// The one journal stream; recording keeps it open until the program ends.
-   FileStream* gJournal = nullptr;
+   /// The one journal file; recording keeps it open until the program ends.
+   /// Writes go straight to the file, so nothing recorded waits in a buffer.
+   File* gJournal = nullptr;
 
-   FileStream& journal()
+   File& journal()
    {
       if (!gJournal)
-         gJournal = new FileStream;
+         gJournal = new File;
       return *gJournal;
+   }
+
+   void writeJournalU32(U32 value)
+   {
+      const char bytes[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+      gJournal->writeBytes(4, bytes);
    }
 
    bool isValidRecordSize(U32 size)
@@ -42,7 +51,7 @@ GameInterface::GameInterface()
 
 GameInterface::~GameInterface()
 {
-   for (Vector<PlatformEvent*>* list : {&mPendingA, &mPendingB})
+   for (std::vector<PlatformEvent*>* list : {&mPendingA, &mPendingB})
       for (PlatformEvent* event : *list)
          Platform::free(event);
    if (Game == this)
@@ -65,17 +74,16 @@ void GameInterface::queueEvent(const PlatformEvent* event)
    MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
    {
-      gJournal->write(event->size, event);
-      gJournal->flush();
+      gJournal->writeBytes(event->size, reinterpret_cast<const char*>(event));
    }
    PlatformEvent* copy = static_cast<PlatformEvent*>(Platform::malloc(event->size));
    Platform::memcpy(copy, event, event->size);
-   mFilling->pushBack(copy);
+   mFilling->push_back(copy);
 }
 
 void GameInterface::dispatchQueuedEvents()
 {
-   Vector<PlatformEvent*>* ready;
+   std::vector<PlatformEvent*>* ready;
    {
       MutexLock lock(gQueueMutex);
       ready = mFilling;
@@ -148,21 +156,14 @@ bool GameInterface::startJournalRecording(const char* fileName)
 {
    MutexLock lock(gQueueMutex);
    mJournalMode = JournalRecording;
-   journal().close();
-   return journal().open(fileName, FileStream::Write);
+   return journal().openPath(fileName, File::Write) == File::Ok;
 }
 
 bool GameInterface::startJournalPlayback(const char* fileName, bool breakAtEnd)
 {
    mJournalMode = JournalPlaying;
    mJournalBreak = breakAtEnd;
-   journal().close();
-   return journal().open(fileName, FileStream::Read);
-}
-
-Stream* GameInterface::journalStream()
-{
-   return gJournal;
+   return journal().openPath(fileName, File::Read) == File::Ok;
 }
 
 void GameInterface::endJournalPlayback()
@@ -179,13 +180,13 @@ bool GameInterface::takeJournalBytes(U32 count, void* bytes)
 {
    if (mJournalMode != JournalPlaying)
       return false;
-   // A file stream reports success for a short read at its end, so the bytes
-   // left are checked first: a damaged length never reads past the journal.
-   FileStream& stream = journal();
-   U32 position = stream.getPosition();
-   U32 size = stream.getStreamSize();
-   if (stream.getStatus() == Stream::Closed || position > size || size - position < count ||
-       !stream.read(count, bytes))
+   // The bytes left are checked first: a damaged length never reads past
+   // the journal.
+   File& file = journal();
+   U32 position = file.tell();
+   U32 size = file.byteSize();
+   if (file.getStatus() == File::Closed || position > size || size - position < count ||
+       file.readBytes(count, static_cast<char*>(bytes)) != File::Ok)
    {
       endJournalPlayback();
       return false;
@@ -212,10 +213,10 @@ void GameInterface::playNextJournalEvent()
    if (!takeJournalBytes(event->size - sizeof(PlatformEvent), record + sizeof(PlatformEvent)))
       return;
 
-   FileStream& stream = journal();
+   File& file = journal();
    // Platform::debugBreak stops only when a debugger is attached: a journal
    // replayed unattended must not kill the process at its last event.
-   if (mJournalBreak && stream.getPosition() == stream.getStreamSize())
+   if (mJournalBreak && file.tell() == file.byteSize())
       Platform::debugBreak();
    dispatchEvent(event);
 }
@@ -226,7 +227,7 @@ void GameInterface::recordPlatformResult(U32 value)
    // journalling a queued event at the same moment.
    MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
-      gJournal->writeU32(value);
+      writeJournalU32(value);
 }
 
 bool GameInterface::replayPlatformResult(U32& value)
@@ -245,7 +246,7 @@ void GameInterface::writeJournalBytes(U32 count, const void* bytes)
 {
    MutexLock lock(gQueueMutex);
    if (mJournalMode == JournalRecording && gJournal)
-      gJournal->write(count, bytes);
+      gJournal->writeBytes(count, static_cast<const char*>(bytes));
 }
 
 bool GameInterface::readJournalBytes(U32 count, void* bytes)
@@ -258,12 +259,17 @@ void GameInterface::writeJournalScript(const char* path, const char* text, U32 l
    MutexLock lock(gQueueMutex);
    if (mJournalMode != JournalRecording || !gJournal)
       return;
-   gJournal->writeString(path);
-   gJournal->writeU8(text ? 1 : 0);
+   // The path as a counted string: one length byte, at most 255 characters.
+   const size_t pathLength = path ? std::strlen(path) : 0;
+   const char pathLengthByte = char(pathLength > 255 ? 255 : pathLength);
+   gJournal->writeBytes(1, &pathLengthByte);
+   gJournal->writeBytes(U8(pathLengthByte), path);
+   const char found = text ? 1 : 0;
+   gJournal->writeBytes(1, &found);
    if (text)
    {
-      gJournal->writeU32(length);
-      gJournal->write(length, text);
+      writeJournalU32(length);
+      gJournal->writeBytes(length, text);
    }
 }
 
@@ -290,8 +296,8 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
       return false;
    U32 textLength = U32(lengthBytes[0]) | (U32(lengthBytes[1]) << 8) | (U32(lengthBytes[2]) << 16) |
                     (U32(lengthBytes[3]) << 24);
-   FileStream& stream = journal();
-   if (textLength > stream.getStreamSize() - stream.getPosition())
+   File& file = journal();
+   if (textLength > file.byteSize() - file.tell())
    {
       Log::errorf("GameInterface::readJournalScript() - damaged script entry for %s (%u bytes); playback ends", path,
                   textLength);

@@ -1,11 +1,10 @@
 // gameInterface.h -- the application object: the platform event queue, event dispatch and the journal.
 #pragma once
 
-#include "core/vector.h"
 #include "platform/event.h"
 #include "platform/types.h"
 
-class Stream;
+#include <vector>
 
 /// The application object.  Producers on any thread hand platform event
 /// records to the one global game interface (`Game`), which copies them into
@@ -19,7 +18,7 @@ class Stream;
 /// Journal file: no header; the items in the order the program produced them:
 ///   - an event record, exactly as queued (header and `size` bytes, see event.h);
 ///   - a platform result: one U32, little-endian;
-///   - a script entry: the script path as a Stream string (U8 length, at most
+///   - a script entry: the script path as a counted string (U8 length, at most
 ///     255 characters), a found flag (U8, 1 when the source was read), and
 ///     when found the text length (U32) and the text bytes.
 /// Playback reads event records in the frame's first step and the other items
@@ -89,11 +88,12 @@ public:
    virtual void onConnectedReceive(const ConnectedReceiveEvent* event) {}
    virtual void onConnectionState(const ConnectionStateEvent* event) {}
 
-   /// Binds the frame-pacing preferences to script globals (start-up, after
-   /// the console): `$Pref::backgroundSleepTime` (default 25 ms between frames
-   /// while in the background) and `$Pref::timeManagerProcessInterval`
-   /// (default 0: no wait in the foreground).
-   static void registerPrefs();
+   /// The frame-pacing preferences, which the script layer binds to
+   /// `$Pref::backgroundSleepTime` (default 25 ms between frames while in the
+   /// background) and `$Pref::timeManagerProcessInterval` (default 0: no wait
+   /// in the foreground).  A negative value counts as no wait.
+   static S32 smBackgroundSleepTime;
+   static S32 smTimeManagerProcessInterval;
    /// The first of them.
    static S32 getBackgroundSleepTime();
 
@@ -122,10 +122,6 @@ public:
    /// be read whole, or whose size field is below 4 or above
    /// MaxPlatformEventSize, ends playback (see `endJournalPlayback`).
    void playNextJournalEvent();
-
-   /// The journal stream (null before a journal was started), for callers that
-   /// journal their own items through the operations below.
-   Stream* journalStream();
 
    /// While recording: appends one 32-bit result.
    void recordPlatformResult(U32 value);
@@ -163,9 +159,9 @@ private:
 
    /// Producers append to `*mFilling`; dispatch swaps it with the other list.
    /// Every entry is a block of exactly its record's size from Platform::malloc.
-   Vector<PlatformEvent*> mPendingA;
-   Vector<PlatformEvent*> mPendingB;
-   Vector<PlatformEvent*>* mFilling;
+   std::vector<PlatformEvent*> mPendingA;
+   std::vector<PlatformEvent*> mPendingB;
+   std::vector<PlatformEvent*>* mFilling;
    GameInterface* mPreviousGlobal;
 };
 

@@ -15,12 +15,21 @@ namespace
       std::fprintf(stderr, "%s\n", buffer);
    }
 
+   bool alwaysReady() { return true; }
+
    std::atomic<Log::Sink> gSink{&stderrSink};
+   std::atomic<Log::ReadyCheck> gReady{&alwaysReady};
 }
 
 namespace Log
 {
-   void setSink(Sink sink) { gSink.store(sink ? sink : &stderrSink); }
+   void setSink(Sink sink, ReadyCheck ready)
+   {
+      gReady.store(sink && ready ? ready : &alwaysReady);
+      gSink.store(sink ? sink : &stderrSink);
+   }
+
+   bool isReady() { return gReady.load()(); }
 
    void printAtLevel(S32 level, S32 type, const char* fmt, va_list args) { gSink.load()(level, type, fmt, args); }
 

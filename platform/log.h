@@ -27,10 +27,17 @@ namespace Log
    /// arguments (the sink formats; it may be called from any thread).
    typedef void (*Sink)(S32 level, S32 type, const char* fmt, va_list args);
 
-   /// Installs the sink (the console installs itself when it is linked in).
-   /// Null puts back the default sink, which writes warnings and errors to
-   /// standard error and drops normal messages.
-   void setSink(Sink sink);
+   /// Whether the sink takes messages at this moment.
+   typedef bool (*ReadyCheck)();
+
+   /// Installs the sink (the console installs itself when it is linked in)
+   /// with its ready check (null: always ready).  A null sink puts back the
+   /// default sink, which writes warnings and errors to standard error, drops
+   /// normal messages and is always ready.
+   void setSink(Sink sink, ReadyCheck ready = nullptr);
+   /// The installed sink's ready check (the console: started, and not in the
+   /// middle of printing), for callers that must not report otherwise.
+   bool isReady();
 
    void printf(const char* fmt, ...) OMBRASTEL_PRINTF_CHECK(1, 2);
    void warnf(const char* fmt, ...) OMBRASTEL_PRINTF_CHECK(1, 2);

@@ -2,7 +2,6 @@
 #include "platform/platformAssert.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcess.h"
 #include "platform/platformString.h"
@@ -23,9 +22,11 @@ constexpr dsize_t DebuggerQuestionSize = 1024;
 /// The escape hatch for unattended runs: end at once, without a box.
 bool assertsDisabled()
 {
-   return Con::getBoolVariable("$FP::DisableAsserts", false);
+   return Platform::atob(PlatformAssert::smDisableAsserts);
 }
 } // namespace
+
+StringTableEntry PlatformAssert::smDisableAsserts = "";
 
 const char* PlatformAssert::kindName(U32 kind)
 {
@@ -59,7 +60,7 @@ bool PlatformAssert::handleAssert(U32 kind, const char* file, S32 line, const ch
    mProcessing.store(true);
 
    const char* name = kindName(kind);
-   if (Con::isActive())
+   if (Log::isReady())
    {
       if (kind == Warning)
          Log::warnfType(Log::Assert, "%s: (%s @ %ld) %s", name, file, long(line), message);

@@ -52,6 +52,10 @@ public:
    /// Asks "Use debugger?" once per run and remembers the answer.
    static bool askUseDebugger(const char* message);
 
+   /// The text of $FP::DisableAsserts, "" until a script sets it (the script
+   /// layer binds the global to it); true by Platform::atob skips the box.
+   static StringTableEntry smDisableAsserts;
+
    PlatformAssert(const PlatformAssert&) = delete;
    PlatformAssert& operator=(const PlatformAssert&) = delete;
 

@@ -2,20 +2,42 @@
 #include "platform/platformFont.h"
 #include "platform/log.h"
 
-#include "core/unicode.h"
+namespace
+{
+   constexpr UTF16 ReplacementChar = 0xFFFD;
+
+   /// The first character of UTF-8 text as one UTF-16 unit, read as the
+   /// engine's text conversions read it: a stray or cut sequence, a
+   /// surrogate and a character beyond the basic plane give U+FFFD.
+   UTF16 firstUnit(const UTF8* text)
+   {
+      const U8* bytes = reinterpret_cast<const U8*>(text);
+      if (bytes[0] < 0x80)
+         return bytes[0];
+      if (bytes[0] < 0xC0 || bytes[0] >= 0xF0)
+         return ReplacementChar;
+      const U32 length = bytes[0] < 0xE0 ? 2 : 3;
+      U32 value = bytes[0] & (length == 2 ? 0x1F : 0x0F);
+      for (U32 i = 1; i < length; i++)
+      {
+         if ((bytes[i] & 0xC0) != 0x80)
+            return ReplacementChar;
+         value = (value << 6) | (bytes[i] & 0x3F);
+      }
+      return value >= 0xD800 && value <= 0xDFFF ? ReplacementChar : UTF16(value);
+   }
+}
 
 bool PlatformFont::hasGlyphUtf8(const UTF8* text)
 {
    if (!text)
       return false;
-   U32 used = 0;
-   return hasGlyph(UTF16(decodeUtf8Char(text, used)));
+   return hasGlyph(firstUnit(text));
 }
 
 const GlyphBitmap& PlatformFont::renderGlyphUtf8(const UTF8* text)
 {
-   U32 used = 0;
-   return renderGlyph(text ? UTF16(decodeUtf8Char(text, used)) : UTF16(0));
+   return renderGlyph(text ? firstUnit(text) : UTF16(0));
 }
 
 const char* getCharSetName(U32 charset)

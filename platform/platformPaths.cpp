@@ -2,16 +2,14 @@
 #include "platform/platformPaths.h"
 #include "platform/log.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
-#include "core/stringTable.h"
-#include "core/vector.h"
-#include "math/random.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
+#include "platform/stringInterner.h"
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,9 +53,9 @@ namespace
       return U32(slash - buffer);
    }
 
-   Vector<std::string>& skipList()
+   std::vector<std::string>& skipList()
    {
-      static Vector<std::string> names;
+      static std::vector<std::string> names;
       return names;
    }
 
@@ -133,7 +131,7 @@ StringTableEntry relativePath(const char* path, const char* base)
    if (!path)
       path = "";
    if (!isAbsolutePath(path) || !base)
-      return StringTable::insert(path, true);
+      return Platform::internString(path, true);
 
    std::string folder = base;
    if (folder.empty() || folder.back() != '/')
@@ -157,7 +155,7 @@ StringTableEntry relativePath(const char* path, const char* base)
    if (pathDone && baseDone)
    {
       const U32 length = U32(std::strlen(path));
-      return StringTable::insert(length > 0 && path[length - 1] == '/' ? "./" : ".", true);
+      return Platform::internString(length > 0 && path[length - 1] == '/' ? "./" : ".", true);
    }
    if (!pathRest[0] && baseRest[0] == '/')
       shared = S32(i);
@@ -171,7 +169,7 @@ StringTableEntry relativePath(const char* path, const char* base)
       result += tail;
    else if (!result.empty())
       result.pop_back();
-   return StringTable::insert(result.c_str(), true);
+   return Platform::internString(result.c_str(), true);
 }
 
 const char* trimKnownRoot(const char* path)
@@ -186,22 +184,24 @@ const char* trimKnownRoot(const char* path)
          continue;
       // Only a whole folder counts: "/game" is no root of "/games/x".
       if (root[length - 1] == '/')
-         return StringTable::insert(path + length);
+         return Platform::internString(path + length);
       if (path[length] == '/')
-         return StringTable::insert(path + length + 1);
+         return Platform::internString(path + length + 1);
    }
    return path;
 }
 
 StringTableEntry newTempFileName()
 {
+   // Only the name's spread matters, not its quality: a plain generator.
+   static std::minstd_rand generator;
    char name[1024];
    do
    {
       Platform::sprintf(name, sizeof(name), "%s/vqm.%08x.%02x.tmp", tempOrWorkingDirectory(),
-                        Platform::systemMilliseconds(), U32(255.0f * Platform::randomUnit()));
+                        Platform::systemMilliseconds(), U32(generator() % 255));
    } while (pathIsFile(name));
-   return StringTable::insert(name, true);
+   return Platform::internString(name, true);
 }
 
 //-----------------------------------------------------------------------------
@@ -220,7 +220,7 @@ bool isSkippedDirName(const char* name)
 void addSkippedDirName(const char* name)
 {
    if (name && *name)
-      skipList().pushBack(std::string(name));
+      skipList().push_back(std::string(name));
 }
 
 void clearSkippedDirNames()
@@ -237,7 +237,7 @@ void addSkippedDirNames(const char* list)
       const char* end = std::strchr(list, ';');
       const size_t count = end ? size_t(end - list) : std::strlen(list);
       if (count > 0)
-         skipList().pushBack(std::string(list, count));
+         skipList().push_back(std::string(list, count));
       list += count;
       if (*list == ';')
          list++;
@@ -283,24 +283,6 @@ namespace
    }
 }
 
-// Text bound to one of the names: refused unless it is a single folder name.
-DefineConsoleType(TypePrefsFolderName)
-ConsoleType(prefsFolderName, TypePrefsFolderName, sizeof(const char*))
-
-ConsoleGetType(TypePrefsFolderName)
-{
-   return nameOrEmpty(*static_cast<StringTableEntry*>(dptr));
-}
-
-ConsoleSetType(TypePrefsFolderName)
-{
-   StringTableEntry& name = *static_cast<StringTableEntry*>(dptr);
-   if (argc != 1)
-      Log::printf("(TypePrefsFolderName) Cannot set multiple args to a single string.");
-   else if (acceptFolderName(argv[0], nameOrEmpty(name)))
-      name = StringTable::insert(argv[0], true);
-}
-
 namespace Platform
 {
 
@@ -316,10 +298,18 @@ bool isSingleFolderName(const char* name)
 
 } // namespace Platform
 
-void bindPrefsFolderNames()
+bool assignPrefsFolderName(StringTableEntry& name, const char* text)
 {
-   Con::addVariable("$Game::CompanyName", TypePrefsFolderName, &gCompanyName);
-   Con::addVariable("$Game::ProductName", TypePrefsFolderName, &gProductName);
+   text = text ? text : "";
+   if (!acceptFolderName(text, nameOrEmpty(name)))
+      return false;
+   name = Platform::internString(text, true);
+   return true;
+}
+
+StringTableEntry* prefsFolderNameSlot(bool product)
+{
+   return product ? &gProductName : &gCompanyName;
 }
 
 bool setPrefsFolderNames(const char* company, const char* product)
@@ -328,8 +318,8 @@ bool setPrefsFolderNames(const char* company, const char* product)
    product = product ? product : "";
    if (!acceptFolderName(company, nameOrEmpty(gCompanyName)) || !acceptFolderName(product, nameOrEmpty(gProductName)))
       return false;
-   gCompanyName = StringTable::insert(company, true);
-   gProductName = StringTable::insert(product, true);
+   gCompanyName = Platform::internString(company, true);
+   gProductName = Platform::internString(product, true);
    return true;
 }
 
@@ -345,7 +335,7 @@ StringTableEntry getPrefsPath(const char* fileName)
    // empty text, never a folder at the root of the file system.
    const char* appData = Platform::appDataDirectory();
    if (!*appData)
-      return StringTable::insert("");
+      return Platform::internString("");
 
    const char* company = nameOrEmpty(gCompanyName);
    const char* product = nameOrEmpty(gProductName);
@@ -359,5 +349,5 @@ StringTableEntry getPrefsPath(const char* fileName)
       Platform::sprintf(path, sizeof(path), "%s/%s/%s/%s", appData, company, product, fileName);
    else
       Platform::sprintf(path, sizeof(path), "%s/%s/%s", appData, company, product);
-   return StringTable::insert(path);
+   return Platform::internString(path);
 }

@@ -3,7 +3,7 @@
 
 #include "platform/types.h"
 
-template <typename T> class Vector;
+#include <vector>
 
 /// One entry of a file listing.  Both texts are interned (they live for the
 /// run and compare by pointer); directory is in the form the caller gave to
@@ -22,7 +22,7 @@ struct FileListEntry
 // calls.  Directory walks list entries sorted by name ignoring case (ties in
 // byte order), so results are the same on every machine.
 //
-// Returned path texts are interned in the StringTable unless told otherwise.
+// Returned path texts are interned (Platform::internString) unless told otherwise.
 // Main thread only, except resolveOnDiskPath and the tests on single paths.
 
 namespace Platform
@@ -142,15 +142,15 @@ namespace Platform
    /// lists the folder alone, depth n goes n levels down, -1 without limit.
    /// Each folder is entered once per walk (links back up are not followed).
    /// False when the folder cannot be listed.
-   bool collectFilesMatching(const char* directory, const char* pattern, Vector<FileListEntry>& list, S32 depth);
+   bool collectFilesMatching(const char* directory, const char* pattern, std::vector<FileListEntry>& list, S32 depth);
    /// collectFilesMatching with "*".
-   bool collectFiles(const char* directory, Vector<FileListEntry>& list, S32 depth);
+   bool collectFiles(const char* directory, std::vector<FileListEntry>& list, S32 depth);
    /// Appends base and every folder below it (interned): maximum depth 0 lists
    /// base and its direct subfolders, -1 everything.  With withoutBase the
    /// entries are the sub-paths below base ("a", "a/b") and base itself is left
    /// out.  Skipped folders are neither listed nor entered (the skip list is
    /// filled around the walk).  False when base cannot be listed.
-   bool collectDirectories(const char* base, Vector<StringTableEntry>& list, S32 maxDepth, bool withoutBase);
+   bool collectDirectories(const char* base, std::vector<StringTableEntry>& list, S32 maxDepth, bool withoutBase);
 
    // ---- The skip list -------------------------------------------------------
    // Folder names the walks neither list nor enter.  The resource manager
@@ -180,12 +180,15 @@ namespace Platform
 /// "" when there is no application-data folder.
 StringTableEntry getPrefsPath(const char* fileName = nullptr);
 
-/// Binds $Game::CompanyName and $Game::ProductName to the names the
-/// preferences folder is made of (Con::init calls it).  Each name is one
-/// folder level (Platform::isSingleFolderName) or empty for the default: any
-/// other text is refused with a console error and the old name stays, so the
+/// The storage of the company name (product false) or the product name,
+/// null or interned; the script layer binds $Game::CompanyName and
+/// $Game::ProductName to them.  Each name is one folder level
+/// (Platform::isSingleFolderName) or empty for the default, so the
 /// preferences folder never leaves "<appData>/<company>/<product>".
-void bindPrefsFolderNames();
+StringTableEntry* prefsFolderNameSlot(bool product);
+/// Sets one name: refused with a console error, the old name staying, when
+/// text is not empty nor a single folder name.
+bool assignPrefsFolderName(StringTableEntry& name, const char* text);
 /// Sets both names, or neither: false, with a console error, when one is
 /// not a single folder name (empty names stand for the defaults).
 bool setPrefsFolderNames(const char* company, const char* product);

@@ -2,7 +2,7 @@
 #include "platform/platformProcessor.h"
 #include "platform/log.h"
 
-#include "core/stringTable.h"
+#include "platform/stringInterner.h"
 #include "platform/platformString.h"
 
 #include <chrono>
@@ -222,7 +222,7 @@ void nameProcessor(ProcessorInfo& record, const char* vendor, U32 signature, U32
    else if (stricmp(vendor, "CyrixInstead") == 0)
       naming = nameCyrix(signature);
    record.type = naming.type;
-   record.name = StringTable::insert(naming.name);
+   record.name = Platform::internString(naming.name);
 }
 
 U32 roundProcessorSpeed(U32 timed)
@@ -263,7 +263,7 @@ void detectProcessor()
    Log::printf("Processor Init:");
    ProcessorInfo& record = gProcessor;
    record.type = CPU_X86Compatible;
-   record.name = StringTable::insert(UnknownName);
+   record.name = Platform::internString(UnknownName);
    record.mhz = 0;
    record.properties = CPU_PROP_C;
 

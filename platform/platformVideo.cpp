@@ -2,24 +2,26 @@
 #include "platform/platformVideo.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "platform/glEntryPoints.h"
 #include "platform/gameInterface.h"
 #include "platform/platformInput.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
+#include "platform/videoPrefs.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
    /// The video layer's one state record.
    struct VideoState
    {
-      Vector<DisplayDevice*> devices;   ///< owned, in installation order
+      std::vector<DisplayDevice*> devices;   ///< owned, in installation order
       DisplayDevice* current = nullptr;
       Resolution mode;
       bool fullScreen = false;
@@ -31,6 +33,7 @@ namespace
       F32 baseGamma = -1.0f;            ///< -1 until read from the device
       Video::DeactivateGameHook deactivateGame = nullptr;
       Video::ReactivateGameHook reactivateGame = nullptr;
+      Video::ActivatedHook activated = nullptr;
    };
 
    VideoState& state()
@@ -88,7 +91,7 @@ namespace
    /// The mode of the full-screen or windowed preference as "%d %d %d".
    Resolution modeFromPrefs(bool fullScreen)
    {
-      const char* text = Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
+      const char* text = fullScreen ? Video::prefs().resolution : Video::prefs().windowedRes;
       S32 fields[3] = {0, 0, 0};
       Platform::scanInts(text, fields, 3);
       return Resolution(fields[0], fields[1], fields[2]);
@@ -97,10 +100,10 @@ namespace
    void removeDevice(DisplayDevice* device)
    {
       VideoState& s = state();
-      for (U32 i = 0; i < s.devices.size(); i++)
+      for (size_t i = 0; i < s.devices.size(); i++)
          if (s.devices[i] == device)
          {
-            s.devices.erase(i);
+            s.devices.erase(s.devices.begin() + i);
             break;
          }
       if (s.current == device)
@@ -128,7 +131,7 @@ void DisplayDevice::applyModeLimits(bool clipHigh, bool only16)
    {
       const Resolution& mode = mResolutionList[i];
       if ((clipHigh && (mode.w > 1152 || mode.h > 864)) || (only16 && mode.bpp == 32))
-         mResolutionList.erase(U32(i));
+         mResolutionList.erase(mResolutionList.begin() + i);
    }
 }
 
@@ -152,7 +155,7 @@ Resolution DisplayDevice::nearestMode(const Resolution& request, bool depthCount
          bestDistance = distance;
       }
    }
-   return mResolutionList[U32(best)];
+   return mResolutionList[size_t(best)];
 }
 
 // ---- Video ---------------------------------------------------------------------------------
@@ -163,7 +166,7 @@ namespace Video
    {
       if (!device)
          return false;
-      state().devices.pushBack(device);
+      state().devices.push_back(device);
       return true;
    }
 
@@ -175,7 +178,7 @@ namespace Video
       return nullptr;
    }
 
-   U32 getDeviceCount() { return state().devices.size(); }
+   U32 getDeviceCount() { return U32(state().devices.size()); }
    DisplayDevice* getDeviceAt(U32 index) { return index < state().devices.size() ? state().devices[index] : nullptr; }
    DisplayDevice* getDevice() { return state().current; }
    bool isDeviceReady() { return state().deviceReady; }
@@ -192,6 +195,11 @@ namespace Video
    {
       state().deactivateGame = deactivate;
       state().reactivateGame = reactivate;
+   }
+
+   void setActivatedHook(ActivatedHook hook)
+   {
+      state().activated = hook;
    }
 
    bool setDevice(const char* name, U32 width, U32 height, U32 bpp, bool fullScreen)
@@ -219,8 +227,9 @@ namespace Video
       // The allow-OpenGL preference only chooses between devices: with no
       // Direct3D device installed (always so on this platform) OpenGL is
       // never refused, redirected or removed.
+      Prefs& prefs = Video::prefs();
       bool skipPreference = false;
-      if (openGL && d3d && !Con::getBoolVariable("$pref::Video::allowOpenGL"))
+      if (openGL && d3d && !prefFlag(prefs.allowOpenGL))
       {
          if (openGLRequest)
          {
@@ -232,7 +241,7 @@ namespace Video
       }
       else if (d3d)
       {
-         if (!Con::getBoolVariable("$pref::Video::allowD3D"))
+         if (!prefFlag(prefs.allowD3D))
          {
             if (d3dRequest)
             {
@@ -242,16 +251,15 @@ namespace Video
             removeDevice(d3d);
             skipPreference = true;
          }
-         else if (openGLRequest && !Con::getBoolVariable("$pref::Video::preferOpenGL") &&
-                  !Con::getBoolVariable("$pref::Video::appliedPref"))
+         else if (openGLRequest && !prefFlag(prefs.preferOpenGL) && !prefFlag(prefs.appliedPref))
          {
             Resolution mode = modeFromPrefs(fullScreen);
-            Con::setBoolVariable("$pref::Video::appliedPref", true);
+            setPrefFlag(prefs.appliedPref, true);
             return setDevice("D3D", mode.w, mode.h, mode.bpp, fullScreen);
          }
       }
       if (!skipPreference)
-         Con::setBoolVariable("$pref::Video::appliedPref", true);
+         setPrefFlag(prefs.appliedPref, true);
 
       Log::printf("Activating the %s display device...", name);
       s.current = requested;
@@ -266,7 +274,8 @@ namespace Video
       {
          restoreGameTextures();
          applyGamma();
-         Con::evaluate("resetCanvas();");
+         if (s.activated)
+            s.activated();
       }
 
       GLint maxTextureSize = 0;
@@ -435,25 +444,26 @@ namespace Video
       state().fullScreen = false;
    }
 
-   const char* getResolutionList()
+   std::string getResolutionList()
    {
       DisplayDevice* device = state().current;
       if (!device)
-         return "";
+         return std::string();
       return resolutionListText(device);
    }
 
-   const char* resolutionListText(DisplayDevice* device)
+   std::string resolutionListText(DisplayDevice* device)
    {
-      device->applyModeLimits(Con::getBoolVariable("$pref::Video::clipHigh"), Con::getBoolVariable("$pref::Video::only16"));
-      const Vector<Resolution>& modes = device->getResolutions();
-      U32 size = modes.size() * 40 + 1;
-      char* text = Con::allocReturnBuffer(size);
-      U32 used = 0;
-      text[0] = 0;
-      for (U32 i = 0; i < modes.size(); i++)
-         used += U32(std::snprintf(text + used, size - used, i + 1 < modes.size() ? "%d %d %d\t" : "%d %d %d",
-                                   modes[i].w, modes[i].h, modes[i].bpp));
+      device->applyModeLimits(prefFlag(prefs().clipHigh), prefFlag(prefs().only16));
+      std::string text;
+      for (const Resolution& mode : device->getResolutions())
+      {
+         char entry[40];
+         std::snprintf(entry, sizeof(entry), "%d %d %d", mode.w, mode.h, mode.bpp);
+         if (!text.empty())
+            text += '\t';
+         text += entry;
+      }
       return text;
    }
 

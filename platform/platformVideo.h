@@ -1,8 +1,10 @@
 // platformVideo.h -- display devices, video modes and the display start-up the canvas calls.
 #pragma once
 
-#include "core/vector.h"
 #include "platform/types.h"
+
+#include <string>
+#include <vector>
 
 /// One display mode: width, height, bits per pixel; text form "%d %d %d".
 struct Resolution
@@ -45,7 +47,7 @@ public:
 
    const char* getName() const { return mDeviceName; }
    bool isFullScreenOnly() const { return mFullScreenOnly; }
-   Vector<Resolution>& getResolutions() { return mResolutionList; }
+   std::vector<Resolution>& getResolutions() { return mResolutionList; }
 
    /// Removes modes wider than 1152 or taller than 864 (`$pref::Video::clipHigh`)
    /// and 32-bit modes (`$pref::Video::only16`); the removals are permanent.
@@ -57,7 +59,7 @@ public:
 
 protected:
    const char* mDeviceName = "";
-   Vector<Resolution> mResolutionList;
+   std::vector<Resolution> mResolutionList;
    bool mFullScreenOnly = false;
 };
 
@@ -96,11 +98,11 @@ namespace Video
    void resetMode();
 
    /// The current device's modes as "%d %d %d" joined by tabs; "" without one.
-   const char* getResolutionList();
+   std::string getResolutionList();
 
    /// The device's modes after the `$pref::Video::clipHigh` and `only16`
-   /// removals, as "%d %d %d" joined by tabs, in a console return buffer.
-   const char* resolutionListText(DisplayDevice* device);
+   /// removals, as "%d %d %d" joined by tabs.
+   std::string resolutionListText(DisplayDevice* device);
    /// Stores the script's gamma adjustment; applies base + adjustment when it
    /// changed and the base gamma is (or now becomes) known.
    void setGammaAdjustment(F32 adjust);
@@ -127,6 +129,11 @@ namespace Video
    /// `deactivateGame` / `reactivateGame` (input manager and activation).
    void deactivateGame(bool markInactive);
    void reactivateGame();
+
+   /// Runs after setDevice activated a device successfully (the script
+   /// layer evaluates "resetCanvas();"); null for none.
+   typedef void (*ActivatedHook)();
+   void setActivatedHook(ActivatedHook hook);
 }
 
 namespace Platform

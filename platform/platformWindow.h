@@ -1,8 +1,9 @@
 // platformWindow.h -- the game window, the per-frame message pump, focus, mouse lock, cursors, clipboard and text input.
 #pragma once
 
-#include "core/vector.h"
 #include "platform/types.h"
+
+#include <vector>
 
 /// The game window's services.  The window exists only after a display
 /// device opened it (`Platform::startVideo`); before that, and without any
@@ -118,5 +119,5 @@ public:
    static void showShape(S32 id);
 
 private:
-   Vector<S32> mShapes;
+   std::vector<S32> mShapes;
 };

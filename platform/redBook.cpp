@@ -1,18 +1,19 @@
 // redBook.cpp -- the CD audio device list, the current device and the last error text.
 #include "platform/redBook.h"
 
-#include "console/console.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
-   Vector<RedBookDevice*> gDevices;
+   std::vector<RedBookDevice*> gDevices;
    RedBookDevice* gCurrent = nullptr;
    std::string gLastError;
+   RedBookDevice::PlayFinishedHook gPlayFinished = nullptr;
 
    const char* const NoDeviceOpen = "No device is currently open";
 }
@@ -31,7 +32,7 @@ void RedBookDevice::setDeviceName(const char* name)
 void RedBookDevice::addToList(RedBookDevice* device)
 {
    if (device)
-      gDevices.pushBack(device);
+      gDevices.push_back(device);
 }
 
 void RedBookDevice::destroyDevices()
@@ -45,7 +46,7 @@ void RedBookDevice::destroyDevices()
 
 U32 RedBookDevice::getDeviceCount()
 {
-   return gDevices.size();
+   return U32(gDevices.size());
 }
 
 const char* RedBookDevice::deviceName(U32 index)
@@ -116,5 +117,11 @@ void RedBookDevice::storeErrorText(const char* text)
 
 void RedBookDevice::onPlayFinished()
 {
-   Con::executef(2, "RedBookCallback", "PlayFinished");
+   if (gPlayFinished)
+      gPlayFinished();
+}
+
+void RedBookDevice::setPlayFinishedHook(PlayFinishedHook hook)
+{
+   gPlayFinished = hook;
 }

@@ -1,7 +1,6 @@
 // redBook.h -- CD audio devices: one per CD drive, the current device, and the last error text scripts read.
 #pragma once
 
-#include "core/vector.h"
 #include "platform/types.h"
 
 /// A CD drive that plays audio tracks.  The platform makes one per drive at
@@ -66,9 +65,12 @@ public:
    /// "Invalid error string passed".
    static void storeErrorText(const char* text);
 
-   /// A track played to its end: calls the script function "RedBookCallback"
-   /// with "PlayFinished".
+   /// A track played to its end: runs the installed hook (the script layer
+   /// calls "RedBookCallback" with "PlayFinished"); nothing without one.
    static void onPlayFinished();
+   typedef void (*PlayFinishedHook)();
+   /// Null removes the hook.
+   static void setPlayFinishedHook(PlayFinishedHook hook);
 
 protected:
    bool mAcquired = false;

@@ -1,27 +1,29 @@
 // tickable.cpp -- the tickable registry and the fixed-tick clock.
 #include "platform/tickable.h"
 
+#include <algorithm>
+
 U32 ITickable::smLastTick = 0;
 U32 ITickable::smCurrentTime = 0;
 U32 ITickable::smLastRemainder = 0;
 
 ITickable::ITickable() : mProcessingTicks(true)
 {
-   getList().pushBack(this);
+   getList().push_back(this);
 }
 
 ITickable::~ITickable()
 {
-   Vector<ITickable*>& list = getList();
-   S32 index = list.indexOf(this);
-   if (index >= 0)
-      list.erase(U32(index));
+   std::vector<ITickable*>& list = getList();
+   auto found = std::find(list.begin(), list.end(), this);
+   if (found != list.end())
+      list.erase(found);
 }
 
-Vector<ITickable*>& ITickable::getList()
+std::vector<ITickable*>& ITickable::getList()
 {
    // Constructed by the first tickable, so it outlives every tickable.
-   static Vector<ITickable*> list;
+   static std::vector<ITickable*> list;
    return list;
 }
 
@@ -34,7 +36,7 @@ void ITickable::resetTickClock()
 
 bool ITickable::advanceAll(U32 ms)
 {
-   Vector<ITickable*>& list = getList();
+   std::vector<ITickable*>& list = getList();
    const U32 target = smCurrentTime + ms;
    const U32 targetTick = (target + TickMask) & ~U32(TickMask);
    const U32 ticks = (targetTick - smLastTick) / TickMs;

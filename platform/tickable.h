@@ -1,8 +1,9 @@
 // tickable.h -- objects advanced on the global fixed tick of 32 ms, with a blend fraction and frame time.
 #pragma once
 
-#include "core/vector.h"
 #include "platform/types.h"
+
+#include <vector>
 
 /// An object on the global fixed tick.  Constructing one registers it,
 /// destroying it unregisters it.  `advanceAll` turns any elapsed time into
@@ -48,7 +49,7 @@ public:
    static bool advanceAll(U32 ms);
 
    /// The registered objects in construction order.
-   static Vector<ITickable*>& getList();
+   static std::vector<ITickable*>& getList();
 
    /// Puts the fixed-tick clock back to time 0 (tests start from a known clock).
    static void resetTickClock();

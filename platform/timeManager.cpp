@@ -1,6 +1,4 @@
 // timeManager.cpp -- the per-frame elapsed-time event, the game clock and the frame-pacing preferences.
-#include "console/console.h"
-#include "console/consoleTypes.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platformTime.h"
@@ -10,21 +8,14 @@ namespace
    PerformanceTimer gTimer;
    U32 gGameClock = 0;
    bool gInBackground = false;
-
-   /// Script-bound preferences (see GameInterface::registerPrefs).
-   S32 gBackgroundSleepTime = 25;
-   S32 gTimeManagerProcessInterval = 0;
 }
 
-void GameInterface::registerPrefs()
-{
-   Con::addVariable("Pref::backgroundSleepTime", TypeS32, &gBackgroundSleepTime);
-   Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &gTimeManagerProcessInterval);
-}
+S32 GameInterface::smBackgroundSleepTime = 25;
+S32 GameInterface::smTimeManagerProcessInterval = 0;
 
 S32 GameInterface::getBackgroundSleepTime()
 {
-   return gBackgroundSleepTime;
+   return smBackgroundSleepTime;
 }
 
 namespace Platform
@@ -57,7 +48,7 @@ namespace Platform
    void waitForNextTick()
    {
       // A negative preference would otherwise read as a wait of weeks.
-      S32 preferred = gInBackground ? gBackgroundSleepTime : gTimeManagerProcessInterval;
+      S32 preferred = gInBackground ? GameInterface::smBackgroundSleepTime : GameInterface::smTimeManagerProcessInterval;
       U32 interval = preferred > 0 ? U32(preferred) : 0;
 
       U32 elapsed = gTimer.elapsedMilliseconds();

@@ -21,7 +21,7 @@ typedef char32_t      UTF32;
 
 typedef std::size_t   dsize_t;
 
-/// An interned string from the StringTable: compare by pointer.
+/// An interned string (the engine's string table, see Platform::internString): compare by pointer.
 typedef const char*   StringTableEntry;
 
 static_assert(sizeof(F32) == 4 && sizeof(F64) == 8, "IEEE float sizes expected");

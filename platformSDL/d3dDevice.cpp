@@ -189,7 +189,7 @@ void D3DDevice::shutdown()
 bool D3DDevice::chooseMode(bool sixteenBit, const Resolution& desktop, const Point2I& workArea, U32 width, U32 height,
                            U32 bpp, bool& fullScreen, Resolution& mode) const
 {
-   const Vector<Resolution>& modes = mResolutionList;
+   const std::vector<Resolution>& modes = mResolutionList;
    const bool fullScreenOnly = mFullScreenOnly;
    if (!fullScreen)
    {

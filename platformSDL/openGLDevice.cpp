@@ -12,6 +12,7 @@
 #include "platformSDL/loadedLibraries.h"
 #include "platformSDL/sdlPlatformState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,8 +114,8 @@ void WinDisplayDevice::initDevice()
       if (bits == 24)
          bits = 32;
       Resolution entry(mode.w, mode.h, bits);
-      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && !mResolutionList.contains(entry))
-         mResolutionList.pushBack(entry);
+      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && std::find(mResolutionList.begin(), mResolutionList.end(), entry) == mResolutionList.end())
+         mResolutionList.push_back(entry);
    }
 }
 

@@ -535,7 +535,7 @@ namespace
 {
    /// directory: the caller's form, for the entries; real: the on-disk path.
    bool collectFilesIn(const std::string& directory, const std::string& real, const char* pattern,
-                       Vector<FileListEntry>& list, S32 depth, WalkAncestors& ancestors)
+                       std::vector<FileListEntry>& list, S32 depth, WalkAncestors& ancestors)
    {
       std::vector<DirEntry> entries;
       if (!listFolder(real, entries))
@@ -562,14 +562,14 @@ namespace
          {
             if (!directoryName)
                directoryName = StringTable::insert(directory.c_str(), true);
-            list.pushBack({directoryName, StringTable::insert(name, true), U32(U64(entry.info.st_size))});
+            list.push_back({directoryName, StringTable::insert(name, true), U32(U64(entry.info.st_size))});
          }
       }
       return anyMatch;
    }
 
    void collectFoldersIn(const std::string& base, const std::string& realBase, const std::string& subPath,
-                         Vector<StringTableEntry>& list, S32 depth, S32 maxDepth, bool withoutBase,
+                         std::vector<StringTableEntry>& list, S32 depth, S32 maxDepth, bool withoutBase,
                          WalkAncestors& ancestors)
    {
       const std::string real = subPath.empty() ? realBase : joinPath(realBase, subPath.c_str());
@@ -580,9 +580,9 @@ namespace
       if (!isSkippedDirName(subPath.c_str()))
       {
          if (!withoutBase)
-            list.pushBack(internPath(subPath.empty() ? base : joinPath(base, subPath.c_str())));
+            list.push_back(internPath(subPath.empty() ? base : joinPath(base, subPath.c_str())));
          else if (!subPath.empty())
-            list.pushBack(internPath(subPath));
+            list.push_back(internPath(subPath));
       }
       if (!(depth < maxDepth || maxDepth == -1))
          return;
@@ -607,7 +607,7 @@ namespace
    }
 }
 
-bool collectFilesMatching(const char* directory, const char* pattern, Vector<FileListEntry>& list, S32 depth)
+bool collectFilesMatching(const char* directory, const char* pattern, std::vector<FileListEntry>& list, S32 depth)
 {
    if (!directory || !pattern)
       return false;
@@ -619,12 +619,12 @@ bool collectFilesMatching(const char* directory, const char* pattern, Vector<Fil
    return collectFilesIn(withoutTrailingSlash(directory), real, pattern, list, depth, ancestors);
 }
 
-bool collectFiles(const char* directory, Vector<FileListEntry>& list, S32 depth)
+bool collectFiles(const char* directory, std::vector<FileListEntry>& list, S32 depth)
 {
    return collectFilesMatching(directory, "*", list, depth);
 }
 
-bool collectDirectories(const char* base, Vector<StringTableEntry>& list, S32 maxDepth, bool withoutBase)
+bool collectDirectories(const char* base, std::vector<StringTableEntry>& list, S32 maxDepth, bool withoutBase)
 {
    if (!base || std::strlen(base) > MaxSystemPath)
       return false;

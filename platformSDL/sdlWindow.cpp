@@ -330,7 +330,7 @@ void CursorStack::create()
    if (!gCursorStack)
    {
       gCursorStack = new CursorStack;
-      gCursorStack->mShapes.pushBack(0);
+      gCursorStack->mShapes.push_back(0);
    }
 }
 
@@ -342,7 +342,7 @@ void CursorStack::destroy()
 
 void CursorStack::push(S32 id)
 {
-   mShapes.pushBack(id);
+   mShapes.push_back(id);
    showShape(id);
 }
 
@@ -350,12 +350,12 @@ void CursorStack::pop()
 {
    if (mShapes.size() < 2)
       return;
-   mShapes.popBack();
-   showShape(mShapes.last());
+   mShapes.pop_back();
+   showShape(mShapes.back());
 }
 
-S32 CursorStack::top() const { return mShapes.empty() ? 0 : mShapes.last(); }
-U32 CursorStack::depth() const { return mShapes.size(); }
+S32 CursorStack::top() const { return mShapes.empty() ? 0 : mShapes.back(); }
+U32 CursorStack::depth() const { return U32(mShapes.size()); }
 
 void CursorStack::showShape(S32 id)
 {

@@ -89,14 +89,14 @@ void Voodoo2Device::initDevice()
    mDeviceName = "Voodoo2";
    mFullScreenOnly = true;
    mResolutionList.clear();
-   mResolutionList.pushBack(Resolution(640, 480, 16));
+   mResolutionList.push_back(Resolution(640, 480, 16));
    if (mModeFlags & 1)
-      mResolutionList.pushBack(Resolution(800, 600, 16));
+      mResolutionList.push_back(Resolution(800, 600, 16));
    if (mModeFlags & 2)
    {
       Log::printf("SLI detected.");
-      mResolutionList.pushBack(Resolution(960, 720, 16));
-      mResolutionList.pushBack(Resolution(1024, 768, 16));
+      mResolutionList.push_back(Resolution(960, 720, 16));
+      mResolutionList.push_back(Resolution(1024, 768, 16));
    }
 }
 

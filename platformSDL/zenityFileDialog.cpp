@@ -11,7 +11,7 @@
 // Exit status 0 with the chosen path(s) on standard output means chosen;
 // any other status means cancelled (zenity also ends that way when it
 // cannot open a display).
-#include "platform/fileDialog.h"
+#include "platform/platformFileDialog.h"
 #include "platform/log.h"
 
 #include "platform/platformProcess.h"
@@ -49,15 +49,15 @@ namespace
       std::vector<std::string> argv = {"zenity", "--file-selection"};
       if (!request.title.empty())
          argv.push_back("--title=" + request.title);
-      if (request.flags & FileDialog::FolderPicker)
+      if (request.flags & FileDialogOptions::FolderPicker)
          argv.push_back("--directory");
-      else if (!(request.flags & FileDialog::OpenDialog))
+      else if (!(request.flags & FileDialogOptions::OpenDialog))
       {
          argv.push_back("--save");
-         if (request.flags & FileDialog::OverwritePrompt)
+         if (request.flags & FileDialogOptions::OverwritePrompt)
             argv.push_back("--confirm-overwrite");
       }
-      else if (request.flags & FileDialog::MultipleFiles)
+      else if (request.flags & FileDialogOptions::MultipleFiles)
       {
          argv.push_back("--multiple");
          argv.push_back("--separator=\n");
@@ -67,7 +67,7 @@ namespace
          argv.push_back("--filename=" + request.defaultFile);
       else if (!request.startFolder.empty())
          argv.push_back("--filename=" + request.startFolder + (request.startFolder == "/" ? "" : "/"));
-      if (!(request.flags & FileDialog::FolderPicker))
+      if (!(request.flags & FileDialogOptions::FolderPicker))
          for (const auto& filter : request.filters)
          {
             std::string patterns = zenityPatterns(filter.second);
@@ -111,7 +111,7 @@ namespace Platform
             Log::warnf("FileDialog - ignored the answer '%s', which is no absolute path.", path.c_str());
          start = end + 1;
       }
-      if (!(request.flags & FileDialog::MultipleFiles) && chosen.size() > 1)
+      if (!(request.flags & FileDialogOptions::MultipleFiles) && chosen.size() > 1)
          chosen.resize(1);
       return chosen.empty() ? FileDialogCancelled : FileDialogChosen;
    }

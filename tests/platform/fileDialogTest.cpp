@@ -1,5 +1,5 @@
 // fileDialogTest.cpp -- file dialogs: field rules, and Execute through a stand-in zenity that records its arguments and gives scripted answers.
-#include "platform/fileDialog.h"
+#include "bindings/platform/fileDialog.h"
 #include "platformTestSupport.h"
 #include "support/gameFolder.h"
 

@@ -42,7 +42,7 @@ namespace
       ~CwdGuard() { fs::current_path(old); }
    };
 
-   std::vector<std::string> listed(const Vector<FileListEntry>& list, const std::string& prefix)
+   std::vector<std::string> listed(const std::vector<FileListEntry>& list, const std::string& prefix)
    {
       std::vector<std::string> names;
       for (const FileListEntry& entry : list)
@@ -260,13 +260,13 @@ TEST_F(TempTree, CollectFiles)
       SCOPED_TRACE(testing::Message() << c.pattern << " depth " << c.depth);
       if (c.skipSvn)
          Platform::addSkippedDirName(".svn");
-      Vector<FileListEntry> list;
+      std::vector<FileListEntry> list;
       EXPECT_TRUE(Platform::collectFilesMatching(root.c_str(), c.pattern, list, c.depth));
       Platform::clearSkippedDirNames();
       EXPECT_EQ(c.expected, listed(list, root));
    }
 
-   Vector<FileListEntry> list;
+   std::vector<FileListEntry> list;
    ASSERT_TRUE(Platform::collectFiles((root + "/").c_str(), list, 0));
    EXPECT_STREQ(root.c_str(), list[0].directory);             // no doubled or trailing "/"
    EXPECT_EQ(StringTable::insert(root.c_str(), true), list[0].directory);
@@ -305,13 +305,13 @@ TEST_F(TempTree, CollectDirectories)
    for (const Case& c : cases)
    {
       SCOPED_TRACE(testing::Message() << c.base << " depth " << c.maxDepth);
-      Vector<StringTableEntry> list;
+      std::vector<StringTableEntry> list;
       EXPECT_TRUE(Platform::collectDirectories(c.base.c_str(), list, c.maxDepth, c.withoutBase));
       std::vector<std::string> names(list.begin(), list.end());
       EXPECT_EQ(c.expected, names);
       EXPECT_FALSE(Platform::isSkippedDirName(".svn"));      // emptied after the walk
    }
-   Vector<StringTableEntry> list;
+   std::vector<StringTableEntry> list;
    EXPECT_FALSE(Platform::collectDirectories(at("missing").c_str(), list, -1, false));
 
    EXPECT_TRUE(Platform::containsSubdirectory(root.c_str()));

@@ -1,5 +1,5 @@
 // popupMenuTest.cpp -- PopupMenu: command ids and their limit, submenus, marks, the menu bar and choices reaching "onSelectItem".
-#include "platform/popupMenu.h"
+#include "bindings/platform/popupMenu.h"
 #include "platform/platformMessageBox.h"
 #include "console/simManager.h"
 #include "support/gameFolder.h"

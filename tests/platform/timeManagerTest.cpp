@@ -66,7 +66,6 @@ TEST(TimeManager, CalendarMatchesTheSystemClock)
 TEST(TimeManager, BackgroundFramesWaitForTheSleepPreference)
 {
    ConsoleCapture console;
-   GameInterface::registerPrefs();
    EXPECT_STREQ(Con::getVariable("Pref::backgroundSleepTime"), "25");
    EXPECT_STREQ(Con::getVariable("Pref::timeManagerProcessInterval"), "0");
 

@@ -16,11 +16,11 @@ namespace
    /// The mode list and desktop of the mode-choice cases.
    void fillModes(D3DDevice& device)
    {
-      Vector<Resolution>& modes = device.getResolutions();
+      std::vector<Resolution>& modes = device.getResolutions();
       modes.clear();
       for (Resolution mode : {Resolution(640, 480, 16), Resolution(640, 480, 32), Resolution(800, 600, 32),
                               Resolution(1024, 768, 32), Resolution(1280, 1024, 32)})
-         modes.pushBack(mode);
+         modes.push_back(mode);
    }
 
    S32 gSwapAnswer = 0;

@@ -1,5 +1,5 @@
 // popupMenu_script.cpp -- script methods of PopupMenu.
-#include "platform/popupMenu.h"
+#include "bindings/platform/popupMenu.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

@@ -1,5 +1,5 @@
 // popupMenu.cpp -- the PopupMenu model: items and their ids, submenus, marks, the menu bar and the handling of choices.
-#include "platform/popupMenu.h"
+#include "bindings/platform/popupMenu.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

@@ -1,6 +1,7 @@
-// redBook_script.cpp -- the redbook* script functions over the current CD audio device.
+// redBook_script.cpp -- the redbook* script functions over the current CD audio device, and "RedBookCallback" when a track ends.
 #include "platform/redBook.h"
 
+#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
 
@@ -14,6 +15,16 @@ namespace
          RedBookDevice::storeErrorText("No device is currently open");
       return device;
    }
+
+   void tellScriptPlayFinished()
+   {
+      Con::executef(2, "RedBookCallback", "PlayFinished");
+   }
+
+   struct InstallPlayFinishedHook
+   {
+      InstallPlayFinishedHook() { RedBookDevice::setPlayFinishedHook(&tellScriptPlayFinished); }
+   } gInstallPlayFinishedHook;
 }
 
 ConsoleFunction(redbookOpen, bool, 1, 2, "([device])")

@@ -1,35 +1,11 @@
-// fileDialog.h -- FileDialog script objects (open, save, folder picker) and the platform's dialog runner behind them.
+// fileDialog.h -- FileDialog script objects (open, save, folder picker) over the platform's dialog runner.
 #pragma once
 
 #include "console/simObject.h"
+#include "platform/platformFileDialog.h"
 
 #include <string>
 #include <vector>
-
-/// What a dialog asks the platform to show.
-struct FileDialogRequest
-{
-   U32 flags = 0;                 ///< FileDialog option flags
-   std::string title;             ///< "" for the platform's own title
-   std::string startFolder;       ///< an existing folder, or ""
-   std::string defaultFile;       ///< a suggested file (absolute path), or ""
-   /// (description, patterns) pairs; patterns separated by ';' ("*.png;*.jpg").
-   std::vector<std::pair<std::string, std::string>> filters;
-};
-
-namespace Platform
-{
-   enum FileDialogOutcome
-   {
-      FileDialogChosen,        ///< the user confirmed; the paths are filled
-      FileDialogCancelled,     ///< the user closed it
-      FileDialogUnavailable,   ///< no dialog can be shown here
-   };
-   /// Shows the dialog and waits for it (the frame does not advance).  On
-   /// FileDialogChosen, chosen holds absolute paths with '/': one path, or
-   /// for a multiple choice each chosen file.
-   FileDialogOutcome showFileDialog(const FileDialogRequest& request, std::vector<std::string>& chosen);
-}
 
 /// A dialog that scripts configure through fields and run with `Execute`.
 ///
@@ -45,23 +21,12 @@ namespace Platform
 /// no trailing '/'); `DefaultFile` "" or an absolute path; `FileName` is the
 /// result and refuses script assignments; `Filters` is "description|pattern"
 /// pairs joined by '|'; the boolean option fields read "true" or "false".
-class FileDialog : public SimObject
+class FileDialog : public SimObject, public FileDialogOptions
 {
    typedef SimObject Parent;
 
 public:
    DECLARE_CONOBJECT(FileDialog);
-
-   enum Flags : U32
-   {
-      OpenDialog      = 0x01,
-      SaveDialog      = 0x02,
-      OverwritePrompt = 0x04,
-      MustExist       = 0x08,
-      MultipleFiles   = 0x10,
-      ChangePath      = 0x20,
-      FolderPicker    = 0x40,
-   };
 
    FileDialog();
    static void initPersistFields();

@@ -8,9 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
+   /// A device that came up anew lays the canvas out again.
+   void resetCanvas()
+   {
+      Con::evaluate("resetCanvas();");
+   }
+
+   struct InstallActivatedHook
+   {
+      InstallActivatedHook() { Video::setActivatedHook(&resetCanvas); }
+   } gInstallActivatedHook;
+
    const char* formatMode(const Resolution& mode)
    {
       char* text = Con::allocReturnBuffer(48);
@@ -24,7 +36,7 @@ namespace
       DisplayDevice* device = Video::getDevice();
       if (!device)
          return false;
-      const Vector<Resolution>& modes = device->getResolutions();
+      const std::vector<Resolution>& modes = device->getResolutions();
       if (modes.empty())
          return false;
       Resolution current = Video::getResolution();
@@ -35,15 +47,15 @@ namespace
             if (modes[i].bpp == current.bpp && modes[i].w >= current.w && modes[i].h != current.h)
                chosen = &modes[i];
          if (!chosen)
-            chosen = &modes.last();
+            chosen = &modes.back();
       }
       else
       {
-         for (U32 i = modes.size() - 1; i >= 1 && !chosen; i--)
+         for (U32 i = U32(modes.size()) - 1; i >= 1 && !chosen; i--)
             if (modes[i].bpp == current.bpp && modes[i].w <= current.w && modes[i].h != current.h)
                chosen = &modes[i];
          if (!chosen)
-            chosen = &modes.first();
+            chosen = &modes.front();
       }
       if (chosen->bpp != current.bpp)
          return false;
@@ -144,7 +156,10 @@ ConsoleFunction(getResolutionList, const char*, 2, 2, "(deviceName)")
       Con::warnf("\"%s\" display device not found!", argv[1]);
       return "";
    }
-   return Video::resolutionListText(device);
+   std::string text = Video::resolutionListText(device);
+   char* buffer = Con::allocReturnBuffer(U32(text.size()) + 1);
+   std::memcpy(buffer, text.c_str(), text.size() + 1);
+   return buffer;
 }
 
 ConsoleFunction(getVideoDriverInfo, const char*, 1, 1, "()")

@@ -1,5 +1,5 @@
 // fileDialog.cpp -- FileDialog and its open, save and folder forms: fields, requests for the platform and the results.
-#include "platform/fileDialog.h"
+#include "bindings/platform/fileDialog.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

@@ -1,0 +1,16 @@
+// platformAssert_script.cpp -- $FP::DisableAsserts, the switch that ends an assertion without a box.
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "platform/platformAssert.h"
+
+namespace
+{
+   /// Bound as text, so that the global reads back exactly what was set.
+   void bindDisableAsserts()
+   {
+      Con::addVariable("$FP::DisableAsserts", TypeCaseString, &PlatformAssert::smDisableAsserts);
+   }
+
+   ConsoleInitHook gBindDisableAsserts(&bindDisableAsserts);
+}

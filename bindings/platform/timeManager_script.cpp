@@ -1,0 +1,16 @@
+// timeManager_script.cpp -- the frame-pacing preferences as script globals.
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "platform/gameInterface.h"
+
+namespace
+{
+   void bindFramePacingPrefs()
+   {
+      Con::addVariable("Pref::backgroundSleepTime", TypeS32, &GameInterface::smBackgroundSleepTime);
+      Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &GameInterface::smTimeManagerProcessInterval);
+   }
+
+   ConsoleInitHook gBindFramePacingPrefs(&bindFramePacingPrefs);
+}
