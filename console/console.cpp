@@ -135,9 +135,10 @@ namespace
 
 // The console is the log sink of the layers below it: their messages reach
 // the consumers, "console.log" and the in-memory log like its own.
-static_assert(Log::Normal == Con::LevelNormal && Log::Warning == Con::LevelWarning && Log::Error == Con::LevelError,
+static_assert(S32(Log::Normal) == S32(Con::LevelNormal) && S32(Log::Warning) == S32(Con::LevelWarning) &&
+                 S32(Log::Error) == S32(Con::LevelError),
               "log levels are the console's output levels");
-static_assert(Log::General == Con::LogTypeGeneral && Log::Assert == Con::LogTypeAssert,
+static_assert(S32(Log::General) == S32(Con::LogTypeGeneral) && S32(Log::Assert) == S32(Con::LogTypeAssert),
               "log kinds are the console's log entry types");
 namespace
 {
