@@ -1,5 +1,5 @@
 // simChunk.cpp -- SimChunk, TextChunk and UnknownChunk: their data blocks and the fourCC registry.
-#include "core/simChunk.h"
+#include "bindings/core/simChunk.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"

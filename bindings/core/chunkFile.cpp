@@ -1,5 +1,5 @@
 // chunkFile.cpp -- chunk files: var-ints, loading and saving the chunk tree, and the ".chunk" resource type.
-#include "core/chunkFile.h"
+#include "bindings/core/chunkFile.h"
 #include "platform/log.h"
 
 #include "console/simManager.h"

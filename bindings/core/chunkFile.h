@@ -3,7 +3,7 @@
 
 #include "console/simObjectPtr.h"
 #include "core/resourceManager.h"
-#include "core/simChunk.h"
+#include "bindings/core/simChunk.h"
 
 class BitStream;
 class Stream;
