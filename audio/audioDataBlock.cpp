@@ -6,7 +6,7 @@
 #include "console/simManager.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 #include "math/matrix.h"
 #include "platform/platformString.h"
 

@@ -11,8 +11,8 @@
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
 AbstractClassRep** AbstractClassRep::smClassTable[NetClassGroupsCount][NetClassTypesCount];
-U32 AbstractClassRep::NetClassCount[NetClassGroupsCount][NetClassTypesCount];
-U32 AbstractClassRep::NetClassBitSize[NetClassGroupsCount][NetClassTypesCount];
+U32 (&AbstractClassRep::NetClassCount)[NetClassGroupsCount][NetClassTypesCount] = NetClassIds::count;
+U32 (&AbstractClassRep::NetClassBitSize)[NetClassGroupsCount][NetClassTypesCount] = NetClassIds::bitSize;
 U32 AbstractClassRep::smClassCRC[NetClassGroupsCount];
 bool AbstractClassRep::smInitialized = false;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "core/netClassIds.h"
 #include "core/vector.h"
 
 #include <cstddef>
@@ -25,29 +26,6 @@ struct EnumTable
    const Enums* table;
 
    EnumTable(S32 size, const Enums* table) : size(size), table(table) {}
-};
-
-/// Network class groups and types.  A class travels in group g when bit g of
-/// its group mask is set; ids are assigned per (group, type).
-enum NetClassGroup
-{
-   NetClassGroupGame = 0,
-   NetClassGroupCommunity,
-   NetClassGroup3,
-   NetClassGroup4,
-   NetClassGroupsCount,
-
-   NetClassGroupGameMask = 1 << NetClassGroupGame,
-   NetClassGroupCommunityMask = 1 << NetClassGroupCommunity,
-};
-
-enum NetClassType
-{
-   NetClassTypeNone = -1,
-   NetClassTypeObject = 0,
-   NetClassTypeDataBlock,
-   NetClassTypeEvent,
-   NetClassTypesCount,
 };
 
 /// The class record of a script-visible class: name, parent, namespace, field
@@ -129,8 +107,9 @@ public:
 
    /// Classes per (group, type) and the bit width of their ids:
    /// floor(log2(next power of two of count + 1)), 0 for an empty slot.
-   static U32 NetClassCount[NetClassGroupsCount][NetClassTypesCount];
-   static U32 NetClassBitSize[NetClassGroupsCount][NetClassTypesCount];
+   /// (The tables of core/netClassIds.h, which bit streams read.)
+   static U32 (&NetClassCount)[NetClassGroupsCount][NetClassTypesCount];
+   static U32 (&NetClassBitSize)[NetClassGroupsCount][NetClassTypesCount];
 
 protected:
    static void registerClassRep(AbstractClassRep* rep);

@@ -1,8 +1,8 @@
 // bitStream.cpp -- bit-level streams for network packets and chunk headers, with compressed strings.
 #include "core/bitStream.h"
 
-#include "console/consoleObject.h"
 #include "core/huffmanCoder.h"
+#include "core/netClassIds.h"
 #include "core/outOfMemory.h"
 #include "platform/platformMemory.h"
 
@@ -311,7 +311,7 @@ void BitStream::writeNetClassId(U32 id, U32 type, U32 group)
       mError = true;
       return;
    }
-   writeInt(S32(id), S32(AbstractClassRep::NetClassBitSize[group][type]));
+   writeInt(S32(id), S32(NetClassIds::bitSize[group][type]));
 }
 
 S32 BitStream::readNetClassId(U32 type, U32 group)
@@ -321,8 +321,8 @@ S32 BitStream::readNetClassId(U32 type, U32 group)
       mError = true;
       return -1;
    }
-   const U32 id = U32(readInt(S32(AbstractClassRep::NetClassBitSize[group][type])));
-   return id < AbstractClassRep::NetClassCount[group][type] ? S32(id) : -1;
+   const U32 id = U32(readInt(S32(NetClassIds::bitSize[group][type])));
+   return id < NetClassIds::count[group][type] ? S32(id) : -1;
 }
 
 //-----------------------------------------------------------------------------

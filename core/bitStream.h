@@ -128,10 +128,10 @@ public:
 
    /// Network class ids travel in as few bits as the class records of the
    /// group (0..3) and type (0 objects, 1 datablocks, 2 events) need:
-   /// AbstractClassRep::NetClassBitSize[group][type] bits.  An unknown group
+   /// NetClassIds::bitSize[group][type] bits.  An unknown group
    /// or type sets the error flag.
    void writeNetClassId(U32 id, U32 type, U32 group);
-   /// -1 unless the id read is below AbstractClassRep::NetClassCount[group][type].
+   /// -1 unless the id read is below NetClassIds::count[group][type].
    S32 readNetClassId(U32 type, U32 group);
 
    /// The one packet stream over the 1500-byte packet buffer, reattached

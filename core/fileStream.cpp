@@ -1,7 +1,7 @@
 // fileStream.cpp -- a buffered stream over a platform file.
 #include "core/fileStream.h"
 
-#include "console/console.h"
+#include "platform/log.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
@@ -193,7 +193,7 @@ bool FileStream::finish(bool complete)
       Platform::removePath(mTempPath.c_str());
       // A save its writer gave up on is the writer's to report.
       if (complete || !written)
-         Con::errorf("FileStream - could not save '%s'; it keeps its old contents.", mTarget.c_str());
+         Log::errorf("FileStream - could not save '%s'; it keeps its old contents.", mTarget.c_str());
    }
    const std::string target = mTarget;
    const PlacedCallback placed = ok ? mOnPlaced : nullptr;

@@ -27,6 +27,8 @@ struct ResourceVolume
 namespace
 {
    ResourceManager* gManager = nullptr;
+   ResourceManager::LifeHook gCreatedHook = nullptr;
+   ResourceManager::LifeHook gDestroyingHook = nullptr;
 
    constexpr U32 MatchBufferSize = 16384;
    /// findMatches stops when the next name would pass this many bytes.
@@ -270,7 +272,8 @@ void ResourceManager::create()
    Platform::removeStaleTempFiles();
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
-   gManager->bindScriptVariables();
+   if (gCreatedHook)
+      gCreatedHook(gManager);
 }
 
 void ResourceManager::destroy()
@@ -278,7 +281,8 @@ void ResourceManager::destroy()
    if (!gManager)
       return;
    Platform::setSkipListSource(nullptr);
-   gManager->unbindScriptVariables();
+   if (gDestroyingHook)
+      gDestroyingHook(gManager);
    // Archives still open at shutdown leave no temporary entry files behind.
    Zip::ZipTempStream::removeAllFiles();
    ResourceManager* manager = gManager;
@@ -289,6 +293,12 @@ void ResourceManager::destroy()
 ResourceManager* ResourceManager::get()
 {
    return gManager;
+}
+
+void ResourceManager::setLifeHooks(LifeHook created, LifeHook destroying)
+{
+   gCreatedHook = created;
+   gDestroyingHook = destroying;
 }
 
 ResourceManager::ResourceManager()

@@ -219,6 +219,12 @@ public:
    /// The global manager; null before create and after destroy.
    static ResourceManager* get();
 
+   /// Called with the manager at the end of create() and at the start of
+   /// destroy(): the layers above tie their settings to it there (the
+   /// script preferences).  Unset, nothing is called.
+   typedef void (*LifeHook)(ResourceManager* manager);
+   static void setLifeHooks(LifeHook created, LifeHook destroying);
+
    ResourceManager(const ResourceManager&) = delete;
    ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -342,13 +348,9 @@ public:
    void setExcludedDirectories(const char* names);
    const char* getExcludedDirectories() const { return mExcludedDirectories; }
 
-   // -- Script side (resourceManager_script.cpp) ----------------------------------
-
-   /// Binds $Pref::ResourceManager::excludedDirectories, $Pref::Zip::Verbose
-   /// and $Pref::Zip::Password (a secret variable) to the settings they
-   /// stand for; create() and destroy() call these.
-   void bindScriptVariables();
-   void unbindScriptVariables();
+   /// The setting itself, for binding to a script variable (it holds an
+   /// entry interned case-sensitively).
+   StringTableEntry* getExcludedDirectoriesSetting() { return &mExcludedDirectories; }
 
    // -- Logs --------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // chunkFile.cpp -- fuzz target: chunk files of arbitrary bytes loaded as a tree, saved again and reloaded.
 #include "console/console.h"
 #include "console/simManager.h"
-#include "core/chunkFile.h"
+#include "bindings/core/chunkFile.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"

@@ -10,7 +10,7 @@
 #include "console/telnetConsole.h"
 #include "console/telnetDebugger.h"
 #include "console/simManager.h"
-#include "core/chunkFile.h"
+#include "bindings/core/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"

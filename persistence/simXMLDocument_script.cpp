@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
-#include "core/streamObject.h"
+#include "bindings/core/streamObject.h"
 #include "persistence/simXMLDocument.h"
 #include "platform/platform.h"
 

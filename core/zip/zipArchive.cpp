@@ -2,7 +2,6 @@
 #include "core/zip/zipArchive.h"
 #include "platform/log.h"
 
-#include "console/console.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/zip/compressor.h"
@@ -82,7 +81,7 @@ void ZipArchive::printError(const char* format, ...) const
       return;
    va_list args;
    va_start(args, format);
-   Log::printAtLevel(Con::LevelError, Log::General, format, args);
+   Log::printAtLevel(Log::Error, Log::General, format, args);
    va_end(args);
 }
 

@@ -10,7 +10,7 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/utility/langTable.h"
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "input/actionMap.h"

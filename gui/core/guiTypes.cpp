@@ -8,7 +8,7 @@
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // mathTypesTest.cpp -- text <-> value conversions of the math console types.
 #include "math/box.h"
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 #include "math/quat.h"
 #include "math/rect.h"
 

@@ -1,7 +1,7 @@
 // chunkFileTest.cpp -- chunk files: the byte layout, var-ints, saving and loading trees, unknown and damaged chunks.
 #include "console/simManager.h"
 #include "core/bitStream.h"
-#include "core/chunkFile.h"
+#include "bindings/core/chunkFile.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
 #include "support/gameFolder.h"

@@ -3,7 +3,7 @@
 
 #include "console/simObject.h"
 #include "console/simObjectPtr.h"
-#include "core/streamObject.h"
+#include "bindings/core/streamObject.h"
 
 #include <list>
 

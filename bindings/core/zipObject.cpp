@@ -1,10 +1,10 @@
 // zipObject.cpp -- ZipObject: zip archives for scripts, with its script methods.
-#include "core/zipObject.h"
+#include "bindings/core/zipObject.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "core/resourceManager.h"
-#include "core/streamObject.h"
+#include "bindings/core/streamObject.h"
 #include "core/stringTable.h"
 #include "core/zip/zipArchive.h"
 #include "platform/platform.h"

@@ -1,34 +1,18 @@
 // chunkFile.h -- chunk files ("XCHK"): a tree of SimChunks saved with bit-packed headers, and loaded as resources.
 #pragma once
 
+#include "bindings/core/simChunk.h"
 #include "console/simObjectPtr.h"
+#include "core/chunkFormat.h"
 #include "core/resourceManager.h"
-#include "core/simChunk.h"
 
-class BitStream;
 class Stream;
 
-/// File layout (little-endian):
-///
-///   | offset | size | field                     |
-///   |--------|------|---------------------------|
-///   | 0      | 4    | magic "XCHK"              |
-///   | 4      | 4    | version, U32 = 2          |
-///   | 8      | ...  | the root chunk            |
-///
-/// A chunk:
-///
-///   | size | field                                                         |
-///   |------|---------------------------------------------------------------|
-///   | 1    | header length h                                               |
-///   | h    | header, a bit stream: version (var-int), data length d        |
-///   |      | (var-int), fourCC (bit-stream string, at most 4 characters,   |
-///   |      | no prefix compression), child count (var-int), CRC (32 bits)  |
-///   | d    | the data, as SimChunk::writeChunk wrote it                    |
-///   | ...  | the children, each a chunk, in child order                    |
-///
-/// The CRC is crc32Buffer over the d data bytes from 0xFFFFFFFF, stored
-/// without final inversion; nothing checks it on load.
+/// A loaded chunk file: a resource that points at its root chunk (which
+/// belongs to "ChunkFileGroup"; the pointer clears itself when the root is
+/// deleted, and dropping the resource leaves the root alone).  The bytes are
+/// those of core/chunkFormat.h; each chunk's data is what its SimChunk class
+/// writes (SimChunk::writeChunk).
 ///
 /// Loading trusts nothing in the file: a data length, a child count or a
 /// header length larger than the bytes left, a header that does not read,
@@ -36,23 +20,11 @@ class Stream;
 /// the load with a message, and nothing of it stays.  Chunks of an unknown
 /// fourCC, or of a version above their class's, load as UnknownChunks and
 /// save back unchanged.
-///
-/// A var-int (inside a bit stream): one flag, true for 0 (nothing follows);
-/// else a flag true when <= 15 and 4 bits; else a flag true when <= 255 and
-/// 8 bits; else a flag true when <= 65535 and 16 bits; else a flag true when
-/// <= 16777215 and 24 bits; else 31 bits.  Values must stay below 2^31.
-void writeVarInt(BitStream& stream, U32 value);
-/// 0 (with the stream's error flag) when the bits run out.
-U32 readVarInt(BitStream& stream);
-
-/// A loaded chunk file: a resource that points at its root chunk (which
-/// belongs to "ChunkFileGroup"; the pointer clears itself when the root is
-/// deleted, and dropping the resource leaves the root alone).
 class ChunkFile : public ResourceInstance
 {
 public:
-   static constexpr U32 FileMagic = makeFourCC('X', 'C', 'H', 'K');
-   static constexpr U32 FileVersion = 2;
+   static constexpr U32 FileMagic = ChunkFormat::FileMagic;
+   static constexpr U32 FileVersion = ChunkFormat::FileVersion;
    /// Chunks may nest this deep, in files read and in trees saved.
    static constexpr U32 MaxDepth = 256;
 

@@ -10,20 +10,31 @@
 
 #include <cstring>
 
-void ResourceManager::bindScriptVariables()
+namespace
 {
-   Con::addVariable("Pref::ResourceManager::excludedDirectories", TypeCaseString, &mExcludedDirectories);
-   Con::addVariable("Pref::Zip::Verbose", TypeBool, &Zip::ZipArchive::smVerbose);
-   Con::addSecretVariable("Pref::Zip::Password", TypeCaseString, Zip::passwordSetting());
-}
+   /// $Pref::ResourceManager::excludedDirectories, $Pref::Zip::Verbose and
+   /// $Pref::Zip::Password (a secret variable) stand for the settings
+   /// themselves while the manager lives.
+   void bindScriptVariables(ResourceManager* manager)
+   {
+      Con::addVariable("Pref::ResourceManager::excludedDirectories", TypeCaseString, manager->getExcludedDirectoriesSetting());
+      Con::addVariable("Pref::Zip::Verbose", TypeBool, &Zip::ZipArchive::smVerbose);
+      Con::addSecretVariable("Pref::Zip::Password", TypeCaseString, Zip::passwordSetting());
+   }
 
-void ResourceManager::unbindScriptVariables()
-{
-   // The text stays a plain variable with its last value; the manager's
-   // memory must no longer be reachable from scripts.
-   const StringTableEntry excluded = mExcludedDirectories;
-   Con::removeVariable("Pref::ResourceManager::excludedDirectories");
-   Con::setVariable("Pref::ResourceManager::excludedDirectories", excluded);
+   void unbindScriptVariables(ResourceManager* manager)
+   {
+      // The text stays a plain variable with its last value; the manager's
+      // memory must no longer be reachable from scripts.
+      const StringTableEntry excluded = manager->getExcludedDirectories();
+      Con::removeVariable("Pref::ResourceManager::excludedDirectories");
+      Con::setVariable("Pref::ResourceManager::excludedDirectories", excluded);
+   }
+
+   struct ScriptVariablesRegistrar
+   {
+      ScriptVariablesRegistrar() { ResourceManager::setLifeHooks(&bindScriptVariables, &unbindScriptVariables); }
+   } sScriptVariablesRegistrar;
 }
 
 ConsoleFunction(addResPath, void, 2, 3, "(path [, noZips])")

@@ -1,5 +1,5 @@
 // streamObject.cpp -- StreamObject and FileStreamObject, with their script methods.
-#include "core/streamObject.h"
+#include "bindings/core/streamObject.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

@@ -1,5 +1,5 @@
 // fileObject.cpp -- FileObject: whole-file reads by line, writes into the preferences folder, and its script methods.
-#include "core/fileObject.h"
+#include "bindings/core/fileObject.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"

@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
-#include "core/chunkFile.h"
+#include "bindings/core/chunkFile.h"
 
 ConsoleFunction(loadChunkFile, S32, 2, 2, "(path) Loads a chunk file; the id of its root chunk, 0 on failure.")
 {

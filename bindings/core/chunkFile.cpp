@@ -1,5 +1,5 @@
-// chunkFile.cpp -- chunk files: var-ints, loading and saving the chunk tree, and the ".chunk" resource type.
-#include "core/chunkFile.h"
+// chunkFile.cpp -- chunk files: loading and saving the chunk tree, and the ".chunk" resource type.
+#include "bindings/core/chunkFile.h"
 #include "platform/log.h"
 
 #include "console/simManager.h"
@@ -12,70 +12,16 @@
 
 static ResourceTypeRegistration sChunkResourceType(".chunk", ChunkFile::createFromStream);
 
-// ---- Var-ints ----------------------------------------------------------------------------
-
-namespace
-{
-   struct VarIntStep
-   {
-      U32 max;
-      S32 bits;
-   };
-   // Each step is a flag and, when it is set, the value in that many bits.
-   const VarIntStep sVarIntSteps[] = {{15, 4}, {255, 8}, {65535, 16}, {16777215, 24}};
-   constexpr S32 VarIntLastBits = 31;
-   constexpr U32 VarIntMax = 0x7FFFFFFF;
-}
-
-void writeVarInt(BitStream& stream, U32 value)
-{
-   if (stream.writeBool(value == 0))
-      return;
-   for (const VarIntStep& step : sVarIntSteps)
-   {
-      if (stream.writeBool(value <= step.max))
-      {
-         stream.writeIntInRange(S32(value), 0, S32(step.max));
-         return;
-      }
-   }
-   stream.writeInt(S32(value > VarIntMax ? VarIntMax : value), VarIntLastBits);
-}
-
-U32 readVarInt(BitStream& stream)
-{
-   if (stream.readBool() || stream.hasError())
-      return 0;
-   for (const VarIntStep& step : sVarIntSteps)
-   {
-      if (stream.readBool())
-         return U32(stream.readIntInRange(0, S32(step.max)));
-   }
-   return U32(stream.readInt(VarIntLastBits));
-}
-
 // ---- Shared streams -------------------------------------------------------------------------
 
 namespace
 {
    // Reused for every chunk saved instead of allocated per chunk.  Each
-   // chunk is finished with them before its children are written.
+   // chunk is finished with it before its children are written.
    InfiniteBitStream& dataStream()
    {
       static InfiniteBitStream stream;
       return stream;
-   }
-   InfiniteBitStream& headerStream()
-   {
-      static InfiniteBitStream stream;
-      return stream;
-   }
-
-   U32 bytesLeft(const Stream& stream)
-   {
-      const U32 size = stream.getStreamSize();
-      const U32 position = stream.getPosition();
-      return size > position ? size - position : 0;
    }
 
    /// Unregisters and deletes a chunk made during a failed load (its
@@ -104,23 +50,8 @@ ResourceInstance* ChunkFile::createFromStream(Stream& stream)
 
 bool ChunkFile::load(Stream& stream)
 {
-   U32 magic = 0;
-   U32 version = 0;
-   if (!stream.readU32(&magic) || magic != FileMagic)
-   {
-      Log::errorf("ChunkFile::load - unexpected header value!");
+   if (!ChunkFormat::readFileHeader(stream))
       return false;
-   }
-   if (!stream.readU32(&version) || version < FileVersion)
-   {
-      Log::errorf("ChunkFile::load - encountered file header version from the past!");
-      return false;
-   }
-   if (version > FileVersion)
-   {
-      Log::errorf("ChunkFile::load - encountered file header version from the future!");
-      return false;
-   }
    SimChunk* root = loadInner(stream);
    if (!root)
       return false;
@@ -138,47 +69,13 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
       return nullptr;
    }
 
-   // The header.
-   U8 headerLength = 0;
-   U8 header[256];
-   if (!stream.readU8(&headerLength) || headerLength > bytesLeft(stream) ||
-       (headerLength && !stream.read(headerLength, header)))
-   {
-      Log::errorf("ChunkFile::loadInner - a chunk header runs past the end of the file; the file is damaged.");
+   ChunkFormat::ChunkHeader header;
+   if (!ChunkFormat::readChunkHeader(stream, header))
       return nullptr;
-   }
-   BitStream headerBits(header, headerLength);
-   const U32 version = readVarInt(headerBits);
-   const U32 dataLength = readVarInt(headerBits);
-   char fourCCText[Stream::StringBufferSize];
-   headerBits.readString(fourCCText);
-   const U32 childCount = readVarInt(headerBits);
-   const U32 crc = U32(headerBits.readInt(32));
-   if (headerBits.hasError())
-   {
-      Log::errorf("ChunkFile::loadInner - a chunk header does not read; the file is damaged.");
-      return nullptr;
-   }
-   char code[4] = {0, 0, 0, 0};
-   for (U32 i = 0; i < 4 && fourCCText[i]; i++)
-      code[i] = fourCCText[i];
-   const U32 fourCC = makeFourCC(code[0], code[1], code[2], code[3]);
+   const U32 version = header.version;
+   const U32 dataLength = header.dataLength;
+   const U32 fourCC = header.fourCC;
    const char* fourCCString = SimChunk::fourCCToString(fourCC);
-
-   // Counts and lengths never exceed what the file still holds: every child
-   // takes at least its header-length byte.
-   if (dataLength > bytesLeft(stream))
-   {
-      Log::errorf("ChunkFile::loadInner - a '%s' chunk claims %u data bytes with %u left; the file is damaged.", fourCCString,
-                  dataLength, bytesLeft(stream));
-      return nullptr;
-   }
-   if (childCount > bytesLeft(stream) - dataLength)
-   {
-      Log::errorf("ChunkFile::loadInner - a '%s' chunk claims %u children with %u bytes left; the file is damaged.", fourCCString,
-                  childCount, bytesLeft(stream) - dataLength);
-      return nullptr;
-   }
 
    SimChunk* chunk = SimChunk::createChunkFromFourCC(fourCC);
    if (!dynamic_cast<UnknownChunk*>(chunk) && chunk->getChunkVersion() < version)
@@ -195,7 +92,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    if (ok)
    {
       BitStream dataBits(data.data(), S32(dataLength));
-      ok = chunk->readChunk(dataBits, dataLength, version, crc, fourCC);
+      ok = chunk->readChunk(dataBits, dataLength, version, header.crc, fourCC);
       if (!ok)
          Log::errorf("ChunkFile::loadInner - the data of a '%s' chunk does not read; the file is damaged.", fourCCString);
    }
@@ -208,7 +105,7 @@ SimChunk* ChunkFile::loadInner(Stream& stream, U32 depth)
    }
 
    // The children.
-   for (U32 i = 0; i < childCount; i++)
+   for (U32 i = 0; i < header.childCount; i++)
    {
       SimChunk* child = loadInner(stream, depth + 1);
       if (!child)
@@ -233,33 +130,11 @@ bool ChunkFile::save(const char* path)
       Log::errorf("ChunkFile::save - cannot open '%s' for write.", path ? path : "");
       return false;
    }
-   file.writeU32(FileMagic);
-   file.writeU32(FileVersion);
+   ChunkFormat::writeFileHeader(file);
    const bool ok = file.finish(mRoot && saveInner(file, mRoot));
    dataStream().rewind();
    dataStream().compact();
    return ok;
-}
-
-namespace
-{
-   /// One chunk's header and data bytes, from the shared streams.
-   void writeChunkRecord(Stream& stream, U32 version, const char* fourCC, U32 childCount, U32 crc, const U8* data, U32 dataLength)
-   {
-      InfiniteBitStream& header = headerStream();
-      header.rewind();
-      writeVarInt(header, version);
-      writeVarInt(header, dataLength);
-      header.writeString(fourCC, 4);
-      writeVarInt(header, childCount);
-      header.writeInt(S32(crc), 32);
-      const U32 headerLength = header.getPosition();
-      stream.writeU8(U8(headerLength));
-      stream.write(headerLength, header.getBuffer());
-      if (dataLength)
-         stream.write(dataLength, data);
-      header.rewind();
-   }
 }
 
 bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
@@ -273,7 +148,7 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
    data.rewind();
    chunk->writeChunk(data);
    const U32 dataLength = data.getPosition();
-   writeChunkRecord(stream, chunk->getChunkVersion(), chunk->getFourCCString(), chunk->size(),
+   ChunkFormat::writeChunkRecord(stream, chunk->getChunkVersion(), chunk->getFourCCString(), chunk->size(),
                     crc32Buffer(data.getBuffer(), dataLength, InitialCrc32), data.getBuffer(), dataLength);
    data.rewind();
 
@@ -289,7 +164,7 @@ bool ChunkFile::saveInner(Stream& stream, SimChunk* chunk, U32 depth)
       // A placeholder keeps the parent's child count true.
       Log::errorf("ChunkFile::saveInner - got unexpected class '%s' as child of object %d!", object->getClassName(),
                   S32(chunk->getId()));
-      writeChunkRecord(stream, 0, "", 0, 0, nullptr, 0);
+      ChunkFormat::writeChunkRecord(stream, 0, "", 0, 0, nullptr, 0);
    }
    return true;
 }

@@ -1,5 +1,5 @@
 // mathTypes.cpp -- text conversions of points, rectangles, boxes and matrix parts for fields and variables.
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 #include "platform/log.h"
 
 #include "console/console.h"

@@ -1,9 +1,10 @@
 // simChunk.cpp -- SimChunk, TextChunk and UnknownChunk: their data blocks and the fourCC registry.
-#include "core/simChunk.h"
+#include "bindings/core/simChunk.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
+#include "core/chunkFormat.h"
 #include "core/stringTable.h"
 
 #include <cstring>
@@ -69,8 +70,7 @@ const char* SimChunk::getFourCCString() const
 
 const char* SimChunk::fourCCToString(U32 fourCC)
 {
-   const char text[5] = {char(fourCC & 0xFF), char((fourCC >> 8) & 0xFF), char((fourCC >> 16) & 0xFF), char(fourCC >> 24), 0};
-   return StringTable::insert(text, true);
+   return ChunkFormat::fourCCToString(fourCC);
 }
 
 SimChunk* SimChunk::createChunkFromFourCC(U32 fourCC)
