@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# Includes that cross the layers of tools/layers.txt are named as such
+# before the build would stop on them.
+python3 tools/check-layers.py
+
 BUILD_DIR=${BUILD_DIR:-build-test}
 JOBS=${JOBS:-$(nproc)}
 cmake -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
