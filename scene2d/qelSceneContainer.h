@@ -146,7 +146,10 @@ private:
    /// Appends an entry for the object to the bin (OverflowBin for the overflow list).
    qelContainerNode* enter(qelContainerObject* object, U32 binIndex);
    qelContainerBin& binAt(U32 index) { return index == OverflowBin ? mOverflow : mBins[index]; }
-   U32 binIndex(U32 x, U32 y) const { return (y % mBinCount) * mBinCount + (x % mBinCount); }
+   /// Bin coordinates come unwrapped but below 2 x binCount: a subtraction
+   /// wraps them, without a division per bin visited.
+   U32 wrapBin(U32 v) const { return v < mBinCount ? v : v < 2 * mBinCount ? v - mBinCount : v % mBinCount; }
+   U32 binIndex(U32 x, U32 y) const { return wrapBin(y) * mBinCount + wrapBin(x); }
    qelContainerBin& bin(U32 x, U32 y) { return mBins[binIndex(x, y)]; }
    /// Not yet visited in this query (and now marked).
    bool firstVisit(qelContainerObject* object)
