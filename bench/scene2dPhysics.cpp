@@ -6,11 +6,15 @@
 #include <box2d/box2d.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <time.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -41,6 +45,33 @@ namespace
    double secondsSince(std::chrono::steady_clock::time_point t0)
    {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+   }
+
+   /// This thread's processor time in seconds: unlike the wall clock it does
+   /// not count the time the shared machine gives to other work.
+   double threadSeconds()
+   {
+      timespec now;
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+   }
+
+   /// Seconds per probe of the quickest of a few passes over all the probes:
+   /// the machine is shared, and the quickest pass is the least disturbed.
+   /// Each pass meets the probes in the same scattered order, so what one
+   /// probe brings into cache is mostly gone when the next pass comes back.
+   template <typename Probe>
+   double bestPerProbe(const std::vector<Point2F>& probes, Probe probe)
+   {
+      double best = 1e30;
+      for (int round = 0; round < 5; round++)
+      {
+         double t0 = threadSeconds();
+         for (const Point2F& p : probes)
+            probe(p);
+         best = std::min(best, threadSeconds() - t0);
+      }
+      return best / double(probes.size());
    }
 
    struct Mover : qelContainerObject
@@ -147,21 +178,21 @@ namespace
       Vector<qelContainerObject*> found;
       found.reserve(1024);
       QueryTimes t{ 0, 0, 0 };
-      auto t0 = std::chrono::steady_clock::now();
       for (const Point2F& p : probes)
       {
          found.clear();
          t.hits += f.container.findObjectsInArea(RectF(p.x, p.y, 50.0f, 50.0f), ~0u, ~0u, true, false, collect, &found,
                                                  nullptr, false);
       }
-      t.rect = secondsSince(t0) / probes.size();
-      t0 = std::chrono::steady_clock::now();
-      for (const Point2F& p : probes)
-      {
+      t.rect = bestPerProbe(probes, [&](const Point2F& p) {
+         found.clear();
+         f.container.findObjectsInArea(RectF(p.x, p.y, 50.0f, 50.0f), ~0u, ~0u, true, false, collect, &found, nullptr,
+                                       false);
+      });
+      t.line = bestPerProbe(probes, [&](const Point2F& p) {
          found.clear();
          f.container.findObjectsAlongLine(p, p + Point2F(40.0f, 30.0f), ~0u, ~0u, true, collect, &found, nullptr);
-      }
-      t.line = secondsSince(t0) / probes.size();
+      });
       return t;
    }
 
@@ -211,27 +242,22 @@ namespace
       world.Step(TickSeconds, 8, 3);   // builds the broad phase
       QueryTimes t{ 0, 0, 0 };
       CountHits counter;
-      auto t0 = std::chrono::steady_clock::now();
-      for (const Point2F& p : probes)
-      {
+      t.rect = bestPerProbe(probes, [&](const Point2F& p) {
          b2AABB box;
          box.lowerBound.Set(p.x, p.y);
          box.upperBound.Set(p.x + 50.0f, p.y + 50.0f);
          world.QueryAABB(&counter, box);
-      }
-      t.rect = secondsSince(t0) / probes.size();
-      t.hits = counter.hits;
+      });
       AllRayHits rays;
-      t0 = std::chrono::steady_clock::now();
-      for (const Point2F& p : probes)
+      t.line = bestPerProbe(probes, [&](const Point2F& p) {
          world.RayCast(&rays, b2Vec2(p.x, p.y), b2Vec2(p.x + 40.0f, p.y + 30.0f));
-      t.line = secondsSince(t0) / probes.size();
+      });
       return t;
    }
 #endif
 }
 
-int main()
+static void runMovers()
 {
    std::printf("Sparse movers (1x1 boxes, one per %gx%g, %g s ticks): microseconds per step\n", Spacing, Spacing,
                TickSeconds);
@@ -248,10 +274,14 @@ int main()
       std::printf("%8u %12.1f %12s %8s\n", n, ours, "-", "-");
 #endif
    }
+}
 
+static void runQueries(const std::vector<U32>& sizes)
+{
    std::printf("\nQueries on static boxes (50x50 rectangles, 50-unit lines): nanoseconds per query\n");
-   std::printf("%8s %10s %10s %7s %10s %10s %7s\n", "N", "rect", "B2 rect", "ratio", "line", "B2 line", "ratio");
-   for (U32 n : { 1000u, 10000u, 50000u })
+   std::printf("%8s %6s %10s %10s %7s %10s %10s %7s\n", "N", "hits", "rect", "B2 rect", "ratio", "line", "B2 line",
+               "ratio");
+   for (U32 n : sizes)
    {
       Layout layout = makeLayout(n, 99 + n, 0.0f);
       F32 side = std::sqrt(F32(n)) * Spacing;
@@ -261,13 +291,30 @@ int main()
       for (int i = 0; i < 20000; i++)
          probes.emplace_back(where(rng), where(rng));
       QueryTimes ours = engineQueries(layout, probes);
+      const double hits = double(ours.hits) / double(probes.size());
 #ifdef OMBRASTEL_HAVE_BOX2D
       QueryTimes peer = box2dQueries(layout, probes);
-      std::printf("%8u %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", n, ours.rect * 1e9, peer.rect * 1e9,
+      std::printf("%8u %6.1f %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", n, hits, ours.rect * 1e9, peer.rect * 1e9,
                   ours.rect / peer.rect, ours.line * 1e9, peer.line * 1e9, ours.line / peer.line);
 #else
-      std::printf("%8u %10.0f %10s %7s %10.0f %10s %7s\n", n, ours.rect * 1e9, "-", "-", ours.line * 1e9, "-", "-");
+      std::printf("%8u %6.1f %10.0f %10s %7s %10.0f %10s %7s\n", n, hits, ours.rect * 1e9, "-", "-", ours.line * 1e9,
+                  "-", "-");
 #endif
    }
+}
+
+/// With the argument "queries" only the query table runs (for profiling),
+/// for the box counts that follow it, if any.
+int main(int argc, char** argv)
+{
+   const bool queriesOnly = argc > 1 && std::string(argv[1]) == "queries";
+   std::vector<U32> sizes;
+   for (int i = 2; queriesOnly && i < argc; i++)
+      sizes.push_back(U32(std::strtoul(argv[i], nullptr, 10)));
+   if (sizes.empty())
+      sizes = { 1000u, 10000u, 50000u };
+   if (!queriesOnly)
+      runMovers();
+   runQueries(sizes);
    return 0;
 }

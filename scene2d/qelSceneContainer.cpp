@@ -2,6 +2,8 @@
 #include "scene2d/qelSceneContainer.h"
 
 #include "console/console.h"
+#include "core/outOfMemory.h"
+#include "platform/platformMemory.h"
 #include "scene2d/physics/qelPhysics.h"
 #include "scene2d/qelGeometry.h"
 
@@ -11,14 +13,22 @@ namespace
 {
    bool isFiniteRect(const RectF& r) { return qelIsFinite(r.point) && qelIsFinite(r.extent); }
 
-   /// The overlap of two rectangles has positive width and height.
+   /// The overlap of two rectangles, each given by its corners, has positive width and height.
+   bool overlaps(const Point2F& aMin, const Point2F& aMax, const Point2F& bMin, const Point2F& bMax)
+   {
+      return mathMin(aMax.x, bMax.x) - mathMax(aMin.x, bMin.x) > 0.0f &&
+             mathMin(aMax.y, bMax.y) - mathMax(aMin.y, bMin.y) > 0.0f;
+   }
+
    bool overlaps(const RectF& a, const RectF& b)
    {
-      F32 left = mathMax(a.point.x, b.point.x);
-      F32 right = mathMin(a.point.x + a.extent.x, b.point.x + b.extent.x);
-      F32 top = mathMax(a.point.y, b.point.y);
-      F32 bottom = mathMin(a.point.y + a.extent.y, b.point.y + b.extent.y);
-      return right - left > 0.0f && bottom - top > 0.0f;
+      return overlaps(a.point, a.point + a.extent, b.point, b.point + b.extent);
+   }
+
+   void setEntryRect(qelContainerEntry& entry, const RectF& rect)
+   {
+      entry.min = rect.point;
+      entry.max = rect.point + rect.extent;
    }
 }
 
@@ -40,8 +50,8 @@ void qelSceneContainer::initialise(F32 binSize, U32 binCount)
    mBinSize = binSize;
    mBinCount = binCount;
    mTotalSize = binSize * F32(binCount);
-   mBins = new qelContainerNode[binCount * binCount];
-   mOverflowHead = qelContainerNode();
+   mBins = new qelContainerBin[binCount * binCount];
+   mOverflow = qelContainerBin();
    mFreeNodes = nullptr;
 }
 
@@ -50,10 +60,14 @@ void qelSceneContainer::destroy()
    for (qelContainerNode* block : mNodeBlocks)
       delete[] block;
    mNodeBlocks.clear();
+   if (mBins)
+      for (U32 i = 0; i < mBinCount * mBinCount; i++)
+         Platform::free(mBins[i].entries);
    delete[] mBins;
    mBins = nullptr;
    mFreeNodes = nullptr;
-   mOverflowHead = qelContainerNode();
+   Platform::free(mOverflow.entries);
+   mOverflow = qelContainerBin();
    mScopeObjects.clear();
    mBinSize = 0.0f;
    mBinCount = 0;
@@ -78,13 +92,27 @@ qelContainerNode* qelSceneContainer::takeNode()
    return node;
 }
 
-void qelSceneContainer::pushFront(qelContainerNode* head, qelContainerNode* node)
+qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index)
 {
-   node->prev = head;
-   node->next = head->next;
-   if (head->next)
-      head->next->prev = node;
-   head->next = node;
+   qelContainerBin& b = binAt(index);
+   if (b.count == b.capacity)
+   {
+      U32 capacity = b.capacity ? b.capacity * 2 : 4;
+      dsize_t bytes = dsize_t(capacity) * sizeof(qelContainerEntry);
+      void* grown = Platform::realloc(b.entries, bytes);
+      if (!grown)
+         outOfMemory("qelSceneContainer", bytes);
+      b.entries = static_cast<qelContainerEntry*>(grown);
+      b.capacity = capacity;
+   }
+   qelContainerNode* node = takeNode();
+   node->object = object;
+   node->bin = index;
+   node->slot = b.count;
+   qelContainerEntry& entry = b.entries[b.count++];
+   setEntryRect(entry, object->spatialRect);
+   entry.object = object;
+   return node;
 }
 
 void qelSceneContainer::getBinRange(F32 min, F32 max, U32& first, U32& last) const
@@ -142,19 +170,14 @@ void qelSceneContainer::addSceneObject(qelContainerObject* object)
       range[0] = range[1] = range[2] = range[3] = 0;
    if (!finite || (range[2] - range[0] + 1 >= mBinCount && range[3] - range[1] + 1 >= mBinCount))
    {
-      qelContainerNode* node = takeNode();
-      node->object = object;
-      pushFront(&mOverflowHead, node);
-      object->mFirstNode = node;
+      object->mFirstNode = enter(object, OverflowBin);
       return;
    }
    qelContainerNode* previous = nullptr;
    for (U32 y = range[1]; y <= range[3]; y++)
       for (U32 x = range[0]; x <= range[2]; x++)
       {
-         qelContainerNode* node = takeNode();
-         node->object = object;
-         pushFront(bin(x, y), node);
+         qelContainerNode* node = enter(object, binIndex(x, y));
          if (previous)
             previous->nextOfObject = node;
          else
@@ -165,22 +188,30 @@ void qelSceneContainer::addSceneObject(qelContainerObject* object)
 
 void qelSceneContainer::updateSceneObject(qelContainerObject* object)
 {
-   if (!object->enabled || !mBins)
+   if (!mBins)
       return;
    if (!object->mFirstNode)
    {
-      addSceneObject(object);
+      if (object->enabled)
+         addSceneObject(object);
       return;
    }
    if (object->mFirstNode == &mScopeSentinel)
       return;
    U32 range[4] = { 0, 0, 0, 0 };
-   if (isFiniteRect(object->spatialRect))
+   bool finite = isFiniteRect(object->spatialRect);
+   if (finite)
       getBinRect(object->spatialRect, range[0], range[1], range[2], range[3]);
    const U32* old = object->mBinRange;
-   if (range[0] == old[0] && range[1] == old[1] && range[2] == old[2] && range[3] == old[3] &&
-       isFiniteRect(object->spatialRect))
+   bool sameBins = finite && range[0] == old[0] && range[1] == old[1] && range[2] == old[2] && range[3] == old[3];
+   if (sameBins || !object->enabled)
+   {
+      // A disabled object keeps its bins until it is enabled and moves again;
+      // either way its entries carry its rectangle as it is now.
+      for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
+         setEntryRect(binAt(node->bin).entries[node->slot], object->spatialRect);
       return;
+   }
    removeSceneObject(object);
    addSceneObject(object);
    mBinRelocations++;
@@ -212,11 +243,23 @@ void qelSceneContainer::removeSceneObject(qelContainerObject* object)
    while (node)
    {
       qelContainerNode* next = node->nextOfObject;
-      node->prev->next = node->next;
-      if (node->next)
-         node->next->prev = node->prev;
-      node->object = nullptr;
-      node->next = node->prev = nullptr;
+      // The bin's last entry takes the leaving one's place, and the node of
+      // the object it belongs to follows it.
+      qelContainerBin& b = binAt(node->bin);
+      U32 last = b.count - 1;
+      if (node->slot != last)
+      {
+         qelContainerEntry& moved = b.entries[node->slot];
+         moved = b.entries[last];
+         for (qelContainerNode* other = moved.object->mFirstNode; other; other = other->nextOfObject)
+            if (other->bin == node->bin && other->slot == last)
+            {
+               other->slot = node->slot;
+               break;
+            }
+      }
+      b.count = last;
+      *node = qelContainerNode();
       node->nextOfObject = mFreeNodes;
       mFreeNodes = node;
       node = next;
@@ -234,45 +277,53 @@ U32 qelSceneContainer::findObjectsInArea(const RectF& area, U32 layerMask, U32 g
    getBinRect(area, minX, minY, maxX, maxY);
    mQueryStamp++;
    U32 hits = 0;
+   // With useArea the world clip rectangle decides and the entries cannot
+   // screen the objects; otherwise the entry's copy of the spatial rectangle
+   // does, before the object itself is read.
    auto consider = [&](qelContainerObject* object, bool scope) {
       if (object == excluded || !object->enabled || object->pendingDelete || (requireQueryable && !object->queryable) ||
           (!object->visible && !includeInvisible) || !firstVisit(object) || !(object->groupMask & groupMask) ||
           !(object->layerMask & layerMask))
          return;
-      if (!scope && !overlaps(area, useArea ? object->worldClipRect : object->spatialRect))
+      if (!scope && useArea && !overlaps(area, object->worldClipRect))
          return;
       hits++;
       callback(object, data);
+   };
+   // Entries are read by index: a callback may move objects and so grow or reorder a bin.
+   const Point2F areaMin = area.point, areaMax = area.point + area.extent;
+   auto walk = [&](qelContainerBin& b, bool countEach) {
+      for (U32 i = 0; i < b.count; i++)
+      {
+         if (countEach)
+            mBinSearches++;
+         if (useArea || overlaps(areaMin, areaMax, b.entries[i].min, b.entries[i].max))
+            consider(b.entries[i].object, false);
+      }
    };
    for (U32 y = minY; y <= maxY; y++)
       for (U32 x = minX; x <= maxX; x++)
       {
          mBinSearches++;
-         for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
-            consider(node->object, false);
+         walk(bin(x, y), false);
       }
-   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
+   walk(mOverflow, true);
+   for (U32 i = 0; i < mScopeObjects.size(); i++)
    {
       mBinSearches++;
-      consider(node->object, false);
-   }
-   for (qelContainerObject* object : mScopeObjects)
-   {
-      mBinSearches++;
-      consider(object, true);
+      consider(mScopeObjects[i], true);
    }
    return hits;
 }
 
-bool qelSceneContainer::lineHit(qelContainerObject* object, const Point2F& start, const Point2F& end,
-                                const Point2F& boxMin, const Point2F& boxMax, bool boxTest)
+bool qelSceneContainer::lineHit(const qelContainerEntry& entry, const Point2F& start, const Point2F& end, bool boxTest)
 {
+   if (boxTest && !qelSegmentBoxEntry(start, end, entry.min, entry.max))
+      return false;
+   qelContainerObject* object = entry.object;
    if (object == mLineExcluded || !object->enabled || object->pendingDelete || !object->queryable ||
        (!object->visible && !mLineInvisible) || !firstVisit(object) || !(object->groupMask & mLineGroups) ||
        !(object->layerMask & mLineLayers) || !object->body)
-      return false;
-   const RectF& r = object->spatialRect;
-   if (boxTest && !qelSegmentBoxEntry(start, end, r.point, r.point + r.extent))
       return false;
    return object->body->castLine(start, end, object->lineHitNormal, object->lineHitTime);
 }
@@ -280,12 +331,16 @@ bool qelSceneContainer::lineHit(qelContainerObject* object, const Point2F& start
 void qelSceneContainer::walkLineBin(U32 x, U32 y, const Point2F& start, const Point2F& end, U32& hits)
 {
    mBinSearches++;
-   for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
-      if (lineHit(node->object, start, end, Point2F(), Point2F(), true))
+   qelContainerBin& b = bin(x, y);
+   for (U32 i = 0; i < b.count; i++)
+   {
+      qelContainerObject* object = b.entries[i].object;
+      if (lineHit(b.entries[i], start, end, true))
       {
          hits++;
-         mLineCallback(node->object, mLineData);
+         mLineCallback(object, mLineData);
       }
+   }
 }
 
 U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F& end, U32 layerMask, U32 groupMask,
@@ -302,13 +357,14 @@ U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F&
    mLineData = data;
    mQueryStamp++;
    U32 hits = 0;
-   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
+   for (U32 i = 0; i < mOverflow.count; i++)
    {
       mBinSearches++;
-      if (lineHit(node->object, start, end, Point2F(), Point2F(), false))
+      qelContainerObject* object = mOverflow.entries[i].object;
+      if (lineHit(mOverflow.entries[i], start, end, false))
       {
          hits++;
-         callback(node->object, data);
+         callback(object, data);
       }
    }
 
@@ -385,25 +441,29 @@ U32 qelSceneContainer::findCollisionCandidates(qelContainerObject* object, F32 e
    getBinRect(sweep, minX, minY, maxX, maxY);
    mQueryStamp++;
    U32 hits = 0;
-   auto consider = [&](qelContainerObject* other) {
-      if (other == object || !other->enabled || other->pendingDelete || !firstVisit(other) ||
-          !(other->groupMask & object->collisionGroups) || !(other->layerMask & object->collisionLayers) ||
-          !overlaps(sweep, other->spatialRect))
-         return;
-      hits++;
-      callback(other, data);
+   const U32 layers = object->collisionLayers, groups = object->collisionGroups;
+   const Point2F sweepMin = sweep.point, sweepMax = sweep.point + sweep.extent;
+   auto walk = [&](qelContainerBin& b, bool countEach) {
+      for (U32 i = 0; i < b.count; i++)
+      {
+         if (countEach)
+            mBinSearches++;
+         if (!overlaps(sweepMin, sweepMax, b.entries[i].min, b.entries[i].max))
+            continue;
+         qelContainerObject* other = b.entries[i].object;
+         if (other == object || !other->enabled || other->pendingDelete || !firstVisit(other) ||
+             !(other->groupMask & groups) || !(other->layerMask & layers))
+            continue;
+         hits++;
+         callback(other, data);
+      }
    };
    for (U32 y = minY; y <= maxY; y++)
       for (U32 x = minX; x <= maxX; x++)
       {
          mBinSearches++;
-         for (qelContainerNode* node = bin(x, y)->next; node; node = node->next)
-            consider(node->object);
+         walk(bin(x, y), false);
       }
-   for (qelContainerNode* node = mOverflowHead.next; node; node = node->next)
-   {
-      mBinSearches++;
-      consider(node->object);
-   }
+   walk(mOverflow, true);
    return hits;
 }

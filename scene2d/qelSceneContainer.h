@@ -7,31 +7,58 @@
 class qelPhysics;
 class qelSceneContainer;
 
-/// One entry of a bin list: four words.  A bin head has no object.
+/// One of an object's places in the container: which bin (or the overflow
+/// list) and which entry of it.  An object's nodes are chained through
+/// nextOfObject, which also links the free list.
 struct qelContainerNode
 {
    class qelContainerObject* object = nullptr;
-   qelContainerNode* next = nullptr;          ///< next node in the bin list
-   qelContainerNode* prev = nullptr;          ///< previous node, a head for the first
-   qelContainerNode* nextOfObject = nullptr;  ///< the object's next node (also links the free list)
+   qelContainerNode* nextOfObject = nullptr;
+   U32 bin = 0;    ///< index into the bin array, or the overflow list
+   U32 slot = 0;   ///< index of the node's entry in that bin
+};
+
+/// One object in one bin, kept contiguous per bin so that a query reads a
+/// bin's rectangles without touching the objects.  min and max are the
+/// object's spatial rectangle (point, point + extent) as of its last add or
+/// update.
+struct qelContainerEntry
+{
+   Point2F min, max;
+   class qelContainerObject* object;
+};
+
+/// A bin: a dense, unordered array of entries (grows, never shrinks until
+/// the container is destroyed).
+struct qelContainerBin
+{
+   qelContainerEntry* entries = nullptr;
+   U32 count = 0;
+   U32 capacity = 0;
 };
 
 /// What the container knows of a scene object.  The owner keeps the public
-/// fields current and calls updateSceneObject when the spatial rectangle
-/// changes; the container alone writes the bookkeeping at the bottom.
+/// fields current and calls updateSceneObject whenever the spatial rectangle
+/// changes, also while disabled: the container tests the rectangle as of the
+/// last add or update.  The container alone writes the private bookkeeping.
 class qelContainerObject
 {
+   friend class qelSceneContainer;
+   // The stamp, masks and flags that every query reads of a hit come first
+   // and fit in 16 bytes: one cache line per object met.
+   U32 mVisitStamp = 0;
+
 public:
-   RectF spatialRect;                 ///< the rectangle the object is binned by
-   RectF worldClipRect;               ///< axis-aligned bounds of the world corners (area queries with useArea)
    U32 layerMask = 1;                 ///< one bit: the object's layer
    U32 groupMask = 1;                 ///< one bit: the object's graph group
-   U32 collisionLayers = 0xFFFFFFFF;  ///< layers this object's collisions look at
-   U32 collisionGroups = 0xFFFFFFFF;
    bool enabled = true;
    bool pendingDelete = false;        ///< queued for safe deletion
    bool queryable = true;
    bool visible = true;
+   RectF spatialRect;                 ///< the rectangle the object is binned by
+   RectF worldClipRect;               ///< axis-aligned bounds of the world corners (area queries with useArea)
+   U32 collisionLayers = 0xFFFFFFFF;  ///< layers this object's collisions look at
+   U32 collisionGroups = 0xFFFFFFFF;
    bool skipViewTest = false;         ///< goes to the scope list: found by every area query
    bool canSendCollision = true;      ///< collision active for sending and not suppressed
    qelPhysics* body = nullptr;        ///< line tests and the swept displacement; required for line and candidate queries
@@ -39,10 +66,8 @@ public:
    F32 lineHitTime = 0.0f;
 
 private:
-   friend class qelSceneContainer;
    qelContainerNode* mFirstNode = nullptr;   ///< null while in no bin
    U32 mBinRange[4] = { 0, 0, 0, 0 };        ///< min x, min y, max x, max y bins, unwrapped
-   U32 mVisitStamp = 0;
 
 public:
    bool isInContainer() const { return mFirstNode != nullptr; }
@@ -51,10 +76,13 @@ public:
 /// (object, user data): called once per hit.
 typedef void (*qelContainerCallback)(qelContainerObject* object, void* data);
 
-/// Invariants: every node is in exactly one place (a bin list, the overflow
-/// list or the free list); an object met in several bins is tested once per
-/// query, through its visit stamp; nodes are recycled, so neither inserts
-/// nor queries allocate once the free list holds enough nodes.  The
+/// Invariants: every node is either free or stands for exactly one entry,
+/// binAt(node->bin).entries[node->slot], whose object is the node's; an
+/// object has at most one entry per bin; an object met in several bins is
+/// tested once per query, through its visit stamp; nodes and bin storage are
+/// recycled, so neither inserts nor queries allocate once warm.  Callbacks
+/// may move, add and remove objects during a query (the walk reads entries by
+/// index); an entry moved past the walk is then missed for that query.  The
 /// container does not own the objects.  Main thread only.
 class qelSceneContainer
 {
@@ -79,7 +107,8 @@ public:
 
    void addSceneObject(qelContainerObject* object);
    /// Re-bins a moved object when its bin range changed (one relocation);
-   /// adds one not yet in; nothing for a disabled or scope-list object.
+   /// adds one not yet in; nothing for a scope-list object.  A disabled
+   /// object keeps its bins but its rectangle is refreshed.
    void updateSceneObject(qelContainerObject* object);
    void removeSceneObject(qelContainerObject* object);
 
@@ -111,9 +140,17 @@ public:
    void resetStats() { mBinRelocations = mBinSearches = 0; }
 
 private:
+   static constexpr U32 OverflowBin = 0xFFFFFFFF;
+
    qelContainerNode* takeNode();
-   void pushFront(qelContainerNode* head, qelContainerNode* node);
-   qelContainerNode* bin(U32 x, U32 y) { return &mBins[(y % mBinCount) * mBinCount + (x % mBinCount)]; }
+   /// Appends an entry for the object to the bin (OverflowBin for the overflow list).
+   qelContainerNode* enter(qelContainerObject* object, U32 binIndex);
+   qelContainerBin& binAt(U32 index) { return index == OverflowBin ? mOverflow : mBins[index]; }
+   /// Bin coordinates come unwrapped but below 2 x binCount: a subtraction
+   /// wraps them, without a division per bin visited.
+   U32 wrapBin(U32 v) const { return v < mBinCount ? v : v < 2 * mBinCount ? v - mBinCount : v % mBinCount; }
+   U32 binIndex(U32 x, U32 y) const { return wrapBin(y) * mBinCount + wrapBin(x); }
+   qelContainerBin& bin(U32 x, U32 y) { return mBins[binIndex(x, y)]; }
    /// Not yet visited in this query (and now marked).
    bool firstVisit(qelContainerObject* object)
    {
@@ -122,9 +159,9 @@ private:
       object->mVisitStamp = mQueryStamp;
       return true;
    }
-   /// Entry test of line queries, then the box and segment tests.
-   bool lineHit(qelContainerObject* object, const Point2F& start, const Point2F& end, const Point2F& boxMin,
-                const Point2F& boxMax, bool boxTest);
+   /// The segment against the entry's rectangle (when boxTest), the filters
+   /// of line queries, then the body's castLine.
+   bool lineHit(const qelContainerEntry& entry, const Point2F& start, const Point2F& end, bool boxTest);
    void walkLineBin(U32 x, U32 y, const Point2F& start, const Point2F& end, U32& hits);
 
    F32 mBinSize = 0.0f;
@@ -132,8 +169,8 @@ private:
    F32 mTotalSize = 0.0f;
    Vector<qelContainerNode*> mNodeBlocks;
    qelContainerNode* mFreeNodes = nullptr;
-   qelContainerNode* mBins = nullptr;
-   qelContainerNode mOverflowHead;
+   qelContainerBin* mBins = nullptr;   ///< binCount x binCount
+   qelContainerBin mOverflow;
    Vector<qelContainerObject*> mScopeObjects;
    qelContainerNode mScopeSentinel;
    U32 mQueryStamp = 1;

@@ -151,19 +151,30 @@ void qelPhysics::resolveCollision(qelCollisionStatus& status)
 
 void qelPhysics::separateContacts(qelCollisionStatus& status)
 {
-   qelPhysics& S = *status.srcPhysics;
-   qelPhysics& D = *status.dstPhysics;
+   status.handled = true;
+   // One overlap gets one push, however many contact pairs describe it (a
+   // face contact has two with the same offset): the deepest pair's offset.
+   Point2F d(0.0f, 0.0f);
    for (U32 i = 0; i < status.contactCount && i < 2; i++)
    {
-      Point2F d = (status.dstContacts[i] - status.srcContacts[i]) * SeparationScale;
-      if (mathIsZero(d.lenSquared()))
-         continue;
-      if (status.srcReceivesResponse && !S.isImmovable())
-         S.setPosition(S.getPosition() + d);
-      if (status.dstReceivesResponse && !D.isImmovable())
-         D.setPosition(D.getPosition() - d);
+      Point2F pair = status.dstContacts[i] - status.srcContacts[i];
+      if (pair.lenSquared() > d.lenSquared())
+         d = pair;
    }
-   status.handled = true;
+   d *= SeparationScale;
+   if (mathIsZero(d.lenSquared()))
+      return;
+   qelPhysics* S = status.srcPhysics;
+   qelPhysics* D = status.dstPhysics;
+   const bool moveSource = status.srcReceivesResponse && S && !S->isImmovable();
+   const bool moveDestination = status.dstReceivesResponse && D && !D->isImmovable();
+   // When both give way each goes half the way: the pair ends apart by the
+   // overlap, not by twice it.
+   const F32 share = moveSource && moveDestination ? 0.5f : 1.0f;
+   if (moveSource)
+      S->setPosition(S->getPosition() + d * share);
+   if (moveDestination)
+      D->setPosition(D->getPosition() - d * share);
 }
 
 void qelPhysics::moveToContact(qelCollisionStatus& status)

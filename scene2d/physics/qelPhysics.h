@@ -187,6 +187,9 @@ public:
    /// Moves to the contact (or pushes an overlapping pair apart), runs the
    /// responses and records the contact; nothing unless the status collided.
    static void resolveCollision(qelCollisionStatus& status);
+   /// Pushes an overlapping pair apart by 1.0001 x the deepest contact
+   /// pair's offset, once: a receiving body that is not immovable takes all
+   /// of it, or half when the other body moves too.
    static void separateContacts(qelCollisionStatus& status);
    static void moveToContact(qelCollisionStatus& status);
    static void resolveResponses(qelCollisionStatus& status);

@@ -123,23 +123,39 @@ TEST(QelCollisionResponse, MixedModesEachAnswerForThemselves)
    EXPECT_EQ(dst.owner.customs, 2);
 }
 
-TEST(QelCollisionResponse, OverlapSeparatesEachReceiver)
+TEST(QelCollisionResponse, OverlapIsResolvedOnce)
 {
-   Body src(Point2F(0, 0), qelPhysics::ResponseClamp);
-   Body dst(Point2F(0, 9), qelPhysics::ResponseClamp);   // 1 unit of overlap
-   qelCollisionStatus st = hit(src, dst, true, true, 0.032f);
-   ASSERT_TRUE(st.overlapped);
-   // Each receiver moves by the whole difference once per contact pair (two here).
-   EXPECT_NEAR(src.getPosition().y, -2.0002f, 1e-4f);
-   EXPECT_NEAR(dst.getPosition().y, 9.0f + 2.0002f, 1e-4f);
-
-   Body stone(Point2F(0, 0), qelPhysics::ResponseClamp);
-   Body wall(Point2F(0, 9), qelPhysics::ResponseClamp);
-   stone.setImmovable(true);
-   wall.setDensity(0.0f);
-   hit(stone, wall, true, true, 0.032f);
-   EXPECT_EQ(stone.getPosition(), Point2F(0, 0));
-   EXPECT_EQ(wall.getPosition(), Point2F(0, 9));
+   // Two 10x10 squares overlapping by half a unit along a whole face: two
+   // contact pairs with the same offset, one overlap to undo.
+   struct Case
+   {
+      bool srcFlag, dstFlag, srcImmovable, dstImmovable;
+      F32 srcY, dstY;   // where they end
+   };
+   const Case cases[] = {
+      { true, false, false, false, -0.5f, 9.5f },
+      { false, true, false, false, 0.0f, 10.0f },
+      { true, true, false, false, -0.25f, 9.75f },   // both give way: half each
+      { true, true, true, false, 0.0f, 10.0f },      // the movable one takes it all
+      { true, true, true, true, 0.0f, 9.5f },        // nothing can move
+   };
+   for (const Case& c : cases)
+   {
+      Body src(Point2F(0, 0), qelPhysics::ResponseClamp);
+      Body dst(Point2F(0, 9.5f), qelPhysics::ResponseClamp);
+      src.setImmovable(c.srcImmovable);
+      dst.setImmovable(c.dstImmovable);
+      qelCollisionStatus st = hit(src, dst, c.srcFlag, c.dstFlag, 0.032f);
+      ASSERT_TRUE(st.overlapped);
+      ASSERT_EQ(st.contactCount, 2u);
+      EXPECT_NEAR(src.getPosition().y, c.srcY, 1e-4f) << c.srcFlag << c.dstFlag << c.srcImmovable;
+      EXPECT_NEAR(dst.getPosition().y, c.dstY, 1e-4f) << c.srcFlag << c.dstFlag << c.srcImmovable;
+      if (!c.dstImmovable)
+      {
+         EXPECT_NEAR(dst.getPosition().y - src.getPosition().y, 10.0f, 1e-4f);   // exactly touching
+      }
+      EXPECT_EQ(src.getPosition().x, 0.0f);
+   }
 }
 
 TEST(QelCollisionResponse, ContactHistory)

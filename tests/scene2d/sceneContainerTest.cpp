@@ -179,6 +179,84 @@ TEST(QelSceneContainer, OverflowScopeAndFilters)
    }
 }
 
+TEST(QelSceneContainer, CrowdedBinFollowsMovesAndRemovals)
+{
+   qelSceneContainer c;
+   c.initialise(20.0f, 8);
+   // Forty boxes in bin (0, 0), every fourth also reaching into bin (1, 0).
+   std::vector<std::unique_ptr<Box>> boxes;
+   for (int i = 0; i < 40; i++)
+   {
+      boxes.emplace_back(new Box(RectF(F32(i % 10), F32(i / 10), i % 4 == 0 ? 15.0f : 1.0f, 1.0f)));
+      c.addSceneObject(boxes.back().get());
+   }
+   auto expectFound = [&](const RectF& area, const char* step) {
+      std::vector<qelContainerObject*> found, expected;
+      c.findObjectsInArea(area, ~0u, ~0u, true, true, collect, &found, nullptr, false);
+      for (auto& b : boxes)
+         if (b->isInContainer() && overlaps(area, b->spatialRect))
+            expected.push_back(b.get());
+      EXPECT_EQ(sorted(found), sorted(expected)) << step;
+   };
+   // A move inside the same bins is tested at its new place.
+   boxes[5]->place(RectF(12, 12, 1, 1));
+   c.updateSceneObject(boxes[5].get());
+   EXPECT_EQ(c.getBinRelocations(), 0u);
+   expectFound(RectF(11.5f, 11.5f, 2, 2), "moved within its bin");
+   expectFound(RectF(4.5f, 0.5f, 1, 1), "left its old place");
+   // Removals from the front, middle and back of the bins, interleaved with
+   // relocations, keep every remaining entry findable.
+   for (int i : { 0, 39, 17, 4, 8, 38, 1, 20, 12 })
+   {
+      c.removeSceneObject(boxes[i].get());
+      boxes[(i + 7) % 40]->place(RectF(F32(i % 5) + 25.0f, 2, 1, 1));
+      c.updateSceneObject(boxes[(i + 7) % 40].get());
+      expectFound(RectF(0, 0, 40, 20), "after a removal");
+   }
+   for (auto& b : boxes)
+      c.removeSceneObject(b.get());
+   expectFound(RectF(0, 0, 40, 20), "emptied");
+}
+
+TEST(QelSceneContainer, CallbacksMayMoveObjects)
+{
+   // A callback that moves what it finds, and crowds the bins being walked,
+   // must leave the query safe and each object reported at most once.
+   qelSceneContainer c;
+   c.initialise(10.0f, 16);
+   std::vector<std::unique_ptr<Box>> boxes;
+   for (int i = 0; i < 12; i++)
+   {
+      boxes.emplace_back(new Box(RectF(F32(i % 4) * 2.0f, F32(i / 4) * 2.0f, 1.5f, 1.5f)));
+      c.addSceneObject(boxes.back().get());
+   }
+   struct Mover
+   {
+      qelSceneContainer* container;
+      std::vector<std::unique_ptr<Box>>* boxes;
+      std::vector<qelContainerObject*> seen;
+   } mover{ &c, &boxes, {} };
+   auto moveAway = [](qelContainerObject* object, void* data) {
+      Mover& m = *static_cast<Mover*>(data);
+      m.seen.push_back(object);
+      Box* box = static_cast<Box*>(object);
+      box->place(RectF(box->spatialRect.point.x + 60.0f, box->spatialRect.point.y, 1.5f, 1.5f));
+      m.container->updateSceneObject(box);
+      // Enough newcomers to make the walked bin grow, outside the area.
+      for (int k = 0; k < 8 && m.seen.size() <= 3; k++)
+      {
+         m.boxes->emplace_back(new Box(RectF(8.5f, 8.5f, 0.5f, 0.5f)));
+         m.container->addSceneObject(m.boxes->back().get());
+      }
+   };
+   c.findObjectsInArea(RectF(0, 0, 8, 6), ~0u, ~0u, true, true, moveAway, &mover, nullptr, false);
+   std::vector<qelContainerObject*> seen = sorted(mover.seen);
+   EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+   EXPECT_FALSE(seen.empty());
+   for (auto& b : boxes)
+      c.removeSceneObject(b.get());
+}
+
 TEST(QelSceneContainer, QueriesEqualBruteForce)
 {
    std::mt19937 rng(77);
