@@ -2,7 +2,7 @@
 #include "scene2d/qelSceneObject.h"
 
 #include "console/consoleTypes.h"
-#include "math/mathTypes.h"
+#include "bindings/math/mathTypes.h"
 #include "platform/platformString.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/qelSceneGraph.h"

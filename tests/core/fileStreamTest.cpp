@@ -381,7 +381,9 @@ TEST_F(FileStreamTest, SavesReachTheFileOnlyWhenFinished)
       // bytes wait beside it.
       EXPECT_EQ(fs::exists(path("save.txt")), c.existing);
       if (c.existing)
+      {
          EXPECT_EQ(contentsOf("save.txt"), "old bytes|");
+      }
       EXPECT_EQ(othersThan(temp.path(), "save.txt").size(), 1u);
 
       EXPECT_TRUE(stream.finish());
