@@ -80,13 +80,19 @@ endfunction()
 # links to the source folder), and a library's include path holds just those
 # roots, so "#include "gui/..."" from core/ does not compile.
 function(ombrastel_add_folder_libraries)
+  # ombrastel_<folder>_headers: what using a folder means at compile time,
+  # its include root alone.
   foreach(folder ${OMBRASTEL_FOLDERS})
     set(_root ${CMAKE_BINARY_DIR}/include/${folder})
     if(NOT EXISTS ${_root}/${folder})
       file(MAKE_DIRECTORY ${_root})
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${_root}/${folder} SYMBOLIC)
     endif()
+    add_library(ombrastel_${folder}_headers INTERFACE)
+    target_include_directories(ombrastel_${folder}_headers INTERFACE ${_root})
   endforeach()
+  # The libraries name the folders they reach; their objects come together
+  # only in the programs (ombrastel_link_engine), each archive once.
   foreach(folder ${OMBRASTEL_FOLDERS})
     file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
@@ -96,15 +102,9 @@ function(ombrastel_add_folder_libraries)
     endif()
     set(_lib ombrastel_${folder})
     add_library(${_lib} STATIC ${_srcs})
-    target_include_directories(${_lib} PRIVATE ${CMAKE_BINARY_DIR}/include/${folder})
+    target_link_libraries(${_lib} PRIVATE ombrastel_${folder}_headers)
     foreach(_dep ${OMBRASTEL_REACH_${folder}})
-      target_include_directories(${_lib} PRIVATE ${CMAKE_BINARY_DIR}/include/${_dep})
-    endforeach()
-    foreach(_dep ${OMBRASTEL_DEPS_${folder}})
-      if(TARGET ombrastel_${_dep})
-        # Linked whole, as the programs link every engine library.
-        target_link_libraries(${_lib} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ombrastel_${_dep}>")
-      endif()
+      target_link_libraries(${_lib} PRIVATE ombrastel_${_dep}_headers)
     endforeach()
     target_link_libraries(${_lib} PUBLIC ${OMBRASTEL_SYSTEM_LIBS})
     set(OMBRASTEL_ENGINE_LIBS ${OMBRASTEL_ENGINE_LIBS} ${_lib} CACHE INTERNAL "")
