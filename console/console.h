@@ -193,6 +193,10 @@ namespace Con
    /// addVariable for a secret such as a password: export leaves it out,
    /// so it is never printed or written into a preferences file.
    bool addSecretVariable(const char* name, S32 type, void* dataPtr);
+   /// addVariable for a setting that scripts may leave unset (text that
+   /// reads "" until set): export leaves it out while it reads "", as it
+   /// leaves out a global that was never set.
+   bool addOptionalVariable(const char* name, S32 type, void* dataPtr);
    /// Removes the global variable (a binding included); false when missing.
    bool removeVariable(const char* name);
 

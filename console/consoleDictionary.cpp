@@ -425,7 +425,8 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       Vector<Entry*> all;
       getEntries(all);
       for (Entry* entry : all)
-         if (!entry->secret && WildcardMatch::matches(pattern, entry->name, false))
+         if (!entry->secret && !(entry->optional && !*entry->getStringValue()) &&
+             WildcardMatch::matches(pattern, entry->name, false))
             sorted.pushBack(entry);
    }
    std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
@@ -668,6 +669,12 @@ namespace Con
    bool addSecretVariable(const char* name, S32 type, void* dataPtr)
    {
       gEvalState.globalVars.addVariable(name, type, dataPtr)->secret = true;
+      return true;
+   }
+
+   bool addOptionalVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr)->optional = true;
       return true;
    }
 

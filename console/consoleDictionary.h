@@ -57,6 +57,9 @@ public:
       bool unlinked = false;
       /// A secret (a password): export never prints or writes it.
       bool secret = false;
+      /// A binding that stands for an unset global while it reads "":
+      /// export leaves it out then.
+      bool optional = false;
       /// The object the text named when the interpreter last used it as an
       /// object name, with the name generation it holds for
       /// (ScriptEval::keptObjectValid); every change of the value drops it.

@@ -9,7 +9,7 @@ namespace
    /// Bound as text, so that the global reads back exactly what was set.
    void bindDisableAsserts()
    {
-      Con::addVariable("$FP::DisableAsserts", TypeCaseString, &PlatformAssert::smDisableAsserts);
+      Con::addOptionalVariable("$FP::DisableAsserts", TypeCaseString, &PlatformAssert::smDisableAsserts);
    }
 
    ConsoleInitHook gBindDisableAsserts(&bindDisableAsserts);

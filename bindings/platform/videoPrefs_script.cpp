@@ -37,7 +37,7 @@ namespace
    {
       Video::Prefs& prefs = Video::prefs();
       for (const PrefBinding& binding : gPrefBindings)
-         Con::addVariable(binding.name, TypeCaseString, &(prefs.*binding.field));
+         Con::addOptionalVariable(binding.name, TypeCaseString, &(prefs.*binding.field));
    }
 
    ConsoleInitHook gBindVideoPrefs(&bindVideoPrefs);

@@ -52,3 +52,16 @@ TEST(VideoPrefs, ScriptGlobalsAndTheVideoLayerShareOneValue)
    Video::destroy();
    game.eval("$pref::Video::clipHigh = \"\"; $pref::Video::appliedPref = \"\";");
 }
+
+TEST(VideoPrefs, ExportListsOnlyThePrefsThatWereSet)
+{
+   // Like globals a game never set, the engine-held prefs stay out of an
+   // exported preferences file until they hold a value.
+   GameFolder game;
+   game.eval("$pref::Video::only16 = \"\"; $pref::Video::clipHigh = \"\"; $FP::DisableAsserts = \"\";");
+   game.eval("$pref::Video::clipHigh = \"1\";");
+   game.clear();
+   game.eval("export(\"$pref::Video::*\"); export(\"$FP::*\");");
+   EXPECT_EQ(game.lines(), std::vector<std::string>{"$pref::Video::clipHigh = \"1\";"});
+   game.eval("$pref::Video::clipHigh = \"\";");
+}
