@@ -7,6 +7,7 @@
 #include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
 #include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/sdlPlatformState.h"
 
 #include <cstdio>
@@ -141,7 +142,7 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    }
 
    OpenGLBinding::initExtensions();
-   ScriptHost::setVariable("$pref::Video::displayDevice", mDeviceName);
+   Video::setPrefText(Video::prefs().displayDevice, mDeviceName);
    ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
    ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", false);
    ScriptHost::setBoolVariable("$pref::environmentMaps", false);
@@ -153,10 +154,10 @@ bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
 {
    if (ScriptHost::getBoolVariable("$DisableSystemProfiling"))
       return false;
-   if (std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::profiledVendor")) == 0 &&
-       std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::profiledRenderer")) == 0)
+   if (std::strcmp(vendor, Video::prefs().profiledVendor) == 0 &&
+       std::strcmp(renderer, Video::prefs().profiledRenderer) == 0)
       return false;
-   ScriptHost::setBoolVariable("$pref::Video::safeModeOn", true);
+   Video::setPrefFlag(Video::prefs().safeModeOn, true);
    ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
    ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
    ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", true);
@@ -166,8 +167,8 @@ bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
    ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTFogCoord", false);
    // The texts may be the variables' own buffers: copy before storing.
    const std::string vendorCopy = vendor, rendererCopy = renderer;
-   ScriptHost::setVariable("$pref::Video::profiledVendor", vendorCopy.c_str());
-   ScriptHost::setVariable("$pref::Video::profiledRenderer", rendererCopy.c_str());
+   Video::setPrefText(Video::prefs().profiledVendor, vendorCopy.c_str());
+   Video::setPrefText(Video::prefs().profiledRenderer, rendererCopy.c_str());
    return true;
 }
 
@@ -294,7 +295,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       SDL_SetWindowSize(winState.window, mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
-   ScriptHost::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+   Video::setPrefFlag(Video::prefs().fullScreen, fullScreen);
 
    if (newWindow)
       reportNewWindowFormat();

@@ -7,6 +7,7 @@
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/d3dDevice.h"
 #include "platformSDL/openGLDevice.h"
 
@@ -84,11 +85,11 @@ namespace Platform
    bool openDisplayFromPrefs()
    {
       Video::resetMode();
-      bool fullScreen = ScriptHost::getBoolVariable("$pref::Video::fullScreen");
+      bool fullScreen = Video::prefFlag(Video::prefs().fullScreen);
       Resolution mode =
-         parseModeText(ScriptHost::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
+         parseModeText((fullScreen ? Video::prefs().resolution : Video::prefs().windowedRes));
 
-      const char* preferred = ScriptHost::getVariable("$pref::Video::displayDevice");
+      const char* preferred = Video::prefs().displayDevice;
       const char* devices[4] = {preferred, "OpenGL", "D3D", "Voodoo2"};
       for (const char* name : devices)
       {

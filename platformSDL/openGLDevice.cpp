@@ -9,6 +9,7 @@
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/loadedLibraries.h"
 #include "platformSDL/sdlPlatformState.h"
 
@@ -198,7 +199,7 @@ bool WinDisplayDevice::switchToFullScreen(const char* owner, const Resolution& m
    if (Platform::changeDisplayMode(mode.w, mode.h, mode.bpp, true))
       return true;
    Video::setCurrentMode(Video::getResolution(), false);
-   ScriptHost::setBoolVariable("$pref::Video::fullScreen", false);
+   Video::setPrefFlag(Video::prefs().fullScreen, false);
    Platform::restoreDesktopMode();
    Log::errorf("%s::setScreenMode - ChangeDisplaySettings failed.", owner);
    Platform::showInfoBox("Display Change Failed", "The specified mode is not supported by this device.");
@@ -211,7 +212,7 @@ void WinDisplayDevice::publishMode(const Resolution& mode, bool fullScreen, bool
    Platform::storeWindowExtent(mode.w, mode.h);
    char text[64];
    std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
-   ScriptHost::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", text);
+   Video::setPrefText(fullScreen ? Video::prefs().resolution : Video::prefs().windowedRes, text);
    SDL_ShowWindow(winState.window);
    SDL_RaiseWindow(winState.window);
    if (repaint)
@@ -289,7 +290,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    Log::printf("Activating the OpenGL display device...");
    bool killed = false;
-   releaseRenderingContext(killed, ScriptHost::getBoolVariable("$pref::Video::deleteContext", true));
+   releaseRenderingContext(killed, Video::prefFlag(Video::prefs().deleteContext, true));
    destroyWindow();
 
    OpenGLBinding::unloadLibraries();
@@ -311,11 +312,11 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    }
 
    OpenGLBinding::initExtensions();
-   ScriptHost::setVariable("$pref::Video::displayDevice", mDeviceName);
+   Video::setPrefText(Video::prefs().displayDevice, mDeviceName);
 
    bool disableProfiling = ScriptHost::getBoolVariable("$DisableSystemProfiling");
-   bool sameCard = std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::profiledVendor")) == 0 &&
-                   std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::profiledRenderer")) == 0;
+   bool sameCard = std::strcmp(vendor, Video::prefs().profiledVendor) == 0 &&
+                   std::strcmp(renderer, Video::prefs().profiledRenderer) == 0;
    if (!gProfiledThisRun && !disableProfiling && !sameCard)
    {
       gProfiledThisRun = true;
@@ -323,15 +324,15 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
       std::string vendorCopy = vendor, rendererCopy = renderer;
       profileSystem(vendorCopy.c_str(), rendererCopy.c_str());
 
-      applyModeLimits(ScriptHost::getBoolVariable("$pref::Video::clipHigh"), ScriptHost::getBoolVariable("$pref::Video::only16"));
-      bool prefFullScreen = ScriptHost::getBoolVariable("$pref::Video::fullScreen", true) || fullScreen;
+      applyModeLimits(Video::prefFlag(Video::prefs().clipHigh), Video::prefFlag(Video::prefs().only16));
+      bool prefFullScreen = Video::prefFlag(Video::prefs().fullScreen, true) || fullScreen;
       Resolution mode = Platform::parseModeText(
-         ScriptHost::getVariable(prefFullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"));
+         (prefFullScreen ? Video::prefs().resolution : Video::prefs().windowedRes));
       setScreenMode(mode.w, mode.h, mode.bpp, prefFullScreen, false, false);
    }
 
    if (gGLState.suppSwapInterval)
-      setVerticalSync(!ScriptHost::getBoolVariable("$pref::Video::disableVerticalSync"));
+      setVerticalSync(!Video::prefFlag(Video::prefs().disableVerticalSync));
    ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
    return true;
 }
@@ -345,7 +346,7 @@ void OpenGLDevice::shutdown()
          Platform::setGammaRamp(mOriginalRamp);
       Log::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
-      if (ScriptHost::getBoolVariable("$pref::Video::deleteContext", true))
+      if (Video::prefFlag(Video::prefs().deleteContext, true))
       {
          Log::printf("Deleting the GL rendering context...");
          wglDeleteContext(winState.context);
@@ -393,11 +394,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
 
    bool killed = false;
-   bool safeMode = ScriptHost::getBoolVariable("$pref::Video::safeModeOn");
+   bool safeMode = Video::prefFlag(Video::prefs().safeModeOn);
    bool recreate = mode.bpp != current.bpp || (safeMode && (fullScreen != Video::isFullScreen() || fullScreen));
    if (recreate)
    {
-      releaseRenderingContext(killed, ScriptHost::getBoolVariable("$pref::Video::deleteContext", true));
+      releaseRenderingContext(killed, Video::prefFlag(Video::prefs().deleteContext, true));
       destroyWindow();
    }
    else if (winState.window && fullScreen != Video::isFullScreen())
@@ -440,7 +441,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       SDL_SetWindowSize(winState.window, mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
-   ScriptHost::setBoolVariable("$pref::Video::fullScreen", fullScreen);
+   Video::setPrefFlag(Video::prefs().fullScreen, fullScreen);
 
    if (newWindow)
       reportNewWindowFormat();
@@ -449,7 +450,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
    if (newWindow && gGLState.suppSwapInterval)
-      setVerticalSync(!ScriptHost::getBoolVariable("$pref::Video::disableVerticalSync"));
+      setVerticalSync(!Video::prefFlag(Video::prefs().disableVerticalSync));
 
    publishMode(mode, fullScreen, repaint);
    return true;
@@ -514,44 +515,44 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
    if (match && !match->script.empty())
    {
       const bool* f = match->flags;
-      ScriptHost::setBoolVariable("$pref::Video::safeModeOn", f[0]);
+      Video::setPrefFlag(Video::prefs().safeModeOn, f[0]);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", !f[1]);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", !f[2]);
       ScriptHost::setBoolVariable("$pref::TS::fogTexture", f[3]);
       ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", f[4]);
-      ScriptHost::setBoolVariable("$pref::Video::clipHigh", f[5]);
-      ScriptHost::setBoolVariable("$pref::Video::deleteContext", true);
+      Video::setPrefFlag(Video::prefs().clipHigh, f[5]);
+      Video::setPrefFlag(Video::prefs().deleteContext, true);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", !f[7]);
       ScriptHost::setBoolVariable("$pref::Interior::lockArrays", f[8]);
       ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", f[9]);
-      ScriptHost::setBoolVariable("$pref::Video::only16", f[10]);
+      Video::setPrefFlag(Video::prefs().only16, f[10]);
       ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", f[11]);
    }
    else
    {
-      ScriptHost::setBoolVariable("$pref::Video::safeModeOn", true);
+      Video::setPrefFlag(Video::prefs().safeModeOn, true);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
       ScriptHost::setBoolVariable("$pref::TS::fogTexture", false);
       ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", false);
-      ScriptHost::setBoolVariable("$pref::Video::clipHigh", false);
-      ScriptHost::setBoolVariable("$pref::Video::deleteContext", true);
+      Video::setPrefFlag(Video::prefs().clipHigh, false);
+      Video::setPrefFlag(Video::prefs().deleteContext, true);
       ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
       ScriptHost::setBoolVariable("$pref::Interior::lockArrays", true);
       ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", false);
-      ScriptHost::setBoolVariable("$pref::Video::only16", false);
+      Video::setPrefFlag(Video::prefs().only16, false);
       ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", false);
       const GLState& s = gGLState;
       score = 5 * (5 * (S32(s.suppARBMultitexture) + 1) + 2 * S32(s.suppVertexArrayRange) +
                    3 * S32(s.suppLockedArrays) + S32(s.suppFXT1) + S32(s.suppS3TC) + S32(s.suppTextureCompression) +
                    S32(s.suppPackedPixels) + S32(s.suppTextureEnvCombine));
    }
-   ScriptHost::setVariable("$pref::Video::profiledVendor", vendor);
-   ScriptHost::setVariable("$pref::Video::profiledRenderer", renderer);
+   Video::setPrefText(Video::prefs().profiledVendor, vendor);
+   Video::setPrefText(Video::prefs().profiledRenderer, renderer);
 
    if (!ScriptHost::getBoolVariable("$DisableSystemProfiling") &&
-       !(std::strcmp(vendor, ScriptHost::getVariable("$pref::Video::defaultsVendor")) == 0 &&
-         std::strcmp(renderer, ScriptHost::getVariable("$pref::Video::defaultsRenderer")) == 0))
+       !(std::strcmp(vendor, Video::prefs().defaultsVendor) == 0 &&
+         std::strcmp(renderer, Video::prefs().defaultsRenderer) == 0))
    {
       if (match && !match->script.empty())
       {
@@ -572,11 +573,11 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
             os = &profile;
             break;
          }
-      ScriptHost::setBoolVariable("$pref::Video::allowOpenGL", os ? os->allowOpenGL : true);
-      ScriptHost::setBoolVariable("$pref::Video::allowD3D", os ? os->allowD3D : true);
-      ScriptHost::setBoolVariable("$pref::Video::preferOpenGL", os ? os->preferOpenGL : true);
-      ScriptHost::setVariable("$pref::Video::defaultsVendor", vendor);
-      ScriptHost::setVariable("$pref::Video::defaultsRenderer", renderer);
+      Video::setPrefFlag(Video::prefs().allowOpenGL, os ? os->allowOpenGL : true);
+      Video::setPrefFlag(Video::prefs().allowD3D, os ? os->allowD3D : true);
+      Video::setPrefFlag(Video::prefs().preferOpenGL, os ? os->preferOpenGL : true);
+      Video::setPrefText(Video::prefs().defaultsVendor, vendor);
+      Video::setPrefText(Video::prefs().defaultsRenderer, renderer);
    }
    gCardProfiles.clear();
    gOSCardProfiles.clear();

@@ -12,6 +12,7 @@
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/sdlKeyTables.h"
 
 #include <cstdio>
@@ -172,7 +173,7 @@ namespace
             {
                char text[32];
                std::snprintf(text, sizeof(text), "%d %d %d", width, height, 16);
-               ScriptHost::setVariable("$pref::Video::windowedRes", text);
+               Video::setPrefText(Video::prefs().windowedRes, text);
             }
             break;
          }

@@ -4,6 +4,7 @@
 
 #include "platform/glEntryPoints.h"
 #include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/loadedLibraries.h"
 
 #include <cstring>
@@ -111,7 +112,7 @@ bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
    {
       OpenGLBinding::initExtensions();
       ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
-      ScriptHost::setVariable("$pref::Video::displayDevice", "Voodoo2");
+      Video::setPrefText(Video::prefs().displayDevice, "Voodoo2");
       ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
    }
    return result;
