@@ -67,12 +67,19 @@ namespace
 
    // Decimal and hex literals are read modulo 2^32 (a literal past the S32
    // range wraps, as the hex form always did).
-   S32 readDecimal(const char* s, U32 n)
+   // A decimal literal that fits a signed 32-bit integer; false when it does
+   // not, so the caller reads it as a number instead of letting it wrap.
+   bool readDecimal(const char* s, U32 n, S32& out)
    {
-      U32 v = 0;
+      U64 v = 0;
       for (U32 i = 0; i < n; i++)
-         v = v * 10u + U32(s[i] - '0');
-      return S32(v);
+      {
+         v = v * 10u + U64(s[i] - '0');
+         if (v > U64(0x7FFFFFFF))
+            return false;
+      }
+      out = S32(v);
+      return true;
    }
 
    void scanQuoted(ScriptTokenValue& out, char quote)
@@ -296,6 +303,9 @@ void scriptLex(ScriptTokenValue& out)
             isFloat = true;
          }
       }
+      S32 intValue = 0;
+      if (!isFloat && !readDecimal(t + start, intEnd - start, intValue))
+         isFloat = true;
       if (isFloat)
       {
          out.kind = TokFloatLiteral;
@@ -304,7 +314,7 @@ void scriptLex(ScriptTokenValue& out)
          return;
       }
       out.kind = TokIntLiteral;
-      out.intValue = readDecimal(t + start, intEnd - start);
+      out.intValue = intValue;
       gScan.pos = intEnd;
       return;
    }

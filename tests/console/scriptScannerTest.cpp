@@ -79,7 +79,7 @@ TEST(ScriptScanner, TokenBoundariesFollowLongestMatch)
       { "\"a\\tb\" 'tag'", "StringLiteral:a\tb TaggedLiteral:tag" },
       { "\"open\nx", "IllegalToken Identifier:open Identifier:x" },
       { "a\rb", "Identifier:a Identifier:b" },
-      { "4294967295 4294967296", "IntLiteral:-1 IntLiteral:0" },
+      { "2147483647 2147483648 4294967296", "IntLiteral:2147483647 FloatLiteral:2147483648.000000 FloatLiteral:4294967296.000000" },
    };
    for (const Case& c : cases)
       EXPECT_EQ(scan(c.text), c.tokens) << "text: " << c.text;

@@ -17,3 +17,5 @@ echo(half(7) SPC half(half(9)) SPC half(2000000) SPC (same(-5) % 3) SPC (same(3)
 echo((same(-1) & 4095) SPC (same(same(-8)) >> 1) SPC same(0.1 + 0.2));
 %x = same(12) @ "34";
 echo(%x + 1 SPC strlen(same(100000 * 10)));
+// Decimal literals too large for a 32-bit integer keep their value instead of wrapping.
+echo(show(4294967296) SPC show(3000000000 / 1000) SPC show(2147483647));
