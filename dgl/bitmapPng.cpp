@@ -290,13 +290,14 @@ namespace
       job->ok = true;
    }
 
-   /// One scrambled write with the given options; no console output.
+   /// One write with the given options, scrambled unless `plain`; no console
+   /// output.
    bool pngEncodeTo(Stream& target, const GBitmap& bitmap, U32 level, U32 strategy, U32 filters, char* failure,
-                    U32 failureSize)
+                    U32 failureSize, bool plain = false)
    {
       XORStream scrambled(&target, GBitmap::getPngScrambleKey());
       PngWriteJob* job = new PngWriteJob;
-      job->stream = &scrambled;
+      job->stream = plain ? &target : static_cast<Stream*>(&scrambled);
       job->bitmap = &bitmap;
       job->level = level;
       job->strategy = strategy;
@@ -356,6 +357,16 @@ bool GBitmap::readPNG(Stream& stream)
 
 bool GBitmap::writePNGWithOptions(Stream& stream, U32 zlibLevel, U32 zlibStrategy, U32 filterSet) const
 {
+   return writePNGFile(stream, zlibLevel, zlibStrategy, filterSet, false);
+}
+
+bool GBitmap::writePlainPNG(Stream& stream) const
+{
+   return writePNGFile(stream, 6, Z_DEFAULT_STRATEGY, PNG_ALL_FILTERS, true);
+}
+
+bool GBitmap::writePNGFile(Stream& stream, U32 zlibLevel, U32 zlibStrategy, U32 filterSet, bool plain) const
+{
    if (!getBits() || (getFormat() != RGB && getFormat() != RGBA && getFormat() != Alpha))
    {
       Con::errorf("GBitmap::writePNG() - only RGB, RGBA and Alpha bitmaps can be written as PNG.");
@@ -367,7 +378,7 @@ bool GBitmap::writePNGWithOptions(Stream& stream, U32 zlibLevel, U32 zlibStrateg
       return false;
    }
    char failure[256];
-   if (!pngEncodeTo(stream, *this, zlibLevel, zlibStrategy, filterSet, failure, sizeof(failure)))
+   if (!pngEncodeTo(stream, *this, zlibLevel, zlibStrategy, filterSet, failure, sizeof(failure), plain))
    {
       Con::errorf("GBitmap::writePNG() - Error writing PNG file: %s.", failure);
       return false;

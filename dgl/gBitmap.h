@@ -156,6 +156,9 @@ public:
    /// Scrambled PNG with the given zlib level (0-9), zlib strategy and libpng
    /// filter set; RGB, RGBA and Alpha only, fewer than MaxPngWriteRows rows.
    bool writePNGWithOptions(Stream& stream, U32 zlibLevel, U32 zlibStrategy, U32 filterSet) const;
+   /// An ordinary PNG any image viewer opens (level 6, all filters), for
+   /// pictures made for people such as screenshots; the reader takes both.
+   bool writePlainPNG(Stream& stream) const;
 
    static constexpr U32 MaxPngReadRows = 2048;
    static constexpr U32 MaxPngWriteRows = 4096;   ///< exclusive
@@ -190,6 +193,7 @@ public:
    static GBitmap* load(const char* path);
 
 private:
+   bool writePNGFile(Stream& stream, U32 zlibLevel, U32 zlibStrategy, U32 filterSet, bool plain) const;
    /// A level's side: side >> level, at least 1.
    static U32 levelSide(U32 side, U32 level)
    {

@@ -27,5 +27,5 @@ bool writeScreenShot(const char* fileName, const char* format, U32 width, U32 he
                        rowBytes);
    if (format && Platform::strcmp(format, "JPEG") == 0)
       return bitmap.writeJPEG(stream);
-   return bitmap.writePNG(stream);
+   return bitmap.writePlainPNG(stream);
 }

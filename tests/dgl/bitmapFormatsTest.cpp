@@ -317,6 +317,10 @@ TEST(BitmapFormats, ScreenShotFilesAreUprightInTheChosenFormat)
    {
       const std::string path = folder / "shot.png";
       ASSERT_TRUE(writeScreenShot(path.c_str(), format, 2, 2, rows));
+      // A screenshot is for people: a plain PNG that any viewer opens.
+      const std::vector<U8> bytes = readBytes(path);
+      ASSERT_GT(bytes.size(), 8u);
+      EXPECT_EQ(0, std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8)) << format;
       GBitmap back;
       ASSERT_TRUE(readWith(back, readBytes(path), &GBitmap::readPNG)) << format;
       EXPECT_EQ((std::vector<U8>{ 7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6 }), pixels(back));
