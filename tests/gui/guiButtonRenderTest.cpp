@@ -116,6 +116,31 @@ TEST_F(GuiButtonRenderTest, PushButtonStates)
    EXPECT_FALSE(sameRgb(framed.at(452, 12), ColorI(255, 255, 0)));
 }
 
+TEST_F(GuiButtonRenderTest, ThemedButtonsDrawTheNinePiecesOfTheirState)
+{
+   // 36 pieces: nine per state, normal, pressed, hover and inactive, one colour each.
+   const ColorI stateColors[4] = {Red, Green, Blue, Yellow};
+   std::vector<Point2I> sizes(36, Point2I(5, 5));
+   std::vector<ColorI> colors;
+   for (S32 i = 0; i < 36; i++)
+      colors.push_back(stateColors[i / 9]);
+   Con::setVariable("$theme", picture("theme.png", sizes, colors).c_str());
+   eval("new GuiControlProfile(ThemeLook) { bitmap = $theme; fontColor = \"255 255 255\"; modal = true; };");
+   show("new GuiButtonCtrl(Normal) { Profile = \"ThemeLook\"; Position = \"10 10\"; Extent = \"60 30\"; };"
+        "new GuiButtonCtrl(On) { Profile = \"ThemeLook\"; Position = \"80 10\"; Extent = \"60 30\";"
+        "   buttonType = \"ToggleButton\"; };"
+        "new GuiButtonCtrl(Hover) { Profile = \"ThemeLook\"; Position = \"150 10\"; Extent = \"60 30\"; };"
+        "new GuiButtonCtrl(Off) { Profile = \"ThemeLook\"; Position = \"220 10\"; Extent = \"60 30\"; };");
+   eval("On.setStateOn(true); Off.setActive(false);");
+   mouseMove(200, 35);
+   glScene::Picture shot = frame();
+   EXPECT_TRUE(sameRgb(shot.at(40, 25), Red));
+   EXPECT_TRUE(sameRgb(shot.at(110, 25), Green));
+   EXPECT_TRUE(sameRgb(shot.at(180, 25), Blue));
+   EXPECT_TRUE(sameRgb(shot.at(250, 25), Yellow));
+   EXPECT_TRUE(sameRgb(shot.at(10, 10), Red)) << "a corner piece";
+}
+
 TEST_F(GuiButtonRenderTest, CheckBoxPicturesAndBoxIndent)
 {
    // Four 12 x 14 pieces: off, on, off pressed (also inactive), on pressed.
