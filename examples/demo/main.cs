@@ -3,8 +3,9 @@
 // A tiny "game": a few creatures wander a one-dimensional field, eat the
 // berries they step on and report on every turn.  It shows the engine's
 // frame at work: objects and groups, scheduled events on fixed 32 ms steps,
-// script files run with exec, a window with GUI text when there is a
-// display (the story is told in the terminal either way), and quit.
+// script files run with exec, a window with a title screen (buttons and a
+// check box) and GUI text when there is a display (the story is told in the
+// terminal either way), and quit.
 
 enableWinConsole(true);
 
@@ -18,15 +19,24 @@ echo("started with " @ $Game::argc @ " arguments");
 exec("scripts/field.cs");
 exec("scripts/creatures.cs");
 exec("scripts/window.cs");
+exec("scripts/title.cs");
 
 Field::create(12);
 Creatures::create();
 Field::report();
-Window::open();
+
+// With a window the turns begin when the title screen's Start is pressed.
+$turn = 0;
+if (Window::open())
+   Title::show();
+else
+   beginTurns();
 
 // One turn every 250 ms of game time, eight turns in all.
-$turn = 0;
-schedule(250, 0, "takeTurn");
+function beginTurns()
+{
+   schedule(250, 0, "takeTurn");
+}
 
 function takeTurn()
 {

@@ -1,4 +1,4 @@
-// window.cs -- the example's window: the field drawn as a line of text, redrawn every turn.
+// window.cs -- the example's window: the title screen, then the field drawn as a line of text, redrawn every turn.
 //
 // When there is no display the game plays on without a window; everything
 // here then does nothing.
@@ -42,10 +42,12 @@ function Window::open()
       justify = "center";
    };
 
-   // The display start-up reports at length in the console log; the
-   // terminal keeps the game's story.
+   // The display and sound start-ups report at length in the console log;
+   // the terminal keeps the game's story.
    enableWinConsole(false);
    %opened = createCanvas("Ombrastel example game");
+   if (%opened)
+      OpenALInitDriver();
    enableWinConsole(true);
    if (!%opened)
    {
@@ -86,7 +88,7 @@ function Window::open()
          Variable = "$Window::status";
       };
    };
-   Canvas.setContent(DemoScreen);
+   Title::build();
    Window::update();
    // One frame about every 32 ms, so the game's time passes as fast as the
    // watcher's (each frame still advances it by exactly 32 ms).
