@@ -213,21 +213,31 @@ TEST_F(StreamBlockTest, BodyBlocksOutsideTheirTablesAreRefused)
    }
 }
 
-TEST_F(StreamBlockTest, NonConvexPolygonsFromFilesBecomeTheQuad)
+TEST_F(StreamBlockTest, PolygonsFromFilesGoThroughTheConvexityCheck)
 {
    qelSceneObject* o = make();
    const Point2F quad[4] = { Point2F(-1.0f, -1.0f), Point2F(1.0f, -1.0f), Point2F(1.0f, 1.0f), Point2F(-1.0f, 1.0f) };
    o->getBody().setCollisionPolyCustom(4, quad);
    Bytes bytes = saveBody(o->getBody());
-   const F32 dent = 0.0f;   // the third point moves to the centre: a dent
-   std::memcpy(&bytes[153 + 16], &dent, 4);
-   std::memcpy(&bytes[153 + 20], &dent, 4);
+   const Point2F dent(0.0f, -0.5f);   // the third point moves in below the centre
+   std::memcpy(&bytes[153 + 16], &dent.x, 4);
+   std::memcpy(&bytes[153 + 20], &dent.y, 4);
    qelSceneObject* target = make();
    capture.clear();
    ASSERT_TRUE(loadBody(target->getBody(), bytes));
    EXPECT_TRUE(capture.saw("qelPhysics::setCollisionPolyCustom() - Polygon is not convex!  Defaulting to Quad! (" +
                            std::to_string(target->getId()) + ")"));
    EXPECT_EQ(target->getBody().getBasisPolygon().size(), 4u);
+
+   // A point on an edge (a collinear corner) is no dent, in either winding:
+   // the polygon reads back as it was written.
+   const Point2F edgePoint[5] = { Point2F(-1.0f, -1.0f), Point2F(0.0f, -1.0f), Point2F(1.0f, -1.0f),
+                                  Point2F(1.0f, 1.0f), Point2F(-1.0f, 1.0f) };
+   o->getBody().setCollisionPolyCustom(5, edgePoint);
+   ASSERT_EQ(o->getBody().getBasisPolygon().size(), 5u);
+   bytes = saveBody(o->getBody());
+   ASSERT_TRUE(loadBody(target->getBody(), bytes));
+   EXPECT_EQ(saveBody(target->getBody()), bytes);
 }
 
 TEST_F(StreamBlockTest, ObjectBlockLayoutAndOnceEachPass)
