@@ -86,6 +86,9 @@ TEST_F(SceneFileTest, SaveLoadSaveIsByteIdentical)
    const std::string first = game.read("first.scn");
    ASSERT_GT(first.size(), 40u);
    EXPECT_EQ(first.compare(0, 4, "2DSG"), 0);
+   // Each save is a pass of its own: a second one writes the whole scene again.
+   ASSERT_TRUE(scene->saveScene(game.path("again.scn").c_str()));
+   EXPECT_EQ(game.read("again.scn"), first);
 
    eval("new qelSceneGraph(Other);");
    qelSceneGraph* other = dynamic_cast<qelSceneGraph*>(Sim::findObject("Other"));
@@ -266,4 +269,15 @@ TEST_F(SceneFileTest, ScriptTextKeepsMountsAndLeavesTheLiveObjectAlone)
    ASSERT_TRUE(newGun->isMounted());
    EXPECT_EQ(newGun->getMountParent(), object("Ship"));
    EXPECT_STREQ(newGun->getDataField(StringTable::insert("mountToID"), nullptr), "");
+}
+
+TEST_F(SceneFileTest, ConfigDatablockSeedsTheContainer)
+{
+   eval("datablock qelSceneGraphDatablock(SmallScene) { containerBinSize = 5; containerBinCount = 16; };"
+        "new qelSceneGraph(Configured) { config = SmallScene; };");
+   qelSceneGraph* configured = dynamic_cast<qelSceneGraph*>(Sim::findObject("Configured"));
+   ASSERT_NE(configured, nullptr);
+   EXPECT_EQ(configured->getContainer().getBinSize(), 5.0f);
+   EXPECT_EQ(configured->getContainer().getBinCount(), 16u);
+   EXPECT_EQ(scene->getContainer().getBinCount(), 256u);
 }

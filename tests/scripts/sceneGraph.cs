@@ -34,7 +34,15 @@ new qelSceneObject(Second) { scenegraph = Scene; };
 echo("load copy ", Second.loadCopy("ship.copy"), " ", Second.Position, " layer ", Second.Layer);
 echo("load missing ", Second.loadCopy("missing.copy"));
 echo("loose load ", Loose.loadCopy("ship.copy"));
-echo("behaviors clone ", isObject(Ship.cloneWithBehaviors()));
+new BehaviorTemplate(Thruster);
+Thruster.addBehaviorField(power, "", int, 5);
+Ship.addBehavior(Thruster.createInstance());
+Ship.addBehavior(Thruster.createInstance());
+Ship.getBehaviorByIndex(1).power = 9;
+%twin = Ship.cloneWithBehaviors();
+echo("behaviors clone ", %twin.getBehaviorCount(), " powers ", %twin.getBehaviorByIndex(0).power, " ", %twin.getBehaviorByIndex(1).power);
+%twin.getBehaviorByIndex(1).power = 2;
+echo("original keeps ", Ship.getBehaviorByIndex(1).power, " position ", %twin.Position);
 
 echo("save ", Scene.saveScene("scene.scn"), " count ", Scene.getSceneObjectCount());
 new qelSceneGraph(Other);
