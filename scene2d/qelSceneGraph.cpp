@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/simManager.h"
+#include "scene2d/qelSceneGraphDatablock.h"
 #include "scene2d/qelSceneObject.h"
 
 IMPLEMENT_CONOBJECT(qelSceneGraph);
@@ -33,6 +34,7 @@ qelSceneGraph::~qelSceneGraph()
 void qelSceneGraph::initPersistFields()
 {
    Parent::initPersistFields();
+   addField("config", TypeString, Offset(mConfigName, qelSceneGraph));
    addField("UseLayerSorting", TypeBool, Offset(mUseLayerSorting, qelSceneGraph));
    addField("DebugRendering", TypeS32, Offset(mDebugMask, qelSceneGraph));
 }
@@ -41,7 +43,12 @@ bool qelSceneGraph::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   if (!mInitialised)
+   qelSceneGraphDatablock* config = nullptr;
+   if (mConfigName && mConfigName[0] && Sim::findObject(mConfigName, config) &&
+       qelBaseDatablock::isValidDatablock(config))
+      initialise(config->containerBinSize, U32(config->containerBinCount), config->useLayerSorting,
+                 config->lastInFrontSorting);
+   else if (!mInitialised)
       initialiseDefaults();
    mObjectRing = new qelSceneObject();
    SimObjectPin pin(this);

@@ -8,6 +8,8 @@
 #include "scene2d/qelSceneStats.h"
 
 class qelSceneObject;
+class Stream;
+struct qelStreamLoadContext;
 
 /// Invariants: every object in the ring has this graph as its scene graph
 /// and is a member of the set; `mSceneObjectCount` is the ring's length; an
@@ -76,6 +78,30 @@ public:
    void initialiseDefaults() { initialise(20.0f, 256, true, true); }
    qelSceneContainer& getContainer() { return mContainer; }
 
+   // ---- Scene files and script text (qelSceneFile.cpp) ------------------------------------------
+   // One "2DSG" block: the graph's settings, then per object (not the
+   // children that others write) its class name and its record.
+   static constexpr S32 StreamVersion = 3;
+   /// The save cannot be cut: the old file stays until the new one is complete.
+   bool saveScene(const char* path);
+   /// On failure the scene is emptied (everything made by the load is gone).
+   bool loadScene(const char* path);
+   bool saveStream(Stream& stream, U32 saveKey, S32 firstSerialId);
+   bool loadStream(Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion2(qelSceneGraph& graph, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion3(qelSceneGraph& graph, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion2(qelSceneGraph& graph, Stream& stream, U32 saveKey, S32 firstSerialId);
+   static bool saveVersion3(qelSceneGraph& graph, Stream& stream, U32 saveKey, S32 firstSerialId);
+   /// A fresh save pass key (copies, clones and copy files take one each).
+   U32 nextSaveKey() { return ++mSaveSerialKey; }
+   /// Members carry "mountID" while they are written as script text.
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+   /// After a script-text load: mounts follow "mountID"/"mountToID", then both fields go.
+   void performPostInit();
+   bool isLoadingScene() const { return mLoadingScene; }
+   U32 getDebugMask() const { return mDebugMask; }
+   void setDebugMask(U32 mask) { mDebugMask = mask; }
+
    /// The scene that new objects join in their onAdd (set by qelBeginScene).
    static SimObjectPtr<qelSceneGraph>& currentScene();
    static SimObjectPtr<qelSceneGraph>& lastAddedSceneGraph();
@@ -117,4 +143,10 @@ private:
    Vector<SafeDelete> mSafeDeleteWork;
    Vector<qelSceneObject*> mPassObjects;
    U32 mStepDepth = 0;
+   StringTableEntry mConfigName = nullptr;   ///< "config": the name of a qelSceneGraphDatablock
+   U32 mSaveSerialKey = 2;
+   U32 mLastSaveKey = 1;
+
+   bool saveVersion(Stream& stream, U32 saveKey, S32 firstSerialId, S32 version);
+   bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
 };

@@ -1,4 +1,4 @@
-// qelSceneGraph_script.cpp -- scene graph script methods for membership, time and the scene-wide force; qelBeginScene and qelEndScene.
+// qelSceneGraph_script.cpp -- scene graph script methods: membership, time, the scene-wide force, scene files, debug modes; qelBeginScene and qelEndScene.
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "scene2d/qelSceneGraph.h"
@@ -110,4 +110,63 @@ ConsoleFunction(qelBeginScene, void, 1, 2, "(sceneGraph) - new scene objects joi
 ConsoleFunction(qelEndScene, void, 1, 1, "()")
 {
    qelSceneGraph::currentScene() = nullptr;
+}
+
+// ---- Settings, files and debug modes -----------------------------------------------------------
+
+ConsoleMethod(qelSceneGraph, initialise, void, 6, 6, "(binSize, binCount, useLayerSorting, lastInFrontSorting)")
+{
+   object->initialise(Platform::atof(argv[2]), U32(Platform::atoi(argv[3])), Platform::atob(argv[4]),
+                      Platform::atob(argv[5]));
+}
+
+ConsoleMethod(qelSceneGraph, loadScene, bool, 3, 3, "(fileName)") { return object->loadScene(argv[2]); }
+ConsoleMethod(qelSceneGraph, saveScene, bool, 3, 3, "(fileName)") { return object->saveScene(argv[2]); }
+ConsoleMethod(qelSceneGraph, performPostInit, void, 2, 2, "() - mounts after a script-text load") { object->performPostInit(); }
+
+namespace
+{
+   /// The bits of the debug modes in the arguments: the words of a single
+   /// argument, else one mode per argument.  Modes outside 0..7 are skipped
+   /// with a message; false (with a message) when the first argument is empty.
+   bool readDebugModes(const char* method, S32 argc, const char** argv, U32& bits)
+   {
+      bits = 0;
+      if (!argv[2][0])
+      {
+         Con::warnf("qelSceneGraph::%s() - Invalid number of parameters!", method);
+         return false;
+      }
+      const U32 count = argc == 3 ? qelGetWordCount(argv[2]) : U32(argc - 2);
+      for (U32 i = 0; i < count; i++)
+      {
+         const S32 mode = Platform::atoi(argc == 3 ? qelGetWord(argv[2], S32(i)) : argv[2 + i]);
+         if (mode < 0 || mode > 7)
+         {
+            Con::warnf("qelSceneGraph::%s() - Invalid debug mode specified (%d); skipped!", method, mode);
+            continue;
+         }
+         bits |= 1u << mode;
+      }
+      return true;
+   }
+}
+
+ConsoleMethod(qelSceneGraph, setDebugOn, void, 3, 10, "(modes) - one argument of words, or one mode per argument")
+{
+   U32 bits = 0;
+   if (readDebugModes("setDebugOn", argc, argv, bits))
+      object->setDebugMask(object->getDebugMask() | bits);
+}
+
+ConsoleMethod(qelSceneGraph, setDebugOff, void, 3, 10, "(modes) - one argument of words, or one mode per argument")
+{
+   U32 bits = 0;
+   if (readDebugModes("setDebugOff", argc, argv, bits))
+      object->setDebugMask(object->getDebugMask() & ~bits);
+}
+
+ConsoleMethod(qelSceneGraph, getDebugOn, bool, 3, 3, "(mode) - the mode's bit, mode modulo 32")
+{
+   return (object->getDebugMask() >> (U32(Platform::atoi(argv[2])) % 32)) & 1;
 }

@@ -10,6 +10,7 @@
 #include "scene2d/qelSceneStats.h"
 
 class qelSceneGraph;
+struct qelStreamLoadContext;
 
 /// A scene object is binned by the scene container through its
 /// qelContainerObject part, whose public fields are the one storage of the
@@ -248,6 +249,46 @@ public:
    bool mMountOwned = true;
    bool mMountInheritAttributes = true;
 
+   // ---- Stream blocks, copies and script text (qelSceneObjectStream.cpp, qelSceneObjectCopy.cpp) ----
+   // A record is the S32 serial id, then the "2DSO" block (with the body's
+   // "2DPM" block inside), then each kind's own block: kinds override
+   // saveStream and loadStream, call the base first and add their block.
+   static constexpr S32 StreamVersion = 11;
+   /// Writes nothing (and succeeds) when already written under `saveKey`.
+   virtual bool saveStream(Stream& stream, U32 saveKey, S32 serialId);
+   /// Nothing of the "2DSO" fields is applied before all of them and the
+   /// body's block are read; values outside their tables refuse the record.
+   virtual bool loadStream(Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion8(qelSceneObject& object, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion9(qelSceneObject& object, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion10(qelSceneObject& object, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion11(qelSceneObject& object, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion8(qelSceneObject& object, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion9(qelSceneObject& object, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion10(qelSceneObject& object, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion11(qelSceneObject& object, Stream& stream, U32 saveKey, S32 serialId);
+   /// The serial id this object was last saved or loaded with.
+   S32 getSerialId() const { return mSerialId; }
+
+   /// Field by field into `object` (a scene object): transform, layer,
+   /// collision, body, blending, link points, mount settings, dynamic fields,
+   /// behaviors; joins this object's scene and gets "onAdd"/"onAddToScene".
+   void copyTo(SimObject* object) override;
+   /// This object becomes a copy of `source` through its stream record.
+   virtual bool copy(qelSceneObject* source, bool copyFields);
+   /// A new registered object of this class in this scene, or null.
+   qelSceneObject* clone(bool copyFields);
+   qelSceneObject* cloneWithBehaviors();
+   /// One record (serial id 1, no class name) in a file; the save cannot be cut.
+   bool saveCopy(const char* fileName);
+   bool loadCopy(const char* fileName);
+   bool shouldWriteField(StringTableEntry fieldName, const char* value) override;
+   /// Records the mount as "mountToID" and writes the rotation relative to
+   /// the parent; the live object is not changed.
+   void writeFields(Stream& stream, U32 tabStop) override;
+   /// Mounts to the ring member whose "mountID" equals this object's "mountToID".
+   virtual void resolveMountAfterLoad();
+
 protected:
    /// Calls a script method on this object and tells whether the object
    /// survived it (it may be deleted or leave its scene inside).
@@ -308,4 +349,9 @@ protected:
    F32 mMountRotationOffset = 0.0f;
    Vector<LinkPoint> mLinkPoints;
    Vector<MountChild> mMountChildren;
+
+   bool saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version);
+   bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
+   U32 mLastSaveKey = 1;   ///< the save pass that last wrote this object
+   S32 mSerialId = 0;
 };

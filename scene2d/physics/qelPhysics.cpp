@@ -45,16 +45,21 @@ namespace
    {
       if (count == 0)
          return true;
-      bool firstPositive = false;
+      // Collinear corners (a zero cross product) bend neither way, so the
+      // answer is the same for both windings of one polygon.
+      S32 turn = 0;
       for (U32 i = 0; i < count; i++)
       {
          const Point2F& a = p[i];
          const Point2F& b = p[(i + 1) % count];
          const Point2F& c = p[(i + 2) % count];
-         bool positive = cross(b - a, c - b) > 0.0f;
-         if (i == 0)
-            firstPositive = positive;
-         else if (positive != firstPositive)
+         const F32 z = cross(b - a, c - b);
+         if (z == 0.0f)
+            continue;
+         const S32 sign = z > 0.0f ? 1 : -1;
+         if (turn == 0)
+            turn = sign;
+         else if (sign != turn)
             return false;
       }
       return true;
@@ -214,7 +219,8 @@ void qelPhysics::setCollisionPolyCustom(U32 count, const Point2F* points)
       return;
    }
    mBasisPolygon.setSize(count);
-   bool reverse = count > 0 && !(cross(points[1 % count] - points[0], points[2 % count] - points[1 % count]) > 0.0f);
+   // The winding by the signed area: a first corner that is collinear says nothing.
+   bool reverse = count >= 3 && doubleArea(count, points) < 0.0f;
    for (U32 i = 0; i < count; i++)
       mBasisPolygon[i] = reverse ? points[count - 1 - i] : points[i];
    rebuildCollisionPolygon();

@@ -8,6 +8,8 @@
 #include "scene2d/rotationMatrix2.h"
 
 class SimObject;
+class Stream;
+struct qelStreamLoadContext;
 
 /// What a body asks of the object that owns it.  Scene objects implement it;
 /// bodies without an owner (picking bodies) use the defaults.
@@ -265,6 +267,28 @@ public:
    void clearContactHistory() { mContactHistory.clear(); }
    static const Point2F& zeroVector() { return Point2F::zero; }
 
+   // ---- Stream block "2DPM" (qelPhysicsStream.cpp) ---------------------------------------
+   // The body writes itself once per save pass (the pass key) and reads
+   // versions 2 to 5; the layouts are drawn in qelPhysicsStream.cpp.
+   static constexpr S32 StreamVersion = 5;
+   bool saveStream(Stream& stream, U32 saveKey, S32 serialId);
+   /// False, with the body unchanged, when the block is short or holds a
+   /// value outside its tables (modes, more than MaxPolygonPoints points,
+   /// polygon points outside -1..+1 or not finite).
+   bool loadStream(Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion2(qelPhysics& body, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion3(qelPhysics& body, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion4(qelPhysics& body, Stream& stream, const qelStreamLoadContext& context);
+   static bool loadVersion5(qelPhysics& body, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion2(qelPhysics& body, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion3(qelPhysics& body, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion4(qelPhysics& body, Stream& stream, U32 saveKey, S32 serialId);
+   static bool saveVersion5(qelPhysics& body, Stream& stream, U32 saveKey, S32 serialId);
+   void setReferenceName(const char* name);
+   /// A basis polygon from a file: three or more points through
+   /// setCollisionPolyCustom (convexity, winding), fewer stored as they are.
+   void setBasisPolygon(U32 count, const Point2F* points);
+
 private:
    // Scene objects register script fields directly on the body's storage.
    friend class qelSceneObject;
@@ -334,4 +358,5 @@ private:
    F32 mCircleRadius = 0.0f;
    Vector<qelCollisionStatus> mContactHistory;
    bool mContactHistoryEnabled = false;
+   U32 mLastSaveKey = 1;   ///< the save pass that last wrote this body
 };
