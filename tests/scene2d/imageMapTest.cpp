@@ -209,6 +209,10 @@ TEST_F(ImageMapTest, FramesThatDoNotFitMoveToTheNextPage)
    EXPECT_EQ(m->getPages()[1].height, 64);
    for (S32 i = 0; i < 17; ++i)
       EXPECT_EQ(m->getFrames()[U32(i)].index, i);
+   // Placed lowest (here: last) first; a square node splits off a full-width band.
+   EXPECT_EQ(m->getFrames()[0].page, 1);
+   EXPECT_EQ(m->getFrames()[15].pageX, 64);
+   EXPECT_EQ(m->getFrames()[15].pageY, 0);
 }
 
 TEST_F(ImageMapTest, PaddedFramesGetABorderCopiedFromTheirEdgesInTheDump)
