@@ -186,23 +186,9 @@ void qelImageMapDatablock::onRemove()
 void qelImageMapDatablock::textureEvent(U32 eventCode, void* userData)
 {
    qelImageMapDatablock* map = static_cast<qelImageMapDatablock*>(userData);
-   if (eventCode != TextureManager::CacheResurrected || !map->mLoaded)
+   // A LINK map draws with its linked maps' live textures, which they rebuild themselves.
+   if (eventCode != TextureManager::CacheResurrected || !map->mLoaded || map->mImageMode == LINK)
       return;
-   if (map->mImageMode == LINK)
-   {
-      // The linked maps built their pages again before us or will after;
-      // either way the borrowed handles are copied afresh.
-      U32 page = 0;
-      for (U32 i = 0; i < map->mLinkLocks.size(); ++i)
-      {
-         qelImageMapDatablock* linked = map->mLinkLocks[i]->get();
-         if (!linked)
-            continue;
-         for (U32 p = 0; p < linked->mPages.size() && page < map->mPages.size(); ++p, ++page)
-            map->mPages[page].texture = linked->mPages[p].texture;
-      }
-      return;
-   }
    map->unloadTextures();
    map->loadTextures();
 }
@@ -561,7 +547,8 @@ bool qelImageMapDatablock::calculateLinkImageMap()
       for (U32 p = 0; p < map->mPages.size(); ++p)
       {
          qelImageMapTexturePage page;
-         page.texture = map->mPages[p].texture;
+         page.linkedMap = S32(mLinkLocks.size()) - 1;
+         page.linkedPage = S32(p);
          page.index = map->mPages[p].index + pageOffset;
          page.frameCount = map->mPages[p].frameCount;
          page.width = map->mPages[p].width;
@@ -696,13 +683,25 @@ namespace
    }
 }
 
+const TextureHandle& qelImageMapDatablock::getPageTexture(S32 index) const
+{
+   static const TextureHandle none;
+   if (index < 0 || U32(index) >= mPages.size())
+      return none;
+   const qelImageMapTexturePage& page = mPages[U32(index)];
+   if (page.linkedMap < 0)
+      return page.texture;
+   // A linked map recompiled since may have fewer pages, or be gone.
+   const qelImageMapDatablock* linked =
+      U32(page.linkedMap) < mLinkLocks.size() ? mLinkLocks[U32(page.linkedMap)]->get() : nullptr;
+   return linked ? linked->getPageTexture(page.linkedPage) : none;
+}
+
 const TextureHandle& qelImageMapDatablock::getFrameTexture(S32 frame) const
 {
    static const TextureHandle none;
    const qelImageMapFrame* f = clampedFrame(mFrames, frame);
-   if (!f || f->page < 0 || U32(f->page) >= mPages.size())
-      return none;
-   return mPages[f->page].texture;
+   return f ? getPageTexture(f->page) : none;
 }
 
 qelImageMapFrameArea qelImageMapDatablock::getFrameArea(S32 frame) const

@@ -45,8 +45,9 @@ struct qelImageMapFrame
 };
 
 /// One texture page.  The texture is empty until the textures are built (and
-/// may stay empty without a texture manager); a LINK map's pages hold copies
-/// of the linked maps' handles.
+/// may stay empty without a texture manager).  A LINK map's pages hold no
+/// texture of their own: they name the linked map (its position in the list
+/// of held maps) and its page, whose live texture is used.
 struct qelImageMapTexturePage
 {
    TextureHandle texture;
@@ -55,6 +56,8 @@ struct qelImageMapTexturePage
    S32 frameCount = 0;
    S32 width = 0;
    S32 height = 0;
+   S32 linkedMap = -1;
+   S32 linkedPage = -1;
 };
 
 /// A frame found in the source bitmap, during a compile only.
@@ -176,7 +179,8 @@ public:
    S32 getFrameCount() const { return mFrameCount; }
    const Vector<qelImageMapFrame>& getFrames() const { return mFrames; }
    const Vector<qelImageMapTexturePage>& getPages() const { return mPages; }
-   /// The page texture of the frame; an empty handle when there is none.
+   /// The page texture of the frame (for a LINK map, the linked map's); an
+   /// empty handle when there is none.
    const TextureHandle& getFrameTexture(S32 frame) const;
    /// All zero for a map without frames.
    qelImageMapFrameArea getFrameArea(S32 frame) const;
@@ -217,6 +221,7 @@ public:
 
 private:
    static void textureEvent(U32 eventCode, void* userData);
+   const TextureHandle& getPageTexture(S32 page) const;
    bool loadSourceBitmap();
    void freeSourceBitmap();
 

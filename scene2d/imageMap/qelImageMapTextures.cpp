@@ -101,10 +101,9 @@ bool qelImageMapDatablock::loadTextures()
 void qelImageMapDatablock::unloadTextures()
 {
    freeSourceBitmap();
-   // A LINK map's pages borrow their textures: dropping its copies never frees them.
+   // A LINK map's pages borrow their textures and hold none.
    for (U32 i = 0; i < mPages.size(); ++i)
-      if (mImageMode != LINK)
-         mPages[i].texture.release();
+      mPages[i].texture.release();
    mLoaded = false;
 }
 
@@ -124,7 +123,7 @@ void qelImageMapDatablock::setWrap(bool clampS, bool clampT)
 {
    const GLint clamp = gGLState.suppEdgeClamp ? GL_CLAMP_TO_EDGE_EXT : GL_CLAMP;
    for (U32 i = 0; i < mPages.size(); ++i)
-      if (const U32 name = glNameOf(mPages[i].texture))
+      if (const U32 name = glNameOf(getPageTexture(S32(i))))
       {
          glBindTexture(GL_TEXTURE_2D, name);
          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampS ? clamp : GL_REPEAT);

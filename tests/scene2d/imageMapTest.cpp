@@ -270,7 +270,8 @@ TEST_F(ImageMapTest, LinkMapsJoinPagesAndFramesAndHoldTheirMaps)
    // The borrowed pages are built and held while the link refers to them.
    EXPECT_EQ(map("Two")->getLockCount(), 1);
    EXPECT_TRUE(map("Three")->isLoaded());
-   EXPECT_FALSE(joined->getPages()[4].texture.isNull());
+   ASSERT_NE(joined->getFrameTexture(19).getTextureObject(), nullptr);
+   EXPECT_EQ(joined->getFrameTexture(19).getTextureObject(), map("Three")->getFrameTexture(11).getTextureObject());
    joined->lock();
    joined->unlock();   // unloading a link frees nothing of its maps
    EXPECT_TRUE(map("Three")->isLoaded());
