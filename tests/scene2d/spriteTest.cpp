@@ -169,3 +169,14 @@ TEST_F(SpriteTest, AnimatedSpriteBlocksRestartTheAnimation)
    EXPECT_EQ(call("return Orphan.getAnimationName();"), "");
    EXPECT_TRUE(printed("qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (Walk)"));
 }
+
+TEST_F(SpriteTest, CopiesTakeTheMapAndFrameOrStartTheAnimationAfresh)
+{
+   eval("new qelStaticSprite(Rock) { imageMap = Cells; frame = 4; }; new qelStaticSprite(Pebble);"
+        "new qelAnimatedSprite(Hero) { animationName = Walk; }; new qelAnimatedSprite(Twin);"
+        "Hero.setAnimationFrame(2);");
+   object<qelStaticSprite>("Rock")->copySpriteTo(*object<qelStaticSprite>("Pebble"));
+   EXPECT_EQ(call("return Pebble.getImageMap() SPC Pebble.frame;"), "Cells 4");
+   object<qelAnimatedSprite>("Hero")->copySpriteTo(*object<qelAnimatedSprite>("Twin"));
+   EXPECT_EQ(call("return Hero.getAnimationFrame() SPC Twin.getAnimation() SPC Twin.getAnimationFrame();"), "2 Walk 0");
+}
