@@ -1,0 +1,126 @@
+// qelAnimatedSprite.cpp -- animated sprites: playing, ticking with callbacks, their quad and their block.
+#include "scene2d/sprites/qelAnimatedSprite.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/stream.h"
+#include "platform/platformString.h"
+#include "scene2d/qelBlockHeader.h"
+
+IMPLEMENT_CONOBJECT(qelAnimatedSprite);
+
+namespace
+{
+   constexpr S32 BlockId = qelBlockId("2DAS");
+
+   qelAnimatedSprite* self(void* object) { return static_cast<qelAnimatedSprite*>(object); }
+
+   bool setAnimationNameField(void* object, const char* data)
+   {
+      self(object)->playAnimation(data, false, -1, false, false, false);
+      return false;
+   }
+   const char* getAnimationNameField(void* object, const char*)
+   {
+      return self(object)->getController().getAnimationName();
+   }
+}
+
+qelAnimatedSprite::qelAnimatedSprite() {}
+
+void qelAnimatedSprite::initPersistFields()
+{
+   addFieldWithAccessors("animationName", TypeString, Offset(mAnimationNameField, qelAnimatedSprite),
+                         &setAnimationNameField, &getAnimationNameField);
+   Parent::initPersistFields();
+}
+
+bool qelAnimatedSprite::playAnimation(const char* name, bool autoRestore, S32 startFrame, bool mergeTime,
+                                      bool stillFrame, bool reverse)
+{
+   mEndReported = false;
+   if (!mController.playAnimation(name, autoRestore, startFrame, mergeTime, stillFrame, reverse))
+      return false;
+   if (isMethod("onAnimationStart"))
+      Con::executefOnObject(this, 1, "onAnimationStart");
+   return true;
+}
+
+void qelAnimatedSprite::stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
+{
+   Parent::stepIntegrate(sceneTime, elapsed, stats);
+   if (mController.isFinished())
+   {
+      if (mEndReported)
+         mController.updateAnimation(elapsed, true);
+      else
+      {
+         mEndReported = true;
+         Con::executefOnObject(this, 1, "onAnimationEnd");
+      }
+      return;
+   }
+   if (!mController.isAnimationPlaying())
+      return;
+   if (mController.updateAnimation(elapsed, false) && mFrameChangeCallback && isMethod("onFrameChange"))
+   {
+      char frame[16];
+      Platform::sprintf(frame, sizeof(frame), "%d", mController.getCurrentFrame());
+      Con::executefOnObject(this, 2, "onFrameChange", frame);
+   }
+}
+
+bool qelAnimatedSprite::buildQuad(qelSpriteQuad& out) const
+{
+   if (!mController.isAnimationValid())
+      return false;
+   qelSpriteBlend blend;
+   blend.enabled = mBlendingEnabled;
+   blend.srcFactor = mSrcBlendFactor;
+   blend.dstFactor = mDstBlendFactor;
+   blend.color = mBlendColor;
+   qelMakeSpriteQuad(mWorldQuad, mController.getFrameTexture(), mController.getFrameArea(), blend, out);
+   return true;
+}
+
+void qelAnimatedSprite::copySpriteTo(qelAnimatedSprite& destination) const
+{
+   destination.playAnimation(mController.getAnimationName(), false, -1, false, false, false);
+}
+
+bool qelAnimatedSprite::saveSpriteBlock(Stream& stream, S32 saveKey)
+{
+   if (saveKey == mSaveKey)
+      return true;
+   mSaveKey = saveKey;
+   if (!qelWriteBlockHeader(stream, BlockId, StreamVersion))
+   {
+      Con::warnf("qelAnimatedSprite::saveStream() - Couldn't Save Stream Header/Version!");
+      return false;
+   }
+   if (!stream.writeU8(mEndReported ? 1 : 0))
+      return false;
+   return mController.saveStream(stream, saveKey);
+}
+
+bool qelAnimatedSprite::loadSpriteBlock(Stream& stream)
+{
+   S32 id = 0, version = 0;
+   if (!qelReadBlockHeader(stream, id, version))
+      return false;
+   if (id != BlockId)
+   {
+      Con::warnf("qelAnimatedSprite::loadStream() - Invalid Stream Header ID!");
+      return false;
+   }
+   if (version != StreamVersion)
+   {
+      Con::warnf("qelAnimatedSprite::loadStream() - Could not find handler for Version %d!", version);
+      return false;
+   }
+   U8 endReported = 0;
+   if (!stream.readU8(&endReported))
+      return false;
+   mEndReported = endReported != 0;
+   return mController.loadStream(stream);
+}

@@ -1,0 +1,58 @@
+// qelAnimatedSprite.h -- a scene object that plays animations and draws the current frame over its area.
+#pragma once
+
+#include "scene2d/animation/qelAnimationController.h"
+#include "scene2d/qelSceneObject.h"
+#include "scene2d/sprites/qelSpriteQuad.h"
+
+class Stream;
+
+/// The controller advances in the integration pass of every fixed tick.
+/// "onAnimationEnd" is sent once per finished animation (each start clears
+/// the end-reported flag); "onFrameChange" only while asked for.
+///
+/// Its block "2DAS", version 4, follows the scene object's block:
+///
+///   | field           | type               |
+///   |-----------------|--------------------|
+///   | id "2DAS", 4    | S32, S32           |
+///   | end reported    | U8 (0 or 1)        |
+///   | controller      | its "2DAC" block   |
+class qelAnimatedSprite : public qelSceneObject
+{
+   typedef qelSceneObject Parent;
+
+public:
+   DECLARE_CONOBJECT(qelAnimatedSprite);
+   static void initPersistFields();
+
+   qelAnimatedSprite();
+
+   /// Clears end reported, plays through the controller and, on success,
+   /// calls "onAnimationStart" when the object has that method.
+   bool playAnimation(const char* name, bool autoRestore, S32 startFrame, bool mergeTime, bool stillFrame, bool reverse);
+   void setFrameChangeCallback(bool on) { mFrameChangeCallback = on; }
+   qelAnimationController& getController() { return mController; }
+   const qelAnimationController& getController() const { return mController; }
+
+   void stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& stats) override;
+
+   /// The quad this sprite draws now; false (nothing to draw) while the controller is not valid.
+   bool buildQuad(qelSpriteQuad& out) const;
+   /// The destination plays this sprite's animation afresh (only the name travels).
+   void copySpriteTo(qelAnimatedSprite& destination) const;
+
+   /// The kind's own block; a save with the key of the last one writes nothing.
+   bool saveSpriteBlock(Stream& stream, S32 saveKey);
+   /// The controller restarts its animation itself; no "onAnimationStart".
+   bool loadSpriteBlock(Stream& stream);
+
+   static constexpr S32 StreamVersion = 4;
+
+private:
+   qelAnimationController mController;
+   bool mEndReported = true;
+   bool mFrameChangeCallback = false;
+   S32 mSaveKey = 0;
+   StringTableEntry mAnimationNameField = nullptr;   ///< the field's slot; reads show the controller's name
+};

@@ -1,0 +1,160 @@
+// qelStaticSprite.cpp -- static sprites: the held map and frame, their quad and their block.
+#include "scene2d/sprites/qelStaticSprite.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/simManager.h"
+#include "core/stream.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+#include "scene2d/qelBlockHeader.h"
+
+IMPLEMENT_CONOBJECT(qelStaticSprite);
+
+namespace
+{
+   constexpr S32 BlockId = qelBlockId("2DSS");
+
+   qelStaticSprite* self(void* object) { return static_cast<qelStaticSprite*>(object); }
+
+   // The setters apply the value themselves; the console never stores the raw text.
+   bool setImageMapField(void* object, const char* data)
+   {
+      self(object)->setImageMap(data, self(object)->getFrame());
+      return false;
+   }
+   bool setFrameField(void* object, const char* data)
+   {
+      self(object)->setFrame(Platform::atoi(data));
+      return false;
+   }
+}
+
+qelStaticSprite::qelStaticSprite() : mImageMapName(StringTable::insert("")) {}
+
+qelStaticSprite::~qelStaticSprite()
+{
+   mImageMap.release();
+}
+
+void qelStaticSprite::initPersistFields()
+{
+   addFieldWithAccessors("imageMap", TypeString, Offset(mImageMapName, qelStaticSprite), &setImageMapField,
+                         &defaultProtectedGetFn);
+   addFieldWithAccessors("frame", TypeS32, Offset(mFrame, qelStaticSprite), &setFrameField, &defaultProtectedGetFn);
+   Parent::initPersistFields();
+}
+
+bool qelStaticSprite::setImageMap(const char* name, S32 frame)
+{
+   if (!name || !name[0])
+      return false;
+   qelImageMapDatablock* map = nullptr;
+   Sim::findObject(name, map);
+   if (!qelBaseDatablock::isValidDatablock(map))
+   {
+      Con::warnf("qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (%s)", name);
+      return false;
+   }
+   if (U32(frame) >= U32(map->getFrameCount()))
+   {
+      Con::warnf("qelStaticSprite::setImageMap() - Invalid Frame #%d for qelImageMapDatablock Datablock! (%s)", frame,
+                 name);
+      return false;
+   }
+   mImageMapName = StringTable::insert(name);
+   mImageMap.set(map);
+   mFrame = frame;
+   return true;
+}
+
+bool qelStaticSprite::setFrame(S32 frame)
+{
+   qelImageMapDatablock* map = mImageMap.get();
+   if (!qelBaseDatablock::isValidDatablock(map))
+   {
+      Con::warnf("qelStaticSprite::setFrame() - Cannot set Frame without existing qelImageMapDatablock Datablock!");
+      return false;
+   }
+   if (U32(frame) >= U32(map->getFrameCount()))
+   {
+      Con::warnf("qelStaticSprite::setFrame() - Invalid Frame #%d for qelImageMapDatablock Datablock! (%s)", frame,
+                 map->getName() ? map->getName() : "");
+      return false;
+   }
+   mFrame = frame;
+   return true;
+}
+
+const char* qelStaticSprite::getImageMap() const
+{
+   const qelImageMapDatablock* map = mImageMap.get();
+   return qelBaseDatablock::isValidDatablock(map) ? map->getName() : nullptr;
+}
+
+bool qelStaticSprite::buildQuad(qelSpriteQuad& out) const
+{
+   const qelImageMapDatablock* map = mImageMap.get();
+   if (!qelBaseDatablock::isValidDatablock(map))
+      return false;
+   qelSpriteBlend blend;
+   blend.enabled = mBlendingEnabled;
+   blend.srcFactor = mSrcBlendFactor;
+   blend.dstFactor = mDstBlendFactor;
+   blend.color = mBlendColor;
+   qelMakeSpriteQuad(mWorldQuad, map->getFrameTexture(mFrame), map->getFrameArea(mFrame), blend, out);
+   return true;
+}
+
+void qelStaticSprite::copySpriteTo(qelStaticSprite& destination) const
+{
+   destination.setImageMap(getImageMap(), mFrame);
+}
+
+bool qelStaticSprite::saveSpriteBlock(Stream& stream, S32 saveKey)
+{
+   if (saveKey == mSaveKey)
+      return true;
+   mSaveKey = saveKey;
+   if (!qelWriteBlockHeader(stream, BlockId, StreamVersion))
+   {
+      Con::warnf("qelStaticSprite::saveStream() - Couldn't Save Stream Header/Version!");
+      return false;
+   }
+   const char* name = getImageMap();
+   if (!stream.writeU8(name ? 1 : 0))
+      return false;
+   if (!name)
+      return true;
+   stream.writeString(name);
+   return stream.writeS32(mFrame);
+}
+
+bool qelStaticSprite::loadSpriteBlock(Stream& stream)
+{
+   S32 id = 0, version = 0;
+   if (!qelReadBlockHeader(stream, id, version))
+      return false;
+   if (id != BlockId)
+   {
+      Con::warnf("qelStaticSprite::loadStream() - Invalid Stream Header ID!");
+      return false;
+   }
+   if (version != StreamVersion)
+   {
+      Con::warnf("qelStaticSprite::loadStream() - Could not find handler for Version %d!", version);
+      return false;
+   }
+   U8 hasMap = 0;
+   if (!stream.readU8(&hasMap))
+      return false;
+   if (!hasMap)
+      return true;
+   char name[Stream::StringBufferSize];
+   stream.readString(name);
+   S32 frame = 0;
+   if (!stream.readS32(&frame))
+      return false;
+   setImageMap(name, frame);
+   return true;
+}

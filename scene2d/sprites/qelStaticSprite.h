@@ -1,0 +1,62 @@
+// qelStaticSprite.h -- a scene object that draws one frame of an image map over its area.
+#pragma once
+
+#include "scene2d/imageMap/qelImageMapDatablock.h"
+#include "scene2d/qelSceneObject.h"
+#include "scene2d/sprites/qelSpriteQuad.h"
+
+class Stream;
+
+/// Holding a map keeps it locked; the frame is always below the held map's
+/// frame count when it was set (a map recompiled with fewer frames reads its
+/// last frame).  A map deleted meanwhile empties the holder and the sprite
+/// draws nothing.
+///
+/// Its block "2DSS", version 3, follows the scene object's block:
+///
+///   | field            | type              | present when |
+///   |------------------|-------------------|--------------|
+///   | id "2DSS", 3     | S32, S32          | always       |
+///   | has image map    | U8 (0 or 1)       | always       |
+///   | image map name   | U8 length + bytes | has map      |
+///   | frame            | S32               | has map      |
+class qelStaticSprite : public qelSceneObject
+{
+   typedef qelSceneObject Parent;
+
+public:
+   DECLARE_CONOBJECT(qelStaticSprite);
+   static void initPersistFields();
+
+   qelStaticSprite();
+   ~qelStaticSprite() override;
+
+   /// False, keeping the current map and frame, for an empty name (silently),
+   /// a name that is no valid image map, or a frame outside the map.
+   bool setImageMap(const char* name, S32 frame);
+   /// False without a valid map or for a frame outside it.
+   bool setFrame(S32 frame);
+   /// The held map's name while it is valid, else null.
+   const char* getImageMap() const;
+   S32 getFrame() const { return mFrame; }
+   qelImageMapDatablock* getHeldImageMap() const { return mImageMap.get(); }
+
+   /// The quad this sprite draws now; false (nothing to draw) without a valid map.
+   bool buildQuad(qelSpriteQuad& out) const;
+   /// The map and frame onto another sprite.
+   void copySpriteTo(qelStaticSprite& destination) const;
+
+   /// The kind's own block (after the scene object's).  A save with the key of
+   /// the last one writes nothing and succeeds.
+   bool saveSpriteBlock(Stream& stream, S32 saveKey);
+   /// A map that no longer exists is warned about and left out; the load succeeds.
+   bool loadSpriteBlock(Stream& stream);
+
+   static constexpr S32 StreamVersion = 3;
+
+private:
+   qelImageMapDatablock::lockPointer mImageMap;
+   StringTableEntry mImageMapName = nullptr;
+   S32 mFrame = 0;
+   S32 mSaveKey = 0;
+};
