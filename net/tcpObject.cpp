@@ -126,13 +126,16 @@ void TCPObject::send(const U8* bytes, U32 length)
    netSendToSocket(mSocket, bytes, S32(length));
 }
 
+// A socket held before is closed first: nothing would own its events or close it.
 void TCPObject::listen(U16 port)
 {
+   disconnect();
    adoptSocket(netOpenListenPort(port));
 }
 
 void TCPObject::connect(const char* address)
 {
+   disconnect();
    adoptSocket(netOpenConnectTo(address));
 }
 

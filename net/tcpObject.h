@@ -44,9 +44,10 @@ public:
 
    /// One `netSendToSocket` of the bytes; nothing is reported when it fails.
    void send(const U8* bytes, U32 length);
-   /// Adopts `netOpenListenPort(port)`.
+   /// Closes the socket held (as `disconnect`), then adopts `netOpenListenPort(port)`.
    void listen(U16 port);
-   /// Adopts `netOpenConnectTo(address)`; "[ip:]host[:port]".
+   /// Closes the socket held (as `disconnect`), then adopts
+   /// `netOpenConnectTo(address)`; "[ip:]host[:port]".
    void connect(const char* address);
    /// Closes the socket held (if any) without a callback; the partial line stays.
    void disconnect();

@@ -100,6 +100,16 @@ TEST_F(TcpScriptTest, SendsItsRequestAndDecodesAChunkedReplyInSmallWrites)
    EXPECT_EQ(fromHex(peer.readLine()), "GET /a%20b?x=1%26y=2 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
    // The chunked body ends at its last chunk; the connection stays open.
    EXPECT_EQ(events(), "connected|line[first]|line[half]|line[hello]|");
+
+   // The object fetches again; the connection it held is closed first.
+   PythonPeer next;
+   port = startScriptedServer(next, {"request", "send:" + toHex("HTTP/1.1 200 OK\r\n\r\nagain\n")});
+   ASSERT_GT(port, 0);
+   Con::setVariable("$events", "");
+   evalWithPort("$h.get(\"127.0.0.1:$port\", \"/next\");", port);
+   ASSERT_TRUE(pumpUntilEvent("disconnect|")) << events();
+   EXPECT_EQ(events(), "connected|line[again]|disconnect|");
+   EXPECT_EQ(peer.readLine(), "closed");
    eval("$h.delete();");
 }
 

@@ -116,7 +116,7 @@ private:
 /// "request" reads up to the blank line after the headers (and a body of
 /// Content-Length bytes) and prints it in hex, "read:<n>" reads n bytes and
 /// prints them in hex, "reset" closes with a reset, "hold" waits for the
-/// client to close; after the last step the connection closes.
+/// client to close and prints "closed"; after the last step the connection closes.
 inline const char* scriptedServerSource()
 {
    return R"PY(
@@ -166,8 +166,12 @@ for step in sys.argv[1:]:
     elif step == 'reset':
         conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
     elif step == 'hold':
-        while conn.recv(4096):
-            pass
+        try:
+            while conn.recv(4096):
+                pass
+        except ConnectionError:
+            pass  # closed with a reset: bytes were still unread there
+        print('closed', flush=True)
 conn.close()
 )PY";
 }
