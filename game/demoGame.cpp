@@ -33,6 +33,7 @@
 #include "input/actionMap.h"
 #include "net/netInterface.h"
 #include "net/netStringTable.h"
+#include "net/tcpObject.h"
 
 #include <cmath>
 #include <cstring>
@@ -165,6 +166,21 @@ void DemoGame::shutdown()
 void DemoGame::onDatagram(const DatagramEvent* event)
 {
    netInterface().receiveDatagram(event);
+}
+
+void DemoGame::onConnectionAccept(const ConnectionAcceptEvent* event)
+{
+   TCPObject::routeAccept(event);
+}
+
+void DemoGame::onConnectedReceive(const ConnectedReceiveEvent* event)
+{
+   TCPObject::routeReceive(event);
+}
+
+void DemoGame::onConnectionState(const ConnectionStateEvent* event)
+{
+   TCPObject::routeState(event);
 }
 
 void DemoGame::onInput(const InputEvent* event)

@@ -47,6 +47,10 @@ public:
    void onQuit() override;
    void onElapsedTime(const ElapsedTimeEvent* event) override;
    void onConsoleLine(const ConsoleLineEvent* event) override;
+   /// TCP events go to the `TCPObject` that owns the socket.
+   void onConnectionAccept(const ConnectionAcceptEvent* event) override;
+   void onConnectedReceive(const ConnectedReceiveEvent* event) override;
+   void onConnectionState(const ConnectionStateEvent* event) override;
 
    enum
    {
