@@ -170,8 +170,10 @@ void qelSceneObject::setConfigDatablock(const char* name)
    {
       Vector<const DynamicFieldTable::Entry*> entries;
       dynamic->getEntries(entries);
+      // A "config" of the datablock's own would start this over, without end.
       for (const DynamicFieldTable::Entry* entry : entries)
-         setDataField(entry->slotName, nullptr, entry->getValue());
+         if (entry->slotName != configField)
+            setDataField(entry->slotName, nullptr, entry->getValue());
    }
    config->getUsers().addObject(this);
    mConfigDatablock = config;

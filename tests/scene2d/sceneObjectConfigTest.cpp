@@ -62,6 +62,11 @@ TEST_F(ConfigTest, ConfigAppliesItsFieldsThroughTheSettersAndTracksItsUsers)
    // A deleted config is forgotten by its users.
    eval("Ship.setConfigDatablock(ShipConfig); ShipConfig.delete();");
    EXPECT_EQ(ship->getConfigDatablock(), nullptr);
+
+   // A config naming a config of its own is taken once.
+   eval("datablock qelSceneObjectDatablock(Loop) { config = Loop; Layer = 2; }; Ship.setConfigDatablock(Loop);");
+   EXPECT_EQ(ship->getLayer(), 2);
+   EXPECT_EQ(result("return Ship.getConfigDatablock();"), "Loop");
 }
 
 // Values equal to the default datablock's are not applied: an object keeps
