@@ -6,6 +6,7 @@
 #include "console/simManager.h"
 #include "scene2d/qelSceneGraphDatablock.h"
 #include "scene2d/qelSceneObject.h"
+#include "scene2d/qelSceneObjectGroup.h"
 
 IMPLEMENT_CONOBJECT(qelSceneGraph);
 
@@ -112,13 +113,24 @@ void qelSceneGraph::addObject(SimObject* object)
             return;
          }
    }
-   qelSceneObject* sceneObject = dynamic_cast<qelSceneObject*>(object);
-   if (sceneObject && sceneObject->getSceneGraph() != this)
+   qelSceneObjectGroup* group = qelSceneObjectGroup::groupOf(object);
+   if (qelSceneObjectGroup::sceneGraphOf(object) == this)
    {
-      addToScene(sceneObject, true);
+      // Already in this scene: only the membership moves here (the group hands it back).
+      if (group)
+         group->removeObject(object);
+      else
+         Parent::addObject(object);
       return;
    }
-   Parent::addObject(object);
+   if (group)
+      group->removeObject(object);
+   if (qelSceneObjectGroup* added = dynamic_cast<qelSceneObjectGroup*>(object))
+      addGroup(added);
+   else if (qelSceneObject* sceneObject = dynamic_cast<qelSceneObject*>(object))
+      addToScene(sceneObject, true);
+   else
+      Parent::addObject(object);
 }
 
 void qelSceneGraph::removeObject(SimObject* object)
@@ -184,7 +196,10 @@ void qelSceneGraph::addToScene(qelSceneObject* object, bool sendCallback)
       if (!object->isAlive(this))
          return;
    }
-   if (!isMember(object))
+   if (qelSceneObjectGroup* group = object->getSceneObjectGroup())
+      if (group->getSceneGraph() && group->getSceneGraph() != this)
+         group->removeObject(object);   // a group's members share its scene
+   if (!isMember(object) && !isHeldThroughGroup(object))
       Parent::addObject(object);
    if (sendCallback && object->isProperlyAdded())
       Con::executefOnObject(object, 2, "onAddToScene", getIdString());
@@ -214,6 +229,9 @@ void qelSceneGraph::removeFromScene(qelSceneObject* object)
    object->setSceneGraph(nullptr);
    if (isMember(object))
       Parent::removeObject(object);
+   else if (qelSceneObjectGroup* group = object->getSceneObjectGroup())
+      if (group->getSceneGraph() == this)
+         group->removeObject(object);
    Con::executefOnObject(object, 2, "onRemoveFromScene", getIdString());
 }
 

@@ -10,6 +10,7 @@
 class qelSceneObject;
 class Stream;
 struct qelStreamLoadContext;
+class qelSceneObjectGroup;
 
 /// Invariants: every object in the ring has this graph as its scene graph
 /// and is a member of the set; `mSceneObjectCount` is the ring's length; an
@@ -48,6 +49,14 @@ public:
    /// Deletes the queued objects that are ready (all with `force`).
    void flushSafeDeletes(bool force);
    void updateObjectBins(qelSceneObject* object);
+
+   // ---- Object groups (qelSceneGraphGroups.cpp) ----------------------------------------
+   /// The group leaves any other scene and brings every member (nested groups too) into this one.
+   void addGroup(qelSceneObjectGroup* group);
+   /// Every member leaves the scene but stays in the group; the group leaves the set.
+   void removeGroup(qelSceneObjectGroup* group);
+   /// True when the object's group sits in this scene (the group stands in the set for it).
+   bool isHeldThroughGroup(SimObject* object) const;
 
    U32 getSceneObjectCount() const { return mSceneObjectCount; }
    /// The index-th ring member, null out of range.

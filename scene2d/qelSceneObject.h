@@ -11,6 +11,8 @@
 
 class qelSceneGraph;
 struct qelStreamLoadContext;
+class qelSceneObjectDatablock;
+class qelSceneObjectGroup;
 
 /// A scene object is binned by the scene container through its
 /// qelContainerObject part, whose public fields are the one storage of the
@@ -242,6 +244,22 @@ public:
    void setAutoMountRotation(F32 degreesPerSecond);
    F32 getAutoMountRotation() const { return mAutoMountRotation; }
 
+   // ---- Config datablock, followed path and object group ----------------------------------
+   // (config: qelSceneObjectDatablock.cpp; group: qelSceneObjectGroup.cpp)
+   /// Leaves the old datablock's users; null or "" clears the config; a name
+   /// that is no qelSceneObjectDatablock changes nothing more; otherwise the
+   /// datablock's fields are applied through this object's field setters
+   /// (values equal to the default datablock's are skipped), then its dynamic
+   /// fields, and the object joins the datablock's users.
+   void setConfigDatablock(const char* name);
+   qelSceneObjectDatablock* getConfigDatablock() const;
+   /// Set by a path object while this object follows it; cleared when the path goes.
+   void setAttachedToPath(SimObject* path) { mAttachedPath = path; }
+   SimObject* getAttachedToPath() const { return mAttachedPath; }
+   /// The one object group holding this object, null when none (kept by the group).
+   qelSceneObjectGroup* getSceneObjectGroup() const { return mSceneObjectGroup; }
+   void setSceneObjectGroup(qelSceneObjectGroup* group) { mSceneObjectGroup = group; }
+
    // Mount settings, read and written by the script methods while mounted.
    Point2F mMountOffset;
    F32 mMountForce = 0.0f;
@@ -354,4 +372,9 @@ protected:
    bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
    U32 mLastSaveKey = 1;   ///< the save pass that last wrote this object
    S32 mSerialId = 0;
+   // Config datablock, followed path and object group.
+   SimObjectPtr<SimObject> mConfigDatablock;
+   SimObjectPtr<SimObject> mAttachedPath;
+   qelSceneObjectGroup* mSceneObjectGroup = nullptr;
+   Vector<Point2F> mLinkPointsText;   ///< always empty: the "LinkPoints" field reads mLinkPoints
 };

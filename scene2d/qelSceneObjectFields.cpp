@@ -1,9 +1,11 @@
 // qelSceneObjectFields.cpp -- the persistent script fields of scene objects; each applies its value through the object's own setter.
 #include "scene2d/qelSceneObject.h"
 
+#include "console/console.h"
 #include "console/consoleTypes.h"
 #include "bindings/math/mathTypes.h"
 #include "platform/platformString.h"
+#include "scene2d/point2FListType.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelText.h"
@@ -37,6 +39,21 @@ namespace
       qelSceneGraph* graph = nullptr;
       if (Sim::findObject(data, graph))
          graph->addToScene(o, true);
+   })
+   QEL_FIELD_SETTER(setConfigField, o->setConfigDatablock(data))
+   QEL_FIELD_SETTER(setCollisionPolyListField, {
+      Vector<Point2F> points;
+      const S32 words = S32(qelGetWordCount(data));
+      for (S32 i = 0; i + 1 < words; i += 2)
+         points.pushBack(qelParsePoint2F(data, i));
+      if (!points.empty())   // a body without a polygon could not collide
+         o->setCollisionPolyCustom(points.size(), points.address());
+   })
+   QEL_FIELD_SETTER(setLinkPointsField, {
+      o->removeAllLinkPoints();
+      const S32 words = S32(qelGetWordCount(data));
+      for (S32 i = 0; i + 1 < words; i += 2)
+         o->addLinkPoint(qelParsePoint2F(data, i));
    })
    QEL_FIELD_SETTER(setLifetimeField, o->setLifetime(number(data)))
    QEL_FIELD_SETTER(setPositionField, o->setPosition(point(data)); o->updateSpatialBins(true))
@@ -100,6 +117,25 @@ namespace
 #undef QEL_FIELD_SETTER
 
    const char* plainGetter(void* object, const char* data) { return data; }
+
+   // "%.3f %.3f " per link point's local offset, the final blank cut.
+   const char* linkPointsGetter(void* object, const char*)
+   {
+      const Vector<qelSceneObject::LinkPoint>& points = self(object)->getLinkPoints();
+      const U32 size = points.size() * 64 + 1;
+      char* buffer = Con::allocReturnBuffer(size);
+      U32 length = 0;
+      buffer[0] = 0;
+      for (const qelSceneObject::LinkPoint& point : points)
+      {
+         Platform::sprintf(buffer + length, size - length, "%.3f %.3f ", F64(point.localOffset.x),
+                           F64(point.localOffset.y));
+         length += U32(Platform::strlen(buffer + length));
+      }
+      if (length)
+         buffer[length - 1] = 0;
+      return buffer;
+   }
 }
 
 void qelSceneObject::initPersistFields()
@@ -111,6 +147,7 @@ void qelSceneObject::initPersistFields()
       addFieldWithAccessors(name, type, offset, setter, &plainGetter, 1, table);
    };
    field("scenegraph", TypeSimObjectPtr, Offset(mSceneGraph, T), &setSceneGraphField);
+   field("config", TypeSimObjectName, Offset(mConfigDatablock, T), &setConfigField);
    addField("UseMouseEvents", TypeBool, Offset(mUseMouseEvents, T));
    addField("Paused", TypeBool, Offset(mPaused, T));
    addField("Visible", TypeBool, Offset(visible, T));
@@ -146,6 +183,7 @@ void qelSceneObject::initPersistFields()
          &responseTable);
    field("CollisionCircleSuperscribed", TypeBool, Offset(mBody.mCircleSuperscribed, T),
          &setCollisionCircleSuperscribedField);
+   field("CollisionPolyList", TypePoint2FVector, Offset(mBody.mBasisPolygon, T), &setCollisionPolyListField);
    addField("BlendingEnabled", TypeBool, Offset(mBlendingEnabled, T));
    addField("BlendColor", TypeColorF, Offset(mBlendColor, T));
    field("ConstantForce", TypePoint2F, Offset(mBody.mConstantForce, T), &setConstantForceField);
@@ -166,6 +204,8 @@ void qelSceneObject::initPersistFields()
    field("MaxLinearVelocity", TypeF32, Offset(mBody.mMaxLinearSpeed, T), &setMaxLinearVelocityField);
    field("MinAngularVelocity", TypeF32, Offset(mBody.mMinAngularSpeed, T), &setMinAngularVelocityField);
    field("MaxAngularVelocity", TypeF32, Offset(mBody.mMaxAngularSpeed, T), &setMaxAngularVelocityField);
+   addFieldWithAccessors("LinkPoints", TypePoint2FVector, Offset(mLinkPointsText, T), &setLinkPointsField,
+                         &linkPointsGetter);
    field("MountOffset", TypePoint2F, Offset(mMountOffset, T), &setMountOffsetField);
    addField("MountForce", TypeF32, Offset(mMountForce, T));
    addField("MountTrackRotation", TypeBool, Offset(mMountTrackRotation, T));

@@ -320,6 +320,8 @@ ConsoleMethod(qelSceneObject, setGraviticConstantForce, void, 3, 3, "(gravitic)"
    object->getBody().setConstantForce(object->getBody().getConstantForce(), Platform::atob(argv[2]));
 }
 ConsoleMethod(qelSceneObject, getConstantForce, const char*, 2, 2, "()") { return qelPointResult(object->getBody().getConstantForce()); }
+ConsoleMethod(qelSceneObject, getConstantForceX, F32, 2, 2, "()") { return object->getBody().getConstantForce().x; }
+ConsoleMethod(qelSceneObject, getConstantForceY, F32, 2, 2, "()") { return object->getBody().getConstantForce().y; }
 ConsoleMethod(qelSceneObject, getGraviticConstantForce, bool, 2, 2, "()") { return object->getBody().getGravitic(); }
 ConsoleMethod(qelSceneObject, stopConstantForce, void, 2, 2, "()") { object->getBody().setConstantForce(Point2F(), false); }
 ConsoleMethod(qelSceneObject, setAtRest, void, 2, 2, "()") { object->getBody().setAtRest(); }
@@ -402,29 +404,3 @@ ConsoleMethod(qelSceneObject, setForwardSpeed, void, 3, 3, "(speed)")
    if (object->getBody().getForwardMovementOnly())
       object->getBody().setLinearVelocity(Point2F(0.0f, speed));
 }
-
-ConsoleMethod(qelSceneObject, moveTo, void, 4, 9, "(point, speed [, autoStop, callback, snap, margin])")
-{
-   Point2F target;
-   S32 used = 0;
-   if (!qelReadPointArg(argc, argv, 2, target, used) || 2 + used >= argc)
-   {
-      Con::warnf("qelSceneObject::moveTo() - Invalid number of parameters!");
-      return;
-   }
-   S32 i = 2 + used;
-   const F32 speed = Platform::atof(argv[i++]);
-   const bool autoStop = i < argc ? Platform::atob(argv[i++]) : true;
-   const bool callback = i < argc ? Platform::atob(argv[i++]) : false;
-   const bool snap = i < argc ? Platform::atob(argv[i++]) : true;
-   const F32 margin = i < argc ? Platform::atof(argv[i++]) : 0.1f;
-   qelPhysics& body = object->getBody();
-   body.setPositionTarget(target, autoStop, callback, snap, margin);
-   body.stopLinearMotion();
-   Point2F d = target - object->getPosition();
-   d.normaliseTo(speed);
-   body.setLinearVelocity(d);
-}
-
-ConsoleMethod(qelSceneObject, setPositionTargetOff, void, 2, 2, "()") { object->getBody().setPositionTargetOff(); }
-ConsoleMethod(qelSceneObject, setRotationTargetOff, void, 2, 2, "()") { object->getBody().setRotationTargetOff(); }

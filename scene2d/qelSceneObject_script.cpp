@@ -1,6 +1,9 @@
 // qelSceneObject_script.cpp -- scene object script methods: scene membership, state, transform, layering and events.
+#include "components/behaviorTemplate.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
+#include "core/stringTable.h"
+#include "platform/mutex.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelScriptArgs.h"
@@ -47,6 +50,18 @@ ConsoleMethod(qelSceneObject, getIsChild, bool, 2, 2, "()") { return object->get
 ConsoleMethod(qelSceneObject, safeDelete, void, 2, 2, "() - deletes at the next tick") { object->safeDelete(); }
 ConsoleMethod(qelSceneObject, setLifetime, void, 3, 3, "(seconds)") { object->setLifetime(Platform::atof(argv[2])); }
 ConsoleMethod(qelSceneObject, getLifetime, F32, 2, 2, "()") { return object->getLifetime(); }
+
+ConsoleMethod(qelSceneObject, getAttachedToPath, S32, 2, 2, "() - the id of the path followed, 0 when none")
+{
+   return object->getAttachedToPath() ? S32(object->getAttachedToPath()->getId()) : 0;
+}
+
+ConsoleMethod(qelSceneObject, behavior, S32, 3, 3, "(templateName) - the first behavior of that template, 0 when none")
+{
+   MutexLock lock(object->getBehaviorSet()->getMutex());
+   BehaviorInstance* found = object->getBehavior(StringTable::insert(argv[2]));
+   return found ? S32(found->getId()) : 0;
+}
 
 // ---- Transform and size ---------------------------------------------------------------------
 
@@ -262,7 +277,17 @@ ConsoleMethod(qelSceneObject, setSortPoint, void, 3, 4, "(point)")
    object->setSortPoint(p);
 }
 
+ConsoleMethod(qelSceneObject, setSortPointX, void, 3, 3, "(x)")
+{
+   object->setSortPoint(Point2F(Platform::atof(argv[2]), object->getSortPoint().y));
+}
+ConsoleMethod(qelSceneObject, setSortPointY, void, 3, 3, "(y)")
+{
+   object->setSortPoint(Point2F(object->getSortPoint().x, Platform::atof(argv[2])));
+}
 ConsoleMethod(qelSceneObject, getSortPoint, const char*, 2, 2, "()") { return qelPointResult(object->getSortPoint()); }
+ConsoleMethod(qelSceneObject, getSortPointX, F32, 2, 2, "()") { return object->getSortPoint().x; }
+ConsoleMethod(qelSceneObject, getSortPointY, F32, 2, 2, "()") { return object->getSortPoint().y; }
 ConsoleMethod(qelSceneObject, setLayer, void, 3, 3, "(0-31)") { object->setLayer(Platform::atoi(argv[2])); }
 ConsoleMethod(qelSceneObject, getLayer, S32, 2, 2, "()") { return object->getLayer(); }
 ConsoleMethod(qelSceneObject, setGraphGroup, void, 3, 3, "(0-31)") { object->setGraphGroup(Platform::atoi(argv[2])); }

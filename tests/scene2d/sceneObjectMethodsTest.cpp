@@ -1,0 +1,143 @@
+// sceneObjectMethodsTest.cpp -- scene object script methods: custom polygons, targets and turning, sort points and look-ups.
+#include "console/simTestFixture.h"
+#include "scene2d/qelSceneObject.h"
+
+namespace
+{
+   class MethodsTest : public SimTest
+   {
+   protected:
+      void SetUp() override
+      {
+         SimTest::SetUp();
+         eval("new qelSceneObject(Box);");
+         box = dynamic_cast<qelSceneObject*>(Sim::findObject("Box"));
+         ASSERT_NE(box, nullptr);
+      }
+      static std::string result(const char* script) { return Con::evaluate(script, false, nullptr); }
+
+      qelSceneObject* box = nullptr;
+   };
+}
+
+TEST_F(MethodsTest, CustomPolygonTakesThreeArgumentShapes)
+{
+   struct Case
+   {
+      const char* call;
+      U32 points;            ///< the polygon's point count afterwards (4: unchanged quad)
+      const char* message;   ///< expected message, or null
+   };
+   const Case cases[] = {
+      { "Box.setCollisionPolyCustom(3, \"-1 -1\", \"1 -1\", \"0 1\");", 3, nullptr },
+      { "Box.setCollisionPolyCustom(3, -1, -1, 1, -1, 0, 1);", 3, nullptr },
+      { "Box.setCollisionPolyCustom(3, \"-1 -1 1 -1 0 1\");", 3, nullptr },
+      { "Box.setCollisionPolyCustom(3, -1, -1, 1, -1, 0);", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '5'; expected '6'!" },
+      { "Box.setCollisionPolyCustom(3, \"-1 -1\", \"1 -1\");", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '2'; expected '3'!" },
+      { "Box.setCollisionPolyCustom(3, \"-1 -1\", \"1 -1 4\", \"0 1\");", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '1'" },
+      { "Box.setCollisionPolyCustom(3, \"-1 -1 1 -1\");", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '4'; expected '6'!" },
+      { "Box.setCollisionPolyCustom(3, \"\");", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '0' (>0)." },
+      { "Box.setCollisionPolyCustom(0, 1, 1);", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '0' (>0)." },
+      { "Box.setCollisionPolyCustom(65, 1, 1);", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Cannot generate a 65 edged collision polygon.  Maximum is 64!" },
+      { "Box.setCollisionPolyCustom(3, \"-1 -1\", \"1.0001 -1\", \"0 1\");", 4,
+        "qelSceneObject::setCollisionPolyCustom() - Invalid Polygon Coordinate range; Must be -1 to +1! "
+        "'(1.000100,-1.000000)'" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.call);
+      capture.clear();
+      eval("Box.setCollisionPolyPrimitive(4);");
+      eval(c.call);
+      EXPECT_EQ(box->getBody().getBasisPolygon().size(), c.points);
+      if (c.message)
+      {
+         EXPECT_TRUE(capture.saw(c.message));
+      }
+   }
+   eval("Box.setCollisionPolyCustom(3, \"-1 -1\", \"1 -1\", \"0 1\");");
+   EXPECT_EQ(result("return Box.getCollisionPoly();"), "-1.00000 -1.00000 1.00000 -1.00000 0.00000 1.00000 ");
+}
+
+// rotateTo turns the short way round, at the speed's magnitude.
+TEST_F(MethodsTest, RotateToTurnsTheShortWay)
+{
+   struct Case
+   {
+      F32 from;
+      const char* call;
+      F32 velocity;
+   };
+   const Case cases[] = {
+      { 350.0f, "Box.rotateTo(10, 30);", 30.0f },
+      { 10.0f, "Box.rotateTo(350, 30);", -30.0f },
+      { 90.0f, "Box.rotateTo(-90, 30);", -30.0f },   // half a turn either way: the decreasing one
+      { 0.0f, "Box.rotateTo(45, -20);", 20.0f },
+      { 45.0f, "Box.rotateTo(405, 20);", 0.0f },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.call);
+      box->setRotation(c.from);
+      box->getBody().setAngularVelocity(5.0f);
+      box->getBody().setAutoRotation(7.0f);
+      eval(c.call);
+      EXPECT_FLOAT_EQ(box->getBody().getAngularVelocity(), c.velocity);
+      EXPECT_FLOAT_EQ(box->getBody().getAutoRotation(), 0.0f);
+      EXPECT_TRUE(box->getBody().getRotationTarget().active);
+   }
+   EXPECT_TRUE(capture.saw("qelSceneObject::rotateTo() - 'angularSpeed' must be greater than zero!"));
+}
+
+TEST_F(MethodsTest, TargetsTakeTheirOptions)
+{
+   eval("Box.setPositionTarget(\"10 20\", false, true, false, 0.5);");
+   const qelPhysics::PositionTarget& position = box->getBody().getPositionTarget();
+   EXPECT_TRUE(position.active);
+   EXPECT_EQ(position.target, Point2F(10.0f, 20.0f));
+   EXPECT_FALSE(position.autoStop);
+   EXPECT_TRUE(position.callback);
+   EXPECT_FALSE(position.snap);
+   EXPECT_FLOAT_EQ(position.margin, 0.5f);
+   eval("Box.setPositionTarget(3, 4);");
+   EXPECT_EQ(position.target, Point2F(3.0f, 4.0f));
+   EXPECT_TRUE(position.autoStop);
+   EXPECT_FALSE(position.callback);
+   EXPECT_FLOAT_EQ(position.margin, 0.1f);
+   eval("Box.setPositionTarget(3);");
+   EXPECT_TRUE(capture.saw("qelSceneObject::setPositionTarget() - Invalid number of parameters!"));
+
+   eval("Box.setRotationTarget(45, true, true);");
+   EXPECT_TRUE(box->getBody().getRotationTarget().active);
+   EXPECT_TRUE(box->getBody().getRotationTarget().callback);
+   eval("Box.setRotationTargetOff(); Box.setPositionTargetOff();");
+   EXPECT_FALSE(box->getBody().getRotationTarget().active);
+   EXPECT_FALSE(position.active);
+}
+
+TEST_F(MethodsTest, SmallAccessors)
+{
+   eval("Box.setSortPoint(0.5, -0.5); Box.setSortPointX(0.25); Box.setConstantForce(\"3 4\");");
+   EXPECT_EQ(result("return Box.getSortPointX() SPC Box.getSortPointY();"), "0.25 -0.5");
+   eval("Box.setSortPointY(1);");
+   EXPECT_EQ(box->getSortPoint(), Point2F(0.25f, 1.0f));
+   EXPECT_EQ(result("return Box.getConstantForceX() SPC Box.getConstantForceY();"), "3 4");
+   EXPECT_EQ(result("return Box.getAttachedToPath();"), "0");
+   eval("new SimObject(Route);");
+   box->setAttachedToPath(Sim::findObject("Route"));
+   EXPECT_EQ(result("return Box.getAttachedToPath() == Route.getId();"), "1");
+   eval("Route.delete();");
+   EXPECT_EQ(result("return Box.getAttachedToPath();"), "0");
+
+   eval("new BehaviorTemplate(Mover); new BehaviorTemplate(Spinner); $m = Mover.createInstance();"
+        "$s = Spinner.createInstance(); Box.addBehavior($m); Box.addBehavior($s);");
+   EXPECT_EQ(result("return Box.behavior(Spinner) == $s && Box.behavior(Mover) == $m;"), "1");
+   EXPECT_EQ(result("return Box.behavior(Nothing);"), "0");
+}
