@@ -67,6 +67,7 @@ void qelSceneGraph::onRemove()
    Parent::onRemove();
    clearScene(true);
    flushSafeDeletes(true);
+   detachAllWindows();
 }
 
 void qelSceneGraph::initialise(F32 binSize, U32 binCount, bool useLayerSorting, bool lastInFrontSorting)
@@ -196,6 +197,7 @@ void qelSceneGraph::removeFromScene(qelSceneObject* object)
       return;
    }
    object->releaseMountChildren();
+   releaseObjectViews(object);
    object->removeAllLinkPoints();
    if (object->isInRing())
    {
