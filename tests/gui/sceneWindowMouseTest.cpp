@@ -34,6 +34,7 @@ namespace
          ASSERT_NE(window, nullptr);
          canvas->setContent(window);
          window->resize(Point2I(0, 0), Point2I(640, 480));   // 0.15625 world units per pixel
+         log();   // script functions outlive a test: what the set-up called is not the test's
       }
       /// The mouse to a world point.
       void moveTo(F32 x, F32 y)
@@ -70,6 +71,20 @@ TEST_F(SceneMouseTest, WindowCallbacksCarryModifiersWorldPointAndClicks)
    mouseMove(corner.x, corner.y);
    click();
    EXPECT_EQ(log(), "down 0|5.000000 7.000000|1;");
+}
+
+TEST_F(SceneMouseTest, CursorPositionInWorldUnits)
+{
+   eval("Window.setMousePosition(\"10 5\");");
+   EXPECT_EQ(std::string(Con::evaluate("return Window.getMousePosition();", false, "test.cs")), "10.000000 5.000000");
+   eval("function Window::onExtentChange(%this, %bounds) { $log = %bounds; }"
+        "Window.resize(1, 2, 320, 240);");
+   EXPECT_EQ(log(), "1 2 320 240");
+   // The same cursor (384, 272) over a smaller window at (1, 2): the world point follows the new view.
+   EXPECT_EQ(std::string(Con::evaluate("return Window.getMousePosition();", false, "test.cs")), "69.687500 46.875000");
+   capture.clear();
+   eval("Window.resetSceneGraph(); Window.setMousePosition(0, 0);");
+   EXPECT_TRUE(capture.saw("qelSceneWindow::setMousePosition() - No scene attached to window!"));
 }
 
 TEST_F(SceneMouseTest, ObjectsHearLeaveBeforeEnterBeforeTheEvent)

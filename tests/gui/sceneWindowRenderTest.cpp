@@ -167,3 +167,30 @@ TEST_F(SceneWindowRenderTest, BannerZoomAndEmptyWindows)
    render();
    EXPECT_TRUE(guiRender::sameRgb(glScene::readBack().at(1, 1), ColorI(0, 0, 0)));
 }
+
+TEST_F(SceneWindowRenderTest, LayerSortModesDecideWhichOverlapIsInFront)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   paint("Low", 10, 20, 40, 50, 4, "Low.setBlendColor(1, 0, 0);");    // added first, further down the screen
+   paint("High", 20, 10, 50, 40, 4, "High.setBlendColor(0, 1, 0);");  // added later, further up
+   scene->stepFixedTick();
+   struct Case
+   {
+      S32 mode;
+      ColorI front;
+   } cases[] = {
+      {qelSceneGraph::SortNormal, glScene::Green},          // later key in front
+      {qelSceneGraph::SortYAxis, glScene::Red},             // larger y in front
+      {qelSceneGraph::SortNegativeYAxis, glScene::Green},
+      {qelSceneGraph::SortXAxis, glScene::Green},           // larger x in front
+      {qelSceneGraph::SortNegativeXAxis, glScene::Red},
+   };
+   for (const Case& c : cases)
+   {
+      scene->setLayerSortMode(4, c.mode);
+      glClear(GL_COLOR_BUFFER_BIT);
+      render();
+      EXPECT_TRUE(guiRender::sameRgb(glScene::readBack().at(30, 30), c.front)) << c.mode;
+   }
+}
