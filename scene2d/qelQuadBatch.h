@@ -35,10 +35,9 @@ public:
    qelQuadBatch(const qelQuadBatch&) = delete;
    qelQuadBatch& operator=(const qelQuadBatch&) = delete;
 
-   /// Corners in order around the quad: first (left, top of the texture
-   /// area), second (right, top), third (right, bottom), fourth (left,
-   /// bottom).  `area` is (left u, top v, right u, bottom v).  A quad
-   /// without a texture is ignored.
+   /// Corners in order around the quad: first (shows uvMin), second (right
+   /// u, top v), third (shows uvMax), fourth (left u, bottom v).  The
+   /// texture is held until the flush.  A quad without a texture is ignored.
    void addQuad(const Point2F corners[4], const TextureHandle& texture, const Point2F& uvMin, const Point2F& uvMax,
                 const qelQuadBlend& blend = qelQuadBlend());
    /// Draws the collected quads; with `reset` they are dropped afterwards.

@@ -212,10 +212,13 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
 {
    if (!mSceneGraph)
       return;
-   SimObjectPin pin(mSceneGraph);
+   // The scene's "onUpdateScene" runs script: it may take the scene away or delete either of us.
+   SimObjectPin pinSelf(this);
+   SimObjectPin pinScene(mSceneGraph);
+   qelSceneGraph* graph = mSceneGraph;
    mLastRenderOffset = offset;
    mLastUpdateRect = updateRect;
-   mSceneGraph->setRenderingWindow(this);
+   graph->setRenderingWindow(this);
    calculateCameraView(mCurrentCamera);
    const qelCameraView& c = mCurrentCamera;
 
@@ -246,12 +249,12 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    glAlphaFunc(GL_GREATER, 0.0f);
    glDisable(GL_DEPTH_TEST);
 
-   qelSceneObject* hidden = getDontRenderObject();
+   SimObjectPtr<qelSceneObject> hidden = getDontRenderObject();
    if (hidden && hidden->getVisible())
       hidden->setVisible(false);
    else
       hidden = nullptr;
-   mSceneGraph->drawView(c.viewArea, mRenderLayerMask, mRenderGroupMask, mSceneGraph->getRenderStats());
+   graph->drawView(c.viewArea, mRenderLayerMask, mRenderGroupMask, graph->getRenderStats());
    if (hidden)
       hidden->setVisible(true);
    glDisable(GL_ALPHA_TEST);
@@ -260,13 +263,14 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    glMatrixMode(GL_MODELVIEW);
    glPopMatrix();
 
-   if (!mSceneGraph)
-      return;   // the scene's callback took it away
-   if (mSceneGraph->getDebugMask() & 1)
+   if (mSceneGraph == graph && (graph->getDebugMask() & 1))
       renderDebugBanner(updateRect);
-   mSceneGraph->setRenderingWindow(nullptr);
-   renderChildren(offset, updateRect);
-   setUpdate();
+   graph->setRenderingWindow(nullptr);
+   if (mSceneGraph == graph)
+   {
+      renderChildren(offset, updateRect);
+      setUpdate();
+   }
    dglSetViewport(savedViewport);
 }
 

@@ -194,3 +194,16 @@ TEST_F(SceneWindowRenderTest, LayerSortModesDecideWhichOverlapIsInFront)
       EXPECT_TRUE(guiRender::sameRgb(glScene::readBack().at(30, 30), c.front)) << c.mode;
    }
 }
+
+TEST_F(SceneWindowRenderTest, ScriptThatTakesTheSceneAwayDuringTheDrawIsSurvived)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   eval("function SceneThief::onUpdateScene(%this) { $updates++; Window.resetSceneGraph(); Window.delete(); }"
+        "new qelSceneGraph(Stolen) { class = \"SceneThief\"; };"
+        "Window.setSceneGraph(Stolen); $updates = 0;");
+   render();
+   EXPECT_EQ(Con::getIntVariable("$updates"), 1);
+   EXPECT_EQ(Sim::findObject("Window"), nullptr);
+   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
