@@ -207,3 +207,21 @@ TEST_F(SceneWindowRenderTest, ScriptThatTakesTheSceneAwayDuringTheDrawIsSurvived
    EXPECT_EQ(Sim::findObject("Window"), nullptr);
    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+TEST_F(SceneWindowRenderTest, MountAndCollisionOverlays)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // The scene's mask adds collision bounds to every object that collides; each object adds its own modes.
+   paint("Hull", 12, 22, 36, 46, 2,
+         "Hull.setBlendColor(0, 0, 0, 0); Hull.setCollisionActive(1, 0); Hull.setDebugOn(3);");
+   paint("Turret", 40, 28, 48, 36, 1,
+         "Turret.setBlendColor(0, 0, 0, 0); Turret.mount(Hull, \"1 -1\"); Turret.setDebugOn(3);");
+   paint("Round", 60, 10, 84, 34, 1,
+         "Round.setBlendColor(0, 0, 0, 0); Round.setCollisionActive(1, 1); Round.CollisionDetectionMode = CIRCLE;");
+   eval("Scene.DebugRendering = 32;");
+   scene->stepFixedTick();
+   render();
+   glScene::expectFlatState();
+   glScene::expectGoldenPicture(goldenPath("sceneWindowMountAndCollision"), SceneW, SceneH);
+}
