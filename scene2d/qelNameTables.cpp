@@ -1,7 +1,6 @@
 // qelNameTables.cpp -- the blend-factor and world-limit name tables.
 #include "scene2d/qelNameTables.h"
 
-#include "core/stringTable.h"
 #include "platform/platformString.h"
 
 namespace
@@ -44,8 +43,8 @@ const char* qelNameTable::nameOf(S32 value) const
 {
    for (U32 i = 0; i < count; i++)
       if (entries[i].value == value)
-         return StringTable::insert(entries[i].name);
-   return StringTable::insert("");
+         return entries[i].name;   // not interned: the table folds case and may hand back a script's spelling
+   return "";
 }
 
 S32 qelSrcBlendFactorFromName(const char* name) { return gQelSrcBlendFactors.valueOf(name, -1); }

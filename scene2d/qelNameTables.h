@@ -18,7 +18,7 @@ struct qelNameTable
 
    /// The value of `name`, or `missing` when the table has no such name (or the name is null).
    S32 valueOf(const char* name, S32 missing) const;
-   /// The interned name of `value`; the empty text when the table has no such value.
+   /// The table's own spelling of `value`'s name (static text); the empty text when the table has no such value.
    const char* nameOf(S32 value) const;
 };
 

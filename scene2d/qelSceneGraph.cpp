@@ -75,6 +75,7 @@ void qelSceneGraph::onRemove()
    Parent::onRemove();
    clearScene(true);
    flushSafeDeletes(true);
+   detachAllWindows();
 }
 
 void qelSceneGraph::initialise(F32 binSize, U32 binCount, bool useLayerSorting, bool lastInFrontSorting)
@@ -218,6 +219,7 @@ void qelSceneGraph::removeFromScene(qelSceneObject* object)
       return;
    }
    object->releaseMountChildren();
+   releaseObjectViews(object);
    object->removeAllLinkPoints();
    if (object->isInRing())
    {

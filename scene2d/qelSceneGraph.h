@@ -11,6 +11,7 @@ class qelSceneObject;
 class Stream;
 struct qelStreamLoadContext;
 class qelSceneObjectGroup;
+class qelSceneViewer;
 
 /// Invariants: every object in the ring has this graph as its scene graph
 /// and is a member of the set; `mSceneObjectCount` is the ring's length; an
@@ -110,6 +111,67 @@ public:
    bool isLoadingScene() const { return mLoadingScene; }
    U32 getDebugMask() const { return mDebugMask; }
    void setDebugMask(U32 mask) { mDebugMask = mask; }
+   // ---- Drawing, picks, draw order and windows (qelSceneGraphRender.cpp) ------------------------
+   enum DrawOrderCommand : S32
+   {
+      OrderFront = 0,
+      OrderBack = 1,
+      OrderForward = 2,
+      OrderBackward = 3,
+      OrderInvalid = 4,
+   };
+   enum LayerSortMode : S32
+   {
+      SortNormal = 0,
+      SortYAxis = 1,
+      SortXAxis = 2,
+      SortNegativeYAxis = 3,
+      SortNegativeXAxis = 4,
+   };
+   /// "FRONT", "BACK", "FORWARD", "BACKWARD" ignoring case; anything else OrderInvalid.
+   static S32 drawOrderCommandFromName(const char* name);
+   /// Layers 31 down to 0 of the objects in view, the quad batches flushed
+   /// after each layer; leaves blending off and the colour white.
+   void drawView(const RectF& viewArea, U32 layerMask, U32 groupMask, qelSceneStats& stats);
+   /// Picks fill the pick results, front-most layer first, and return their number.
+   U32 pickPointObjects(const Point2F& point, U32 groupMask, U32 layerMask, bool includeInvisible,
+                        const qelSceneObject* excluded, bool useArea);
+   /// Earliest hit along the line first.
+   U32 pickLineObjects(const Point2F& start, const Point2F& end, U32 groupMask, U32 layerMask, bool includeInvisible,
+                       const qelSceneObject* excluded);
+   U32 pickRectObjects(const Point2F& cornerA, const Point2F& cornerB, U32 groupMask, U32 layerMask,
+                       bool includeInvisible, const qelSceneObject* excluded, bool useArea);
+   /// Refused with a message (and 0) for a radius <= 0.
+   U32 pickRadius(const Point2F& centre, F32 radius, U32 groupMask, U32 layerMask, bool includeInvisible,
+                  const qelSceneObject* excluded);
+   void resetPickList();
+   const Vector<qelSceneObject*>& getPickResults() const { return mPickResults; }
+   /// Within the object's layer; false when nothing changed or the object is elsewhere.
+   bool setLayerDrawOrder(qelSceneObject* object, S32 command);
+   /// Across layers (layer 0 is drawn last, in front).
+   bool setSceneDrawOrder(qelSceneObject* object, S32 command);
+   void setLayerSortMode(U32 layer, S32 mode) { mLayerSortMode[layer & 31] = mode; }
+   S32 getLayerSortMode(U32 layer) const { return mLayerSortMode[layer & 31]; }
+   bool getUseLayerSorting() const { return mUseLayerSorting; }
+   F32 getMinFps() const { return mMinFps; }
+   F32 getMaxFps() const { return mMaxFps; }
+   U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
+   U32 getMaxBinCollisions() const { return mMaxBinCollisions; }
+   qelSceneStats& getRenderStats() { return mStats; }
+
+   void attachWindow(qelSceneViewer* window);
+   void detachWindow(qelSceneViewer* window);
+   bool isWindowAttached(const qelSceneViewer* window) const;
+   /// Every attached window resets its scene graph.
+   void detachAllWindows();
+   const Vector<qelSceneViewer*>& getAttachedWindows() const { return mAttachedWindows; }
+   qelSceneViewer* getRenderingWindow() const { return mRenderingWindow; }
+   void setRenderingWindow(qelSceneViewer* window) { mRenderingWindow = window; }
+   /// The object leaves the scene: a camera mounted to it dismounts and its mouse lock ends.
+   void releaseObjectViews(qelSceneObject* object);
+   /// Objects that receive every mouse event of every window of the scene.
+   void setMouseLocked(qelSceneObject* object, bool locked);
+   const Vector<qelSceneObject*>& getMouseLockedObjects() const { return mMouseLockedObjects; }
 
    /// The scene that new objects join in their onAdd (set by qelBeginScene).
    static SimObjectPtr<qelSceneGraph>& currentScene();
@@ -158,4 +220,19 @@ private:
 
    bool saveVersion(Stream& stream, U32 saveKey, S32 firstSerialId, S32 version);
    bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
+
+   // Drawing, picks and windows (qelSceneGraphRender.cpp).
+   void sortLayerList(Vector<qelSceneObject*>& list, S32 mode);
+   /// The kept objects of the per-layer pick lists, layers 0..31, front-most first.
+   template <typename Keep>
+   U32 gatherPicks(Keep keep);
+   F32 mMinFps = 10000.0f;
+   F32 mMaxFps = 0.0f;
+   S32 mLayerSortMode[32] = {};
+   Vector<qelSceneObject*> mLayerRenderLists[32];
+   Vector<qelSceneObject*> mLayerPickLists[32];
+   Vector<qelSceneObject*> mPickResults;
+   Vector<qelSceneViewer*> mAttachedWindows;
+   qelSceneViewer* mRenderingWindow = nullptr;
+   Vector<qelSceneObject*> mMouseLockedObjects;
 };

@@ -92,6 +92,7 @@ void qelSceneObject::onRemove()
    Con::executefOnObject(this, 1, "onRemove");
    if (mSceneGraph)
       mSceneGraph->removeFromScene(this);
+   detachGui();
    removeAllLinkPoints();
    setTimerOff();
    Parent::onRemove();

@@ -13,6 +13,7 @@ class qelSceneGraph;
 struct qelStreamLoadContext;
 class qelSceneObjectDatablock;
 class qelSceneObjectGroup;
+class qelSceneViewer;
 
 /// A scene object is binned by the scene container through its
 /// qelContainerObject part, whose public fields are the one storage of the
@@ -306,6 +307,60 @@ public:
    void writeFields(Stream& stream, U32 tabStop) override;
    /// Mounts to the ring member whose "mountID" equals this object's "mountToID".
    virtual void resolveMountAfterLoad();
+   // ---- Drawing, debug overlays, mouse and attached controls (qelSceneObjectRender.cpp) --------
+   enum DebugMode : U32
+   {
+      DebugBanner = 0,          ///< the scene window's banner; nothing drawn by the object
+      DebugBoundingBoxes = 1,
+      DebugLinkPoints = 2,
+      DebugMount = 3,
+      DebugWorldLimits = 4,
+      DebugCollisionBounds = 5,
+      DebugContactHistory = 6,
+      DebugSortPoint = 7,
+      DebugModeCount = 8,
+   };
+   /// GL blending as the object asks for it, before a kind draws.
+   void applyBlendState() const;
+   /// Blending off, colour white.
+   static void resetBlendState();
+   /// Kinds draw themselves, then call this for the debug overlays of the
+   /// object's mask OR the scene's; leaves blending off.
+   virtual void draw(const RectF& viewArea, const RectF& visibleArea);
+   /// The script method `name` with the modifier bits, the world point and the click count.
+   virtual void sendMouseCallback(const char* name, U8 modifiers, const Point2F& world, U8 clickCount);
+
+   void setBlending(bool enabled, S32 srcFactor, S32 dstFactor);
+   void setBlendingEnabled(bool on) { mBlendingEnabled = on; }
+   bool getBlendingEnabled() const { return mBlendingEnabled; }
+   void setSrcBlendFactor(S32 factor) { mSrcBlendFactor = factor; }
+   void setDstBlendFactor(S32 factor) { mDstBlendFactor = factor; }
+   S32 getSrcBlendFactor() const { return mSrcBlendFactor; }
+   S32 getDstBlendFactor() const { return mDstBlendFactor; }
+   void setBlendColour(const ColorF& colour) { mBlendColor = colour; }
+   const ColorF& getBlendColour() const { return mBlendColor; }
+   void setDebugMask(U32 mask) { mDebugMask = mask; }
+   U32 getDebugMask() const { return mDebugMask; }
+   void setSkipViewTest(bool on) { skipViewTest = on; }
+   bool getSkipViewTest() const { return skipViewTest; }
+   void setUseMouseEvents(bool on) { mUseMouseEvents = on; }
+   bool getUseMouseEvents() const { return mUseMouseEvents; }
+   /// The scene graph keeps the set; the flag mirrors membership.
+   void setMouseLockedFlag(bool on) { mMouseLocked = on; }
+   bool getMouseLocked() const { return mMouseLocked; }
+
+   /// The window whose camera is mounted to this object (set by the window).
+   void setCameraWindow(qelSceneViewer* window) { mCameraWindow = window; }
+   qelSceneViewer* getCameraWindow() const { return mCameraWindow; }
+   /// `control` (a GuiControl) becomes a child of `window` and follows this
+   /// object; with `sizeControl` it spans the object's on-screen bounds.
+   void attachGui(SimObject* control, qelSceneViewer* window, bool sizeControl);
+   /// The control stays where it is.
+   void detachGui();
+   /// Detaches (with a message) when the window no longer shows this scene.
+   void updateAttachedGui();
+   bool hasAttachedGui() const { return !mAttachedGui.isNull() && !mAttachedWindow.isNull(); }
+   SimObject* getAttachedGui() const { return mAttachedGui; }
 
 protected:
    /// Calls a script method on this object and tells whether the object
@@ -355,6 +410,15 @@ protected:
    bool mUpdateCallback = false;
    S32 mLayerOrderKey = 0;
    U32 mTimerEvent = 0;
+
+   // Drawing, mouse and attached controls (qelSceneObjectRender.cpp).
+   U32 mDebugMask = 0;
+   bool mMouseLocked = false;
+   qelSceneViewer* mCameraWindow = nullptr;   ///< cleared by the window when it dismounts
+   SimObjectPtr<SimObject> mAttachedGui;
+   SimObjectPtr<SimObject> mAttachedWindow;   ///< the qelSceneViewer's own object
+   qelSceneViewer* mAttachedViewer = nullptr; ///< valid while mAttachedWindow is set
+   bool mAttachSizesControl = false;
 
    Point2F mLocalQuad[4];
    Point2F mWorldQuad[4];

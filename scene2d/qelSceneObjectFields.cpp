@@ -114,6 +114,8 @@ namespace
       else
          o->mMountOffset = point(data);
    })
+   QEL_FIELD_SETTER(setSrcBlendFactorField, o->setSrcBlendFactor(qelSrcBlendFactorFromName(data)))
+   QEL_FIELD_SETTER(setDstBlendFactorField, o->setDstBlendFactor(qelDstBlendFactorFromName(data)))
 #undef QEL_FIELD_SETTER
 
    const char* plainGetter(void* object, const char* data) { return data; }
@@ -135,6 +137,14 @@ namespace
       if (length)
          buffer[length - 1] = 0;
       return buffer;
+   }
+   const char* getSrcBlendFactorField(void* object, const char*)
+   {
+      return qelSrcBlendFactorToName(self(object)->getSrcBlendFactor());
+   }
+   const char* getDstBlendFactorField(void* object, const char*)
+   {
+      return qelDstBlendFactorToName(self(object)->getDstBlendFactor());
    }
 }
 
@@ -186,6 +196,10 @@ void qelSceneObject::initPersistFields()
    field("CollisionPolyList", TypePoint2FVector, Offset(mBody.mBasisPolygon, T), &setCollisionPolyListField);
    addField("BlendingEnabled", TypeBool, Offset(mBlendingEnabled, T));
    addField("BlendColor", TypeColorF, Offset(mBlendColor, T));
+   addFieldWithAccessors("SrcBlendFactor", TypeS32, Offset(mSrcBlendFactor, T), &setSrcBlendFactorField,
+                         &getSrcBlendFactorField);
+   addFieldWithAccessors("DstBlendFactor", TypeS32, Offset(mDstBlendFactor, T), &setDstBlendFactorField,
+                         &getDstBlendFactorField);
    field("ConstantForce", TypePoint2F, Offset(mBody.mConstantForce, T), &setConstantForceField);
    field("ConstantForceGravitic", TypeBool, Offset(mBody.mGravitic, T), &setConstantForceGraviticField);
    field("ForceScale", TypeF32, Offset(mBody.mForceScale, T), &setForceScaleField);

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelSceneViewer.h"
 
 void qelSceneObject::stepForces(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
 {
@@ -57,8 +58,12 @@ void qelSceneObject::stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& st
          safeDelete();
       }
    }
+   if (hasAttachedGui())
+      updateAttachedGui();
    mBody.advanceTickPositions();
    updateSpatialBins(true);
+   if (mCameraWindow)
+      mCameraWindow->updateMountedCamera(elapsed);
 }
 
 void qelSceneObject::stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
@@ -76,6 +81,8 @@ void qelSceneObject::blendBetweenTicks(F32 fraction)
       interpolateMount(fraction);
    computeWorldQuad(mBody.getRenderTickPosition());
    updateLinkPoints(mBody.getRenderTickPosition());
+   if (hasAttachedGui())
+      updateAttachedGui();
 }
 
 void qelSceneObject::updateSpatialBins(bool refreshLinkPoints)

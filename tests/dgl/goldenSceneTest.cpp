@@ -1,7 +1,6 @@
 // goldenSceneTest.cpp -- small scenes drawn under llvmpipe and compared with golden PNG pictures; the screenShot script function.
 //
-// Golden pictures live in tests/dgl/data/golden as plain PNG files.  After a
-// deliberate change of what the drawing library draws, rewrite them with
+// Golden pictures live in tests/dgl/data/golden (see goldenPicture.h); rewrite them with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build/tests/test_dgl --gtest_filter='GoldenScene*'
 // and look at them before committing.
 #include "textureSceneSupport.h"
@@ -13,6 +12,7 @@
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "dglTestSupport.h"
+#include "goldenPicture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,93 +30,12 @@ namespace
    constexpr S32 SceneW = 96;
    constexpr S32 SceneH = 64;
 
-   /// Channels may differ by this much when llvmpipe rounds otherwise on
-   /// another processor; anything more is a different picture.
-   constexpr S32 Tolerance = 2;
-
    std::string goldenPath(const std::string& name)
    {
       return std::string(OMBRASTEL_SOURCE_DIR) + "/tests/dgl/data/golden/" + name + ".png";
    }
 
-   /// The scene corner of the back buffer as an RGB bitmap, top row first.
-   std::unique_ptr<GBitmap> sceneBitmap()
-   {
-      Picture picture = glScene::readBack();
-      auto bitmap = std::make_unique<GBitmap>(U32(SceneW), U32(SceneH), false, GBitmap::RGB);
-      for (S32 y = 0; y < SceneH; ++y)
-         for (S32 x = 0; x < SceneW; ++x)
-         {
-            ColorI c = picture.at(x, y);
-            U8* p = bitmap->getAddress(x, y);
-            p[0] = c.red;
-            p[1] = c.green;
-            p[2] = c.blue;
-         }
-      return bitmap;
-   }
-
-   /// Writes the bitmap as a plain (unscrambled) PNG file.
-   void writePlainPng(const GBitmap& bitmap, const std::string& path)
-   {
-      std::vector<U8> block(1 << 20);
-      MemStream stream(U32(block.size()), block.data(), false, true);
-      ASSERT_TRUE(bitmap.writePNG(stream));
-      block.resize(stream.getPosition());
-      for (U8& byte : block)
-         byte ^= GBitmap::getPngScrambleKey();
-      dglTest::writeBytes(path, block);
-   }
-
-   /// Compares the scene corner with the golden picture of that name: exactly,
-   /// or else within Tolerance per channel (reported, not failed).
-   void expectGolden(const std::string& name)
-   {
-      std::unique_ptr<GBitmap> drawn = sceneBitmap();
-      const std::string path = goldenPath(name);
-      if (std::getenv("OMBRASTEL_UPDATE_GOLDEN"))
-      {
-         writePlainPng(*drawn, path);
-         std::printf("wrote %s\n", path.c_str());
-         return;
-      }
-      std::vector<U8> bytes = dglTest::readBytes(path);
-      ASSERT_FALSE(bytes.empty()) << "no golden picture " << path;
-      GBitmap golden;
-      ASSERT_TRUE(dglTest::readWith(golden, bytes, &GBitmap::readPNG)) << path;
-      ASSERT_EQ(golden.getFormat(), GBitmap::RGB);
-      ASSERT_EQ(golden.getWidth(), U32(SceneW));
-      ASSERT_EQ(golden.getHeight(), U32(SceneH));
-
-      S32 differing = 0, worst = 0, firstX = -1, firstY = -1;
-      for (S32 y = 0; y < SceneH; ++y)
-         for (S32 x = 0; x < SceneW; ++x)
-         {
-            const U8* a = drawn->getAddress(x, y);
-            const U8* b = golden.getAddress(x, y);
-            S32 diff = 0;
-            for (S32 c = 0; c < 3; ++c)
-               diff = std::max(diff, std::abs(S32(a[c]) - S32(b[c])));
-            if (diff)
-            {
-               if (!differing++)
-               {
-                  firstX = x;
-                  firstY = y;
-               }
-               worst = std::max(worst, diff);
-            }
-         }
-      if (differing)
-      {
-         writePlainPng(*drawn, std::string(::testing::TempDir()) + "/" + name + ".actual.png");
-         EXPECT_LE(worst, Tolerance) << name << ": " << differing << " pixels differ, first at " << firstX << ","
-                                     << firstY << "; drawn picture in " << ::testing::TempDir();
-         if (worst <= Tolerance)
-            std::printf("%s: %d pixels within %d of the golden picture (not identical)\n", name.c_str(), differing,
-                        worst);
-      }
-   }
+   void expectGolden(const std::string& name) { glScene::expectGoldenPicture(goldenPath(name), SceneW, SceneH); }
 
    /// A texture manager for the scenes' bitmaps and fonts.
    class GoldenScene : public TexturedSceneTest

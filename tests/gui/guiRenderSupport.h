@@ -62,6 +62,7 @@ protected:
 
 namespace guiRender
 {
+   using GuiRenderTest = ::GuiRenderTest;
    inline bool sameRgb(const ColorI& a, const ColorI& b)
    {
       return a.red == b.red && a.green == b.green && a.blue == b.blue;
