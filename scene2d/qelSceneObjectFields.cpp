@@ -38,6 +38,7 @@ namespace
       if (Sim::findObject(data, graph))
          graph->addToScene(o, true);
    })
+   QEL_FIELD_SETTER(setVisibleField, o->setVisible(flag(data)))
    QEL_FIELD_SETTER(setLifetimeField, o->setLifetime(number(data)))
    QEL_FIELD_SETTER(setPositionField, o->setPosition(point(data)); o->updateSpatialBins(true))
    QEL_FIELD_SETTER(setSizeField, o->setSize(point(data)); o->updateSpatialBins(true))
@@ -113,7 +114,7 @@ void qelSceneObject::initPersistFields()
    field("scenegraph", TypeSimObjectPtr, Offset(mSceneGraph, T), &setSceneGraphField);
    addField("UseMouseEvents", TypeBool, Offset(mUseMouseEvents, T));
    addField("Paused", TypeBool, Offset(mPaused, T));
-   addField("Visible", TypeBool, Offset(visible, T));
+   field("Visible", TypeBool, Offset(visible, T), &setVisibleField);
    field("Lifetime", TypeF32, Offset(mLifetime, T), &setLifetimeField);
    field("Position", TypePoint2F, Offset(mBody.mPosition, T), &setPositionField);
    field("Size", TypePoint2F, Offset(mBody.mSize, T), &setSizeField);
