@@ -51,14 +51,17 @@ namespace
          last = first + binCount - 1;
    }
 
-   /// Asks for a bin's entries ahead of reading them: in a large scene the
-   /// bins' storage is scattered over memory, and misses asked for together
-   /// overlap.
+   /// Asks for the start of a bin's entries ahead of reading them: in a
+   /// large scene the bins' storage is scattered over memory, and misses
+   /// asked for together overlap.  A fixed reach, enough for the usual few
+   /// entries, keeps the request free of branches on the bin's count (a
+   /// prefetch past the storage is harmless).
    void prefetchEntries(const qelContainerBin& b)
    {
       const char* at = reinterpret_cast<const char*>(b.entries);
-      for (dsize_t offset = 0; offset < b.count * sizeof(qelContainerEntry); offset += 64)
-         __builtin_prefetch(at + offset);
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + 64);
+      __builtin_prefetch(at + 128);
    }
 
    /// Counts the queries under way for the lifetime of one.
