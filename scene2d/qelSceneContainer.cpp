@@ -40,7 +40,8 @@ namespace
 
    U32 requiredFlags(bool requireQueryable, bool includeInvisible)
    {
-      return (requireQueryable ? qelContainerEntry::Queryable : 0) | (includeInvisible ? 0 : qelContainerEntry::Visible);
+      return (requireQueryable ? qelContainerEntry::Queryable : 0) |
+             (includeInvisible ? 0 : qelContainerEntry::Visible);
    }
 
    /// A range that comes back round to its first bin stops before it, so
@@ -271,7 +272,8 @@ void qelSceneContainer::updateSceneObject(qelContainerObject* object)
       for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
       {
          qelContainerEntry& entry = binAt(node->bin).entries[node->slot];
-         entry.flags = (entry.flags & ~qelContainerEntry::CheckStamp) | (mQueriesRunning ? qelContainerEntry::CheckStamp : 0);
+         entry.flags &= ~qelContainerEntry::CheckStamp;
+         entry.flags |= mQueriesRunning ? qelContainerEntry::CheckStamp : 0;
          copyObject(entry, *object);
       }
       return;
@@ -362,7 +364,8 @@ U32 qelSceneContainer::walkArea(qelContainerBin& b, const QueryFilter& filter, c
          // The overlap's lower corner lies in one bin of the object and of
          // the query: the object's first bin where it starts inside the
          // query, else the query's first bin.
-         else if (x != (entry.min.x >= lo.x ? entry.firstX : firstX) || y != (entry.min.y >= lo.y ? entry.firstY : firstY))
+         else if (x != (entry.min.x >= lo.x ? entry.firstX : firstX) ||
+                  y != (entry.min.y >= lo.y ? entry.firstY : firstY))
             continue;
       }
       if (clip && !overlaps(*clip, object->worldClipRect))

@@ -100,15 +100,16 @@ typedef void (*qelContainerCallback)(qelContainerObject* object, void* data);
 /// Invariants: every node is either free or stands for exactly one entry,
 /// binAt(node->bin).entries[node->slot], whose object is the node's; an
 /// entry's masks and flags are the object's as of its owner's last report;
-/// an object has at most one entry per bin, and one entry unless Shared; a
-/// rectangle query visits each bin once and reports an object once without
-/// reading it (by the lower corner of the overlap for Shared entries); line
-/// queries and CheckStamp entries go by the object's visit stamp; nodes and bin storage are recycled, so neither inserts nor
-/// queries allocate once warm.  Callbacks may move, add and remove objects
-/// during a query (the walk reads entries by index): an object entered while
-/// a query runs, or moved by updateSceneObject, counts as visited by it; an entry moved past the walk is
-/// missed for that query.  The container does not own the objects.  Main
-/// thread only.
+/// an object has at most one entry per bin, and only one entry unless its
+/// entries are Shared.  A rectangle query visits each bin once and reports
+/// an object once without reading it (Shared entries only in the bin of the
+/// overlap's lower corner); line queries and CheckStamp entries go by the
+/// object's visit stamp.  Nodes and bin storage are recycled, so neither
+/// inserts nor queries allocate once warm.  Callbacks may move, add and
+/// remove objects during a query (the walk reads entries by index): an
+/// object added or updated while a query runs counts as visited by it, and
+/// an entry moved past the walk is missed for that query.  The container
+/// does not own the objects.  Main thread only.
 class qelSceneContainer
 {
 public:
@@ -233,5 +234,4 @@ private:
    U32 mQueriesRunning = 0;   ///< queries under way (callbacks may start more)
    U32 mBinRelocations = 0;
    U32 mBinSearches = 0;
-
 };
