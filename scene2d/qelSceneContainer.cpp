@@ -25,11 +25,53 @@ namespace
       return overlaps(a.point, a.point + a.extent, b.point, b.point + b.extent);
    }
 
-   void setEntryRect(qelContainerEntry& entry, const RectF& rect)
+   /// The entry's copy of the object's rectangle, masks and flags (the bin
+   /// bookkeeping flags stay).
+   void copyObject(qelContainerEntry& entry, const qelContainerObject& object)
    {
-      entry.min = rect.point;
-      entry.max = rect.point + rect.extent;
+      entry.min = object.spatialRect.point;
+      entry.max = object.spatialRect.point + object.spatialRect.extent;
+      entry.layerMask = object.enabled && !object.pendingDelete ? object.layerMask : 0;
+      entry.groupMask = object.groupMask;
+      entry.flags = (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp)) |
+                    (object.visible ? qelContainerEntry::Visible : 0) |
+                    (object.queryable ? qelContainerEntry::Queryable : 0);
    }
+
+   U32 requiredFlags(bool requireQueryable, bool includeInvisible)
+   {
+      return (requireQueryable ? qelContainerEntry::Queryable : 0) |
+             (includeInvisible ? 0 : qelContainerEntry::Visible);
+   }
+
+   /// A range that comes back round to its first bin stops before it, so
+   /// that no bin is visited twice.
+   void clampToPeriod(U32 first, U32& last, U32 binCount)
+   {
+      if (last - first >= binCount)
+         last = first + binCount - 1;
+   }
+
+   /// Asks for the start of a bin's entries ahead of reading them: in a
+   /// large scene the bins' storage is scattered over memory, and misses
+   /// asked for together overlap.  A fixed reach, enough for the usual few
+   /// entries, keeps the request free of branches on the bin's count (a
+   /// prefetch past the storage is harmless).
+   void prefetchEntries(const qelContainerBin& b)
+   {
+      const char* at = reinterpret_cast<const char*>(b.entries);
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + 64);
+      __builtin_prefetch(at + 128);
+   }
+
+   /// Counts the queries under way for the lifetime of one.
+   struct RunningQuery
+   {
+      U32& running;
+      explicit RunningQuery(U32& count) : running(count) { running++; }
+      ~RunningQuery() { running--; }
+   };
 }
 
 qelSceneContainer::~qelSceneContainer()
@@ -92,7 +134,7 @@ qelContainerNode* qelSceneContainer::takeNode()
    return node;
 }
 
-qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index)
+qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index, bool shared)
 {
    qelContainerBin& b = binAt(index);
    if (b.count == b.capacity)
@@ -110,8 +152,14 @@ qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index
    node->bin = index;
    node->slot = b.count;
    qelContainerEntry& entry = b.entries[b.count++];
-   setEntryRect(entry, object->spatialRect);
    entry.object = object;
+   entry.firstX = U16(object->mBinRange[0]);
+   entry.firstY = U16(object->mBinRange[1]);
+   // An object entered by a query's callback is not met again by that query.
+   entry.flags = (shared ? qelContainerEntry::Shared : 0) | (mQueriesRunning ? qelContainerEntry::CheckStamp : 0);
+   if (mQueriesRunning)
+      object->mVisitStamp = mQueryStamp;
+   copyObject(entry, *object);
    return node;
 }
 
@@ -132,7 +180,9 @@ void qelSceneContainer::getBinRange(F32 min, F32 max, U32& first, U32& last) con
    // Rounding can put a value just under the period into bin binCount.
    if (first >= mBinCount)
       first = mBinCount - 1;
-   if (max - min > mTotalSize)
+   // A range exactly one period long wraps back onto its first bin but
+   // covers every column, like a longer one.
+   if (max - min >= mTotalSize)
    {
       last = first + mBinCount - 1;
       return;
@@ -151,6 +201,13 @@ void qelSceneContainer::getBinRect(const RectF& rect, U32& minX, U32& minY, U32&
    getBinRange(rect.point.y, rect.point.y + rect.extent.y, minY, maxY);
 }
 
+void qelSceneContainer::objectBinRange(const RectF& rect, U32 range[4]) const
+{
+   getBinRect(rect, range[0], range[1], range[2], range[3]);
+   clampToPeriod(range[0], range[2], mBinCount);
+   clampToPeriod(range[1], range[3], mBinCount);
+}
+
 void qelSceneContainer::addSceneObject(qelContainerObject* object)
 {
    if (!mBins || object->mFirstNode)
@@ -165,19 +222,20 @@ void qelSceneContainer::addSceneObject(qelContainerObject* object)
    // A rectangle that is not finite has no bins: it waits in the overflow list.
    bool finite = isFiniteRect(object->spatialRect);
    if (finite)
-      getBinRect(object->spatialRect, range[0], range[1], range[2], range[3]);
+      objectBinRange(object->spatialRect, range);
    else
       range[0] = range[1] = range[2] = range[3] = 0;
    if (!finite || (range[2] - range[0] + 1 >= mBinCount && range[3] - range[1] + 1 >= mBinCount))
    {
-      object->mFirstNode = enter(object, OverflowBin);
+      object->mFirstNode = enter(object, OverflowBin, false);
       return;
    }
+   const bool shared = range[0] != range[2] || range[1] != range[3];
    qelContainerNode* previous = nullptr;
    for (U32 y = range[1]; y <= range[3]; y++)
       for (U32 x = range[0]; x <= range[2]; x++)
       {
-         qelContainerNode* node = enter(object, binIndex(x, y));
+         qelContainerNode* node = enter(object, binIndex(x, y), shared);
          if (previous)
             previous->nextOfObject = node;
          else
@@ -201,20 +259,36 @@ void qelSceneContainer::updateSceneObject(qelContainerObject* object)
    U32 range[4] = { 0, 0, 0, 0 };
    bool finite = isFiniteRect(object->spatialRect);
    if (finite)
-      getBinRect(object->spatialRect, range[0], range[1], range[2], range[3]);
+      objectBinRange(object->spatialRect, range);
    const U32* old = object->mBinRange;
    bool sameBins = finite && range[0] == old[0] && range[1] == old[1] && range[2] == old[2] && range[3] == old[3];
    if (sameBins || !object->enabled)
    {
       // A disabled object keeps its bins until it is enabled and moves again;
-      // either way its entries carry its rectangle as it is now.
+      // either way its entries carry its rectangle and flags as they are now.
+      // Moved under a running query, it is not met again by that query.
+      if (mQueriesRunning)
+         object->mVisitStamp = mQueryStamp;
       for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
-         setEntryRect(binAt(node->bin).entries[node->slot], object->spatialRect);
+      {
+         qelContainerEntry& entry = binAt(node->bin).entries[node->slot];
+         entry.flags &= ~qelContainerEntry::CheckStamp;
+         entry.flags |= mQueriesRunning ? qelContainerEntry::CheckStamp : 0;
+         copyObject(entry, *object);
+      }
       return;
    }
    removeSceneObject(object);
    addSceneObject(object);
    mBinRelocations++;
+}
+
+void qelSceneContainer::updateSceneObjectFlags(qelContainerObject* object)
+{
+   if (object->mFirstNode == &mScopeSentinel)
+      return;
+   for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
+      copyObject(binAt(node->bin).entries[node->slot], *object);
 }
 
 void qelSceneContainer::removeSceneObject(qelContainerObject* object)
@@ -267,78 +341,125 @@ void qelSceneContainer::removeSceneObject(qelContainerObject* object)
    object->mFirstNode = nullptr;
 }
 
+U32 qelSceneContainer::walkArea(qelContainerBin& b, const QueryFilter& filter, const Point2F& lo, const Point2F& hi,
+                                bool rectTest, const RectF* clip, bool countEach, U32 x, U32 y, U32 firstX, U32 firstY)
+{
+   U32 hits = 0;
+   // Entries are read by index: a callback may move objects and so grow or reorder a bin.
+   for (U32 i = 0; i < b.count; i++)
+   {
+      if (countEach)
+         mBinSearches++;
+      const qelContainerEntry& entry = b.entries[i];
+      if ((rectTest && !overlaps(lo, hi, entry.min, entry.max)) || !filter.passes(entry))
+         continue;
+      qelContainerObject* object = entry.object;
+      if (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp))
+      {
+         if ((entry.flags & qelContainerEntry::CheckStamp) || !rectTest)
+         {
+            if (!firstVisit(object))
+               continue;
+         }
+         // The overlap's lower corner lies in one bin of the object and of
+         // the query: the object's first bin where it starts inside the
+         // query, else the query's first bin.
+         else if (x != (entry.min.x >= lo.x ? entry.firstX : firstX) ||
+                  y != (entry.min.y >= lo.y ? entry.firstY : firstY))
+            continue;
+      }
+      if (clip && !overlaps(*clip, object->worldClipRect))
+         continue;
+      hits++;
+      filter.callback(object, filter.data);
+   }
+   return hits;
+}
+
+U32 qelSceneContainer::walkRect(const RectF& rect, const QueryFilter& filter, bool rectTest, const RectF* clip)
+{
+   U32 minX, minY, maxX, maxY;
+   getBinRect(rect, minX, minY, maxX, maxY);
+   clampToPeriod(minX, maxX, mBinCount);
+   clampToPeriod(minY, maxY, mBinCount);
+   const Point2F lo = rect.point, hi = rect.point + rect.extent;
+   U32 hits = 0;
+   const U32 firstX = wrapBin(minX), firstY = wrapBin(minY);
+   for (U32 y = minY; y <= maxY; y++)
+      for (U32 x = minX; x <= maxX; x++)
+         prefetchEntries(bin(x, y));
+   for (U32 y = minY; y <= maxY; y++)
+      for (U32 x = minX; x <= maxX; x++)
+      {
+         mBinSearches++;
+         hits += walkArea(bin(x, y), filter, lo, hi, rectTest, clip, false, wrapBin(x), wrapBin(y), firstX, firstY);
+      }
+   return hits + walkArea(mOverflow, filter, lo, hi, rectTest, clip, true, 0, 0, 0, 0);
+}
+
 U32 qelSceneContainer::findObjectsInArea(const RectF& area, U32 layerMask, U32 groupMask, bool includeInvisible,
                                          bool requireQueryable, qelContainerCallback callback, void* data,
                                          const qelContainerObject* excluded, bool useArea)
 {
    if (!mBins || !isFiniteRect(area))
       return 0;
-   U32 minX, minY, maxX, maxY;
-   getBinRect(area, minX, minY, maxX, maxY);
+   RunningQuery running(mQueriesRunning);
    mQueryStamp++;
-   U32 hits = 0;
-   // With useArea the world clip rectangle decides and the entries cannot
-   // screen the objects; otherwise the entry's copy of the spatial rectangle
-   // does, before the object itself is read.
-   auto consider = [&](qelContainerObject* object, bool scope) {
-      if (object == excluded || !object->enabled || object->pendingDelete || (requireQueryable && !object->queryable) ||
-          (!object->visible && !includeInvisible) || !firstVisit(object) || !(object->groupMask & groupMask) ||
-          !(object->layerMask & layerMask))
-         return;
-      if (!scope && useArea && !overlaps(area, object->worldClipRect))
-         return;
-      hits++;
-      callback(object, data);
-   };
-   // Entries are read by index: a callback may move objects and so grow or reorder a bin.
-   const Point2F areaMin = area.point, areaMax = area.point + area.extent;
-   auto walk = [&](qelContainerBin& b, bool countEach) {
-      for (U32 i = 0; i < b.count; i++)
-      {
-         if (countEach)
-            mBinSearches++;
-         if (useArea || overlaps(areaMin, areaMax, b.entries[i].min, b.entries[i].max))
-            consider(b.entries[i].object, false);
-      }
-   };
-   for (U32 y = minY; y <= maxY; y++)
-      for (U32 x = minX; x <= maxX; x++)
-      {
-         mBinSearches++;
-         walk(bin(x, y), false);
-      }
-   walk(mOverflow, true);
+   QueryFilter filter;
+   filter.layers = layerMask;
+   filter.groups = groupMask;
+   filter.required = requiredFlags(requireQueryable, includeInvisible);
+   filter.excluded = excluded;
+   filter.callback = callback;
+   filter.data = data;
+   // With useArea the world clip rectangle decides and the entries' copy of
+   // the spatial rectangle cannot screen the objects.
+   U32 hits = walkRect(area, filter, !useArea, useArea ? &area : nullptr);
    for (U32 i = 0; i < mScopeObjects.size(); i++)
    {
       mBinSearches++;
-      consider(mScopeObjects[i], true);
+      // Scope-list objects have no entries: the filter reads them as one.
+      qelContainerObject* object = mScopeObjects[i];
+      qelContainerEntry asEntry{};
+      asEntry.object = object;
+      copyObject(asEntry, *object);
+      if (!filter.passes(asEntry) || !firstVisit(object))
+         continue;
+      hits++;
+      callback(object, data);
    }
    return hits;
 }
 
-bool qelSceneContainer::lineHit(const qelContainerEntry& entry, const Point2F& start, const Point2F& end, bool boxTest)
+bool qelSceneContainer::lineHit(const qelContainerEntry& entry, const QueryFilter& filter, const Point2F& start,
+                                const Point2F& end, bool boxTest)
 {
-   if (boxTest && !qelSegmentBoxEntry(start, end, entry.min, entry.max))
+   if (!filter.passes(entry) || (boxTest && !qelSegmentBoxEntry(start, end, entry.min, entry.max)))
       return false;
+   // The line walk may come back to a bin: every object goes by its stamp.
    qelContainerObject* object = entry.object;
-   if (object == mLineExcluded || !object->enabled || object->pendingDelete || !object->queryable ||
-       (!object->visible && !mLineInvisible) || !firstVisit(object) || !(object->groupMask & mLineGroups) ||
-       !(object->layerMask & mLineLayers) || !object->body)
+   if (!firstVisit(object) || !object->body)
       return false;
    return object->body->castLine(start, end, object->lineHitNormal, object->lineHitTime);
 }
 
-void qelSceneContainer::walkLineBin(U32 x, U32 y, const Point2F& start, const Point2F& end, U32& hits)
+void qelSceneContainer::walkLineBins(const U32* indexes, U32 count, const QueryFilter& filter, const Point2F& start,
+                                     const Point2F& end, U32& hits)
 {
-   mBinSearches++;
-   qelContainerBin& b = bin(x, y);
-   for (U32 i = 0; i < b.count; i++)
+   for (U32 k = 0; k < count; k++)
+      prefetchEntries(mBins[indexes[k]]);
+   for (U32 k = 0; k < count; k++)
    {
-      qelContainerObject* object = b.entries[i].object;
-      if (lineHit(b.entries[i], start, end, true))
+      mBinSearches++;
+      qelContainerBin& b = mBins[indexes[k]];
+      for (U32 i = 0; i < b.count; i++)
       {
-         hits++;
-         mLineCallback(object, mLineData);
+         qelContainerObject* object = b.entries[i].object;
+         if (lineHit(b.entries[i], filter, start, end, true))
+         {
+            hits++;
+            filter.callback(object, filter.data);
+         }
       }
    }
 }
@@ -349,24 +470,38 @@ U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F&
 {
    if (!mBins || !qelIsFinite(start) || !qelIsFinite(end))
       return 0;
-   mLineLayers = layerMask;
-   mLineGroups = groupMask;
-   mLineInvisible = includeInvisible;
-   mLineExcluded = excluded;
-   mLineCallback = callback;
-   mLineData = data;
+   RunningQuery running(mQueriesRunning);
+   QueryFilter filter;
+   filter.layers = layerMask;
+   filter.groups = groupMask;
+   filter.required = requiredFlags(true, includeInvisible);
+   filter.excluded = excluded;
+   filter.callback = callback;
+   filter.data = data;
    mQueryStamp++;
    U32 hits = 0;
    for (U32 i = 0; i < mOverflow.count; i++)
    {
       mBinSearches++;
       qelContainerObject* object = mOverflow.entries[i].object;
-      if (lineHit(mOverflow.entries[i], start, end, false))
+      if (lineHit(mOverflow.entries[i], filter, start, end, false))
       {
          hits++;
          callback(object, data);
       }
    }
+
+   // The bins along the line are walked in batches, each read ahead.
+   U32 pending[32];
+   U32 pendingCount = 0;
+   auto visit = [&](U32 x, U32 y) {
+      pending[pendingCount++] = binIndex(x, y);
+      if (pendingCount == sizeof(pending) / sizeof(pending[0]))
+      {
+         walkLineBins(pending, pendingCount, filter, start, end, hits);
+         pendingCount = 0;
+      }
+   };
 
    // Endpoints ordered by x.
    Point2F a = start, b = end;
@@ -387,7 +522,8 @@ U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F&
       // of its y range, which visits each bin once however long the line.
       for (U32 y = by0; y <= by1; y++)
          for (U32 x = bx0; x <= bx1; x++)
-            walkLineBin(x, y, start, end, hits);
+            visit(x, y);
+      walkLineBins(pending, pendingCount, filter, start, end, hits);
       return hits;
    }
 
@@ -409,9 +545,10 @@ U32 qelSceneContainer::findObjectsAlongLine(const Point2F& start, const Point2F&
       U32 ry0, ry1;
       getBinRange(F32(std::fmin(y0, y1) - slack), F32(std::fmax(y0, y1) + slack), ry0, ry1);
       for (U32 by = ry0; by <= ry1; by++)
-         walkLineBin(bx, by, start, end, hits);
+         visit(bx, by);
       columnLeft = columnRight;
    }
+   walkLineBins(pending, pendingCount, filter, start, end, hits);
    return hits;
 }
 
@@ -437,33 +574,13 @@ U32 qelSceneContainer::findCollisionCandidates(qelContainerObject* object, F32 e
       sweep.point.y += move.y;
    sweep.extent.y += mathFabs(move.y);
 
-   U32 minX, minY, maxX, maxY;
-   getBinRect(sweep, minX, minY, maxX, maxY);
+   RunningQuery running(mQueriesRunning);
    mQueryStamp++;
-   U32 hits = 0;
-   const U32 layers = object->collisionLayers, groups = object->collisionGroups;
-   const Point2F sweepMin = sweep.point, sweepMax = sweep.point + sweep.extent;
-   auto walk = [&](qelContainerBin& b, bool countEach) {
-      for (U32 i = 0; i < b.count; i++)
-      {
-         if (countEach)
-            mBinSearches++;
-         if (!overlaps(sweepMin, sweepMax, b.entries[i].min, b.entries[i].max))
-            continue;
-         qelContainerObject* other = b.entries[i].object;
-         if (other == object || !other->enabled || other->pendingDelete || !firstVisit(other) ||
-             !(other->groupMask & groups) || !(other->layerMask & layers))
-            continue;
-         hits++;
-         callback(other, data);
-      }
-   };
-   for (U32 y = minY; y <= maxY; y++)
-      for (U32 x = minX; x <= maxX; x++)
-      {
-         mBinSearches++;
-         walk(bin(x, y), false);
-      }
-   walk(mOverflow, true);
-   return hits;
+   QueryFilter filter;
+   filter.layers = object->collisionLayers;
+   filter.groups = object->collisionGroups;
+   filter.excluded = object;
+   filter.callback = callback;
+   filter.data = data;
+   return walkRect(sweep, filter, true, nullptr);
 }

@@ -19,13 +19,33 @@ struct qelContainerNode
 };
 
 /// One object in one bin, kept contiguous per bin so that a query reads a
-/// bin's rectangles without touching the objects.  min and max are the
-/// object's spatial rectangle (point, point + extent) as of its last add or
-/// update.
+/// bin's rectangles and filters without touching the objects.  min and max
+/// are the object's spatial rectangle (point, point + extent) as of its last
+/// add or update; the masks and flags are copies of the object's as of its
+/// last add, update or updateSceneObjectFlags.
 struct qelContainerEntry
 {
+   // flags
+   static constexpr U32 Visible = 1;
+   static constexpr U32 Queryable = 2;
+   /// The object has entries in other bins too: a query that tested the
+   /// rectangle reports it only in the bin of the overlap's lower corner.
+   static constexpr U32 Shared = 4;
+   /// The object was entered or moved while a query ran: its visit stamp decides.
+   static constexpr U32 CheckStamp = 8;
+
    Point2F min, max;
    class qelContainerObject* object;
+   U32 layerMask;   ///< the object's, or 0 while it is disabled or queued for deletion: no query finds it
+   U32 groupMask;
+   U16 firstX, firstY;   ///< the object's first bin column and row (wrapped)
+   U32 flags;
+
+   /// Shares a layer and a group with the query and has every flag of `required`.
+   bool matches(U32 layers, U32 groups, U32 required) const
+   {
+      return (layerMask & layers) && (groupMask & groups) && (flags & required) == required;
+   }
 };
 
 /// A bin: a dense, unordered array of entries (grows, never shrinks until
@@ -40,12 +60,13 @@ struct qelContainerBin
 /// What the container knows of a scene object.  The owner keeps the public
 /// fields current and calls updateSceneObject whenever the spatial rectangle
 /// changes, also while disabled: the container tests the rectangle as of the
-/// last add or update.  The container alone writes the private bookkeeping.
+/// last add or update.  The bins hold copies of the filter fields (layerMask,
+/// groupMask, enabled, pendingDelete, queryable, visible): after changing any
+/// of them the owner calls updateSceneObject or updateSceneObjectFlags.  The
+/// container alone writes the private bookkeeping.
 class qelContainerObject
 {
    friend class qelSceneContainer;
-   // The stamp, masks and flags that every query reads of a hit come first
-   // and fit in 16 bytes: one cache line per object met.
    U32 mVisitStamp = 0;
 
 public:
@@ -78,12 +99,17 @@ typedef void (*qelContainerCallback)(qelContainerObject* object, void* data);
 
 /// Invariants: every node is either free or stands for exactly one entry,
 /// binAt(node->bin).entries[node->slot], whose object is the node's; an
-/// object has at most one entry per bin; an object met in several bins is
-/// tested once per query, through its visit stamp; nodes and bin storage are
-/// recycled, so neither inserts nor queries allocate once warm.  Callbacks
-/// may move, add and remove objects during a query (the walk reads entries by
-/// index); an entry moved past the walk is then missed for that query.  The
-/// container does not own the objects.  Main thread only.
+/// entry's masks and flags are the object's as of its owner's last report;
+/// an object has at most one entry per bin, and only one entry unless its
+/// entries are Shared.  A rectangle query visits each bin once and reports
+/// an object once without reading it (Shared entries only in the bin of the
+/// overlap's lower corner); line queries and CheckStamp entries go by the
+/// object's visit stamp.  Nodes and bin storage are recycled, so neither
+/// inserts nor queries allocate once warm.  Callbacks may move, add and
+/// remove objects during a query (the walk reads entries by index): an
+/// object added or updated while a query runs counts as visited by it, and
+/// an entry moved past the walk is missed for that query.  The container
+/// does not own the objects.  Main thread only.
 class qelSceneContainer
 {
 public:
@@ -111,6 +137,9 @@ public:
    /// object keeps its bins but its rectangle is refreshed.
    void updateSceneObject(qelContainerObject* object);
    void removeSceneObject(qelContainerObject* object);
+   /// Copies the object's masks and flags into its entries, after the owner
+   /// changed them; nothing for an object in no bin or in the scope list.
+   void updateSceneObjectFlags(qelContainerObject* object);
 
    /// Objects whose rectangle (world clip rectangle with useArea, else the
    /// spatial one) overlaps the area with positive size, plus the scope list.
@@ -144,7 +173,7 @@ private:
 
    qelContainerNode* takeNode();
    /// Appends an entry for the object to the bin (OverflowBin for the overflow list).
-   qelContainerNode* enter(qelContainerObject* object, U32 binIndex);
+   qelContainerNode* enter(qelContainerObject* object, U32 binIndex, bool shared);
    qelContainerBin& binAt(U32 index) { return index == OverflowBin ? mOverflow : mBins[index]; }
    /// Bin coordinates come unwrapped but below 2 x binCount: a subtraction
    /// wraps them, without a division per bin visited.
@@ -159,10 +188,38 @@ private:
       object->mVisitStamp = mQueryStamp;
       return true;
    }
+   /// What a query asks of an entry besides its place, and where hits go.
+   struct QueryFilter
+   {
+      U32 layers = 0, groups = 0;
+      U32 required = 0;   ///< qelContainerEntry flags the entry must have
+      const qelContainerObject* excluded = nullptr;
+      qelContainerCallback callback = nullptr;
+      void* data = nullptr;
+
+      bool passes(const qelContainerEntry& entry) const
+      {
+         return entry.matches(layers, groups, required) && entry.object != excluded;
+      }
+   };
+   /// Calls the filter's callback for each entry of the bin that passes the
+   /// filter, meets [lo, hi] with positive size (when rectTest) and, when
+   /// clip is given, whose object's world clip rectangle meets it.
+   /// (x, y) is the bin's place and (firstX, firstY) the query's first bin,
+   /// all wrapped; the overflow list is walked with any values.
+   U32 walkArea(qelContainerBin& b, const QueryFilter& filter, const Point2F& lo, const Point2F& hi, bool rectTest,
+                const RectF* clip, bool countEach, U32 x, U32 y, U32 firstX, U32 firstY);
+   /// The object's bin range, at most one period in each direction.
+   void objectBinRange(const RectF& rect, U32 range[4]) const;
+   /// The bins of the rectangle, each once, then the overflow list.
+   U32 walkRect(const RectF& rect, const QueryFilter& filter, bool rectTest, const RectF* clip);
    /// The segment against the entry's rectangle (when boxTest), the filters
    /// of line queries, then the body's castLine.
-   bool lineHit(const qelContainerEntry& entry, const Point2F& start, const Point2F& end, bool boxTest);
-   void walkLineBin(U32 x, U32 y, const Point2F& start, const Point2F& end, U32& hits);
+   bool lineHit(const qelContainerEntry& entry, const QueryFilter& filter, const Point2F& start, const Point2F& end,
+                bool boxTest);
+   /// The bins of the given indexes, in order, after asking for all their entries.
+   void walkLineBins(const U32* indexes, U32 count, const QueryFilter& filter, const Point2F& start, const Point2F& end,
+                     U32& hits);
 
    F32 mBinSize = 0.0f;
    U32 mBinCount = 0;
@@ -174,13 +231,7 @@ private:
    Vector<qelContainerObject*> mScopeObjects;
    qelContainerNode mScopeSentinel;
    U32 mQueryStamp = 1;
+   U32 mQueriesRunning = 0;   ///< queries under way (callbacks may start more)
    U32 mBinRelocations = 0;
    U32 mBinSearches = 0;
-
-   // The line query's filters, held for the bin walk.
-   U32 mLineLayers = 0, mLineGroups = 0;
-   bool mLineInvisible = false;
-   const qelContainerObject* mLineExcluded = nullptr;
-   qelContainerCallback mLineCallback = nullptr;
-   void* mLineData = nullptr;
 };

@@ -129,6 +129,15 @@ void qelSceneObject::setEnabled(bool on)
 {
    Parent::setEnabled(on);
    enabled = on;
+   flagsChangedForContainer();
+}
+
+bool qelSceneObject::flagsChangedForContainer()
+{
+   if (!mSceneGraph)
+      return false;
+   mSceneGraph->getContainer().updateSceneObjectFlags(this);
+   return true;
 }
 
 void qelSceneObject::safeDelete()
@@ -221,6 +230,7 @@ void qelSceneObject::setLayer(S32 layer)
    }
    mLayer = layer;
    layerMask = 1u << layer;
+   flagsChangedForContainer();
 }
 
 void qelSceneObject::setGraphGroup(S32 group)
@@ -232,6 +242,7 @@ void qelSceneObject::setGraphGroup(S32 group)
    }
    mGraphGroup = group;
    groupMask = 1u << group;
+   flagsChangedForContainer();
 }
 
 bool qelSceneObject::getIsPointInObject(const Point2F& point)

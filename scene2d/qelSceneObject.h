@@ -79,7 +79,7 @@ public:
    bool getSafeDeleteReady() const { return mSafeDeleteReady; }
    void setSafeDeleteReady(bool ready) { mSafeDeleteReady = ready; }
    bool isQueuedForDelete() const { return pendingDelete; }
-   void setQueuedForDelete(bool queued) { pendingDelete = queued; }
+   void setQueuedForDelete(bool queued) { pendingDelete = queued; flagsChangedForContainer(); }
    bool getInitialStepDone() const { return mInitialStepDone; }
    S32 getLayerOrderKey() const { return mLayerOrderKey; }
    void setLayerOrderKey(S32 key) { mLayerOrderKey = key; }
@@ -92,7 +92,7 @@ public:
    bool isInRing() const { return mRingNext != this; }
 
    // ---- State ----------------------------------------------------------------------------
-   void setVisible(bool on) { visible = on; }
+   void setVisible(bool on) { visible = on; flagsChangedForContainer(); }
    bool getVisible() const { return visible; }
    void setPaused(bool on) { mPaused = on; }
    bool getPaused() const { return mPaused; }
@@ -366,6 +366,8 @@ protected:
    /// Calls a script method on this object and tells whether the object
    /// survived it (it may be deleted or leave its scene inside).
    bool callScript(const char* method, S32 argc = 0, const char* a = nullptr, const char* b = nullptr);
+   /// Tells the scene's container that the layer, group, enabled, visible or
+   /// queued-for-delete value changed; false when the object is in no scene.
    bool flagsChangedForContainer();
    void refreshSendFlag() { qelContainerObject::canSendCollision = qelSceneObject::canSendCollision(); }
 

@@ -55,6 +55,7 @@ namespace
       for (S32 i = 0; i + 1 < words; i += 2)
          o->addLinkPoint(qelParsePoint2F(data, i));
    })
+   QEL_FIELD_SETTER(setVisibleField, o->setVisible(flag(data)))
    QEL_FIELD_SETTER(setLifetimeField, o->setLifetime(number(data)))
    QEL_FIELD_SETTER(setPositionField, o->setPosition(point(data)); o->updateSpatialBins(true))
    QEL_FIELD_SETTER(setSizeField, o->setSize(point(data)); o->updateSpatialBins(true))
@@ -160,7 +161,7 @@ void qelSceneObject::initPersistFields()
    field("config", TypeSimObjectName, Offset(mConfigDatablock, T), &setConfigField);
    addField("UseMouseEvents", TypeBool, Offset(mUseMouseEvents, T));
    addField("Paused", TypeBool, Offset(mPaused, T));
-   addField("Visible", TypeBool, Offset(visible, T));
+   field("Visible", TypeBool, Offset(visible, T), &setVisibleField);
    field("Lifetime", TypeF32, Offset(mLifetime, T), &setLifetimeField);
    field("Position", TypePoint2F, Offset(mBody.mPosition, T), &setPositionField);
    field("Size", TypePoint2F, Offset(mBody.mSize, T), &setSizeField);

@@ -91,6 +91,7 @@ TEST(QelSceneContainer, BinRangesWrap)
       { -5120.0f, -5120.0f, 0, 0 },          // exactly one period below zero
       { -0.0001f, -0.0001f, 255, 255 },      // just below zero: the last bin
       { 10.0f, 6000.0f, 0, 255 },            // wider than the period: all columns from the first
+      { 30.0f, 5150.0f, 1, 256 },            // exactly one period: all columns too
       { 45.0f, 59.0f, 2, 2 },
    };
    for (const Case& k : cases)
@@ -140,7 +141,8 @@ TEST(QelSceneContainer, OverflowScopeAndFilters)
    Box layered(RectF(5, 5, 2, 2));
    layered.layerMask = 4;
    Box lost(RectF(std::numeric_limits<F32>::infinity(), 0, 1, 1));
-   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost })
+   Box ring(RectF(25, 25, 79, 1));         // its x range comes back round to its first bin
+   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost, &ring })
       c.addSceneObject(b);
    EXPECT_EQ(c.getNodeBlockCount(), 1u);   // the huge box costs one overflow node, not 64
 
@@ -150,6 +152,12 @@ TEST(QelSceneContainer, OverflowScopeAndFilters)
    found.clear();
    c.findObjectsInArea(RectF(4, 4, 4, 4), ~0u, ~0u, true, true, collect, &found, &huge, false);
    EXPECT_EQ(sorted(found), sorted({ &scope, &hidden, &layered }));
+   for (const RectF& area : { RectF(0, 20, 80, 10), RectF(24, 24, 3, 3), RectF(-100, 25.5f, 300, 0.1f) })
+   {
+      found.clear();
+      c.findObjectsInArea(area, ~0u, ~0u, true, true, collect, &found, &huge, false);
+      EXPECT_EQ(std::count(found.begin(), found.end(), &ring), 1) << area.point.x;
+   }
 
    // Scope-list objects are never found by lines or collision sweeps.
    found.clear();
@@ -172,11 +180,55 @@ TEST(QelSceneContainer, OverflowScopeAndFilters)
    EXPECT_EQ(c.findObjectsInArea(RectF(0, 0, inf, 1), ~0u, ~0u, true, true, collect, &found, nullptr, false), 0u);
    EXPECT_EQ(c.findObjectsAlongLine(Point2F(0, 0), Point2F(inf, 1), ~0u, ~0u, true, collect, &found, nullptr), 0u);
 
-   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost })
+   for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost, &ring })
    {
       c.removeSceneObject(b);
       EXPECT_FALSE(b->isInContainer());
    }
+}
+
+TEST(QelSceneContainer, EntriesFollowFlagUpdates)
+{
+   // The bins hold copies of the filter fields: each change reaches every
+   // entry of an object once its owner reports it, and is undone the same way.
+   qelSceneContainer c;
+   c.initialise(10.0f, 16);
+   Box single(RectF(2, 2, 2, 2));
+   Box shared(RectF(8, 8, 4, 4));   // four bins
+   c.addSceneObject(&single);
+   c.addSceneObject(&shared);
+   struct Case
+   {
+      const char* field;
+      void (*set)(Box& b, bool on);
+   };
+   const Case cases[] = {
+      { "visible", [](Box& b, bool on) { b.visible = on; } },
+      { "queryable", [](Box& b, bool on) { b.queryable = on; } },
+      { "enabled", [](Box& b, bool on) { b.enabled = on; } },
+      { "pendingDelete", [](Box& b, bool on) { b.pendingDelete = !on; } },
+      { "layerMask", [](Box& b, bool on) { b.layerMask = on ? 1 : 2; } },
+      { "groupMask", [](Box& b, bool on) { b.groupMask = on ? 1 : 2; } },
+   };
+   auto find = [&](const RectF& area) {
+      std::vector<qelContainerObject*> found;
+      c.findObjectsInArea(area, 1, 1, false, true, collect, &found, nullptr, false);
+      return sorted(found);
+   };
+   for (const Case& k : cases)
+      for (bool on : { false, true })
+      {
+         for (Box* b : { &single, &shared })
+         {
+            k.set(*b, on);
+            c.updateSceneObjectFlags(b);
+         }
+         const std::vector<qelContainerObject*> none, both = sorted({ &single, &shared }), last = { &shared };
+         EXPECT_EQ(find(RectF(0, 0, 20, 20)), on ? both : none) << k.field;
+         EXPECT_EQ(find(RectF(10.5f, 10.5f, 5, 5)), on ? last : none) << k.field << " in the last bin";
+      }
+   c.removeSceneObject(&single);
+   c.removeSceneObject(&shared);
 }
 
 TEST(QelSceneContainer, CrowdedBinFollowsMovesAndRemovals)
@@ -253,6 +305,29 @@ TEST(QelSceneContainer, CallbacksMayMoveObjects)
    std::vector<qelContainerObject*> seen = sorted(mover.seen);
    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
    EXPECT_FALSE(seen.empty());
+
+   // Moves ahead of the walk, into bins still to come, alone or across
+   // several, and moves that stay in their bins: still once each.
+   auto moveAhead = [](qelContainerObject* object, void* data) {
+      Mover& m = *static_cast<Mover*>(data);
+      m.seen.push_back(object);
+      Box* box = static_cast<Box*>(object);
+      const size_t n = m.seen.size();
+      RectF r = n % 3 == 0 ? RectF(box->spatialRect.point + Point2F(0.1f, 0.1f), box->spatialRect.extent)
+                           : RectF(F32(n % 3) * 12.0f + 31.0f, 25.0f, n % 2 ? 1.0f : 12.0f, 1.0f);
+      box->place(r);
+      m.container->updateSceneObject(box);
+   };
+   for (size_t i = 0; i < boxes.size(); i++)
+   {
+      boxes[i]->place(RectF(F32(i % 5) * 10.0f + 3.0f, F32(i / 5) * 1.5f, 9.0f, 1.0f));   // two bins each
+      c.updateSceneObject(boxes[i].get());
+   }
+   mover.seen.clear();
+   c.findObjectsInArea(RectF(0, 0, 60, 30), ~0u, ~0u, true, true, moveAhead, &mover, nullptr, false);
+   seen = sorted(mover.seen);
+   EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+   EXPECT_FALSE(seen.empty());
    for (auto& b : boxes)
       c.removeSceneObject(b.get());
 }
@@ -285,6 +360,12 @@ TEST(QelSceneContainer, QueriesEqualBruteForce)
       r.point += Point2F(range(-60, 60), range(-60, 60));
       boxes[i]->place(r);
       c.updateSceneObject(boxes[i].get());
+   }
+   for (int i = 1; i < 600; i += 5)
+   {
+      boxes[i]->visible = !boxes[i]->visible;
+      boxes[i]->layerMask = 1u << (i % 3);
+      c.updateSceneObjectFlags(boxes[i].get());
    }
 
    std::vector<qelContainerObject*> found;
