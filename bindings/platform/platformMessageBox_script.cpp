@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "platform/platformLifecycle.h"
 #include "platform/platformString.h"
 
 namespace
@@ -38,6 +39,14 @@ namespace
                return entry.value;
       return 1;
    }
+}
+
+namespace
+{
+   struct InstallInitializeHook
+   {
+      InstallInitializeHook() { Platform::setInitializeHook(&Platform::registerMessageBoxResults); }
+   } gInstallInitializeHook;
 }
 
 namespace Platform

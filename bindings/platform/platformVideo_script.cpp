@@ -12,17 +12,6 @@
 
 namespace
 {
-   /// A device that came up anew lays the canvas out again.
-   void resetCanvas()
-   {
-      Con::evaluate("resetCanvas();");
-   }
-
-   struct InstallActivatedHook
-   {
-      InstallActivatedHook() { Video::setActivatedHook(&resetCanvas); }
-   } gInstallActivatedHook;
-
    const char* formatMode(const Resolution& mode)
    {
       char* text = Con::allocReturnBuffer(48);
@@ -164,7 +153,7 @@ ConsoleFunction(getResolutionList, const char*, 2, 2, "(deviceName)")
 
 ConsoleFunction(getVideoDriverInfo, const char*, 1, 1, "()")
 {
-   return Video::getDriverInfo();
+   return Con::copyToReturnBuffer(Video::getDriverInfo());
 }
 
 ConsoleFunction(isDeviceFullScreenOnly, bool, 2, 2, "(deviceName)")
@@ -227,7 +216,7 @@ ConsoleFunction(inputPopCursor, void, 1, 1, "()")
 
 ConsoleFunction(getClipboard, const char*, 1, 1, "()")
 {
-   return Platform::readClipboardText();
+   return Con::copyToReturnBuffer(Platform::readClipboardText());
 }
 
 ConsoleFunction(setClipboard, bool, 2, 2, "(text)")
