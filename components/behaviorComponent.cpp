@@ -2,7 +2,8 @@
 #include "components/behaviorComponent.h"
 
 #include "components/behaviorTemplate.h"
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/objectScriptText.h"

@@ -1,7 +1,9 @@
 // scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/scriptEval.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/consoleNamespace.h"
 #include "console/simDataBlock.h"
 #include "console/simGroup.h"

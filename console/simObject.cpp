@@ -1,7 +1,8 @@
 // simObject.cpp -- Sim objects: registration and deletion, notifications, static and dynamic fields, namespace links, dump.
 #include "console/simObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/compiler.h"
 #include "console/consoleDictionary.h"
 #include "console/scriptScanner.h"

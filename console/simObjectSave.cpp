@@ -12,7 +12,8 @@
 
 #include "console/objectScriptText.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/scriptScanner.h"
 #include "console/scriptPaths.h"
 #include "console/simSet.h"

@@ -1,7 +1,8 @@
 // simObject_script.cpp -- script methods of SimObject.
 #include "console/simObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"

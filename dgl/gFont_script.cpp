@@ -1,5 +1,6 @@
 // gFont_script.cpp -- script functions that fill, inspect, write, export and import font caches.
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"

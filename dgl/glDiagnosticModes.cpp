@@ -1,7 +1,7 @@
 // glDiagnosticModes.cpp -- the GL outline and metrics modes: wrappers swapped into the table's called pointers.
 #include "platform/glEntryPoints.h"
 
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/platformString.h"

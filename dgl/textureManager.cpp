@@ -3,7 +3,8 @@
 
 #include "dgl/chunkedTexture.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/consoleTypes.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

@@ -1,7 +1,7 @@
 // textureManager_script.cpp -- script functions of the texture cache: mip reductions, compression hint, anisotropy, holds and flushing.
 #include "dgl/textureManager.h"
 
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
 

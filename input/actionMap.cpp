@@ -1,7 +1,8 @@
 // actionMap.cpp -- action maps: parsing event texts, binding, the value transform, dispatch and the input map file.
 #include "input/actionMap.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/scriptScanner.h"
 #include "console/simManager.h"
 #include "console/simSet.h"

@@ -1,7 +1,8 @@
 // eventManager.cpp -- EventManager: events, subscribers and posting through the manager's queue.
 #include "messaging/eventManager.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"

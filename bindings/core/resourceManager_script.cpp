@@ -1,5 +1,6 @@
 // resourceManager_script.cpp -- script functions and preference variables of the resource tree.
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "core/resourceManager.h"

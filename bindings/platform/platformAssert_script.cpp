@@ -1,5 +1,5 @@
 // platformAssert_script.cpp -- $FP::DisableAsserts, the switch that ends an assertion without a box.
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/platformAssert.h"

@@ -1,5 +1,5 @@
 // platformGlobals_script.cpp -- the platform's own settings as script globals: $platform, the bind address, input.
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/net.h"

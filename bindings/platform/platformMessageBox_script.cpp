@@ -1,7 +1,7 @@
 // platformMessageBox_script.cpp -- the script function messageBox, its name tables and the result globals.
 #include "platform/platformMessageBox.h"
 
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformLifecycle.h"
 #include "platform/platformString.h"

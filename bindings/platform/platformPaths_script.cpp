@@ -1,5 +1,6 @@
 // platformPaths_script.cpp -- $Game::CompanyName and $Game::ProductName, the names of the preferences folder.
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/platformPaths.h"

@@ -1,5 +1,7 @@
 // platformVideo_script.cpp -- script functions of the video layer and the window.
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"

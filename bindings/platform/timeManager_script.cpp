@@ -1,5 +1,5 @@
 // timeManager_script.cpp -- the frame-pacing preferences as script globals.
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/gameInterface.h"

@@ -1,5 +1,5 @@
 // videoPrefs_script.cpp -- the display and render preferences as their script globals ($pref::Video::..., $pref::OpenGL::...).
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "platform/videoPrefs.h"

@@ -1,5 +1,5 @@
 // windowEvents_script.cpp -- the window's and the display devices' events as the game's script callbacks.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleNamespace.h"
 #include "platform/platformVideo.h"
 #include "platform/windowEvents.h"
