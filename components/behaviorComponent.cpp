@@ -3,9 +3,9 @@
 
 #include "components/behaviorTemplate.h"
 #include "console/consoleCalls.h"
-#include "console/consoleOutput.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/objectScriptText.h"
 #include "console/simManager.h"
 #include "console/textUnits.h"

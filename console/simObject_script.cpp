@@ -2,8 +2,8 @@
 #include "console/simObject.h"
 
 #include "console/consoleCalls.h"
-#include "console/consoleOutput.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "console/simGroup.h"

@@ -2,8 +2,8 @@
 #include "console/telnetGuard.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleVariables.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 
 #include <algorithm>
 #include <cstring>

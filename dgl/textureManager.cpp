@@ -4,8 +4,8 @@
 #include "dgl/chunkedTexture.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleVariables.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/vector.h"

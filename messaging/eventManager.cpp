@@ -2,8 +2,8 @@
 #include "messaging/eventManager.h"
 
 #include "console/consoleCalls.h"
-#include "console/consoleOutput.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"

@@ -2,9 +2,9 @@
 #include "bindings/platform/fileDialog.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/platformPaths.h"

@@ -1,7 +1,7 @@
 // platformGlobals_script.cpp -- the platform's own settings as script globals: $platform, the bind address, input.
-#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/net.h"
 #include "platform/platformInput.h"
 #include "platform/platformLifecycle.h"

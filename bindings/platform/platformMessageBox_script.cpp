@@ -1,8 +1,8 @@
 // platformMessageBox_script.cpp -- the script function messageBox, its name tables and the result globals.
 #include "platform/platformMessageBox.h"
 
-#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "platform/platformLifecycle.h"
 #include "platform/platformString.h"
 

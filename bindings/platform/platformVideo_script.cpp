@@ -1,8 +1,8 @@
 // platformVideo_script.cpp -- script functions of the video layer and the window.
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"

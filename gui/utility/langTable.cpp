@@ -3,8 +3,8 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "console/simManager.h"
 #include "console/simObjectPtr.h"
 #include "core/resourceManager.h"
