@@ -4,7 +4,7 @@
 #include "audio/audioBuffer.h"
 #include "audio/audioLock.h"
 #include "audio/audioStreamSource.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/resourceManager.h"
 #include "core/vector.h"
 #include "math/matrix.h"

@@ -3,7 +3,7 @@
 
 #include "audio/vorbisDecoder.h"
 #include "audio/wavFile.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/frameAllocator.h"
 #include "core/stream.h"
 #include "core/stringTable.h"

@@ -2,7 +2,8 @@
 #include "audio/audioDataBlock.h"
 
 #include "audio/audioBuffer.h"
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"

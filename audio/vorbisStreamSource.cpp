@@ -1,7 +1,7 @@
 // vorbisStreamSource.cpp -- Vorbis streams: decoding, time and seeking over the shared buffer queue.
 #include "audio/vorbisStreamSource.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "platform/openALBinding.h"
 
 using namespace OpenALBinding;

@@ -2,7 +2,7 @@
 #include "audio/wavStreamSource.h"
 
 #include "audio/wavFile.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 
 WavStreamSource::WavStreamSource(const char* fileName) : AudioFileStreamSource(fileName)

@@ -2,9 +2,10 @@
 #include "components/behaviorComponent.h"
 
 #include "components/behaviorTemplate.h"
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/objectScriptText.h"
 #include "console/simManager.h"
 #include "console/textUnits.h"

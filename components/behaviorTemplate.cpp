@@ -1,7 +1,7 @@
 // behaviorTemplate.cpp -- BehaviorTemplate and BehaviorInstance: field lists, instances and their saved form.
 #include "components/behaviorTemplate.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
 #include "console/objectScriptText.h"

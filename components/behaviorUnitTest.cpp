@@ -1,7 +1,7 @@
 // behaviorUnitTest.cpp -- the compiled-in check of behaviors and component interfaces (needs the game's "unitTests/behaviorUnitTest.cs").
 #include "components/behaviorComponent.h"
 #include "components/behaviorTemplate.h"
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/unitTesting.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

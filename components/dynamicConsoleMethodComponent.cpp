@@ -1,7 +1,7 @@
 // dynamicConsoleMethodComponent.cpp -- method forwarding from a component to its children.
 #include "components/dynamicConsoleMethodComponent.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"
 

@@ -1,7 +1,8 @@
 // simComponent.cpp -- SimComponent: the component tree, its interface caches, registration and saving.
 #include "components/simComponent.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "console/objectScriptText.h"
 #include "console/simManager.h"

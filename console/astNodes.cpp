@@ -2,7 +2,7 @@
 #include "console/ast.h"
 
 #include "console/compiler.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/scriptScanner.h"
 #include "platform/platformString.h"
 

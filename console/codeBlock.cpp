@@ -3,7 +3,7 @@
 
 #include "console/ast.h"
 #include "console/compiler.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/scriptScanner.h"
 #include "console/telnetDebugger.h"
 #include "core/fileStream.h"

@@ -3,7 +3,7 @@
 // Files are found through the resource manager (whatever their letter case);
 // the only file these functions change is fileDelete's, under the same write
 // rule as every write.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/scriptPaths.h"
 #include "core/resourceManager.h"

@@ -1,13 +1,15 @@
 // scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/scriptEval.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/simDataBlock.h"
+#include "console/simDictionary.h"
 #include "console/simGroup.h"
 #include "console/simManager.h"
 #include "console/simObject.h"
-#include "console/simDictionary.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 // scriptObject.cpp -- ScriptObject: script callbacks around registration.
 #include "console/scriptObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(ScriptObject);

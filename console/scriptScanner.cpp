@@ -2,7 +2,8 @@
 #include "console/scriptScanner.h"
 
 #include "console/compiler.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "platform/platformString.h"
 
 #include <cstdarg>

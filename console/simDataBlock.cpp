@@ -1,7 +1,8 @@
 // simDataBlock.cpp -- datablock ids, modification keys and the datablock group.
 #include "console/simDataBlock.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/simManager.h"
 
 IMPLEMENT_CO_DATABLOCK(SimDataBlock);

@@ -1,7 +1,7 @@
 // simEvent.cpp -- timed script calls and calls handed over from other threads.
 #include "console/simEvent.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
 #include "console/simObject.h"

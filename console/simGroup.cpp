@@ -1,7 +1,8 @@
 // simGroup.cpp -- groups: owned members, the group name dictionary, removal and destruction of whole subtrees.
 #include "console/simGroup.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"

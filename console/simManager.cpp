@@ -1,7 +1,6 @@
 // simManager.cpp -- the Sim manager: dictionaries, object ids, the root group and named sets, and the timed event queue.
 #include "console/simManager.h"
 
-#include "console/console.h"
 #include "console/simDataBlock.h"
 #include "console/simDictionary.h"
 #include "console/simEvent.h"

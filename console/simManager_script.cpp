@@ -1,7 +1,6 @@
 // simManager_script.cpp -- script functions of the Sim manager: look-ups and timed calls.
 #include "console/simManager.h"
 
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/simEvent.h"
 #include "console/simGroup.h"

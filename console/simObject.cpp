@@ -1,12 +1,13 @@
 // simObject.cpp -- Sim objects: registration and deletion, notifications, static and dynamic fields, namespace links, dump.
 #include "console/simObject.h"
 
-#include "console/console.h"
 #include "console/compiler.h"
+#include "console/consoleCalls.h"
 #include "console/consoleDictionary.h"
-#include "console/scriptScanner.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
+#include "console/scriptScanner.h"
 #include "console/simGroup.h"
 #include "console/simManager.h"
 #include "core/freeListPool.h"

@@ -12,11 +12,12 @@
 
 #include "console/objectScriptText.h"
 
-#include "console/console.h"
-#include "console/scriptScanner.h"
-#include "console/scriptPaths.h"
-#include "console/simSet.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
+#include "console/scriptPaths.h"
+#include "console/scriptScanner.h"
+#include "console/simSet.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

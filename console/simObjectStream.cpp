@@ -12,7 +12,7 @@
 // restore with a failure, and records nest at most MaxNesting deep.
 #include "console/simObject.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/simManager.h"
 #include "console/simSet.h"
 #include "core/stream.h"

@@ -1,7 +1,7 @@
 // simObjectStream_script.cpp -- script functions that save and load objects as binary streams in files.
 #include "console/simObject.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/fileStream.h"

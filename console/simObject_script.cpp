@@ -1,8 +1,9 @@
 // simObject_script.cpp -- script methods of SimObject.
 #include "console/simObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "console/simGroup.h"

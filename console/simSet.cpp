@@ -1,7 +1,8 @@
 // simSet.cpp -- sets of watched objects: membership, ordering, look-ups by path and internal name, and nested walks.
 #include "console/simSet.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"
 #include "platform/platform.h"

@@ -1,7 +1,8 @@
 // simSet_script.cpp -- script methods of SimSet.
 #include "console/simSet.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"

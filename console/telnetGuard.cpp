@@ -1,8 +1,9 @@
 // telnetGuard.cpp -- password checks in constant time, per-address waits and lockouts, and the admission of telnet connections.
 #include "console/telnetGuard.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // unitTesting.cpp -- the compiled-in test framework: registration list, counters and the run with its summary.
 #include "console/unitTesting.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "platform/platform.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // bitmapBmp.cpp -- reader of uncompressed 8-bit and 24-bit Windows BMP files.
 #include "dgl/gBitmap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "dgl/bitmapStreamIO.h"
 #include "dgl/gPalette.h"

@@ -1,7 +1,7 @@
 // bitmapEngineFormats.cpp -- readers of the engine's own ".bm8" and ".dbm" bitmap files.
 #include "dgl/gBitmap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "dgl/bitmapStreamIO.h"
 #include "dgl/gPalette.h"

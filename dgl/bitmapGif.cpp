@@ -1,7 +1,7 @@
 // bitmapGif.cpp -- reader of the first image of a GIF file, through giflib.
 #include "dgl/gBitmap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "dgl/bitmapStreamIO.h"
 #include "platform/platformMemory.h"

@@ -1,7 +1,7 @@
 // bitmapJpeg.cpp -- JPEG reading and writing through libjpeg (API 62) over engine streams.
 #include "dgl/gBitmap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "dgl/bitmapStreamIO.h"
 

@@ -1,7 +1,7 @@
 // bitmapPng.cpp -- PNG reading (plain or scrambled) and scrambled PNG writing through libpng.
 #include "dgl/gBitmap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/cryptoStream.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"

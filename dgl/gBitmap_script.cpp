@@ -1,5 +1,5 @@
 // gBitmap_script.cpp -- script functions over bitmap files: png2jpg.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"

@@ -1,7 +1,7 @@
 // gFont.cpp -- glyph generation, sheet packing, measuring, and the ".uft" font cache files.
 #include "dgl/gFont.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/stream.h"

@@ -1,6 +1,7 @@
 // gFont_script.cpp -- script functions that fill, inspect, write, export and import font caches.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/wildcardMatch.h"

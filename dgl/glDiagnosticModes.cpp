@@ -1,9 +1,9 @@
 // glDiagnosticModes.cpp -- the GL outline and metrics modes: wrappers swapped into the table's called pointers.
 #include "platform/glEntryPoints.h"
 
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/platformString.h"
 
 #include <cstdio>

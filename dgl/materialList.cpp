@@ -1,7 +1,7 @@
 // materialList.cpp -- material lists: reading both stream forms and loading each material's texture.
 #include "dgl/materialList.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 
 #include <cstdio>

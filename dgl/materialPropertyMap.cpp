@@ -1,7 +1,7 @@
 // materialPropertyMap.cpp -- material property entries and the parsing of addMaterialMapping parameters.
 #include "dgl/materialPropertyMap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 

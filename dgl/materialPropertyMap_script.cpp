@@ -1,7 +1,7 @@
 // materialPropertyMap_script.cpp -- the addMaterialMapping script function.
 #include "dgl/materialPropertyMap.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 

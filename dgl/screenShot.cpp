@@ -1,7 +1,7 @@
 // screenShot.cpp -- screenshot files from back-buffer rows.
 #include "dgl/screenShot.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "dgl/gBitmap.h"

@@ -1,7 +1,7 @@
 // screenShot_script.cpp -- the script function screenShot: the GL back buffer saved as a PNG or JPEG file.
 #include "dgl/screenShot.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/frameAllocator.h"
 #include "platform/glEntryPoints.h"

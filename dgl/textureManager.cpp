@@ -3,8 +3,9 @@
 
 #include "dgl/chunkedTexture.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
@@ -12,6 +13,7 @@
 #include "dgl/gFont.h"
 #include "dgl/gPalette.h"
 #include "platform/platformAssert.h"
+#include "platform/videoPrefs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,11 +42,12 @@ namespace
    Vector<CallbackRecord> gCallbacks;
    U32 gNextCallbackKey = 0;
 
-   // Settings, bound to "$pref::OpenGL::..." by create.
-   bool gForce16BitTexture = false;
-   bool gForcePalettedTexture = false;
+   // Settings, bound to "$pref::OpenGL::..." by create.  The display
+   // devices and GL detection set the three the video layer keeps.
+   bool& gForce16BitTexture = Video::renderPrefs().force16BitTexture;
+   bool& gForcePalettedTexture = Video::renderPrefs().forcePalettedTexture;
    bool gAllowCompression = false;
-   bool gDisableSubImage = false;
+   bool& gDisableSubImage = Video::renderPrefs().disableSubImage;
    bool gTextureTrilinear = false;
    F32 gTextureAnisotropy = 0.0f;
 

@@ -1,8 +1,8 @@
 // textureManager_script.cpp -- script functions of the texture cache: mip reductions, compression hint, anisotropy, holds and flushing.
 #include "dgl/textureManager.h"
 
-#include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "platform/platformString.h"
 
 

@@ -1,5 +1,5 @@
 // demoGame_script.cpp -- script functions of the application frame: journals, clocks, versions, the network port.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "core/resourceManager.h"

@@ -1,11 +1,12 @@
 // actionMap.cpp -- action maps: parsing event texts, binding, the value transform, dispatch and the input map file.
 #include "input/actionMap.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/scriptScanner.h"
+#include "console/simGroup.h"
 #include "console/simManager.h"
 #include "console/simSet.h"
-#include "console/simGroup.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

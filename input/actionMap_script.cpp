@@ -1,5 +1,5 @@
 // actionMap_script.cpp -- script methods of ActionMap.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "console/simSet.h"

@@ -1,7 +1,7 @@
 // dispatcher.cpp -- the queue table and message delivery.
 #include "messaging/dispatcher.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/simManager.h"
 #include "core/stringHashMap.h"
 #include "core/stringTable.h"

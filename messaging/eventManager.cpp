@@ -1,8 +1,9 @@
 // eventManager.cpp -- EventManager: events, subscribers and posting through the manager's queue.
 #include "messaging/eventManager.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleNamespace.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"

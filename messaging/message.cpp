@@ -1,7 +1,7 @@
 // message.cpp -- Message: references, type and script callbacks.
 #include "messaging/message.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 
 IMPLEMENT_CONOBJECT(Message);
 

@@ -1,5 +1,6 @@
 // messaging_script.cpp -- script functions of the message queues and methods of messages and event managers.
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "messaging/dispatcher.h"

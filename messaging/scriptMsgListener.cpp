@@ -1,7 +1,8 @@
 // scriptMsgListener.cpp -- ScriptMsgListener and MessageForwarder.
 #include "messaging/scriptMsgListener.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "messaging/message.h"
 #include "platform/platform.h"

@@ -1,7 +1,7 @@
 // oggTheoraReader.cpp -- pages, codec headers, Theora frames and Vorbis PCM of an Ogg movie.
 #include "movie/oggTheoraReader.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
 #include "platform/theoraLibrary.h"

@@ -3,7 +3,7 @@
 
 #include "audio/audioLock.h"
 #include "audio/oggMixedStreamSource.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

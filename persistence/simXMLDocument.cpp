@@ -1,7 +1,8 @@
 // simXMLDocument.cpp -- SimXMLDocument: loading, saving and walking one XML document.
 #include "persistence/simXMLDocument.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "console/scriptScanner.h"
 #include "core/fileStream.h"

@@ -1,5 +1,5 @@
 // simXMLDocument_script.cpp -- the script methods of SimXMLDocument.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "bindings/core/streamObject.h"

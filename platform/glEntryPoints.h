@@ -371,7 +371,7 @@ namespace OpenGLBinding
    /// True while the GL library is loaded.
    bool isLoaded();
 
-   // -- Table side (dgl/glEntryPoints.cpp) --
+   // -- Table side (platform/glEntryPoints.cpp) --
 
    /// The bind steps: true when every entry point they tried was found.  A
    /// missing one is reported at the error level and keeps its stub.
@@ -395,7 +395,8 @@ namespace OpenGLBinding
    void resetWGLEXTStubs();
 
    /// Reads the extension string of the current context, binds the extension
-   /// entry points, fills `gGLState`, reports and publishes the results.
+   /// entry points, fills `gGLState`, reports the results and writes them
+   /// into `Video::renderPrefs()`.
    void initExtensions();
 
    /// Index n of an index array: one byte for GL_UNSIGNED_BYTE, two for

@@ -92,7 +92,11 @@ void netCloseConnectTo(NetSocket socket);
 /// A new IPv4 stream socket, -1 on failure.
 NetSocket netOpenTcpSocket();
 
-/// Binds to `port` on the address in `$Pref::Net::BindAddress` (dotted IPv4),
+/// The address servers listen on, `$Pref::Net::BindAddress`: dotted IPv4
+/// text, "" (every interface) until set; interned text or a literal.
+StringTableEntry& netBindAddressSetting();
+
+/// Binds to `port` on the address in `netBindAddressSetting` (dotted IPv4),
 /// or on any address when that is empty or does not parse.  Prints "Binding
 /// server port to %s", "Binding server port to default IP" or the warning
 /// "inet_addr() failed for %s while binding!".

@@ -12,6 +12,25 @@
 /// is set (or, without a window, after `enableJoystick`).  Main thread only.
 namespace Platform
 {
+   /// The input settings: the three device flags (`$pref::Input::KeyboardEnabled`,
+   /// `MouseEnabled`, `JoystickEnabled`) and `$enableDirectInput` (a flag as
+   /// text, "" until set: off).
+   struct InputSettings
+   {
+      bool keyboardEnabled = true;
+      bool mouseEnabled = false;
+      bool joystickEnabled = false;
+      StringTableEntry enableDirectInput = "";
+   };
+   /// The one set, living for the whole program.
+   InputSettings& inputSettings();
+   /// Runs once, when the first input manager starts: the script layer ties
+   /// the device flags to their globals then (null: nothing to run).
+   typedef void (*InputSettingsPublisher)();
+   void setInputSettingsPublisher(InputSettingsPublisher publisher);
+   /// The input layer's call: runs the publisher the first time only.
+   void publishInputSettings();
+
    /// "Input Init:": makes and starts the manager (joystick layer), the
    /// cursor stack and the character table.  Touches no display.
    void initInputDevices();

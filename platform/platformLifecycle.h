@@ -5,6 +5,10 @@
 
 namespace Platform
 {
+   /// The platform's name as scripts see it (`$platform`): "" until
+   /// `initialize`, then the name scripts written for the engine test for.
+   StringTableEntry& scriptPlatformName();
+
    /// The last start-up step of the engine services: sets `$platform`,
    /// creates the terminal console window (disabled), the input devices and
    /// the window layer's key state, defines the message-box result globals,
@@ -12,6 +16,10 @@ namespace Platform
    /// no display: the window, GL and SDL video start only when a script
    /// creates the canvas.
    void initialize();
+   /// Runs in `initialize` where the script layer defines the globals the
+   /// platform offers scripts (the message-box results); null: nothing.
+   typedef void (*InitializeHook)();
+   void setInitializeHook(InitializeHook hook);
    /// Ends the platform: single-instance claims, CD audio devices, mouse
    /// confinement, video and input devices (the window layer), console window.
    void terminate();

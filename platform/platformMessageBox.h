@@ -59,7 +59,7 @@ namespace Platform
    // ---- Script side (platformMessageBox_script.cpp) ----
 
    /// Defines the script globals $MROk 1, $MRCancel 2, $MRRetry 3 and
-   /// $MRDontSave 4 (platform start-up).
+   /// $MRDontSave 4 (installed to run at platform start-up).
    void registerMessageBoxResults();
    /// The value of a button-set name ("Ok", "OkCancel", "RetryCancel",
    /// "SaveDontSave", "SaveDontSaveCancel") or an icon name ("Warning",

@@ -38,8 +38,8 @@ public:
    /// setScreenMode with the current mode and the full-screen flag inverted.
    virtual bool toggleFullScreen();
    virtual void swapBuffers() = 0;
-   /// Vendor, renderer, version and extensions joined by tabs, in a console
-   /// return buffer.
+   /// Vendor, renderer, version and extensions joined by tabs, valid until
+   /// the next call on this thread.
    virtual const char* getDriverInfo() = 0;
    virtual bool getGammaCorrection(F32& gamma) = 0;
    virtual bool setGammaCorrection(F32 gamma) = 0;

@@ -95,8 +95,8 @@ namespace Platform
 
    // ---- Clipboard -------------------------------------------------------------------------
 
-   /// The clipboard's text in a console return buffer; "" when it holds no text
-   /// or there is no display.
+   /// The clipboard's text, valid until the next call on this thread; "" when
+   /// it holds no text or there is no display.
    const char* readClipboardText();
    /// True when the clipboard now holds a copy of the text.
    bool writeClipboardText(const char* text);

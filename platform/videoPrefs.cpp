@@ -1,4 +1,4 @@
-// videoPrefs.cpp -- the display preferences' storage and their flag and text forms.
+// videoPrefs.cpp -- the display and render preferences' storage and their flag and text forms.
 #include "platform/videoPrefs.h"
 
 #include "platform/platformString.h"
@@ -9,6 +9,12 @@ namespace Video
    Prefs& prefs()
    {
       static Prefs set;
+      return set;
+   }
+
+   RenderPrefs& renderPrefs()
+   {
+      static RenderPrefs set;
       return set;
    }
 

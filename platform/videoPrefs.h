@@ -1,4 +1,4 @@
-// videoPrefs.h -- the display preferences ($pref::Video::...) shared by the video layer and the display devices.
+// videoPrefs.h -- the display and render preferences shared by the video layer, the display devices and GL detection.
 #pragma once
 
 #include "platform/types.h"
@@ -33,6 +33,38 @@ namespace Video
 
    /// The one set, living for the whole program.
    Prefs& prefs();
+
+   /// What the display devices and GL detection decide about the card, and
+   /// the settings they read.  The texts follow the rules of Prefs (the
+   /// script layer binds each to the global named beside it); the three
+   /// texture flags are bound by the texture manager when it is created.
+   struct RenderPrefs
+   {
+      StringTableEntry disableSystemProfiling = "";          ///< $DisableSystemProfiling
+      StringTableEntry allowTexGen = "";                     ///< $pref::OpenGL::allowTexGen
+      StringTableEntry environmentMaps = "";                 ///< $pref::environmentMaps
+      StringTableEntry disableEXTCompiledVertexArray = "";   ///< $pref::OpenGL::...
+      StringTableEntry noEnvColor = "";
+      StringTableEntry disableARBTextureCompression = "";
+      StringTableEntry disableEXTFogCoord = "";
+      StringTableEntry noDrawArraysAlpha = "";
+      StringTableEntry interiorLockArrays = "";              ///< $pref::Interior::lockArrays
+      StringTableEntry fogTexture = "";                      ///< $pref::TS::fogTexture
+      StringTableEntry skipFirstFog = "";                    ///< $pref::TS::skipFirstFog
+      // What the current context offers: $<name>Supported.
+      StringTableEntry swapIntervalSupported = "";
+      StringTableEntry fogCoordSupported = "";
+      StringTableEntry textureCompressionSupported = "";
+      StringTableEntry anisotropySupported = "";
+      StringTableEntry palettedTextureSupported = "";
+      // $pref::OpenGL::force16BitTexture, forcePalettedTexture, disableSubImage.
+      bool force16BitTexture = false;
+      bool forcePalettedTexture = false;
+      bool disableSubImage = false;
+   };
+
+   /// The one set, living for the whole program.
+   RenderPrefs& renderPrefs();
 
    /// A preference read as a flag: fallback while it is "", else Platform::atob.
    bool prefFlag(StringTableEntry pref, bool fallback = false);

@@ -6,8 +6,8 @@
 #include "platform/gameInterface.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
-#include "platform/scriptHost.h"
 #include "platform/videoPrefs.h"
+#include "platform/windowEvents.h"
 #include "platformSDL/sdlPlatformState.h"
 
 #include <cstdio>
@@ -143,28 +143,28 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
    OpenGLBinding::initExtensions();
    Video::setPrefText(Video::prefs().displayDevice, mDeviceName);
-   ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
-   ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", false);
-   ScriptHost::setBoolVariable("$pref::environmentMaps", false);
+   Video::setPrefFlag(Video::renderPrefs().swapIntervalSupported, false);
+   Video::setPrefFlag(Video::renderPrefs().allowTexGen, false);
+   Video::setPrefFlag(Video::renderPrefs().environmentMaps, false);
    applyProfileDefaults(vendor.c_str(), renderer.c_str());
    return true;
 }
 
 bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
 {
-   if (ScriptHost::getBoolVariable("$DisableSystemProfiling"))
+   if (Video::prefFlag(Video::renderPrefs().disableSystemProfiling))
       return false;
    if (std::strcmp(vendor, Video::prefs().profiledVendor) == 0 &&
        std::strcmp(renderer, Video::prefs().profiledRenderer) == 0)
       return false;
    Video::setPrefFlag(Video::prefs().safeModeOn, true);
-   ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
-   ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
-   ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", true);
-   ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
-   ScriptHost::setBoolVariable("$pref::Interior::lockArrays", true);
-   ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", false);
-   ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTFogCoord", false);
+   Video::setPrefFlag(Video::renderPrefs().disableEXTCompiledVertexArray, false);
+   Video::renderPrefs().disableSubImage = false;
+   Video::setPrefFlag(Video::renderPrefs().noEnvColor, true);
+   Video::setPrefFlag(Video::renderPrefs().disableARBTextureCompression, false);
+   Video::setPrefFlag(Video::renderPrefs().interiorLockArrays, true);
+   Video::setPrefFlag(Video::renderPrefs().skipFirstFog, false);
+   Video::setPrefFlag(Video::renderPrefs().disableEXTFogCoord, false);
    // The texts may be the variables' own buffers: copy before storing.
    const std::string vendorCopy = vendor, rendererCopy = renderer;
    Video::setPrefText(Video::prefs().profiledVendor, vendorCopy.c_str());
@@ -312,11 +312,9 @@ void D3DDevice::swapBuffers()
       if (wglCopyContext(nullptr, nullptr, 0))
          return;   // still lost
       gDeviceLost = false;
-      if (ScriptHost::isFunction("detachMenuBars"))
-         ScriptHost::call("detachMenuBars");
+      Platform::windowEvents().deviceRestoring();
       Video::reactivate(true);
-      if (ScriptHost::isFunction("attachMenuBars"))
-         ScriptHost::call("attachMenuBars");
+      Platform::windowEvents().deviceRestored();
       return;
    }
    if (wglSwapBuffers(&winState.drawable))

@@ -6,7 +6,6 @@
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platform/scriptHost.h"
 #include "platform/videoPrefs.h"
 #include "platformSDL/d3dDevice.h"
 #include "platformSDL/openGLDevice.h"

@@ -8,8 +8,8 @@
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
-#include "platform/scriptHost.h"
 #include "platform/videoPrefs.h"
+#include "platform/windowEvents.h"
 #include "platformSDL/loadedLibraries.h"
 #include "platformSDL/sdlPlatformState.h"
 
@@ -68,7 +68,7 @@ namespace
       while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
          text.append(buffer, n);
       std::fclose(file);
-      ScriptHost::evaluate(text.c_str());
+      Platform::windowEvents().runProfileScript(text.c_str());
    }
 
 }
@@ -216,7 +216,7 @@ void WinDisplayDevice::publishMode(const Resolution& mode, bool fullScreen, bool
    SDL_ShowWindow(winState.window);
    SDL_RaiseWindow(winState.window);
    if (repaint)
-      ScriptHost::evaluate("resetCanvas();");
+      Platform::windowEvents().canvasReset();
 }
 
 // ---- OpenGLDevice ---------------------------------------------------------------------------
@@ -314,7 +314,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    OpenGLBinding::initExtensions();
    Video::setPrefText(Video::prefs().displayDevice, mDeviceName);
 
-   bool disableProfiling = ScriptHost::getBoolVariable("$DisableSystemProfiling");
+   bool disableProfiling = Video::prefFlag(Video::renderPrefs().disableSystemProfiling);
    bool sameCard = std::strcmp(vendor, Video::prefs().profiledVendor) == 0 &&
                    std::strcmp(renderer, Video::prefs().profiledRenderer) == 0;
    if (!gProfiledThisRun && !disableProfiling && !sameCard)
@@ -333,7 +333,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
    if (gGLState.suppSwapInterval)
       setVerticalSync(!Video::prefFlag(Video::prefs().disableVerticalSync));
-   ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+   Video::setPrefFlag(Video::renderPrefs().allowTexGen, true);
    return true;
 }
 
@@ -464,10 +464,9 @@ const char* OpenGLDevice::getDriverInfo()
    const char* renderer = glString(GL_RENDERER);
    const char* version = glString(GL_VERSION);
    const char* extensions = glString(GL_EXTENSIONS);
-   U32 size = U32(std::strlen(vendor) + std::strlen(renderer) + std::strlen(version) + std::strlen(extensions) + 4);
-   char* text = ScriptHost::allocReturnBuffer(size);
-   std::snprintf(text, size, "%s\t%s\t%s\t%s", vendor, renderer, version, extensions);
-   return text;
+   thread_local std::string text;
+   text.assign(vendor).append("\t").append(renderer).append("\t").append(version).append("\t").append(extensions);
+   return text.c_str();
 }
 
 bool OpenGLDevice::getGammaCorrection(F32& gamma)
@@ -516,32 +515,32 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
    {
       const bool* f = match->flags;
       Video::setPrefFlag(Video::prefs().safeModeOn, f[0]);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", !f[1]);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", !f[2]);
-      ScriptHost::setBoolVariable("$pref::TS::fogTexture", f[3]);
-      ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", f[4]);
+      Video::setPrefFlag(Video::renderPrefs().disableEXTCompiledVertexArray, !f[1]);
+      Video::renderPrefs().disableSubImage = !f[2];
+      Video::setPrefFlag(Video::renderPrefs().fogTexture, f[3]);
+      Video::setPrefFlag(Video::renderPrefs().noEnvColor, f[4]);
       Video::setPrefFlag(Video::prefs().clipHigh, f[5]);
       Video::setPrefFlag(Video::prefs().deleteContext, true);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", !f[7]);
-      ScriptHost::setBoolVariable("$pref::Interior::lockArrays", f[8]);
-      ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", f[9]);
+      Video::setPrefFlag(Video::renderPrefs().disableARBTextureCompression, !f[7]);
+      Video::setPrefFlag(Video::renderPrefs().interiorLockArrays, f[8]);
+      Video::setPrefFlag(Video::renderPrefs().skipFirstFog, f[9]);
       Video::setPrefFlag(Video::prefs().only16, f[10]);
-      ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", f[11]);
+      Video::setPrefFlag(Video::renderPrefs().noDrawArraysAlpha, f[11]);
    }
    else
    {
       Video::setPrefFlag(Video::prefs().safeModeOn, true);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableEXTCompiledVertexArray", false);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableSubImage", false);
-      ScriptHost::setBoolVariable("$pref::TS::fogTexture", false);
-      ScriptHost::setBoolVariable("$pref::OpenGL::noEnvColor", false);
+      Video::setPrefFlag(Video::renderPrefs().disableEXTCompiledVertexArray, false);
+      Video::renderPrefs().disableSubImage = false;
+      Video::setPrefFlag(Video::renderPrefs().fogTexture, false);
+      Video::setPrefFlag(Video::renderPrefs().noEnvColor, false);
       Video::setPrefFlag(Video::prefs().clipHigh, false);
       Video::setPrefFlag(Video::prefs().deleteContext, true);
-      ScriptHost::setBoolVariable("$pref::OpenGL::disableARBTextureCompression", false);
-      ScriptHost::setBoolVariable("$pref::Interior::lockArrays", true);
-      ScriptHost::setBoolVariable("$pref::TS::skipFirstFog", false);
+      Video::setPrefFlag(Video::renderPrefs().disableARBTextureCompression, false);
+      Video::setPrefFlag(Video::renderPrefs().interiorLockArrays, true);
+      Video::setPrefFlag(Video::renderPrefs().skipFirstFog, false);
       Video::setPrefFlag(Video::prefs().only16, false);
-      ScriptHost::setBoolVariable("$pref::OpenGL::noDrawArraysAlpha", false);
+      Video::setPrefFlag(Video::renderPrefs().noDrawArraysAlpha, false);
       const GLState& s = gGLState;
       score = 5 * (5 * (S32(s.suppARBMultitexture) + 1) + 2 * S32(s.suppVertexArrayRange) +
                    3 * S32(s.suppLockedArrays) + S32(s.suppFXT1) + S32(s.suppS3TC) + S32(s.suppTextureCompression) +
@@ -550,7 +549,7 @@ void OpenGLDevice::profileSystem(const char* vendor, const char* renderer)
    Video::setPrefText(Video::prefs().profiledVendor, vendor);
    Video::setPrefText(Video::prefs().profiledRenderer, renderer);
 
-   if (!ScriptHost::getBoolVariable("$DisableSystemProfiling") &&
+   if (!Video::prefFlag(Video::renderPrefs().disableSystemProfiling) &&
        !(std::strcmp(vendor, Video::prefs().defaultsVendor) == 0 &&
          std::strcmp(renderer, Video::prefs().defaultsRenderer) == 0))
    {

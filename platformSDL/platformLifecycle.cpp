@@ -8,28 +8,40 @@
 #include "platform/platformProcess.h"
 #include "platform/platformWindow.h"
 #include "platform/redBook.h"
-#include "platform/scriptHost.h"
 #include "platform/terminalConsole.h"
 
 namespace
 {
    S32 gExitCode = 0;
+   Platform::InitializeHook gInitializeHook = nullptr;
 }
 
 namespace Platform
 {
+   StringTableEntry& scriptPlatformName()
+   {
+      static StringTableEntry name = "";
+      return name;
+   }
+
    void initialize()
    {
       // Scripts written for the engine test this value; the engine keeps
       // the name they know.
-      ScriptHost::setVariable("$platform", "windows");
+      scriptPlatformName() = "windows";
       TerminalConsole::create();
       if (!TerminalConsole::isOpen())
          initInputDevices();
       resetKeyboardState();
-      registerMessageBoxResults();
+      if (gInitializeHook)
+         gInitializeHook();
       RedBookDevice::enumerateDrives();
       setPlatformInitialized(true);
+   }
+
+   void setInitializeHook(InitializeHook hook)
+   {
+      gInitializeHook = hook;
    }
 
    void terminate()

@@ -5,7 +5,6 @@
 #include "core/vector.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
-#include "platform/scriptHost.h"
 #include "platformSDL/asyncHostLookup.h"
 #include "platformSDL/posixNetAddress.h"
 
@@ -527,6 +526,12 @@ NetSocket netOpenTcpSocket()
    return socket;
 }
 
+StringTableEntry& netBindAddressSetting()
+{
+   static StringTableEntry address = "";
+   return address;
+}
+
 NetError netBindAddress(NetSocket socket, U16 port)
 {
    sockaddr_in address;
@@ -535,7 +540,7 @@ NetError netBindAddress(NetSocket socket, U16 port)
    address.sin_port = htons(port);
    address.sin_addr.s_addr = htonl(INADDR_ANY);
 
-   const char* bindText = ScriptHost::getVariable("Pref::Net::BindAddress");
+   const char* bindText = netBindAddressSetting();
    if (!bindText || !bindText[0])
       Log::printf("Binding server port to default IP");
    else

@@ -9,7 +9,7 @@
 #include "platform/platformInput.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platform/scriptHost.h"
+#include "platform/videoPrefs.h"
 #include "platformSDL/sdlInputDevices.h"
 
 #include <cstdio>
@@ -17,10 +17,9 @@
 namespace
 {
    /// Settings bound to script globals once the manager started.
-   bool gKeyboardEnabled = true;
-   bool gMouseEnabled = false;
-   bool gJoystickEnabled = false;
-   bool gSettingsBound = false;
+   bool& gKeyboardEnabled = Platform::inputSettings().keyboardEnabled;
+   bool& gMouseEnabled = Platform::inputSettings().mouseEnabled;
+   bool& gJoystickEnabled = Platform::inputSettings().joystickEnabled;
 
    /// Platform input state.
    InputManager* gManager = nullptr;
@@ -32,7 +31,7 @@ namespace
    U32 gJoystickCount = 0;   ///< joysticks the last enumeration made
    bool gJoystickLayerUp = false;
 
-   bool enableDirectInputSetting() { return ScriptHost::getBoolVariable("$enableDirectInput"); }
+   bool enableDirectInputSetting() { return Video::prefFlag(Platform::inputSettings().enableDirectInput); }
 
    void queueInput(U16 deviceType, U32 instance, U16 objType, U16 objInst, U8 action, F32 value)
    {
@@ -389,13 +388,7 @@ namespace Platform
          gManager = new InputManager;
          if (gManager->startUp())
          {
-            if (!gSettingsBound)
-            {
-               ScriptHost::bindBoolVariable("pref::Input::KeyboardEnabled", &gKeyboardEnabled);
-               ScriptHost::bindBoolVariable("pref::Input::MouseEnabled", &gMouseEnabled);
-               ScriptHost::bindBoolVariable("pref::Input::JoystickEnabled", &gJoystickEnabled);
-               gSettingsBound = true;
-            }
+            Platform::publishInputSettings();
             Log::printf("   DirectInput enabled.");
          }
          else

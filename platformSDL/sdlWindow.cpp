@@ -11,13 +11,14 @@
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platform/scriptHost.h"
 #include "platform/videoPrefs.h"
+#include "platform/windowEvents.h"
 #include "platformSDL/sdlKeyTables.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 WinPlatformState winState;
 
@@ -69,17 +70,10 @@ namespace
       Game->queueEvent(&event);
    }
 
-   bool scriptFunctionExists(const char* name)
-   {
-      char text[4096];
-      std::snprintf(text, sizeof(text), "return isFunction(\"%s\");", name);
-      return ScriptHost::evaluate(text)[0] == '1';
-   }
-
    void callFocusChange(bool active)
    {
-      if (Game && Game->isRunning() && scriptFunctionExists("onWindowFocusChange"))
-         ScriptHost::call("onWindowFocusChange", active ? "1" : "0");
+      if (Game && Game->isRunning())
+         Platform::windowEvents().focusChanged(active);
    }
 
    S32 sdlMessageBox(const char* title, const char* text, S32 buttons, S32 icon)
@@ -204,8 +198,7 @@ namespace
                   s.keyboardResetPending = false;
                   Platform::resetKeyboardState();
                }
-               if (scriptFunctionExists("playBGM"))
-                  ScriptHost::call("playBGM");
+               Platform::windowEvents().focusGained();
             }
             else
             {
@@ -223,10 +216,8 @@ namespace
             break;
          }
          case SDL_WINDOWEVENT_CLOSE:
-            // A script that defines onClosePressed keeps the window open.
-            if (scriptFunctionExists("onClosePressed"))
-               ScriptHost::call("onClosePressed");
-            else if (Game)
+            // A handler (the game's onClosePressed) keeps the window open.
+            if (!Platform::windowEvents().closePressed() && Game)
             {
                QuitRequestEvent quit;
                Game->queueEvent(&quit);
@@ -870,9 +861,10 @@ namespace Platform
       char* text = SDL_GetClipboardText();
       if (!text)
          return "";
-      char* copy = ScriptHost::copyToReturnBuffer(text);
+      thread_local std::string copy;
+      copy = text;
       SDL_free(text);
-      return copy;
+      return copy.c_str();
    }
 
    bool writeClipboardText(const char* text)

@@ -3,7 +3,6 @@
 #include "platform/log.h"
 
 #include "platform/glEntryPoints.h"
-#include "platform/scriptHost.h"
 #include "platform/videoPrefs.h"
 #include "platformSDL/loadedLibraries.h"
 
@@ -111,9 +110,9 @@ bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
    if (result)
    {
       OpenGLBinding::initExtensions();
-      ScriptHost::setBoolVariable("$SwapIntervalSupported", false);
+      Video::setPrefFlag(Video::renderPrefs().swapIntervalSupported, false);
       Video::setPrefText(Video::prefs().displayDevice, "Voodoo2");
-      ScriptHost::setBoolVariable("$pref::OpenGL::allowTexGen", true);
+      Video::setPrefFlag(Video::renderPrefs().allowTexGen, true);
    }
    return result;
 }

@@ -1,7 +1,7 @@
 // undo.cpp -- UndoManager, UndoAction and UndoScriptAction.
 #include "undo/undo.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 

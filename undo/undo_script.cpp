@@ -1,5 +1,5 @@
 // undo_script.cpp -- script methods of undo managers and actions.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "platform/platform.h"

@@ -1,5 +1,5 @@
 // chunkFile_script.cpp -- the script functions that load and save chunk files.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "bindings/core/chunkFile.h"

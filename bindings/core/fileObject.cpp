@@ -1,7 +1,8 @@
 // fileObject.cpp -- FileObject: whole-file reads by line, writes into the preferences folder, and its script methods.
 #include "bindings/core/fileObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

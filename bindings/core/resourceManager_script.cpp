@@ -1,7 +1,8 @@
 // resourceManager_script.cpp -- script functions and preference variables of the resource tree.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/vector.h"
 #include "core/zip/zipArchive.h"

@@ -1,7 +1,7 @@
 // simChunk.cpp -- SimChunk, TextChunk and UnknownChunk: their data blocks and the fourCC registry.
 #include "bindings/core/simChunk.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "core/bitStream.h"
 #include "core/chunkFormat.h"

@@ -1,7 +1,8 @@
 // streamObject.cpp -- StreamObject and FileStreamObject, with their script methods.
 #include "bindings/core/streamObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

@@ -1,7 +1,8 @@
 // zipObject.cpp -- ZipObject: zip archives for scripts, with its script methods.
 #include "bindings/core/zipObject.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/resourceManager.h"
 #include "bindings/core/streamObject.h"

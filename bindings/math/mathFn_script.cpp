@@ -1,5 +1,5 @@
 // mathFn_script.cpp -- scalar math and polynomial root script functions (the "m" functions).
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "math/mathFn.h"
 #include "math/rootSolvers.h"

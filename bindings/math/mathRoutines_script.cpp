@@ -1,5 +1,5 @@
 // mathRoutines_script.cpp -- the script function that chooses the math routine set.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "math/mathRoutines.h"
 #include "platform/platformString.h"

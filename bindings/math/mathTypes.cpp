@@ -2,7 +2,7 @@
 #include "bindings/math/mathTypes.h"
 #include "platform/log.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "math/box.h"
 #include "math/quat.h"
 #include "math/rect.h"

@@ -3,7 +3,7 @@
 // Vectors are texts "x y z"; transforms are seven values: a position, a
 // rotation axis and an angle in radians.  Components a text does not give
 // read as 0.
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "math/box.h"
 #include "math/quat.h"

@@ -1,5 +1,4 @@
 // random_script.cpp -- script access to the scripts' random generator.
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "math/random.h"
 #include "platform/gameInterface.h"

@@ -1,7 +1,7 @@
 // executeThread_script.cpp -- the script function shellExecute, which reports the end of a started program to "onExecuteDone".
 #include "platform/executeThread.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/simEvent.h"
 #include "console/simGroup.h"

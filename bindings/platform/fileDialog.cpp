@@ -1,9 +1,10 @@
 // fileDialog.cpp -- FileDialog and its open, save and folder forms: fields, requests for the platform and the results.
 #include "bindings/platform/fileDialog.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/platformPaths.h"

@@ -1,7 +1,7 @@
 // platformAssert_script.cpp -- $FP::DisableAsserts, the switch that ends an assertion without a box.
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/platformAssert.h"
 
 namespace

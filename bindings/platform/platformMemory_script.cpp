@@ -1,5 +1,5 @@
 // platformMemory_script.cpp -- script functions of the memory helpers.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 
 // The engine's blocks come from the C library's heap, so the free-block tree

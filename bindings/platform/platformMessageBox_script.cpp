@@ -1,8 +1,9 @@
 // platformMessageBox_script.cpp -- the script function messageBox, its name tables and the result globals.
 #include "platform/platformMessageBox.h"
 
-#include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
+#include "platform/platformLifecycle.h"
 #include "platform/platformString.h"
 
 namespace
@@ -38,6 +39,14 @@ namespace
                return entry.value;
       return 1;
    }
+}
+
+namespace
+{
+   struct InstallInitializeHook
+   {
+      InstallInitializeHook() { Platform::setInitializeHook(&Platform::registerMessageBoxResults); }
+   } gInstallInitializeHook;
 }
 
 namespace Platform

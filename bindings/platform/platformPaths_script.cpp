@@ -1,7 +1,8 @@
 // platformPaths_script.cpp -- $Game::CompanyName and $Game::ProductName, the names of the preferences folder.
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/platformPaths.h"
 
 // Text bound to one of the names: refused unless it is a single folder name.

@@ -1,6 +1,8 @@
 // platformVideo_script.cpp -- script functions of the video layer and the window.
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
@@ -12,17 +14,6 @@
 
 namespace
 {
-   /// A device that came up anew lays the canvas out again.
-   void resetCanvas()
-   {
-      Con::evaluate("resetCanvas();");
-   }
-
-   struct InstallActivatedHook
-   {
-      InstallActivatedHook() { Video::setActivatedHook(&resetCanvas); }
-   } gInstallActivatedHook;
-
    const char* formatMode(const Resolution& mode)
    {
       char* text = Con::allocReturnBuffer(48);
@@ -164,7 +155,7 @@ ConsoleFunction(getResolutionList, const char*, 2, 2, "(deviceName)")
 
 ConsoleFunction(getVideoDriverInfo, const char*, 1, 1, "()")
 {
-   return Video::getDriverInfo();
+   return Con::copyToReturnBuffer(Video::getDriverInfo());
 }
 
 ConsoleFunction(isDeviceFullScreenOnly, bool, 2, 2, "(deviceName)")
@@ -227,7 +218,7 @@ ConsoleFunction(inputPopCursor, void, 1, 1, "()")
 
 ConsoleFunction(getClipboard, const char*, 1, 1, "()")
 {
-   return Platform::readClipboardText();
+   return Con::copyToReturnBuffer(Platform::readClipboardText());
 }
 
 ConsoleFunction(setClipboard, bool, 2, 2, "(text)")

@@ -1,7 +1,8 @@
 // popupMenu.cpp -- the PopupMenu model: items and their ids, submenus, marks, the menu bar and the handling of choices.
 #include "bindings/platform/popupMenu.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "console/simSet.h"
 #include "messaging/scriptMsgListener.h"

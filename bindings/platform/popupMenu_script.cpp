@@ -1,7 +1,7 @@
 // popupMenu_script.cpp -- script methods of PopupMenu.
 #include "bindings/platform/popupMenu.h"
 
-#include "console/console.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "platform/platformString.h"

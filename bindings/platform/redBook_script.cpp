@@ -1,7 +1,7 @@
 // redBook_script.cpp -- the redbook* script functions over the current CD audio device, and "RedBookCallback" when a track ends.
 #include "platform/redBook.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
 

@@ -1,7 +1,7 @@
 // timeManager_script.cpp -- the frame-pacing preferences as script globals.
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/gameInterface.h"
 
 namespace

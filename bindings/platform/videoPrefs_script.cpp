@@ -1,7 +1,7 @@
-// videoPrefs_script.cpp -- the display preferences as the script globals $pref::Video::...
-#include "console/console.h"
+// videoPrefs_script.cpp -- the display and render preferences as their script globals ($pref::Video::..., $pref::OpenGL::...).
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/consoleVariables.h"
 #include "platform/videoPrefs.h"
 
 namespace
@@ -32,12 +32,40 @@ namespace
       {"$pref::Video::defaultsRenderer", &Video::Prefs::defaultsRenderer},
    };
 
+   struct RenderPrefBinding
+   {
+      const char* name;
+      StringTableEntry Video::RenderPrefs::*field;
+   };
+
+   const RenderPrefBinding gRenderPrefBindings[] = {
+      {"$DisableSystemProfiling", &Video::RenderPrefs::disableSystemProfiling},
+      {"$pref::OpenGL::allowTexGen", &Video::RenderPrefs::allowTexGen},
+      {"$pref::environmentMaps", &Video::RenderPrefs::environmentMaps},
+      {"$pref::OpenGL::disableEXTCompiledVertexArray", &Video::RenderPrefs::disableEXTCompiledVertexArray},
+      {"$pref::OpenGL::noEnvColor", &Video::RenderPrefs::noEnvColor},
+      {"$pref::OpenGL::disableARBTextureCompression", &Video::RenderPrefs::disableARBTextureCompression},
+      {"$pref::OpenGL::disableEXTFogCoord", &Video::RenderPrefs::disableEXTFogCoord},
+      {"$pref::OpenGL::noDrawArraysAlpha", &Video::RenderPrefs::noDrawArraysAlpha},
+      {"$pref::Interior::lockArrays", &Video::RenderPrefs::interiorLockArrays},
+      {"$pref::TS::fogTexture", &Video::RenderPrefs::fogTexture},
+      {"$pref::TS::skipFirstFog", &Video::RenderPrefs::skipFirstFog},
+      {"$SwapIntervalSupported", &Video::RenderPrefs::swapIntervalSupported},
+      {"$FogCoordSupported", &Video::RenderPrefs::fogCoordSupported},
+      {"$TextureCompressionSupported", &Video::RenderPrefs::textureCompressionSupported},
+      {"$AnisotropySupported", &Video::RenderPrefs::anisotropySupported},
+      {"$PalettedTextureSupported", &Video::RenderPrefs::palettedTextureSupported},
+   };
+
    /// Bound as case-kept text, so that each global reads back what was set.
    void bindVideoPrefs()
    {
       Video::Prefs& prefs = Video::prefs();
       for (const PrefBinding& binding : gPrefBindings)
          Con::addOptionalVariable(binding.name, TypeCaseString, &(prefs.*binding.field));
+      Video::RenderPrefs& render = Video::renderPrefs();
+      for (const RenderPrefBinding& binding : gRenderPrefBindings)
+         Con::addOptionalVariable(binding.name, TypeCaseString, &(render.*binding.field));
    }
 
    ConsoleInitHook gBindVideoPrefs(&bindVideoPrefs);

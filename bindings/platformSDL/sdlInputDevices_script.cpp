@@ -1,5 +1,6 @@
 // sdlInputDevices_script.cpp -- script functions of the input devices.
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformInput.h"
 #include "platformSDL/sdlInputDevices.h"

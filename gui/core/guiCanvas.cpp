@@ -1,7 +1,6 @@
 // guiCanvas.cpp -- the canvas: content and dialog layers, window-sized children, dirty regions and the per-frame render.
 #include "gui/core/guiCanvas.h"
 
-#include "console/console.h"
 #include "console/simManager.h"
 #include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"

@@ -1,7 +1,7 @@
 // guiCanvasInput.cpp -- the canvas's input routing: keys to the focus, Tab, accelerators, mouse buttons, motion and wheel.
 #include "gui/core/guiCanvas.h"
 
-#include "console/console.h"
+#include "console/consoleVariables.h"
 #include "console/simManager.h"
 #include "platform/gameInterface.h"
 #include "platform/inputCodes.h"

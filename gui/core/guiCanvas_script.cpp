@@ -1,7 +1,8 @@
 // guiCanvas_script.cpp -- createCanvas, setCanvasTitle and the script methods of GuiCanvas.
 #include "gui/core/guiCanvas.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "platform/platformString.h"

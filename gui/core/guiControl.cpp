@@ -2,7 +2,9 @@
 #include "gui/core/guiControl.h"
 
 #include "console/codeBlock.h"
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"

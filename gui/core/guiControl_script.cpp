@@ -1,7 +1,7 @@
 // guiControl_script.cpp -- the script methods of GuiControl.
 #include "gui/core/guiControl.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
 #include "console/simManager.h"
 #include "platform/platformString.h"

@@ -2,7 +2,8 @@
 #include "gui/core/guiTypes.h"
 
 #include "audio/audioDataBlock.h"
-#include "console/console.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
 #include "console/simGroup.h"
 #include "console/simManager.h"
 #include "core/stringTable.h"

@@ -1,8 +1,10 @@
 // langTable.cpp -- language files and language tables, with their script interface.
 #include "gui/utility/langTable.h"
 
-#include "console/console.h"
+#include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleVariables.h"
 #include "console/simManager.h"
 #include "console/simObjectPtr.h"
 #include "core/resourceManager.h"

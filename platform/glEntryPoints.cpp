@@ -1,8 +1,9 @@
 // glEntryPoints.cpp -- the entry-point pointers, their logging stubs, the bind steps and extension detection.
 #include "platform/glEntryPoints.h"
 
-#include "console/console.h"
+#include "platform/log.h"
 #include "platform/platformWindow.h"
+#include "platform/videoPrefs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ namespace
 #define GL_STUB(ret, stubName, params, message, printed)                                                               \
    ret stubName params                                                                                             \
    {                                                                                                                  \
-      Con::printf(message, printed);                                                                                  \
+      Log::printf(message, printed);                                                                                  \
       return stubResult<ret>();                                                                                       \
    }
 #define GL_FUNCTION(ret, name, params) GL_STUB(ret, stub_##name, params, "Could not load this GL function: %s", #name)
@@ -75,7 +76,7 @@ namespace OpenGLBinding
             return true;
          }
          if (missingMessage)
-            Con::errorf(missingMessage, name);
+            Log::errorf(missingMessage, name);
          return false;
       }
 
@@ -226,7 +227,7 @@ namespace OpenGLBinding
       test(state.suppFXT1, "3DFX_texture_compression_FXT1", 0);
 
       if (!bindExtensions(request))
-         Con::warnf("You are missing some OpenGL Extensions.  This is bad.");
+         Log::warnf("You are missing some OpenGL Extensions.  This is bad.");
 
       state.suppPackedPixels = has("GL_EXT_packed_pixels");
       state.suppTextureEnvCombine = has("GL_EXT_texture_env_combine");
@@ -245,7 +246,7 @@ namespace OpenGLBinding
       // The window layer answers for swap control where the GL string does not list it.
       state.suppSwapInterval = has("WGL_EXT_swap_control") || Platform::hasSwapControl();
       if (!bindWGLEXT(state.suppSwapInterval ? 2 : 0))
-         Con::warnf("You are missing some WGLEXT Functions.  That's possibly VERY bad.");
+         Log::warnf("You are missing some WGLEXT Functions.  That's possibly VERY bad.");
 
       struct Feature
       {
@@ -270,34 +271,35 @@ namespace OpenGLBinding
          {state.suppSwapInterval, "  WGL_EXT_swap_control"},
       };
 
-      Con::printf("OpenGL Init: Enabled Extensions");
+      Log::printf("OpenGL Init: Enabled Extensions");
       for (const Feature& feature : features)
       {
          if (!feature.present)
             continue;
          if (feature.line == features[0].line)
-            Con::printf("  ARB_multitexture (Max Texture Units: %d)", state.maxTextureUnits);
+            Log::printf("  ARB_multitexture (Max Texture Units: %d)", state.maxTextureUnits);
          else if (feature.line == features[13].line)
-            Con::printf("  EXT_texture_filter_anisotropic (Max anisotropy: %g)", state.maxAnisotropy);
+            Log::printf("  EXT_texture_filter_anisotropic (Max anisotropy: %g)", state.maxAnisotropy);
          else
-            Con::printf("%s", feature.line);
+            Log::printf("%s", feature.line);
       }
-      Con::warnf("OpenGL Init: Disabled Extensions");
+      Log::warnf("OpenGL Init: Disabled Extensions");
       for (const Feature& feature : features)
          if (!feature.present)
-            Con::warnf("%s", feature.line);
-      Con::printf("%s", "");
+            Log::warnf("%s", feature.line);
+      Log::printf("%s", "");
 
-      Con::setVariable("$FogCoordSupported", state.suppFogCoord ? "1" : "0");
-      Con::setVariable("$TextureCompressionSupported", state.suppTextureCompression ? "1" : "0");
-      Con::setVariable("$AnisotropySupported", state.suppTexAnisotropic ? "1" : "0");
-      Con::setVariable("$PalettedTextureSupported", state.suppPalettedTexture ? "1" : "0");
-      Con::setVariable("$SwapIntervalSupported", state.suppSwapInterval ? "1" : "0");
+      Video::RenderPrefs& prefs = Video::renderPrefs();
+      Video::setPrefFlag(prefs.fogCoordSupported, state.suppFogCoord);
+      Video::setPrefFlag(prefs.textureCompressionSupported, state.suppTextureCompression);
+      Video::setPrefFlag(prefs.anisotropySupported, state.suppTexAnisotropic);
+      Video::setPrefFlag(prefs.palettedTextureSupported, state.suppPalettedTexture);
+      Video::setPrefFlag(prefs.swapIntervalSupported, state.suppSwapInterval);
 
-      if (!state.suppPalettedTexture && Con::getBoolVariable("$pref::OpenGL::forcePalettedTexture"))
+      if (!state.suppPalettedTexture && prefs.forcePalettedTexture)
       {
-         Con::setBoolVariable("$pref::OpenGL::forcePalettedTexture", false);
-         Con::setBoolVariable("$pref::OpenGL::force16BitTexture", true);
+         prefs.forcePalettedTexture = false;
+         prefs.force16BitTexture = true;
       }
    }
 }
