@@ -8,11 +8,16 @@
 #include "math/mathFn.h"
 #include "math/random.h"
 #include "platform/glEntryPoints.h"
-#include "scene2d/qelBlockHeader.h"
+#include "scene2d/qelStreamBlocks.h"
 
 namespace
 {
+   const char* const ClassName = "qelAnimationController";
    constexpr S32 BlockId = qelBlockId("2DAC");
+
+   const qelStreamVersionEntry<qelAnimationController> VersionTable[] = {
+      { 1, false, &qelAnimationController::loadVersion1, &qelAnimationController::saveVersion1 },
+   };
 }
 
 qelAnimationController::qelAnimationController()
@@ -203,56 +208,43 @@ bool qelAnimationController::saveStream(Stream& stream, S32 key)
    if (key == mSaveKey)
       return true;
    mSaveKey = key;
-   if (!qelWriteBlockHeader(stream, BlockId, StreamVersion))
-   {
-      Con::warnf("qelAnimationController::saveStream() - Couldn't Save Stream Header/Version!");
-      return false;
-   }
-   if (!stream.writeU8(mFinished ? 1 : 0))
-      return false;
-   if (mFinished)
-      return true;
-   if (!stream.writeU8(mAutoRestore ? 1 : 0))
-      return false;
-   if (mAutoRestore)
-      stream.writeString(mPreviousAnimationName);
-   stream.writeString(mAnimationName);
-   return stream.getStatus() == Stream::Ok;
+   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, U32(key), 0);
 }
 
 bool qelAnimationController::loadStream(Stream& stream)
 {
-   S32 id = 0, version = 0;
-   if (!qelReadBlockHeader(stream, id, version))
+   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, qelStreamLoadContext());
+}
+
+bool qelAnimationController::saveVersion1(qelAnimationController& controller, Stream& stream, U32, S32)
+{
+   const qelAnimationController& c = controller;
+   if (!stream.writeU8(c.mFinished ? 1 : 0))
       return false;
-   if (id != BlockId)
-   {
-      Con::warnf("qelAnimationController::loadStream() - Invalid Stream Header ID!");
-      return false;
-   }
-   if (version != StreamVersion)
-   {
-      Con::warnf("qelAnimationController::loadStream() - Could not find handler for Version %d!", version);
-      return false;
-   }
-   U8 finished = 0;
+   if (c.mFinished)
+      return true;
+   return stream.writeU8(c.mAutoRestore ? 1 : 0) &&
+          (!c.mAutoRestore || qelWriteShortString(stream, c.mPreviousAnimationName)) &&
+          qelWriteShortString(stream, c.mAnimationName);
+}
+
+bool qelAnimationController::loadVersion1(qelAnimationController& controller, Stream& stream,
+                                          const qelStreamLoadContext&)
+{
+   // Everything is read before anything changes, so a short block leaves the controller as it was.
+   U8 finished = 0, autoRestore = 0;
+   char previous[Stream::StringBufferSize] = "";
+   char name[Stream::StringBufferSize] = "";
    if (!stream.readU8(&finished))
       return false;
-   mFinished = finished != 0;
-   if (mFinished)
+   if (!finished && !(stream.readU8(&autoRestore) && (!autoRestore || qelReadShortString(stream, previous)) &&
+                      qelReadShortString(stream, name)))
+      return false;
+   controller.mFinished = finished != 0;
+   if (controller.mFinished)
       return true;
-   U8 autoRestore = 0;
-   if (!stream.readU8(&autoRestore))
-      return false;
-   char name[Stream::StringBufferSize];
    if (autoRestore)
-   {
-      stream.readString(name);
-      mPreviousAnimationName = StringTable::insert(name);
-   }
-   stream.readString(name);
-   if (stream.getStatus() != Stream::Ok)
-      return false;
-   playAnimation(name, autoRestore != 0, -1, false, false, false);
+      controller.mPreviousAnimationName = StringTable::insert(previous);
+   controller.playAnimation(name, autoRestore != 0, -1, false, false, false);
    return true;
 }

@@ -7,6 +7,7 @@
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 
 class Stream;
+struct qelStreamLoadContext;
 
 /// A controller is valid while its animation exists and has an image map, and
 /// playing while it is also not finished.  While an animation is set, the
@@ -35,6 +36,8 @@ public:
    virtual bool loadStream(Stream& stream);
    /// Writes nothing (true) when `key` is the key of the last save.
    virtual bool saveStream(Stream& stream, S32 key);
+   static bool loadVersion1(qelAnimationController& controller, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion1(qelAnimationController& controller, Stream& stream, U32 saveKey, S32 serialId);
 
    /// Starts the named animation; startFrame -1 uses the datablock's rule
    /// (random start or its startFrame).  Refusals warn and keep the playing

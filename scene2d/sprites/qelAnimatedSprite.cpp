@@ -5,13 +5,18 @@
 #include "console/consoleTypes.h"
 #include "core/stream.h"
 #include "platform/platformString.h"
-#include "scene2d/qelBlockHeader.h"
+#include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CONOBJECT(qelAnimatedSprite);
 
 namespace
 {
+   const char* const ClassName = "qelAnimatedSprite";
    constexpr S32 BlockId = qelBlockId("2DAS");
+
+   const qelStreamVersionEntry<qelAnimatedSprite> VersionTable[] = {
+      { 4, false, &qelAnimatedSprite::loadVersion4, &qelAnimatedSprite::saveVersion4 },
+   };
 
    qelAnimatedSprite* self(void* object) { return static_cast<qelAnimatedSprite*>(object); }
 
@@ -88,39 +93,37 @@ void qelAnimatedSprite::copySpriteTo(qelAnimatedSprite& destination) const
    destination.playAnimation(mController.getAnimationName(), false, -1, false, false, false);
 }
 
-bool qelAnimatedSprite::saveSpriteBlock(Stream& stream, S32 saveKey)
+void qelAnimatedSprite::copyTo(SimObject* object)
+{
+   Parent::copyTo(object);
+   if (qelAnimatedSprite* destination = dynamic_cast<qelAnimatedSprite*>(object))
+      copySpriteTo(*destination);
+}
+
+bool qelAnimatedSprite::saveStream(Stream& stream, U32 saveKey, S32 serialId)
 {
    if (saveKey == mSaveKey)
       return true;
    mSaveKey = saveKey;
-   if (!qelWriteBlockHeader(stream, BlockId, StreamVersion))
-   {
-      Con::warnf("qelAnimatedSprite::saveStream() - Couldn't Save Stream Header/Version!");
-      return false;
-   }
-   if (!stream.writeU8(mEndReported ? 1 : 0))
-      return false;
-   return mController.saveStream(stream, saveKey);
+   return Parent::saveStream(stream, saveKey, serialId) &&
+          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
 }
 
-bool qelAnimatedSprite::loadSpriteBlock(Stream& stream)
+bool qelAnimatedSprite::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   S32 id = 0, version = 0;
-   if (!qelReadBlockHeader(stream, id, version))
-      return false;
-   if (id != BlockId)
-   {
-      Con::warnf("qelAnimatedSprite::loadStream() - Invalid Stream Header ID!");
-      return false;
-   }
-   if (version != StreamVersion)
-   {
-      Con::warnf("qelAnimatedSprite::loadStream() - Could not find handler for Version %d!", version);
-      return false;
-   }
+   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+}
+
+bool qelAnimatedSprite::saveVersion4(qelAnimatedSprite& sprite, Stream& stream, U32 saveKey, S32)
+{
+   return stream.writeU8(sprite.mEndReported ? 1 : 0) && sprite.mController.saveStream(stream, S32(saveKey));
+}
+
+bool qelAnimatedSprite::loadVersion4(qelAnimatedSprite& sprite, Stream& stream, const qelStreamLoadContext&)
+{
    U8 endReported = 0;
    if (!stream.readU8(&endReported))
       return false;
-   mEndReported = endReported != 0;
-   return mController.loadStream(stream);
+   sprite.mEndReported = endReported != 0;
+   return sprite.mController.loadStream(stream);
 }

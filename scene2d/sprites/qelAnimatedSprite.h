@@ -41,11 +41,16 @@ public:
    bool buildQuad(qelSpriteQuad& out) const;
    /// The destination plays this sprite's animation afresh (only the name travels).
    void copySpriteTo(qelAnimatedSprite& destination) const;
+   /// The scene object's copy, then the animation.
+   void copyTo(SimObject* object) override;
 
-   /// The kind's own block; a save with the key of the last one writes nothing.
-   bool saveSpriteBlock(Stream& stream, S32 saveKey);
+   /// The scene object's record, then this kind's block; a save with the key
+   /// of the last one writes nothing.
+   bool saveStream(Stream& stream, U32 saveKey, S32 serialId) override;
    /// The controller restarts its animation itself; no "onAnimationStart".
-   bool loadSpriteBlock(Stream& stream);
+   bool loadStream(Stream& stream, const qelStreamLoadContext& context) override;
+   static bool loadVersion4(qelAnimatedSprite& sprite, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion4(qelAnimatedSprite& sprite, Stream& stream, U32 saveKey, S32 serialId);
 
    static constexpr S32 StreamVersion = 4;
 
@@ -53,6 +58,6 @@ private:
    qelAnimationController mController;
    bool mEndReported = true;
    bool mFrameChangeCallback = false;
-   S32 mSaveKey = 0;
+   U32 mSaveKey = 0;
    StringTableEntry mAnimationNameField = nullptr;   ///< the field's slot; reads show the controller's name
 };

@@ -7,13 +7,18 @@
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
-#include "scene2d/qelBlockHeader.h"
+#include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CONOBJECT(qelStaticSprite);
 
 namespace
 {
+   const char* const ClassName = "qelStaticSprite";
    constexpr S32 BlockId = qelBlockId("2DSS");
+
+   const qelStreamVersionEntry<qelStaticSprite> VersionTable[] = {
+      { 3, false, &qelStaticSprite::loadVersion3, &qelStaticSprite::saveVersion3 },
+   };
 
    qelStaticSprite* self(void* object) { return static_cast<qelStaticSprite*>(object); }
 
@@ -111,50 +116,47 @@ void qelStaticSprite::copySpriteTo(qelStaticSprite& destination) const
    destination.setImageMap(getImageMap(), mFrame);
 }
 
-bool qelStaticSprite::saveSpriteBlock(Stream& stream, S32 saveKey)
+void qelStaticSprite::copyTo(SimObject* object)
+{
+   // The map goes first, so the scene callbacks of the copy already see it.
+   if (qelStaticSprite* destination = dynamic_cast<qelStaticSprite*>(object))
+      copySpriteTo(*destination);
+   Parent::copyTo(object);
+}
+
+bool qelStaticSprite::saveStream(Stream& stream, U32 saveKey, S32 serialId)
 {
    if (saveKey == mSaveKey)
       return true;
    mSaveKey = saveKey;
-   if (!qelWriteBlockHeader(stream, BlockId, StreamVersion))
-   {
-      Con::warnf("qelStaticSprite::saveStream() - Couldn't Save Stream Header/Version!");
-      return false;
-   }
-   const char* name = getImageMap();
-   if (!stream.writeU8(name ? 1 : 0))
-      return false;
-   if (!name)
-      return true;
-   stream.writeString(name);
-   return stream.writeS32(mFrame);
+   return Parent::saveStream(stream, saveKey, serialId) &&
+          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
 }
 
-bool qelStaticSprite::loadSpriteBlock(Stream& stream)
+bool qelStaticSprite::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   S32 id = 0, version = 0;
-   if (!qelReadBlockHeader(stream, id, version))
+   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+}
+
+bool qelStaticSprite::saveVersion3(qelStaticSprite& sprite, Stream& stream, U32, S32)
+{
+   const char* name = sprite.getImageMap();
+   if (!stream.writeU8(name ? 1 : 0))
       return false;
-   if (id != BlockId)
-   {
-      Con::warnf("qelStaticSprite::loadStream() - Invalid Stream Header ID!");
-      return false;
-   }
-   if (version != StreamVersion)
-   {
-      Con::warnf("qelStaticSprite::loadStream() - Could not find handler for Version %d!", version);
-      return false;
-   }
+   return !name || (qelWriteShortString(stream, name) && stream.writeS32(sprite.mFrame));
+}
+
+bool qelStaticSprite::loadVersion3(qelStaticSprite& sprite, Stream& stream, const qelStreamLoadContext&)
+{
    U8 hasMap = 0;
    if (!stream.readU8(&hasMap))
       return false;
    if (!hasMap)
       return true;
    char name[Stream::StringBufferSize];
-   stream.readString(name);
    S32 frame = 0;
-   if (!stream.readS32(&frame))
+   if (!qelReadShortString(stream, name) || !stream.readS32(&frame))
       return false;
-   setImageMap(name, frame);
+   sprite.setImageMap(name, frame);   // a map that is gone is only warned about
    return true;
 }

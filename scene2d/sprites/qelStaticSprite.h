@@ -45,12 +45,16 @@ public:
    bool buildQuad(qelSpriteQuad& out) const;
    /// The map and frame onto another sprite.
    void copySpriteTo(qelStaticSprite& destination) const;
+   /// The map and frame first, then the scene object's copy.
+   void copyTo(SimObject* object) override;
 
-   /// The kind's own block (after the scene object's).  A save with the key of
-   /// the last one writes nothing and succeeds.
-   bool saveSpriteBlock(Stream& stream, S32 saveKey);
+   /// The scene object's record, then this kind's block.  A save with the key
+   /// of the last one writes nothing and succeeds.
+   bool saveStream(Stream& stream, U32 saveKey, S32 serialId) override;
    /// A map that no longer exists is warned about and left out; the load succeeds.
-   bool loadSpriteBlock(Stream& stream);
+   bool loadStream(Stream& stream, const qelStreamLoadContext& context) override;
+   static bool loadVersion3(qelStaticSprite& sprite, Stream& stream, const qelStreamLoadContext& context);
+   static bool saveVersion3(qelStaticSprite& sprite, Stream& stream, U32 saveKey, S32 serialId);
 
    static constexpr S32 StreamVersion = 3;
 
@@ -58,5 +62,5 @@ private:
    qelImageMapDatablock::lockPointer mImageMap;
    StringTableEntry mImageMapName = nullptr;
    S32 mFrame = 0;
-   S32 mSaveKey = 0;
+   U32 mSaveKey = 0;
 };

@@ -1,8 +1,10 @@
-// spriteTest.cpp -- static and animated sprites: their maps, frames and animations, callbacks on the tick, quads and blocks.
+// spriteTest.cpp -- static and animated sprites: maps, frames and animations, callbacks on the tick, quads, scene files and copies.
 #include "imageMapTestSupport.h"
 
+#include "core/bitStream.h"
 #include "core/memStream.h"
 #include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelStreamBlocks.h"
 #include "scene2d/sprites/qelAnimatedSprite.h"
 #include "scene2d/sprites/qelStaticSprite.h"
 
@@ -29,6 +31,56 @@ namespace
       {
          return dynamic_cast<T*>(Sim::findObject(name));
       }
+      /// Two static sprites (one without a map) and two animated ones, one of
+      /// them in a non-repeating animation that restores the one before.
+      void addSprites()
+      {
+         eval("new qelStaticSprite(Rock) { scenegraph = Scene; position = \"1 2\"; imageMap = Cells; frame = 2; };"
+              "new qelStaticSprite(Bare) { scenegraph = Scene; };"
+              "new qelAnimatedSprite(Hero) { scenegraph = Scene; animationName = Walk; };"
+              "new qelAnimatedSprite(Leaper) { scenegraph = Scene; animationName = Walk; };"
+              "Leaper.playAnimation(Jump, true);");
+      }
+
+      static std::string saveScene(qelSceneGraph& graph)
+      {
+         InfiniteBitStream out;
+         EXPECT_TRUE(graph.saveStream(out, graph.nextSaveKey(), 1));
+         return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.getPosition());
+      }
+      static bool loadScene(qelSceneGraph& graph, std::string bytes)
+      {
+         MemStream in(U32(bytes.size()), &bytes[0], true, false);
+         Vector<qelSceneObject*> loaded;
+         qelStreamLoadContext context;
+         context.graph = &graph;
+         context.loaded = &loaded;
+         return graph.loadStream(in, context);
+      }
+      /// One object's record as a copy writes it.
+      std::string saveRecord(const char* name)
+      {
+         InfiniteBitStream out;
+         EXPECT_TRUE(object<qelSceneObject>(name)->saveStream(out, scene->nextSaveKey(), 1));
+         return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.getPosition());
+      }
+      /// The record read into a fresh object of the same class in the scene.
+      bool loadRecord(const char* name, std::string bytes)
+      {
+         qelSceneObject* target = dynamic_cast<qelSceneObject*>(
+            ConsoleObject::createByName(object<qelSceneObject>(name)->getClassName()));
+         if (!target || !target->registerObject())
+            return false;
+         scene->addToScene(target, true);
+         MemStream in(U32(bytes.size()), bytes.empty() ? nullptr : &bytes[0], true, false);
+         qelStreamLoadContext context;
+         context.graph = scene;
+         context.keepLayerOrderKey = true;
+         const bool ok = target->loadStream(in, context);
+         target->deleteObject();
+         return ok;
+      }
+
       void ticks(U32 n)
       {
          for (U32 i = 0; i < n; ++i)
@@ -96,35 +148,6 @@ TEST_F(SpriteTest, SpriteQuadsCarryCornersFrameCoordinatesAndBlend)
    EXPECT_EQ(quad.texCoords[0].x, map("Cells")->getFrameArea(3).left);
 }
 
-TEST_F(SpriteTest, StaticSpriteBlocksRoundTrip)
-{
-   eval("new qelStaticSprite(WithMap) { imageMap = Cells; frame = 2; }; new qelStaticSprite(Bare);");
-   U8 buffer[256];
-   for (const char* name : { "WithMap", "Bare" })
-   {
-      SCOPED_TRACE(name);
-      MemStream out(sizeof(buffer), buffer, true, true);
-      ASSERT_TRUE(object<qelStaticSprite>(name)->saveSpriteBlock(out, 5));
-      const U32 size = out.getPosition();
-      EXPECT_TRUE(object<qelStaticSprite>(name)->saveSpriteBlock(out, 5));
-      EXPECT_EQ(out.getPosition(), size);
-      eval("new qelStaticSprite(Loaded);");
-      MemStream in(sizeof(buffer), buffer, true, true);
-      ASSERT_TRUE(object<qelStaticSprite>("Loaded")->loadSpriteBlock(in));
-      EXPECT_EQ(call("return Loaded.getImageMap() SPC Loaded.frame;"), call(std::string("return ") + name +
-                                                                            ".getImageMap() SPC " + name + ".frame;"));
-      eval("Loaded.delete();");
-   }
-   // Saved with a map that is gone by the load: warned about, loaded without one.
-   MemStream out(sizeof(buffer), buffer, true, true);
-   ASSERT_TRUE(object<qelStaticSprite>("WithMap")->saveSpriteBlock(out, 6));
-   eval("WithMap.delete(); Cells.delete(); new qelStaticSprite(Loaded);");
-   MemStream in(sizeof(buffer), buffer, true, true);
-   EXPECT_TRUE(object<qelStaticSprite>("Loaded")->loadSpriteBlock(in));
-   EXPECT_EQ(call("return Loaded.getImageMap();"), "");
-   EXPECT_TRUE(printed("qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Cells)"));
-}
-
 TEST_F(SpriteTest, AnimatedSpriteCallbacksFollowTheTick)
 {
    eval("function Hero::onAnimationStart(%this) { $log = $log @ \"start;\"; }"
@@ -152,31 +175,121 @@ TEST_F(SpriteTest, AnimatedSpriteCallbacksFollowTheTick)
    EXPECT_EQ(call("return Hero.getAnimationFrame();"), "3");
 }
 
-TEST_F(SpriteTest, AnimatedSpriteBlocksRestartTheAnimation)
+TEST_F(SpriteTest, ScenesOfSpritesSaveLoadAndSaveTheSameBytes)
 {
-   eval("new qelAnimatedSprite(Hero) { animationName = Walk; };");
-   U8 buffer[256];
-   MemStream out(sizeof(buffer), buffer, true, true);
-   ASSERT_TRUE(object<qelAnimatedSprite>("Hero")->saveSpriteBlock(out, 4));
-   eval("new qelAnimatedSprite(Copy);");
-   MemStream in(sizeof(buffer), buffer, true, true);
-   ASSERT_TRUE(object<qelAnimatedSprite>("Copy")->loadSpriteBlock(in));
-   EXPECT_EQ(call("return Copy.animationName;"), "Walk");
+   addSprites();
+   const std::string first = saveScene(*scene);
+   // The kinds' blocks follow the scene object's, their ids in file order.
+   for (const char* id : { "2DSO", "2DSS", "2DAS", "2DAC" })
+      EXPECT_NE(first.find(id), std::string::npos) << id;
 
-   eval("Walk.delete(); new qelAnimatedSprite(Orphan);");
-   MemStream again(sizeof(buffer), buffer, true, true);
-   object<qelAnimatedSprite>("Orphan")->loadSpriteBlock(again);
-   EXPECT_EQ(call("return Orphan.getAnimationName();"), "");
-   EXPECT_TRUE(printed("qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (Walk)"));
+   eval("new qelSceneGraph(Other);");
+   qelSceneGraph* other = object<qelSceneGraph>("Other");
+   ASSERT_TRUE(loadScene(*other, first));
+   EXPECT_EQ(saveScene(*other), first);
+
+   Vector<qelSceneObject*> loaded;
+   other->collectSceneObjects(loaded);
+   std::string states;
+   for (qelSceneObject* o : loaded)
+   {
+      if (qelStaticSprite* s = dynamic_cast<qelStaticSprite*>(o))
+         states += std::string(s->getImageMap() ? s->getImageMap() : "-") + " " + std::to_string(s->getFrame()) + ";";
+      if (qelAnimatedSprite* a = dynamic_cast<qelAnimatedSprite*>(o))
+         states += std::string(a->getController().getAnimationName()) + " " +
+                   std::to_string(a->getController().isFinished()) + ";";
+   }
+   EXPECT_EQ(states, "Cells 2;- 0;Walk 0;Jump 0;");
 }
 
-TEST_F(SpriteTest, CopiesTakeTheMapAndFrameOrStartTheAnimationAfresh)
+TEST_F(SpriteTest, MissingDatablocksAtLoadAreWarnedAboutAndLeftOut)
 {
-   eval("new qelStaticSprite(Rock) { imageMap = Cells; frame = 4; }; new qelStaticSprite(Pebble);"
-        "new qelAnimatedSprite(Hero) { animationName = Walk; }; new qelAnimatedSprite(Twin);"
-        "Hero.setAnimationFrame(2);");
-   object<qelStaticSprite>("Rock")->copySpriteTo(*object<qelStaticSprite>("Pebble"));
-   EXPECT_EQ(call("return Pebble.getImageMap() SPC Pebble.frame;"), "Cells 4");
-   object<qelAnimatedSprite>("Hero")->copySpriteTo(*object<qelAnimatedSprite>("Twin"));
-   EXPECT_EQ(call("return Hero.getAnimationFrame() SPC Twin.getAnimation() SPC Twin.getAnimationFrame();"), "2 Walk 0");
+   addSprites();
+   const std::string bytes = saveScene(*scene);
+   eval("Rock.delete(); Bare.delete(); Hero.delete(); Leaper.delete(); Jump.delete(); Walk.delete(); Cells.delete(); new qelSceneGraph(Other);");
+   ConsoleCapture::lines().clear();
+   qelSceneGraph* other = object<qelSceneGraph>("Other");
+   ASSERT_TRUE(loadScene(*other, bytes));
+   EXPECT_TRUE(printed("qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Cells)"));
+   EXPECT_TRUE(printed("qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (Walk)"));
+   Vector<qelSceneObject*> loaded;
+   other->collectSceneObjects(loaded);
+   U32 sprites = 0;
+   for (qelSceneObject* o : loaded)
+   {
+      qelSpriteQuad quad;
+      qelStaticSprite* still = dynamic_cast<qelStaticSprite*>(o);
+      qelAnimatedSprite* moving = dynamic_cast<qelAnimatedSprite*>(o);
+      sprites += (still || moving) ? 1 : 0;
+      EXPECT_FALSE((still && still->buildQuad(quad)) || (moving && moving->buildQuad(quad)));
+   }
+   EXPECT_EQ(sprites, 4u);
+}
+
+TEST_F(SpriteTest, ClonesCopiesAndCopyFilesCarryTheSpriteState)
+{
+   addSprites();
+   eval("Hero.setAnimationFrame(2);");
+   // Through the stream record: clone, copy, and a copy file.
+   EXPECT_EQ(call("%c = Rock.clone(); return %c.getImageMap() SPC %c.frame;"), "Cells 2");
+   EXPECT_EQ(call("%c = Hero.clone(); return %c.getAnimationName() SPC %c.getAnimationFrame();"), "Walk 0");
+   EXPECT_EQ(call("%c = Leaper.clone(); return %c.getAnimationName() SPC %c.getIsAnimationFinished();"), "Jump 0");
+   eval("new qelStaticSprite(Pebble) { scenegraph = Scene; };");
+   EXPECT_EQ(call("return Pebble.copy(Rock) SPC Pebble.getImageMap() SPC Pebble.frame;"), "1 Cells 2");
+   EXPECT_EQ(call("return Pebble.copy(Hero);"), "0");
+   EXPECT_TRUE(printed("qelSceneObject::copy() - Cannot Copy; Objects are not the same type! "
+                       "(qelAnimatedSprite)->(qelStaticSprite)"));
+   eval("new qelAnimatedSprite(Twin) { scenegraph = Scene; };");
+   ResourceManager::get()->setWriteablePath(mFolder.path().c_str());
+   const std::string file = mFolder / "hero.copy";
+   EXPECT_EQ(call("return Hero.saveCopy(\"" + file + "\") SPC Twin.loadCopy(\"" + file + "\") SPC Twin.animationName;"),
+             "1 1 Walk");
+
+   // Field by field: the map and frame, or the animation started afresh.
+   EXPECT_EQ(call("%c = Rock.cloneWithBehaviors(); return %c.getImageMap() SPC %c.frame;"), "Cells 2");
+   EXPECT_EQ(call("%c = Hero.cloneWithBehaviors(); return %c.getAnimation() SPC %c.getAnimationFrame();"), "Walk 0");
+}
+
+TEST_F(SpriteTest, DamagedSpriteBlocksAreRefused)
+{
+   addSprites();
+   // One record of each kind, its own block located by id.
+   struct Case
+   {
+      const char* source;
+      const char* id;
+      S32 cut;              ///< bytes kept after the id, -1 for the whole record
+      S32 patch;            ///< offset from the id of a byte set to 9, -1 for none
+      const char* message;  ///< expected when refused, else null
+   };
+   const Case cases[] = {
+      { "Rock", "2DSS", 0, -1, nullptr },      // the kind's block cut at each byte
+      { "Leaper", "2DAS", 0, -1, nullptr },    // ... through the controller's block
+      { "Rock", "2DSS", -1, 0, "qelStaticSprite::loadStream() - Invalid Stream Header ID!" },
+      { "Rock", "2DSS", -1, 4, "qelStaticSprite::loadStream() - Could not find handler for Version 9!" },
+      { "Leaper", "2DAS", -1, 3, "qelAnimatedSprite::loadStream() - Invalid Stream Header ID!" },
+      { "Leaper", "2DAS", -1, 4, "qelAnimatedSprite::loadStream() - Could not find handler for Version 9!" },
+      { "Leaper", "2DAC", -1, 1, "qelAnimationController::loadStream() - Invalid Stream Header ID!" },
+      { "Leaper", "2DAC", -1, 4, "qelAnimationController::loadStream() - Could not find handler for Version 9!" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(std::string(c.source) + " " + c.id + " " + std::to_string(c.patch));
+      const std::string record = saveRecord(c.source);
+      const size_t at = record.find(c.id);
+      ASSERT_NE(at, std::string::npos);
+      if (c.cut == -1)
+      {
+         std::string bad = record;
+         bad[at + c.patch] = 9;
+         ConsoleCapture::lines().clear();
+         EXPECT_FALSE(loadRecord(c.source, bad));
+         EXPECT_TRUE(printed(c.message));
+         continue;
+      }
+      // Every cut inside the kind's block fails, and the whole record loads.
+      for (size_t length = at; length < record.size(); ++length)
+         ASSERT_FALSE(loadRecord(c.source, record.substr(0, length))) << length;
+      EXPECT_TRUE(loadRecord(c.source, record));
+   }
 }
