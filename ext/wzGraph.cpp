@@ -41,9 +41,9 @@ namespace Ferrowyn
       return false;
    }
 
-   void wzGraph::setWeight(S32 from, S32 to, S32 weight)
+   void wzGraph::setWeight(S32 from, S32 to, S32 weight, const char* method)
    {
-      if (checkNode(from, "weightedConnect") && checkNode(to, "weightedConnect"))
+      if (checkNode(from, method) && checkNode(to, method))
          mWeights[size_t(from) + size_t(to) * mCapacity] = weight;
    }
 

@@ -28,7 +28,7 @@ namespace Ferrowyn
       DECLARE_CONOBJECT(wzGraph);
 
       /// The node limit: its matrix is already 6.5 million entries.
-      static const S32 MaxNodes = 2560;
+      static constexpr S32 MaxNodes = 2560;
 
       wzGraph();
 
@@ -38,9 +38,10 @@ namespace Ferrowyn
       S32 getNodeCount() const { return mCount; }
       bool isNode(S32 node) const { return node >= 0 && node < mCount; }
 
-      void setWeight(S32 from, S32 to, S32 weight);
-      void connect(S32 from, S32 to) { setWeight(from, to, wzPlainEdge); }
-      void disconnect(S32 from, S32 to) { setWeight(from, to, wzNoEdge); }
+      /// method names the caller in the warning for a bad node.
+      void setWeight(S32 from, S32 to, S32 weight, const char* method = "weightedConnect");
+      void connect(S32 from, S32 to) { setWeight(from, to, wzPlainEdge, "connect"); }
+      void disconnect(S32 from, S32 to) { setWeight(from, to, wzNoEdge, "disconnect"); }
       /// The entry; wzNoEdge for a position outside the capacity.
       S32 getWeight(S32 from, S32 to) const;
       bool hasWeight(S32 from, S32 to, S32 weight) const { return getWeight(from, to) == weight; }

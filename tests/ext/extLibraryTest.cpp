@@ -1,4 +1,5 @@
-// extLibraryTest.cpp -- the extension library's rules that scripts cannot see whole: the key hash and the XPath number text.
+// extLibraryTest.cpp -- the extension library's rules that scripts cannot see whole: the key hash, the graph's node limit, the XPath number text.
+#include "ext/wzGraph.h"
 #include "ext/wzHashtable.h"
 #include "ext/wzXPath.h"
 
@@ -23,6 +24,18 @@ TEST(wzHashtable, KeyHash)
 
    wzHashtable table(7);
    EXPECT_EQ(table.bucketOf(""), 0xAAAAAAAAu % 7);
+}
+
+TEST(wzGraph, GrowthStopsAtTheNodeLimit)
+{
+   wzGraph graph;
+   for (S32 i = 0; i < wzGraph::MaxNodes; ++i)
+      ASSERT_EQ(graph.createNode("n"), i);
+   graph.connect(0, wzGraph::MaxNodes - 1);
+   EXPECT_EQ(graph.createNode("one too many"), -1);
+   EXPECT_EQ(graph.getNodeCount(), wzGraph::MaxNodes);
+   EXPECT_EQ(graph.getCapacity(), wzGraph::MaxNodes);
+   EXPECT_EQ(graph.getWeight(0, wzGraph::MaxNodes - 1), wzPlainEdge);
 }
 
 TEST(wzXPath, NumberText)

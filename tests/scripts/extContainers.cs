@@ -54,6 +54,14 @@ while (%it.hasNext())
 %it.delete();
 echo("drained", %seen, " count ", %l.getCount());
 
+// Another hand removes the element an iterator would visit next: it stops instead of reading a freed node.
+%l.addTail("p");
+%l.addTail("q");
+%it = %l.getIterator();
+%l.removeHead();
+echo("head removed under it: ", %it.hasNext(), " '", %it.getNext(), "'");
+%it.delete();
+
 // The shuffle follows the script generator.
 %l = wzListCreate();
 for (%i = 0; %i < 5; %i++)
