@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace Ferrowyn
 {
@@ -20,24 +21,42 @@ namespace Ferrowyn
 
    bool wzXPath::parse(std::string& text)
    {
-      mDocument.reset(new pugi::xml_document);
+      mDocument.reset(new (std::nothrow) pugi::xml_document);
+      if (!mDocument)
+         return false;
       const pugi::xml_parse_result result =
          mDocument->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
       return bool(result);
    }
 
+   bool wzXPath::readAndParse(Stream& stream)
+   {
+      const U32 size = stream.getStreamSize();
+      const U32 position = stream.getPosition();
+      const U32 left = size > position ? size - position : 0;
+      try
+      {
+         std::string text(left, '\0');
+         return (text.empty() || stream.read(left, &text[0])) && parse(text);
+      }
+      catch (const std::bad_alloc&)
+      {
+         mDocument.reset(new (std::nothrow) pugi::xml_document);
+         Con::errorf("wzXPath - the document (%u bytes) does not fit in memory", left);
+         return false;
+      }
+   }
+
    bool wzXPath::loadFromFile(const char* path)
    {
-      mDocument.reset(new pugi::xml_document);
+      mDocument.reset(new (std::nothrow) pugi::xml_document);
       mName = path;
       char expanded[1024];
       FileStream stream;
       bool ok = false;
       if (Con::resolveScriptPath(expanded, sizeof(expanded), path) && stream.open(expanded, FileStream::Read))
       {
-         const U32 size = stream.getStreamSize();
-         std::string text(size, '\0');
-         ok = stream.read(size, &text[0]) && parse(text);
+         ok = readAndParse(stream);
          stream.close();
       }
       if (!ok)
@@ -48,10 +67,7 @@ namespace Ferrowyn
    bool wzXPath::loadFromStream(Stream& stream)
    {
       mName.clear();
-      const U32 size = stream.getStreamSize();
-      const U32 position = stream.getPosition();
-      std::string text(size > position ? size - position : 0, '\0');
-      const bool ok = (text.empty() || stream.read(U32(text.size()), &text[0])) && parse(text);
+      const bool ok = readAndParse(stream);
       if (!ok)
          Con::errorf("wzXPath::wzXPath - Error loading XML file");
       return ok;

@@ -45,7 +45,10 @@ namespace Ferrowyn
       static std::string formatNumber(double value);
 
    private:
+      /// Replaces the document with one parsed from text.
       bool parse(std::string& text);
+      /// Parses the stream's bytes from its position to its end.
+      bool readAndParse(Stream& stream);
 
       std::unique_ptr<pugi::xml_document> mDocument;
       std::string mName; ///< the file the document came from, "" for a stream
