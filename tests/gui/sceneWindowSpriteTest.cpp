@@ -83,7 +83,7 @@ TEST_F(SceneWindowSpriteTest, StaticAndAnimatedSpritesDrawTheirFramesWithTheirBl
    EXPECT_EQ(glScene::rgb(picture.at(40, 40)), "0,0,0");         // the glass alone: red x blue, half over black
    EXPECT_EQ(glScene::rgb(picture.at(70, 20)), "128,0,200");     // the runner's frame
    EXPECT_EQ(glScene::rgb(picture.at(23, 44)), "255,255,255");   // the flipped white texel on the right
-   glScene::expectGoldenPicture(std::string(OMBRASTEL_TEST_DATA) + "/golden/sceneWindowSprites.png", 96, 64);
+   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowSprites.png"), 96, 64);
 
    // The next frame of the walk shows after its time.
    for (U32 i = 0; i < 4; i++)
