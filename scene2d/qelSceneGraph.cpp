@@ -4,11 +4,25 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/simManager.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
 #include "scene2d/qelSceneGraphDatablock.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectGroup.h"
 
 IMPLEMENT_CONOBJECT(qelSceneGraph);
+
+namespace
+{
+   const EnumTable::Enums gLayerSortModeEnums[] = {
+      {qelSceneGraph::SortNormal, "Normal"},
+      {qelSceneGraph::SortYAxis, "Y Axis"},
+      {qelSceneGraph::SortXAxis, "X Axis"},
+      {qelSceneGraph::SortNegativeYAxis, "-Y Axis"},
+      {qelSceneGraph::SortNegativeXAxis, "-X Axis"},
+   };
+   const EnumTable gLayerSortModeTable(5, gLayerSortModeEnums);
+}
 
 SimObjectPtr<qelSceneGraph>& qelSceneGraph::currentScene()
 {
@@ -37,6 +51,13 @@ void qelSceneGraph::initPersistFields()
    Parent::initPersistFields();
    addField("config", TypeString, Offset(mConfigName, qelSceneGraph));
    addField("UseLayerSorting", TypeBool, Offset(mUseLayerSorting, qelSceneGraph));
+   for (U32 layer = 0; layer < 32; layer++)
+   {
+      char name[32];
+      Platform::sprintf(name, sizeof(name), "layerSortMode%u", layer);
+      addField(StringTable::insert(name), TypeEnum, Offset(mLayerSortMode, qelSceneGraph) + layer * sizeof(S32), 1,
+               &gLayerSortModeTable);
+   }
    addField("DebugRendering", TypeS32, Offset(mDebugMask, qelSceneGraph));
 }
 

@@ -3,29 +3,29 @@
 #include "console/simManager.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
+#include "scene2d/qelSceneObjectGroup.h"
 #include "scene2d/qelScriptArgs.h"
 
-ConsoleMethod(qelSceneGraph, addToScene, void, 3, 3, "(object)")
+ConsoleMethod(qelSceneGraph, addToScene, void, 3, 3, "(object or group)")
 {
-   qelSceneObject* sceneObject = nullptr;
-   if (!Sim::findObject(argv[2], sceneObject))
-   {
+   SimObject* found = Sim::findObject(argv[2]);
+   if (qelSceneObject* sceneObject = dynamic_cast<qelSceneObject*>(found))
+      object->addToScene(sceneObject, true);
+   else if (qelSceneObjectGroup* group = dynamic_cast<qelSceneObjectGroup*>(found))
+      object->addGroup(group);
+   else
       Con::warnf("qelSceneGraph::addToScene - Couldn't find/Invalid object '%s'.", argv[2]);
-      return;
-   }
-   object->addToScene(sceneObject, true);
 }
 
-ConsoleMethod(qelSceneGraph, removeFromScene, void, 3, 3, "(object)")
+ConsoleMethod(qelSceneGraph, removeFromScene, void, 3, 3, "(object or group)")
 {
-   qelSceneObject* sceneObject = nullptr;
-   if (!Sim::findObject(argv[2], sceneObject))
-   {
-      if (Con::getBoolVariable("$pref::QEL::warnSceneOccupancy", false))
-         Con::warnf("qelSceneGraph::removeFromScene() - Couldn't find/Invalid object '%s'.", argv[2]);
-      return;
-   }
-   object->removeFromScene(sceneObject);
+   SimObject* found = Sim::findObject(argv[2]);
+   if (qelSceneObject* sceneObject = dynamic_cast<qelSceneObject*>(found))
+      object->removeFromScene(sceneObject);
+   else if (qelSceneObjectGroup* group = dynamic_cast<qelSceneObjectGroup*>(found))
+      object->removeGroup(group);
+   else if (Con::getBoolVariable("$pref::QEL::warnSceneOccupancy", false))
+      Con::warnf("qelSceneGraph::removeFromScene() - Couldn't find/Invalid object '%s'.", argv[2]);
 }
 
 ConsoleMethod(qelSceneGraph, clearScene, void, 2, 3, "([deleteObjects])")

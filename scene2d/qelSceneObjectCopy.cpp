@@ -9,7 +9,10 @@
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelSceneObjectDatablock.h"
 #include "scene2d/qelStreamBlocks.h"
+
+#include <string>
 
 namespace
 {
@@ -56,7 +59,14 @@ void qelSceneObject::copyTo(SimObject* object)
    qelSceneObject* target = dynamic_cast<qelSceneObject*>(object);
    if (!target)
       return;
-   // The config datablock joins the copy once scene objects have one.
+   if (qelSceneObjectDatablock* config = getConfigDatablock())
+   {
+      // The reference only: the copy takes the values below, not the datablock's.
+      if (qelSceneObjectDatablock* old = target->getConfigDatablock())
+         old->getUsers().removeObject(target);
+      target->mConfigDatablock = config;
+      config->getUsers().addObject(target);
+   }
    target->mUseMouseEvents = mUseMouseEvents;
    target->mPaused = mPaused;
    target->visible = visible;
@@ -291,7 +301,16 @@ bool qelSceneObject::shouldWriteField(StringTableEntry fieldName, const char* va
 {
    if (!Parent::shouldWriteField(fieldName, value))
       return false;
-   // Fields a config datablock supplies are left out once scene objects have one.
+   // Values the config datablock (else the default one) supplies are left out.
+   qelSceneObjectDatablock* config = getConfigDatablock();
+   if (!config)
+      config = qelSceneObjectDatablock::getDefault();
+   if (config)
+   {
+      const std::string written = value ? value : "";
+      if (!Platform::stricmp(config->getDataField(fieldName, nullptr), written.c_str()))
+         return false;
+   }
    if (!Platform::stricmp(fieldName, "scenegraph"))
       return false;
    if (!isMounted())

@@ -21,21 +21,6 @@ namespace
          if (i < argc) inherit = Platform::atob(argv[i++]);
       }
    };
-
-   const char* idListResult(const char* message, const Vector<S32>& ids)
-   {
-      const U32 size = 4096;
-      char* buffer = Con::allocReturnBuffer(size);
-      buffer[0] = 0;
-      U32 length = 0;
-      for (U32 i = 0; i < ids.size(); i++)
-         if (!qelAppendId(buffer, size, length, ids[i]))
-         {
-            Con::warnf("%s", message);
-            break;
-         }
-      return buffer;
-   }
 }
 
 ConsoleMethod(qelSceneObject, mount, S32, 3, 10, "(object [, offset] [, force, track, send, owned, inherit])")
@@ -173,7 +158,7 @@ ConsoleMethod(qelSceneObject, getAllLinkpointIDs, const char*, 2, 2, "()")
    Vector<S32> ids;
    for (U32 i = 0; i < object->getLinkPoints().size(); i++)
       ids.pushBack(object->getLinkPoints()[i].id);
-   return idListResult("qelSceneObject::getAllLinkpointIDs() - Too many linkpoint IDs to return to scripts!", ids);
+   return qelIdListResult("qelSceneObject::getAllLinkpointIDs() - Too many linkpoint IDs to return to scripts!", ids);
 }
 
 ConsoleMethod(qelSceneObject, getChildrenOfLinkpoint, const char*, 3, 3, "(id)")
@@ -184,7 +169,7 @@ ConsoleMethod(qelSceneObject, getChildrenOfLinkpoint, const char*, 3, 3, "(id)")
    for (U32 i = 0; i < children.size(); i++)
       if (children[i].count > 0 && children[i].object->getMountLinkId() == linkId)
          ids.pushBack(S32(children[i].object->getId()));
-   return idListResult("qelSceneObject::getAllMountedChildren() - Too many children to return to scripts!", ids);
+   return qelIdListResult("qelSceneObject::getAllMountedChildren() - Too many children to return to scripts!", ids);
 }
 
 ConsoleMethod(qelSceneObject, getAllMountedChildren, const char*, 2, 2, "()")
@@ -194,5 +179,5 @@ ConsoleMethod(qelSceneObject, getAllMountedChildren, const char*, 2, 2, "()")
    for (U32 i = 0; i < children.size(); i++)
       if (children[i].count > 0)
          ids.pushBack(S32(children[i].object->getId()));
-   return idListResult("qelSceneObject::getAllMountedChildren() - Too many children to return to scripts!", ids);
+   return qelIdListResult("qelSceneObject::getAllMountedChildren() - Too many children to return to scripts!", ids);
 }

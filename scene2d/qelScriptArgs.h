@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "core/vector.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 
@@ -46,4 +47,21 @@ inline bool qelAppendId(char* buffer, U32 size, U32& length, S32 id)
    std::memcpy(buffer + length, word, n + 1);
    length += n;
    return true;
+}
+
+/// The ids as a "%d " list in a return buffer of 4096 bytes; when the next
+/// id would not fit the list stops there and `message` is printed.
+inline const char* qelIdListResult(const char* message, const Vector<S32>& ids)
+{
+   const U32 size = 4096;
+   char* buffer = Con::allocReturnBuffer(size);
+   buffer[0] = 0;
+   U32 length = 0;
+   for (U32 i = 0; i < ids.size(); i++)
+      if (!qelAppendId(buffer, size, length, ids[i]))
+      {
+         Con::warnf("%s", message);
+         break;
+      }
+   return buffer;
 }

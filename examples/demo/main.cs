@@ -4,8 +4,9 @@
 // berries they step on and report on every turn.  It shows the engine's
 // frame at work: objects and groups, scheduled events on fixed 32 ms steps,
 // script files run with exec, a window with a title screen (buttons and a
-// check box) and GUI text when there is a display (the story is told in the
-// terminal either way), and quit.
+// check box), GUI text and a 2D scene of sprites with physics and an action
+// map when there is a display (the story is told in the terminal either
+// way), and quit.
 
 enableWinConsole(true);
 
@@ -20,6 +21,7 @@ exec("scripts/field.cs");
 exec("scripts/creatures.cs");
 exec("scripts/window.cs");
 exec("scripts/title.cs");
+exec("scripts/scene.cs");
 
 Field::create(12);
 Creatures::create();

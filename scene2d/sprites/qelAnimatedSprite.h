@@ -39,6 +39,7 @@ public:
 
    /// The quad this sprite draws now; false (nothing to draw) while the controller is not valid.
    bool buildQuad(qelSpriteQuad& out) const;
+   void draw(const RectF& viewArea, const RectF& visibleArea) override;   // qelSpriteDraw.cpp
    /// The destination plays this sprite's animation afresh (only the name travels).
    void copySpriteTo(qelAnimatedSprite& destination) const;
    /// The scene object's copy, then the animation.

@@ -43,6 +43,7 @@ public:
 
    /// The quad this sprite draws now; false (nothing to draw) without a valid map.
    bool buildQuad(qelSpriteQuad& out) const;
+   void draw(const RectF& viewArea, const RectF& visibleArea) override;   // qelSpriteDraw.cpp
    /// The map and frame onto another sprite.
    void copySpriteTo(qelStaticSprite& destination) const;
    /// The map and frame first, then the scene object's copy.

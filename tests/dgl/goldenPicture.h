@@ -1,4 +1,4 @@
-// goldenPicture.h -- test helper: the top-left corner of the back buffer compared with a golden PNG picture (or rewritten as one).
+// goldenPicture.h -- test helper: an area of a drawn picture compared with a golden PNG picture (or rewritten as one).
 //
 // Golden pictures are plain PNG files beside the tests that draw them.  After
 // a deliberate change of what is drawn, rewrite them by running the test with
@@ -8,30 +8,33 @@
 #include "dgl/glSceneSupport.h"
 #include "dglTestSupport.h"
 
-#include "core/memStream.h"
+#include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace glScene
 {
    /// Channels may differ by this much when llvmpipe rounds otherwise on
    /// another processor; anything more is a different picture.
    constexpr S32 GoldenTolerance = 2;
+   /// Pictures with text: font rasterisers differ a little between machines.
+   constexpr S32 TextGoldenTolerance = 24;
 
-   /// The width x height corner of the back buffer as an RGB bitmap, top row first.
-   inline std::unique_ptr<GBitmap> cornerBitmap(S32 width, S32 height)
+   /// The area of the picture as an RGB bitmap, top row first.
+   inline std::unique_ptr<GBitmap> areaBitmap(const Picture& picture, const RectI& area)
    {
-      Picture picture = readBack();
-      auto bitmap = std::make_unique<GBitmap>(U32(width), U32(height), false, GBitmap::RGB);
-      for (S32 y = 0; y < height; ++y)
-         for (S32 x = 0; x < width; ++x)
+      auto bitmap = std::make_unique<GBitmap>(U32(area.extent.x), U32(area.extent.y), false, GBitmap::RGB);
+      for (S32 y = 0; y < area.extent.y; ++y)
+         for (S32 x = 0; x < area.extent.x; ++x)
          {
-            ColorI c = picture.at(x, y);
+            const ColorI c = picture.at(area.point.x + x, area.point.y + y);
             U8* p = bitmap->getAddress(x, y);
             p[0] = c.red;
             p[1] = c.green;
@@ -40,27 +43,26 @@ namespace glScene
       return bitmap;
    }
 
-   /// Writes the bitmap as a plain (unscrambled) PNG file.
-   inline void writePlainPng(const GBitmap& bitmap, const std::string& path)
-   {
-      std::vector<U8> block(1 << 20);
-      MemStream stream(U32(block.size()), block.data(), false, true);
-      ASSERT_TRUE(bitmap.writePNG(stream));
-      block.resize(stream.getPosition());
-      for (U8& byte : block)
-         byte ^= GBitmap::getPngScrambleKey();
-      dglTest::writeBytes(path, block);
-   }
+   /// The golden picture `name` (with its ".png") of the test folder being built.
+   inline std::string goldenFile(const std::string& name) { return std::string(OMBRASTEL_TEST_DATA) + "/golden/" + name; }
 
-   /// Compares the corner with the golden picture at `path`: exactly, or else
-   /// within GoldenTolerance per channel (reported, not failed).
-   inline void expectGoldenPicture(const std::string& path, S32 width, S32 height)
+   /// Compares the area of the picture with the golden picture at `path`:
+   /// exactly, or else within `tolerance` per channel (reported, not
+   /// failed).  With OMBRASTEL_UPDATE_GOLDEN set the golden picture is
+   /// written instead; on a mismatch the drawn area is kept as
+   /// <name>.actual.png in the test's temporary folder.
+   inline void expectGoldenPicture(const Picture& picture, const RectI& area, const std::string& path,
+                                   S32 tolerance = GoldenTolerance)
    {
-      std::unique_ptr<GBitmap> drawn = cornerBitmap(width, height);
+      std::unique_ptr<GBitmap> drawn = areaBitmap(picture, area);
       const std::string name = std::filesystem::path(path).stem().string();
+      const auto writePlain = [&](const std::string& file) {
+         FileStream out;
+         return out.open(file.c_str(), FileStream::Write) && drawn->writePlainPNG(out);
+      };
       if (std::getenv("OMBRASTEL_UPDATE_GOLDEN"))
       {
-         writePlainPng(*drawn, path);
+         EXPECT_TRUE(writePlain(path)) << "writing " << path;
          std::printf("wrote %s\n", path.c_str());
          return;
       }
@@ -68,13 +70,13 @@ namespace glScene
       ASSERT_FALSE(bytes.empty()) << "no golden picture " << path;
       GBitmap golden;
       ASSERT_TRUE(dglTest::readWith(golden, bytes, &GBitmap::readPNG)) << path;
-      ASSERT_EQ(golden.getFormat(), GBitmap::RGB);
-      ASSERT_EQ(golden.getWidth(), U32(width));
-      ASSERT_EQ(golden.getHeight(), U32(height));
+      ASSERT_GE(golden.getBytesPerPixel(), 3u) << path;
+      ASSERT_EQ(golden.getWidth(), U32(area.extent.x)) << path;
+      ASSERT_EQ(golden.getHeight(), U32(area.extent.y)) << path;
 
       S32 differing = 0, worst = 0, firstX = -1, firstY = -1;
-      for (S32 y = 0; y < height; ++y)
-         for (S32 x = 0; x < width; ++x)
+      for (S32 y = 0; y < area.extent.y; ++y)
+         for (S32 x = 0; x < area.extent.x; ++x)
          {
             const U8* a = drawn->getAddress(x, y);
             const U8* b = golden.getAddress(x, y);
@@ -93,12 +95,19 @@ namespace glScene
          }
       if (differing)
       {
-         writePlainPng(*drawn, std::string(::testing::TempDir()) + "/" + name + ".actual.png");
-         EXPECT_LE(worst, GoldenTolerance) << name << ": " << differing << " pixels differ, first at " << firstX
-                                           << "," << firstY << "; drawn picture in " << ::testing::TempDir();
-         if (worst <= GoldenTolerance)
+         const std::string actual = std::string(::testing::TempDir()) + "/" + name + ".actual.png";
+         writePlain(actual);
+         EXPECT_LE(worst, tolerance) << name << ": " << differing << " pixels differ, first at " << firstX << ","
+                                     << firstY << "; drawn picture in " << actual;
+         if (worst <= tolerance)
             std::printf("%s: %d pixels within %d of the golden picture (not identical)\n", name.c_str(), differing,
                         worst);
       }
+   }
+
+   /// The width x height top-left corner of the back buffer against the golden picture at `path`.
+   inline void expectGoldenPicture(const std::string& path, S32 width, S32 height)
+   {
+      expectGoldenPicture(readBack(), RectI(0, 0, width, height), path);
    }
 }

@@ -30,12 +30,10 @@ namespace
    constexpr S32 SceneW = 96;
    constexpr S32 SceneH = 64;
 
-   std::string goldenPath(const std::string& name)
+   void expectGolden(const std::string& name)
    {
-      return std::string(OMBRASTEL_SOURCE_DIR) + "/tests/dgl/data/golden/" + name + ".png";
+      glScene::expectGoldenPicture(goldenFile(name + ".png"), SceneW, SceneH);
    }
-
-   void expectGolden(const std::string& name) { glScene::expectGoldenPicture(goldenPath(name), SceneW, SceneH); }
 
    /// A texture manager for the scenes' bitmaps and fonts.
    class GoldenScene : public TexturedSceneTest

@@ -154,5 +154,5 @@ TEST_F(GuiRenderTest, CellGridDrawsCellsAndHeaderStrips)
    for (const Probe& p : probes)
       EXPECT_TRUE(guiRender::sameRgb(picture.at(p.x, p.y), p.color))
          << p.x << "," << p.y << ": " << glScene::rgb(picture.at(p.x, p.y));
-   EXPECT_EQ(guiRender::compareWithGolden(picture, RectI(0, 0, 160, 90), "cellGrid.png"), 0);
+   glScene::expectGoldenPicture(picture, RectI(0, 0, 160, 90), glScene::goldenFile("cellGrid.png"), glScene::TextGoldenTolerance);
 }

@@ -96,7 +96,7 @@ TEST_F(GuiButtonRenderTest, PushButtonStates)
    EXPECT_TRUE(anyPixel(shot, RectI(230, 10, 100, 30), ColorI(128, 128, 128))) << "inactive caption";
    EXPECT_TRUE(anyPixel(shot, RectI(340, 10, 100, 30), ColorI(255, 255, 0))) << "hovered caption";
    EXPECT_FALSE(anyPixel(shot, RectI(450, 10, 100, 30), ColorI(255, 255, 0))) << "an idle border button is bare";
-   EXPECT_EQ(guiRender::compareWithGolden(shot, RectI(0, 0, 560, 50), "pushButtons.png"), 0);
+   glScene::expectGoldenPicture(shot, RectI(0, 0, 560, 50), glScene::goldenFile("pushButtons.png"), glScene::TextGoldenTolerance);
 
    // Held down: the caption moves one pixel right and down; the border button shows both frames.
    mouseMove(460, 20);
@@ -172,7 +172,7 @@ TEST_F(GuiButtonRenderTest, CheckBoxPicturesAndBoxIndent)
    EXPECT_FALSE(anyLight(shot, RectI(10, 10, 14, 30)));
    EXPECT_TRUE(anyLight(shot, RectI(24, 10, 10, 30)));
    EXPECT_TRUE(anyLight(shot, RectI(10, 130, 6, 30)));
-   EXPECT_EQ(guiRender::compareWithGolden(shot, RectI(0, 0, 160, 170), "checkBoxes.png"), 0);
+   glScene::expectGoldenPicture(shot, RectI(0, 0, 160, 170), glScene::goldenFile("checkBoxes.png"), glScene::TextGoldenTolerance);
 
    // Pressed: on + 2 is the "on and pressed" picture.
    mouseMove(20, 60);
@@ -207,7 +207,7 @@ TEST_F(GuiButtonRenderTest, BitmapButtonFallbackChain)
    EXPECT_TRUE(anyLight(normal, RectI(100, 10, 100, 30)));
    // The captioned one draws its caption over the picture.
    EXPECT_TRUE(anyLight(normal, RectI(220, 10, 100, 30)));
-   EXPECT_EQ(guiRender::compareWithGolden(normal, RectI(0, 0, 330, 50), "bitmapButtons.png"), 0);
+   glScene::expectGoldenPicture(normal, RectI(0, 0, 330, 50), glScene::goldenFile("bitmapButtons.png"), glScene::TextGoldenTolerance);
 
    // (The software cursor marks the mouse point itself.)
    mouseMove(40, 25);
@@ -250,7 +250,7 @@ TEST_F(GuiButtonRenderTest, IconAndToolboxButtons)
    EXPECT_TRUE(sameRgb(shot.at(200 + 16, 10 + 16), Blue));
    EXPECT_FALSE(sameRgb(shot.at(200 + 15, 10 + 15), Blue));
    EXPECT_TRUE(anyLight(shot, RectI(260, 10, 48, 48))) << "no picture: the caption";
-   EXPECT_EQ(guiRender::compareWithGolden(shot, RectI(0, 0, 320, 90), "iconButtons.png"), 0);
+   glScene::expectGoldenPicture(shot, RectI(0, 0, 320, 90), glScene::goldenFile("iconButtons.png"), glScene::TextGoldenTolerance);
 
    // Toolbox buttons are radio buttons of their group.
    GuiButtonBaseCtrl* a = dynamic_cast<GuiButtonBaseCtrl*>(control("ToolA"));

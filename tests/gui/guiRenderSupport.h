@@ -1,4 +1,4 @@
-// guiRenderSupport.h -- test helper: GuiTest on a real GL context (SDL off-screen, llvmpipe), pixel checks and golden-image comparison.
+// guiRenderSupport.h -- test helper: GuiTest on a real GL context (SDL off-screen, llvmpipe), pixel checks and the pictures golden-image tests draw from.
 #pragma once
 
 #include "guiTestSupport.h"
@@ -6,11 +6,10 @@
 #include "core/fileStream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/glSceneSupport.h"
+#include "dgl/goldenPicture.h"
 #include "dgl/textureManager.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,75 +101,5 @@ namespace guiRender
       }
       FileStream stream;
       return stream.open(path.c_str(), FileStream::Write) && bitmap.writePNG(stream);
-   }
-
-   /// Compares an area of the picture with the golden PNG of that name in
-   /// tests/gui/data/golden; channels within `tolerance` count as equal (font
-   /// rasterisers differ a little between machines).  With
-   /// OMBRASTEL_UPDATE_GOLDEN set the golden image is written instead.  On a
-   /// mismatch the area is kept as <name> in the working folder.  Returns
-   /// the number of differing pixels, -1 when the golden image is missing or
-   /// of another size.
-   inline S32 compareWithGolden(const glScene::Picture& picture, const RectI& area, const std::string& name,
-                                S32 tolerance = 24)
-   {
-      GBitmap shot;
-      shot.allocateBitmap(U32(area.extent.x), U32(area.extent.y), false, GBitmap::RGB);
-      for (S32 y = 0; y < area.extent.y; y++)
-         for (S32 x = 0; x < area.extent.x; x++)
-         {
-            const ColorI c = picture.at(area.point.x + x, area.point.y + y);
-            U8* p = shot.getAddress(x, y);
-            p[0] = c.red;
-            p[1] = c.green;
-            p[2] = c.blue;
-         }
-      const std::string golden = std::string(OMBRASTEL_TEST_DATA) + "/golden/" + name;
-      // Golden images are plain PNGs (the engine's own writer scrambles), made
-      // with ImageMagick from the raw pixels.
-      auto write = [&](const std::string& path) {
-         const std::string raw = path + ".rgb";
-         {
-            FileStream out;
-            if (!out.open(raw.c_str(), FileStream::Write) ||
-                !out.write(U32(area.extent.x * area.extent.y * 3), shot.getAddress(0, 0)))
-               return false;
-         }
-         const std::string command = "convert -size " + std::to_string(area.extent.x) + "x" +
-                                     std::to_string(area.extent.y) + " -depth 8 'rgb:" + raw + "' -strip 'PNG24:" +
-                                     path + "' 2>/dev/null";
-         const bool made = std::system(command.c_str()) == 0;
-         std::remove(raw.c_str());
-         return made;
-      };
-      if (std::getenv("OMBRASTEL_UPDATE_GOLDEN"))
-      {
-         EXPECT_TRUE(write(golden)) << "writing " << golden << " needs ImageMagick's convert";
-      }
-
-      GBitmap expected;
-      FileStream in;
-      S32 differing = -1;
-      if (in.open(golden.c_str(), FileStream::Read) && expected.readPNG(in) &&
-          S32(expected.getWidth()) == area.extent.x && S32(expected.getHeight()) == area.extent.y)
-      {
-         differing = 0;
-         const U32 bpp = expected.getBytesPerPixel();
-         for (S32 y = 0; y < area.extent.y; y++)
-            for (S32 x = 0; x < area.extent.x; x++)
-            {
-               const U8* e = expected.getAddress(x, y);
-               const U8* a = shot.getAddress(x, y);
-               for (U32 c = 0; c < 3 && c < bpp; c++)
-                  if (std::abs(S32(e[c]) - S32(a[c])) > tolerance)
-                  {
-                     differing++;
-                     break;
-                  }
-            }
-      }
-      if (differing != 0)
-         write(name);
-      return differing;
    }
 }

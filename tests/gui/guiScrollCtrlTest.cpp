@@ -340,7 +340,7 @@ TEST_F(GuiScrollRenderTest, BarsArePiecedTogetherByState)
       EXPECT_EQ(pieceAt(idle, p.x, p.y), p.piece) << p.x << "," << p.y;
    // The child is clipped to the viewport.
    EXPECT_TRUE(guiRender::sameRgb(idle.at(100, 100), ColorI(40, 40, 40)));
-   EXPECT_EQ(guiRender::compareWithGolden(idle, RectI(0, 0, 200, 200), "scrollIdle.png"), 0);
+   glScene::expectGoldenPicture(idle, RectI(0, 0, 200, 200), glScene::goldenFile("scrollIdle.png"), glScene::TextGoldenTolerance);
 
    // Held on the down arrow, and on the thumb.
    mouseMove(190, 175);
@@ -355,7 +355,7 @@ TEST_F(GuiScrollRenderTest, BarsArePiecedTogetherByState)
    glScene::Picture dragged = frame();
    EXPECT_EQ(pieceAt(dragged, 186, 79), 7);
    EXPECT_EQ(pieceAt(dragged, 190, 40), 15);
-   EXPECT_EQ(guiRender::compareWithGolden(dragged, RectI(0, 0, 200, 200), "scrollThumbHeld.png"), 0);
+   glScene::expectGoldenPicture(dragged, RectI(0, 0, 200, 200), glScene::goldenFile("scrollThumbHeld.png"), glScene::TextGoldenTolerance);
    button(KEY_BUTTON0, InputActionBreak);
 
    // A child that fits: the bars that are always on are drawn disabled.

@@ -73,10 +73,6 @@ namespace
          return object;
       }
       void render() { window->onRender(Point2I(0, 0), RectI(0, 0, SceneW, SceneH)); }
-      std::string goldenPath(const char* name) const
-      {
-         return std::string(OMBRASTEL_SOURCE_DIR) + "/tests/gui/data/golden/" + name + ".png";
-      }
 
       qelSceneWindow* window = nullptr;
       qelSceneGraph* scene = nullptr;
@@ -125,7 +121,7 @@ TEST_F(SceneWindowRenderTest, LayersBatchesBlendingAndOverlays)
    EXPECT_NEAR(mixed.blue, 128, 2);
    EXPECT_EQ(scene->getRenderStats().actualRenders, scene->getRenderStats().potentialRenders);
    EXPECT_EQ(scene->getRenderStats().potentialRenders, 6u);   // the five in view and the scene's tile map
-   glScene::expectGoldenPicture(goldenPath("sceneWindowLayers"), SceneW, SceneH);
+   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowLayers.png"), SceneW, SceneH);
 
    // The hidden object is left out of one render and is visible again afterwards.
    glClear(GL_COLOR_BUFFER_BIT);
@@ -223,5 +219,5 @@ TEST_F(SceneWindowRenderTest, MountAndCollisionOverlays)
    scene->stepFixedTick();
    render();
    glScene::expectFlatState();
-   glScene::expectGoldenPicture(goldenPath("sceneWindowMountAndCollision"), SceneW, SceneH);
+   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowMountAndCollision.png"), SceneW, SceneH);
 }

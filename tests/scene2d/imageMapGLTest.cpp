@@ -1,4 +1,4 @@
-// imageMapGLTest.cpp -- image map pages as real GL textures: a sprite quad draws its frame, and again after a display reset.
+// imageMapGLTest.cpp -- image map pages as real GL textures: a sprite quad drawn through the quad batch shows its frame, and again after a display reset.
 #include "dgl/glSceneSupport.h"
 
 #include "console/simManager.h"
@@ -6,7 +6,8 @@
 #include "core/resourceTestSupport.h"
 #include "dgl/textureManager.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
-#include "scene2d/sprites/qelSpriteQuad.h"
+#include "scene2d/qelQuadBatch.h"
+#include "scene2d/sprites/qelSpriteDraw.h"
 
 #include <filesystem>
 
@@ -50,7 +51,8 @@ namespace
          blend.enabled = false;
          qelSpriteQuad quad;
          qelMakeSpriteQuad(corners, map->getFrameTexture(5), map->getFrameArea(5), blend, quad);
-         qelDrawSpriteQuad(quad);
+         qelBatchSpriteQuad(quad);
+         qelQuadBatch::standard().flush(true);
          return glScene::readBack();
       }
    };

@@ -1,5 +1,6 @@
 // sceneObjectConfigTest.cpp -- scene objects taking their settings from config datablocks, and the fields that read through to lists.
 #include "console/simTestFixture.h"
+#include "core/memStream.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectDatablock.h"
 
@@ -19,6 +20,13 @@ namespace
          return dynamic_cast<qelSceneObjectDatablock*>(Sim::findObject(name));
       }
       static std::string result(const char* script) { return Con::evaluate(script, false, nullptr); }
+      static std::string scriptText(const char* name)
+      {
+         static char buffer[16384];
+         MemStream stream(sizeof(buffer), buffer, true, true);
+         Sim::findObject(name)->write(stream, 0);
+         return std::string(buffer, stream.getPosition());
+      }
    };
 }
 
@@ -103,4 +111,31 @@ TEST_F(ConfigTest, ListFieldsReplaceTheirWholeList)
    EXPECT_EQ(box->getBody().getBasisPolygon().size(), 4u);
    eval("Box.CollisionPolyList = \"-1 -1 1 -1 0 1\";");
    EXPECT_EQ(result("return Box.CollisionPolyList;"), "-1.000 -1.000 1.000 -1.000 0.000 1.000");
+}
+
+TEST_F(ConfigTest, CopiesShareTheConfigAndScriptTextLeavesOutWhatItSupplies)
+{
+   eval("datablock qelSceneObjectDatablock(RockConfig) { Layer = 3; Size = \"2 2\"; };"
+        "new qelSceneGraph(Scene);"
+        "new qelSceneObject(Rock) { scenegraph = Scene; config = RockConfig; Position = \"7 8\"; };"
+        "new qelSceneObject(Boulder) { scenegraph = Scene; config = RockConfig; Layer = 4; };"
+        "$twin = Rock.cloneWithBehaviors();");
+   qelSceneObject* twin = dynamic_cast<qelSceneObject*>(Sim::findObject(result("return $twin;").c_str()));
+   ASSERT_NE(twin, nullptr);
+   EXPECT_EQ(twin->getConfigDatablock(), config("RockConfig"));
+   EXPECT_TRUE(config("RockConfig")->getUsers().isMember(twin));
+   EXPECT_EQ(twin->getPosition(), Point2F(7.0f, 8.0f));
+
+   const std::string rock = scriptText("Rock");
+   EXPECT_NE(rock.find("config = \"RockConfig\""), std::string::npos) << rock;
+   EXPECT_EQ(rock.find("Layer ="), std::string::npos) << rock;
+   EXPECT_EQ(rock.find("Size ="), std::string::npos) << rock;
+   EXPECT_NE(rock.find("Position ="), std::string::npos) << rock;
+   EXPECT_NE(scriptText("Boulder").find("Layer = \"4\""), std::string::npos) << scriptText("Boulder");
+
+   // Without a config the default datablock's values are left out.
+   eval("datablock qelSceneObjectDatablock(Defaults) { Layer = 6; };"
+        "setDefaultSceneObjectDatablock(Defaults);"
+        "new qelSceneObject(Plain) { Layer = 6; };");
+   EXPECT_EQ(scriptText("Plain").find("Layer ="), std::string::npos) << scriptText("Plain");
 }

@@ -18,3 +18,18 @@ eval convert -size 60x16 xc:magenta $(box 0 white 0) $(box 15 white 1) $(box 30 
    $(box 45 "#D2CDBE" 1) -strip -define png:color-type=2 PNG24:checkBox.png
 
 sox -n -r 22050 -b 16 -c 1 click.wav synth 0.04 sine 880 fade 0 0.04 0.03 vol 0.5
+
+# sprites.png: five 16 x 16 cells for the scene after the title screen, on a
+# clear background: a red ball, an orange ball, the player in two steps (its
+# feet apart, then together) and a piece of grassy floor.
+convert -size 80x16 xc:none \
+   -fill "#C83228" -stroke "#641E14" -draw "circle 7.5,7.5 7.5,1" \
+   -fill "#E6A028" -stroke "#785014" -draw "circle 23.5,7.5 23.5,1" \
+   -stroke none -fill "#2850B4" -draw "roundrectangle 35,1 44,11 3,3" \
+   -fill white -draw "rectangle 38,4 39,6" -draw "rectangle 41,4 42,6" \
+   -fill "#1E2850" -draw "rectangle 35,12 37,15" -draw "rectangle 42,12 44,15" \
+   -fill "#2850B4" -draw "roundrectangle 51,1 60,11 3,3" \
+   -fill white -draw "rectangle 54,4 55,6" -draw "rectangle 57,4 58,6" \
+   -fill "#1E2850" -draw "rectangle 53,12 58,15" \
+   -fill "#785A3C" -draw "rectangle 64,0 79,15" -fill "#50A03C" -draw "rectangle 64,0 79,3" \
+   -strip PNG32:sprites.png

@@ -106,6 +106,7 @@ function Title::start()
    $Title::started = true;
    cancel($Title::autoStart);
    Canvas.setContent(DemoScreen);
+   Scene::build();
    echo("the game begins");
    beginTurns();
 }
