@@ -35,7 +35,3 @@ struct qelSpriteBlend
 /// Fills `out` from the object's world corners, the frame's page texture and area, and its blend state.
 void qelMakeSpriteQuad(const Point2F corners[4], const TextureHandle& texture, const qelImageMapFrameArea& area,
                        const qelSpriteBlend& blend, qelSpriteQuad& out);
-
-/// Draws the quad with immediate-mode GL (GL_MODULATE, the blend state, one
-/// GL_QUADS); nothing without a GL library.
-void qelDrawSpriteQuad(const qelSpriteQuad& quad);
