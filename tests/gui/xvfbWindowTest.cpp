@@ -74,3 +74,32 @@ TEST_F(XvfbTest, ButtonsPressHoverAndDragOff)
    EXPECT_NE(out.find("sound is 1\n"), std::string::npos) << out;
    expectLikeGolden(shot, "xvfbButtons");
 }
+
+TEST_F(XvfbTest, SceneObjectsHearTheRealMouse)
+{
+   std::string window = launch("xvfbScene", "Ombrastel scene window test");
+   ASSERT_FALSE(window.empty()) << readText(output);
+   auto step = [&](const std::string& command) {
+      x(command);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+   };
+   // 100 x 75 world units over 640 x 480 pixels: 6.4 pixels a unit, the origin at (320, 240).
+   auto moveToWorld = [&](double wx, double wy) {
+      step("xdotool mousemove --window " + window + " --sync " + std::to_string(int(320 + wx * 6.4)) + " " +
+           std::to_string(int(240 + wy * 6.4)));
+   };
+
+   moveToWorld(-40, -30);   // nothing there
+   moveToWorld(-20, 2.5);   // over A
+   step("xdotool click 1");
+   moveToWorld(21, 11);     // over B
+   moveToWorld(40, 30);     // off both
+
+   fs::path shot = folder / "shot.png";
+   x("import -window " + window + " " + shot.string());
+   ASSERT_TRUE(fs::exists(shot));
+   std::string out = finish();
+
+   EXPECT_NE(out.find("enter A\ndown A at -20 2\nleave A\nenter B\nleave B\ndone\n"), std::string::npos) << out;
+   expectLikeGolden(shot, "xvfbScene");
+}
