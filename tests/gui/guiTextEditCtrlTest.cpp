@@ -13,7 +13,8 @@ namespace
    protected:
       void show(const char* fields = "", const char* profileFields = "")
       {
-         eval((std::string("new GuiControlProfile(EditProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
+         eval((std::string("$cmd = 0; $alt = 0; $esc = 0; $valid = 0; $onValidate = 0; $onReturn = 0;"
+                           "new GuiControlProfile(EditProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
                            "   canKeyFocus = true; tab = true; ") + profileFields + " };"
                            "new GuiControl(Screen) { Extent = \"640 480\";"
                            "   new GuiTextEditCtrl(Edit) { Profile = EditProfile; Position = \"10 10\";"
