@@ -518,13 +518,14 @@ bool GuiTextEditCtrl::onKeyDown(const GuiEvent& event)
          return true;
       case KEY_DELETE:
          saveUndoState();
-         if (eraseSelection() || mCursorPos < length)
+         if (!eraseSelection())
          {
-            if (mCursorPos < S32(mTextBuffer.length()) && mUndoBlockEnd <= 0)
-               mTextBuffer.erase(U32(mCursorPos), 1);
-            mHistoryDirty = true;
-            execConsoleCallback();
+            if (mCursorPos >= length)
+               return true;
+            mTextBuffer.erase(U32(mCursorPos), 1);
          }
+         mHistoryDirty = true;
+         execConsoleCallback();
          return true;
       default:
          return onCharacter(event);

@@ -100,6 +100,15 @@ TEST_F(GuiTextEditTest, TypingEditingAndTheChangeCallbacks)
    press(letter('U'), SI_RCTRL);
    EXPECT_EQ(text(), "");
    EXPECT_EQ(Con::getIntVariable("$cmd"), before + 1);
+
+   // Delete takes the selection when there is one, else the next character.
+   edit()->setText("abc");
+   press(KEY_HOME);
+   press(KEY_RIGHT, SI_LSHIFT);
+   press(KEY_DELETE);
+   EXPECT_EQ(text(), "bc");
+   press(KEY_DELETE);
+   EXPECT_EQ(text(), "c");
 }
 
 TEST_F(GuiTextEditTest, UndoAlternatesWithRedoAndIsIgnoredWhileDragging)
