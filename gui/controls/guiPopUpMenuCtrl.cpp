@@ -486,7 +486,6 @@ void GuiPopUpMenuCtrl::openPopUp()
    mSc->setDataField(StringTable::insert("hScrollBar"), nullptr, "AlwaysOff");
    mSc->setDataField(StringTable::insert("vScrollBar"), nullptr, "dynamic");
    mBackground = new GuiPopUpBackgroundCtrl(this, mTl);
-   mBackground->setProfile(profile);
    mBackground->resize(Point2I(0, 0), canvas->getExtent());
 
    // Widen the list to the widest entry.
