@@ -115,7 +115,8 @@ void GuiSliderCtrl::onMouseDragged(const GuiEvent& event)
    SimObjectPin pin(this);
    const F32 value =
       std::clamp(valueAt(event.mousePoint), std::min(mRange.x, mRange.y), std::max(mRange.x, mRange.y));
-   Con::executefOnObject(this, 1, "onMouseDragged");
+   if (isMethod("onMouseDragged"))
+      Con::executefOnObject(this, 1, "onMouseDragged");
    if (!isDeleted())
       updateThumb(value, !(event.modifier & SI_SHIFT));
 }

@@ -201,7 +201,8 @@ void GuiTextListCtrl::onCellSelected(Point2I cell)
    char id[16];
    std::snprintf(id, sizeof(id), "%d", mList[size_t(cell.y)].id);
    const std::string text = mList[size_t(cell.y)].text;
-   Con::executefOnObject(this, 3, "onSelect", id, text.c_str());
+   if (isMethod("onSelect"))
+      Con::executefOnObject(this, 3, "onSelect", id, text.c_str());
    if (!isDeleted() && mConsoleCommand && mConsoleCommand[0])
       Con::evaluate(mConsoleCommand, false, nullptr);
 }
@@ -318,7 +319,7 @@ bool GuiTextListCtrl::onKeyDown(const GuiEvent& event)
          }
          return true;
       case KEY_DELETE:
-         if (const S32 row = getSelectedRow(); row != -1)
+         if (const S32 row = getSelectedRow(); row != -1 && isMethod("onDeleteKey"))
          {
             char id[16];
             std::snprintf(id, sizeof(id), "%d", mList[size_t(row)].id);

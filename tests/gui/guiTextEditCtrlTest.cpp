@@ -13,7 +13,7 @@ namespace
    protected:
       void show(const char* fields = "", const char* profileFields = "")
       {
-         eval((std::string("$cmd = 0; $alt = 0; $esc = 0; $valid = 0; $onValidate = 0; $onReturn = 0;"
+         eval((std::string("$cmd = 0; $alt = 0; $esc = 0; $valid = 0; $onValidate = 0; $onReturn = 0; $bound = \"\";"
                            "new GuiControlProfile(EditProfile) { fontType = \"DejaVu Sans\"; fontSize = 14;"
                            "   canKeyFocus = true; tab = true; ") + profileFields + " };"
                            "new GuiControl(Screen) { Extent = \"640 480\";"
