@@ -62,6 +62,7 @@ public:
    const Point2I& getChildPosition() const { return mChildPos; }
    const Point2I& getScrollOffset() const { return mScrollOffset; }
    S32 getBarThickness() const { return mScrollBarThickness; }
+   const Point2I& getChildMargin() const { return mChildMargin; }
    bool hasVerticalBar() const { return mHasVScrollBar; }
    bool hasHorizontalBar() const { return mHasHScrollBar; }
    bool isVerticalBarEnabled() const { return mVBarEnabled; }
