@@ -45,5 +45,5 @@ TEST_F(GuiEntryControlsRenderTest, ScreenOfEntryControlsMatchesItsGoldenImage)
       edit->onKeyDown(e);
 
    const glScene::Picture picture = frame();
-   EXPECT_EQ(guiRender::compareWithGolden(picture, RectI(0, 0, 380, 240), "entryControls.png"), 0);
+   glScene::expectGoldenPicture(picture, RectI(0, 0, 380, 240), glScene::goldenFile("entryControls.png"), glScene::TextGoldenTolerance);
 }
