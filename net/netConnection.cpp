@@ -2,8 +2,11 @@
 #include "net/netConnection.h"
 
 #include "console/console.h"
+#include "console/simEvent.h"
+#include "console/simManager.h"
 #include "core/bitStream.h"
 #include "net/netEvent.h"
+#include "net/netInterface.h"
 #include "platform/net.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
@@ -36,6 +39,26 @@ namespace
    }
 
    U32 clampU32(U32 value, U32 low, U32 high) { return value < low ? low : value > high ? high : value; }
+
+   /// A written packet held back by the simulated latency.
+   class NetDelayEvent : public SimEvent
+   {
+   public:
+      NetDelayEvent(const U8* data, U32 size) : mSize(size) { std::memcpy(mData, data, size); }
+      void process(SimObject* object) override
+      {
+         NetConnection* connection = dynamic_cast<NetConnection*>(object);
+         if (!connection)
+            return;
+         BitStream stream(mData, S32(mSize));
+         stream.setBitPosition(S32(8 * mSize));
+         connection->transmitPacket(stream);
+      }
+
+   private:
+      U8 mData[BitStream::PacketSize];
+      U32 mSize;
+   };
 }
 
 NetConnection::NetConnection()
@@ -65,11 +88,28 @@ bool NetConnection::onAdd()
 
 void NetConnection::onRemove()
 {
+   getInterface()->removePendingConnection(this);
    unlinkFromConnectionList();
    while (mNotifyQueueHead)
       notifyPacketFate(false);
    clearEventQueues();
    Parent::onRemove();
+}
+
+NetInterface* NetConnection::getInterface() const
+{
+   return mInterface ? mInterface : &netInterface();
+}
+
+void NetConnection::connect(const NetAddress& address)
+{
+   mNetAddress = address;
+   getInterface()->startConnection(this);
+}
+
+void NetConnection::disconnect(const char* reason)
+{
+   getInterface()->sendDisconnectPacket(this, reason);
 }
 
 void NetConnection::setNetworkConnection(bool on)
@@ -248,6 +288,12 @@ void NetConnection::sendPacketIfDue(bool force)
 
    if (mSimulatedPacketLoss > 0 && Platform::randomUnit() < mSimulatedPacketLoss)
       return;   // counts as sent; never leaves
+   if (mSimulatedLatency > 0)
+   {
+      Sim::postEvent(this, new NetDelayEvent(stream->getBuffer(), stream->getPosition()),
+                     Sim::getCurrentTime() + U32(mSimulatedLatency));
+      return;
+   }
    transmitPacket(*stream);
 }
 
@@ -267,7 +313,7 @@ void NetConnection::transmitPacket(BitStream& stream)
       peer->receiveRawPacket(received);
       return;
    }
-   netSendTo(mNetAddress, stream.getBuffer(), S32(size));
+   getInterface()->sendDatagram(mNetAddress, stream.getBuffer(), size);
 }
 
 //-----------------------------------------------------------------------------
@@ -378,4 +424,63 @@ bool NetConnection::unpackConnectRequest(BitStream* stream, const char** errorOu
       return false;
    }
    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Local connections
+
+const char* NetConnection::connectLocal()
+{
+   const char* reason = nullptr;
+   ConsoleObject* made = ConsoleObject::createByName(getClassName());
+   NetConnection* server = dynamic_cast<NetConnection*>(made);
+   if (!server || !server->allowsRemoteCreation())
+   {
+      delete made;
+      server = nullptr;
+   }
+   else if (!server->registerObject())
+   {
+      delete server;
+      server = nullptr;
+   }
+
+   if (server)
+   {
+      setIsLocalConnection();
+      server->setIsLocalConnection();
+      setIsConnectionToServer();
+      mConnectSequence = server->mConnectSequence = 0;
+      setProtocolSequence(0);
+      server->setProtocolSequence(0);
+      mRemoteConnection = server;
+      server->mRemoteConnection = this;
+
+      BitStream* stream = BitStream::acquirePacketStream();
+      packConnectRequest(stream);
+      stream->rewind();
+      if (server->unpackConnectRequest(stream, &reason))
+      {
+         stream->rewind();
+         server->packConnectAccept(stream);
+         stream->rewind();
+         if (unpackConnectAccept(stream, &reason))
+         {
+            onConnectionEstablished(true);
+            server->onConnectionEstablished(false);
+            onConnectionReady();
+            server->onConnectionReady();
+            server->assignName("LocalClientConnection");
+            return "";
+         }
+      }
+   }
+
+   // The reason may live in either object: copy it before they go.
+   static char failure[LastErrorSize];
+   std::snprintf(failure, sizeof(failure), "%s", reason && reason[0] ? reason : "Unknown Error");
+   if (server)
+      server->deleteObject();
+   deleteObject();
+   return failure;
 }

@@ -8,6 +8,7 @@
 
 class BitStream;
 class NetEvent;
+class NetInterface;
 
 /// A connection is a `SimGroup` (objects added to it die with it) on top of
 /// the packet protocol.  It decides when a data packet may go (the agreed
@@ -103,6 +104,15 @@ public:
    void setRemoteConnection(NetConnection* other) { mRemoteConnection = other; }
    NetConnection* getRemoteConnection() const { return mRemoteConnection; }
    U32 getNetClassGroup() const { return mNetClassGroup; }
+   /// The interface that carries this connection's datagrams (the global one
+   /// unless set).
+   NetInterface* getInterface() const;
+   void setInterface(NetInterface* netInterface) { mInterface = netInterface; }
+
+   /// Stores the address and starts the handshake through the interface.
+   void connect(const NetAddress& address);
+   /// Sends the peer a disconnect packet with the reason.
+   void disconnect(const char* reason);
 
    /// The established connection with that address, or null.
    static NetConnection* lookup(const NetAddress& address);
@@ -136,6 +146,12 @@ public:
    const NetRate& getMaxRate() const { return mMaxRate; }
    F32 getRoundTripTime() const { return mRoundTripTime; }
    void setSimulatedNetParams(F32 packetLoss, S32 latency);
+
+   /// Makes a second connection of this class as the server half, joined to
+   /// this one in memory, and runs the connect data through both.  "" on
+   /// success; otherwise both halves are deleted (this one too) and the
+   /// reason ("Unknown Error" when none was given) is returned.
+   const char* connectLocal();
 
    // ---- Events --------------------------------------------------------------
    /// Posts an event; with events disabled it is released and false returned.
@@ -233,6 +249,7 @@ private:
    void unlinkFromAddressIndex();
    void unlinkFromConnectionList();
 
+   NetInterface* mInterface = nullptr;
    NetConnection* mNextConnection = nullptr;
    NetConnection* mPrevConnection = nullptr;
    NetConnection* mNextTableHash = nullptr;
