@@ -5,6 +5,7 @@
 #include "console/simEvent.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
+#include "net/connectionStringTable.h"
 #include "net/netEvent.h"
 #include "net/netInterface.h"
 #include "platform/net.h"
@@ -79,6 +80,7 @@ NetConnection::~NetConnection()
    while (mNotifyQueueHead)
       notifyPacketFate(false);
    clearEventQueues();
+   delete mStringTable;
 }
 
 bool NetConnection::onAdd()
@@ -321,6 +323,9 @@ void NetConnection::transmitPacket(BitStream& stream)
 
 void NetConnection::readDataPacket(BitStream& stream)
 {
+   // What the packet runs (events, their scripts, an error) may delete this
+   // connection: that waits until the packet is done.
+   SimObjectPin pin(isProperlyAdded() ? this : nullptr);
    mLastError[0] = 0;
    smBitsReceived = S32(stream.getStreamSize());
 
@@ -483,4 +488,45 @@ const char* NetConnection::connectLocal()
       server->deleteObject();
    deleteObject();
    return failure;
+}
+
+//-----------------------------------------------------------------------------
+// Tagged strings
+
+void NetConnection::setTranslatesStrings(bool on)
+{
+   if (on && !mStringTable)
+      mStringTable = new ConnectionStringTable(this);
+}
+
+U32 NetConnection::mapString(const NetStringHandle& string)
+{
+   return mStringTable ? mStringTable->checkString(string) : 0;
+}
+
+void NetConnection::checkString(const char* text)
+{
+   if (mStringTable && text && text[0] == 1)
+   {
+      NetStringHandle string = NetStringHandle::fromId(U32(Platform::atoi(text + 1)));
+      if (!string.isNull())
+         mStringTable->checkString(string);
+   }
+}
+
+NetStringHandle NetConnection::translateRemoteString(U32 index) const
+{
+   return mStringTable ? mStringTable->lookupRemote(index) : NetStringHandle();
+}
+
+void NetConnection::mapRemoteString(U32 index, const NetStringHandle& string)
+{
+   if (mStringTable)
+      mStringTable->mapRemote(index, string);
+}
+
+void NetConnection::confirmStringReceived(const NetStringHandle& string, U32 index)
+{
+   if (mStringTable && !isRemoved())
+      mStringTable->confirmStringReceived(string, index);
 }

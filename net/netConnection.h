@@ -7,7 +7,9 @@
 #include "platform/netAddress.h"
 
 class BitStream;
+class ConnectionStringTable;
 class NetEvent;
+class NetStringHandle;
 class NetInterface;
 
 /// A connection is a `SimGroup` (objects added to it die with it) on top of
@@ -159,6 +161,20 @@ public:
    void setEventsEnabled(bool on) { mEventsEnabled = on; }
    bool eventsEnabled() const { return mEventsEnabled; }
 
+   // ---- Tagged strings --------------------------------------------------------
+   /// On: the connection gets its string table (once).
+   void setTranslatesStrings(bool on);
+   /// The slot of the string on this connection, announcing it to the peer
+   /// first when needed; 0 without a string table.
+   U32 mapString(const NetStringHandle& string);
+   /// A tagged value ("\x01<id>") gets a slot when strings are translated.
+   void checkString(const char* text);
+   /// The string the peer announced under its index (null handle when none).
+   NetStringHandle translateRemoteString(U32 index) const;
+   void mapRemoteString(U32 index, const NetStringHandle& string);
+   /// Nothing while the connection is being removed.
+   void confirmStringReceived(const NetStringHandle& string, U32 index);
+
    // ---- Notices (empty here) ------------------------------------------------
    virtual bool allowsRemoteCreation() { return false; }
    virtual void onConnectionTimedOut() {}
@@ -250,6 +266,7 @@ private:
    void unlinkFromConnectionList();
 
    NetInterface* mInterface = nullptr;
+   ConnectionStringTable* mStringTable = nullptr;
    NetConnection* mNextConnection = nullptr;
    NetConnection* mPrevConnection = nullptr;
    NetConnection* mNextTableHash = nullptr;

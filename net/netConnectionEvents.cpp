@@ -131,7 +131,7 @@ void NetConnection::readPacketEvents(BitStream* stream)
 {
    bool unorderedBlock = true;
    S32 previousSeq = -2;
-   while (true)
+   while (!isDeleted())
    {
       const bool more = stream->readBool();
       if (stream->hasError())
@@ -201,7 +201,7 @@ void NetConnection::readPacketEvents(BitStream* stream)
          freeNote(note);   // a number already waiting: a repeat, never processed twice
    }
 
-   while (!mLastError[0] && mOrderedReceiveList && mOrderedReceiveList->seqCount == mNextRecvEventSeq)
+   while (!mLastError[0] && !isDeleted() && mOrderedReceiveList && mOrderedReceiveList->seqCount == mNextRecvEventSeq)
    {
       mNextRecvEventSeq++;
       EventNote* note = mOrderedReceiveList;
