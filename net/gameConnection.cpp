@@ -223,9 +223,11 @@ void GameConnection::onConnectionError(const char* message)
 
 void GameConnection::onRemove()
 {
-   if (isNetworkConnection())
+   // A server half that was refused during the handshake was never offered
+   // to scripts ("onConnect"), so it is not dropped from them either.
+   if (isNetworkConnection() && isEstablished())
       disconnect(mDisconnectReason);
-   if (!isConnectionToServer())
+   if (!isConnectionToServer() && isEstablished())
       Con::executefOnObject(this, 2, "onDrop", mDisconnectReason);
    Parent::onRemove();
 }
