@@ -1,48 +1,15 @@
 // remoteCommandTest.cpp -- commandToServer / commandToClient over a local connection pair: argument encodings, tagged strings and refused counts.
-#include "console/simTestFixture.h"
+#include "localConnectionPair.h"
 
 #include "core/bitStream.h"
-#include "net/gameConnection.h"
-#include "net/netInterface.h"
 #include "net/remoteCommandEvent.h"
-#include "platform/platformTime.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class RemoteCommandTest : public SimTest
+class RemoteCommandTest : public LocalConnectionPair
 {
-protected:
-   void SetUp() override
-   {
-      SimTest::SetUp();
-      eval("$log = \"\";"
-           "function GameConnection::onConnectRequest(%c) { return \"\"; }"
-           "new GameConnection(TestClient);"
-           "$result = TestClient.connectLocal();");
-      ASSERT_EQ(Con::getVariable("$result"), std::string());
-      client = dynamic_cast<GameConnection*>(Sim::findObject("TestClient"));
-      server = dynamic_cast<GameConnection*>(Sim::findObject("LocalClientConnection"));
-      ASSERT_TRUE(client && server);
-      Con::setVariable("log", "");   // callbacks other tests defined may have logged
-   }
-
-   /// A few send passes, both ways.
-   void flush()
-   {
-      for (int i = 0; i < 4; i++)
-      {
-         Platform::advanceGameClock(200);
-         netSendPacketsToServer();
-         netSendPacketsToClients();
-      }
-   }
-
-   static std::string log() { return Con::getVariable("$log"); }
-
-   GameConnection* client = nullptr;
-   GameConnection* server = nullptr;
 };
 
 TEST_F(RemoteCommandTest, ArgumentsArriveAsTheyWereGiven)
