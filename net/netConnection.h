@@ -197,6 +197,10 @@ public:
    virtual void onPacketDelivered(PacketNotify* notify);
    virtual void onPacketLost(PacketNotify* notify);
    virtual void onConnectionError(const char* message) {}
+   /// A ConnectionMessageEvent arrived (ghosting and file transfer act on it).
+   virtual void handleConnectionMessage(U32 type, U32 sequence, U32 count) {}
+   /// Posts a ConnectionMessageEvent.
+   void postConnectionMessage(U32 type, U32 sequence, U32 count);
 
    // ---- Event queues (netConnectionEvents.cpp) --------------------------------
    void writePacketEvents(BitStream* stream, PacketNotify* notify);

@@ -3,6 +3,7 @@
 
 #include "core/bitStream.h"
 #include "core/freeListPool.h"
+#include "net/connectionMessageEvent.h"
 #include "net/netEvent.h"
 
 #include <new>
@@ -86,6 +87,11 @@ bool NetConnection::postNetEvent(NetEvent* event)
    else
       append(mUnorderedSendHead, mUnorderedSendTail, newNote(event, -1));
    return true;
+}
+
+void NetConnection::postConnectionMessage(U32 type, U32 sequence, U32 count)
+{
+   postNetEvent(new ConnectionMessageEvent(type, sequence, count));
 }
 
 void NetConnection::writePacketEvents(BitStream* stream, PacketNotify* notify)
