@@ -32,6 +32,7 @@ GameConnection::GameConnection()
 {
    mDisconnectReason[0] = 0;
    mRejectReason[0] = 0;
+   mLastPacketString[0] = 0;
 }
 
 GameConnection* GameConnection::getServerConnection()
@@ -144,6 +145,25 @@ bool GameConnection::unpackConnectAccept(BitStream* stream, const char** errorOu
    }
    mProtocolVersion = version;
    return true;
+}
+
+//-----------------------------------------------------------------------------
+// Packet bodies
+
+void GameConnection::readPacketBody(BitStream* stream)
+{
+   mLastPacketString[0] = 0;
+   stream->setLastStringBuffer(mLastPacketString);
+   Parent::readPacketBody(stream);
+   stream->setLastStringBuffer(nullptr);
+}
+
+void GameConnection::writePacketBody(BitStream* stream, PacketNotify* notify)
+{
+   mLastPacketString[0] = 0;
+   stream->setLastStringBuffer(mLastPacketString);
+   Parent::writePacketBody(stream, notify);
+   stream->setLastStringBuffer(nullptr);
 }
 
 //-----------------------------------------------------------------------------

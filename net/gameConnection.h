@@ -57,6 +57,10 @@ public:
    bool unpackConnectAccept(BitStream* stream, const char** errorOut) override;
    /// A packet could not be read: the connection is deleted.
    void onConnectionError(const char* message) override;
+   /// The strings of one packet body are prefix-compressed against the
+   /// previous string of the same packet.
+   void readPacketBody(BitStream* stream) override;
+   void writePacketBody(BitStream* stream, PacketNotify* notify) override;
 
    void setJoinPassword(const char* password) { mJoinPassword = password ? password : ""; }
    /// Keeps at most 16 arguments.
@@ -79,6 +83,7 @@ private:
    const char* callWithConnectArgs(const char* callback, const char* leading);
 
    char mDisconnectReason[DisconnectReasonSize];
+   char mLastPacketString[256];   ///< the packet stream's last-string buffer
    char mRejectReason[DisconnectReasonSize];
    std::vector<std::string> mConnectArgs;
    std::string mJoinPassword;

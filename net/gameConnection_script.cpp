@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "core/resourceManager.h"
 
 namespace
 {
@@ -43,4 +44,10 @@ ConsoleMethod(GameConnection, getServerConnection, S32, 2, 2, "() The id of this
       return -1;
    }
    return S32(server->getId());
+}
+
+ConsoleFunction(purgeResources, void, 1, 1, "() Frees the resources nothing holds.")
+{
+   if (ResourceManager* manager = ResourceManager::get())
+      manager->purge();
 }

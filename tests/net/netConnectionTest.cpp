@@ -191,3 +191,18 @@ TEST_F(NetConnectionTest, ASilentPeerIsPingedFifteenTimesThenTimedOut)
    PipeConnection local(pipe);
    EXPECT_FALSE(local.checkTimeout(0xFFFFFFF0u));   // only network connections time out
 }
+
+TEST_F(NetConnectionTest, ScriptMethodsOfLocalConnections)
+{
+   // A plain NetConnection may not be made remotely: both halves go.
+   EXPECT_EQ(Con::evaluate("new NetConnection(Lonely); return Lonely.connectLocal();"), std::string("Unknown Error"));
+   EXPECT_EQ(Sim::findObject("Lonely"), nullptr);
+
+   eval("function GameConnection::onConnectRequest(%c) { return \"\"; }");
+   EXPECT_EQ(Con::evaluate("new GameConnection(Paired); return Paired.connectLocal();"), std::string());
+   EXPECT_EQ(Con::evaluate("return Paired.getAddress() SPC LocalClientConnection.getAddress();"), std::string("local local"));
+   EXPECT_EQ(Con::evaluate("return Paired.getPing() + Paired.getPacketLoss();"), std::string("0"));
+
+   eval("Paired.connect(\"ipx:zz\");");
+   EXPECT_TRUE(capture.saw("NetConnection::connect: invalid address - ipx:zz"));
+}
