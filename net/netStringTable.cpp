@@ -215,6 +215,17 @@ NetStringHandle::NetStringHandle(const char* text) : mId(NetStringTable::addGlob
 {
 }
 
+NetStringHandle NetStringHandle::fromId(U32 id)
+{
+   NetStringHandle handle;
+   if (NetStringTable::global().lookupString(id))
+   {
+      NetStringTable::global().incStringRef(id);
+      handle.mId = id;
+   }
+   return handle;
+}
+
 NetStringHandle::NetStringHandle(const NetStringHandle& other) : mId(other.mId)
 {
    NetStringTable::global().incStringRef(mId);

@@ -73,6 +73,9 @@ class NetStringHandle
 public:
    NetStringHandle() = default;
    explicit NetStringHandle(const char* text);
+   /// A reference on a live id of the global table; a null handle for an id
+   /// that is not live.
+   static NetStringHandle fromId(U32 id);
    NetStringHandle(const NetStringHandle& other);
    NetStringHandle& operator=(const NetStringHandle& other);
    ~NetStringHandle();
