@@ -21,10 +21,4 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 # not the engine's (tests/support/lsan.supp).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The leak checker's own stop-the-world step crashes now and then on a loaded
-# machine after a test has passed; tests that failed only that way run once
-# more (tools/leak-checker-crashes.py decides), every other failure stands.
-if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300; then
-  python3 tools/leak-checker-crashes.py "$BUILD_DIR" || exit 1
-  ctest --test-dir "$BUILD_DIR" --output-on-failure --rerun-failed --timeout 300
-fi
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
