@@ -1,6 +1,7 @@
 // qelParticleEmitterEngine.cpp -- the particle engine of an emitter: the pool, emission, birth, ageing, movement, collisions and drawing.
 #include "scene2d/particles/qelParticleEmitter.h"
 
+#include "console/console.h"
 #include "console/consoleVariables.h"
 #include "math/mathFn.h"
 #include "math/random.h"

@@ -96,7 +96,7 @@ TEST_F(ParticleTest, EmitterListMovesFindsAndRemoves)
 
    // Removed without deleting: the emitter lives on and still names its effect.
    eval("Fx.removeEmitter(Em.getId(), false);");
-   EXPECT_EQ(call("return isObject(Em) SPC Em.getParentEffect() == Fx.getId() SPC Fx.getEmitterCount();"), "1 1 2");
+   EXPECT_EQ(call("return isObject(Em) SPC (Em.getParentEffect() == Fx.getId()) SPC Fx.getEmitterCount();"), "1 1 2");
    eval("Fx.removeEmitter(Em.getId());");
    EXPECT_TRUE(printed("qelParticleEffect::removeEmitter() - Invalid Emitter Id! ("));
    eval("Fx.clearEmitters();");
@@ -161,7 +161,10 @@ TEST_F(ParticleTest, LifeModesStopCycleAndKill)
    EXPECT_TRUE(effect->getIsEffectPlaying());
 
    // STOP without a time stops emitting at the next tick and ends when the last particle died.
-   eval("$stops = 0; Fx.setEffectLifeMode(STOP); Fx.playEffect();");
+   eval("$stops = 0; Fx.setEffectLifeMode(INFINITE); Fx.playEffect();");
+   ticks(4);
+   ASSERT_EQ(emitter->getActiveParticleCount(), 1);
+   eval("Fx.setEffectLifeMode(STOP);");
    ticks(1);
    EXPECT_TRUE(effect->getWaitingForParticles());
    ticks(10);

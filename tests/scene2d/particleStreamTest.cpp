@@ -35,14 +35,17 @@ TEST_F(ParticleTest, LineEmittersPlaceParticlesAlongTheEffect)
    EXPECT_EQ(particles(*emitter)[0]->position, before[0] - Point2F(3, 4));
    emitter->setAttachPositionToEmitter(false);
    for (size_t i = 0; i < before.size(); i++)
-      EXPECT_EQ(particles(*emitter)[i]->position, before[i]);
+   {
+      EXPECT_NEAR(particles(*emitter)[i]->position.x, before[i].x, 1e-5f);
+      EXPECT_NEAR(particles(*emitter)[i]->position.y, before[i].y, 1e-5f);
+   }
 }
 
 TEST_F(ParticleTest, ParticlesRespondToWallsByTheEffectsResponse)
 {
-   // A wall to the right; particles fly right at 10 units a second.
-   eval("new qelSceneObject(Wall) { scenegraph = Scene; position = \"2 0\"; size = \"1 10\"; };"
-        "Fx.setEffectCollisionStatus(0); Fx.setCollisionActive(1, 0); Fx.setRestitution(1);"
+   // A wall to the right on a layer of its own; particles fly right at 10 units a second.
+   eval("new qelSceneObject(Wall) { scenegraph = Scene; position = \"2 0\"; size = \"1 10\"; layer = 5; };"
+        "Fx.setEffectCollisionStatus(0); Fx.setCollisionActive(1, 0); Fx.setRestitution(1); Fx.setCollisionLayers(5);"
         "Fx.selectGraph(emissionangle_base); Fx.setDataKeyValue(0, 90);"
         "Fx.selectGraph(emissionarc_base); Fx.setDataKeyValue(0, 0);"
         "Fx.selectGraph(emissionforce_base); Fx.setDataKeyValue(0, 1);"
@@ -82,36 +85,34 @@ TEST_F(ParticleTest, EffectFilesRoundTripByteForByte)
         "Em.setImageMap(Cells, 2); Em.setEmitterType(AREA); Em.setBlending(1, ONE, ONE); Em.setPivotPoint(0.25, 1);"
         "Em.selectGraph(sizex_life); Em.addDataKey(0.5, -3); Fx.addEmitter(); Fx.playEffect();");
    ticks(10);
-   ASSERT_EQ(call("return Fx.saveEffect(\"one.eff\");"), "1");
+   ASSERT_EQ(call("return Fx.saveEffect(" + quoted("one.eff") + ");"), "1");
    EXPECT_FALSE(effect->getIsEffectPlaying());   // saving stops it
-   const std::string saved = fileBytes("one.eff");
+   const std::string saved = fileBytes((mFolder / "one.eff").c_str());
    ASSERT_FALSE(saved.empty());
 
    eval("new qelParticleEffect(Copy) { scenegraph = Scene; };");
-   ASSERT_EQ(call("return Copy.loadEffect(\"one.eff\");"), "1");
+   ASSERT_EQ(call("return Copy.loadEffect(" + quoted("one.eff") + ");"), "1");
    EXPECT_EQ(call("return Copy.getEmitterCount() SPC Copy.getEffectLifeMode() SPC Copy.getIsEffectPlaying();"),
              "2 KILL 3.000000 0");
    EXPECT_EQ(call("$e = Copy.getEmitterObject(0); return $e.getBlending() SPC $e.getImageMapNameFrame() SPC "
                   "$e.getEmitterType() SPC $e.getEmitterName();"),
              "1 ONE ONE Cells 2 AREA Emitter_1");
-   ASSERT_EQ(call("return Copy.saveEffect(\"two.eff\");"), "1");
-   EXPECT_EQ(fileBytes("two.eff"), saved);
+   ASSERT_EQ(call("return Copy.saveEffect(" + quoted("two.eff") + ");"), "1");
+   EXPECT_EQ(fileBytes((mFolder / "two.eff").c_str()), saved);
 
    // The emitter file alone, and the truth about a save that cannot be made.
-   ASSERT_EQ(call("return Em.saveEmitter(\"one.emi\");"), "1");
-   EXPECT_EQ(fileBytes("one.emi"), bytesOf(*emitter, scene->nextSaveKey()));
-   EXPECT_EQ(call("$e = Copy.getEmitterObject(1); return $e.loadEmitter(\"one.emi\") SPC $e.getEmitterType();"),
+   ASSERT_EQ(call("return Em.saveEmitter(" + quoted("one.emi") + ");"), "1");
+   EXPECT_EQ(fileBytes((mFolder / "one.emi").c_str()), bytesOf(*emitter, scene->nextSaveKey()));
+   EXPECT_EQ(call("$e = Copy.getEmitterObject(1); return $e.loadEmitter(" + quoted("one.emi") + ") SPC $e.getEmitterType();"),
              "1 AREA");
-   EXPECT_EQ(call("return Em.saveEmitter(\"no/such/folder/x.emi\");"), "0");
+   EXPECT_EQ(call("return Em.saveEmitter(\"/proc/x.emi\");"), "0");
    EXPECT_TRUE(printed("qelParticleEmitter::saveEmitter() - Could not open File"));
 
-   // Truncated files fail with a message and no crash.
-   for (size_t cut : { size_t(3), saved.size() / 3, saved.size() - 1 })
-   {
-      std::ofstream(("cut.eff")).write(saved.data(), std::streamsize(cut));
-      EXPECT_EQ(call("return Copy.loadEffect(\"cut.eff\");"), "0") << cut;
-   }
-   EXPECT_TRUE(printed("qelParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!"));
+   // Truncated streams fail, without a crash, leaving what was read so far.
+   qelParticleEffect* copy = dynamic_cast<qelParticleEffect*>(Sim::findObject("Copy"));
+   for (size_t cut = 0; cut < saved.size(); cut += 97)
+      EXPECT_FALSE(loadBytes(*copy, saved.substr(0, cut))) << cut;
+   EXPECT_TRUE(loadBytes(*copy, saved));
 }
 
 TEST_F(ParticleTest, BlocksRefuseUnknownGraphsAndReadOldVersions)

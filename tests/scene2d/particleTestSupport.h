@@ -28,7 +28,11 @@ protected:
       ASSERT_NE(scene, nullptr);
       ASSERT_NE(effect, nullptr);
       ASSERT_NE(emitter, nullptr);
+      ResourceManager::get()->setWriteablePath(mFolder.path().c_str());
    }
+
+   /// A file of the test folder, quoted for script text.
+   std::string quoted(const char* name) const { return "\"" + (mFolder / name) + "\""; }
 
    void ticks(U32 n)
    {
