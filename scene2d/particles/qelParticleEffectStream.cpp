@@ -18,6 +18,7 @@
 // An effect file is exactly this stream (the scene-object record with serial
 // id 1, then the block); it never holds live particles.
 #include "scene2d/particles/qelParticleEffect.h"
+#include "scene2d/particles/qelParticleStream.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -39,15 +40,6 @@ namespace
       { 2, false, &qelParticleEffect::loadVersion2, &qelParticleEffect::saveVersion2 },
    };
 
-   bool writeFlag(Stream& s, bool v) { return s.writeU8(v ? 1 : 0); }
-   bool readFlag(Stream& s, bool& v)
-   {
-      U8 byte = 0;
-      if (!s.readU8(&byte))
-         return false;
-      v = byte != 0;
-      return true;
-   }
 }
 
 bool qelParticleEffect::saveStream(Stream& stream, U32 saveKey, S32 serialId)
@@ -67,7 +59,7 @@ bool qelParticleEffect::loadStream(Stream& stream, const qelStreamLoadContext& c
 
 bool qelParticleEffect::saveVersion2(qelParticleEffect& e, Stream& s, U32 saveKey, S32 serialId)
 {
-   if (!e.mGraphList.save(s, saveKey, serialId) || !writeFlag(s, e.mUseEffectCollisions))
+   if (!e.mGraphList.save(s, saveKey, serialId) || !qelWriteFlag(s, e.mUseEffectCollisions))
       return false;
    U32 count = 0;
    for (const EmitterEntry& entry : e.mEmitters)
@@ -78,8 +70,8 @@ bool qelParticleEffect::saveVersion2(qelParticleEffect& e, Stream& s, U32 saveKe
       if (qelParticleEmitter* emitter = entry.emitter)
          if (!emitter->saveStream(s, saveKey, serialId))
             return false;
-   return writeFlag(s, e.mPlaying) && s.writeF32(e.mEffectAge) && writeFlag(s, e.mWaitingForParticles) &&
-          writeFlag(s, e.mKillEffect) && s.writeS32(e.mEffectMode) && s.writeF32(e.mEffectTime);
+   return qelWriteFlag(s, e.mPlaying) && s.writeF32(e.mEffectAge) && qelWriteFlag(s, e.mWaitingForParticles) &&
+          qelWriteFlag(s, e.mKillEffect) && s.writeS32(e.mEffectMode) && s.writeF32(e.mEffectTime);
 }
 
 bool qelParticleEffect::loadVersion1(qelParticleEffect& effect, Stream& stream, const qelStreamLoadContext& context)
@@ -97,7 +89,7 @@ bool qelParticleEffect::loadBody(qelParticleEffect& e, Stream& s, const qelStrea
    e.clearEmitters();
    if (!e.mGraphList.load(ClassName, s, context))
       return false;
-   if (version >= 2 && !readFlag(s, e.mUseEffectCollisions))
+   if (version >= 2 && !qelReadFlag(s, e.mUseEffectCollisions))
       return false;
    U32 count = 0;
    if (!s.readU32(&count))
@@ -122,7 +114,7 @@ bool qelParticleEffect::loadBody(qelParticleEffect& e, Stream& s, const qelStrea
    bool playing = false, waiting = false, kill = false;
    F32 age = 0.0f, time = 0.0f;
    S32 mode = Infinite;
-   if (!readFlag(s, playing) || !s.readF32(&age) || !readFlag(s, waiting) || !readFlag(s, kill) || !s.readS32(&mode) ||
+   if (!qelReadFlag(s, playing) || !s.readF32(&age) || !qelReadFlag(s, waiting) || !qelReadFlag(s, kill) || !s.readS32(&mode) ||
        !s.readF32(&time))
       return false;
    if (mode < Infinite || mode > Stop)

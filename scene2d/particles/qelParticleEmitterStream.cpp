@@ -39,6 +39,7 @@
 #include "core/stream.h"
 #include "math/mathFn.h"
 #include "scene2d/particles/qelParticleEffect.h"
+#include "scene2d/particles/qelParticleStream.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelStreamBlocks.h"
 
@@ -53,15 +54,6 @@ namespace
       { 3, false, &qelParticleEmitter::loadVersion3, &qelParticleEmitter::saveVersion3 },
    };
 
-   bool writeFlag(Stream& s, bool v) { return s.writeU8(v ? 1 : 0); }
-   bool readFlag(Stream& s, bool& v)
-   {
-      U8 byte = 0;
-      if (!s.readU8(&byte))
-         return false;
-      v = byte != 0;
-      return true;
-   }
    bool writeFloats(Stream& s, const F32* v, U32 n)
    {
       for (U32 i = 0; i < n; i++)
@@ -172,16 +164,16 @@ bool qelParticleEmitter::saveVersion3(qelParticleEmitter& e, Stream& s, U32 save
    }
    const bool ok =
       e.mGraphList.save(s, saveKey, serialId) && qelWriteShortString(s, e.getEmitterName()) &&
-      writeFloats(s, corners, 8) && s.writeF32(e.mAccumulator) && writeFlag(s, e.mPaused) &&
-      writeFlag(s, e.fixedAspect) && qelWritePoint(s, e.mFixedForceDirection) && s.writeF32(e.mFixedForceAngle) &&
-      s.writeS32(e.orientation) && s.writeF32(e.alignAngleOffset) && writeFlag(s, e.alignKeepAligned) &&
+      writeFloats(s, corners, 8) && s.writeF32(e.mAccumulator) && qelWriteFlag(s, e.mPaused) &&
+      qelWriteFlag(s, e.fixedAspect) && qelWritePoint(s, e.mFixedForceDirection) && s.writeF32(e.mFixedForceAngle) &&
+      s.writeS32(e.orientation) && s.writeF32(e.alignAngleOffset) && qelWriteFlag(s, e.alignKeepAligned) &&
       s.writeF32(e.randomAngleOffset) && s.writeF32(e.randomArc) && s.writeF32(e.fixedAngleOffset) &&
-      s.writeS32(e.emitterType) && qelWritePoint(s, e.mPivot) && writeFlag(s, e.useEffectEmission) &&
-      writeFlag(s, e.linkEmissionRotation) && writeFlag(s, e.intenseParticles) && writeFlag(s, e.mSingleParticle) &&
-      writeFlag(s, e.mAttachPosition) && writeFlag(s, e.attachRotationToEmitter) &&
-      writeFlag(s, e.firstInFrontOrder) && writeFlag(s, e.mPaused) && writeFlag(s, e.mBlendingEnabled) &&
-      s.writeS32(e.mSrcBlendFactor) && s.writeS32(e.mDstBlendFactor) && writeFlag(s, e.collisionStatus) &&
-      writeFlag(s, e.mUsingAnimation);
+      s.writeS32(e.emitterType) && qelWritePoint(s, e.mPivot) && qelWriteFlag(s, e.useEffectEmission) &&
+      qelWriteFlag(s, e.linkEmissionRotation) && qelWriteFlag(s, e.intenseParticles) && qelWriteFlag(s, e.mSingleParticle) &&
+      qelWriteFlag(s, e.mAttachPosition) && qelWriteFlag(s, e.attachRotationToEmitter) &&
+      qelWriteFlag(s, e.firstInFrontOrder) && qelWriteFlag(s, e.mPaused) && qelWriteFlag(s, e.mBlendingEnabled) &&
+      s.writeS32(e.mSrcBlendFactor) && s.writeS32(e.mDstBlendFactor) && qelWriteFlag(s, e.collisionStatus) &&
+      qelWriteFlag(s, e.mUsingAnimation);
    if (!ok)
       return false;
    if (e.mUsingAnimation)
@@ -234,18 +226,18 @@ bool qelParticleEmitter::loadBody(qelParticleEmitter& e, Stream& s, const qelStr
    e.setEmitterName(text);
    for (U32 i = 0; i < 4; i++)
       e.mQuadCorners[i].set(corners[2 * i], corners[2 * i + 1]);
-   bool ok = s.readF32(&e.mAccumulator) && readFlag(s, e.mPaused) && readFlag(s, e.fixedAspect) &&
+   bool ok = s.readF32(&e.mAccumulator) && qelReadFlag(s, e.mPaused) && qelReadFlag(s, e.fixedAspect) &&
              qelReadPoint(s, e.mFixedForceDirection) && s.readF32(&e.mFixedForceAngle) && s.readS32(&e.orientation) &&
-             s.readF32(&e.alignAngleOffset) && readFlag(s, e.alignKeepAligned) && s.readF32(&e.randomAngleOffset) &&
+             s.readF32(&e.alignAngleOffset) && qelReadFlag(s, e.alignKeepAligned) && s.readF32(&e.randomAngleOffset) &&
              s.readF32(&e.randomArc) && s.readF32(&e.fixedAngleOffset) && s.readS32(&e.emitterType) &&
-             qelReadPoint(s, e.mPivot) && readFlag(s, e.useEffectEmission) && readFlag(s, e.linkEmissionRotation) &&
-             readFlag(s, e.intenseParticles) && readFlag(s, e.mSingleParticle) && readFlag(s, e.mAttachPosition) &&
-             readFlag(s, e.attachRotationToEmitter) && readFlag(s, e.firstInFrontOrder) && readFlag(s, e.mPaused);
+             qelReadPoint(s, e.mPivot) && qelReadFlag(s, e.useEffectEmission) && qelReadFlag(s, e.linkEmissionRotation) &&
+             qelReadFlag(s, e.intenseParticles) && qelReadFlag(s, e.mSingleParticle) && qelReadFlag(s, e.mAttachPosition) &&
+             qelReadFlag(s, e.attachRotationToEmitter) && qelReadFlag(s, e.firstInFrontOrder) && qelReadFlag(s, e.mPaused);
    if (ok && version >= 2)
-      ok = readFlag(s, e.mBlendingEnabled) && s.readS32(&e.mSrcBlendFactor) && s.readS32(&e.mDstBlendFactor);
+      ok = qelReadFlag(s, e.mBlendingEnabled) && s.readS32(&e.mSrcBlendFactor) && s.readS32(&e.mDstBlendFactor);
    if (ok && version >= 3)
-      ok = readFlag(s, e.collisionStatus);
-   if (!ok || !readFlag(s, e.mUsingAnimation))
+      ok = qelReadFlag(s, e.collisionStatus);
+   if (!ok || !qelReadFlag(s, e.mUsingAnimation))
       return false;
    // Enumerations outside their tables fall back to their defaults.
    if (U32(e.orientation) > Random)
