@@ -121,7 +121,8 @@ void qelParticleEmitter::integrateParticles(F32, F32 elapsed, qelSceneStats& sta
          const F32 scale = quantityPreference() * effect->graph(qelParticleEffect::QuantityScale).getGraphValue(a);
          const F32 q = mGraphs[QuantityBase].clampToRange((mathRandomRange(-var * 0.5f, var * 0.5f) + base) * scale);
          const F32 product = mAccumulator * q;
-         const S32 count = product > 0.0f ? S32(mathFloor(product)) : 0;
+         // A huge step (simulating far ahead) must not overflow the count.
+         const S32 count = product > 0.0f ? S32(mathMin(mathFloor(product), 2147483520.0f)) : 0;
          if (count > 0)
          {
             mAccumulator = mathMax(0.0f, mAccumulator - F32(count) / q);

@@ -257,3 +257,18 @@ TEST_F(ParticleTest, AKillPendingEffectThatLeavesItsSceneEnds)
    Sim::advanceToTime(Sim::getCurrentTime() + 1);
    EXPECT_EQ(call("return isObject(Fx) SPC isObject(Em);"), "0 0");
 }
+
+TEST_F(ParticleTest, ClonesCopyEmittersGraphsAndPlayState)
+{
+   eval("Fx.setEffectLifeMode(CYCLE, 4); Fx.selectGraph(spin_scale); Fx.addDataKey(5, -2);"
+        "Em.setEmitterType(LINEY); Em.setImageMap(Cells, 1); Em.setPivotPoint(0, 0.25);"
+        "Em.selectGraph(quantity_base); Em.addDataKey(2, 40); Fx.addEmitter(); Fx.playEffect();");
+   EXPECT_EQ(call("%c = Fx.clone(); $c = %c; return %c.getEmitterCount() SPC %c.getEffectLifeMode() SPC "
+                  "%c.getIsEffectPlaying();"),
+             "2 CYCLE 4.000000 1");
+   EXPECT_EQ(call("$e = $c.getEmitterObject(0); $e.selectGraph(quantity_base); return $e.getDataKey(1) SPC "
+                  "$e.getEmitterType() SPC $e.getImageMapNameFrame() SPC $e.getPivotPoint();"),
+             "2.000000 40.000000 LINEY Cells 1 0.000000 0.250000");
+   EXPECT_EQ(call("$c.selectGraph(spin_scale); return $c.getGraphValue(5);"), "-2");
+   EXPECT_EQ(call("return $e.getParentEffect() == $c.getId();"), "1");
+}
