@@ -70,8 +70,9 @@ public:
 
    // ---- Scene membership -----------------------------------------------------------
    qelSceneGraph* getSceneGraph() const { return mSceneGraph; }
-   /// Only the scene graph sets this.
-   void setSceneGraph(qelSceneGraph* graph);
+   /// Only the scene graph sets this.  Virtual so that a kind can act when
+   /// it leaves its scene (a particle effect waiting to delete itself).
+   virtual void setSceneGraph(qelSceneGraph* graph);
    /// Queued for the next tick while in a scene, deleted at once outside one; a child ignores it.
    void safeDelete() override;
    bool getIsChild() const { return mIsChild; }

@@ -1,0 +1,37 @@
+// qelParticleNode.h -- one live particle of an emitter's pool.
+#pragma once
+
+#include "math/color.h"
+#include "math/point.h"
+#include "scene2d/animation/qelAnimationController.h"
+
+/// The active list runs from the oldest particle (after the emitter's
+/// sentinel) to the newest (before it); `previous` also chains the free list.
+struct qelParticleNode
+{
+   qelParticleNode* next = nullptr;
+   qelParticleNode* previous = nullptr;
+   /// A collision test moved the particle this tick: the update leaves its position alone.
+   bool stopped = false;
+   F32 lifetime = 0.0f;
+   F32 age = 0.0f;
+   Point2F position;   ///< world, or relative to the effect with attachPositionToEmitter
+   Point2F velocity;   ///< movement per second is velocity x speed
+   F32 rotation = 0.0f;
+   Point2F vertices[4];
+   F32 transform[4] = { 1.0f, 0.0f, 0.0f, 1.0f };   ///< row-major rotation x size
+   qelAnimationController animation;
+   Point2F lastSize = Point2F(-1.0f, -1.0f);
+   Point2F size = Point2F(-1.0f, -1.0f);
+   F32 speed = 0.0f;
+   F32 spin = 0.0f;
+   F32 fixedForce = 0.0f;
+   F32 randomMotion = 0.0f;
+   F32 baseWidth = 0.0f;
+   F32 baseHeight = 0.0f;
+   F32 baseSpeed = 0.0f;
+   F32 baseSpin = 0.0f;
+   F32 baseFixedForce = 0.0f;
+   F32 baseRandomMotion = 0.0f;
+   ColorF colour = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+};

@@ -1,0 +1,181 @@
+// particleStreamTest.cpp -- particle placement, collisions, and the effect and emitter blocks and files.
+#include "particleTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+   std::string fileBytes(const char* path)
+   {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+   }
+}
+
+TEST_F(ParticleTest, LineEmittersPlaceParticlesAlongTheEffect)
+{
+   eval("Fx.size = \"10 2\"; Em.setEmitterType(LINEX); Em.selectGraph(quantity_base); Em.setDataKeyValue(0, 500);"
+        "Em.selectGraph(speed_base); Em.setDataKeyValue(0, 0); Fx.playEffect();");
+   ticks(1);
+   ASSERT_GT(emitter->getActiveParticleCount(), 5);
+   for (qelParticleNode* node : particles(*emitter))
+   {
+      EXPECT_EQ(node->position.y, 0.0f);
+      EXPECT_GE(node->position.x, -5.0f);
+      EXPECT_LE(node->position.x, 5.0f);
+   }
+
+   // Attached and detached again without moving the effect: the world positions stay.
+   eval("Fx.position = \"3 4\";");
+   std::vector<Point2F> before;
+   for (qelParticleNode* node : particles(*emitter))
+      before.push_back(node->position);
+   emitter->setAttachPositionToEmitter(true);
+   EXPECT_EQ(particles(*emitter)[0]->position, before[0] - Point2F(3, 4));
+   emitter->setAttachPositionToEmitter(false);
+   for (size_t i = 0; i < before.size(); i++)
+   {
+      EXPECT_NEAR(particles(*emitter)[i]->position.x, before[i].x, 1e-5f);
+      EXPECT_NEAR(particles(*emitter)[i]->position.y, before[i].y, 1e-5f);
+   }
+}
+
+TEST_F(ParticleTest, ParticlesRespondToWallsByTheEffectsResponse)
+{
+   // A wall to the right on a layer of its own; particles fly right at 10 units a second.
+   eval("new qelSceneObject(Wall) { scenegraph = Scene; position = \"2 0\"; size = \"1 10\"; layer = 5; };"
+        "Fx.setEffectCollisionStatus(0); Fx.setCollisionActive(1, 0); Fx.setRestitution(1); Fx.setCollisionLayers(5);"
+        "Fx.selectGraph(emissionangle_base); Fx.setDataKeyValue(0, 90);"
+        "Fx.selectGraph(emissionarc_base); Fx.setDataKeyValue(0, 0);"
+        "Fx.selectGraph(emissionforce_base); Fx.setDataKeyValue(0, 1);"
+        "function Fx::onParticleCollision(%this) { $hits++; }");
+   struct Case
+   {
+      const char* response;
+      F32 velocityX;   // after the hit; -1 for a freed particle
+   };
+   const Case cases[] = { { "BOUNCE", -1.0f }, { "CLAMP", 0.0f }, { "STICKY", 0.0f }, { "KILL", -1.0f } };
+   for (const Case& c : cases)
+   {
+      eval((std::string("$hits = 0; Fx.setCollisionResponse(") + c.response + "); Fx.playEffect();").c_str());
+      ticks(1);   // one particle at 10 a second is born on the fourth tick
+      ticks(3);
+      ASSERT_EQ(emitter->getActiveParticleCount(), 1) << c.response;
+      for (int i = 0; i < 10 && call("return $hits;") == "0"; i++)
+         ticks(1);
+      EXPECT_NE(call("return $hits;"), "0") << c.response;
+      const bool killed = std::string(c.response) == "KILL";
+      std::vector<qelParticleNode*> live = particles(*emitter);
+      if (killed)
+      {
+         for (qelParticleNode* node : live)
+            EXPECT_LT(node->position.x, 1.5f);
+         continue;
+      }
+      ASSERT_FALSE(live.empty());
+      EXPECT_NEAR(live[0]->velocity.x, c.velocityX, 0.001f) << c.response;
+      EXPECT_LE(live[0]->position.x, 1.5f + 0.001f) << c.response;
+   }
+}
+
+TEST_F(ParticleTest, EffectFilesRoundTripByteForByte)
+{
+   eval("Fx.setEffectLifeMode(KILL, 3); Fx.selectGraph(speed_scale); Fx.addDataKey(10, 2); Fx.setValueScale(1.5);"
+        "Em.setImageMap(Cells, 2); Em.setEmitterType(AREA); Em.setBlending(1, ONE, ONE); Em.setPivotPoint(0.25, 1);"
+        "Em.selectGraph(sizex_life); Em.addDataKey(0.5, -3); Fx.addEmitter(); Fx.playEffect();");
+   ticks(10);
+   ASSERT_EQ(call("return Fx.saveEffect(" + quoted("one.eff") + ");"), "1");
+   EXPECT_FALSE(effect->getIsEffectPlaying());   // saving stops it
+   const std::string saved = fileBytes((mFolder / "one.eff").c_str());
+   ASSERT_FALSE(saved.empty());
+
+   eval("new qelParticleEffect(Copy) { scenegraph = Scene; };");
+   ASSERT_EQ(call("return Copy.loadEffect(" + quoted("one.eff") + ");"), "1");
+   EXPECT_EQ(call("return Copy.getEmitterCount() SPC Copy.getEffectLifeMode() SPC Copy.getIsEffectPlaying();"),
+             "2 KILL 3.000000 0");
+   EXPECT_EQ(call("$e = Copy.getEmitterObject(0); return $e.getBlending() SPC $e.getImageMapNameFrame() SPC "
+                  "$e.getEmitterType() SPC $e.getEmitterName();"),
+             "1 ONE ONE Cells 2 AREA Emitter_1");
+   ASSERT_EQ(call("return Copy.saveEffect(" + quoted("two.eff") + ");"), "1");
+   EXPECT_EQ(fileBytes((mFolder / "two.eff").c_str()), saved);
+
+   // The emitter file alone, and the truth about a save that cannot be made.
+   ASSERT_EQ(call("return Em.saveEmitter(" + quoted("one.emi") + ");"), "1");
+   EXPECT_EQ(fileBytes((mFolder / "one.emi").c_str()), bytesOf(*emitter, scene->nextSaveKey()));
+   EXPECT_EQ(call("$e = Copy.getEmitterObject(1); return $e.loadEmitter(" + quoted("one.emi") + ") SPC $e.getEmitterType();"),
+             "1 AREA");
+   EXPECT_EQ(call("return Em.saveEmitter(\"/proc/x.emi\");"), "0");
+   EXPECT_TRUE(printed("qelParticleEmitter::saveEmitter() - Could not open File"));
+
+   // Truncated streams fail, without a crash, leaving what was read so far.
+   qelParticleEffect* copy = dynamic_cast<qelParticleEffect*>(Sim::findObject("Copy"));
+   for (size_t cut = 0; cut < saved.size(); cut += 97)
+      EXPECT_FALSE(loadBytes(*copy, saved.substr(0, cut))) << cut;
+   EXPECT_TRUE(loadBytes(*copy, saved));
+}
+
+TEST_F(ParticleTest, BlocksRefuseUnknownGraphsAndReadOldVersions)
+{
+   const U32 key = scene->nextSaveKey();
+   std::string block = bytesOf(*emitter, key);
+   // The first graph's name, "particlelife_base", renamed.
+   const size_t at = block.find("particlelife_base");
+   ASSERT_NE(at, std::string::npos);
+   std::string renamed = block;
+   renamed[at] = 'X';
+   EXPECT_FALSE(loadBytes(*emitter, renamed));
+
+   // Version 1: no blend settings and no collision status; read with the set-up defaults.
+   eval("Em.setBlending(0, ONE, ONE); $pref::QEL::warnFileDeprecated = 1;");
+   std::string v1 = block;
+   v1[4] = 1;
+   const size_t blend = v1.size() - 4 /*count*/ - 4 /*frame*/ - 1 /*name*/ - 1 /*animation*/ - 1 - 4 - 4 - 1;
+   v1.erase(blend, 10);
+   qelParticleEmitter* fresh = effect->addEmitter(nullptr);
+   ASSERT_TRUE(loadBytes(*fresh, v1));
+   EXPECT_EQ(fresh->getSrcBlendFactor(), 0x302);
+   EXPECT_TRUE(fresh->getBlendingEnabled());
+   EXPECT_TRUE(printed("qelParticleEmitter::loadStream() - Loading Deprecated Version 1! (Save as higher version!)"));
+}
+
+TEST_F(ParticleTest, ASceneSavedWhilePlayingRestoresItsLiveParticles)
+{
+   eval("Em.selectGraph(red_life); Em.addDataKey(1, 0.2); Fx.playEffect();");
+   ticks(20);
+   const std::vector<qelParticleNode*> live = particles(*emitter);
+   ASSERT_GE(live.size(), 4u);
+
+   InfiniteBitStream out;
+   ASSERT_TRUE(scene->saveStream(out, scene->nextSaveKey(), 1));
+   std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.getPosition());
+   eval("new qelSceneGraph(Other);");
+   qelSceneGraph* other = dynamic_cast<qelSceneGraph*>(Sim::findObject("Other"));
+   MemStream in(U32(bytes.size()), &bytes[0], true, false);
+   Vector<qelSceneObject*> loaded;
+   qelStreamLoadContext context;
+   context.graph = other;
+   context.loaded = &loaded;
+   ASSERT_TRUE(other->loadStream(in, context));
+
+   qelParticleEffect* restored = nullptr;
+   for (qelSceneObject* object : loaded)
+      if ((restored = dynamic_cast<qelParticleEffect*>(object)))
+         break;
+   ASSERT_NE(restored, nullptr);
+   EXPECT_TRUE(restored->getIsEffectPlaying());
+   EXPECT_NEAR(restored->getEffectAge(), effect->getEffectAge(), 1e-6f);
+   qelParticleEmitter* again = restored->emitterAt(0);
+   ASSERT_NE(again, nullptr);
+   const std::vector<qelParticleNode*> back = particles(*again);
+   ASSERT_EQ(back.size(), live.size());
+   for (size_t i = 0; i < live.size(); i++)
+   {
+      EXPECT_EQ(back[i]->age, live[i]->age);
+      EXPECT_EQ(back[i]->position, live[i]->position);
+      EXPECT_NEAR(back[i]->colour.red, live[i]->colour.red, 0.5f / 255.0f + 1e-6f);
+   }
+   // It goes on playing in its new scene.
+   other->stepFixedTick();
+   EXPECT_GT(again->getActiveParticleCount(), 0);
+}
