@@ -53,7 +53,10 @@ namespace
    {
       if (clip)
       {
+         // Grid lines are axis-aligned here: one outside the area is not drawn at all.
          const Point2F lo = clip->point, hi = clip->point + clip->extent;
+         if ((a.x == b.x && (a.x < lo.x || a.x > hi.x)) || (a.y == b.y && (a.y < lo.y || a.y > hi.y)))
+            return;
          a.set(mathClampF(a.x, lo.x, hi.x), mathClampF(a.y, lo.y, hi.y));
          b.set(mathClampF(b.x, lo.x, hi.x), mathClampF(b.y, lo.y, hi.y));
       }
