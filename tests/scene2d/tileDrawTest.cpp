@@ -112,3 +112,26 @@ TEST_F(TileDrawTest, TileScriptsRunOnFirstDrawEvenWhenTheyChangeTheLayer)
    EXPECT_EQ(Sim::findObject("Layer"), nullptr);
    render();
 }
+
+TEST_F(TileDrawTest, ActiveTilesDrawThemselvesIntoTheirCells)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // A turret facing a target straight below it turns its frame half round: the white
+   // top-left texel of frame 0 ends at the cell's bottom right.  A test tile fills its cell.
+   eval("$turret = Layer.setActiveTile(1, 0, qelGunTurret); $turret.setImageMap(Cells, 0);"
+        "new qelSceneObject(Target) { scenegraph = Scene; Position = \"32 60\"; };"
+        "$turret.setTrackObject(Target);"
+        "Layer.setActiveTile(2, 0, qelTestTile);");
+   render();
+   glScene::expectFlatState();
+   glScene::Picture picture = glScene::readBack();
+   EXPECT_EQ(glScene::rgb(picture.at(39, 23)), "255,255,255");   // cell (1, 0) spans (24, 8) .. (40, 24)
+   EXPECT_EQ(glScene::rgb(picture.at(24, 8)), "0,0,200");
+   EXPECT_EQ(picture.at(44, 12), picture.at(52, 20));   // one flat colour over cell (2, 0)
+   EXPECT_EQ(glScene::rgb(picture.at(60, 16)), "192,0,200");   // the static tile after it is untouched
+
+   eval("Target.delete();");   // a turret without a target draws nothing
+   render();
+   EXPECT_EQ(glScene::rgb(glScene::readBack().at(39, 23)), "0,0,0");
+}
