@@ -226,3 +226,27 @@ TEST_F(TileFilesTest, LayerFileFieldLoadsThroughTheSceneMapAndReleasesOldTiles)
    EXPECT_EQ(value("Fresh.getTileType(0, 0);"), "static Cells 5");
    EXPECT_EQ(value("Scene.getGlobalTileMap().getTileLayerCount();"), "3");
 }
+
+TEST_F(TileFilesTest, SceneFilesCarryTheTileMapWithItsLayers)
+{
+   filledLayer();
+   const std::string file = path("level.scn");
+   ASSERT_TRUE(scene->saveScene(file.c_str()));
+   eval("new qelSceneGraph(Other);");
+   qelSceneGraph* other = dynamic_cast<qelSceneGraph*>(Sim::findObject("Other"));
+   ASSERT_TRUE(other->loadScene(file.c_str()));
+   qelTileMap* loaded = dynamic_cast<qelTileMap*>(other->getGlobalTileMap());
+   ASSERT_NE(loaded, nullptr);
+   // Layers travel inside their map's record only, never as records of their own.
+   U32 layers = 0;
+   for (U32 i = 0; i < other->getSceneObjectCount(); i++)
+      if (dynamic_cast<qelTileLayer*>(other->getSceneObjectByIndex(i)))
+         layers++;
+   U32 withLayers = 0;
+   for (U32 i = 0; i < other->getSceneObjectCount(); i++)
+      if (qelTileMap* map = dynamic_cast<qelTileMap*>(other->getSceneObjectByIndex(i)))
+         withLayers += map->getTileLayerCount();
+   EXPECT_EQ(withLayers, 1u);
+   EXPECT_EQ(layers, 1u);
+   eval("Other.delete();");
+}
