@@ -54,6 +54,11 @@ namespace
          window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
       }
 
+      static std::string value(const std::string& expression)
+      {
+         return Con::evaluate(("return " + expression).c_str(), false, "test.cs");
+      }
+
       qelSceneWindow* window = nullptr;
       qelSceneGraph* scene = nullptr;
       qelTileLayer* layer = nullptr;
@@ -134,4 +139,28 @@ TEST_F(TileDrawTest, ActiveTilesDrawThemselvesIntoTheirCells)
    eval("Target.delete();");   // a turret without a target draws nothing
    render();
    EXPECT_EQ(glScene::rgb(glScene::readBack().at(39, 23)), "0,0,0");
+}
+
+TEST_F(TileDrawTest, RotatedLayersLayTheGridAlongTheirEdges)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // Half a turn: cell (0, 0) lies at the bottom right, its white texel in its bottom-right corner.
+   eval("Layer.setRotation(180);");
+   render();
+   glScene::Picture picture = glScene::readBack();
+   EXPECT_EQ(glScene::rgb(picture.at(60, 30)), "0,0,200");
+   EXPECT_EQ(glScene::rgb(picture.at(71, 39)), "255,255,255");
+   EXPECT_EQ(glScene::rgb(picture.at(12, 12)), "192,64,200");
+   EXPECT_EQ(value("Layer.pickTile(70, 38);"), "0 0");
+   EXPECT_EQ(value("Layer.pickTile(10, 10);"), "3 1");
+
+   // Panned two cells without wrap: the last two columns show, nothing repeats after them.
+   eval("Layer.setPanPosition(32, 0);");
+   render();
+   picture = glScene::readBack();
+   EXPECT_EQ(glScene::rgb(picture.at(60, 30)), "128,0,200");
+   EXPECT_EQ(glScene::rgb(picture.at(44, 30)), "192,0,200");
+   EXPECT_EQ(glScene::rgb(picture.at(28, 30)), "0,0,0");
+   EXPECT_EQ(glScene::rgb(picture.at(12, 30)), "0,0,0");
 }
