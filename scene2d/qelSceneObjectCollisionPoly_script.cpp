@@ -5,34 +5,34 @@
 
 // (count, points...): the points as separate numbers, as one "x y" argument
 // each, or all in one argument; a wrong shape prints its message and changes nothing.
-ConsoleMethod(qelSceneObject, setCollisionPolyCustom, void, 4, 67, "(count, points...)")
+bool qelReadPolygonArgs(S32 argc, const char** argv, S32 countIndex, Vector<Point2F>& points)
 {
    const S32 maxPoints = S32(qelPhysics::MaxPolygonPoints);
-   const S32 count = Platform::atoi(argv[2]);
+   const S32 count = Platform::atoi(argv[countIndex]);
    if (count > maxPoints)
    {
       Con::warnf("qelSceneObject::setCollisionPolyCustom() - Cannot generate a %d edged collision polygon.  Maximum is %d!",
                  count, maxPoints);
-      return;
+      return false;
    }
    if (count <= 0)
    {
       Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", count);
-      return;
+      return false;
    }
-   const S32 pointArgs = argc - 3;
-   const S32 words = S32(qelGetWordCount(argv[3]));
-   Vector<Point2F> points;
+   const S32 first = countIndex + 1;
+   const S32 pointArgs = argc - countIndex - 1;
+   const S32 words = S32(qelGetWordCount(argv[first]));
    if (words == 1)
    {
       if (pointArgs != 2 * count)
       {
          Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
                     pointArgs, 2 * count);
-         return;
+         return false;
       }
       for (S32 i = 0; i < count; i++)
-         points.pushBack(Point2F(Platform::atof(argv[3 + 2 * i]), Platform::atof(argv[4 + 2 * i])));
+         points.pushBack(Point2F(Platform::atof(argv[first + 2 * i]), Platform::atof(argv[first + 1 + 2 * i])));
    }
    else if (words == 2)
    {
@@ -40,16 +40,16 @@ ConsoleMethod(qelSceneObject, setCollisionPolyCustom, void, 4, 67, "(count, poin
       {
          Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon '%d'; expected '%d'!", pointArgs,
                     count);
-         return;
+         return false;
       }
       for (S32 i = 0; i < count; i++)
       {
-         if (qelGetWordCount(argv[3 + i]) != 2)
+         if (qelGetWordCount(argv[first + i]) != 2)
          {
             Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid vertex found at vertex '%d'", i);
-            return;
+            return false;
          }
-         points.pushBack(qelParsePoint2F(argv[3 + i], 0));
+         points.pushBack(qelParsePoint2F(argv[first + i], 0));
       }
    }
    else
@@ -57,18 +57,25 @@ ConsoleMethod(qelSceneObject, setCollisionPolyCustom, void, 4, 67, "(count, poin
       if (words == 0)
       {
          Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid Polygon Edge Count '%d' (>0).", words);
-         return;
+         return false;
       }
       if (words != 2 * count)
       {
          Con::warnf("qelSceneObject::setCollisionPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
                     words, 2 * count);
-         return;
+         return false;
       }
       for (S32 i = 0; i < count; i++)
-         points.pushBack(qelParsePoint2F(argv[3], 2 * i));
+         points.pushBack(qelParsePoint2F(argv[first], 2 * i));
    }
-   object->setCollisionPolyCustom(points.size(), points.address());
+   return true;
+}
+
+ConsoleMethod(qelSceneObject, setCollisionPolyCustom, void, 4, 67, "(count, points...)")
+{
+   Vector<Point2F> points;
+   if (qelReadPolygonArgs(argc, argv, 2, points))
+      object->setCollisionPolyCustom(points.size(), points.address());
 }
 
 ConsoleMethod(qelSceneObject, getCollisionPoly, const char*, 2, 2, "() - \"x y \" per point of the unit polygon")

@@ -65,3 +65,9 @@ inline const char* qelIdListResult(const char* message, const Vector<S32>& ids)
       }
    return buffer;
 }
+
+/// The points of a custom collision polygon from argv[countIndex] (the count)
+/// on: separate numbers, one "x y" argument per point, or all in one
+/// argument.  A wrong shape prints the setCollisionPolyCustom message and
+/// gives false.  (qelSceneObjectCollisionPoly_script.cpp)
+bool qelReadPolygonArgs(S32 argc, const char** argv, S32 countIndex, Vector<Point2F>& points);

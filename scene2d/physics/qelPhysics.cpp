@@ -75,6 +75,9 @@ namespace
    }
 }
 
+// Tile layers cut polygons with the same convexity rule the bodies apply.
+bool physicsIsConvexPolygon(U32 count, const Point2F* points) { return isConvexPolygon(count, points); }
+
 const qelNameTable qelPhysics::DetectionModes = { gDetectionRows, U32(sizeof(gDetectionRows) / sizeof(gDetectionRows[0])) };
 const qelNameTable qelPhysics::ResponseModes = { gResponseRows, U32(sizeof(gResponseRows) / sizeof(gResponseRows[0])) };
 

@@ -29,6 +29,9 @@ public:
    virtual void safeDelete() {}
 };
 
+/// Every vertex turns the same way (collinear corners turn neither way).
+bool physicsIsConvexPolygon(U32 count, const Point2F* points);
+
 /// Units: world units, seconds, degrees and degrees per second.  Angles are
 /// clockwise from up the screen; rotation stays in [0, 360).
 ///

@@ -120,7 +120,7 @@ TEST_F(SceneWindowRenderTest, LayersBatchesBlendingAndOverlays)
    EXPECT_EQ(mixed.green, 0);
    EXPECT_NEAR(mixed.blue, 128, 2);
    EXPECT_EQ(scene->getRenderStats().actualRenders, scene->getRenderStats().potentialRenders);
-   EXPECT_EQ(scene->getRenderStats().potentialRenders, 6u);   // the five in view and the scene's tile map
+   EXPECT_EQ(scene->getRenderStats().potentialRenders, 5u);   // the five in view (the tile map hides itself each tick)
    glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowLayers.png"), SceneW, SceneH);
 
    // The hidden object is left out of one render and is visible again afterwards.

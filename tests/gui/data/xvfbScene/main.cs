@@ -19,7 +19,8 @@ Window.setCurrentCameraPosition("0 0 100 75");
 Window.setUseWindowMouseEvents(false);
 Window.setUseObjectMouseEvents(true);
 
-// Two objects with their bounding boxes drawn: A on the left, B on the right.
+// Two objects with their bounding boxes drawn: A on the left, B on the right (the
+// scene's tile map hides itself, so no box of its own).
 new qelSceneObject(A) { scenegraph = Scene; Position = "-20 0"; Size = "16 16"; UseMouseEvents = true; };
 new qelSceneObject(B) { scenegraph = Scene; Position = "20 10"; Size = "24 12"; UseMouseEvents = true; };
 Scene.setDebugOn(1);

@@ -1,0 +1,154 @@
+// qelTileMapFiles.cpp -- tile map blocks and files: the "2DTM" block with its layers, tile map save and load.
+#include "scene2d/qelTileMap.h"
+
+#include "console/simManager.h"
+#include "core/fileStream.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelSceneObjectDatablock.h"
+#include "scene2d/qelStreamBlocks.h"
+#include "scene2d/tiles/qelTileLayer.h"
+
+namespace
+{
+   const char* const ClassName = "qelTileMap";
+   constexpr S32 BlockId = qelBlockId("2DTM");
+   const qelStreamVersionEntry<qelTileMap> VersionTable[] = {
+      { 2, false, &qelTileMap::loadVersion2, &qelTileMap::saveVersion2 },
+   };
+}
+
+bool qelTileMap::saveStream(Stream& stream, U32 saveKey, S32 serialId)
+{
+   if (saveKey == mSaveKey)
+      return true;
+   mSaveKey = saveKey;
+   return Parent::saveStream(stream, saveKey, serialId) &&
+          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+}
+
+bool qelTileMap::loadStream(Stream& stream, const qelStreamLoadContext& context)
+{
+   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+}
+
+bool qelTileMap::saveVersion2(qelTileMap& map, Stream& stream, U32 saveKey, S32 serialId)
+{
+   if (!stream.writeS32(S32(map.mLayers.size())))
+      return false;
+   for (U32 i = 0; i < map.mLayers.size(); i++)
+      if (!map.mLayers[i]->saveStream(stream, saveKey, serialId))
+         return false;
+   return true;
+}
+
+bool qelTileMap::loadVersion2(qelTileMap& map, Stream& stream, const qelStreamLoadContext& context)
+{
+   S32 count = 0;
+   if (!stream.readS32(&count))
+      return false;
+   for (S32 i = 0; i < count; i++)
+   {
+      // A corrupt count runs out of stream at the first missing layer.
+      qelTileLayer* layer = new qelTileLayer();
+      layer->setTileMap(&map);
+      layer->setIsChild(true);
+      if (!layer->registerObject())
+      {
+         delete layer;
+         return false;
+      }
+      map.adoptLayer(layer);
+      if (!layer->loadStream(stream, context))
+         return false;
+   }
+   return true;
+}
+
+bool qelTileMap::saveTileMap(const char* fileName)
+{
+   if (mLayers.empty())
+   {
+      Con::warnf("qelTileMap::saveTileMap() - Cannot Save without at least a single Tile Layer!");
+      return false;
+   }
+   if (!mSceneGraph)
+   {
+      Con::warnf("qelTileMap::saveTileMap() - Cannot Save without SceneGraph!");
+      return false;
+   }
+   char expanded[1024];
+   const char* file = qelExpandFileName(expanded, fileName);
+   FileStream stream;
+   if (!ResourceManager::openSave(stream, file, FileStream::Write))
+   {
+      Con::warnf("qelTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.", file);
+      return false;
+   }
+   const bool written = saveStream(stream, mSceneGraph->nextSaveKey(), 1);
+   if (!stream.finish(written) || !written)
+   {
+      Con::warnf("qelTileMap::saveTileMap() - Could not Save to Stream '%s' for TileMap Save.", file);
+      return false;
+   }
+   return true;
+}
+
+bool qelTileMap::loadTileMap(const char* fileName)
+{
+   if (!mSceneGraph)
+   {
+      Con::warnf("qelTileMap::loadTileMap() - Cannot Load without SceneGraph!");
+      return false;
+   }
+   char expanded[1024];
+   const char* file = qelExpandFileName(expanded, fileName);
+   deleteAllLayers();
+   Stream* stream = qelOpenReadStream(file);
+   if (!stream)
+   {
+      Con::warnf("qelTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.", file);
+      return false;
+   }
+   qelStreamLoadContext context;
+   context.graph = mSceneGraph;
+   context.keepLayerOrderKey = true;
+   const bool loaded = loadStream(*stream, context);
+   qelCloseReadStream(stream);
+   if (!loaded)
+   {
+      Con::warnf("qelTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.", file);
+      return false;
+   }
+   for (U32 i = 0; i < mLayers.size(); i++)
+   {
+      qelTileLayer* layer = mLayers[i];
+      layer->resetLayer();
+      layer->setEnabled(true);
+      layer->setVisible(true);
+      layer->setModStaticFields(true);
+      layer->setModDynamicFields(true);
+   }
+   setLifetime(0.0f);
+   return true;
+}
+
+bool qelTileMap::loadTileMapDataBlock(const char* name)
+{
+   if (!mSceneGraph)
+   {
+      Con::warnf("qelTileMap::loadTileMapDataBlock() - Cannot process without SceneGraph!");
+      return false;
+   }
+   char expanded[1024];
+   qelSceneObjectDatablock* datablock = nullptr;
+   Sim::findObject(qelExpandFileName(expanded, name ? name : ""), datablock);
+   if (!qelBaseDatablock::isValidDatablock(datablock))
+   {
+      Con::warnf("qelTileMap::loadTileMapDataBlock() - Couldn't find TileMap datablock (%s)", name ? name : "");
+      return false;
+   }
+   mConfigDatablock = datablock;
+   return loadTileMap(datablock->getDataField(StringTable::insert("tilemapFile"), nullptr));
+}
