@@ -1,0 +1,192 @@
+// guiWindowCtrlTest.cpp -- the window control with the 23-piece frame bitmap: moving, resizing, the three buttons, focus cycling and drawing.
+#include "guiRenderSupport.h"
+
+#include "gui/controls/guiWindowCtrl.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+   const char* const WindowProfiles =
+      "new GuiControlProfile(WindowProfile) { bitmap = $windowFrame; fillColor = \"0 0 90\"; fontColor = \"255 255 255\"; };";
+
+   /// Texture loading needs the texture manager; the GL context is optional.
+   class GuiWindowTest : public GuiTest
+   {
+   protected:
+      void SetUp() override
+      {
+         TextureManager::create();
+         GuiTest::SetUp();
+         ResourceManager::get()->addResPath(OMBRASTEL_TEST_DATA);
+         Con::setVariable("$windowFrame", (std::string(OMBRASTEL_TEST_DATA) + "/window/windowFrame.png").c_str());
+         eval(WindowProfiles);
+         eval("$pressed = 0; $closed = 0;");
+      }
+      void TearDown() override
+      {
+         GuiTest::TearDown();
+         TextureManager::preDestroy();
+         TextureManager::destroy();
+      }
+      /// A screen "Screen" of the given extent holding the script's windows.
+      void show(const char* extent, const std::string& windows)
+      {
+         eval(("new GuiControl(Screen) { Extent = \"" + std::string(extent) + "\"; " + windows + "};").c_str());
+         canvas->setContent(control("Screen"));
+         control("Screen")->setExtent(Point2I(std::atoi(extent), std::atoi(std::strchr(extent, ' ') + 1)));
+      }
+      static std::string window(const char* name, const char* bounds, const char* fields = "")
+      {
+         std::string b(bounds);
+         size_t cut = b.find(' ', b.find(' ') + 1);
+         return std::string("new GuiWindowCtrl(") + name + ") { Profile = \"WindowProfile\"; Position = \"" +
+                b.substr(0, cut) + "\"; Extent = \"" + b.substr(cut + 1) + "\"; " + fields + "};";
+      }
+      GuiWindowCtrl* win(const char* name) { return dynamic_cast<GuiWindowCtrl*>(control(name)); }
+      void drag(Point2I from, Point2I to)
+      {
+         mouseMove(from.x, from.y);
+         button(KEY_BUTTON0, InputActionMake);
+         mouseMove(to.x, to.y);
+         button(KEY_BUTTON0, InputActionBreak);
+      }
+      void clickAt(S32 x, S32 y)
+      {
+         mouseMove(x, y);
+         click();
+      }
+   };
+}
+
+TEST_F(GuiWindowTest, TitleDragAndEdgeResizeStayInsideTheParent)
+{
+   show("640 480", window("W", "10 10 200 150", "minSize = \"300 300\"; MinExtent = \"80 60\";"));
+   GuiWindowCtrl* w = win("W");
+   // The buttons lie at the right of the title bar: close at 184, maximise 166, minimise 148.
+   drag(Point2I(50, 15), Point2I(20, 5));
+   EXPECT_EQ(w->getPosition(), Point2I(0, 0));
+   drag(Point2I(50, 5), Point2I(2000, 2000));
+   EXPECT_EQ(w->getBounds(), RectI(440, 330, 200, 150));
+
+   // The bottom-right zone resizes both axes: beyond the parent's extent it
+   // stops there, below MinExtent at MinExtent (minSize does not count).
+   w->resize(Point2I(0, 0), Point2I(200, 150));
+   drag(Point2I(195, 145), Point2I(5000, 5000));
+   EXPECT_EQ(w->getExtent(), Point2I(640, 480));
+   drag(Point2I(635, 475), Point2I(-500, -500));
+   EXPECT_EQ(w->getExtent(), Point2I(80, 60));
+   // The right zone alone resizes only the width; canMove false keeps the window still.
+   drag(Point2I(75, 40), Point2I(125, 90));
+   EXPECT_EQ(w->getExtent(), Point2I(130, 60));
+   eval("W.canMove = false;");
+   drag(Point2I(20, 5), Point2I(120, 105));
+   EXPECT_EQ(w->getPosition(), Point2I(0, 0));
+}
+
+TEST_F(GuiWindowTest, CloseRunsItsCommandOnlyWhenReleasedOverTheButton)
+{
+   show("640 480", window("W", "0 0 200 150", "closeCommand = \"$closed++;\";") +
+                       window("Quiet", "300 0 200 150"));
+   drag(Point2I(190, 8), Point2I(100, 8));
+   EXPECT_EQ(Con::getIntVariable("$closed"), 0);
+   clickAt(190, 8);
+   EXPECT_EQ(Con::getIntVariable("$closed"), 1);
+   clickAt(490, 8);   // an empty command does nothing
+   EXPECT_EQ(Con::getIntVariable("$closed"), 1);
+}
+
+TEST_F(GuiWindowTest, MaximiseMinimiseAndRestore)
+{
+   show("640 480", window("W", "30 40 200 150", "new GuiButtonCtrl(Inner) { Position = \"10 2\"; Extent = \"30 14\"; "
+                                                "command = \"$pressed++;\"; };"));
+   GuiWindowCtrl* w = win("W");
+   clickAt(30 + 170, 48);   // maximise
+   EXPECT_TRUE(w->isMaximized());
+   EXPECT_EQ(w->getBounds(), RectI(0, 0, 640, 480));
+   clickAt(640 - 52 + 4, 8);   // minimise from maximised: the standard bounds stay
+   S32 slot = -2;
+   EXPECT_TRUE(w->isMinimized(slot));
+   EXPECT_FALSE(w->isMaximized());
+   EXPECT_EQ(slot, 0);
+   EXPECT_EQ(w->getBounds(), RectI(2, 456, 98, 20));
+
+   // Minimised, its children are neither hit nor pressed.
+   clickAt(2 + 20, 456 + 8);
+   EXPECT_EQ(Con::getIntVariable("$pressed"), 0);
+
+   // The restore button (in the minimise button's place) returns to the standard bounds.
+   clickAt(2 + 46 + 4, 456 + 8);
+   EXPECT_FALSE(w->isMinimized(slot));
+   EXPECT_EQ(w->getBounds(), RectI(30, 40, 200, 150));
+   clickAt(30 + 20, 40 + 8);
+   EXPECT_EQ(Con::getIntVariable("$pressed"), 1);
+}
+
+TEST_F(GuiWindowTest, MinimisedWindowsTakeSlotsInsideTheParent)
+{
+   std::string windows;
+   const char* names[] = {"A", "B", "C", "D", "E"};
+   for (const char* name : names)
+      windows += window(name, "0 0 200 150");
+   show("250 300", windows);
+   S32 slot = -1;
+   // Two slots a row fit in 250 pixels; rows grow upward by title height + 2.
+   const RectI expected[] = {RectI(2, 276, 98, 20), RectI(102, 276, 98, 20), RectI(2, 254, 98, 20),
+                             RectI(102, 254, 98, 20), RectI(2, 232, 98, 20)};
+   for (S32 i = 0; i < 5; i++)
+   {
+      GuiWindowCtrl* w = win(names[i]);
+      w->selectWindow();
+      clickAt(148 + 4, 8);
+      ASSERT_TRUE(w->isMinimized(slot)) << names[i];
+      EXPECT_EQ(slot, i);
+      EXPECT_EQ(w->getBounds(), expected[i]) << names[i];
+   }
+
+   // A parent narrower than 100 pixels has no room: nothing happens.
+   control("Screen")->deleteObject();
+   show("90 300", window("Narrow", "0 0 80 100", "MinExtent = \"10 10\";"));
+   clickAt(28 + 4, 8);
+   EXPECT_FALSE(win("Narrow")->isMinimized(slot));
+   EXPECT_EQ(win("Narrow")->getExtent(), Point2I(80, 100));
+}
+
+TEST_F(GuiWindowTest, ClicksRaiseAndCtrlTabCyclesWindowsWithFocus)
+{
+   const char* focusable = "new GuiButtonCtrl(%s) { Profile = \"FocusProfile\"; Position = \"10 30\"; };";
+   char a[128], b[128];
+   std::snprintf(a, sizeof(a), focusable, "EditA");
+   std::snprintf(b, sizeof(b), focusable, "EditB");
+   eval(("new GuiControl(Screen) {" + window("A", "0 0 200 150", a) + window("Empty", "0 200 200 150") +
+         window("B", "300 0 200 150", b) + "};").c_str());
+   // The windows that hold a focusable control count on wake: tab indexes 0, 1.
+   canvas->setContent(control("Screen"));
+   EXPECT_EQ(win("A")->getTabIndex(), 0);
+   EXPECT_EQ(win("Empty")->getTabIndex(), -1);
+   EXPECT_EQ(win("B")->getTabIndex(), 1);
+
+   clickAt(50, 5);
+   GuiControl* screen = control("Screen");
+   EXPECT_EQ(screen->objectAt(S32(screen->size()) - 1), win("A"));
+   EXPECT_EQ(canvas->mFirstResponder.get(), control("EditA"));
+
+   key(KEY_TAB, InputActionMake, SI_LCTRL);
+   EXPECT_EQ(screen->objectAt(S32(screen->size()) - 1), win("B"));
+   EXPECT_EQ(canvas->mFirstResponder.get(), control("EditB"));
+   // From the highest index back to 0.
+   key(KEY_TAB, InputActionMake, SI_LCTRL);
+   EXPECT_EQ(canvas->mFirstResponder.get(), control("EditA"));
+   // Plain Tab stays inside the window.
+   key(KEY_TAB, InputActionMake);
+   EXPECT_EQ(canvas->mFirstResponder.get(), control("EditA"));
+}
+
+TEST_F(GuiWindowTest, AProfileWithTooFewPiecesFailsTheWake)
+{
+   eval("new GuiControlProfile(BareProfile) {};");
+   show("640 480", "new GuiWindowCtrl(Bare) { Profile = \"BareProfile\"; };");
+   EXPECT_TRUE(capture.saw("GuiWindowCtrl::onWake() - profile 'BareProfile' has 0 of the 23 bitmap pieces a window needs."));
+   EXPECT_EQ(control("Bare"), nullptr);
+}
