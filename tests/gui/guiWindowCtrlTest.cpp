@@ -190,3 +190,56 @@ TEST_F(GuiWindowTest, AProfileWithTooFewPiecesFailsTheWake)
    EXPECT_TRUE(capture.saw("GuiWindowCtrl::onWake() - profile 'BareProfile' has 0 of the 23 bitmap pieces a window needs."));
    EXPECT_EQ(control("Bare"), nullptr);
 }
+
+namespace
+{
+   /// The colour of piece i of data/window/windowFrame.png (see makeWindowFrame.sh).
+   ColorI framePieceColor(S32 i)
+   {
+      return ColorI(U8(20 + 9 * i), U8(230 - 8 * i), U8(60 + 40 * (i % 4)));
+   }
+
+   class GuiWindowRenderTest : public GuiRenderTest
+   {
+   protected:
+      void SetUp() override
+      {
+         GuiRenderTest::SetUp();
+         if (IsSkipped())
+            return;
+         ResourceManager::get()->addResPath(OMBRASTEL_TEST_DATA);
+         Con::setVariable("$windowFrame", (std::string(OMBRASTEL_TEST_DATA) + "/window/windowFrame.png").c_str());
+         eval(WindowProfiles);
+      }
+   };
+}
+
+TEST_F(GuiWindowRenderTest, FramesArePiecedTogetherByFocusAndState)
+{
+   eval("new GuiControl(Screen) { Extent = \"640 480\";"
+        "   new GuiWindowCtrl(Back) { Profile = \"WindowProfile\"; Position = \"10 10\"; Extent = \"200 150\";"
+        "      text = \"Back\"; canMaximize = false; };"
+        "   new GuiWindowCtrl(Front) { Profile = \"WindowProfile\"; Position = \"230 10\"; Extent = \"200 150\"; text = \"Front\";"
+        "      new GuiButtonCtrl(Focus) { Profile = \"FocusProfile\"; Position = \"20 40\"; Extent = \"60 20\"; };"
+        "   };"
+        "};");
+   canvas->setContent(control("Screen"));
+   control("Focus")->setFirstResponder();
+   const glScene::Picture picture = frame();
+   struct Probe
+   {
+      S32 x, y, piece;
+   };
+   // Back holds no focus: inactive pieces 15-17; Front's frame is active (12-14).
+   const Probe probes[] = {
+      {12, 12, 15}, {100, 12, 17}, {206, 28, 16}, {232, 12, 12}, {300, 12, 14}, {426, 28, 13},
+      {12, 100, 18}, {207, 100, 19}, {12, 157, 20}, {100, 157, 21}, {207, 157, 22},
+      {230 + 184 + 4, 14, 0}, {230 + 166 + 4, 14, 3}, {230 + 148 + 4, 14, 9},
+      // Back has no maximise button: its minimise button moves nowhere, the gap stays frame.
+      {10 + 184 + 4, 14, 0}, {10 + 166 + 4, 14, 17}, {10 + 148 + 4, 14, 9},
+   };
+   for (const Probe& p : probes)
+      EXPECT_TRUE(guiRender::sameRgb(picture.at(p.x, p.y), framePieceColor(p.piece))) << p.x << "," << p.y;
+   glScene::expectGoldenPicture(picture, RectI(0, 0, 440, 170), glScene::goldenFile("windows.png"),
+                                glScene::TextGoldenTolerance);
+}
