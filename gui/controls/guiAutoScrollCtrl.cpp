@@ -2,6 +2,7 @@
 #include "gui/controls/guiAutoScrollCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 
 IMPLEMENT_CONOBJECT(GuiAutoScrollCtrl);
@@ -21,14 +22,6 @@ void GuiAutoScrollCtrl::initPersistFields()
    addField("childBorder", TypeS32, Offset(mChildBorder, A));
    addField("scrollSpeed", TypeF32, Offset(mScrollSpeed, A));
    addField("tickCallback", TypeBool, Offset(mTickCallback, A));
-}
-
-GuiControl* GuiAutoScrollCtrl::firstChild() const
-{
-   for (U32 i = 0; i < size(); i++)
-      if (GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i))))
-         return child;
-   return nullptr;
 }
 
 void GuiAutoScrollCtrl::resetChild(GuiControl* child)
@@ -79,7 +72,7 @@ void GuiAutoScrollCtrl::advanceFrameTime(F32 seconds)
       mCurrentTime += seconds;
       return;
    }
-   GuiControl* child = firstChild();
+   GuiControl* child = guiFirstChildControl(this);
    if (!child)
       return;
    if (child->getPosition().y + child->getExtent().y < mBounds.extent.y - mChildBorder)

@@ -33,8 +33,6 @@ public:
    bool mTickCallback = false;
 
 private:
-   GuiControl* firstChild() const;
-
    bool mScrolling = false;
    F32 mCurrentTime = 0.0f;
    F32 mControlPositionY = 0.0f;

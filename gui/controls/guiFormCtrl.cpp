@@ -2,6 +2,7 @@
 #include "gui/controls/guiFormCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
@@ -91,11 +92,7 @@ void GuiFormCtrl::addObject(SimObject* object)
 
 bool GuiFormCtrl::piece(S32 index, RectI& rect) const
 {
-   GuiControlProfile* profile = mProfile;
-   if (!profile || index >= S32(profile->mBitmapArrayRects.size()))
-      return false;
-   rect = profile->mBitmapArrayRects[U32(index)];
-   return true;
+   return guiBitmapPiece(mProfile, index, rect);
 }
 
 bool GuiFormCtrl::onWake()
@@ -252,24 +249,12 @@ void GuiFormCtrl::onRender(Point2I offset, const RectI& updateRect)
       renderJustifiedText(content.point, content.extent, "[none]");
    }
 
-   RectI left, middle, right;
-   TextureObject* texture = profile->mTextureHandle.getTextureObject();
-   if (texture && profile->mBitmapArrayRects.size() > 4 && piece(2, left) && piece(3, middle) && piece(4, right))
+   const S32 barX = offset.x + (mHasMenu ? mThumbSize.x : profile->mBorderThickness + 1);
+   if (const S32 rightEnd = guiRenderHeaderBar(profile, offset, mThumbSize.y, barX, mBounds.extent.x))
    {
-      dglClearBitmapModulation();
-      const S32 y = offset.y + mThumbSize.y / 2 - middle.extent.y / 2;
-      const S32 x = offset.x + (mHasMenu ? mThumbSize.x : profile->mBorderThickness + 1);
-      dglDrawBitmapRegion(texture, Point2I(x, y), left);
-      const S32 start = x + left.extent.x;
-      const S32 end = offset.x + mBounds.extent.x - right.extent.x;
-      if (end - start > 0)
-         dglDrawBitmapRegionStretched(texture, RectI(start, y, end - start, middle.extent.y),
-                                      RectI(middle.point.x + 1, middle.point.y, middle.extent.x - 2, middle.extent.y));
-      dglDrawBitmapRegion(texture, Point2I(end, y), right);
-
       dglSetBitmapModulation((mMouseOver ? profile->fontColorHL() : profile->fontColor()).toColorF());
       renderJustifiedText(Point2I(offset.x + mThumbSize.x, offset.y),
-                          Point2I(mBounds.extent.x - right.extent.x - mThumbSize.x, mThumbSize.y), getShownCaption());
+                          Point2I(mBounds.extent.x - rightEnd - mThumbSize.x, mThumbSize.y), getShownCaption());
    }
    dglClearBitmapModulation();
    renderChildren(offset, updateRect);

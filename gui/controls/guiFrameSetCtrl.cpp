@@ -2,9 +2,9 @@
 #include "gui/controls/guiFrameSetCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
-#include "platform/platformWindow.h"
 
 #include <algorithm>
 
@@ -335,13 +335,7 @@ void GuiFrameSetCtrl::updateCursorShape(GuiCursor*& cursor, bool& showCursor, co
       case DIVIDER_INTERSECTION: shape = CursorMove; break;
       default: break;
    }
-   if (shape == gPushedCursorShape)
-      return;
-   if (gPushedCursorShape != -1)
-      Platform::popCursorShape();
-   gPushedCursorShape = shape;
-   if (shape != -1)
-      Platform::pushCursorShape(shape);
+   guiSetPushedCursorShape(shape);
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "gui/controls/guiPaneCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
@@ -37,19 +38,7 @@ void GuiPaneControl::initPersistFields()
 
 bool GuiPaneControl::piece(S32 index, RectI& rect) const
 {
-   GuiControlProfile* profile = mProfile;
-   if (!profile || index >= S32(profile->mBitmapArrayRects.size()))
-      return false;
-   rect = profile->mBitmapArrayRects[U32(index)];
-   return true;
-}
-
-GuiControl* GuiPaneControl::firstChild() const
-{
-   for (U32 i = 0; i < size(); i++)
-      if (GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i))))
-         return child;
-   return nullptr;
+   return guiBitmapPiece(mProfile, index, rect);
 }
 
 bool GuiPaneControl::onWake()
@@ -108,13 +97,13 @@ void GuiPaneControl::resize(const Point2I& newPosition, const Point2I& newExtent
       parent->childResized(this);
    setUpdate();
    if (!mCollapsed)
-      if (GuiControl* child = firstChild())
+      if (GuiControl* child = guiFirstChildControl(this))
          child->resize(Point2I(0, mThumbSize.y), Point2I(mBounds.extent.x, mBounds.extent.y - mThumbSize.y));
 }
 
 void GuiPaneControl::setCollapsed(bool value)
 {
-   GuiControl* child = firstChild();
+   GuiControl* child = guiFirstChildControl(this);
    if (!child || !mCollapsable)
       return;
    if (mCollapsed && !value)
@@ -184,8 +173,14 @@ void GuiPaneControl::onMouseLeave(const GuiEvent& event)
 void GuiPaneControl::onRender(Point2I offset, const RectI& updateRect)
 {
    GuiControlProfile* profile = mProfile;
-   TextureObject* texture = profile ? profile->mTextureHandle.getTextureObject() : nullptr;
-   const S32 pieces = profile ? S32(profile->mBitmapArrayRects.size()) : 0;
+   if (!profile)
+   {
+      if (!mCollapsed)
+         renderChildren(offset, updateRect);
+      return;
+   }
+   TextureObject* texture = profile->mTextureHandle.getTextureObject();
+   const S32 pieces = S32(profile->mBitmapArrayRects.size());
    RectI r;
    if (texture && pieces > 1 && mCollapsable && piece(mCollapsed ? 0 : 1, r))
    {
@@ -193,7 +188,7 @@ void GuiPaneControl::onRender(Point2I offset, const RectI& updateRect)
       dglDrawBitmapRegion(texture, offset, r);
    }
 
-   GFont* font = profile ? profile->getFont() : nullptr;
+   GFont* font = profile->getFont();
    const ColorI& colour = mMouseOver ? profile->fontColorHL() : profile->fontColor();
    S32 captionWidth = 0;
    const Point2I captionAt(offset.x + mThumbSize.x, offset.y);
@@ -203,22 +198,7 @@ void GuiPaneControl::onRender(Point2I offset, const RectI& updateRect)
       captionWidth = S32(dglDrawText(font, captionAt, mCaption, profile->mFontColors, 9)) - captionAt.x;
    }
 
-   RectI left, middle, right;
-   if (texture && pieces > 4 && piece(2, left) && piece(3, middle) && piece(4, right))
-   {
-      dglClearBitmapModulation();
-      const S32 y = offset.y + mThumbSize.y / 2 - middle.extent.y / 2;
-      const S32 x = offset.x + mThumbSize.x + captionWidth;
-      dglDrawBitmapRegion(texture, Point2I(x, y), left);
-      const S32 start = x + left.extent.x;
-      const S32 end = offset.x + mBounds.extent.x - right.extent.x;
-      if (end - start > 0)
-      {
-         RectI inner(middle.point.x + 1, middle.point.y, middle.extent.x - 2, middle.extent.y);
-         dglDrawBitmapRegionStretched(texture, RectI(start, y, end - start, middle.extent.y), inner);
-      }
-      dglDrawBitmapRegion(texture, Point2I(end, y), right);
-   }
+   guiRenderHeaderBar(profile, offset, mThumbSize.y, offset.x + mThumbSize.x + captionWidth, mBounds.extent.x);
 
    if (font && mBarBehindText)
    {

@@ -41,7 +41,6 @@ public:
 
 private:
    bool piece(S32 index, RectI& rect) const;
-   GuiControl* firstChild() const;
 
    Resource<GFont> mFont;
    bool mCollapsed = false;

@@ -2,6 +2,7 @@
 #include "gui/controls/guiRolloutCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 #include "bindings/math/mathTypes.h"
 #include "core/stringTable.h"
@@ -60,19 +61,7 @@ const char* GuiRolloutCtrl::getCollapsed(void* object, const char* data)
 
 bool GuiRolloutCtrl::piece(S32 index, RectI& rect) const
 {
-   GuiControlProfile* profile = mProfile;
-   if (!mHasBitmapArray || !profile || index >= S32(profile->mBitmapArrayRects.size()))
-      return false;
-   rect = profile->mBitmapArrayRects[U32(index)];
-   return true;
-}
-
-GuiControl* GuiRolloutCtrl::firstChild() const
-{
-   for (U32 i = 0; i < size(); i++)
-      if (GuiControl* child = dynamic_cast<GuiControl*>(objectAt(S32(i))))
-         return child;
-   return nullptr;
+   return mHasBitmapArray && guiBitmapPiece(mProfile, index, rect);
 }
 
 bool GuiRolloutCtrl::onAdd()
@@ -133,7 +122,7 @@ void GuiRolloutCtrl::computeHeights()
    }
    mHeader.set(0, 0, width, framed ? headerPiece.extent.y : 20);
    const S32 frame = framed ? bottom.extent.y + top.extent.y : 20;
-   GuiControl* child = firstChild();
+   GuiControl* child = guiFirstChildControl(this);
    const S32 content = child ? child->getExtent().y + 2 * mMargin.y : mDefaultHeight;
    mExpanded.set(0, 0, width, frame + content);
 }
@@ -232,7 +221,7 @@ void GuiRolloutCtrl::resize(const Point2I& newPosition, const Point2I& newExtent
 {
    Parent::resize(newPosition, newExtent);
    computeHeights();
-   if (GuiControl* child = firstChild())
+   if (GuiControl* child = guiFirstChildControl(this))
       child->resize(Point2I(mMargin.x, mHeader.extent.y + mMargin.y),
                     Point2I(mBounds.extent.x - 2 * mMargin.x, child->getExtent().y));
 }
@@ -270,7 +259,7 @@ void GuiRolloutCtrl::onRender(Point2I offset, const RectI& updateRect)
    dglClearBitmapModulation();
 
    // The child stays hidden until an expanding animation ends.
-   if (GuiControl* child = firstChild())
+   if (GuiControl* child = guiFirstChildControl(this))
    {
       const bool show = mIsExpanded && !mIsAnimating;
       if (child->isVisible() != show)

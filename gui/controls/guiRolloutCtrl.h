@@ -57,7 +57,6 @@ private:
    static bool setCollapsed(void* object, const char* data);
    static const char* getCollapsed(void* object, const char* data);
    bool piece(S32 index, RectI& rect) const;
-   GuiControl* firstChild() const;
 
    RectI mHeader;
    RectI mExpanded;

@@ -2,6 +2,7 @@
 #include "gui/controls/guiWindowCtrl.h"
 
 #include "console/console.h"
+#include "gui/controls/guiControlParts.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "bindings/math/mathTypes.h"
@@ -9,7 +10,6 @@
 #include "gui/controls/guiTabPageCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/inputCodes.h"
-#include "platform/platformWindow.h"
 
 #include <algorithm>
 
@@ -71,11 +71,7 @@ void GuiWindowCtrl::initPersistFields()
 
 bool GuiWindowCtrl::piece(S32 index, RectI& rect) const
 {
-   GuiControlProfile* profile = mProfile;
-   if (!profile || index < 0 || index >= S32(profile->mBitmapArrayRects.size()))
-      return false;
-   rect = profile->mBitmapArrayRects[U32(index)];
-   return true;
+   return guiBitmapPiece(mProfile, index, rect);
 }
 
 bool GuiWindowCtrl::onWake()
@@ -364,13 +360,7 @@ void GuiWindowCtrl::updateCursorShape(GuiCursor*& cursor, bool& showCursor, cons
    else if (inRight && mResizeWidth)
       shape = CursorResizeHoriz;
 
-   if (shape == gPushedCursorShape)
-      return;
-   if (gPushedCursorShape != -1)
-      Platform::popCursorShape();
-   gPushedCursorShape = shape;
-   if (shape != -1)
-      Platform::pushCursorShape(shape);
+   guiSetPushedCursorShape(shape);
 }
 
 // ---- Keys and tab order ------------------------------------------------------------------------
