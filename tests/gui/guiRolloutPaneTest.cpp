@@ -3,6 +3,7 @@
 
 #include "gui/controls/guiPaneCtrl.h"
 #include "gui/controls/guiRolloutCtrl.h"
+#include "gui/controls/guiScrollCtrl.h"
 
 namespace
 {
@@ -113,4 +114,28 @@ TEST_F(GuiRolloutTest, PaneCollapsesToItsHeaderAndRestores)
    eval("Pane.setCollapsed(false);");
    EXPECT_EQ(pane->getExtent(), Point2I(200, 120));
    EXPECT_TRUE(control("Body")->isVisible());
+}
+
+TEST_F(GuiRolloutTest, ARolloutInAStackInAScrollControlKeepsItselfInView)
+{
+   eval("new GuiControl(Screen) { Extent = \"640 480\";"
+        "   new GuiScrollCtrl(Scroll) { Extent = \"200 100\"; vScrollBar = \"alwaysOn\"; hScrollBar = \"alwaysOff\";"
+        "      new GuiStackControl(Stack) { Extent = \"180 24\";"
+        "         new GuiRolloutCtrl(R1) { new GuiControl() { Extent = \"50 36\"; }; };"
+        "         new GuiRolloutCtrl(R2) { new GuiControl() { Extent = \"50 36\"; }; };"
+        "         new GuiRolloutCtrl(Last) { new GuiControl() { Extent = \"50 36\"; }; };"
+        "      };"
+        "   };"
+        "};");
+   canvas->setContent(control("Screen"));
+   auto* last = dynamic_cast<GuiRolloutCtrl*>(control("Last"));
+   last->instantCollapse();
+   EXPECT_EQ(control("Stack")->getExtent().y, 140);
+   eval("Scroll.scrollToTop(); Last.expand();");
+   for (S32 i = 0; i < 4 && last->isAnimating(); i++)
+      last->stepFixedTick();
+   EXPECT_EQ(control("Stack")->getExtent().y, 180);
+   // The rollout's bottom edge (stack y 180) is inside the 100-pixel view.
+   const S32 offset = dynamic_cast<GuiScrollCtrl*>(control("Scroll"))->getScrollOffset().y;
+   EXPECT_GE(offset, 180 - 100);
 }

@@ -95,6 +95,12 @@ TEST_F(GuiWindowTest, CloseRunsItsCommandOnlyWhenReleasedOverTheButton)
    EXPECT_EQ(Con::getIntVariable("$closed"), 1);
    clickAt(490, 8);   // an empty command does nothing
    EXPECT_EQ(Con::getIntVariable("$closed"), 1);
+
+   // A window that deletes itself from its close command.
+   eval("W.closeCommand = \"W.delete();\";");
+   clickAt(190, 8);
+   EXPECT_EQ(control("W"), nullptr);
+   EXPECT_EQ(canvas->getMouseLockedControl(), nullptr);
 }
 
 TEST_F(GuiWindowTest, MaximiseMinimiseAndRestore)
@@ -181,6 +187,31 @@ TEST_F(GuiWindowTest, ClicksRaiseAndCtrlTabCyclesWindowsWithFocus)
    // Plain Tab stays inside the window.
    key(KEY_TAB, InputActionMake);
    EXPECT_EQ(canvas->mFirstResponder.get(), control("EditA"));
+}
+
+TEST_F(GuiWindowTest, EdgeZonesPickTheResizeCursor)
+{
+   show("640 480", window("W", "100 100 200 150", "resizeHeight = false;") + window("Both", "300 300 100 100"));
+   struct Case
+   {
+      const char* window;
+      Point2I point;
+      S32 shape;
+   };
+   // Zones are 10 pixels (title height 20 / 2) along the right and bottom edges.
+   const Case cases[] = {
+      {"Both", Point2I(395, 395), 8}, {"Both", Point2I(350, 395), 4}, {"Both", Point2I(395, 350), 3},
+      {"Both", Point2I(350, 350), -1}, {"W", Point2I(295, 245), 3}, {"W", Point2I(200, 245), -1},
+   };
+   for (const Case& c : cases)
+   {
+      GuiCursor* cursor = nullptr;
+      bool show = true;
+      GuiEvent e;
+      e.mousePoint = c.point;
+      win(c.window)->updateCursorShape(cursor, show, e);
+      EXPECT_EQ(gPushedCursorShape, c.shape) << c.window << " " << c.point.x << "," << c.point.y;
+   }
 }
 
 TEST_F(GuiWindowTest, AProfileWithTooFewPiecesFailsTheWake)
