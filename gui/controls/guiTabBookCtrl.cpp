@@ -92,6 +92,19 @@ void GuiTabBookCtrl::onChildAdded(GuiControl* child)
 void GuiTabBookCtrl::onChildRemoved(GuiControl* child)
 {
    Parent::onChildRemoved(child);
+   forgetPage(child);
+}
+
+void GuiTabBookCtrl::removeObject(SimObject* object)
+{
+   // A page moved to another parent leaves its record here too.
+   SimObjectPin pin(this);
+   Parent::removeObject(object);
+   forgetPage(object);
+}
+
+void GuiTabBookCtrl::forgetPage(SimObject* child)
+{
    for (size_t i = 0; i < mPages.size(); i++)
       if (mPages[i].page == child)
       {

@@ -44,6 +44,7 @@ public:
    bool onWake() override;
    void beforeRender() override;
    void onChildRemoved(GuiControl* child) override;
+   void removeObject(SimObject* object) override;
    /// A control that is not a page moves to the active page (or, with no
    /// page, to the book's parent).
    void onChildAdded(GuiControl* child) override;
@@ -74,6 +75,8 @@ public:
    S32 mMinTabWidth = 64;
 
 private:
+   /// Drops the page's record; the first page becomes active when the active one went.
+   void forgetPage(SimObject* child);
    S32 tabLength(GuiTabPageCtrl* page);
    /// Stretches the tabs [first, end) to fill `room` along the strip.
    void balance(size_t first, size_t end, S32 used, S32 room, bool horizontal);

@@ -109,6 +109,10 @@ TEST_F(GuiTabBookTest, SelectionShowsOnePageAndTellsTheScript)
    // Removing the active page falls back to the first.
    control("P2")->deleteObject();
    EXPECT_EQ(b->getActivePage(), control("P0"));
+   // A page moved to another book and deleted there leaves nothing behind.
+   eval("new GuiTabBookCtrl(Other); Screen.add(Other); Other.add(P0); P0.delete(); Book.selectPage(0);");
+   ASSERT_EQ(b->getPages().size(), 1u);
+   EXPECT_EQ(b->getActivePage(), control("P1"));
 
    eval("Book.addPage();");
    GuiControl* added = b->getPages().back().page;
