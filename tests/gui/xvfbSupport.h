@@ -159,12 +159,15 @@ namespace xvfb
 
       std::string x(const std::string& command) { return capture("DISPLAY=" + display + " " + command); }
 
-      /// Copies the game of the test data folder given, starts the engine on
-      /// it and waits for its "ready" line and its window (the id, empty on
-      /// failure, which the caller asserts).
-      std::string launch(const char* game, const std::string& title)
+      /// Copies the game of the test data folder given (and the extra files of
+      /// the test data, beside its scripts), starts the engine on it and waits
+      /// for its "ready" line and its window (the id, empty on failure, which
+      /// the caller asserts).
+      std::string launch(const char* game, const std::string& title, const std::vector<std::string>& extraFiles = {})
       {
          fs::copy(fs::path(OMBRASTEL_TEST_DATA) / game, folder / "game", fs::copy_options::recursive);
+         for (const std::string& file : extraFiles)
+            fs::copy_file(fs::path(OMBRASTEL_TEST_DATA) / file, folder / "game" / fs::path(file).filename());
          fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ombrastel";
          if (!fs::exists(exe))
             return "";

@@ -103,3 +103,38 @@ TEST_F(XvfbTest, SceneObjectsHearTheRealMouse)
    EXPECT_NE(out.find("enter A\ndown A at -20 2\nleave A\nenter B\nleave B\ndone\n"), std::string::npos) << out;
    expectLikeGolden(shot, "xvfbScene");
 }
+
+TEST_F(XvfbTest, WindowControlDragsResizesAndClosesUnderTheRealMouse)
+{
+   std::string window = launch("xvfbWindowCtrl", "Ombrastel window control test", {"window/windowFrame.png"});
+   ASSERT_FALSE(window.empty()) << readText(output);
+   auto step = [&](const std::string& command) {
+      x(command);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+   };
+   auto move = [&](int mx, int my) {
+      step("xdotool mousemove --window " + window + " --sync " + std::to_string(mx) + " " + std::to_string(my));
+   };
+   auto drag = [&](int fromX, int fromY, int toX, int toY) {
+      move(fromX, fromY);
+      step("xdotool mousedown 1");
+      move((fromX + toX) / 2, (fromY + toY) / 2);
+      move(toX, toY);
+      step("xdotool mouseup 1");
+   };
+
+   drag(200, 106, 250, 156);   // the title bar: the window follows by (50, 50)
+   step("xdotool key p");
+   drag(448, 348, 498, 398);   // the bottom-right corner: 50 wider and higher
+   step("xdotool key p");
+   move(600, 20);
+   fs::path shot = folder / "shot.png";
+   x("import -window " + window + " " + shot.string());
+   ASSERT_TRUE(fs::exists(shot));
+   move(150 + 350 - 10, 158);   // the close button, at the right of the title bar
+   step("xdotool click 1");
+   std::string out = finish();
+
+   EXPECT_NE(out.find("bounds 150 150 300 200\nbounds 150 150 350 250\nclosed\ndone\n"), std::string::npos) << out;
+   expectLikeGolden(shot, "xvfbWindowCtrl");
+}
