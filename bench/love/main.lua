@@ -31,9 +31,12 @@ function love.run()
    end
 
    -- The engine's seeded sequence: x = x * 1103515245 + 12345 (mod 2^31).
+   -- Numbers are doubles here, so the product is made of two exact halves
+   -- (1103515245 = 16838 * 65536 + 20077).
    local state = 1
    local function nextSeeded()
-      state = (state * 1103515245 + 12345) % 2147483648
+      local high = (state * 16838) % 32768
+      state = (state * 20077 + high * 65536 + 12345) % 2147483648
       return state
    end
    local xs, ys, starts = {}, {}, {}

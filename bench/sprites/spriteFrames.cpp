@@ -2,14 +2,15 @@
 //
 //    bench_spriteFrames <cells.png> <sprites> [outside] [frames]
 //
-// With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard output.
 // The picture is a strip of 32 x 32 cells; every sprite plays the walk over
 // all of them (0.4 s a cycle) from its own start frame, at a seeded place in
 // the view.  With "outside" = 1 every second sprite stands to the right of
 // the view, where the scene container leaves it out.  One frame is a fixed
-// tick of the scene (the animations advance) and a canvas render with its
+// tick of the scene (the animations advance), a clear and a canvas render with its
 // buffer swap (vertical sync off, the render waits for GL to finish).  After
-// a warm-up it prints "ms <mean ms per frame> quads <drawn per frame>".
+// a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>".
+// With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard
+// output, with the count of sprites drawn in the first frame.
 // bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
 #include "console/console.h"
 #include "console/simManager.h"
@@ -19,6 +20,7 @@
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/scene2d/qelSceneWindow.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "scene2d/qelQuadBatch.h"
@@ -50,10 +52,9 @@ namespace
       }
    };
 
-   bool eval(const std::string& text)
+   void eval(const std::string& text)
    {
       Con::evaluate(text.c_str(), false, "spriteFrames.cs");
-      return true;
    }
 
    int run(const char* picture, U32 count, bool outside, U32 frames)
@@ -115,8 +116,12 @@ namespace
          }
       }
 
+      // Like the LÖVE side, every frame starts from a black screen (the
+      // scene window itself draws no background).
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       auto frame = [&] {
          scene->stepFixedTick();
+         glClear(GL_COLOR_BUFFER_BIT);
          canvas->renderFrame(false, true);
       };
       if (std::getenv("SPRITE_FRAMES_CONSOLE"))
