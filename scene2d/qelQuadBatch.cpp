@@ -118,7 +118,10 @@ void qelQuadBatch::flush(bool reset)
          glDisable(GL_BLEND);
       glColor4f(run.blend.colour.red, run.blend.colour.green, run.blend.colour.blue, run.blend.colour.alpha);
       glBindTexture(GL_TEXTURE_2D, run.texture.getGLName());
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      // Modulating by white changes no texel, and a software rasteriser
+      // shades a plain texture read faster than a product.
+      const bool white = run.blend.colour == ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, white ? GL_REPLACE : GL_MODULATE);
       glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_SHORT,
                      quadIndices().values + run.firstQuad * 6);
       mDrawCount++;

@@ -60,30 +60,30 @@ S32 qelSceneGraph::drawOrderCommandFromName(const char* name)
 
 void qelSceneGraph::sortLayerList(Vector<qelSceneObject*>& list, S32 mode)
 {
-   // Equal keys keep no particular order.
-   switch (mode)
+   // Each object's key is read once into a small record and the records are
+   // sorted: a sort that read the keys from the objects would visit each
+   // object many times.  Equal keys keep the order of the list.
+   struct Keyed
    {
-   case SortYAxis:
-   case SortXAxis:
+      F64 key;
+      U32 arrival;
+      qelSceneObject* object;
+   };
+   static Vector<Keyed> keyed;   // rendering runs on the main thread only
+   keyed.setSize(list.size());
+   const bool yAxis = mode == SortYAxis || mode == SortNegativeYAxis;
+   const bool axis = yAxis || mode == SortXAxis || mode == SortNegativeXAxis;
+   const F64 sign = mode == SortNegativeYAxis || mode == SortNegativeXAxis ? -1.0 : 1.0;
+   for (U32 i = 0; i < list.size(); i++)
    {
-      const bool y = mode == SortYAxis;
-      std::sort(list.begin(), list.end(),
-                [y](const qelSceneObject* a, const qelSceneObject* b) { return sortKey(a, y) < sortKey(b, y); });
-      break;
+      const qelSceneObject* o = list[i];
+      keyed[i] = {axis ? sign * F64(sortKey(o, yAxis)) : F64(o->getLayerOrderKey()), i, list[i]};
    }
-   case SortNegativeYAxis:
-   case SortNegativeXAxis:
-   {
-      const bool y = mode == SortNegativeYAxis;
-      std::sort(list.begin(), list.end(),
-                [y](const qelSceneObject* a, const qelSceneObject* b) { return sortKey(a, y) > sortKey(b, y); });
-      break;
-   }
-   default:
-      std::sort(list.begin(), list.end(), [](const qelSceneObject* a, const qelSceneObject* b) {
-         return a->getLayerOrderKey() < b->getLayerOrderKey();
-      });
-   }
+   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      return a.key < b.key || (a.key == b.key && a.arrival < b.arrival);
+   });
+   for (U32 i = 0; i < list.size(); i++)
+      list[i] = keyed[i].object;
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

@@ -1,0 +1,171 @@
+// spriteFrames.cpp -- times whole frames of N animated sprites in a 1024 x 768 scene window.
+//
+//    bench_spriteFrames <cells.png> <sprites> [outside] [frames]
+//
+// The picture is a strip of 32 x 32 cells; every sprite plays the walk over
+// all of them (0.4 s a cycle) from its own start frame, at a seeded place in
+// the view.  With "outside" = 1 every second sprite stands to the right of
+// the view, where the scene container leaves it out.  One frame is a fixed
+// tick of the scene (the animations advance), a clear and a canvas render with its
+// buffer swap (vertical sync off, the render waits for GL to finish).  After
+// a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>".
+// With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard
+// output, with the count of sprites drawn in the first frame.
+// bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
+#include "console/console.h"
+#include "console/simManager.h"
+#include "core/frameAllocator.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
+#include "gui/scene2d/qelSceneWindow.h"
+#include "platform/glEntryPoints.h"
+#include "platform/platformVideo.h"
+#include "platform/platformWindow.h"
+#include "scene2d/qelQuadBatch.h"
+#include "scene2d/qelSceneGraph.h"
+#include "scene2d/sprites/qelAnimatedSprite.h"
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+   constexpr S32 ViewWidth = 1024;
+   constexpr S32 ViewHeight = 768;
+   constexpr F32 SpriteSize = 32.0f;
+   constexpr U32 CellCount = 8;
+
+   /// The same sequence as bench/love/main.lua: x = x * 1103515245 + 12345 (mod 2^31).
+   struct Seeded
+   {
+      U32 state = 1;
+      U32 next()
+      {
+         state = (state * 1103515245u + 12345u) & 0x7fffffffu;
+         return state;
+      }
+   };
+
+   void eval(const std::string& text)
+   {
+      Con::evaluate(text.c_str(), false, "spriteFrames.cs");
+   }
+
+   int run(const char* picture, U32 count, bool outside, U32 frames)
+   {
+      Con::setVariable("$pref::Video::fullScreen", "0");
+      Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
+      Con::setVariable("$pref::Video::disableVerticalSync", "1");
+      if (!Platform::startVideo(ViewWidth, ViewHeight, "sprite frames"))
+      {
+         std::fprintf(stderr, "no GL display could be opened\n");
+         return 1;
+      }
+      Video::setVerticalSync(false);
+      // The picture's folder takes the font cache too.
+      const std::string folder = std::filesystem::path(picture).parent_path().string();
+      ResourceManager::get()->addResPath(folder.c_str());
+      Con::setVariable("$GUI::fontCacheDirectory", folder.c_str());
+      Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "0");
+      Con::setVariable("$pref::QEL::imageMapPreloadDefault", "1");
+      std::string frameList;
+      for (U32 i = 0; i < CellCount; i++)
+         frameList += (i ? " " : "") + std::to_string(i);
+      eval("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 14; };"
+           "datablock qelImageMapDatablock(Cells) { imageName = \"" + std::string(picture) +
+           "\"; cellWidth = 32; cellHeight = 32; filterMode = NONE; };"
+           "datablock qelAnimationDatablock(Walk) { imageMap = Cells; animationFrames = \"" + frameList +
+           "\"; animationTime = 0.4; };"
+           "new qelSceneGraph(Scene);"
+           "new qelSceneWindow(Window) { Extent = \"1024 768\"; };"
+           "Window.setSceneGraph(Scene);"
+           "Window.setCurrentCameraArea(0, 0, 1024, 768);");
+      qelSceneWindow* window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
+      qelSceneGraph* scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+      if (!window || !scene)
+      {
+         std::fprintf(stderr, "the scene could not be made (is %s a readable PNG?)\n", picture);
+         return 1;
+      }
+      GuiCanvas* canvas = new GuiCanvas;
+      canvas->registerObject();
+      canvas->setContent(window);
+
+      Seeded seeded;
+      for (U32 i = 0; i < count; i++)
+      {
+         F32 x = F32(seeded.next() % U32(ViewWidth - SpriteSize));
+         const F32 y = F32(seeded.next() % U32(ViewHeight - SpriteSize));
+         const S32 start = S32(seeded.next() % CellCount);
+         if (outside && i % 2 == 1)
+            x += 2.0f * ViewWidth;
+         qelAnimatedSprite* sprite = new qelAnimatedSprite;
+         sprite->registerObject();
+         scene->addToScene(sprite);
+         sprite->setArea(Point2F(x, y), Point2F(x + SpriteSize, y + SpriteSize));
+         if (!sprite->playAnimation("Walk", false, start, false, false, false))
+         {
+            std::fprintf(stderr, "the animation could not start\n");
+            return 1;
+         }
+      }
+
+      // Like the LÖVE side, every frame starts from a black screen (the
+      // scene window itself draws no background).
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      auto frame = [&] {
+         scene->stepFixedTick();
+         glClear(GL_COLOR_BUFFER_BIT);
+         canvas->renderFrame(false, true);
+      };
+      if (std::getenv("SPRITE_FRAMES_CONSOLE"))
+      {
+         // One frame, to show that the window and every sprite in view are drawn.
+         frame();
+         S32 w = 0, h = 0;
+         Platform::windowExtent(w, h);
+         std::printf("window %d %d, scene window %d %d, rendered %u of %u\n", w, h, window->getExtent().x,
+                     window->getExtent().y, scene->getRenderStats().actualRenders,
+                     scene->getRenderStats().potentialRenders);
+      }
+      const U32 warmUp = 10;
+      for (U32 i = 0; i < warmUp; i++)
+         frame();
+      qelQuadBatch::standard().resetDrawCount();
+      const auto begin = std::chrono::steady_clock::now();
+      for (U32 i = 0; i < frames; i++)
+         frame();
+      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
+      std::printf("ms %.3f draws %.1f\n", spent.count() / frames, double(qelQuadBatch::standard().getDrawCount()) / frames);
+      return 0;
+   }
+}
+
+int main(int argc, char** argv)
+{
+   if (argc < 3)
+   {
+      std::fprintf(stderr, "usage: %s <cells.png> <sprites> [outside 0|1] [frames]\n", argv[0]);
+      return 2;
+   }
+   std::setlocale(LC_ALL, "C");
+   FrameAllocator::init(FrameAllocator::DefaultCapacity);
+   StringTable::create();
+   TextureManager::create();
+   ResourceManager::create();
+   Con::init();
+   Sim::init();
+   if (std::getenv("SPRITE_FRAMES_CONSOLE"))
+      Con::addConsumer(Con::stdoutConsumer);   // what the engine says while the scene is made
+   const int status = run(argv[1], U32(std::atoi(argv[2])), argc > 3 && std::atoi(argv[3]) != 0,
+                          argc > 4 ? U32(std::atoi(argv[4])) : 100);
+   // The process ends here: the operating system takes the window and the scene.
+   std::fflush(stdout);
+   std::_Exit(status);
+}
