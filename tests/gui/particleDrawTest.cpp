@@ -1,4 +1,8 @@
 // particleDrawTest.cpp -- particle effects drawn by a scene window through the quad batch: frames, colours and emitter order.
+//
+// The golden picture lives in tests/gui/data/golden; rewrite it with
+//    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_gui --gtest_filter='ParticleDraw*'
+// and look at it before committing.
 #include "guiRenderSupport.h"
 
 #include "dgl/goldenPicture.h"
@@ -71,4 +75,40 @@ TEST_F(ParticleDrawTest, TheFirstEmitterDrawsOnTopWithItsFrameAndColour)
    glClear(GL_COLOR_BUFFER_BIT);
    window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
    EXPECT_EQ(glScene::rgb(glScene::readBack().at(50, 34)), "0,0,0");
+}
+
+TEST_F(ParticleDrawTest, DrawingOrderAndIntenseBlendingMatchTheGoldenPicture)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // Two rows of overlapping particles flying right, red when born and green when old: the top row
+   // draws the newest on top, the bottom row (first in front) the oldest.  A third effect in front
+   // pours blue particles down across both rows with additive ("intense") blending.
+   eval("function makeStream(%name, %x, %y, %angle) {"
+        "   %fx = new qelParticleEffect(%name) { scenegraph = Scene; position = %x SPC %y; Layer = 1; };"
+        "   %fx.selectGraph(emissionangle_base); %fx.setDataKeyValue(0, %angle);"
+        "   %fx.selectGraph(emissionarc_base); %fx.setDataKeyValue(0, 0);"
+        "   %e = %fx.addEmitter(); %e.setImageMap(Cells, 15);"
+        "   %e.selectGraph(quantity_base); %e.setDataKeyValue(0, 8);"
+        "   %e.selectGraph(particlelife_base); %e.setDataKeyValue(0, 1.6);"
+        "   %e.selectGraph(sizex_base); %e.setDataKeyValue(0, 14);"
+        "   %e.selectGraph(speed_base); %e.setDataKeyValue(0, 1);"
+        "   %fx.selectGraph(emissionforce_base); %fx.setDataKeyValue(0, 50);"
+        "   %e.selectGraph(red_life); %e.setDataKeyValue(0, 1); %e.addDataKey(1, 0);"
+        "   %e.selectGraph(green_life); %e.setDataKeyValue(0, 0); %e.addDataKey(1, 1);"
+        "   %e.selectGraph(blue_life); %e.setDataKeyValue(0, 0);"
+        "   return %e; }"
+        "makeStream(Behind, 8, 18, 90).setFirstInFrontOrder(0);"
+        "makeStream(InFront, 8, 46, 90).setFirstInFrontOrder(1);"
+        "%rain = makeStream(Rain, 64, 0, 180); %rain.setIntenseParticles(1); Rain.Layer = 0;"
+        "%rain.selectGraph(red_life); %rain.setDataKeyValue(0, 0); %rain.setDataKeyValue(1, 0);"
+        "%rain.selectGraph(green_life); %rain.setDataKeyValue(0, 0); %rain.setDataKeyValue(1, 0);"
+        "%rain.selectGraph(blue_life); %rain.setDataKeyValue(0, 1);"
+        "Behind.playEffect(); InFront.playEffect(); Rain.playEffect();");
+   for (U32 i = 0; i < 40; i++)
+      scene->stepFixedTick();
+   glClear(GL_COLOR_BUFFER_BIT);
+   window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+   glScene::expectFlatState();
+   glScene::expectGoldenPicture(glScene::goldenFile("particleStreams.png"), 96, 64);
 }

@@ -179,3 +179,30 @@ TEST_F(ParticleTest, ASceneSavedWhilePlayingRestoresItsLiveParticles)
    other->stepFixedTick();
    EXPECT_GT(again->getActiveParticleCount(), 0);
 }
+
+TEST_F(ParticleTest, ParticlesBounceOffAWallWithTheDefaultMasks)
+{
+   // The scene's own tile map sits in every scene on the default layer and group; with the
+   // default masks the particles must still fly from the effect and bounce off the wall alone.
+   eval("new qelSceneObject(Wall) { scenegraph = Scene; position = \"2 0\"; size = \"1 10\"; };"
+        "Fx.setEffectCollisionStatus(0); Fx.setCollisionActive(1, 0); Fx.setRestitution(1);"
+        "Fx.setCollisionResponse(BOUNCE);"
+        "Fx.selectGraph(emissionangle_base); Fx.setDataKeyValue(0, 90);"
+        "Fx.selectGraph(emissionarc_base); Fx.setDataKeyValue(0, 0);"
+        "Fx.selectGraph(emissionforce_base); Fx.setDataKeyValue(0, 1);"
+        "function Fx::onParticleCollision(%this) { $hits++; } $hits = 0; Fx.playEffect();");
+   ASSERT_NE(scene->getGlobalTileMap(), nullptr);
+   ticks(4);   // one particle at 10 a second is born on the fourth tick
+   ASSERT_EQ(emitter->getActiveParticleCount(), 1);
+   qelParticleNode* first = particles(*emitter)[0];
+   ticks(1);
+   EXPECT_EQ(call("return $hits;"), "0");   // free flight: nothing stopped it at birth
+   EXPECT_GT(first->position.x, 0.0f);
+   EXPECT_FLOAT_EQ(first->velocity.x, 1.0f);
+
+   for (int i = 0; i < 10 && first->velocity.x > 0.0f; i++)
+      ticks(1);
+   EXPECT_NE(call("return $hits;"), "0");
+   EXPECT_NEAR(first->velocity.x, -1.0f, 0.001f);   // reversed by the wall's left face
+   EXPECT_NEAR(first->position.x, 1.5f, 0.05f);
+}
