@@ -144,6 +144,8 @@ private:
    Layout alignedLayout(const RectF& area, const Point2F& pan) const;
    /// Rotated layers: every cell along the layer's own edges under `pan`.
    Layout rotatedLayout(const Point2F& pan) const;
+   /// The whole grid stretched over the layer's area, without pan or wrap.
+   Layout stretchedLayout() const;
    /// A rotated cell meets the box: a corner inside, an edge crossing it, or
    /// (in the layer's frame) one of the box's corners inside the cell.
    bool cellMeetsBox(const Point2F corners[4], const RectF& box, const Point2F rotatedBox[4]) const;

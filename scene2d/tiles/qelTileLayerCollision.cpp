@@ -58,6 +58,17 @@ qelTileLayer::Layout qelTileLayer::rotatedLayout(const Point2F& pan) const
    return layout;
 }
 
+qelTileLayer::Layout qelTileLayer::stretchedLayout() const
+{
+   Layout layout;
+   layout.ax.visible = layout.ax.count = mTileCountX;
+   layout.ay.visible = layout.ay.count = mTileCountY;
+   layout.origin = mWorldQuad[0];
+   layout.stepX.set((mWorldQuad[2].x - mWorldQuad[0].x) / F32(mTileCountX), 0.0f);
+   layout.stepY.set(0.0f, (mWorldQuad[2].y - mWorldQuad[0].y) / F32(mTileCountY));
+   return layout;
+}
+
 void qelTileLayer::rotatedBoxCorners(const RectF& box, Point2F out[4]) const
 {
    const Point2F corners[4] = { box.point, box.point + Point2F(box.extent.x, 0.0f), box.point + box.extent,

@@ -3,9 +3,12 @@
 // Cells go to the scene's quad batch.  An unrotated layer cuts every quad to
 // the visible area (positions and texture coordinates alike), which shows the
 // same pixels as drawing whole cells clipped to the layer's area; a rotated
-// layer draws whole cells that meet the view.  Tile scripts found during the
-// walk run after it, so a script that changes or deletes the layer never
-// pulls the grid from under the loop.
+// layer draws whole cells that meet the view.  An unrotated layer drawn while
+// no scene window renders (a preview, say) stretches its whole grid over its
+// area and shows only the cells' images: no pan, wrap, icons, cursor, grid,
+// scripts or debug drawing, and its quads are drawn before it returns.  Tile
+// scripts found during the walk run after it, so a script that changes or
+// deletes the layer never pulls the grid from under the loop.
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include "console/console.h"
@@ -49,6 +52,36 @@ namespace
       qelQuadBatch::standard().addQuad(cut, texture, Point2F(u(x0), v(y0)), Point2F(u(x1), v(y1)), blend);
    }
 
+   /// A cell's own picture over `quad`: an active tile draws itself, an
+   /// animated or static one becomes a quad (a static one whose image map is
+   /// gone draws nothing).
+   void drawCellImage(const qelTileLayer::cTileCell& cell, const Point2F quad[4], const RectF& viewArea,
+                      const RectF& visibleArea, const RectF* clip, const qelQuadBlend& blend)
+   {
+      const qelTileMap::cRootTileNode* node = cell.node;
+      if (node->type == qelTileMap::ActiveNode)
+      {
+         if (qelActiveTile* tile = static_cast<const qelTileMap::cActiveTileNode*>(node)->tile)
+         {
+            // It draws at once: what the batch holds goes first.
+            qelQuadBatch::standard().flush(true);
+            tile->drawTile(viewArea, visibleArea, quad);
+         }
+      }
+      else if (node->type == qelTileMap::AnimationNode)
+      {
+         const qelAnimationController* controller = static_cast<const qelTileMap::cAnimationTileNode*>(node)->controller;
+         emitQuad(quad, controller->getFrameTexture(), controller->getFrameArea(), cell.flipX, cell.flipY, clip, blend);
+      }
+      else
+      {
+         const qelTileMap::cStaticTileNode* s = static_cast<const qelTileMap::cStaticTileNode*>(node);
+         if (const qelImageMapDatablock* map = s->imageMap.get())
+            emitQuad(quad, map->getFrameTexture(S32(s->frame)), map->getFrameArea(S32(s->frame)), cell.flipX, cell.flipY,
+                     clip, blend);
+      }
+   }
+
    void clippedLine(Point2F a, Point2F b, const RectF* clip)
    {
       if (clip)
@@ -70,8 +103,11 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
    if (!mTiles || !mSceneGraph)
       return;
    const bool aligned = mathIsZero(getRotation());
-   const Layout layout = aligned ? alignedLayout(visibleArea, mRenderPan) : rotatedLayout(mRenderPan);
-   const RectF* clip = aligned ? &visibleArea : nullptr;
+   const bool stretched = aligned && !mSceneGraph->getRenderingWindow();
+   const Layout layout = stretched ? stretchedLayout()
+                         : aligned ? alignedLayout(visibleArea, mRenderPan)
+                                   : rotatedLayout(mRenderPan);
+   const RectF* clip = aligned && !stretched ? &visibleArea : nullptr;
    Point2F rotatedView[4];
    if (!aligned)
       rotatedBoxCorners(viewArea, rotatedView);
@@ -94,30 +130,15 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
       const Point2F c0 = visit.corner;
       const Point2F quad[4] = { c0, c0 + sx, c0 + sx + sy, c0 + sy };
       cTileCell* cell = mTiles[visit.x + visit.y * mTileCountX];
+      if (stretched)
+      {
+         if (cell)
+            drawCellImage(*cell, quad, viewArea, visibleArea, nullptr, blend);
+         return;
+      }
       if (cell && (aligned || cellMeetsBox(quad, viewArea, rotatedView)))
       {
-         const qelTileMap::cRootTileNode* node = cell->node;
-         if (node->type == qelTileMap::ActiveNode)
-         {
-            if (qelActiveTile* tile = static_cast<const qelTileMap::cActiveTileNode*>(node)->tile)
-            {
-               // It draws at once: what the batch holds goes first.
-               qelQuadBatch::standard().flush(true);
-               tile->drawTile(viewArea, visibleArea, quad);
-            }
-         }
-         else if (node->type == qelTileMap::AnimationNode)
-         {
-            const qelAnimationController* controller = static_cast<const qelTileMap::cAnimationTileNode*>(node)->controller;
-            emitQuad(quad, controller->getFrameTexture(), controller->getFrameArea(), cell->flipX, cell->flipY, clip, blend);
-         }
-         else
-         {
-            const qelTileMap::cStaticTileNode* s = static_cast<const qelTileMap::cStaticTileNode*>(node);
-            if (const qelImageMapDatablock* map = s->imageMap.get())
-               emitQuad(quad, map->getFrameTexture(S32(s->frame)), map->getFrameArea(S32(s->frame)), cell->flipX,
-                        cell->flipY, clip, blend);
-         }
+         drawCellImage(*cell, quad, viewArea, visibleArea, clip, blend);
          if (cell->customData[0] && mCustomIconActive && icons)
          {
             const Point2F q[4] = { c0 + sx * 0.5f, c0 + sx, c0 + sx + sy * 0.5f, c0 + (sx + sy) * 0.5f };
@@ -147,6 +168,12 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
           visit.rawY == mCursorY)
          emitQuad(quad, icons->getFrameTexture(3), icons->getFrameArea(3), false, false, clip, blend);
    });
+   if (stretched)
+   {
+      // No scene flushes the batch after this layer.
+      qelQuadBatch::standard().flush(true);
+      return;
+   }
 
    if (mGridActive || !mDebugBodies.empty())
    {

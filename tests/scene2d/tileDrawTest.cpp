@@ -1,6 +1,6 @@
-// tileDrawTest.cpp -- tile layers drawn by a scene window: pan, wrap, clipping, flips, cursor and grid (golden picture); tile scripts.
+// tileDrawTest.cpp -- tile layers drawn by a scene window (pan, wrap, clipping, flips, cursor, grid) and without one (golden pictures); tile scripts.
 //
-// The golden picture lives in tests/scene2d/data/golden; rewrite it with
+// The golden pictures live in tests/scene2d/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_scene2d --gtest_filter='TileDraw*'
 // and look at it before committing.
 #include "gui/guiRenderSupport.h"
@@ -163,4 +163,62 @@ TEST_F(TileDrawTest, RotatedLayersLayTheGridAlongTheirEdges)
    EXPECT_EQ(glScene::rgb(picture.at(44, 30)), "192,0,200");
    EXPECT_EQ(glScene::rgb(picture.at(28, 30)), "0,0,0");
    EXPECT_EQ(glScene::rgb(picture.at(12, 30)), "0,0,0");
+}
+
+TEST_F(TileDrawTest, WithoutASceneWindowTheWholeGridStretchesOverTheArea)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // An 80 x 48 area for the 4 x 2 grid: 20 x 24 cells from (8, 8).  Pan, wrap, cursor, grid
+   // and scripts belong to a scene window's view and are left out; flips and active tiles stay.
+   eval("Layer.setArea(8, 8, 88, 56); Layer.setPanPosition(8, 0); Layer.setWrap(true, false);"
+        "Layer.setTileFlip(2, 1, true, false); Layer.setTileIcons(Cells); Layer.setCursorIconActive(true, 100);"
+        "Layer.setCursorPosition(1, 1); Layer.setGridActive(true); $ran = \"\"; Layer.setTileScript(1, 0, \"open\");");
+   scene->stepFixedTick();
+   ASSERT_EQ(scene->getRenderingWindow(), nullptr);
+   const auto drawAlone = [&] {
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      glOrtho(0, glScene::Width, glScene::Height, 0, -1, 1);   // one world unit per pixel, y down
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glClear(GL_COLOR_BUFFER_BIT);
+      layer->draw(RectF(0, 0, 96, 64), layer->getWorldClipRect());
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
+      return glScene::readBack();
+   };
+
+   glScene::Picture picture = drawAlone();
+   glScene::expectFlatState();
+   EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);   // drawn before the call returned
+   EXPECT_STREQ(Con::getVariable("$ran"), "");
+   const struct
+   {
+      S32 x, y;
+      const char* rgb;
+   } cases[] = {
+      { 8, 8, "255,255,255" },    // cell (0, 0) from the area's corner, unpanned: its white texel
+      { 12, 20, "0,0,200" },
+      { 27, 20, "0,0,200" },      // no grid line on the cell edge at x = 28
+      { 30, 20, "64,0,200" },
+      { 80, 30, "192,0,200" },    // cell (3, 0) reaches the area's right edge, nothing wraps in
+      { 40, 44, "64,64,200" },    // cell (1, 1) without the cursor
+      { 67, 32, "255,255,255" },  // flipped cell (2, 1): white texel on the right
+      { 90, 20, "0,0,0" },        // outside the area
+      { 20, 58, "0,0,0" },
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(glScene::rgb(picture.at(c.x, c.y)), c.rgb) << c.x << ", " << c.y;
+   glScene::expectGoldenPicture(glScene::goldenFile("tileLayerStretched.png"), 96, 64);
+
+   // A test tile (of a random colour) fills its stretched cell (0, 1) with one colour.
+   eval("Layer.setActiveTile(0, 1, qelTestTile);");
+   picture = drawAlone();
+   EXPECT_EQ(picture.at(8, 32), picture.at(27, 55));
+   EXPECT_NE(glScene::rgb(picture.at(8, 32)), "0,64,200");
+   EXPECT_EQ(glScene::rgb(picture.at(30, 34)), "64,64,200");
 }
