@@ -28,7 +28,9 @@ namespace
          return alxCreateSource(&desc, file.c_str());
       }
 
-      /// Runs the update every 50 ms for ms milliseconds.
+      /// Runs the update every 50 ms for ms milliseconds, and once more at
+      /// the end, so what the test then reads is what an update leaves (on a
+      /// loaded machine a sleep may last long enough to play several buffers).
       void runUpdates(U32 ms)
       {
          const U32 start = Platform::systemMilliseconds();
@@ -37,6 +39,7 @@ namespace
             alxUpdate();
             Platform::sleepMilliseconds(50);
          }
+         alxUpdate();
       }
 
       S32 queued(AudioHandle handle) { return sourceInt(alxGetSlotSource(handle), AL_BUFFERS_QUEUED); }
