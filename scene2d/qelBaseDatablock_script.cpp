@@ -23,7 +23,9 @@ ConsoleMethod(qelBaseDatablock, getIsValid, bool, 2, 2, "()")
    return object->getIsValid();
 }
 
-ConsoleFunction(getQELDatablockSet, S32, 1, 1, "() - the id of the set of every 2D datablock, 0 before the first")
+ConsoleFunction(getQELDatablockSet, S32, 1, 1, "() - the id of the set of every 2D datablock, 0 while there is none")
 {
-   return S32(qelBaseDatablock::getDatablockSet()->getId());
+   // The set leaves the Sim with the last datablock; its old id names nothing then.
+   const SimSet* set = qelBaseDatablock::getDatablockSet();
+   return set->isProperlyAdded() ? S32(set->getId()) : 0;
 }

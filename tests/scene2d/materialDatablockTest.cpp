@@ -32,6 +32,7 @@ TEST_F(MaterialTest, DatablockSetFollowsMembership)
    EXPECT_EQ(eval("return Rubber.getDefaultConfigDatablock();"), "Other");
    eval("Rubber.delete();");
    EXPECT_FALSE(qelBaseDatablock::getDatablockSet()->isProperlyAdded());   // the last member left
+   EXPECT_EQ(eval("return getQELDatablockSet();"), "0");                  // and its old id names nothing
    eval("datablock qelCollisionMaterialDatablock(Ice) { friction = 0; };");
    EXPECT_TRUE(qelBaseDatablock::getDatablockSet()->isProperlyAdded());
 }

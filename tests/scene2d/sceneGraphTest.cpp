@@ -97,7 +97,8 @@ TEST_F(SceneTest, SweptMoveStopsAtTheContactForTheRestOfTheTick)
 
 TEST_F(SceneTest, CollisionCallbacksMayDeleteAndCastWhileTheSceneSteps)
 {
-   eval("function Box::onCollision(%this, %hit, %src, %dst, %time, %normal, %count, %contacts)"
+   eval("$hits = \"\";"
+        "function Box::onCollision(%this, %hit, %src, %dst, %time, %normal, %count, %contacts)"
         "{ $hits = $hits @ %hit.getName() @ \" \" @ %normal @ \" \" @ %count @ \";\";"
         "  $cast = %this.castCollision(0.5);"
         "  %hit.delete(); %this.delete(); }"
