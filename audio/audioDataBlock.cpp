@@ -4,6 +4,7 @@
 #include "audio/audioBuffer.h"
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
+#include "console/datablockPtrType.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
@@ -42,52 +43,6 @@ namespace
          return 0.0f;
       return value > 1.0f ? 1.0f : value;
    }
-
-   /// A pointer field to a datablock of class T.
-   template <class T>
-   class AudioDataBlockPtrType : public ConsoleBaseType
-   {
-   public:
-      AudioDataBlockPtrType(S32* idPtr, const char* typeName, const char* className)
-         : ConsoleBaseType(sizeof(T*), idPtr, typeName), mClassName(className)
-      {
-      }
-
-      void setData(void* dptr, S32 argc, const char** argv, const EnumTable*, U32) override
-      {
-         if (argc != 1)
-         {
-            Con::printf("Cannot set multiple args to a single pointer.");
-            return;
-         }
-         T*& slot = *static_cast<T**>(dptr);
-         slot = nullptr;
-         if (!argv[0] || !argv[0][0])
-            return;
-         T* object = nullptr;
-         if (Sim::findObject(argv[0], object))
-            slot = object;
-         else
-            Con::printf("Object '%s' is not a member of the '%s' data block class", argv[0], mClassName);
-      }
-
-      const char* getData(void* dptr, const EnumTable*, U32) override
-      {
-         const T* object = *static_cast<T**>(dptr);
-         char* text = Con::allocReturnBuffer(16);
-         if (object)
-            Platform::sprintf(text, 16, "%u", unsigned(object->getId()));
-         else
-            text[0] = 0;
-         return text;
-      }
-
-      const char* getTypeClassName() override { return mClassName; }
-      bool isDatablockType() override { return true; }
-
-   private:
-      const char* mClassName;
-   };
 }
 
 // ---- Values on the wire ----------------------------------------------------------
@@ -193,14 +148,18 @@ S32 TypeAudioEnvironmentPtr = -1;
 S32 TypeAudioSampleEnvironmentPtr = -1;
 S32 TypeAudioDescriptionPtr = -1;
 S32 TypeAudioProfilePtr = -1;
-static AudioDataBlockPtrType<AudioEnvironment> gTypeAudioEnvironmentPtr(&TypeAudioEnvironmentPtr,
-                                                                        "TypeAudioEnvironmentPtr", "AudioEnvironment");
-static AudioDataBlockPtrType<AudioSampleEnvironment> gTypeAudioSampleEnvironmentPtr(
-   &TypeAudioSampleEnvironmentPtr, "TypeAudioSampleEnvironmentPtr", "AudioSampleEnvironment");
-static AudioDataBlockPtrType<AudioDescription> gTypeAudioDescriptionPtr(&TypeAudioDescriptionPtr,
-                                                                        "TypeAudioDescriptionPtr", "AudioDescription");
-static AudioDataBlockPtrType<AudioProfile> gTypeAudioProfilePtr(&TypeAudioProfilePtr, "TypeAudioProfilePtr",
-                                                                "AudioProfile");
+// Audio datablock fields read back as the datablock's id.
+static DatablockPtrType<AudioEnvironment> gTypeAudioEnvironmentPtr(&TypeAudioEnvironmentPtr, "TypeAudioEnvironmentPtr",
+                                                                   "AudioEnvironment",
+                                                                   DatablockPtrType<AudioEnvironment>::AsId);
+static DatablockPtrType<AudioSampleEnvironment> gTypeAudioSampleEnvironmentPtr(
+   &TypeAudioSampleEnvironmentPtr, "TypeAudioSampleEnvironmentPtr", "AudioSampleEnvironment",
+   DatablockPtrType<AudioSampleEnvironment>::AsId);
+static DatablockPtrType<AudioDescription> gTypeAudioDescriptionPtr(&TypeAudioDescriptionPtr, "TypeAudioDescriptionPtr",
+                                                                   "AudioDescription",
+                                                                   DatablockPtrType<AudioDescription>::AsId);
+static DatablockPtrType<AudioProfile> gTypeAudioProfilePtr(&TypeAudioProfilePtr, "TypeAudioProfilePtr", "AudioProfile",
+                                                           DatablockPtrType<AudioProfile>::AsId);
 
 //------------------------------------------------------------------------------
 // Look-ups
