@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -74,7 +76,9 @@ namespace
       static std::string pngBytes()
       {
          GBitmap picture(2, 2, false, GBitmap::RGB);
-         std::string file = (fs::temp_directory_path() / "ombrastel-sandbox-pic.png").string();
+         // One name per process: the sandbox tests run side by side.
+         std::string file =
+            (fs::temp_directory_path() / ("ombrastel-sandbox-pic-" + std::to_string(::getpid()) + ".png")).string();
          {
             FileStream stream;
             stream.open(file.c_str(), FileStream::Write);
