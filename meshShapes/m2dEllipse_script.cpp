@@ -1,0 +1,26 @@
+// m2dEllipse_script.cpp -- script methods of the ellipse mesh shape.
+#include "meshShapes/m2dEllipse.h"
+#include "meshShapes/m2dStyleMethods.h"
+
+M2D_SET_RENDER(m2dEllipse, setRender)
+M2D_GET_RENDER(m2dEllipse, getRender)
+M2D_SET_FILL_MODE(m2dEllipse, setFillColourMode)
+M2D_GET_FILL_MODE(m2dEllipse, getFillColourMode)
+M2D_SET_FILL_MODE(m2dEllipse, setFillColorMode)
+M2D_GET_FILL_MODE(m2dEllipse, getFillColorMode)
+M2D_SET_FILL_GRADIENT(m2dEllipse, setBlendColourFillGradient)
+M2D_GET_FILL_GRADIENT(m2dEllipse, getBlendColourFillGradient)
+M2D_SET_FILL_GRADIENT(m2dEllipse, setBlendColorFillGradient)
+M2D_GET_FILL_GRADIENT(m2dEllipse, getBlendColorFillGradient)
+M2D_SET_LINE_MODE(m2dEllipse, setLineColourMode)
+M2D_GET_LINE_MODE(m2dEllipse, getLineColourMode)
+M2D_SET_LINE_MODE(m2dEllipse, setLineColorMode)
+M2D_GET_LINE_MODE(m2dEllipse, getLineColorMode)
+M2D_SET_LINE_WIDTH(m2dEllipse, setLineWidth)
+M2D_GET_LINE_WIDTH(m2dEllipse, getLineWidth)
+M2D_FLOAT_SETTING(m2dEllipse, setAccuracy, getAccuracy, setAccuracy, getAccuracy)
+M2D_SET_LINE_COLOUR(m2dEllipse, setBlendColourLine)
+M2D_GET_LINE_COLOUR(m2dEllipse, getBlendColourLine)
+M2D_SET_LINE_COLOUR(m2dEllipse, setBlendColorLine)
+M2D_GET_LINE_COLOUR(m2dEllipse, getBlendColorLine)
+M2D_FLOAT_SETTING(m2dEllipse, setInnerRadius, getInnerRadius, setInnerRadius, getInnerRadius)
