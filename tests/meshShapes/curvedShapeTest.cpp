@@ -197,6 +197,13 @@ TEST_F(MeshShapeTest, LineStripMitresItsJoinsAndStaysFinite)
          EXPECT_TRUE(same(p.colours[i], Green));   // the end colour is kept, not drawn
       }
    }
+
+   // Removing keeps the order of the rest; an index outside the list changes nothing.
+   eval("L.clearPoints(); L.addPoint(\"1 2\"); L.addPoint(\"3\"); L.addPoint(\"5 6\");"
+        "L.removePoint(3); L.removePoint(-1); L.removePoint(0);");
+   ASSERT_EQ(strip->getPoints().size(), 2u);
+   EXPECT_TRUE(near(strip->getPoints()[0], Point2F(3, 0)));   // a missing word reads as 0
+   EXPECT_TRUE(near(strip->getPoints()[1], Point2F(5, 6)));
 }
 
 TEST_F(MeshShapeTest, RenderFlagZeroDrawsNothingNotEvenTheOverlays)
