@@ -10,46 +10,33 @@ namespace
    const char* const ColourOrigin = "m2dQuad::setBlendColourGradientString";
 }
 
-ConsoleMethod(m2dLineStrip, setColourMode, void, 3, 3, "(NONE|FILL|GRADIENT|RAISE|DROP) - kept, not drawn")
-{
-   object->setColourMode(m2dColour::modeFromName(argv[2]));
-}
+// Both spellings of the mode and start colour methods share one body.
+#define M2D_STRIP_SET_MODE(name)                                                                                      \
+   ConsoleMethod(m2dLineStrip, name, void, 3, 3, "(NONE|FILL|GRADIENT|RAISE|DROP) - kept, not drawn")                 \
+   {                                                                                                                  \
+      object->setColourMode(m2dColour::modeFromName(argv[2]));                                                        \
+   }
+#define M2D_STRIP_GET_MODE(name)                                                                                      \
+   ConsoleMethod(m2dLineStrip, name, const char*, 2, 2, "()") { return m2dColour::modeName(object->getColourMode()); }
+#define M2D_STRIP_SET_START(name)                                                                                     \
+   ConsoleMethod(m2dLineStrip, name, void, 3, 3, "(\"r g b [a]\") - the strip's colour")                              \
+   {                                                                                                                  \
+      m2dColour::parse(argv[2], ColourOrigin, object->startColour());                                                 \
+   }
+#define M2D_STRIP_GET_START(name)                                                                                     \
+   ConsoleMethod(m2dLineStrip, name, const char*, 2, 2, "() - the start colour, \"r g b a\"")                        \
+   {                                                                                                                  \
+      return m2dColour::toText(object->startColour());                                                                \
+   }
 
-ConsoleMethod(m2dLineStrip, getColourMode, const char*, 2, 2, "()")
-{
-   return m2dColour::modeName(object->getColourMode());
-}
-
-ConsoleMethod(m2dLineStrip, setColorMode, void, 3, 3, "(NONE|FILL|GRADIENT|RAISE|DROP) - kept, not drawn")
-{
-   object->setColourMode(m2dColour::modeFromName(argv[2]));
-}
-
-ConsoleMethod(m2dLineStrip, getColorMode, const char*, 2, 2, "()")
-{
-   return m2dColour::modeName(object->getColourMode());
-}
-
-ConsoleMethod(m2dLineStrip, setColourStart, void, 3, 3, "(\"r g b [a]\") - the strip's colour")
-{
-   m2dColour::parse(argv[2], ColourOrigin, object->startColour());
-}
-
-ConsoleMethod(m2dLineStrip, getColourStart, const char*, 2, 2, "() - \"r g b a\"")
-{
-   return m2dColour::toText(object->startColour());
-}
-
-ConsoleMethod(m2dLineStrip, setColorStart, void, 3, 3, "(\"r g b [a]\") - the strip's colour")
-{
-   m2dColour::parse(argv[2], ColourOrigin, object->startColour());
-}
-
-// Under this spelling the getter reports the start colour.
-ConsoleMethod(m2dLineStrip, getColorLine, const char*, 2, 2, "() - the start colour, \"r g b a\"")
-{
-   return m2dColour::toText(object->startColour());
-}
+M2D_STRIP_SET_MODE(setColourMode)
+M2D_STRIP_GET_MODE(getColourMode)
+M2D_STRIP_SET_MODE(setColorMode)
+M2D_STRIP_GET_MODE(getColorMode)
+M2D_STRIP_SET_START(setColourStart)
+M2D_STRIP_GET_START(getColourStart)
+M2D_STRIP_SET_START(setColorStart)
+M2D_STRIP_GET_START(getColorLine)   // under this spelling the getter reports the start colour
 
 // The second argument is taken and ignored.
 ConsoleMethod(m2dLineStrip, setColourEnd, void, 4, 4, "(\"r g b [a]\", unused) - kept, not drawn")
