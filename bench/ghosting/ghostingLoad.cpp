@@ -1,6 +1,6 @@
 // ghostingLoad.cpp -- one server ghosting moving objects to many clients over loopback UDP through a lossy proxy: server time per tick, bytes per client, time to full replication.
 //
-//   bench_ghostingLoad [objects=1000] [clients=32] [lossPercent=5] [seconds=20]
+//   bench_ghostingLoad [objects=1000] [clients=32] [lossPercent=5] [seconds=20] [packetsPerSecond=32] [packetSize=450]
 //
 // Everything runs in this process on 127.0.0.1: the server's interface, one
 // interface per client, and a proxy with one socket per client that relays
@@ -8,7 +8,8 @@
 // handshake passes untouched, so every run starts from the same connected
 // state).  Time is the game clock, advanced 32 ms per tick without sleeping:
 // "time until every client holds every object" is game time, the server
-// figures are processor time measured around the server's own work.
+// figures are this thread's processor time spent in the server's own work
+// (moving the objects, the send pass, reading the clients' packets).
 #include "console/console.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
@@ -25,11 +26,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -157,65 +158,78 @@ namespace
       int mSocket;
    };
 
-   /// One relay socket per client: what the client sends goes on to the
-   /// server from this socket, what the server sends here goes back to the
-   /// client.  Connection packets (odd first byte) are dropped by chance.
+   /// Two relay sockets per client: the client talks to one, the server
+   /// hears the client from the other (so each end of a connection has its
+   /// own peer address, as between machines).  Connection packets (odd first
+   /// byte) are dropped by chance.
    class LossyProxy
    {
    public:
       LossyProxy(const NetAddress& server, double loss, U32 seed) : mServer(server), mLoss(loss), mRandom(seed) {}
 
+      /// The address the client should connect to.
       NetAddress addLink(const NetAddress& client)
       {
          Link link;
          link.client = client;
-         link.fd = openSocket(link.address);
+         link.clientSide = openSocket(link.clientSideAddress);
+         NetAddress unused;
+         link.serverSide = openSocket(unused);
          mLinks.push_back(link);
-         return link.address;
+         return link.clientSideAddress;
       }
       ~LossyProxy()
       {
          for (Link& link : mLinks)
-            close(link.fd);
+         {
+            close(link.clientSide);
+            close(link.serverSide);
+         }
       }
 
       void relay()
       {
-         U8 buffer[1500];
          for (Link& link : mLinks)
          {
-            while (true)
-            {
-               sockaddr_in from = {};
-               socklen_t length = sizeof(from);
-               const ssize_t got = recvfrom(link.fd, buffer, sizeof(buffer), MSG_DONTWAIT,
-                                            reinterpret_cast<sockaddr*>(&from), &length);
-               if (got <= 0)
-                  break;
-               if ((buffer[0] & 1) && std::uniform_real_distribution<double>(0, 1)(mRandom) < mLoss)
-                  continue;
-               const bool fromServer = ntohs(from.sin_port) == mServer.port;
-               sendTo(link.fd, fromServer ? link.client : mServer, buffer, U32(got));
-            }
+            forward(link.clientSide, link.serverSide, mServer);
+            forward(link.serverSide, link.clientSide, link.client);
          }
       }
 
    private:
       struct Link
       {
-         NetAddress client, address;
-         int fd;
+         NetAddress client, clientSideAddress;
+         int clientSide, serverSide;
       };
+
+      void forward(int from, int via, const NetAddress& to)
+      {
+         U8 buffer[1500];
+         while (true)
+         {
+            const ssize_t got = recv(from, buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (got <= 0)
+               return;
+            if ((buffer[0] & 1) && std::uniform_real_distribution<double>(0, 1)(mRandom) < mLoss)
+               continue;
+            sendTo(via, to, buffer, U32(got));
+         }
+      }
+
       NetAddress mServer;
       double mLoss;
       std::mt19937 mRandom;
       std::vector<Link> mLinks;
    };
 
+   /// Processor time of this thread (the whole run is one thread), so other
+   /// load on the machine does not count.
    double nowUs()
    {
-      using namespace std::chrono;
-      return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1000.0;
+      timespec now = {};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1000.0;
    }
 
    /// Delivery on loopback is immediate but not synchronous: poll a few
@@ -241,14 +255,18 @@ int main(int argc, char** argv)
    const int clientCount = argc > 2 ? std::atoi(argv[2]) : 32;
    const double loss = (argc > 3 ? std::atof(argv[3]) : 5.0) / 100.0;
    const int seconds = argc > 4 ? std::atoi(argv[4]) : 20;
+   const int packetRate = argc > 5 ? std::atoi(argv[5]) : 32;
+   const int packetSize = argc > 6 ? std::atoi(argv[6]) : 450;
 
    FrameAllocator::init(FrameAllocator::DefaultCapacity);
    StringTable::create();
    Con::init();
    Sim::init();
-   // The fastest rates a client may ask for: 32 packets a second of 450 bytes.
-   Con::evaluate("$pref::Net::PacketRateToClient = 32; $pref::Net::PacketSize = 450;"
-                 "function GameConnection::onConnectRequest(%c) { return \"\"; }");
+   // By default the fastest rates a client may ask for: 32 packets a second
+   // of 450 bytes.
+   NetConnection::smPacketRateToClient = packetRate;
+   NetConnection::smPacketSize = packetSize;
+   Con::evaluate("function GameConnection::onConnectRequest(%c) { return \"\"; }");
 
    UdpInterface server;
    LossyProxy proxy(server.mAddress, loss, 1);
@@ -278,8 +296,9 @@ int main(int argc, char** argv)
          std::fprintf(stderr, "a client did not connect\n");
          return 1;
       }
-   std::printf("%d clients connected; %d objects, %.0f%% loss on connection packets\n", int(serverSide.size()),
-               objectCount, loss * 100);
+   std::printf("%d clients connected; %d objects, %.0f%% loss on connection packets, %d packets/s of %d bytes\n",
+               int(serverSide.size()), objectCount, loss * 100, int(NetConnection::smPacketRateToClient),
+               int(NetConnection::smPacketSize));
 
    std::mt19937 random(7);
    std::vector<BenchMover*> objects;
@@ -331,7 +350,7 @@ int main(int argc, char** argv)
    }
 
    const double simulatedSeconds = ticks * 0.032;
-   std::printf("server time per tick: %.2f ms mean, %.2f ms worst (%d ticks of 32 ms)\n", serverUs / ticks / 1000.0,
+   std::printf("server processor time per tick: %.2f ms mean, %.2f ms worst (%d ticks of 32 ms)\n", serverUs / ticks / 1000.0,
                worstTickUs / 1000.0, ticks);
    std::printf("bytes per client per second: %.0f\n",
                double(server.mBytesSent - bytesBefore) / clientCount / simulatedSeconds);
