@@ -523,7 +523,8 @@ void NetConnection::activateGhosting()
 
    // Ghost-always objects take the highest indices, others start at 0.
    SimSet* ghostAlways = Sim::getGhostAlwaysSet();
-   const S32 count = ghostAlways ? S32(ghostAlways->size()) : 0;
+   const S32 setSize = ghostAlways ? S32(ghostAlways->size()) : 0;
+   const S32 count = getMin(setSize, S32(MaxGhostCount));
    for (S32 i = 0; i < count; i++)
    {
       mGhostArray[i] = &mGhostRefs[MaxGhostCount - count + i];
@@ -543,7 +544,7 @@ void NetConnection::activateGhosting()
          objectInScope(object);
    }
 
-   postConnectionMessage(ConnectionMessageEvent::GhostAlwaysStarting, mGhostingSequence, U32(count));
+   postConnectionMessage(ConnectionMessageEvent::GhostAlwaysStarting, mGhostingSequence, U32(setSize));
    for (S32 i = 0; i < mGhostZeroUpdateIndex; i++)
    {
       GhostInfo* info = mGhostArray[i];

@@ -132,7 +132,7 @@ protected:
       SimTest::TearDown();
    }
 
-   void link(U32 seed = 1, PacketPipe::Conditions conditions = PacketPipe::Conditions())
+   void link(U32 seed = 1, PacketPipe::Conditions conditions = PacketPipe::Conditions(), bool waitForGhosting = true)
    {
       toServer = PacketPipe(seed, conditions);
       toClient = PacketPipe(seed + 7, conditions);
@@ -145,6 +145,8 @@ protected:
       client->setGhostTo(true);
       server->setGhostFrom(true);
       server->activateGhosting();
+      if (!waitForGhosting)
+         return;
       for (int i = 0; i < 50 && !server->isGhosting(); i++)
          exchange();
       ASSERT_TRUE(server->isGhosting());
@@ -276,6 +278,25 @@ TEST_F(GhostingTest, TheRecordTableHoldsAtMost4096Ghosts)
       exchange();
    EXPECT_EQ(client->getGhostsActive(), NetConnection::MaxGhostCount);
    EXPECT_NE(client->resolveGhost(4095), nullptr);
+}
+
+TEST_F(GhostingTest, AGhostAlwaysRoundTakesAtMost4096Objects)
+{
+   std::vector<GhostProbe*> objects;
+   for (int i = 0; i < NetConnection::MaxGhostCount + 1; i++)
+   {
+      GhostProbe* object = new GhostProbe;
+      object->setNetFlags(NetObject::ScopeAlways);
+      object->registerObject();
+      Sim::getRootGroup()->addObject(object);
+      objects.push_back(object);
+   }
+   link(1, PacketPipe::Conditions(), false);
+   EXPECT_EQ(server->resolveGhostParent(0), objects[0]);
+   EXPECT_EQ(server->resolveGhostParent(4095), objects[4095]);
+   EXPECT_EQ(objects.back()->getFirstGhostInfo(), nullptr);
+   exchange();
+   EXPECT_TRUE(client->mErrors.empty());
 }
 
 TEST_F(GhostingTest, DirtyBitsSetTwiceReachEveryGhostTogether)
