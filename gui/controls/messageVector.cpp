@@ -129,6 +129,10 @@ bool MessageVector::dump(const char* fileName, const char* header)
       std::snprintf(tag, sizeof(tag), "%d ", line.tag);
       file.writeLine((tag + std::string(escaped.data())).c_str());
    }
-   file.close();
+   if (!file.getWriteStream().finish(true))
+   {
+      Con::errorf("MessageVector::dump: cannot write %s", fileName);
+      return false;
+   }
    return true;
 }
