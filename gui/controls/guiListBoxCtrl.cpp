@@ -49,7 +49,7 @@ void GuiListBoxCtrl::callIfDefined(const char* name)
 S32 GuiListBoxCtrl::insertNewItem(S32 index, const char* text, S32 itemData, const ColorF* color)
 {
    index = std::clamp(index, 0, getItemCount());
-   Item* item = new Item{StringTable::insert(text), false, itemData, color ? *color : ColorF(), color != nullptr};
+   Item* item = new Item{StringTable::insert(text, true), false, itemData, color ? *color : ColorF(), color != nullptr};
    mItems.insert(U32(index), item);
    updateSize();
    return index;
@@ -138,7 +138,7 @@ void GuiListBoxCtrl::setItemText(S32 index, const char* text)
       Con::errorf("GuiListBoxCtrl::getItemText - index out of range!");
       return;
    }
-   mItems[index]->text = StringTable::insert(text);
+   mItems[index]->text = StringTable::insert(text, true);
 }
 
 void GuiListBoxCtrl::setItemColor(S32 index, const ColorF& color)
