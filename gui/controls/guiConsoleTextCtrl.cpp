@@ -2,6 +2,7 @@
 #include "gui/controls/guiConsoleTextCtrl.h"
 
 #include "console/consoleCalls.h"
+#include "console/consoleVariables.h"
 #include "console/consoleRegistration.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
@@ -59,8 +60,9 @@ void GuiConsoleTextCtrl::beforeRender()
    if (mExpression && mExpression[0])
    {
       const std::string script = std::string("$temp = ") + mExpression + ";";
-      const char* answer = Con::evaluate(script.c_str(), false, nullptr);
-      mResult = answer ? answer : "";
+      // The answer of the assignment is the value it gave $temp.
+      Con::evaluate(script.c_str(), false, nullptr);
+      mResult = Con::getVariable("$temp");
       mHasResult = true;
    }
    GuiControlProfile* profile = getProfile();
