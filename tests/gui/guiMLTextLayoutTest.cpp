@@ -4,6 +4,9 @@
 #include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
 #include "gui/text/mlTextTags.h"
+#include "core/fileStream.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 
 #include <algorithm>
 #include <string>
@@ -270,4 +273,92 @@ TEST_F(MLTextLayoutTest, StripMLControlCharsRemovesTheTagsItKnows)
    const std::string hundred(100, 'x');
    EXPECT_EQ(Con::evaluate(("return StripMLControlChars(\"" + hundred + "\");").c_str(), false, nullptr),
              std::string(63, 'x'));
+}
+
+// ---- Placed bitmaps -----------------------------------------------------------------------------
+
+namespace
+{
+   /// Bitmaps need the texture manager (no GL context needed to lay out).
+   class MLTextBitmapTest : public MLTextLayoutTest
+   {
+   protected:
+      void SetUp() override
+      {
+         TextureManager::create();
+         MLTextLayoutTest::SetUp();
+         picture("tall.png", 40, 60);
+         picture("short.png", 30, 10);
+         picture("wide.png", 500, 10);
+      }
+      void TearDown() override
+      {
+         MLTextLayoutTest::TearDown();
+         TextureManager::preDestroy();
+         TextureManager::destroy();
+      }
+      void picture(const char* name, U32 width, U32 height)
+      {
+         GBitmap bitmap(width, height, false, GBitmap::RGB);
+         FileStream stream;
+         ASSERT_TRUE(stream.open(path(name).c_str(), FileStream::Write) && bitmap.writePNG(stream));
+         stream.close();
+         ResourceManager::get()->addResPath(folder.c_str());
+      }
+      std::string bitmap(const char* name) const { return path(name); }
+   };
+}
+
+TEST_F(MLTextBitmapTest, TextFlowsBesideAPlacedBitmapUntilItsBottom)
+{
+   GuiMLTextCtrl* text = show(200);
+   const std::string source = "<bitmap:" + bitmap("tall") + ">" + std::string("word ") + "word word word word word";
+   layout(text, source + "\nnext\nnext\nnext\nnext\nnext");
+   GuiMLTextCtrl::BitmapRef* placed = text->getPlacedBitmaps();
+   ASSERT_NE(placed, nullptr);
+   EXPECT_EQ(placed->x, 0);
+   EXPECT_EQ(placed->y, 0);
+   EXPECT_EQ(placed->width, 40);
+   EXPECT_EQ(placed->height, 60);
+   GuiMLTextCtrl::Atom* first = firstAtom(text);
+   ASSERT_NE(first, nullptr);
+   EXPECT_EQ(first->x, 40) << "text starts right of the bitmap";
+   for (GuiMLTextCtrl::Line* line = text->getLines(); line; line = line->next)
+      for (GuiMLTextCtrl::Atom* atom = line->atomList; atom; atom = atom->next)
+         if (line->y >= 60)
+         {
+            EXPECT_EQ(atom->x, 0) << "below the bitmap text starts at the margin again";
+         }
+         else
+         {
+            EXPECT_GE(atom->x, 40);
+         }
+   EXPECT_GE(text->getLaidOutHeight(), 60);
+}
+
+TEST_F(MLTextBitmapTest, TheClearingFormGoesBelowAndAnOverWideBitmapIsRefused)
+{
+   GuiMLTextCtrl* text = show(200);
+   layout(text, "<bitmap:" + bitmap("tall") + "><bitmapk:" + bitmap("short") + ">x");
+   GuiMLTextCtrl::BitmapRef* shortRef = text->getPlacedBitmaps();
+   ASSERT_TRUE(shortRef && shortRef->next);
+   EXPECT_GE(shortRef->y, 60) << "the clearing form waits for the taller bitmap to end";
+
+   layout(text, "<bitmap:" + bitmap("tall") + "><bitmap:" + bitmap("short") + ">");
+   shortRef = text->getPlacedBitmaps();
+   ASSERT_TRUE(shortRef && shortRef->next);
+   EXPECT_EQ(shortRef->y, 0);
+   EXPECT_EQ(shortRef->x, 40) << "the plain form sits beside it";
+
+   capture.clear();
+   EXPECT_EQ(layout(text, "<bitmap:" + bitmap("wide") + ">after<bitmap:" + bitmap("missing") + ">"), "after");
+   EXPECT_EQ(text->getPlacedBitmaps(), nullptr);
+   bool reported = false;
+   for (const auto& line : capture.lines())
+      reported = reported || line.text.find("does not fit between the margins") != std::string::npos;
+   EXPECT_TRUE(reported);
+
+   const std::string longName(300, 'n');
+   layout(text, "<bitmap:" + longName + ">");
+   EXPECT_TRUE(capture.saw("GuiMLTextCtrl: a bitmap name longer than 255 characters is skipped."));
 }
