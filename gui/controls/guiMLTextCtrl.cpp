@@ -397,7 +397,7 @@ void GuiMLTextCtrl::onRender(Point2I offset, const RectI& updateRect)
       if (!meets(rect, updateRect))
          continue;
       dglClearBitmapModulation();
-      dglDrawBitmap(ref->bitmap->texture.getObject(), offset + Point2I(ref->x, ref->y), GFlip_None);
+      dglDrawBitmap(ref->bitmap->texture.getTextureObject(), offset + Point2I(ref->x, ref->y), GFlip_None);
    }
    for (Line* line = mLineList; line; line = line->next)
    {

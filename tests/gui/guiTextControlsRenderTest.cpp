@@ -1,0 +1,56 @@
+// guiTextControlsRenderTest.cpp -- one screen of the text controls (rich text with bitmap, shadow, links and selection, its editor, a message view, a list box, an expression read-out) against a golden image.
+#include "guiRenderSupport.h"
+
+#include "gui/controls/guiMLTextCtrl.h"
+#include "gui/controls/guiMLTextEditCtrl.h"
+
+namespace
+{
+   class GuiTextControlsRenderTest : public GuiRenderTest
+   {
+   };
+}
+
+TEST_F(GuiTextControlsRenderTest, ScreenOfTextControlsMatchesItsGoldenImage)
+{
+   ASSERT_TRUE(guiRender::writePieces(path("swatch.png"), {Point2I(24, 24)}, {ColorI(40, 160, 40)}, true));
+   ResourceManager::get()->addResPath(folder.c_str());
+   Con::setVariable("$swatch", path("swatch").c_str());
+   eval("$value = 21;"
+        "new GuiControlProfile(Look) { fontType = \"DejaVu Sans\"; fontSize = 14; opaque = true;"
+        "   fillColor = \"230 230 220\"; fillColorHL = \"180 200 255\"; fontColor = \"0 0 0\"; fontColorHL = \"255 255 255\";"
+        "   fontColorNA = \"200 0 0\"; fontColorLink = \"0 0 200\"; fontColorLinkHL = \"200 0 200\";"
+        "   fontColors[6] = \"0 150 0\"; cursorColor = \"255 0 0\"; canKeyFocus = true; };"
+        "new GuiControl(Screen) { Profile = Look; Extent = \"640 480\";"
+        "   new GuiMLTextCtrl(Rich) { Profile = Look; Position = \"10 10\"; Extent = \"300 20\"; };"
+        "   new GuiMLTextEditCtrl(Editor) { Profile = Look; Position = \"10 150\"; Extent = \"300 40\"; };"
+        "   new GuiMessageVectorCtrl(View) { Profile = Look; Position = \"330 10\"; Extent = \"150 120\";"
+        "      allowedMatches[0] = \"http\"; lineContinuedIndex = 12; };"
+        "   new GuiListBoxCtrl(List) { Profile = Look; Position = \"330 150\"; Extent = \"150 80\"; FitParentWidth = false; };"
+        "   new GuiConsoleTextCtrl(Readout) { Profile = Look; Position = \"10 210\"; Extent = \"120 20\"; expression = \"$value * 2\"; };"
+        "};"
+        "new MessageVector(Chat);"
+        "Chat.pushBackLine(\"plain \\c6green runs on\", 0);"
+        "Chat.pushBackLine(\"visit http://example.com today, it wraps here\", 0);"
+        "List.addItem(\"first\"); List.addItem(\"second\", \"1 0 0\"); List.addItem(\"third\"); List.setSelected(1);");
+   auto* rich = dynamic_cast<GuiMLTextCtrl*>(control("Rich"));
+   const std::string source = std::string("<bitmap:") + Con::getVariable("$swatch") +
+                              "><font:DejaVu Sans:18><shadowcolor:80808080><shadow:2:2>Title<shadow:0:0>"
+                              "<font:DejaVu Sans:14>\n<color:C00000>red words <a:www.example.com>web link</a> and "
+                              "<a:gamelinkx>game link</a>\n<div:1>a filled line\n<just:right>right<just:left>\n"
+                              "<tab:120>tab\tstop and a selection";
+   rich->setText(source.c_str(), U32(source.size()));
+   canvas->setContent(control("Screen"));
+   eval("View.attach(Chat);");
+   rich->reflow();
+   rich->setSelection(U32(source.size()) - 9, U32(source.size()) - 1);
+
+   auto* editor = dynamic_cast<GuiMLTextEditCtrl*>(control("Editor"));
+   editor->setText("edit me", 7);
+   editor->setFirstResponder();
+   editor->setCursorPosition(4);
+
+   const glScene::Picture picture = frame();
+   glScene::expectGoldenPicture(picture, RectI(0, 0, 490, 240), glScene::goldenFile("textControls.png"),
+                                glScene::TextGoldenTolerance);
+}
