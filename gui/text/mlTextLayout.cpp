@@ -198,6 +198,7 @@ void GuiMLTextCtrl::reflow()
    finishLine(mScanPos);
 
    resize(getPosition(), Point2I(width, mMaxY));
+   SimObjectPin pin(this);   // the script may delete the control from its callback
    Con::executefOnObject(this, 3, "onResize", Con::getIntArg(width), Con::getIntArg(mMaxY));
    scrollToCursor();
 }

@@ -1,6 +1,7 @@
 // guiTextControlsRenderTest.cpp -- one screen of the text controls (rich text with bitmap, shadow, links and selection, its editor, a message view, a list box, an expression read-out) against a golden image.
 #include "guiRenderSupport.h"
 
+#include "gui/controls/guiConsole.h"
 #include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiMLTextEditCtrl.h"
 
@@ -53,4 +54,40 @@ TEST_F(GuiTextControlsRenderTest, ScreenOfTextControlsMatchesItsGoldenImage)
    const glScene::Picture picture = frame();
    glScene::expectGoldenPicture(picture, RectI(0, 0, 490, 240), glScene::goldenFile("textControls.png"),
                                 glScene::TextGoldenTolerance);
+}
+
+TEST_F(GuiTextControlsRenderTest, ConsoleLinesTakeTheColourOfTheirLevel)
+{
+   Con::clearLog();
+   eval("new GuiControlProfile(LogLook) { fontType = \"DejaVu Sans\"; fontSize = 14; opaque = true;"
+        "   fillColor = \"255 255 255\"; fontColor = \"0 0 0\"; fontColorHL = \"0 160 0\"; fontColorNA = \"200 0 0\"; };"
+        "new GuiControl(Screen) { Profile = LogLook; Extent = \"640 480\";"
+        "   new GuiConsole(LogView) { Profile = LogLook; Position = \"10 10\"; Extent = \"200 2\"; }; };");
+   canvas->setContent(control("Screen"));
+   Con::printf("plain plain plain");
+   Con::warnf("warned warned warned");
+   Con::errorf("failed failed failed");
+   auto* view = dynamic_cast<GuiConsole*>(control("LogView"));
+   const glScene::Picture picture = frame();
+   ASSERT_EQ(view->getSize().y, 3);
+   const S32 height = view->getCellSize().y;
+
+   // The share of each row's ink that is green or red.
+   auto ink = [&](S32 row, bool wantGreen) {
+      S32 count = 0;
+      for (S32 y = 10 + row * height; y < 10 + (row + 1) * height; y++)
+         for (S32 x = 10; x < 200; x++)
+         {
+            const ColorI c = picture.at(x, y);
+            const bool green = c.green > c.red + 60 && c.green > c.blue + 60;
+            const bool red = c.red > c.green + 60 && c.red > c.blue + 60;
+            count += wantGreen ? green : red;
+         }
+      return count;
+   };
+   EXPECT_EQ(ink(0, true) + ink(0, false), 0) << "a plain line is drawn in fontColor";
+   EXPECT_GT(ink(1, true), 20) << "a warning is drawn in fontColorHL";
+   EXPECT_EQ(ink(1, false), 0);
+   EXPECT_GT(ink(2, false), 20) << "an error is drawn in fontColorNA";
+   EXPECT_EQ(ink(2, true), 0);
 }
