@@ -98,8 +98,6 @@ void GuiMLTextEditCtrl::deleteChars(U32 start, U32 end)
    mTextBuffer.erase(start, end - start);
    if (mCursorPosition > start && mCursorPosition <= end)
       mCursorPosition = start;
-   else if (mCursorPosition > end)
-      mCursorPosition -= end - start;
    mCursorPosition = std::min(mCursorPosition, mTextBuffer.length());
    mDirty = true;
 }

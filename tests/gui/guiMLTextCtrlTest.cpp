@@ -188,7 +188,7 @@ TEST_F(MLTextCtrlTest, EditorInsertsWithinMaxCharsAndNeverPastAFullText)
 
 TEST_F(MLTextCtrlTest, EditorKeysDeleteMoveAndReplace)
 {
-   auto* edit = show<GuiMLTextEditCtrl>("GuiMLTextEditCtrl", "escapeCommand = \"$escaped = 1;\";");
+   auto* edit = show<GuiMLTextEditCtrl>("GuiMLTextEditCtrl", "Profile = FocusProfile; escapeCommand = \"$escaped = 1;\";");
    edit->setText("ab\ncd\nef", 8);
    edit->reflow();
 
@@ -231,6 +231,14 @@ TEST_F(MLTextCtrlTest, EditorKeysDeleteMoveAndReplace)
 
    EXPECT_TRUE(keyDown(edit, KEY_ESCAPE));
    EXPECT_EQ(Con::getIntVariable("$escaped"), 1);
+
+   // Through the canvas: a click gives the editor the keys.
+   edit->setText("", 0);
+   edit->reflow();
+   press(5, 5);
+   release(5, 5);
+   key(KEY_A + 16, InputActionMake, 0, 'q');
+   EXPECT_STREQ(edit->getText(), "q");
 }
 
 TEST_F(MLTextCtrlTest, EditorIsAtLeastAsTallAsItsScrollControl)
