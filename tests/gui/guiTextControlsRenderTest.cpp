@@ -4,6 +4,7 @@
 #include "gui/controls/guiConsole.h"
 #include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiMLTextEditCtrl.h"
+#include "platform/platformWindow.h"
 
 namespace
 {
@@ -90,4 +91,38 @@ TEST_F(GuiTextControlsRenderTest, ConsoleLinesTakeTheColourOfTheirLevel)
    EXPECT_EQ(ink(1, false), 0);
    EXPECT_GT(ink(2, false), 20) << "an error is drawn in fontColorNA";
    EXPECT_EQ(ink(2, true), 0);
+}
+
+TEST_F(GuiTextControlsRenderTest, CopyPutsEverySelectedCharacterOnTheClipboard)
+{
+   eval("new GuiControl(Screen) { Extent = \"640 480\";"
+        "   new GuiMLTextEditCtrl(Editor) { Profile = FocusProfile; Extent = \"300 40\"; }; };");
+   canvas->setContent(control("Screen"));
+   auto* editor = dynamic_cast<GuiMLTextEditCtrl*>(control("Editor"));
+   editor->setText("copy <color:FF0000>these words", 30);
+   editor->reflow();
+   Platform::writeClipboardText("before");
+   if (std::string(Platform::readClipboardText()) != "before")
+      GTEST_SKIP() << "this video driver keeps no clipboard";
+
+   GuiEvent copy;
+   copy.keyCode = U8(KEY_A + 2);
+   copy.modifier = 4;
+   editor->setSelection(19, 23);   // "these", its last character included
+   EXPECT_TRUE(editor->onKeyDown(copy));
+   EXPECT_STREQ(Platform::readClipboardText(), "these");
+   EXPECT_EQ(editor->getCursorPosition(), 24u);
+
+   GuiEvent cut = copy;
+   cut.keyCode = U8(KEY_A + 23);
+   editor->setSelection(0, 4);
+   editor->onKeyDown(cut);
+   EXPECT_STREQ(Platform::readClipboardText(), "copy ");
+   EXPECT_STREQ(editor->getText(), "<color:FF0000>these words");
+
+   GuiEvent paste = copy;
+   paste.keyCode = U8(KEY_A + 21);
+   editor->setCursorPosition(25);
+   editor->onKeyDown(paste);
+   EXPECT_STREQ(editor->getText(), "<color:FF0000>these wordscopy ");
 }
