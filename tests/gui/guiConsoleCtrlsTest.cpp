@@ -93,6 +93,11 @@ TEST_F(ConsoleCtrlsTest, EntryLineCompletesBothWaysAndPagesTheLogView)
    keyDown(entry, KEY_TAB, 1);
    EXPECT_EQ(std::string(entry->getValue()), first) << "Shift cycles backwards";
 
+   // A line longer than the completion buffer is cut to it, never written past it.
+   entry->setText(std::string(3000, 'q').c_str());
+   keyDown(entry, KEY_TAB);
+   EXPECT_LT(std::string(entry->getValue()).size(), size_t(GuiConsoleEditCtrl::CompletionBufferSize));
+
    auto* scroll = dynamic_cast<GuiScrollCtrl*>(control("Scroll"));
    EXPECT_TRUE(keyDown(entry, KEY_PAGE_DOWN));
    EXPECT_GT(scroll->getScrollOffset().y, 0);
