@@ -299,14 +299,14 @@ void GuiMLTextCtrl::getCaretGeometry(Point2I& top, Point2I& bottom, ColorI& colo
 
 // ---- Scrolling ------------------------------------------------------------------------------------
 
-GuiControl* GuiMLTextCtrl::scrollParent() const
+GuiScrollCtrl* GuiMLTextCtrl::scrollParent() const
 {
    return dynamic_cast<GuiScrollCtrl*>(getParent());
 }
 
 void GuiMLTextCtrl::scrollToCursor()
 {
-   auto* scroll = static_cast<GuiScrollCtrl*>(scrollParent());
+   GuiScrollCtrl* scroll = scrollParent();
    if (!scroll)
       return;
    Point2I top, bottom;
@@ -317,7 +317,7 @@ void GuiMLTextCtrl::scrollToCursor()
 
 void GuiMLTextCtrl::scrollToTag(S32 id)
 {
-   auto* scroll = static_cast<GuiScrollCtrl*>(scrollParent());
+   GuiScrollCtrl* scroll = scrollParent();
    if (!scroll)
       return;
    for (LineTag* tag = mTagList; tag; tag = tag->next)
@@ -331,13 +331,13 @@ void GuiMLTextCtrl::scrollToTag(S32 id)
 
 void GuiMLTextCtrl::scrollToTop()
 {
-   if (auto* scroll = static_cast<GuiScrollCtrl*>(scrollParent()))
+   if (GuiScrollCtrl* scroll = scrollParent())
       scroll->scrollRectIntoView(0, 0, 0, 0);
 }
 
 void GuiMLTextCtrl::scrollToBottom()
 {
-   if (auto* scroll = static_cast<GuiScrollCtrl*>(scrollParent()))
+   if (GuiScrollCtrl* scroll = scrollParent())
       scroll->scrollRectIntoView(0, getPosition().y + getExtent().y, 1, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "gui/core/guiControl.h"
 
 class AudioProfile;
+class GuiScrollCtrl;
 
 /// Holds a text in the tag language (see gui/text/mlTextTags.h) and lays it
 /// out (`reflow`, gui/text/mlTextLayout.cpp) whenever the text, the width or
@@ -202,7 +203,8 @@ protected:
    /// else the last; null without lines.
    Line* cursorLine();
    void drawAtom(Atom* atom, Line* line, Point2I offset, U32 from, U32 to, bool selected);
-   GuiControl* scrollParent() const;
+   /// The parent when it is a GuiScrollCtrl, else null.
+   GuiScrollCtrl* scrollParent() const;
 
    bool mIsEditable = false;
    F32 mAlpha = 1.0f;
