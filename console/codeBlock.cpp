@@ -154,6 +154,8 @@ void CodeBlock::freeContents()
    mCallSites.clear();
    slotInfo.clear();
    slotNames.clear();
+   linePositions.clear();
+   topLevelSlots = false;
    mMethodSites.clear();
    breakableRuns.clear();
 }
@@ -523,7 +525,13 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
       mark[ip] = OpStart | body;
       lastOp = ip;
       for (U32 i = 1; i <= operands; i++)
-         mark[ip + i] = U8(Operand | body | (scriptOpOperandKind(op, i - 1) << KindShift));
+      {
+         ScriptOperandKind kind = scriptOpOperandKind(op, i - 1);
+         // Identifiers are written as 0 with a fix-up.
+         if (kind == OperandIdent && code[ip + i] != 0)
+            return bad("identifier word without fix-up");
+         mark[ip + i] = U8(Operand | body | (kind << KindShift));
+      }
       if (op == OP_DeclareFunction)
       {
          U32 end = U32(code[ip + 5]);
@@ -535,6 +543,27 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    }
    if (bodyEnd || lastOp != words - 1 || code[lastOp] != OP_Return)
       return bad("code does not end in Return");
+
+   // Identifier fix-ups.
+   U32 count;
+   if (!r.u32(count))
+      return bad("identifier table runs past the end");
+   StringTableEntry empty = StringTable::insert("");
+   for (U32 e = 0; e < count; e++)
+   {
+      U32 offset, positions;
+      if (!r.u32(offset) || !r.u32(positions) || positions > r.remaining() / 4)
+         return bad("identifier table runs past the end");
+      StringTableEntry ident = offset < globalStringsSize ? StringTable::insert(globalStrings + offset) : empty;
+      for (U32 k = 0; k < positions; k++)
+      {
+         U32 at;
+         r.u32(at);
+         if (at >= words || role(at) != Operand || kindOf(at) != OperandIdent)
+            return bad("identifier fix-up at a position that holds no identifier");
+         code[at] = reinterpret_cast<CodeWord>(ident);
+      }
+   }
 
    // Operands, walking again: a function's body is the words from its
    // declaration's last operand up to its end target.
@@ -577,8 +606,9 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
                   return bad("float index out of range");
                break;
             case OperandIdent:
-               if (v != 0)
-                  return bad("identifier word without fix-up");
+               // Names that the interpreter needs.
+               if (!code[i] && !scriptOpIdentOptional(op, i - ip - 1))
+                  return bad("missing identifier");
                break;
             case OperandWord:
                if ((op == OP_Call || op == OP_CallResolve) && i == ip + 3 && v > CallParent)
@@ -600,41 +630,6 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
       if (lineMap[i * 2 + 1] >= words || role(lineMap[i * 2 + 1]) != OpStart)
          return bad("line map position out of range");
 
-   // Identifier fix-ups.
-   U32 count;
-   if (!r.u32(count))
-      return bad("identifier table runs past the end");
-   StringTableEntry empty = StringTable::insert("");
-   for (U32 e = 0; e < count; e++)
-   {
-      U32 offset, positions;
-      if (!r.u32(offset) || !r.u32(positions) || positions > r.remaining() / 4)
-         return bad("identifier table runs past the end");
-      StringTableEntry ident = offset < globalStringsSize ? StringTable::insert(globalStrings + offset) : empty;
-      for (U32 k = 0; k < positions; k++)
-      {
-         U32 at;
-         r.u32(at);
-         if (at >= words || role(at) != Operand || kindOf(at) != OperandIdent)
-            return bad("identifier fix-up at a position that holds no identifier");
-         code[at] = reinterpret_cast<CodeWord>(ident);
-      }
-   }
-
-   // Names that the interpreter needs.
-   for (ip = 0; ip < words; ip += 1 + operandCount(ip))
-   {
-      U32 op = U32(code[ip]);
-      U32 operands = operandCount(ip);
-      for (U32 index = 0; index < operands; index++)
-      {
-         U32 at = ip + 1 + index;
-         if (kindOf(at) != OperandIdent || code[at])
-            continue;
-         if (!scriptOpIdentOptional(op, index))
-            return bad("missing identifier");
-      }
-   }
    return true;
 }
 

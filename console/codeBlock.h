@@ -198,16 +198,31 @@ public:
       return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
    }
 
-   /// Numbers the locals of every function body and fuses common opcode
-   /// runs (fusedOps.h); run once after compiling or loading.
+   /// Numbers the locals of the top-level code and fuses its common opcode
+   /// runs (fusedOps.h); run once after compiling or loading.  Function
+   /// bodies are prepared on their first call.
    void prepareForRun();
+   /// Numbers the locals of the function whose entry point is entry and
+   /// fuses its runs, unless that was done (slotInfo at entry - 1, the
+   /// declaration's opcode, is then non-zero).
+   void prepareFunctionOnce(U32 entry)
+   {
+      if (slotInfo.size() == codeSize && !slotInfo[entry - 1])
+         prepareFunction(entry);
+   }
    /// Per code position: slot + 1 at each local variable operand and
-   /// parameter name of a function body; at a function's entry point its
-   /// slot count, and just after it the index of its first name in
-   /// slotNames; 0 elsewhere (see fusedOps.h).
+   /// parameter name of a prepared function body or of the top-level code;
+   /// at a function's entry point its slot count, and just after it the
+   /// index of its first name in slotNames; 0 elsewhere (see fusedOps.h).
    std::vector<U32> slotInfo;
-   /// The names of every function's slots, one function after another.
+   /// The names of every prepared function's slots (and the top level's),
+   /// one after another; never reallocated once prepareForRun reserved it.
    std::vector<StringTableEntry> slotNames;
+   /// The top-level code's slots: valid when topLevelSlots is set (its whole
+   /// top level could be walked).  A run with a frame of its own uses them.
+   U32 topLevelSlotCount = 0;
+   U32 topLevelSlotNames = 0;
+   bool topLevelSlots = false;
 
 private:
    static CodeBlock* smCurrentBlock;
@@ -216,6 +231,12 @@ private:
    bool loadChecked(const U8* data, U32 size);
 
    MethodSite* newMethodSiteAt(U32 at);
+   void prepareFunction(U32 entry);
+   /// Fuses the runs of [start, end), one walkable stretch of code whose
+   /// text constants are in strings.
+   void fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize);
+   /// 1 at each line position (runs are never fused across one).
+   std::vector<U8> linePositions;
 
    std::vector<CallSite*> mCallSites;
    /// Each site on its own: a site handed out stays put while nested runs

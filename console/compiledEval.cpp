@@ -600,6 +600,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    if (isFunction)
    {
+      prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
       U32 bind = argc > 0 ? argc - 1 : 0;
@@ -665,6 +666,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          gEvalState.pushFrame(nullptr, nullptr);
          pushedFrame = true;
+         // A frame of its own numbers the top-level locals as a function's.
+         if (slotWords && topLevelSlots)
+         {
+            ownFrame = gEvalState.getCurrentFrame();
+            ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+            slots = ownFrame->slots;
+         }
       }
       else
       {
@@ -1511,11 +1519,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          // ---- Fused runs (fusedOps.h): each does exactly what its run does ----
 
-   // As SelectVariable does; pending documentation is left alone, as only
-   // top-level code (never fused) can use it.
+   // As SelectVariable does.  Pending documentation (top-level code only)
+   // can be there only while the run's registers are in use.
+#define DROP_PENDING_DOC()                       \
+   if (__builtin_expect(registers.used, 0))      \
+   pendingFunctionDoc.clear()
 #define SELECTED_LOCAL()                \
    curObject = prevObject = nullptr;    \
-   prevField = nullptr
+   prevField = nullptr;                 \
+   DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
 #define LOCAL_OPERAND(e, site, write)   \
@@ -1693,6 +1705,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                NEXT();
             // The registers as the run leaves them.
             gEvalState.currentVariable = e;
+            DROP_PENDING_DOC();
             prevObject = nullptr;
             curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
@@ -1785,6 +1798,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
+#undef DROP_PENDING_DOC
 
          default:
          L_OP_NoConversion:

@@ -270,6 +270,9 @@ TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
    ConsoleCapture capture;
    CodeBlock block;
    ASSERT_TRUE(block.compileInMemory("function f(%a) { %b = %a + 1.5; return %b; } $x = 1;", "dump.cs"));
+   // A body is fused on its first call (its entry point is 1).
+   EXPECT_NE(block.disassemble().find("8 PushFloat 0\n10 SelectVariable %a\n"), std::string::npos);
+   block.prepareFunctionOnce(1);
    std::string text = block.disassemble();
    SCOPED_TRACE(text);
    // %b = %a + 1.5: each position of a run may begin a shorter run of its own.
