@@ -202,12 +202,29 @@ public:
    /// runs (fusedOps.h); run once after compiling or loading.  Function
    /// bodies are prepared on their first call.
    void prepareForRun();
-   /// Numbers the locals of the function whose entry point is entry and
-   /// fuses its runs, unless that was done (slotInfo at entry - 1, the
-   /// declaration's opcode, is then non-zero).
+   /// States of a function body, kept in slotInfo at its declaration's
+   /// opcode (the word before the entry point).
+   enum BodyState : U32
+   {
+      BodyUnprepared = 0,   ///< prepared on its next call
+      BodyPrepared = 1,
+      BodyLoopFree = 2,     ///< no backward jump: its first call runs it as it is
+   };
+   /// Called as a function whose entry point is entry starts: numbers its
+   /// locals and fuses its runs the first time that pays.  A body without
+   /// loops of a loaded file runs each opcode at most once a call, so its
+   /// first call runs it unprepared (most such functions of a large file
+   /// run once, at set-up) and its second call prepares it.
    void prepareFunctionOnce(U32 entry)
    {
-      if (slotInfo.size() == codeSize && !slotInfo[entry - 1])
+      if (slotInfo.size() != codeSize)
+         return;
+      U32& state = slotInfo[entry - 1];
+      if (state == BodyPrepared)
+         return;
+      if (state == BodyLoopFree)
+         state = BodyUnprepared;
+      else
          prepareFunction(entry);
    }
    /// Per code position: slot + 1 at each local variable operand and
@@ -235,8 +252,17 @@ private:
    /// Fuses the runs of [start, end), one walkable stretch of code whose
    /// text constants are in strings.
    void fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize);
-   /// 1 at each line position (runs are never fused across one).
-   std::vector<U8> linePositions;
+   /// Scratch lists of prepareFunction, kept for the next body.
+   std::vector<U32> mSiteScratch, mSlotScratch;
+   std::vector<StringTableEntry> mNameScratch;
+   /// Set by loadChecked: the declaration positions of the functions whose
+   /// bodies jump backwards (prepareForRun marks the others loop-free).
+   std::vector<U32> mLoopingBodies;
+   bool mLoaded = false;
+   /// One bit per code word, set at each line position (runs are never
+   /// fused across one).
+   std::vector<U64> linePositions;
+   bool isLinePosition(U32 at) const { return (linePositions[at / 64] >> (at % 64)) & 1; }
 
    std::vector<CallSite*> mCallSites;
    /// Each site on its own: a site handed out stays put while nested runs

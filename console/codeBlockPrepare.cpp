@@ -85,10 +85,10 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   linePositions.assign(codeSize, 0);
+   linePositions.assign(codeSize / 64 + 1, 0);
    for (U32 i = 0; i < lineEntryCount; i++)
       if (lineMap[i * 2 + 1] < codeSize)
-         linePositions[lineMap[i * 2 + 1]] = 1;
+         linePositions[lineMap[i * 2 + 1] / 64] |= U64(1) << (lineMap[i * 2 + 1] % 64);
 
    // The top-level code is numbered and fused now; each function body on
    // its first call (prepareFunction), so that loading a large file does
@@ -96,6 +96,7 @@ void CodeBlock::prepareForRun()
    std::vector<StringTableEntry> names;
    std::vector<std::pair<U32, U32>> segments;   // top-level runs between declarations
    U32 segmentStart = 0;
+   std::size_t nextLooping = 0;
    U32 ip = 0;
    while (ip < codeSize)
    {
@@ -119,6 +120,15 @@ void CodeBlock::prepareForRun()
          return;
       if (ip > segmentStart)
          segments.emplace_back(segmentStart, ip);
+      // A loaded file's loader saw which bodies loop (compiled text is
+      // prepared on a function's first call).
+      if (mLoaded)
+      {
+         while (nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] < ip)
+            nextLooping++;
+         bool loops = nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] == ip;
+         slotInfo[ip] = loops ? BodyUnprepared : BodyLoopFree;
+      }
       ip = segmentStart = end;
    }
    if (codeSize > segmentStart)
@@ -136,9 +146,9 @@ void CodeBlock::prepareForRun()
 void CodeBlock::prepareFunction(U32 entry)
 {
    // The word before the entry point is the declaration's opcode, whose
-   // slotInfo word marks the body prepared.
+   // slotInfo word holds the body's state.
    U32 ip = entry - 1;
-   slotInfo[ip] = 1;
+   slotInfo[ip] = BodyPrepared;
    if (ip + 6 >= codeSize)
       return;
    U32 params = U32(code[ip + 6]);
@@ -147,33 +157,34 @@ void CodeBlock::prepareFunction(U32 entry)
    if (end > codeSize || end < bodyStart)
       return;
 
-   // Slots: parameters first, then every other local the body selects.
-   std::vector<StringTableEntry> names;
-   for (U32 i = 0; i < params; i++)
-      if (isLocalName(code[bodyStart - params + i]))
-         slotInfo[bodyStart - params + i] = slotOf(names, reinterpret_cast<StringTableEntry>(code[bodyStart - params + i])) + 1;
-
+   // The local operands: parameters first, then every local the body
+   // selects.  A body we cannot walk is left as it is (its locals go by
+   // name); nothing is written before the walk is through.
+   std::vector<U32>& sites = mSiteScratch;
+   sites.clear();
+   for (U32 i = bodyStart - params; i < bodyStart; i++)
+      if (isLocalName(code[i]))
+         sites.push_back(i);
    for (U32 at = bodyStart; at < end;)
    {
       U32 bodyOp = U32(code[at]);
       S32 count = scriptOpOperandCount(bodyOp);
       if (count < 0 || bodyOp == OP_DeclareFunction || bodyOp >= OP_Breakpoint || at + U32(count) >= end)
-      {
-         // A body we cannot walk is left as it is: its locals go by name.
-         for (U32 i = bodyStart - params; i < at; i++)
-            slotInfo[i] = 0;
          return;
-      }
       if ((bodyOp == OP_SelectVariable || bodyOp == OP_SelectVariableForWrite) && isLocalName(code[at + 1]))
-         slotInfo[at + 1] = slotOf(names, reinterpret_cast<StringTableEntry>(code[at + 1])) + 1;
+         sites.push_back(at + 1);
       at += 1 + U32(count);
    }
+   std::vector<StringTableEntry>& names = mNameScratch;
+   names.clear();
+   std::vector<U32>& numbers = mSlotScratch;
+   numbers.clear();
+   for (U32 site : sites)
+      numbers.push_back(slotOf(names, reinterpret_cast<StringTableEntry>(code[site])) + 1);
    if (slotNames.size() + names.size() > slotNames.capacity())
-   {
-      for (U32 i = bodyStart - params; i < end; i++)
-         slotInfo[i] = 0;
       return;
-   }
+   for (std::size_t i = 0; i < sites.size(); i++)
+      slotInfo[sites[i]] = numbers[i];
    slotInfo[entry] = U32(names.size());
    slotInfo[entry + 1] = U32(slotNames.size());
    slotNames.insert(slotNames.end(), names.begin(), names.end());
@@ -182,7 +193,6 @@ void CodeBlock::prepareFunction(U32 entry)
 
 void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize)
 {
-   const std::vector<U8>& linePosition = linePositions;
    // Fusing: the opcode at each position and the ones that follow it
    // (the longest run looks MaxRun ahead) are read from the code before
    // that position is rewritten; rewrites only touch positions already
@@ -199,7 +209,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       if (count > seen)
          return false;
       for (std::size_t k = 1; k < count; k++)
-         if (linePosition[ops[k].pos])
+         if (isLinePosition(ops[k].pos))
             return false;
       return true;
    };

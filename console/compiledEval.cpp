@@ -221,6 +221,46 @@ namespace
       return result;
    }
 
+   // Stores the current text into the current field, or into a component
+   // ("x", "y", "z") of the previous object's field or the current variable.
+   // Returns the previous object as the store leaves it.  (A function of its
+   // own taking the registers by value: a closure over them would keep them
+   // out of machine registers for the whole run.)
+   __attribute__((noinline)) SimObject* storeField(SimObject* curObject, StringTableEntry curField,
+                                                   const std::string& curFieldIndex, SimObject* prevObject,
+                                                   StringTableEntry prevField, const std::string& prevFieldIndex)
+   {
+      StringStack& STR = gStringStack;
+      if (curObject)
+      {
+         // A text written from a number hands the number along.
+         if (STR.getNumber() != StringStack::NoNumber)
+            ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
+         else
+            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+         return prevObject;
+      }
+      S32 index = componentIndex(curField);
+      if (index < 0)
+         return prevObject;
+      std::string old;
+      if (prevObject && prevField)
+         old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
+      else if (gEvalState.currentVariable)
+         old = gEvalState.currentVariable->getStringValue();
+      else
+         return prevObject;
+      const char* word = STR.getStringValue();
+      if (old.size() + std::strlen(word) > 1023)
+         return prevObject;
+      std::string updated = replaceComponent(old.c_str(), index, word);
+      if (prevObject && prevField)
+         ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
+      else
+         gEvalState.currentVariable->setStringValue(updated.c_str());
+      return nullptr;
+   }
+
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
@@ -629,7 +669,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
       Dictionary* frame = gEvalState.getCurrentFrame();
-      if (slotWords)
+      // A body runs through its slots once prepared (a first call may run
+      // it as it is, see prepareFunctionOnce).
+      if (slotWords && slotWords[ip - 1] == BodyPrepared)
       {
          ownFrame = frame;
          frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
@@ -766,44 +808,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       curField = name;
       curFieldIndex.clear();
    };
-
-   // Stores the current text into the current field, or into a component
-   // ("x", "y", "z") of the previous object's field or the current variable.
-   auto storeField = [&]() {
-         if (curObject)
-         {
-            // A text written from a number hands the number along.
-            if (STR.getNumber() != StringStack::NoNumber)
-               ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
-            else
-               ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
-            return;
-         }
-         S32 index = componentIndex(curField);
-         if (index < 0)
-            return;
-         std::string old;
-         bool haveOld = true;
-         if (prevObject && prevField)
-            old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
-         else if (gEvalState.currentVariable)
-            old = gEvalState.currentVariable->getStringValue();
-         else
-            haveOld = false;
-         if (!haveOld)
-            return;
-         const char* word = STR.getStringValue();
-         if (old.size() + std::strlen(word) > 1023)
-            return;
-         std::string updated = replaceComponent(old.c_str(), index, word);
-         if (prevObject && prevField)
-            ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
-         else
-            gEvalState.currentVariable->setStringValue(updated.c_str());
-         prevObject = nullptr;
-         return;
-   };
-
 
    // Selects the local whose name operand is at site: through its slot in
    // this run's frame when it has one, else by name; the entry goes to out.
@@ -1241,7 +1245,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             NEXT();
          }
@@ -1710,7 +1714,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             ip += 10;
             NEXT();
@@ -1728,7 +1732,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             ip += 2;
             NEXT();
