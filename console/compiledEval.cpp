@@ -640,7 +640,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    if (isFunction)
    {
-      prepareFunctionOnce(ip);
+      if (slotWords && slotWords[ip - 1] != BodyPrepared)
+         prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
       U32 bind = argc > 0 ? argc - 1 : 0;
@@ -681,10 +682,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
          U32 slot = slots ? slotWords[ip + 6 + i] : 0;
-         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
          // An argument printed from a whole number binds as that number: it
          // reads, prints and converts exactly as its text would.
-         if (argNumbers && argNumbers[i + 1] != StringStack::NoNumber)
+         bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
+         if (number && slot)
+         {
+            frame->createIntInSlot(slot - 1, S32(argNumbers[i + 1]));
+            continue;
+         }
+         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
+         if (number)
             e->setIntValue(S32(argNumbers[i + 1]));
          else
          {
@@ -728,13 +735,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
    // The debugger follows new frames (not references to existing ones) for stepping.
-   bool debuggerFrame = pushedFrame && (isFunction || frameSelector < 0);
-   if (debuggerFrame && TelDebugger)
+   // (Without a debugger each test ends at its first word.)
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameEntered();
 
    CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
    CodeBlock::setCurrentBlock(this);
-   if (name && savedBlock != this)
+   if (savedBlock != this && name)
    {
       Con::setVariable("$Con::File", name);
       Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
@@ -1379,10 +1386,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
             if (__builtin_expect(callArgc > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
-            if (gEvalState.getCurrentFrame())
+            if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
             {
-               gEvalState.getCurrentFrame()->code = this;
-               gEvalState.getCurrentFrame()->ip = at;
+               callerFrame->code = this;
+               callerFrame->ip = at;
             }
             SimObject* savedThis = gEvalState.thisObject;
             bool isMethod = callKind == CallMethod;
@@ -1820,10 +1827,14 @@ execFinished:
    itop = entryIntTop;
    ftop = entryFloatTop;
    SYNC();
-   for (ObjectCreation& creation : creations)
-      ScriptEval::abandonObject(creation.object);
-   creations.clear();
-   if (debuggerFrame && TelDebugger)
+   // Only a run that used its registers can leave an object half made.
+   if (registers.used)
+   {
+      for (ObjectCreation& creation : creations)
+         ScriptEval::abandonObject(creation.object);
+      creations.clear();
+   }
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
       gEvalState.popFrame();

@@ -267,6 +267,25 @@ public:
       slots[slot] = entry;
       return entry;
    }
+   /// createInSlot then setIntValue, in one step (a number argument).
+   void createIntInSlot(U32 slot, S32 value)
+   {
+      Entry* entry = &mSlotStore[slot];
+      entry->name = mSlotNames[slot];
+      entry->type = Entry::TypeInternalInt;
+      if (entry->bufferLen)
+         entry->sval[0] = 0;
+      entry->ival = value;
+      entry->fval = F32(value);
+      entry->numbersPending = false;
+      entry->dataPtr = nullptr;
+      entry->nextEntry = nullptr;
+      entry->namedObject = nullptr;
+      entry->secret = false;
+      entry->unlinked = true;
+      mUnlinkedSlots = true;
+      slots[slot] = entry;
+   }
    /// The variable as the table alone knows it (slot entries not linked
    /// yet are not seen): for a slot that is still empty.
    Entry* lookupInTable(StringTableEntry name);
