@@ -286,9 +286,14 @@ namespace
    // Selects the local of an empty slot of the running function's frame: it
    // may exist by name (an eval in this frame, a computed name), else a
    // write makes it in the slot.
+   // A reference frame (text run in another frame's variables) finds or
+   // makes the variable in that frame's table and keeps it in the slot.
    Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
    {
-      Dictionary::Entry* entry = frame->lookupInTable(var);
+      bool reference = !frame->ownsTable();
+      Dictionary::Entry* entry = reference ? frame->lookup(var) : frame->lookupInTable(var);
+      if (!entry && write && reference)
+         entry = frame->add(var);
       if (entry)
          frame->slots[slot] = entry;
       else if (write)
@@ -730,6 +735,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             gEvalState.pushFrameRef(index);
             pushedFrame = true;
+            // The text's locals are the frame's: numbered here, each slot
+            // holds the entry of that frame the name finds.
+            if (slotWords && topLevelSlots)
+            {
+               ownFrame = gEvalState.getCurrentFrame();
+               ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+               slots = ownFrame->slots;
+            }
          }
       }
    }

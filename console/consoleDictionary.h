@@ -286,6 +286,9 @@ public:
       mUnlinkedSlots = true;
       slots[slot] = entry;
    }
+   /// False for a reference to another frame's variables (its slots, when
+   /// it has any, only point at that frame's entries).
+   bool ownsTable() const { return hashTable->owner == this; }
    /// The variable as the table alone knows it (slot entries not linked
    /// yet are not seen): for a slot that is still empty.
    Entry* lookupInTable(StringTableEntry name);
@@ -331,7 +334,6 @@ private:
    /// Deletes every entry (clearing the selected variable when it is one of
    /// them) and empties the buckets.
    void freeEntries();
-   bool ownsTable() const { return hashTable->owner == this; }
 };
 
 /// The interpreter's one evaluation state: the running method's object, the

@@ -152,3 +152,14 @@ function lazyOuter(%v)
 function lazyInner1(%a) { %q = %a * 2; return %q; }
 function lazyInner2(%a) { %r = %a + 1; return %r; }
 echo("lazy " @ lazyOuter(3));
+
+// Text evaluated in a function's frame works on that function's locals,
+// also through text it evaluates in turn, and leaves them to the function.
+function evalLocals(%a)
+{
+   eval("%b = %a * 2; for (%i = 0; %i < 3; %i++) %b += %i; eval(\"%c = %b + 1; %a++;\"); %d = %c + %a;");
+   %e = eval("return %unset @ \"|\" @ %i;");
+   eval("%i = 10;");
+   return %a SPC %b SPC %c SPC %d SPC %e SPC %i;
+}
+echo("evalLocals " @ evalLocals(4));
