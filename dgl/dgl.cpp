@@ -282,6 +282,8 @@ void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destinati
          dglBatch::addQuad(texture->texGLName, corners, true);
          return;
       }
+      if (dglBatch::queueCut(texture->texGLName, corners))
+         return;
    }
    // The clip rectangle cuts it, or it needs its own texture environment:
    // drawn now, through the clip viewport.
@@ -459,10 +461,11 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
          corners[k] = {p.x + F32(point.x), p.y + F32(point.y), quad[k][2], quad[k][3], {}};
          dglBatch::setColor(corners[k], current);
       }
-      // Glyphs the clip rectangle cuts are drawn through the clip viewport
-      // (sent before this call returns); the others queue.
+      // Turned glyphs the clip rectangle cuts are drawn through the clip
+      // viewport (sent before this call returns); the others queue.
       const dglBatch::Route route = routeCorners(corners);
-      if (route != dglBatch::Route::Skip)
+      if (route == dglBatch::Route::Queue ||
+          (route == dglBatch::Route::Immediate && !dglBatch::queueCut(texture->texGLName, corners)))
          dglBatch::addQuad(texture->texGLName, corners, route == dglBatch::Route::Queue);
       pen += glyph.xIncrement;
    }

@@ -86,6 +86,38 @@ namespace dglBatch
       return Route::Immediate;
    }
 
+   bool queueCut(U32 texture, Vertex (&corners)[4])
+   {
+      Vertex& lowerLeft = corners[0];
+      Vertex& lowerRight = corners[1];
+      Vertex& upperRight = corners[2];
+      Vertex& upperLeft = corners[3];
+      if (!queuing() || lowerLeft.x != upperLeft.x || lowerRight.x != upperRight.x || lowerLeft.y != lowerRight.y ||
+          upperLeft.y != upperRight.y || lowerLeft.x >= lowerRight.x || upperLeft.y >= lowerLeft.y)
+         return false;
+      // Texture coordinates change linearly along each side; the cut edges
+      // take their values where they fall.
+      const RectI& clip = dglGetClipRect();
+      const F32 x0 = upperLeft.x, x1 = lowerRight.x, y0 = upperLeft.y, y1 = lowerRight.y;
+      const F32 uLeft = upperLeft.u, uRight = lowerRight.u, vTop = upperLeft.v, vBottom = lowerRight.v;
+      const F32 left = x0 > F32(clip.point.x) ? x0 : F32(clip.point.x);
+      const F32 right = x1 < F32(clip.point.x + clip.extent.x) ? x1 : F32(clip.point.x + clip.extent.x);
+      const F32 top = y0 > F32(clip.point.y) ? y0 : F32(clip.point.y);
+      const F32 bottom = y1 < F32(clip.point.y + clip.extent.y) ? y1 : F32(clip.point.y + clip.extent.y);
+      auto u = [&](F32 x) { return x == x0 ? uLeft : x == x1 ? uRight : uLeft + (uRight - uLeft) * (x - x0) / (x1 - x0); };
+      auto v = [&](F32 y) { return y == y0 ? vTop : y == y1 ? vBottom : vTop + (vBottom - vTop) * (y - y0) / (y1 - y0); };
+      lowerLeft.x = upperLeft.x = left;
+      lowerRight.x = upperRight.x = right;
+      upperLeft.y = upperRight.y = top;
+      lowerLeft.y = lowerRight.y = bottom;
+      lowerLeft.u = upperLeft.u = u(left);
+      lowerRight.u = upperRight.u = u(right);
+      upperLeft.v = upperRight.v = v(top);
+      lowerLeft.v = lowerRight.v = v(bottom);
+      addQuad(texture, corners, true);
+      return true;
+   }
+
    void flatRect(S32 left, S32 top, S32 right, S32 bottom, const ColorI& color)
    {
       if (right < left)

@@ -27,9 +27,14 @@ namespace dglBatch
    {
       Queue,       ///< batching, and the quad lies inside the clip rectangle: queue it in window space
       Skip,        ///< batching, and the quad lies outside the clip rectangle: it would draw nothing
-      Immediate,   ///< not batching, or the clip rectangle cuts the quad: draw it through the GL state
+      Immediate,   ///< not batching, or the clip rectangle cuts the quad: see queueCut
    };
    Route route(F32 left, F32 top, F32 right, F32 bottom);
+
+   /// Cuts a quad whose sides are level and upright (corners lower left,
+   /// lower right, upper right, upper left) to the clip rectangle and queues
+   /// it.  False when not queuing or the quad is turned: draw it at once.
+   bool queueCut(U32 texture, Vertex (&corners)[4]);
 
    /// True while a batch is open and the GL state is dgl's (no dglFlush since the last dglSetClipRect).
    bool queuing();
