@@ -457,7 +457,9 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
       dglBatch::Vertex corners[4];
       for (U32 k = 0; k < 4; ++k)
       {
-         Point2F p = rotate(rotationMatrix, quad[k][0], quad[k][1]);
+         // Unturned, the rotation would give back the same numbers.
+         const Point2F p = rotation != 0.0f ? rotate(rotationMatrix, quad[k][0], quad[k][1])
+                                            : Point2F(quad[k][0], quad[k][1]);
          corners[k] = {p.x + F32(point.x), p.y + F32(point.y), quad[k][2], quad[k][3], {}};
          dglBatch::setColor(corners[k], current);
       }
