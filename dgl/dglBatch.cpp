@@ -9,6 +9,10 @@
 
 namespace
 {
+   // Between dgl calls the queue holds only window-space quads, and only
+   // while gDeferred: quads for the GL state as it stands are sent before
+   // the call that added them returns.
+
    /// Quads the queue holds before it sends them on its own.
    constexpr U32 QueueQuads = 4096;
 
