@@ -54,7 +54,7 @@ void GuiBitmapBorderCtrl::onSleep()
 void GuiBitmapBorderCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
    renderChildren(offset, updateRect);
-   TextureObject* texture = mTextureHandle.getObject();
+   TextureObject* texture = mTextureHandle.getTextureObject();
    if (!texture || mProfile->mBitmapArrayRects.size() < PieceCount)
       return;
    dglSetClipRect(updateRect);

@@ -81,7 +81,7 @@ void GuiBitmapCtrl::inspectPostApply()
 
 void GuiBitmapCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
-   TextureObject* texture = mTextureHandle.getObject();
+   TextureObject* texture = mTextureHandle.getTextureObject();
    if (texture)
    {
       dglClearBitmapModulation();

@@ -66,7 +66,7 @@ void GuiChunkedBitmapCtrl::renderRegion(const Point2I& position, const Point2I& 
                                             : S32(F32(position.x) + scaleX * F32(chunk * i + S32(sub.getWidth()))) - x;
          const S32 height = j == rows - 1 ? position.y + size.y - y
                                           : S32(F32(position.y) + scaleY * F32(chunk * j + S32(sub.getHeight()))) - y;
-         dglDrawBitmapStretch(sub.getObject(), RectI(x, y, width, height));
+         dglDrawBitmapStretch(sub.getTextureObject(), RectI(x, y, width, height));
       }
 }
 

@@ -112,7 +112,7 @@ void GuiTheoraCtrl::onRender(Point2I offset, const RectI& updateRect)
       else
          mDone = true;
       dglClearBitmapModulation();
-      dglDrawBitmapStretch(texture->getObject(), rect);
+      dglDrawBitmapStretch(texture->getTextureObject(), rect);
    }
    else
       dglDrawRectFill(rect, mBackgroundColor);

@@ -555,14 +555,14 @@ void GuiTreeViewCtrl::drawPiece(S32 index, Point2I at)
 {
    if (index < 0 || index >= S32(mProfile->mBitmapArrayRects.size()))
       return;
-   dglDrawBitmapRegion(mProfile->mTextureHandle.getObject(), at, mProfile->mBitmapArrayRects[size_t(index)]);
+   dglDrawBitmapRegion(mProfile->mTextureHandle.getTextureObject(), at, mProfile->mBitmapArrayRects[size_t(index)]);
 }
 
 void GuiTreeViewCtrl::renderItemIcon(S32 index, Point2I& at, S32 cellY)
 {
-   if (index <= 0 || index >= IconCount || !mIcons[index].getObject())
+   if (index <= 0 || index >= IconCount || !mIcons[index].getTextureObject())
       return;
-   TextureObject* icon = mIcons[index].getObject();
+   TextureObject* icon = mIcons[index].getTextureObject();
    const S32 height = S32(mIcons[index].getHeight());
    at.y = mItemHeight - height > 1 ? cellY + (mItemHeight - height) / 2 : cellY;
    at.x += S32(mIcons[index].getWidth());
@@ -578,7 +578,7 @@ void GuiTreeViewCtrl::onRenderCell(Point2I offset, Point2I cell, bool, bool)
    if (item->isInspectorData() && !item->object)
       return;
    dglClearBitmapModulation();
-   const bool pieces = mProfile->mTextureHandle.getObject() != nullptr;
+   const bool pieces = mProfile->mTextureHandle.getTextureObject() != nullptr;
 
    if ((mFlags & ShowTreeLines) && pieces)
    {
