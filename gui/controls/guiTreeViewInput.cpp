@@ -562,11 +562,10 @@ void GuiTreeViewCtrl::renderItemIcon(S32 index, Point2I& at, S32 cellY)
 {
    if (index <= 0 || index >= IconCount || !mIcons[index].getTextureObject())
       return;
-   TextureObject* icon = mIcons[index].getTextureObject();
    const S32 height = S32(mIcons[index].getHeight());
    at.y = mItemHeight - height > 1 ? cellY + (mItemHeight - height) / 2 : cellY;
    at.x += S32(mIcons[index].getWidth());
-   dglDrawBitmap(icon, Point2I(at.x - S32(mIcons[index].getWidth()), at.y));
+   dglDrawBitmap(mIcons[index].getTextureObject(), at);
    at.y = cellY;
 }
 
