@@ -38,6 +38,7 @@ namespace
 
    void beginFlat()
    {
+      dglFlush();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDisable(GL_TEXTURE_2D);
@@ -220,6 +221,7 @@ void GuiColorPickerCtrl::onRender(Point2I offset, const RectI& updateRect)
       if (mDisplayMode != Pallet && canvas)
       {
          U8 pixel[3] = {0, 0, 0};
+         dglFlush();
          glReadBuffer(GL_BACK);
          glPixelStorei(GL_PACK_ALIGNMENT, 1);
          glReadPixels(offset.x + mSelectorPos.x + 1, canvas->getExtent().y - offset.y - mSelectorPos.y - 1, 1, 1,

@@ -545,6 +545,7 @@ void GuiTreeViewCtrl::onRender(Point2I offset, const RectI& updateRect)
    dglSetClipRect(updateRect);
    const S32 y = offset.y + (mDragPosition == 1 ? mDragRow : mDragRow + 1) * mItemHeight;
    const ColorI grey(128, 128, 128, 255);
+   dglFlush();
    glLineWidth(2.0f);
    dglDrawLine(offset.x, y, offset.x + 250, y, grey);
    glLineWidth(1.0f);

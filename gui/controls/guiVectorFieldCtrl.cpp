@@ -1,5 +1,6 @@
 // guiVectorFieldCtrl.cpp -- the vector field test control: its swirl, its upkeep and its green wash.
 #include "gui/controls/guiVectorFieldCtrl.h"
+#include "dgl/dgl.h"
 
 #include "platform/glEntryPoints.h"
 
@@ -65,6 +66,7 @@ void GuiVectorFieldCtrl::resize(const Point2I& newPosition, const Point2I& newEx
 
 void GuiVectorFieldCtrl::onRender(Point2I offset, const RectI&)
 {
+   dglFlush();
    glDisable(GL_SCISSOR_TEST);
    glEnable(GL_BLEND);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);

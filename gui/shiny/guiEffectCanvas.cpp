@@ -41,6 +41,7 @@ void GuiEffectCanvas::updateCaptureTexture()
 void GuiEffectCanvas::drawCapture()
 {
    const TextureHandle handle = mCapture.getTextureHandle();
+   dglFlush();
    glDisable(GL_SCISSOR_TEST);
    glEnable(GL_TEXTURE_2D);
    glEnable(GL_BLEND);
