@@ -405,12 +405,6 @@ void NetInterface::checkPendingTimeouts()
    }
 }
 
-NetInterface& netInterface()
-{
-   static NetInterface sInterface;
-   return sInterface;
-}
-
 //-----------------------------------------------------------------------------
 // Send passes
 
