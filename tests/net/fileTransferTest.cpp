@@ -114,6 +114,17 @@ TEST_F(FileTransferTest, FileArrivesInChunksWithProgress)
    EXPECT_STREQ(client->getLastError(), "");
 }
 
+TEST_F(FileTransferTest, LargerFileFlowsAsChunksAreDelivered)
+{
+   std::string bytes;
+   for (int i = 0; i < 5000; i++)
+      bytes += char(i * 13 + i / 256);
+   fetch({ "dl/big.bin" }, { { "dl/big.bin", bytes } });   // 80 chunks: 32 at first, then one per delivery
+   flush(60);
+   EXPECT_EQ(game.read("dl/big.bin"), bytes);
+   EXPECT_EQ(client->roundsEnded, 1);
+}
+
 TEST_F(FileTransferTest, FileTheServerLacksIsSkippedOnBothSides)
 {
    fetch({ "dl/none.bin", "dl/two.bin" }, { { "dl/two.bin", "second" } });
