@@ -4,6 +4,7 @@
 #include "console/simGroup.h"
 #include "console/simObjectPtr.h"
 #include "net/connectionProtocol.h"
+#include "net/fileTransferState.h"
 #include "platform/netAddress.h"
 
 #include <vector>
@@ -183,6 +184,32 @@ public:
    /// Nothing while the connection is being removed.
    void confirmStringReceived(const NetStringHandle& string, U32 index);
 
+   // ---- File transfer (netConnectionFiles.cpp) ---------------------------------
+   // A client fetches the resource files it lacks from its server, a round at
+   // a time; the server sends each file in chunks paced by their delivery.
+   /// Client: starts a round for the paths: the last error is kept as the
+   /// file error and cleared, the count of saved files starts at 0, and the
+   /// first request goes out.
+   void beginFileDownloads(const std::vector<std::string>& paths);
+   /// Client: drops leading paths that now exist (all of them with
+   /// $NetConnection::neverDownloadFiles) and every path that may not be
+   /// saved, then asks for the first 31, or ends the round (updateGhostAlways).
+   void sendNextFileDownloadRequest();
+   /// Server: starts sending the file (true), or answers that it cannot.
+   bool handleFileDownloadRequest(const char* path);
+   /// Server: the next chunk of the file being sent, if any is left.
+   void sendNextFileChunk();
+   /// Client: a chunk arrived (length 0: the server has no such file).
+   void chunkReceived(const U8* data, U32 length);
+   /// Message types 4 (the server is done with the request) and 5 (a file of
+   /// `sequence` bytes follows); only a client acts on them.
+   void handleFileTransferMessage(U32 type, U32 sequence);
+   /// Client: the file now received whole is saved under the first path.
+   void saveDownloadedFile();
+   const FileDownloadState& getDownloadState() const { return mDownload; }
+   /// A download round ended: ghosting goes on loading its objects here.
+   virtual void updateGhostAlways() {}
+
    // ---- Notices (empty here) ------------------------------------------------
    virtual bool allowsRemoteCreation() { return false; }
    virtual void onConnectionTimedOut() {}
@@ -318,6 +345,8 @@ protected:
    PacketNotify* mNotifyQueueHead = nullptr;
    PacketNotify* mNotifyQueueTail = nullptr;
    char mLastError[LastErrorSize];
+   FileDownloadState mDownload;
+   FileUploadState mUpload;
 
    // Event state.  Ordered notes carry their sequence number, others -1.
    bool mEventsEnabled = true;
