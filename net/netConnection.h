@@ -207,8 +207,6 @@ public:
    /// Client: the file now received whole is saved under the first path.
    void saveDownloadedFile();
    const FileDownloadState& getDownloadState() const { return mDownload; }
-   /// A download round ended: ghosting goes on loading its objects here.
-   virtual void updateGhostAlways() {}
 
    // ---- Notices (empty here) ------------------------------------------------
    virtual bool allowsRemoteCreation() { return false; }
@@ -291,8 +289,13 @@ public:
    /// Settles the ghosts of every packet in flight and frees every record.
    void clearGhostInfo();
    void ghostAlwaysObjectReceived(NetObject* object, S32 index);
+   /// Registers the waiting ghost-always objects in order.  One that fails
+   /// for want of resource files (hadNewFiles: the missing-file log is kept)
+   /// starts a download round for them and is tried again at its end; a
+   /// failure with no new files is the error that started the round.
    void loadNextGhostAlwaysObject(bool hadNewFiles);
-   /// A download round ended: go on loading the ghost-always objects.
+   /// A download round ended: go on loading the ghost-always objects (with
+   /// the missing-file log only when the round saved files).
    virtual void updateGhostAlways();
 
    void writePacketGhosts(BitStream* stream, PacketNotify* notify);
@@ -302,6 +305,9 @@ public:
 
    /// $Stats::netGhostUpdates: ghost records read by targets.
    static S32 smGhostUpdates;
+   /// Holds hadNewFiles while a ghost-always object registers, for whatever
+   /// its loading consults (false otherwise).
+   static bool smFilesWereDownloaded;
 
    static U32 getPacketPeriodToServer() { return smPacketPeriodToServer; }
 
