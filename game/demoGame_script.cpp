@@ -4,6 +4,7 @@
 #include "console/simManager.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "net/serverQueryPackets.h"
 #include "platform/gameInterface.h"
 #include "platform/net.h"
 #include "platform/platform.h"
@@ -58,7 +59,7 @@ ConsoleFunction(setCompanyAndProduct, void, 3, 3, "(company, product)")
 
 ConsoleFunction(getVersionNumber, S32, 1, 1, "()")
 {
-   return 1430;
+   return S32(getAppVersionNumber());
 }
 
 ConsoleFunction(getVersionString, const char*, 1, 1, "()")

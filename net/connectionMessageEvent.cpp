@@ -22,5 +22,8 @@ void ConnectionMessageEvent::unpackData(NetConnection*, BitStream* stream)
 
 void ConnectionMessageEvent::process(NetConnection* connection)
 {
-   connection->handleConnectionMessage(mMessage, mSequence, mGhostCount);
+   if (mMessage == SendNextDownloadRequest || mMessage == FileDownloadSizeMessage)
+      connection->handleFileTransferMessage(mMessage, mSequence);
+   else
+      connection->handleConnectionMessage(mMessage, mSequence, mGhostCount);
 }

@@ -4,6 +4,7 @@
 #include "console/simGroup.h"
 #include "console/simObjectPtr.h"
 #include "net/connectionProtocol.h"
+#include "net/fileTransferState.h"
 #include "platform/netAddress.h"
 
 #include <vector>
@@ -183,6 +184,30 @@ public:
    /// Nothing while the connection is being removed.
    void confirmStringReceived(const NetStringHandle& string, U32 index);
 
+   // ---- File transfer (netConnectionFiles.cpp) ---------------------------------
+   // A client fetches the resource files it lacks from its server, a round at
+   // a time; the server sends each file in chunks paced by their delivery.
+   /// Client: starts a round for the paths: the last error is kept as the
+   /// file error and cleared, the count of saved files starts at 0, and the
+   /// first request goes out.
+   void beginFileDownloads(const std::vector<std::string>& paths);
+   /// Client: drops leading paths that now exist (all of them with
+   /// $NetConnection::neverDownloadFiles) and every path that may not be
+   /// saved, then asks for the first 31, or ends the round (updateGhostAlways).
+   void sendNextFileDownloadRequest();
+   /// Server: starts sending the file (true), or answers that it cannot.
+   bool handleFileDownloadRequest(const char* path);
+   /// Server: the next chunk of the file being sent, if any is left.
+   void sendNextFileChunk();
+   /// Client: a chunk arrived (length 0: the server has no such file).
+   void chunkReceived(const U8* data, U32 length);
+   /// Message types 4 (the server is done with the request) and 5 (a file of
+   /// `sequence` bytes follows); only a client acts on them.
+   void handleFileTransferMessage(U32 type, U32 sequence);
+   /// Client: the file now received whole is saved under the first path.
+   void saveDownloadedFile();
+   const FileDownloadState& getDownloadState() const { return mDownload; }
+
    // ---- Notices (empty here) ------------------------------------------------
    virtual bool allowsRemoteCreation() { return false; }
    virtual void onConnectionTimedOut() {}
@@ -264,8 +289,13 @@ public:
    /// Settles the ghosts of every packet in flight and frees every record.
    void clearGhostInfo();
    void ghostAlwaysObjectReceived(NetObject* object, S32 index);
+   /// Registers the waiting ghost-always objects in order.  One that fails
+   /// for want of resource files (hadNewFiles: the missing-file log is kept)
+   /// starts a download round for them and is tried again at its end; a
+   /// failure with no new files is the error that started the round.
    void loadNextGhostAlwaysObject(bool hadNewFiles);
-   /// A download round ended: go on loading the ghost-always objects.
+   /// A download round ended: go on loading the ghost-always objects (with
+   /// the missing-file log only when the round saved files).
    virtual void updateGhostAlways();
 
    void writePacketGhosts(BitStream* stream, PacketNotify* notify);
@@ -275,6 +305,9 @@ public:
 
    /// $Stats::netGhostUpdates: ghost records read by targets.
    static S32 smGhostUpdates;
+   /// Holds hadNewFiles while a ghost-always object registers, for whatever
+   /// its loading consults (false otherwise).
+   static bool smFilesWereDownloaded;
 
    static U32 getPacketPeriodToServer() { return smPacketPeriodToServer; }
 
@@ -318,6 +351,8 @@ protected:
    PacketNotify* mNotifyQueueHead = nullptr;
    PacketNotify* mNotifyQueueTail = nullptr;
    char mLastError[LastErrorSize];
+   FileDownloadState mDownload;
+   FileUploadState mUpload;
 
    // Event state.  Ordered notes carry their sequence number, others -1.
    bool mEventsEnabled = true;

@@ -7,10 +7,12 @@
 #include "console/simManager.h"
 #include "core/bitStream.h"
 #include "core/freeListPool.h"
+#include "core/resourceManager.h"
 #include "net/connectionMessageEvent.h"
 #include "net/ghostAlwaysObjectEvent.h"
 #include "net/ghostInfo.h"
 #include "net/netObject.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <new>
 
 S32 NetConnection::smGhostUpdates = 0;
+bool NetConnection::smFilesWereDownloaded = false;
 
 /// Ghost section of a data packet (after the events; only a source writes
 /// one and only a target reads one):
@@ -672,9 +675,26 @@ void NetConnection::ghostAlwaysObjectReceived(NetObject* object, S32 index)
 
 void NetConnection::loadNextGhostAlwaysObject(bool hadNewFiles)
 {
-   (void)hadNewFiles;   // resource fetching for missing files hooks in here
+   ResourceManager* manager = ResourceManager::get();
+   // The resource manager notes the paths it could not find while the log is
+   // on; logging stops on every way out of here.
+   struct MissingFileLog
+   {
+      ResourceManager* manager;
+      ~MissingFileLog()
+      {
+         if (manager)
+            manager->setLogMissingFiles(false);
+      }
+   } log{ manager };
+
    while (!mGhostAlwaysWaiting.empty() && !mLastError[0])
    {
+      if (hadNewFiles && manager)
+      {
+         manager->setLogMissingFiles(true);
+         manager->clearMissingFiles();
+      }
       GhostAlwaysWaiting head = mGhostAlwaysWaiting.front();
       if (!head.object)
       {
@@ -684,21 +704,50 @@ void NetConnection::loadNextGhostAlwaysObject(bool hadNewFiles)
       }
       // An index already in use would orphan the ghost there.
       SimObjectPtr<NetObject>& slot = mLocalGhosts[size_t(head.index)];
-      if (!slot.isNull() || !head.object->registerObject())
+      if (!slot.isNull())
+      {
+         setLastError("Invalid packet.");
+         return;
+      }
+      smFilesWereDownloaded = hadNewFiles;
+      const bool registered = head.object->registerObject();
+      smFilesWereDownloaded = false;
+      if (!registered)
       {
          if (!mLastError[0])
             setLastError("Invalid packet.");
+         if (!hadNewFiles)
+         {
+            // A round fetched nothing: what made it start is the error.
+            if (mDownload.lastFileError[0])
+               setLastError("%s", mDownload.lastFileError);
+            return;
+         }
+         Vector<char*> logged;
+         if (!manager || !manager->takeMissingFiles(logged))
+            return;
+         std::vector<std::string> missing;
+         for (char* path : logged)
+         {
+            missing.push_back(path);
+            Platform::free(path);
+         }
+         manager->setLogMissingFiles(false);
+         beginFileDownloads(missing);   // the round's end comes back through updateGhostAlways
          return;
       }
+      if (manager)
+         manager->setLogMissingFiles(false);
       mGhostAlwaysWaiting.erase(mGhostAlwaysWaiting.begin());
       addObject(head.object);
       slot = head.object;
       mGhostsActive++;
+      hadNewFiles = true;
    }
 }
 
 void NetConnection::updateGhostAlways()
 {
    if (!mGhostAlwaysWaiting.empty())
-      loadNextGhostAlwaysObject(true);
+      loadNextGhostAlwaysObject(mDownload.filesDownloaded != 0);
 }

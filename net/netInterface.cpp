@@ -406,12 +406,6 @@ void NetInterface::checkPendingTimeouts()
    }
 }
 
-NetInterface& netInterface()
-{
-   static NetInterface sInterface;
-   return sInterface;
-}
-
 //-----------------------------------------------------------------------------
 // Send passes
 

@@ -111,7 +111,8 @@ private:
    bool mAllowConnections;
 };
 
-/// The global interface; made on first use, lives until program exit.
+/// The global interface (a DemoNetInterface); made on first use, lives until
+/// program exit.
 NetInterface& netInterface();
 
 /// The packet-send check of every connection accepted from peers.

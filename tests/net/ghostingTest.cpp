@@ -1,5 +1,5 @@
 // ghostingTest.cpp -- ghosting between two connections: scope, partial updates, loss recovery, deletion and malformed ghost sections.
-#include "packetPipe.h"
+#include "pipeConnection.h"
 #include "console/simTestFixture.h"
 
 #include "console/simManager.h"
@@ -85,36 +85,6 @@ namespace
       DECLARE_CONOBJECT(NotANetObject);
    };
    IMPLEMENT_CO_CLASSREP(NotANetObject, NetClassGroupGameMask, NetClassTypeObject, 0);
-
-   class PipeConnection : public NetConnection
-   {
-   public:
-      explicit PipeConnection(PacketPipe& out) : mOut(out) {}
-      void transmitPacket(BitStream& stream) override
-      {
-         if (mDropNext > 0)
-         {
-            mDropNext--;
-            return;
-         }
-         mOut.send(stream.getBuffer(), stream.getPosition());
-      }
-      void onConnectionError(const char* message) override { mErrors.push_back(message); }
-
-      PacketPipe& mOut;
-      U32 mDropNext = 0;
-      std::vector<std::string> mErrors;
-   };
-
-   void deliver(PacketPipe& pipe, NetConnection* to)
-   {
-      std::vector<U8> packet;
-      while (pipe.next(packet))
-      {
-         BitStream stream(packet.data(), S32(packet.size()));
-         to->receiveRawPacket(stream);
-      }
-   }
 }
 
 /// A server connection ghosting to a client connection through two pipes,

@@ -48,11 +48,11 @@ TEST_F(SimpleMessageTest, ConnectionMessagesKeepAllTheirBits)
    eval("new MessageRecorder(Recorder); $result = Recorder.connectLocal();");
    NetConnection* recorder = dynamic_cast<NetConnection*>(Sim::findObject("Recorder"));
    ASSERT_NE(recorder, nullptr);
-   recorder->postConnectionMessage(5, 0xFFFFFFFFu, 8191);
+   recorder->postConnectionMessage(7, 0xFFFFFFFFu, 8191);   // types 4 and 5 belong to file transfer
    recorder->postConnectionMessage(1, 7, 0);
    flush();
    ASSERT_EQ(gMessages.size(), 2u);
-   EXPECT_EQ(gMessages[0].type, 5u);
+   EXPECT_EQ(gMessages[0].type, 7u);
    EXPECT_EQ(gMessages[0].sequence, 0xFFFFFFFFu);
    EXPECT_EQ(gMessages[0].count, 8191u);
    EXPECT_EQ(gMessages[1].sequence, 7u);
