@@ -149,11 +149,15 @@ namespace
    // Entries past the count are kept for the next calls.
    std::vector<InlineFrame> gInlineFrames;
    std::size_t gInlineCount = 0;
+   std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
 
    inline InlineFrame& pushInlineFrame()
    {
-      if (__builtin_expect(gInlineCount == gInlineFrames.size(), 0))
+      if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
+      {
          gInlineFrames.emplace_back();
+         gInlineFramesMade++;
+      }
       return gInlineFrames[gInlineCount++];
    }
    // The C++ stack an in-loop call stands for: they count against the stack
