@@ -109,11 +109,8 @@ namespace
    };
    std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
 
-   // A script call the interpreter runs in its own loop (the callee's code
-   // is in the same block and prepared, and neither trace nor a debugger
-   // watches): what the caller's run gets back when the callee returns.
-   // What a function's run keeps apart from the code and ip: an in-loop call
-   // saves the caller's in one copy and starts the callee's.
+   // What a run keeps apart from the code and ip: an in-loop call saves the
+   // caller's in one copy and starts the callee's.
    struct RunState
    {
       const char* curStrings;
@@ -135,9 +132,12 @@ namespace
       std::size_t entryFrameDepth;
       bool callerTakesNumber;
    };
+   // A script call the interpreter runs in its own loop (the callee's code
+   // is in the same block and prepared, and neither trace nor a debugger
+   // watches): what the caller's run gets back when the callee returns.
    struct InlineFrame
    {
-      RunState state;             // the caller's
+      RunState state;               // the caller's
       U32 returnIp;                 // the caller's next word after the call
       U32 nextOp;                   // the opcode there (where the result goes)
       bool isMethod;                // a method call: thisObject and the held object go back
