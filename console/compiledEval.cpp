@@ -198,13 +198,15 @@ namespace
    }
    Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
 
-   bool stackExhausted()
+   // The C++ stack in use below the outermost run, in-loop calls included.
+   std::uintptr_t stackUsed()
    {
       char marker;
       std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
-      std::uintptr_t used = (gStackBase > here ? gStackBase - here : 0) + gInlineCount * kInlineFrameStack;
-      return used > kStackBudget;
+      return (gStackBase > here ? gStackBase - here : 0) + gInlineCount * kInlineFrameStack;
    }
+
+   bool stackExhausted() { return stackUsed() > kStackBudget; }
 
    // Objects a run left half made are dropped when it ends.
    void abandonCreations(RunRegisters& registers)
@@ -924,6 +926,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    S64 callNumbers[StringStack::MaxArgs + 1];
    // In-loop calls of this run are those of gInlineFrames past inlineBase.
    const std::size_t inlineBase = gInlineCount;
+   // The in-loop calls may go on while the count stays below this: each
+   // stands for the stack a nested run would take (this run's own is in use).
+   const std::uintptr_t stackInUse = stackUsed();
+   const std::size_t inlineLimit =
+      gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
    // A finished script call: its result, the opcode that takes it, and
    // for a method call the object to let go of.
    const char* callResult = "";
@@ -1570,7 +1577,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 fnIp = entry->mFunctionOffset;
                if (entry->mCode == this && fnIp && slotWords && slotWords[fnIp - 1] == BodyPrepared &&
                    !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth &&
-                   !stackExhausted())
+                   gInlineCount < inlineLimit)
                {
                   // The callee runs in this loop: the caller's state waits in
                   // an in-loop frame, and the callee's run starts as exec
