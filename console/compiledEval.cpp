@@ -292,6 +292,17 @@ namespace
       return result;
    }
 
+   // Stores the current text into an object's field.
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index)
+   {
+      StringStack& STR = gStringStack;
+      // A text written from a number hands the number along.
+      if (STR.getNumber() != StringStack::NoNumber)
+         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
+      else
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
+   }
+
    // Stores the current text into the current field, or into a component
    // ("x", "y", "z") of the previous object's field or the current variable.
    // Returns the previous object as the store leaves it.  (A function of its
@@ -304,11 +315,7 @@ namespace
       StringStack& STR = gStringStack;
       if (curObject)
       {
-         // A text written from a number hands the number along.
-         if (STR.getNumber() != StringStack::NoNumber)
-            ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
-         else
-            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+         storeObjectField(curObject, curField, curFieldIndex);
          return prevObject;
       }
       S32 index = componentIndex(curField);
@@ -959,7 +966,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          gEvalState.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
-         entry_ = selectEmptySlot(run.ownFrame, slot_ - 1, reinterpret_cast<StringTableEntry>(codeWords[site]), write); \
+         entry_ = selectEmptySlot(run.ownFrame, slot_ - 1,                                            \
+                                  reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
       else                                                                                             \
          entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
       out = entry_;                                                                                    \
@@ -1033,7 +1041,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!noCalls)
             {
                Namespace* ns = Namespace::find(fnNamespace, fnPackage);
-               const char* usage = run.regs->pendingFunctionDoc.empty() ? nullptr : run.regs->pendingFunctionDoc.c_str();
+               const std::string& doc = run.regs->pendingFunctionDoc;
+               const char* usage = doc.empty() ? nullptr : doc.c_str();
                if (!fnPackage)
                   Namespace::unlinkPackages();
                ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
@@ -1341,7 +1350,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (run.curObject && op == OP_LoadFieldFloat)
             {
                SYNC();
-               F64 number = ScriptEval::getObjectFieldNumber(run.curObject, run.curField, run.regs->curFieldIndex.c_str());
+               const char* index = run.regs->curFieldIndex.c_str();
+               F64 number = ScriptEval::getObjectFieldNumber(run.curObject, run.curField, index);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();
@@ -1358,7 +1368,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   S32 index = componentIndex(run.curField);
                   std::string whole = (run.prevObject && run.prevField)
-                                         ? ScriptEval::getObjectField(run.prevObject, run.prevField, run.regs->prevFieldIndex.c_str())
+                                         ? ScriptEval::getObjectField(run.prevObject, run.prevField,
+                                                                       run.regs->prevFieldIndex.c_str())
                                          : std::string(STR.getStringValue());
                   if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
                      value = word.c_str();
@@ -1386,7 +1397,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject, run.prevField, run.regs->prevFieldIndex);
+            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
+                                        run.prevField, run.regs->prevFieldIndex);
             RELOAD();
             NEXT();
          }
@@ -1626,8 +1638,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (!argTexts)
                STR.writeUnwrittenArgs();
-            ip += callEngineFunction(*this, at, run.functionName, entry, isMethod ? target.object : gEvalState.thisObject,
-                                     callArgc, callArgv);
+            ip += callEngineFunction(*this, at, run.functionName, entry,
+                                     isMethod ? target.object : gEvalState.thisObject, callArgc, callArgv);
             RELOAD();
             if (isMethod)
             {
@@ -1913,7 +1925,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
-            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject, run.prevField, run.regs->prevFieldIndex);
+            storeObjectField(run.curObject, run.curField, run.regs->curFieldIndex);
             RELOAD();
             ip += 10;
             NEXT();
@@ -1931,7 +1943,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject, run.prevField, run.regs->prevFieldIndex);
+            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
+                                        run.prevField, run.regs->prevFieldIndex);
             RELOAD();
             ip += 2;
             NEXT();
