@@ -177,8 +177,9 @@ namespace swf
             }
             continue;
          }
+         const bool straight = in.flag();
          const int bits = int(in.ubits(4)) + 2;
-         if (in.flag())
+         if (straight)
          {
             float dx = 0, dy = 0;
             if (in.flag())
