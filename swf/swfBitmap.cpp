@@ -33,6 +33,12 @@ namespace swf
       }
       void jpegSilence(j_common_ptr, int) {}
 
+      bool sizeAllowed(int width, int height)
+      {
+         return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+                size_t(width) * size_t(height) <= MaxImagePixels;
+      }
+
       /// Decodes a complete JPEG stream into RGB; the error text on failure.
       /// No C++ object lives across the setjmp, so the long jump skips no destructor.
       bool decodeJpegInto(const uint8_t* data, size_t size, Image* image, char* error, size_t errorSize)
@@ -53,8 +59,7 @@ namespace swf
          jpeg_read_header(&info, TRUE);
          info.out_color_space = JCS_RGB;
          jpeg_calc_output_dimensions(&info);
-         if (info.output_width == 0 || info.output_height == 0 || info.output_width > unsigned(MaxImageSide) ||
-             info.output_height > unsigned(MaxImageSide))
+         if (!sizeAllowed(int(std::min(info.output_width, 65535u)), int(std::min(info.output_height, 65535u))))
          {
             std::snprintf(error, errorSize, "image of %ux%u pixels", info.output_width, info.output_height);
             jpeg_destroy_decompress(&info);
@@ -72,14 +77,33 @@ namespace swf
          return true;
       }
 
-      /// Inflates exactly `size` bytes; false when the data is not zlib or ends early.
+      /// Inflates exactly `expected` bytes; false when the data is not zlib or
+      /// ends early.  The output grows with what the data really holds, so a
+      /// header that claims a huge picture costs nothing until it delivers.
       bool inflateAll(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t expected)
       {
-         out.assign(expected, 0);
-         uLongf length = uLongf(expected);
-         const int result = ::uncompress(out.data(), &length, data, uLong(size));
-         return (result == Z_OK || (result == Z_BUF_ERROR && length == expected)) && length == expected;
+         out.clear();
+         z_stream z{};
+         if (inflateInit(&z) != Z_OK)
+            return false;
+         z.next_in = const_cast<Bytef*>(data);
+         z.avail_in = uInt(size);
+         uint8_t chunk[16384];
+         int result = Z_OK;
+         while (result == Z_OK && out.size() < expected)
+         {
+            z.next_out = chunk;
+            z.avail_out = uInt(std::min(sizeof(chunk), expected - out.size()));
+            const uInt asked = z.avail_out;
+            result = inflate(&z, Z_NO_FLUSH);
+            out.insert(out.end(), chunk, chunk + (asked - z.avail_out));
+            if (asked == z.avail_out && result == Z_OK)
+               break;   // no progress: the input ran out
+         }
+         inflateEnd(&z);
+         return out.size() == expected;
       }
+
    }
 
    bool decodeJpeg(const uint8_t* data, size_t size, Image& image)
@@ -162,8 +186,7 @@ namespace swf
          const int width = in.u16(), height = in.u16();
          const int tableSize = format == 3 ? in.u8() + 1 : 0;
          const bool alpha = mEncoding == Lossless2;
-         if (in.overrun() || width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide ||
-             (format != 3 && format != 4 && format != 5))
+         if (in.overrun() || !sizeAllowed(width, height) || (format != 3 && format != 4 && format != 5))
          {
             log_error("bitmap %d: unreadable lossless header (format %d, %dx%d)\n", id(), format, width, height);
             return false;

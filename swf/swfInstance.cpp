@@ -15,6 +15,8 @@ namespace swf
    {
       /// Frames one advance may move at most.
       constexpr int MaxStepsPerAdvance = 4;
+      /// Sprites inside sprites deeper than this are not shown (a sprite may place itself).
+      constexpr int MaxSpriteNesting = 16;
 
       std::string lowerCase(std::string text)
       {
@@ -112,9 +114,14 @@ namespace swf
             return;
          }
          character = it->second;
+         if (character->kind() == CharacterKind::Sprite && timeline.depth >= MaxSpriteNesting)
+         {
+            log_error("place: sprite %d nested too deep; not shown\n", tag.characterId);
+            return;
+         }
       }
-      if (tag.move && existing == timeline.displayList.end())
-         return;   // moving nothing
+      if (tag.move ? existing == timeline.displayList.end() : !character)
+         return;   // moving nothing, or placing nothing
       DisplayObject* object;
       if (!tag.move || (character && character != existing->second.character))
       {
@@ -135,6 +142,7 @@ namespace swf
             object->sprite = std::make_unique<TimelineState>();
             object->sprite->timeline = &static_cast<SpriteCharacter*>(character.get())->timeline;
             object->sprite->parent = &timeline;
+            object->sprite->depth = timeline.depth + 1;
          }
          else if (character->kind() == CharacterKind::Button)
             object->buttonState = ButtonCharacter::StateUp;

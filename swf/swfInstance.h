@@ -21,6 +21,7 @@ namespace swf
       const Timeline* timeline = nullptr;
       TimelineState* parent = nullptr;
       std::string name;
+      int depth = 0;          ///< 0 for the root, parent's + 1 for sprites
       int currentFrame = 0;   ///< 0-based
       bool playing = true;
       std::map<int, DisplayObject> displayList;     ///< by depth, drawn lowest first

@@ -13,6 +13,8 @@ namespace swf
       /// Shapes beyond this many edges are drawn as outlines only: the band
       /// sweep is quadratic in the worst case and a hostile file must not hang us.
       constexpr size_t MaxFillEdges = 20000;
+      /// Edge crossings one shape may cost at most; a hostile shape stops there.
+      constexpr size_t MaxSweepWork = 4u * 1024u * 1024u;
 
       bool readFillStyles(Reader& in, int tagCode, std::vector<FillStyle>& out)
       {
@@ -242,6 +244,7 @@ namespace swf
 
       if (edges.size() > MaxFillEdges)
          return mesh;
+      size_t work = 0;
       for (int fill = 1; fill <= fillCount; ++fill)
       {
          struct Piece
@@ -287,6 +290,9 @@ namespace swf
                ++next;
             }
             crossings.clear();
+            work += active.size();
+            if (work > MaxSweepWork)
+               break;
             for (const Piece* p : active)
             {
                const auto xAt = [p](float y) { return p->x0 + (p->x1 - p->x0) * (y - p->y0) / (p->y1 - p->y0); };

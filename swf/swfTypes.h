@@ -63,4 +63,6 @@ namespace swf
 
    /// The largest side of an image the kit decodes; bigger ones are refused.
    constexpr int MaxImageSide = 8192;
+   /// The most pixels of an image the kit decodes.
+   constexpr size_t MaxImagePixels = 16u * 1024u * 1024u;
 }

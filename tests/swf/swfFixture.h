@@ -190,6 +190,107 @@ namespace swfFixture
          tag(12, body);
       }
 
+      /// DefineSprite of the inner movie's tags (its header is not used).
+      void sprite(uint16_t id, const Movie& inner)
+      {
+         Bits b;
+         b.u16(id);
+         b.u16(uint16_t(inner.mFrames));
+         b.raw(inner.mTags);
+         b.u16(0);   // End
+         tag(39, b.bytes);
+      }
+
+      struct ButtonRecord
+      {
+         uint8_t states;   ///< 1 up, 2 over, 4 down, 8 hit test
+         uint16_t id;
+         uint16_t depth;
+      };
+      /// DefineButton2 with its records and one action list for the conditions (first condition byte).
+      void button(uint16_t id, const std::vector<ButtonRecord>& records, uint8_t conditions,
+                  const std::vector<uint8_t>& actions, uint8_t key = 0)
+      {
+         Bits b;
+         b.u16(id);
+         b.u8(0);
+         Bits recs;
+         for (const ButtonRecord& r : records)
+         {
+            recs.u8(r.states);
+            recs.u16(r.id);
+            recs.u16(r.depth);
+            recs.matrix();
+            recs.u8(0);   // colour transform with nothing in it
+         }
+         recs.u8(0);
+         b.u16(uint16_t(2 + recs.bytes.size()));
+         b.raw(recs.bytes);
+         b.u16(0);   // the last condition record
+         b.u8(conditions);
+         b.u8(uint8_t(key << 1));
+         b.raw(actions);
+         b.u8(0);
+         tag(34, b.bytes);
+      }
+
+      /// DefineSound: format 0 raw, 1 ADPCM, 2 MP3, 3 little-endian PCM; rate index 0..3.
+      void sound(uint16_t id, int format, int rate, bool sixteen, bool stereo, uint32_t samples,
+                 const std::vector<uint8_t>& data)
+      {
+         Bits b;
+         b.u16(id);
+         b.ubits(uint32_t(format), 4), b.ubits(uint32_t(rate), 2), b.ubits(sixteen, 1), b.ubits(stereo, 1);
+         b.u32(samples);
+         b.raw(data);
+         tag(14, b.bytes);
+      }
+      void startSound(uint16_t id, bool stop = false)
+      {
+         Bits b;
+         b.u16(id);
+         b.u8(stop ? 0x20 : 0);
+         tag(15, b.bytes);
+      }
+      /// PlaceObject2 of a mask: the depths up to clipDepth show only inside it.
+      void placeMask(uint16_t id, int depth, int clipDepth)
+      {
+         Bits b;
+         b.u8(0x02 | 0x40);
+         b.u16(uint16_t(depth));
+         b.u16(id);
+         b.u16(uint16_t(clipDepth));
+         tag(26, b.bytes);
+      }
+      /// DefineShape3 of a rectangle with a linear gradient from one colour to another across it.
+      void gradientRect(uint16_t id, int x0, int y0, int x1, int y1, const uint8_t from[4], const uint8_t to[4])
+      {
+         Bits s;
+         s.u16(id);
+         s.rect(x0, x1, y0, y1);
+         s.u8(1);
+         s.u8(0x10);
+         // The gradient square (-16384..16384) onto the rectangle.
+         s.matrix((x1 - x0) / 32768.0, (y1 - y0) / 32768.0, (x0 + x1) / 2, (y0 + y1) / 2);
+         s.u8(2);   // pad spread, normal interpolation, two stops
+         s.u8(0), s.u8(from[0]), s.u8(from[1]), s.u8(from[2]), s.u8(from[3]);
+         s.u8(255), s.u8(to[0]), s.u8(to[1]), s.u8(to[2]), s.u8(to[3]);
+         s.u8(0);
+         rectRecords(s, x0, y0, x1, y1);
+         tag(32, s.bytes);
+      }
+      /// DefineFont2 with a name and a glyph count (no outlines: the glyph cache provides them).
+      void font(uint16_t id, const std::string& name, uint16_t glyphs)
+      {
+         Bits b;
+         b.u16(id);
+         b.u8(0), b.u8(0);
+         b.u8(uint8_t(name.size()));
+         b.raw(std::vector<uint8_t>(name.begin(), name.end()));
+         b.u16(glyphs);
+         tag(48, b.bytes);
+      }
+
       std::vector<uint8_t> bytes(bool compressed = false) const
       {
          Bits h;

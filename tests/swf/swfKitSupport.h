@@ -95,6 +95,7 @@ namespace swfTest
    private:
       void record(const int16_t* xy, int count, bool line)
       {
+         calls.push_back(line ? "line" : "fill");
          Strip s;
          s.color = mColor;
          s.bitmap = line ? nullptr : mBitmap;
