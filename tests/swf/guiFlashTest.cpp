@@ -267,3 +267,57 @@ TEST_F(GuiFlashTest, FfmpegMovieShowsItsFramesInTheControl)
    c = picture.at(100 + 2, 100 + 2);   // the corners are covered too
    EXPECT_TRUE(c.blue > 200) << glScene::rgb(c);
 }
+
+TEST_F(GuiFlashTest, StreamMoviesLoadWithTheirOptionsAndNoName)
+{
+   eval(("new FileStreamObject(MovieStream); MovieStream.open(\"" + path("test.swf") + "\", \"read\");"
+         "Flash.loadMovieFromStream(MovieStream, 1, 0.5);").c_str());
+   ASSERT_TRUE(flash->isReady());
+   EXPECT_TRUE(flash->isLooping());
+   EXPECT_FLOAT_EQ(flash->getBackgroundAlpha(), 0.5f);
+   EXPECT_STREQ(flash->mMovieName, "");
+   EXPECT_STREQ(Con::evaluate("return Flash.getFlashVariable(\"greeting\");"), "hello");
+   const glScene::Picture picture = frame();
+   EXPECT_EQ(glScene::rgb(picture.at(120, 120)), "255,0,0");
+   // Half the background's alpha over the black canvas.
+   const ColorI background = picture.at(100 + 160, 100 + 80);
+   EXPECT_NEAR(background.blue, 64, 2);
+
+   capture.lines().clear();
+   eval("Flash.loadMovieFromStream(NoSuchStream);");
+   EXPECT_TRUE(heard("is no stream object"));
+   EXPECT_TRUE(flash->isReady());   // the movie already loaded stays
+}
+
+TEST_F(GuiFlashTest, ResizingRestartsTheMovieAndLoadOptionsApply)
+{
+   eval(("Flash.loadMovie(\"" + path("test.swf") + "\", 1, 0.5);").c_str());
+   EXPECT_TRUE(flash->isLooping());
+   EXPECT_FLOAT_EQ(flash->getBackgroundAlpha(), 0.5f);
+   eval("Flash.gotoFrame(1);");
+   EXPECT_EQ(flash->getInstance()->getCurrentFrame(), 1);
+   flash->resize(flash->getPosition(), Point2I(300, 150));
+   ASSERT_TRUE(flash->isReady());
+   EXPECT_EQ(flash->getInstance()->getCurrentFrame(), 0);
+   eval("Flash.restartMovie();");
+   EXPECT_TRUE(flash->isPlaying());
+   EXPECT_FALSE(flash->isDone());
+   eval("Flash.stopMovie();");
+   EXPECT_FALSE(flash->isPlaying());
+   EXPECT_EQ(flash->getInstance()->getPlayState(), swf::MovieInstance::Stop);
+}
+
+TEST_F(GuiFlashTest, TexturesAreMadeAgainAfterTheGLTexturesWereRestored)
+{
+   eval(("Flash.loadMovie(\"" + path("test.swf") + "\");").c_str());
+   frame();
+   ASSERT_EQ(flash->getDefinition()->bitmapCount(), 1);
+   const unsigned before = static_cast<bitmap_info_ogl*>(flash->getDefinition()->bitmap(0))->textureName();
+   TextureManager::releaseGLTextures();
+   TextureManager::restoreGLTextures();
+   const unsigned after = static_cast<bitmap_info_ogl*>(flash->getDefinition()->bitmap(0))->textureName();
+   EXPECT_NE(after, 0u);
+   EXPECT_NE(after, before);
+   const glScene::Picture picture = frame();
+   EXPECT_EQ(glScene::rgb(picture.at(100 + 61 * 2, 100 + 11 * 2)), "255,255,0");
+}
