@@ -15,6 +15,13 @@ namespace swf
 {
    FsCommandCallback fscommandCallback();
 
+   std::string lowerName(std::string text)
+   {
+      for (char& c : text)
+         c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+   }
+
    double Value::toNumber() const
    {
       switch (type)
@@ -88,12 +95,6 @@ namespace swf
 
    namespace
    {
-      std::string lowerCase(std::string text)
-      {
-         for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-         return text;
-      }
       constexpr int MaxCallDepth = 32;
       constexpr size_t MaxStack = 65536;
    }
@@ -112,7 +113,7 @@ namespace swf
       }
       std::map<std::string, Value> locals;
       for (size_t i = 0; i < function.parameters.size(); ++i)
-         locals[lowerCase(function.parameters[i])] = i < arguments.size() ? arguments[i] : Value();
+         locals[lowerName(function.parameters[i])] = i < arguments.size() ? arguments[i] : Value();
       ++mDepth;
       const Value result = execute(function.code.data(), function.code.size(), &locals);
       --mDepth;
@@ -123,7 +124,7 @@ namespace swf
    {
       if (locals)
       {
-         auto it = locals->find(lowerCase(path));
+         auto it = locals->find(lowerName(path));
          if (it != locals->end())
             return it->second;
       }
@@ -145,7 +146,7 @@ namespace swf
    {
       if (locals)
       {
-         auto it = locals->find(lowerCase(path));
+         auto it = locals->find(lowerName(path));
          if (it != locals->end())
          {
             it->second = value;
@@ -232,7 +233,7 @@ namespace swf
          case 0x8C:   // goto label
          {
             const auto& labels = timeline()->timeline->labels;
-            auto it = labels.find(lowerCase(in.string()));
+            auto it = labels.find(lowerName(in.string()));
             if (it != labels.end())
                mMovie.gotoFrame(*timeline(), it->second);
             break;
@@ -271,7 +272,7 @@ namespace swf
             TimelineState* t = timeline();
             if (frame.type == Value::String && std::isnan(frame.toNumber()))
             {
-               auto it = t->timeline->labels.find(lowerCase(frame.text));
+               auto it = t->timeline->labels.find(lowerName(frame.text));
                if (it != t->timeline->labels.end())
                   mMovie.gotoFrame(*t, it->second);
             }
@@ -353,7 +354,7 @@ namespace swf
             const Value value = pop();
             const std::string name = pop().toString();
             if (locals)
-               (*locals)[lowerCase(name)] = value;
+               (*locals)[lowerName(name)] = value;
             else
                setVariable(name, value, nullptr);
             break;
@@ -362,7 +363,7 @@ namespace swf
          {
             const std::string name = pop().toString();
             if (locals)
-               (*locals)[lowerCase(name)] = Value();
+               (*locals)[lowerName(name)] = Value();
             break;
          }
          case 0x0A:

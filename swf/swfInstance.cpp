@@ -18,12 +18,6 @@ namespace swf
       /// Sprites inside sprites deeper than this are not shown (a sprite may place itself).
       constexpr int MaxSpriteNesting = 16;
 
-      std::string lowerCase(std::string text)
-      {
-         for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-         return text;
-      }
    }
 
    std::vector<MovieInstance*>& liveInstances()
@@ -268,7 +262,7 @@ namespace swf
 
    bool MovieInstance::gotoLabeledFrame(const char* label)
    {
-      auto it = mRoot.timeline->labels.find(lowerCase(label ? label : ""));
+      auto it = mRoot.timeline->labels.find(lowerName(label ? label : ""));
       if (it == mRoot.timeline->labels.end())
          return false;
       gotoFrame(it->second);
@@ -455,7 +449,7 @@ namespace swf
          if (c == '/' || (c == '.' && part != "." && !(i + 1 < path.size() && path[i + 1] == '.' && part.empty())))
          {
             if (!part.empty())
-               parts.push_back(lowerCase(part));
+               parts.push_back(lowerName(part));
             part.clear();
          }
          else
@@ -475,7 +469,7 @@ namespace swf
          {
             TimelineState* child = nullptr;
             for (auto& entry : t->displayList)
-               if (entry.second.sprite && lowerCase(entry.second.name) == name)
+               if (entry.second.sprite && lowerName(entry.second.name) == name)
                   child = entry.second.sprite.get();
             if (!child)
                return nullptr;
@@ -492,10 +486,10 @@ namespace swf
          split = path.rfind('.');
       if (split == std::string::npos)
       {
-         name = lowerCase(path);
+         name = lowerName(path);
          return from ? from : &mRoot;
       }
-      name = lowerCase(path.substr(split + 1));
+      name = lowerName(path.substr(split + 1));
       return findTarget(path.substr(0, split), from);
    }
 

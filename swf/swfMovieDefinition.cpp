@@ -4,6 +4,7 @@
 #include "swf/swfInstance.h"
 #include "swf/swfReader.h"
 #include "swf/swfShape.h"
+#include "swf/swfValue.h"
 
 #include <zlib.h>
 
@@ -97,12 +98,6 @@ namespace swf
          return true;
       }
 
-      std::string lowerCase(std::string text)
-      {
-         for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-         return text;
-      }
 
       std::shared_ptr<SoundCharacter> readSound(Reader& in, uint16_t id)
       {
@@ -438,7 +433,7 @@ namespace swf
             break;
          }
          case TagFrameLabel:
-            timeline.labels[lowerCase(tag.string())] = timeline.frameCount();
+            timeline.labels[lowerName(tag.string())] = timeline.frameCount();
             break;
          case TagDoAction:
          {

@@ -8,6 +8,9 @@
 
 namespace swf
 {
+   /// A name as the movie compares them: variables, targets and labels ignore ASCII case.
+   std::string lowerName(std::string text);
+
    struct ScriptFunction
    {
       std::vector<std::string> parameters;
