@@ -189,8 +189,9 @@ namespace swf
       size_t pc = 0;
       while (pc < size)
       {
-         if (--mBudget < 0)
+         if (--mMovie.mActionBudget < 0)
          {
+            mMovie.mActionBudget = 0;
             log_error("actions: run stopped after too many actions\n");
             break;
          }
@@ -521,9 +522,7 @@ namespace swf
             }
             ActionRunner inner(mMovie, mTarget);
             inner.mDepth = mDepth;
-            inner.mBudget = mBudget;
             push(inner.call(*f.function, arguments));
-            mBudget = inner.mBudget;
             break;
          }
          case 0x3E:   // return

@@ -22,8 +22,9 @@ namespace swf
    /// pool, get and set variable, arithmetic, comparison and logic, string
    /// add and length, jumps, DefineFunction, CallFunction, return,
    /// DefineLocal, duplicate and swap, trace.  Other actions are skipped by
-   /// their length.  A run stops after a fixed number of actions (a movie
-   /// that loops forever cannot hang the host) or at a record cut short.
+   /// their length.  A run stops at a record cut short, or when the movie's
+   /// action budget for the current call into the kit is spent (a movie that
+   /// loops forever cannot hang the host).
    class ActionRunner
    {
    public:
@@ -44,6 +45,5 @@ namespace swf
       std::vector<Value> mStack;
       std::vector<std::string> mConstants;
       int mDepth = 0;
-      long mBudget = 200000;
    };
 }

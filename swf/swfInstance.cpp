@@ -31,6 +31,7 @@ namespace swf
       liveInstances().push_back(this);
       mBackground = Rgba{255, 255, 255, 255};
       mRoot.timeline = &mDefinition->timeline();
+      refillActionBudget();
       executeFrame(mRoot, 0, true);
       runQueuedActions();
    }
@@ -232,6 +233,7 @@ namespace swf
 
    void MovieInstance::advance(float seconds)
    {
+      refillActionBudget();
       updateButtons();
       const float rate = mDefinition->frameRate();
       int steps = 1;
@@ -256,6 +258,7 @@ namespace swf
 
    void MovieInstance::gotoFrame(int frame)
    {
+      refillActionBudget();
       gotoFrame(mRoot, frame);
       runQueuedActions();
    }
@@ -523,6 +526,7 @@ namespace swf
          return "";
       }
       const std::shared_ptr<ScriptFunction> function = it->second.function;
+      refillActionBudget();
       ActionRunner runner(*this, t);
       const Value result = runner.call(*function, arguments);
       runQueuedActions();

@@ -121,6 +121,10 @@ namespace swf
       float mTime = 0;
       int mMouseX = 0, mMouseY = 0, mMouseButtons = 0, mLastButtons = 0;
       int mActionDepth = 0;
+      /// Actions left for the current call into the instance (construction,
+      /// advance, goto, callMethod); each of those starts it anew.
+      long mActionBudget = 0;
+      void refillActionBudget() { mActionBudget = 100000; }
       std::vector<int> mPendingKeys;
    };
 }
