@@ -338,3 +338,24 @@ TEST_F(GlyphCacheTest, StreamMoviesLookForNoCache)
    ASSERT_TRUE(swf::create_movie(""));
    EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(KitTest, KeyPressesRunTheButtonsKeyActions)
+{
+   Movie m;
+   m.solidRect(1, 0, 0, 400, 400, 255, 0, 0);
+   std::vector<uint8_t> a;
+   swfFixture::setVariable(a, "key", "pressed");
+   m.button(5, {{1 | 8, 1, 1}}, 0, a, 'a');
+   m.place(5, 1);
+   m.showFrame();
+   auto instance = read(m.bytes())->createInstance();
+   swf::notify_key_event(66, true);   // B
+   instance->advance(0);
+   EXPECT_EQ(instance->getVariable("key"), "");
+   swf::notify_key_event(65, false);   // releases do nothing
+   instance->advance(0);
+   EXPECT_EQ(instance->getVariable("key"), "");
+   swf::notify_key_event(65, true);    // A: the condition names 'a'
+   instance->advance(0);
+   EXPECT_EQ(instance->getVariable("key"), "pressed");
+}
