@@ -52,6 +52,9 @@ namespace swf
    {
       if (frame < 0 || frame >= timeline.timeline->frameCount())
          return;
+      // Frames cost the action budget too: actions that go back and forth
+      // through a long movie replay its frames, and must not stall the host.
+      mActionBudget -= long(timeline.timeline->frames[size_t(frame)].size()) + 1;
       for (const ControlTag& tag : timeline.timeline->frames[size_t(frame)])
       {
          switch (tag.type)

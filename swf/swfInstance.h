@@ -122,7 +122,8 @@ namespace swf
       int mMouseX = 0, mMouseY = 0, mMouseButtons = 0, mLastButtons = 0;
       int mActionDepth = 0;
       /// Actions left for the current call into the instance (construction,
-      /// advance, goto, callMethod); each of those starts it anew.
+      /// advance, goto, callMethod); each of those starts it anew.  Every
+      /// frame executed costs its tags as well.
       long mActionBudget = 0;
       void refillActionBudget() { mActionBudget = 100000; }
       std::vector<int> mPendingKeys;
