@@ -336,4 +336,34 @@ TEST_F(KitTest, JpegTablesJoinTheImagesThatFollow)
    EXPECT_GT(image.row(8)[8 * 3 + 1], 100);
    EXPECT_FALSE(swf::decodeJpeg(rest.data(), 40, image));
    EXPECT_TRUE(said("bad JPEG data"));
+
+   // The same through the tags: JPEGTables then DefineBits; and DefineBitsJPEG3 with an alpha plane.
+   Movie m;
+   m.tag(8, tables);
+   std::vector<uint8_t> bits = {1, 0};
+   bits.insert(bits.end(), rest.begin(), rest.end());
+   m.tag(6, bits);
+   std::vector<uint8_t> withAlpha = {2, 0};
+   for (int i = 0; i < 4; ++i)
+      withAlpha.push_back(uint8_t(bytes.size() >> (8 * i)));
+   withAlpha.insert(withAlpha.end(), bytes.begin(), bytes.end());
+   const std::vector<uint8_t> alpha = Movie::deflate(std::vector<uint8_t>(16 * 16, 77));
+   withAlpha.insert(withAlpha.end(), alpha.begin(), alpha.end());
+   m.tag(35, withAlpha);
+   m.bitmapRect(3, 1, 0, 0, 320, 320);
+   m.bitmapRect(4, 2, 0, 0, 320, 320);
+   m.place(3, 1);
+   m.place(4, 2, 400, 0);
+   m.showFrame();
+   messages.clear();
+   auto instance = read(m.bytes())->createInstance();
+   instance->display();
+   ASSERT_EQ(handler.strips.size(), 2u);
+   ASSERT_NE(handler.strips[0].bitmap, nullptr);
+   EXPECT_EQ(handler.strips[0].bitmap->image.width, 16);
+   EXPECT_GT(handler.strips[0].bitmap->image.row(8)[8 * 3 + 1], 100);
+   ASSERT_NE(handler.strips[1].bitmap, nullptr);
+   EXPECT_EQ(handler.strips[1].bitmap->image.bytesPerPixel, 4);
+   EXPECT_EQ(handler.strips[1].bitmap->image.row(3)[3 * 4 + 3], 77);
+   EXPECT_TRUE(messages.empty()) << messages[0];
 }
