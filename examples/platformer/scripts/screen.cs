@@ -1,0 +1,91 @@
+// screen.cs -- the window: the scene window with a camera that follows the
+// hero inside the level, and the score in GUI text above it.
+
+function Screen::open()
+{
+   $pref::Video::fullScreen = false;
+   $pref::Video::windowedRes = "640 480 32";
+   new GuiControlProfile(GuiDefaultProfile)
+   {
+      fontType = "DejaVu Sans";
+      fontSize = 16;
+      fontColor = "30 30 30";
+      modal = true;
+   };
+   new GuiControlProfile(SkyProfile)
+   {
+      opaque = true;
+      fillColor = "135 206 235";
+   };
+   new GuiControlProfile(ScoreProfile)
+   {
+      fontType = "DejaVu Sans";
+      fontSize = 22;
+      fontColor = "255 255 255";
+      justify = "left";
+   };
+   new GuiControlProfile(ScoreShadowProfile : ScoreProfile)
+   {
+      fontColor = "40 60 90";
+   };
+
+   // The display and sound start-ups report at length in the console log
+   // only; the terminal keeps the game's own lines.
+   enableWinConsole(false);
+   %opened = createCanvas("Coin Meadow");
+   if (%opened)
+      OpenALInitDriver();
+   enableWinConsole(true);
+   return %opened;
+}
+
+function Screen::show()
+{
+   new GuiControl(GameScreen)
+   {
+      Profile = "SkyProfile";
+      Position = "0 0";
+      Extent = "640 480";
+      HorizSizing = "width";
+      VertSizing = "height";
+
+      new qelSceneWindow(LevelView)
+      {
+         Profile = "SkyProfile";
+         Position = "0 0";
+         Extent = "640 480";
+         HorizSizing = "width";
+         VertSizing = "height";
+      };
+      new GuiTextCtrl(ScoreShadow)
+      {
+         Profile = "ScoreShadowProfile";
+         Position = "18 12";
+         Extent = "300 30";
+         Variable = "$Screen::scoreText";
+      };
+      new GuiTextCtrl(ScoreText)
+      {
+         Profile = "ScoreProfile";
+         Position = "16 10";
+         Extent = "300 30";
+         Variable = "$Screen::scoreText";
+      };
+   };
+   Canvas.setContent(GameScreen);
+   // The mouse plays no part: no pointer over the level.
+   Canvas.hideCursor();
+   LevelView.setSceneGraph(LevelScene);
+   // 80 x 60 world units on screen: a tile is 32 pixels, twice its picture.
+   LevelView.setCurrentCameraPosition(40, 30, 80, 60);
+   LevelView.setViewLimitOn(0, 0, $Level::width, $Level::height);
+   LevelView.mount(HeroSprite, "0 0", 6, true);
+   Screen::update();
+   // One frame about every 32 ms, so game time keeps pace with the clock.
+   $Pref::timeManagerProcessInterval = 32;
+}
+
+function Screen::update()
+{
+   $Screen::scoreText = "Coins: " @ $Game::score @ " / " @ $Level::coinCount;
+}
