@@ -72,8 +72,3 @@ function Assets::load()
    datablock AudioProfile(CoinSound) { filename = "sounds/coin.wav"; description = EffectSound; preload = true; };
    datablock AudioProfile(LandSound) { filename = "sounds/land.wav"; description = EffectSound; preload = true; };
 }
-
-function Assets::play(%profile)
-{
-   alxPlay(%profile);
-}

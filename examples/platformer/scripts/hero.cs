@@ -52,7 +52,7 @@ function HeroSprite::onCollision(%this, %hit, %srcRef, %dstRef, %time, %normal, 
    if (getWord(%normal, 1) < -0.5)
    {
       if ($Hero::falling)
-         Assets::play(LandSound);
+         alxPlay(LandSound);
       $Hero::falling = false;
       $Hero::groundTime = LevelScene.getSceneTime();
    }
@@ -70,7 +70,7 @@ function HeroSprite::onUpdate(%this)
       %this.setLinearVelocityY(-$Hero::jumpSpeed);
       $Hero::groundTime = -1;
       %onGround = false;
-      Assets::play(JumpSound);
+      alxPlay(JumpSound);
    }
    $Controls::jump = false;
    if (!%onGround && %this.getLinearVelocityY() > 20)
@@ -100,7 +100,7 @@ function Hero::collectCoins()
       $Game::score++;
       echo("Coin! Score " @ $Game::score @ " (at " @ mFloor(%coin.getPositionX()) @ ", " @ mFloor(%coin.getPositionY()) @ ", " @ mFloatLength(LevelScene.getSceneTime(), 1) @ " s)");
       Hero::sparkle(%coin.getPosition());
-      Assets::play(CoinSound);
+      alxPlay(CoinSound);
       %coin.safeDelete();
       Screen::update();
    }
