@@ -34,10 +34,10 @@ function Hero::create()
    $Controls::jump = false;
 }
 
-/// Plays an animation unless it is the one playing already.
+/// Plays an animation unless it is the one playing already (or its picture is missing).
 function HeroSprite::show(%this, %animation)
 {
-   if (%this.getAnimationName() !$= %animation)
+   if (isObject(%animation) && %this.getAnimationName() !$= %animation)
       %this.playAnimation(%animation);
 }
 

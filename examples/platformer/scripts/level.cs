@@ -51,6 +51,9 @@ function Level::build()
    // The layer receives collisions: the tiles marked solid stop the hero.
    LevelTiles.setCollisionActive(false, true);
 
+   // Without the tiles' picture there are no tiles (one line above said
+   // which file is missing): the hero falls, and starts again, and again.
+   %tilesDrawn = TilesMap.getIsValid();
    $Level::coinCount = 0;
    for (%y = 0; %y < $Level::rows; %y++)
    {
@@ -58,7 +61,7 @@ function Level::build()
       for (%x = 0; %x < $Level::columns; %x++)
       {
          %frame = strpos("GDSC", getSubStr(%row, %x, 1));
-         if (%frame >= 0)
+         if (%frame >= 0 && %tilesDrawn)
          {
             LevelTiles.setStaticTile(%x, %y, TilesMap, %frame);
             LevelTiles.setTileCollisionActive(%x, %y, true);
@@ -79,7 +82,8 @@ function Level::addCoin(%x, %y)
       Layer = 5;
       GraphGroup = $Level::coinGroup;
    };
-   %coin.playAnimation(CoinSpinAnimation);
+   if (isObject(CoinSpinAnimation))   // not when its picture is missing
+      %coin.playAnimation(CoinSpinAnimation);
    LevelScene.addToScene(%coin);
    $Level::coinCount++;
 }

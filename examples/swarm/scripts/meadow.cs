@@ -28,6 +28,9 @@ function Meadow::build()
          GroundTiles.setStaticTile(%x, %y, GroundMap, %frame);
       }
 
+   // Without their picture the beetles still roam, unseen (and one line
+   // above said which file is missing, rather than one per beetle here).
+   $Meadow::beetlesDrawn = BeetlesMap.getIsValid();
    for (%i = 0; %i < $Meadow::beetleCount; %i++)
       Meadow::addBeetle(getRandom(0, 3), getRandom(4, $Meadow::width - 4) SPC getRandom(4, $Meadow::height - 4));
    echo("The meadow: " @ $Meadow::width @ " x " @ $Meadow::height @ " units, " @ $Meadow::beetleCount @ " beetles.");
@@ -44,8 +47,6 @@ function Meadow::addBeetle(%kind, %position)
    %beetle = new qelStaticSprite()
    {
       class = Beetle;
-      imageMap = BeetlesMap;
-      frame = %kind;
       Position = %position;
       Size = "3 3";
       Layer = 10;
@@ -62,6 +63,8 @@ function Meadow::addBeetle(%kind, %position)
       WorldLimitMin = "0 0";
       WorldLimitMax = $Meadow::width SPC $Meadow::height;
    };
+   if ($Meadow::beetlesDrawn)
+      %beetle.setImageMap(BeetlesMap, %kind);
    %beetle.setLinearVelocityPolar(%angle, getRandom(6, 14));
    %beetle.faceAhead();
    MeadowScene.addToScene(%beetle);
