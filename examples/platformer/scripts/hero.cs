@@ -169,5 +169,6 @@ function Hero::stopAutoPlay()
    $Hero::autoPlay = false;
    $Controls::run = 0;
    LevelScene.setScenePause(true);
+   Screen::holdCamera();
    echo("autoplay finished: score " @ $Game::score @ ", hero at " @ mFloor(HeroSprite.getPositionX()) SPC mFloor(HeroSprite.getPositionY()));
 }

@@ -24,9 +24,10 @@ function Screen::open()
       fontColor = "255 255 255";
       justify = "left";
    };
-   new GuiControlProfile(ScoreShadowProfile : ScoreProfile)
+   new GuiControlProfile(BannerProfile)
    {
-      fontColor = "40 60 90";
+      opaque = true;
+      fillColor = "30 50 80 150";
    };
 
    // The display and sound start-ups report at length in the console log
@@ -57,19 +58,19 @@ function Screen::show()
          HorizSizing = "width";
          VertSizing = "height";
       };
-      new GuiTextCtrl(ScoreShadow)
+      new GuiControl(Banner)
       {
-         Profile = "ScoreShadowProfile";
-         Position = "18 12";
-         Extent = "300 30";
-         Variable = "$Screen::scoreText";
-      };
-      new GuiTextCtrl(ScoreText)
-      {
-         Profile = "ScoreProfile";
-         Position = "16 10";
-         Extent = "300 30";
-         Variable = "$Screen::scoreText";
+         Profile = "BannerProfile";
+         Position = "12 10";
+         Extent = "170 34";
+
+         new GuiTextCtrl(ScoreText)
+         {
+            Profile = "ScoreProfile";
+            Position = "12 3";
+            Extent = "150 28";
+            Variable = "$Screen::scoreText";
+         };
       };
    };
    Canvas.setContent(GameScreen);
@@ -88,4 +89,12 @@ function Screen::show()
 function Screen::update()
 {
    $Screen::scoreText = "Coins: " @ $Game::score @ " / " @ $Level::coinCount;
+}
+
+/// Stops following: the camera stays over the hero's whole-unit position, so
+/// a picture taken now is the same on every run.
+function Screen::holdCamera()
+{
+   LevelView.dismount();
+   LevelView.setCurrentCameraPosition(mFloor(HeroSprite.getPositionX()) SPC mFloor(HeroSprite.getPositionY()) SPC "80 60");
 }

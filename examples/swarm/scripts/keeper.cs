@@ -92,5 +92,6 @@ function Keeper::stopAutoPlay()
 {
    $Keeper::autoPlay = false;
    MeadowScene.setScenePause(true);
+   Screen::holdCamera();
    echo("autoplay finished: caught " @ $Game::caught @ ", keeper at " @ mFloor(KeeperSprite.getPositionX()) SPC mFloor(KeeperSprite.getPositionY()));
 }

@@ -111,3 +111,11 @@ function MeadowView::onMouseDown(%this, %modifiers, %worldPoint, %clicks)
 {
    Keeper::catchAt(%worldPoint);
 }
+
+/// Stops following: the camera stays over the keeper's whole-unit position, so
+/// a picture taken now is the same on every run.
+function Screen::holdCamera()
+{
+   MeadowView.dismount();
+   MeadowView.setCurrentCameraPosition(mFloor(KeeperSprite.getPositionX()) SPC mFloor(KeeperSprite.getPositionY()) SPC "160 120");
+}
