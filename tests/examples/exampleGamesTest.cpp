@@ -20,19 +20,27 @@ namespace
       const char* finished;
       /// What it prints as it quits.
       const char* goodbye;
+      /// A click in the window after the autoplay (none when empty), what the game then says and
+      /// what it says as it quits.
+      const char* click;
+      const char* clicked;
+      const char* goodbyeAfterClick;
    };
 
    const Game kGames[] = {
-      { "platformer", "Coin Meadow", "autoplay finished: score 8, hero at 200 37\n", "Score: 8 of 26 coins.\n" },
+      { "platformer", "Coin Meadow", "autoplay finished: score 8, hero at 200 37\n", "Score: 8 of 26 coins.\n", "",
+        "", "" },
+      // The click lands on a red beetle right of the keeper in the golden picture.
       { "swarm", "Beetle Meadow", "autoplay finished: caught 13, keeper at 262 182\n",
-        "Caught 13 beetles; 1987 still roam the meadow.\n" },
+        "Caught 13 beetles; 1987 still roam the meadow.\n", "364 239", "Caught beetle 14 at 272 181\n",
+        "Caught 14 beetles; 1986 still roam the meadow.\n" },
    };
 
    /// Test names and failure messages show the game by its folder.
    void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
 
-   /// Long enough for the autoplay (under 8 s of game time) and the picture after it.
-   const char* const kAutoQuit = "12";
+   /// Long enough for the autoplay (under 8 s of game time), the picture, the click and the key after it.
+   const char* const kAutoQuit = "14";
 
    fs::path enginePath() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ombrastel"; }
 
@@ -148,15 +156,25 @@ TEST_P(ExampleWindowTest, AutoplayPictureMatchesTheGolden)
       << readText(output);
    std::string window = x(std::string("xdotool search --name '") + game.title + "' | head -1");
    ASSERT_FALSE(window.empty()) << readText(output);
+   x("xdotool windowfocus --sync " + window);
 
    fs::path shot = folder / "shot.png";
    x("import -window " + window + " " + shot.string());
    ASSERT_TRUE(fs::exists(shot));
-   int status = reap(engine, 120.0);
+   if (game.click[0])
+   {
+      x("xdotool mousemove --window " + window + " --sync " + game.click);
+      x("xdotool click 1");
+      EXPECT_TRUE(waitFor([&] { return readText(output).find(game.clicked) != std::string::npos; }, 10.0))
+         << readText(output);
+   }
+   // Escape quits at once: seconds of game time before "-autoquit" would.
+   x("xdotool key --clearmodifiers Escape");
+   int status = reap(engine, 3.0);
    engine = -1;
    std::string out = readText(output);
-   EXPECT_TRUE(exitedCleanly(status)) << out;
-   EXPECT_NE(out.find(game.goodbye), std::string::npos) << out;
+   EXPECT_TRUE(exitedCleanly(status)) << "no quit on Escape\n" << out;
+   EXPECT_NE(out.find(game.click[0] ? game.goodbyeAfterClick : game.goodbye), std::string::npos) << out;
    expectLikeGolden(shot, game.name);
 }
 

@@ -3,6 +3,8 @@
 // $Controls::run is -1, 0 or 1 (the stick gives values between); a jump
 // press sets $Controls::jump until the hero's next tick takes it.
 
+// The functions an action map calls are global ones: it does not find a
+// "Namespace::function" name (a schedule does).
 function Controls::bind()
 {
    // (Its start-up line goes to the console log only.)
@@ -10,29 +12,29 @@ function Controls::bind()
    enableJoystick();
    enableWinConsole(true);
    new ActionMap(PlayMap);
-   PlayMap.bind(keyboard, "left", "Controls::left");
-   PlayMap.bind(keyboard, "a", "Controls::left");
-   PlayMap.bind(keyboard, "right", "Controls::right");
-   PlayMap.bind(keyboard, "d", "Controls::right");
-   PlayMap.bind(keyboard, "space", "Controls::jump");
-   PlayMap.bind(keyboard, "up", "Controls::jump");
-   PlayMap.bind(keyboard, "w", "Controls::jump");
-   PlayMap.bind(keyboard, "escape", "Controls::quit");
+   PlayMap.bind(keyboard, "left", "onLeftKey");
+   PlayMap.bind(keyboard, "a", "onLeftKey");
+   PlayMap.bind(keyboard, "right", "onRightKey");
+   PlayMap.bind(keyboard, "d", "onRightKey");
+   PlayMap.bind(keyboard, "space", "onJumpKey");
+   PlayMap.bind(keyboard, "up", "onJumpKey");
+   PlayMap.bind(keyboard, "w", "onJumpKey");
+   PlayMap.bind(keyboard, "escape", "onQuitKey");
    // Gamepad: the left stick with a dead zone, the d-pad, the first button.
-   PlayMap.bind(joystick, "xaxis", "D", "-0.25 0.25", "Controls::stick");
-   PlayMap.bind(joystick, "lpov", "Controls::left");
-   PlayMap.bind(joystick, "rpov", "Controls::right");
-   PlayMap.bind(joystick, "button0", "Controls::jump");
+   PlayMap.bind(joystick, "xaxis", "D", "-0.25 0.25", "onStick");
+   PlayMap.bind(joystick, "lpov", "onLeftKey");
+   PlayMap.bind(joystick, "rpov", "onRightKey");
+   PlayMap.bind(joystick, "button0", "onJumpKey");
    PlayMap.push();
 }
 
-function Controls::left(%down)
+function onLeftKey(%down)
 {
    $Controls::leftHeld = %down;
    Controls::update();
 }
 
-function Controls::right(%down)
+function onRightKey(%down)
 {
    $Controls::rightHeld = %down;
    Controls::update();
@@ -44,19 +46,19 @@ function Controls::update()
       $Controls::run = $Controls::rightHeld - $Controls::leftHeld;
 }
 
-function Controls::stick(%value)
+function onStick(%value)
 {
    if (!$Hero::autoPlay)
       $Controls::run = %value;
 }
 
-function Controls::jump(%down)
+function onJumpKey(%down)
 {
    if (%down)
       $Controls::jump = true;
 }
 
-function Controls::quit(%down)
+function onQuitKey(%down)
 {
    if (%down)
       quit();

@@ -3,6 +3,8 @@
 // $Controls::moveX and $Controls::moveY are between -1 and 1: the way the
 // keeper walks.
 
+// The functions an action map calls are global ones: it does not find a
+// "Namespace::function" name (a schedule does).
 function Controls::bind()
 {
    // (The joystick's start-up line goes to the console log only.)
@@ -10,25 +12,25 @@ function Controls::bind()
    enableJoystick();
    enableWinConsole(true);
    new ActionMap(PlayMap);
-   PlayMap.bind(keyboard, "left", "Controls::left");
-   PlayMap.bind(keyboard, "a", "Controls::left");
-   PlayMap.bind(keyboard, "right", "Controls::right");
-   PlayMap.bind(keyboard, "d", "Controls::right");
-   PlayMap.bind(keyboard, "up", "Controls::up");
-   PlayMap.bind(keyboard, "w", "Controls::up");
-   PlayMap.bind(keyboard, "down", "Controls::down");
-   PlayMap.bind(keyboard, "s", "Controls::down");
-   PlayMap.bind(keyboard, "escape", "Controls::quit");
+   PlayMap.bind(keyboard, "left", "onLeftKey");
+   PlayMap.bind(keyboard, "a", "onLeftKey");
+   PlayMap.bind(keyboard, "right", "onRightKey");
+   PlayMap.bind(keyboard, "d", "onRightKey");
+   PlayMap.bind(keyboard, "up", "onUpKey");
+   PlayMap.bind(keyboard, "w", "onUpKey");
+   PlayMap.bind(keyboard, "down", "onDownKey");
+   PlayMap.bind(keyboard, "s", "onDownKey");
+   PlayMap.bind(keyboard, "escape", "onQuitKey");
    // Gamepad: the left stick with a dead zone.
-   PlayMap.bind(joystick, "xaxis", "D", "-0.25 0.25", "Controls::stickX");
-   PlayMap.bind(joystick, "yaxis", "D", "-0.25 0.25", "Controls::stickY");
+   PlayMap.bind(joystick, "xaxis", "D", "-0.25 0.25", "onStickX");
+   PlayMap.bind(joystick, "yaxis", "D", "-0.25 0.25", "onStickY");
    PlayMap.push();
 }
 
-function Controls::left(%down) { $Controls::held["left"] = %down; Controls::update(); }
-function Controls::right(%down) { $Controls::held["right"] = %down; Controls::update(); }
-function Controls::up(%down) { $Controls::held["up"] = %down; Controls::update(); }
-function Controls::down(%down) { $Controls::held["down"] = %down; Controls::update(); }
+function onLeftKey(%down) { $Controls::held["left"] = %down; Controls::update(); }
+function onRightKey(%down) { $Controls::held["right"] = %down; Controls::update(); }
+function onUpKey(%down) { $Controls::held["up"] = %down; Controls::update(); }
+function onDownKey(%down) { $Controls::held["down"] = %down; Controls::update(); }
 
 function Controls::update()
 {
@@ -39,7 +41,7 @@ function Controls::update()
    Keeper::walk();
 }
 
-function Controls::stickX(%value)
+function onStickX(%value)
 {
    if ($Keeper::autoPlay)
       return;
@@ -47,7 +49,7 @@ function Controls::stickX(%value)
    Keeper::walk();
 }
 
-function Controls::stickY(%value)
+function onStickY(%value)
 {
    if ($Keeper::autoPlay)
       return;
@@ -55,7 +57,7 @@ function Controls::stickY(%value)
    Keeper::walk();
 }
 
-function Controls::quit(%down)
+function onQuitKey(%down)
 {
    if (%down)
       quit();
