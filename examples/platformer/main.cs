@@ -49,7 +49,8 @@ else
 
 function onExit()
 {
-   echo("Score: " @ $Game::score @ " of " @ $Level::coinCount @ " coins.");
+   if (isObject(LevelScene))
+      echo("Score: " @ $Game::score @ " of " @ $Level::coinCount @ " coins.");
    enableWinConsole(false);
 }
 

@@ -49,7 +49,8 @@ else
 
 function onExit()
 {
-   echo("Caught " @ $Game::caught @ " beetles; " @ Meadow::beetlesLeft() @ " still roam the meadow.");
+   if (isObject(MeadowScene))
+      echo("Caught " @ $Game::caught @ " beetles; " @ Meadow::beetlesLeft() @ " still roam the meadow.");
    enableWinConsole(false);
 }
 

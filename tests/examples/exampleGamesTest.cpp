@@ -116,9 +116,9 @@ TEST_P(ExampleGameTest, PlaysOffScreenTheSameEveryRunAndQuitsByItself)
 TEST_P(ExampleGameTest, WithoutAnyDisplaySaysSoAndStops)
 {
    std::string out = play({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
-   EXPECT_NE(out.find(std::string("(no display: ") + GetParam().title + " needs a window to play; it stops here)\n"),
-             std::string::npos)
-      << out;
+   // The last word: no score or count follows, for there was no game to sum up.
+   std::string last = std::string("(no display: ") + GetParam().title + " needs a window to play; it stops here)\n";
+   EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0) << out;
 }
 
 TEST_P(ExampleGameTest, AMissingPictureIsNamedAndTheGamePlaysOn)
