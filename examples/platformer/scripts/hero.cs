@@ -103,6 +103,8 @@ function Hero::collectCoins()
       alxPlay(CoinSound);
       %coin.safeDelete();
       Screen::update();
+      if ($Game::score == $Level::coinCount)
+         echo("Every coin found!");
    }
 }
 

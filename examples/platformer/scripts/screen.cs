@@ -62,13 +62,13 @@ function Screen::show()
       {
          Profile = "BannerProfile";
          Position = "12 10";
-         Extent = "170 34";
+         Extent = "220 34";
 
          new GuiTextCtrl(ScoreText)
          {
             Profile = "ScoreProfile";
             Position = "12 3";
-            Extent = "150 28";
+            Extent = "200 28";
             Variable = "$Screen::scoreText";
          };
       };
@@ -89,6 +89,8 @@ function Screen::show()
 function Screen::update()
 {
    $Screen::scoreText = "Coins: " @ $Game::score @ " / " @ $Level::coinCount;
+   if ($Game::score == $Level::coinCount)
+      $Screen::scoreText = "Every coin found!";
 }
 
 /// Stops following: the camera stays over the hero's whole-unit position, so
