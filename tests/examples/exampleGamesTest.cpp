@@ -30,9 +30,9 @@ namespace
    const Game kGames[] = {
       { "platformer", "Coin Meadow", "autoplay finished: score 8, hero at 200 37\n", "Score: 8 of 26 coins.\n", "",
         "", "" },
-      // The click lands on a red beetle right of the keeper in the golden picture.
+      // The click lands on a green beetle right of the keeper in the golden picture.
       { "swarm", "Beetle Meadow", "autoplay finished: caught 13, keeper at 262 182\n",
-        "Caught 13 beetles; 1987 still roam the meadow.\n", "364 239", "Caught beetle 14 at 272 181\n",
+        "Caught 13 beetles; 1987 still roam the meadow.\n", "410 232", "Caught beetle 14 at 284 180\n",
         "Caught 14 beetles; 1986 still roam the meadow.\n" },
    };
 

@@ -31,8 +31,14 @@ function Meadow::build()
    // Without their picture the beetles still roam, unseen (and one line
    // above said which file is missing, rather than one per beetle here).
    $Meadow::beetlesDrawn = BeetlesMap.getIsValid();
+   // Each beetle starts in a cell of its own (50 x 40 cells over the meadow),
+   // a little off its centre: none starts on top of another.
    for (%i = 0; %i < $Meadow::beetleCount; %i++)
-      Meadow::addBeetle(getRandom(0, 3), getRandom(4, $Meadow::width - 4) SPC getRandom(4, $Meadow::height - 4));
+   {
+      %x = (%i % 50 + 0.5) * $Meadow::width / 50 + getRandom(-2, 2);
+      %y = (mFloor(%i / 50) + 0.5) * $Meadow::height / 40 + getRandom(-2, 2);
+      Meadow::addBeetle(getRandom(0, 3), %x SPC %y);
+   }
    echo("The meadow: " @ $Meadow::width @ " x " @ $Meadow::height @ " units, " @ $Meadow::beetleCount @ " beetles.");
 }
 
@@ -53,8 +59,12 @@ function Meadow::addBeetle(%kind, %position)
       GraphGroup = $Meadow::beetleGroup;
       CollisionActiveSend = true;
       CollisionActiveReceive = true;
+      // Round bodies that trade their momentum when they meet.  (BOUNCE
+      // here left pairs that came to overlap stuck to each other: each one's
+      // bounce undid the other's, tick after tick.)
       CollisionDetectionMode = CIRCLE;
-      CollisionResponseMode = BOUNCE;
+      CollisionCircleSuperscribed = false;
+      CollisionResponseMode = RIGID;
       Restitution = 1;
       Friction = 0;
       CollisionCallback = true;
