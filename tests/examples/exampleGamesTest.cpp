@@ -1,0 +1,182 @@
+// exampleGamesTest.cpp -- the example games in examples/ played by themselves ("-autoplay -autoquit"):
+// off-screen, with no display at all, with a file missing, and in a real X window whose picture is
+// compared with a golden image.
+//
+// The golden pictures live in tests/examples/data/<game>/golden.png; rewrite them with
+//    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_examples --gtest_filter='*Window*'
+// and look at them before committing.
+#include "gui/xvfbSupport.h"
+#include "support/glRequirement.h"
+
+using namespace xvfb;
+
+namespace
+{
+   struct Game
+   {
+      const char* name;
+      const char* title;
+      /// What the game prints when its autoplay ends: the same every run.
+      const char* finished;
+      /// What it prints as it quits.
+      const char* goodbye;
+      /// A click in the window after the autoplay (none when empty), what the game then says and
+      /// what it says as it quits.
+      const char* click;
+      const char* clicked;
+      const char* goodbyeAfterClick;
+   };
+
+   const Game kGames[] = {
+      { "platformer", "Coin Meadow", "autoplay finished: score 8, hero at 200 37\n", "Score: 8 of 26 coins.\n", "",
+        "", "" },
+      // The click lands on a green beetle right of the keeper in the golden picture.
+      { "swarm", "Beetle Meadow", "autoplay finished: caught 13, keeper at 262 182\n",
+        "Caught 13 beetles; 1987 still roam the meadow.\n", "410 232", "Caught beetle 14 at 284 180\n",
+        "Caught 14 beetles; 1986 still roam the meadow.\n" },
+   };
+
+   /// Test names and failure messages show the game by its folder.
+   void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
+
+   /// Long enough for the autoplay (under 8 s of game time), the picture, the click and the key after it.
+   const char* const kAutoQuit = "14";
+
+   fs::path enginePath() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ombrastel"; }
+
+   /// Copies an example into an empty folder (so the compiled scripts it writes stay out of the sources).
+   void copyGame(const Game& game, const fs::path& to)
+   {
+      fs::remove_all(to);
+      fs::create_directories(to);
+      fs::copy(fs::path(OMBRASTEL_SOURCE_DIR) / "examples" / game.name, to, fs::copy_options::recursive);
+   }
+
+   pid_t startGame(const fs::path& folder, const std::vector<std::string>& env, const fs::path& output)
+   {
+      return spawn({enginePath().string(), "-project", folder.string(), "main.cs", "-autoplay", "-autoquit", kAutoQuit},
+                   env, output);
+   }
+
+   bool exitedCleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+   class ExampleGameTest : public ::testing::TestWithParam<Game>
+   {
+   protected:
+      void SetUp() override
+      {
+         folder = fs::temp_directory_path() / ("ombrastel-examples-" + std::to_string(::getpid()));
+         fs::remove_all(folder);
+         fs::create_directories(folder);
+         copyGame(GetParam(), folder / "game");
+      }
+
+      void TearDown() override
+      {
+         std::error_code ignored;
+         fs::remove_all(folder, ignored);
+      }
+
+      /// Plays the game copy with the environment changes given; its output.
+      std::string play(const std::vector<std::string>& env)
+      {
+         fs::path output = folder / "engine.out";
+         pid_t pid = startGame(folder / "game", env, output);
+         int status = reap(pid, 240.0);
+         std::string out = readText(output);
+         EXPECT_TRUE(exitedCleanly(status)) << out;
+         return out;
+      }
+
+      /// The off-screen driver of the tests' environment, no X or Wayland display.
+      std::string playOffScreen()
+      {
+         std::string out = play({"DISPLAY=", "WAYLAND_DISPLAY="});
+         if (out.find("(no display") != std::string::npos)
+            noContext = true;
+         return out;
+      }
+
+      fs::path folder;
+      bool noContext = false;
+   };
+}
+
+TEST_P(ExampleGameTest, PlaysOffScreenTheSameEveryRunAndQuitsByItself)
+{
+   const Game& game = GetParam();
+   std::string out = playOffScreen();
+   if (noContext)
+      OMBRASTEL_WITHOUT_GL_CONTEXT("the off-screen driver made no window");
+   EXPECT_NE(out.find(game.finished), std::string::npos) << out;
+   EXPECT_NE(out.find(game.goodbye), std::string::npos) << out;
+   EXPECT_EQ(out.find("missing asset"), std::string::npos) << out;
+}
+
+TEST_P(ExampleGameTest, WithoutAnyDisplaySaysSoAndStops)
+{
+   std::string out = play({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+   // The last word: no score or count follows, for there was no game to sum up.
+   std::string last = std::string("(no display: ") + GetParam().title + " needs a window to play; it stops here)\n";
+   EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0) << out;
+}
+
+TEST_P(ExampleGameTest, AMissingPictureIsNamedAndTheGamePlaysOn)
+{
+   // The one picture every sprite of the game's crowd uses: the coins, the beetles.
+   const char* picture = std::string(GetParam().name) == "platformer" ? "art/coin.png" : "art/beetles.png";
+   fs::remove(folder / "game" / picture);
+   std::string out = playOffScreen();
+   if (noContext)
+      OMBRASTEL_WITHOUT_GL_CONTEXT("the off-screen driver made no window");
+   EXPECT_NE(out.find(std::string("missing asset: ") + picture + " (run make-assets.sh to draw it again)\n"),
+             std::string::npos)
+      << out;
+   EXPECT_NE(out.find(GetParam().finished), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleGameTest, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
+
+namespace
+{
+   class ExampleWindowTest : public XvfbTest, public ::testing::WithParamInterface<Game>
+   {
+   };
+}
+
+TEST_P(ExampleWindowTest, AutoplayPictureMatchesTheGolden)
+{
+   const Game& game = GetParam();
+   copyGame(game, folder / "game");
+   output = folder / "engine.out";
+   engine = startGame(folder / "game", {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, output);
+   ASSERT_GT(engine, 0);
+   ASSERT_TRUE(waitFor([&] { return readText(output).find(game.finished) != std::string::npos; }, 180.0))
+      << readText(output);
+   std::string window = x(std::string("xdotool search --name '") + game.title + "' | head -1");
+   ASSERT_FALSE(window.empty()) << readText(output);
+   x("xdotool windowfocus --sync " + window);
+
+   fs::path shot = folder / "shot.png";
+   x("import -window " + window + " " + shot.string());
+   ASSERT_TRUE(fs::exists(shot));
+   if (game.click[0])
+   {
+      x("xdotool mousemove --window " + window + " --sync " + game.click);
+      x("xdotool click 1");
+      EXPECT_TRUE(waitFor([&] { return readText(output).find(game.clicked) != std::string::npos; }, 10.0))
+         << readText(output);
+   }
+   // Escape quits at once: seconds of game time before "-autoquit" would.
+   x("xdotool key --clearmodifiers Escape");
+   int status = reap(engine, 3.0);
+   engine = -1;
+   std::string out = readText(output);
+   EXPECT_TRUE(exitedCleanly(status)) << "no quit on Escape\n" << out;
+   EXPECT_NE(out.find(game.click[0] ? game.goodbyeAfterClick : game.goodbye), std::string::npos) << out;
+   expectLikeGolden(shot, game.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleWindowTest, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
