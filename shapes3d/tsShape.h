@@ -231,6 +231,14 @@ private:
    Vector<char*> ownedNames;
 };
 
+/// An index moved by an offset; -1 (none, refused where a table needs it)
+/// when a corrupt file makes the sum leave the S32 range.
+inline S32 tsOffsetIndex(S32 index, S64 offset)
+{
+   const S64 sum = S64(index) + offset;
+   return sum < S64(-0x7FFFFFFF) || sum > S64(0x7FFFFFFF) ? -1 : S32(sum);
+}
+
 /// A sequence's scale kind from its flags: 0 uniform, 1 aligned, 2 arbitrary.
 inline S32 tsScaleKind(U32 flags)
 {

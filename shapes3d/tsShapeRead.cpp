@@ -116,7 +116,7 @@ void TSShapeAssembler::moveGroundFrames()
       const U32 oldSize = mShape.groundTranslations.size();
       for (S32 k = 0; k < seq.numGroundFrames; ++k)
       {
-         const S32 from = seq.firstGroundFrame + k - numNodes;
+         const S32 from = tsOffsetIndex(seq.firstGroundFrame, S64(k) - numNodes);
          if (from < 0 || U32(from) >= mShape.nodeTranslations.size() || U32(from) >= mShape.nodeRotations.size())
          {
             s.fail();
@@ -127,8 +127,8 @@ void TSShapeAssembler::moveGroundFrames()
       }
       seq.firstGroundFrame = S32(oldSize);
       seq.baseScale = 0;
-      seq.baseRotation -= numNodes;
-      seq.baseTranslation -= numNodes;
+      seq.baseRotation = tsOffsetIndex(seq.baseRotation, -S64(numNodes));
+      seq.baseTranslation = tsOffsetIndex(seq.baseTranslation, -S64(numNodes));
    }
 }
 
@@ -136,10 +136,16 @@ bool TSShapeAssembler::skinsToObjects(const Vector<S32>& detailFirstSkin, const 
                                       Vector<TSMesh*>& skins)
 {
    const U32 numSkins = skins.size();
+   if (numSkins == 0)
+      return true;
    for (U32 d = 0; d < detailFirstSkin.size(); ++d)
       if (detailNumSkins[d] < 0 || detailFirstSkin[d] < 0 ||
           U64(detailFirstSkin[d]) + U64(detailNumSkins[d]) > numSkins)
-         return detailNumSkins[d] == 0 && numSkins == 0;
+      {
+         for (TSMesh* skin : skins)
+            delete skin;
+         return false;
+      }
 
    const U32 oldObjects = mShape.objects.size();
    U32 newObjects = 0;
@@ -176,7 +182,7 @@ bool TSShapeAssembler::skinsToObjects(const Vector<S32>& detailFirstSkin, const 
       delete unused;
 
    if (mShape.subShapeNumObjects.size() == 1)
-      mShape.subShapeNumObjects[0] += S32(newObjects);
+      mShape.subShapeNumObjects[0] = tsOffsetIndex(mShape.subShapeNumObjects[0], newObjects);
    if (newObjects)
    {
       if (mShape.objectStates.size() < oldObjects)
@@ -184,7 +190,7 @@ bool TSShapeAssembler::skinsToObjects(const Vector<S32>& detailFirstSkin, const 
       for (U32 i = 0; i < newObjects; ++i)
          mShape.objectStates.insert(oldObjects + i, TSShape::ObjectState{1.0f, 0, 0});
       for (TSShape::Sequence& seq : mShape.sequences)
-         seq.baseObjectState += S32(newObjects);
+         seq.baseObjectState = tsOffsetIndex(seq.baseObjectState, newObjects);
    }
    return true;
 }
@@ -403,7 +409,7 @@ bool TSShape::readSequence(Stream& stream, Sequence& seq, bool readNameIndex, S3
    {
       S32 first = 0, end = 0;
       ok = ok && stream.readS32(&first) && stream.readS32(&end);
-      seq.numKeyframes = end - first;
+      seq.numKeyframes = tsOffsetIndex(end, -S64(first));
       if (oldFirstKeyframe)
          *oldFirstKeyframe = first;
    }

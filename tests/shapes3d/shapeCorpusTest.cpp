@@ -59,6 +59,16 @@ namespace
       merge.meshes[0].merge = {0};
       out["merge_v24"] = writeShape(merge);
 
+      for (S32 v : {13, 16, 18})
+      {
+         ShapeModel old = simpleShape(v);
+         if (v <= 16)
+            old.oldKeyframes = {{1, 0, 0}};
+         out["old_v" + std::to_string(v)] = writeOldShape(old);
+      }
+      ShapeModel oldSkin = skinShape(18);
+      out["old_skin_v18"] = writeOldShape(oldSkin);
+
       ShapeModel badIndex = simpleShape();
       badIndex.meshes[0].indices[2] = 9;
       out["bad_index_v24"] = writeShape(badIndex);

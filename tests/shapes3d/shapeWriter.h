@@ -57,6 +57,8 @@ namespace shapeWriter
       // decal
       std::vector<S32> startPrims;
       S32 decalMaterial = 0;
+      /// Files before version 18: the indices as written (U32 each); empty: `indices`.
+      std::vector<U32> oldIndices;
       /// Counts written in place of the real ones (-1: the real one).
       S32 forcedVertCount = -1;
    };
@@ -73,6 +75,7 @@ namespace shapeWriter
       F32 toolBegin = 0.0f;
       std::vector<U32> rot, trans, scale, decal, ifl, vis, frame, matFrame;  ///< members
       U32 extraSetWords = 0;  ///< zero words appended to the rotation set beyond six
+      S32 oldFirstKey = 0;    ///< files before version 17: the first old keyframe record
    };
 
    struct Material
@@ -117,6 +120,8 @@ namespace shapeWriter
       std::vector<Sequence> sequences;
       std::vector<Material> materials;
       bool writeMaterials = true;
+      /// Files before version 17: old keyframe records (rotation, object-state, decal-state bases).
+      std::vector<std::vector<S32>> oldKeyframes;
    };
 
    /// The three streams with their running guard.
@@ -350,7 +355,13 @@ namespace shapeWriter
          b.s32(q.name);
       if (version >= 22)
          b.u32(q.flags);
-      b.s32(q.keyframes);
+      if (version >= 17)
+         b.s32(q.keyframes);
+      else
+      {
+         b.s32(q.oldFirstKey);
+         b.s32(q.oldFirstKey + q.keyframes);
+      }
       b.f32(q.duration);
       if (version <= 21)
       {
@@ -369,26 +380,36 @@ namespace shapeWriter
          b.s32(q.baseObjectState);
          b.s32(q.baseDecalState);
       }
-      else
+      else if (version >= 17)
       {
          b.s32(q.baseRot + nodeOffset);
          b.s32(q.baseObjectState);
          b.s32(q.baseDecalState);
       }
-      b.s32(q.firstTrigger);
-      b.s32(q.numTriggers);
-      b.f32(q.toolBegin);
+      if (version >= 9)
+      {
+         b.s32(q.firstTrigger);
+         b.s32(q.numTriggers);
+      }
+      if (version >= 8)
+         b.f32(q.toolBegin);
       writeSet(b, q.rot, q.extraSetWords);
       if (version >= 22)
       {
          writeSet(b, q.trans);
          writeSet(b, q.scale);
       }
-      writeSet(b, q.decal);
-      writeSet(b, q.ifl);
+      if (version <= 16)
+         writeSet(b, {});
+      if (version >= 11)
+         writeSet(b, q.decal);
+      if (version >= 6)
+         writeSet(b, q.ifl);
       writeSet(b, q.vis);
       writeSet(b, q.frame);
       writeSet(b, q.matFrame);
+      if (version <= 16)
+         writeSet(b, {});
    }
 
    inline void writeMaterials(Bytes& b, const ShapeModel& m)
@@ -400,16 +421,21 @@ namespace shapeWriter
          b.u8(U8(mat.name.size()));
          b.raw(mat.name.data(), mat.name.size());
       }
-      for (const Material& mat : m.materials)
-         b.u32(mat.flags);
-      for (const Material& mat : m.materials)
-         b.s32(mat.reflectance);
-      for (const Material& mat : m.materials)
-         b.s32(mat.bump);
-      for (const Material& mat : m.materials)
-         b.s32(mat.detail);
-      for (const Material& mat : m.materials)
-         b.f32(mat.detailScale);
+      if (m.version >= 2)
+         for (const Material& mat : m.materials)
+            b.u32(mat.flags);
+      if (m.version >= 5)
+      {
+         for (const Material& mat : m.materials)
+            b.s32(mat.reflectance);
+         for (const Material& mat : m.materials)
+            b.s32(mat.bump);
+         for (const Material& mat : m.materials)
+            b.s32(mat.detail);
+      }
+      if (m.version >= 12)
+         for (const Material& mat : m.materials)
+            b.f32(mat.detailScale);
       if (m.version >= 21)
          for (const Material& mat : m.materials)
             b.f32(mat.reflection);
@@ -706,5 +732,230 @@ namespace shapeWriter
          m.detailNumSkins = {1};
       }
       return m;
+   }
+}
+
+namespace shapeWriter
+{
+   inline void writeOldMesh(Bytes& b, const Mesh& m, S32 version, bool skin)
+   {
+      b.s32(m.frames);
+      b.s32(m.matFrames);
+      b.s32(S32(m.verts.size()));
+      for (const P3& v : m.verts)
+      {
+         b.f32(v.x);
+         b.f32(v.y);
+         b.f32(v.z);
+      }
+      b.s32(S32(m.tverts.size()));
+      for (const auto& t : m.tverts)
+      {
+         b.f32(t.first);
+         b.f32(t.second);
+      }
+      b.s32(S32(m.verts.size()));
+      for (size_t i = 0; i < m.verts.size(); ++i)
+      {
+         const P3 n = i < m.norms.size() ? m.norms[i] : P3{0, 0, 1};
+         b.f32(n.x);
+         b.f32(n.y);
+         b.f32(n.z);
+      }
+      b.s32(S32(m.prims.size()));
+      for (const Prim& p : m.prims)
+      {
+         if (version >= 18)
+         {
+            b.u8(U8(p.start));
+            b.u8(U8(U16(p.start) >> 8));
+            b.u8(U8(p.count));
+            b.u8(U8(U16(p.count) >> 8));
+         }
+         else
+         {
+            b.s32(p.start);
+            b.s32(p.count);
+         }
+         b.u32(p.mat);
+      }
+      b.s32(S32(m.oldIndices.empty() ? m.indices.size() : m.oldIndices.size()));
+      if (version >= 18)
+         for (U16 i : m.indices)
+         {
+            b.u8(U8(i));
+            b.u8(U8(i >> 8));
+         }
+      else if (!m.oldIndices.empty())
+         for (U32 i : m.oldIndices)
+            b.u32(i);
+      else
+         for (U16 i : m.indices)
+            b.u32(i);
+      b.s32(m.vertsPerFrame);
+      b.u32(m.flags);
+      if (!skin)
+         return;
+      const auto points = [&](const std::vector<P3>& list) {
+         b.s32(S32(list.size()));
+         for (const P3& v : list)
+         {
+            b.f32(v.x);
+            b.f32(v.y);
+            b.f32(v.z);
+         }
+      };
+      points(m.initialVerts);
+      points(m.initialNorms);
+      b.s32(S32(m.initialTransforms.size()));
+      for (const auto& t : m.initialTransforms)
+         for (F32 f : t)
+            b.f32(f);
+      for (const std::vector<S32>* list : {&m.vertexIndex, &m.boneIndex, &m.boneNodes})
+      {
+         b.s32(S32(list->size()));
+         for (S32 v : *list)
+            b.s32(v);
+      }
+      b.s32(S32(m.weights.size()));
+      for (F32 w : m.weights)
+         b.f32(w);
+   }
+
+   /// The file's bytes for versions up to 18 (standard and skin meshes).
+   inline std::vector<U8> writeOldShape(const ShapeModel& m)
+   {
+      const S32 v = m.version;
+      Bytes b;
+      b.u32(U32(v) | (U32(U16(m.exporterVersion)) << 16));
+      b.f32(m.radius);
+      b.f32(m.tubeRadius);
+      b.f32(m.center.x);
+      b.f32(m.center.y);
+      b.f32(m.center.z);
+      for (F32 f : m.bounds)
+         b.f32(f);
+      b.u32(U32(m.nodes.size()));
+      for (const Node& n : m.nodes)
+      {
+         b.s32(n.name);
+         b.s32(n.parent);
+         if (v <= 16)
+            b.u8(0);
+      }
+      b.u32(U32(m.objects.size()));
+      for (const Object& o : m.objects)
+      {
+         b.s32(o.name);
+         b.s32(o.numMeshes);
+         b.s32(o.firstMesh);
+         b.s32(o.node);
+      }
+      b.u32(U32(m.decals.size()));
+      for (const Decal& d : m.decals)
+      {
+         b.s32(d.name);
+         b.s32(d.numMeshes);
+         b.s32(d.firstMesh);
+         b.s32(d.object);
+      }
+      b.u32(U32(m.ifls.size()));
+      for (const Ifl& f : m.ifls)
+      {
+         b.s32(f.name);
+         b.s32(f.slot);
+      }
+      b.u32(U32(m.subShapes.size()));
+      for (const SubShape& ss : m.subShapes)
+         b.s32(ss.firstNode);
+      b.u32(0);
+      for (const SubShape& ss : m.subShapes)
+         b.s32(ss.firstObject);
+      b.u32(0);
+      for (const SubShape& ss : m.subShapes)
+         b.s32(ss.firstDecal);
+      if (v <= 15)
+      {
+         b.u32(U32(m.meshes.size()));
+         for (size_t i = 0; i < m.meshes.size(); ++i)
+            b.s32(S32(i));
+      }
+      if (v <= 16)
+      {
+         b.u32(U32(m.oldKeyframes.size()));
+         for (const auto& k : m.oldKeyframes)
+            for (S32 w : k)
+               b.s32(w);
+      }
+      const size_t numNodes = m.nodes.size();
+      b.u32(U32(numNodes + m.nodeRotations.size()));
+      for (size_t i = 0; i < numNodes + m.nodeRotations.size(); ++i)
+      {
+         const bool def = i < numNodes;
+         const Q16 q = def ? (i < m.defaultRotations.size() ? m.defaultRotations[i] : Q16()) : m.nodeRotations[i - numNodes];
+         const P3 t = def ? (i < m.defaultTranslations.size() ? m.defaultTranslations[i] : P3())
+                          : (i - numNodes < m.nodeTranslations.size() ? m.nodeTranslations[i - numNodes] : P3());
+         for (S16 c : {q.x, q.y, q.z, q.w})
+         {
+            b.u8(U8(c));
+            b.u8(U8(U16(c) >> 8));
+         }
+         b.f32(t.x);
+         b.f32(t.y);
+         b.f32(t.z);
+      }
+      b.u32(U32(m.objectStates.size()));
+      for (const ObjectState& o : m.objectStates)
+      {
+         b.f32(o.vis);
+         b.s32(o.frame);
+         b.s32(o.matFrame);
+      }
+      b.u32(U32(m.decalStates.size()));
+      for (S32 d : m.decalStates)
+         b.s32(d);
+      b.u32(U32(m.triggers.size()));
+      for (const Trigger& t : m.triggers)
+      {
+         b.u32(t.state);
+         b.f32(t.pos);
+      }
+      b.u32(U32(m.details.size()));
+      for (const Detail& d : m.details)
+      {
+         b.s32(d.name);
+         b.s32(d.subShape);
+         b.s32(d.objectDetail);
+         b.f32(d.size);
+      }
+      b.u32(U32(m.sequences.size()));
+      for (const Sequence& q : m.sequences)
+         writeSequence(b, q, v, true, S32(numNodes));
+      b.u32(U32(m.meshes.size()));
+      for (const Mesh& mesh : m.meshes)
+      {
+         b.u32(mesh.type);
+         if (mesh.type <= 1)
+            writeOldMesh(b, mesh, v, mesh.type == 1);
+      }
+      b.u32(U32(m.names.size()));
+      for (const std::string& name : m.names)
+      {
+         b.u32(U32(name.size()));
+         b.raw(name.data(), name.size());
+      }
+      b.u32(m.writeMaterials ? 1 : 0);
+      if (m.writeMaterials)
+         writeMaterials(b, m);
+      b.u32(U32(m.skins.size()));
+      for (const Mesh& skin : m.skins)
+         writeOldMesh(b, skin, v, true);
+      if (!m.skins.empty())
+      {
+         b.u32(0);
+         for (S32 first : m.detailFirstSkin)
+            b.s32(first);
+      }
+      return b.data;
    }
 }
