@@ -5,6 +5,8 @@
 #include "dgl/textureManager.h"
 #include "math/point.h"
 
+class TSShapeInstance;
+
 /// The parameters packed into a billboard detail's object-detail word.
 ///
 ///   | bits  | meaning                                        |
@@ -41,4 +43,11 @@ public:
    /// The picture seen along the object-space view direction `v` (pointing
    /// from the shape to the viewer), clamped to the pictures that exist.
    S32 choosePicture(const Point3F& v) const;
+   /// Draws the square facing the camera with the chosen picture at opacity `alpha`.
+   void render(const TSShapeInstance& instance, F32 alpha) const;
 };
+
+/// Takes the pictures of every billboard detail of the instance's shape,
+/// once per shape, by drawing the instance (needs a live GL context; without
+/// one nothing is built and a later instance tries again).
+void tsBuildBillboards(TSShapeInstance& instance);

@@ -7,6 +7,7 @@
 
 class TSShapeStreams;
 class TSShape;
+class TSMaterialList;
 struct TSMeshAssembly;
 
 /// A view of a mesh array: the mesh's own storage, its parent's, or (while a
@@ -96,6 +97,11 @@ public:
    virtual void computeBounds(const MatrixF& transform, Box3F& box, S32 frame, Point3F* centerOut,
                               F32* radiusOut) const;
 
+   /// Draws the frame with its material frame through the GL arrays
+   /// (tsShapeRender.cpp): billboard turn, merge morph, one draw per
+   /// primitive, materials set only when the material word changes.
+   virtual void render(S32 frame, S32 matFrame, TSMaterialList* materials);
+
    /// Moves the last mergeIndices.size vertices of the frame toward their
    /// targets as t falls from 1 to 0, saving the old values in `saved`
    /// (positions and normals).  restoreMerge puts them back.
@@ -125,6 +131,8 @@ public:
    S32 mergeBufferStart = 0;
 
 protected:
+   /// Points the GL arrays at the frame's data and draws primitives [first, end).
+   void drawPrimitives(U32 vertexStart, U32 tvertStart, S32 first, S32 end, TSMaterialList* materials);
    bool assembleStandard(TSShapeStreams& s, TSMeshAssembly& ctx);
    /// Checks the primitives, indices and merge indices against the vertex
    /// tables, given the number of vertices an index may reach.
@@ -151,6 +159,9 @@ public:
    bool assemble(TSShapeStreams& s, TSMeshAssembly& ctx) override;
    void computeBounds(const MatrixF& transform, Box3F& box, S32 frame, Point3F* centerOut,
                       F32* radiusOut) const override;
+
+   /// Skins with the current node transforms, then draws.
+   void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
 
    /// Skins with the node transforms: points verts and norms at the
    /// process-wide scratch arrays and fills them.
@@ -196,6 +207,8 @@ public:
    /// Primitives of the clusters reached from cluster 0 by the front links,
    /// each counted as strip (numElements - 2).
    S32 getNumPolys() const override;
+   /// Draws the clusters in camera order.
+   void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
    /// The clusters to draw from the frame's start cluster for a camera at
    /// `camera` (object space), at most one visit per cluster.
    void clusterOrder(S32 frame, const Point3F& camera, Vector<S32>& out) const;
