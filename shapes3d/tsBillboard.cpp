@@ -82,8 +82,14 @@ namespace
       return m;
    }
 
-   /// One picture of the instance's detail seen along `view` (object space).
-   GBitmap* takePicture(TSShapeInstance& instance, const TSBillboardParams& p, const MatrixF& orientation)
+   struct Viewpoint
+   {
+      Point3F toViewer;  ///< unit direction from the shape to the viewer
+      Point3F up;
+   };
+
+   /// One picture of the instance's detail seen from `from`.
+   GBitmap* takePicture(TSShapeInstance& instance, const TSBillboardParams& p, const Viewpoint& from)
    {
       const TSShape& shape = *instance.getShape();
       GLint viewport[4];
@@ -108,10 +114,7 @@ namespace
       glOrtho(-r, r, -r, r, 1.0, 20.0 * r);
       glMatrixMode(GL_MODELVIEW);
       glPushMatrix();
-      Point3F view, up;
-      orientation.transformVector(Point3F(0, 1, 0), view);
-      orientation.transformVector(Point3F(0, 0, 1), up);
-      loadRowMajor(lookAlong(shape.center - view * (10.0f * r), view, up));
+      loadRowMajor(lookAlong(shape.center + from.toViewer * (10.0f * r), -from.toViewer, from.up));
       glDisable(GL_LIGHTING);
       glDisable(GL_CULL_FACE);
       glEnable(GL_DEPTH_TEST);
@@ -166,12 +169,6 @@ namespace
       return bitmap;
    }
 
-   MatrixF rotation(const Point3F& axis, F32 angle)
-   {
-      MatrixF m;
-      AxisAngleF(axis, angle).toMatrix(m);
-      return m;
-   }
 }
 
 void tsBuildBillboards(TSShapeInstance& instance)
@@ -208,26 +205,28 @@ void tsBuildBillboards(TSShapeInstance& instance)
           shape->details[U32(p.detailLevel)].subShapeNum < 0)
          continue;
 
+      // Picture i looks from the direction where the choice of picture
+      // (choosePicture) starts its step: angle i * 2 pi / e - pi about z,
+      // ring k at the polar angle plus k ring steps from +z.
       const F32 ringStep = p.polarSteps ? (F32(M_PI) / 2.0f - p.polarAngle) / F32(p.polarSteps) : 0.0f;
-      Vector<MatrixF> orientations;
+      Vector<Viewpoint> viewpoints;
       for (S32 i = 0; i < p.equatorSteps; ++i)
       {
-         const MatrixF turn = rotation(Point3F(0, 0, 1), F32(i) * 2.0f * F32(M_PI) / F32(p.equatorSteps) - F32(M_PI));
+         const F32 around = F32(i) * 2.0f * F32(M_PI) / F32(p.equatorSteps) - F32(M_PI);
          for (S32 k = 0; k < 2 * p.polarSteps + 1; ++k)
          {
-            const F32 tilt = p.polarSteps ? p.polarAngle - F32(M_PI) / 2.0f + F32(k) * ringStep : 0.0f;
-            MatrixF o = turn;
-            o.mul(rotation(Point3F(1, 0, 0), tilt));
-            orientations.pushBack(o);
+            const F32 fromZ = p.polarSteps ? p.polarAngle + F32(k) * ringStep : F32(M_PI) / 2.0f;
+            const Point3F v(std::sin(around) * std::sin(fromZ), std::cos(around) * std::sin(fromZ), std::cos(fromZ));
+            viewpoints.pushBack({v, Point3F(0, 0, 1)});
          }
       }
       if (p.includePoles)
       {
-         orientations.pushBack(rotation(Point3F(1, 0, 0), F32(M_PI) / 2.0f));
-         orientations.pushBack(rotation(Point3F(1, 0, 0), -F32(M_PI) / 2.0f));
+         viewpoints.pushBack({Point3F(0, 0, 1), Point3F(0, 1, 0)});
+         viewpoints.pushBack({Point3F(0, 0, -1), Point3F(0, 1, 0)});
       }
-      for (const MatrixF& o : orientations)
-         if (GBitmap* picture = takePicture(instance, p, o))
+      for (const Viewpoint& from : viewpoints)
+         if (GBitmap* picture = takePicture(instance, p, from))
             billboard->textures.pushBack(TextureHandle::TextureHandleWithType(nullptr, picture, RegisteredTexture));
    }
    instance.setCurrentDetail(savedDetail, savedIntra);

@@ -1,0 +1,144 @@
+// shapeGLTest.cpp -- shapes drawn under llvmpipe: a textured quad against its golden picture, and billboard pictures taken of it.
+#include "dgl/goldenPicture.h"
+#include "dgl/textureSceneSupport.h"
+
+#include "shapeWriter.h"
+#include "shapes3d/tsBillboard.h"
+#include "shapes3d/tsMaterialList.h"
+#include "shapes3d/tsShape.h"
+#include "shapes3d/tsShapeInstance.h"
+#include "shapes3d/tsThread.h"
+
+#include <fstream>
+
+using namespace shapeWriter;
+
+namespace
+{
+   constexpr S32 Side = 64;
+
+   class ShapeScene : public glScene::TexturedSceneTest
+   {
+   protected:
+      void SetUp() override
+      {
+         TexturedSceneTest::SetUp();
+         if (IsSkipped() || HasFatalFailure())
+            return;
+         // Red, green, blue and white quarters.
+         GBitmap* checker = makeBitmap(8, 8, [](U32 x, U32 y) {
+            return y < 4 ? (x < 4 ? glScene::Red : glScene::Green) : (x < 4 ? glScene::Blue : glScene::White);
+         });
+         writePNG("shapes/checker.png", *checker);
+         delete checker;
+      }
+
+      /// Writes the model as "shapes/<name>.dts" and loads it through the resource manager.
+      ResourceHandle loadShape(const ShapeModel& model, const char* name)
+      {
+         const std::vector<U8> bytes = writeShape(model);
+         std::ofstream out(path(std::string("shapes/") + name), std::ios::binary);
+         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+         out.close();
+         scan();
+         return ResourceHandle(ResourceManager::get()->load(path(std::string("shapes/") + name).c_str()));
+      }
+
+      /// The top-left Side x Side corner of the window, looking along +y with +z up.
+      static void lookAtQuad()
+      {
+         glViewport(0, glScene::Height - Side, Side, Side);
+         glMatrixMode(GL_PROJECTION);
+         glLoadIdentity();
+         glOrtho(-1.25, 1.25, -1.25, 1.25, 0.1, 10.0);
+         glMatrixMode(GL_MODELVIEW);
+         const GLfloat view[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, -5, 1};
+         glLoadMatrixf(view);
+      }
+   };
+}
+
+TEST_F(ShapeScene, TexturedQuadMatchesItsGoldenPicture)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   ShapeModel m = simpleShape();
+   m.materials[0].flags = 0;  // clamped
+   ResourceHandle handle = loadShape(m, "quad.dts");
+   ASSERT_TRUE(handle.isValid());
+   {
+      TSShapeInstance inst(handle, true);
+      ASSERT_TRUE(inst.getMaterialList());
+      EXPECT_FALSE(inst.getMaterialList()->getMaterial(0).isNull());
+      // Half a turn about z shows the quad from behind: culled.
+      TSThread* thread = inst.addThread();
+      inst.setSequence(thread, 0, 0.0f);
+      inst.setCurrentDetail(0);
+      inst.animate();
+      lookAtQuad();
+      inst.render();
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      glScene::expectGoldenPicture(glScene::goldenFile("texturedQuad.png"), Side, Side);
+
+      glClear(GL_COLOR_BUFFER_BIT);
+      inst.setSequence(thread, 0, 0.5f);
+      inst.animate();
+      lookAtQuad();
+      inst.render();
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      const glScene::Picture picture = glScene::readBack();
+      EXPECT_EQ(picture.at(Side / 2, Side / 2), ColorI(0, 0, 0));
+   }
+}
+
+TEST_F(ShapeScene, BillboardPicturesShowTheShape)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   ShapeModel m = simpleShape();
+   // Detail 1: 4 equator steps, no rings, pictures of detail 0 at 32 pixels.
+   const U32 packed = 4u | (0u << 19) | (32u << 23);
+   m.details.push_back({2, -1, S32(packed), 20.0f});
+   m.radius = 1.5f;
+   ResourceHandle handle = loadShape(m, "board.dts");
+   ASSERT_TRUE(handle.isValid());
+   TSShapeInstance inst(handle, true);
+   TSShape* shape = inst.getShape();
+   ASSERT_EQ(shape->billboardDetails.size(), 2u);
+   TSBillboardDetail* board = shape->billboardDetails[1];
+   ASSERT_TRUE(board);
+   ASSERT_EQ(board->textures.size(), 4u);
+   // Picture 0 looks from -y at the quad's face: opaque in the middle, clear
+   // at the corner, and the texture's red quarter at the top left.  Picture
+   // 1 looks from -x: the quad is edge-on and leaves nothing.
+   GBitmap* front = board->textures[0].getBitmap();
+   GBitmap* side = board->textures[1].getBitmap();
+   ASSERT_TRUE(front && side);
+   EXPECT_EQ(front->getAddress(16, 16)[3], 255);
+   EXPECT_EQ(front->getAddress(1, 1)[3], 0);
+   const U8* topLeft = front->getAddress(10, 10);
+   EXPECT_GT(topLeft[0], 200);
+   EXPECT_LT(topLeft[1], 50);
+   EXPECT_EQ(side->getAddress(16, 16)[3], 0);
+
+   EXPECT_EQ(board->choosePicture(Point3F(-0.05f, -1, 0)), 0);
+   EXPECT_EQ(board->choosePicture(Point3F(-1, 0.05f, 0)), 1);
+}
+
+TEST(ShapeBillboard, PackedParameters)
+{
+   // e = 8, p = 1, polar angle 16 units, detail 2, size 64, poles.
+   const U32 word = 8u | (1u << 7) | (16u << 13) | (2u << 19) | (64u << 23) | 0x80000000u;
+   const TSBillboardParams p = TSBillboardParams::unpack(word);
+   EXPECT_EQ(p.pictureCount(), 8 * 3 + 2);
+   EXPECT_NEAR(p.polarAngle, F32(M_PI) / 8.0f, 1e-6f);
+   EXPECT_EQ(p.detailLevel, 2);
+   EXPECT_EQ(p.size, 64);
+   EXPECT_EQ(TSBillboardParams::unpack(4u).pictureCount(), 4);
+
+   TSBillboardDetail board;
+   board.params = p;
+   board.textures.setSize(U32(p.pictureCount()));
+   EXPECT_EQ(board.choosePicture(Point3F(0, 0, 5)), 8 * 3);  // straight above: the first pole picture
+   EXPECT_EQ(board.choosePicture(Point3F(0, 0, -5)), 8 * 3 + 1);
+}
