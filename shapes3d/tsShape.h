@@ -219,6 +219,12 @@ public:
    /// invariants); the reader runs it after assembly and after imports.
    bool checkIndices() const;
 
+   /// Appends the nodes' keyframes, sequences and triggers of a sequence
+   /// file, mapping its nodes onto the shape's by name.  False, with a
+   /// console error and the shape as it was, for a future version, a node
+   /// the shape lacks, or a file that is short or inconsistent.
+   bool importSequences(Stream& stream);
+
    /// Loads every image-file list of the shape from the shape's folder once.
    void readIflMaterials(const char* path);
 

@@ -431,14 +431,15 @@ namespace
    }
 }
 
-bool TSShapeOldReader::convertKeyframes(TSShape& shape)
+bool TSShapeOldReader::convertKeyframes(TSShape& shape, U32 firstSequence, S32 fileVersion)
 {
-   if (shape.version >= 17)
+   if ((fileVersion < 0 ? shape.version : fileVersion) >= 17)
       return true;
-   for (U32 i = 0; i < shape.sequences.size(); ++i)
+   for (U32 i = firstSequence; i < shape.sequences.size(); ++i)
    {
       TSShape::Sequence& seq = shape.sequences[i];
-      const S32 first = i < firstKeyframes.size() ? firstKeyframes[i] : -1;
+      const U32 own = i - firstSequence;
+      const S32 first = own < firstKeyframes.size() ? firstKeyframes[own] : -1;
       if (first < 0 || U32(first) >= oldKeyframes.size())
          return false;
       const OldKeyframe& key = oldKeyframes[U32(first)];

@@ -21,10 +21,11 @@ public:
 
    /// False when the stream ends early or a count cannot fit the file.
    bool read(TSShape& shape, Stream& stream);
-   /// Files before version 17: sets each sequence's bases from its old
-   /// keyframe record and reorders the keyframe tables node by node.  False
-   /// when a record or table index does not fit.
-   bool convertKeyframes(TSShape& shape);
+   /// Files before version 17: sets the bases of the sequences from
+   /// `firstSequence` on from their old keyframe records and reorders the
+   /// keyframe tables node by node.  False when a record or table index does
+   /// not fit.
+   bool convertKeyframes(TSShape& shape, U32 firstSequence = 0, S32 fileVersion = -1);
 
    /// A 3-word old keyframe record: rotation, object-state and decal-state bases.
    struct OldKeyframe
@@ -32,6 +33,6 @@ public:
       S32 rotationBase, objectStateBase, decalStateBase;
    };
    Vector<OldKeyframe> oldKeyframes;
-   /// Per sequence: the first keyframe index its record carried.
+   /// Per sequence from the first converted one: the first keyframe index its record carried.
    Vector<S32> firstKeyframes;
 };

@@ -959,3 +959,100 @@ namespace shapeWriter
       return b.data;
    }
 }
+
+namespace shapeWriter
+{
+   /// A sequence file: node names, keyframe tables, named sequences, triggers.
+   struct SequenceFile
+   {
+      S32 version = 24;
+      std::vector<std::string> nodeNames;
+      S32 objectStates = 0;
+      std::vector<Q16> rotations;
+      std::vector<P3> translations;
+      std::vector<std::pair<std::string, Sequence>> sequences;
+      std::vector<Trigger> triggers;
+   };
+
+   inline std::vector<U8> writeSequenceFile(const SequenceFile& f)
+   {
+      Bytes b;
+      const auto name = [&](const std::string& text) {
+         b.u32(U32(text.size()));
+         b.raw(text.data(), text.size());
+      };
+      b.u32(U32(f.version));
+      b.u32(U32(f.nodeNames.size()));
+      for (const std::string& n : f.nodeNames)
+         name(n);
+      b.u32(0);
+      b.u32(U32(f.objectStates));
+      const auto quat = [&](const Q16& q) {
+         for (S16 c : {q.x, q.y, q.z, q.w})
+         {
+            b.u8(U8(c));
+            b.u8(U8(U16(c) >> 8));
+         }
+      };
+      if (f.version >= 22)
+      {
+         b.u32(U32(f.rotations.size()));
+         for (const Q16& q : f.rotations)
+            quat(q);
+         b.u32(U32(f.translations.size()));
+         for (const P3& p : f.translations)
+         {
+            b.f32(p.x);
+            b.f32(p.y);
+            b.f32(p.z);
+         }
+         for (int i = 0; i < 4; ++i)
+            b.u32(0);  // no scales of any kind, no ground frames
+      }
+      else
+      {
+         b.u32(U32(f.rotations.size()));
+         for (size_t i = 0; i < f.rotations.size(); ++i)
+         {
+            quat(f.rotations[i]);
+            const P3 p = i < f.translations.size() ? f.translations[i] : P3();
+            b.f32(p.x);
+            b.f32(p.y);
+            b.f32(p.z);
+         }
+      }
+      b.u32(0);
+      b.u32(U32(f.sequences.size()));
+      for (const auto& [seqName, seq] : f.sequences)
+      {
+         name(seqName);
+         writeSequence(b, seq, f.version, false, S32(f.nodeNames.size()));
+      }
+      if (f.version >= 9)
+      {
+         b.u32(U32(f.triggers.size()));
+         for (const Trigger& t : f.triggers)
+         {
+            b.u32(t.state);
+            b.f32(t.pos);
+         }
+      }
+      return b.data;
+   }
+
+   /// A file moving node "root" up through two keyframes (z = 5, then 7) in a
+   /// sequence named `sequenceName`.
+   inline SequenceFile liftFile(const std::string& sequenceName = "lift")
+   {
+      SequenceFile f;
+      f.nodeNames = {"root"};
+      f.rotations = {Q16(), Q16()};
+      f.translations = {P3{0, 0, 5}, P3{0, 0, 7}};
+      Sequence seq;
+      seq.keyframes = 2;
+      seq.rot = {0};
+      seq.trans = {0};
+      f.sequences = {{sequenceName, seq}};
+      return f;
+   }
+}
