@@ -1,9 +1,11 @@
-// shape.cpp -- fuzz target: the shape file reader on arbitrary bytes, then the mesh operations on whatever it accepted.
+// shape.cpp -- fuzz target: the shape file reader on arbitrary bytes, then the mesh operations and animation on whatever it accepted.
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
 #include "shapes3d/tsMesh.h"
 #include "shapes3d/tsShape.h"
+#include "shapes3d/tsShapeInstance.h"
+#include "shapes3d/tsThread.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,5 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    }
    shape->computeDerived();
 
+   // Every detail animates, and every sequence plays, blends and fires its triggers.
+   TSShapeInstance instance(shape.get());
+   for (S32 d = 0; d < instance.getNumDetails(); ++d)
+   {
+      instance.setCurrentDetail(d, 0.5f);
+      instance.animate();
+   }
+   TSThread* first = instance.addThread();
+   TSThread* second = instance.addThread();
+   for (S32 seq = 0; first && seq < S32(shape->sequences.size()); ++seq)
+   {
+      instance.setSequence(first, seq, 0.3f);
+      instance.transitionToSequence(second, S32(shape->sequences.size()) - 1 - seq, 0.6f, 0.25f, true);
+      first->advanceTime(0.7f);
+      second->setTimeScale(-1.5f);
+      second->advanceTime(0.2f);
+      for (S32 d = 0; d < instance.getNumDetails(); ++d)
+         instance.animate(d);
+   }
    return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "shapes3d/tsShapeInstance.h"
 
+#include <algorithm>
 #include <cmath>
 
 TSThread::TSThread(TSShapeInstance* threadOwner) : owner(threadOwner) {}
@@ -60,6 +61,8 @@ void TSThread::transitionToSequence(S32 sequence, F32 newPos, F32 duration, bool
 
 void TSThread::selectKeyframes(F32 p)
 {
+   if (!std::isfinite(p))
+      p = 0.0f;
    const TSShape::Sequence& seq = getSequence();
    const S32 n = seq.numKeyframes;
    if (seq.isCyclic())
@@ -96,6 +99,9 @@ void TSThread::advanceTime(F32 dt)
 
 void TSThread::advancePos(F32 delta)
 {
+   // A sequence of next to no duration would move by more than a float holds.
+   if (!std::isfinite(delta))
+      return;
    const TSShape::Sequence& seq = getSequence();
    if (std::fabs(delta) > 0.00001f)
       owner->setDirty(seq.dirtyFlags | (transitioning ? U32(TSShapeInstance::TransformDirty) : 0u));
@@ -112,6 +118,8 @@ void TSThread::advancePos(F32 delta)
       }
       const F32 duration = getSequence().duration;
       delta = duration > 0.0f ? delta * transitionContinue * transitionDuration / duration : 0.0f;
+      if (!std::isfinite(delta))
+         delta = 0.0f;
    }
 
    const TSShape::Sequence& now = getSequence();
@@ -121,10 +129,12 @@ void TSThread::advancePos(F32 delta)
       pos += delta;
       if (now.isCyclic())
       {
-         triggerWraps = S32(pos);
+         // Only whether the thread wrapped once or more matters to the triggers.
+         const F32 whole = std::trunc(pos);
+         triggerWraps = S32(std::clamp(whole, -3.0f, 3.0f));
          if (pos < 0.0f)
             --triggerWraps;
-         pos -= F32(triggerWraps);
+         pos -= whole;
          if (pos < 0.0f)
             pos += 1.0f;
          if (pos >= 1.0f)
@@ -143,7 +153,7 @@ void TSThread::advancePos(F32 delta)
       pos += delta;
       if (now.isCyclic())
       {
-         pos -= F32(S32(pos));
+         pos -= std::trunc(pos);
          if (pos < 0.0f)
             pos += 1.0f;
          if (pos >= 1.0f)

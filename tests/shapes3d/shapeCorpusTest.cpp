@@ -69,6 +69,27 @@ namespace
       ShapeModel oldSkin = skinShape(18);
       out["old_skin_v18"] = writeOldShape(oldSkin);
 
+      // Uniform, aligned and arbitrary scale sequences, a blend, visibility keys and triggers.
+      ShapeModel anim = simpleShape();
+      anim.uniformScales = {1.0f, 2.0f};
+      anim.alignedScales = {P3{1, 1, 1}, P3{1, 2, 3}};
+      anim.arbitraryFactors = {P3{1, 1, 1}, P3{2, 2, 2}};
+      anim.arbitraryRots = {Q16(), Q16{0, 0, 23170, 23170}};
+      anim.objectStates = {{1.0f, 0, 0}, {0.0f, 0, 0}, {1.0f, 0, 0}};
+      anim.triggers = {{0x80000001u, 0.25f}, {0xC0000002u, 0.75f}};
+      for (U32 kind : {0x01u, 0x02u, 0x04u})
+      {
+         Sequence seq = anim.sequences[0];
+         seq.flags = 0x10 | 0x20 | kind;
+         seq.scale = {0};
+         seq.vis = {0};
+         seq.baseObjectState = 1;
+         seq.numTriggers = 2;
+         anim.sequences.push_back(seq);
+      }
+      anim.sequences[1].flags |= 0x08;
+      out["anim_v24"] = writeShape(anim);
+
       ShapeModel badIndex = simpleShape();
       badIndex.meshes[0].indices[2] = 9;
       out["bad_index_v24"] = writeShape(badIndex);
@@ -79,25 +100,64 @@ namespace
    }
 }
 
+namespace
+{
+   const std::string SequenceCorpusFolder = std::string(OMBRASTEL_SOURCE_DIR) + "/fuzz/corpus/shapeSequence";
+
+   /// Sequence files for the import fuzz target (node names of its base shape: "root", "hand").
+   std::map<std::string, std::vector<U8>> sequenceSeeds()
+   {
+      std::map<std::string, std::vector<U8>> out;
+      for (S32 v : {16, 21, 24})
+      {
+         SequenceFile f = liftFile();
+         f.version = v;
+         f.nodeNames = {"hand", "root"};
+         f.rotations.resize(v < 22 ? 4 : 2);
+         f.translations.resize(v < 22 ? 4 : 2);
+         f.sequences[0].second.rot = {0};
+         f.sequences[0].second.trans = {0};
+         f.sequences[0].second.flags = 0x30;
+         f.sequences[0].second.numTriggers = 1;
+         f.triggers = {{0x80000001u, 0.5f}};
+         out["lift_v" + std::to_string(v)] = writeSequenceFile(f);
+      }
+      return out;
+   }
+
+   void writeSeeds(const std::string& folder, const std::map<std::string, std::vector<U8>>& seeds)
+   {
+      std::filesystem::create_directories(folder);
+      for (const auto& [name, bytes] : seeds)
+      {
+         std::ofstream out(folder + "/" + name, std::ios::binary);
+         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+   }
+
+   std::vector<U8> readSeed(const std::string& file)
+   {
+      std::ifstream in(file, std::ios::binary);
+      return std::vector<U8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+   }
+}
+
 TEST(ShapeCorpus, SeedsReadAsNamed)
 {
    ConsoleCapture console;
    const std::map<std::string, std::vector<U8>> made = seeds();
+   const std::map<std::string, std::vector<U8>> sequences = sequenceSeeds();
    if (std::getenv("OMBRASTEL_UPDATE_CORPUS"))
    {
-      std::filesystem::create_directories(CorpusFolder);
-      for (const auto& [name, bytes] : made)
-      {
-         std::ofstream out(CorpusFolder + "/" + name, std::ios::binary);
-         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-      }
+      writeSeeds(CorpusFolder, made);
+      writeSeeds(SequenceCorpusFolder, sequences);
    }
+   for (const auto& [name, bytes] : sequences)
+      EXPECT_EQ(readSeed(SequenceCorpusFolder + "/" + name), bytes) << name << " out of date";
    for (const auto& [name, bytes] : made)
    {
       SCOPED_TRACE(name);
-      std::ifstream in(CorpusFolder + "/" + name, std::ios::binary);
-      const std::vector<U8> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(stored, bytes) << "seed out of date: run with OMBRASTEL_UPDATE_CORPUS=1";
+      EXPECT_EQ(readSeed(CorpusFolder + "/" + name), bytes) << "seed out of date: run with OMBRASTEL_UPDATE_CORPUS=1";
       EXPECT_EQ(bool(shapeTest::readShape(bytes)), name.rfind("bad_", 0) != 0);
    }
 }

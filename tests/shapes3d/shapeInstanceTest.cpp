@@ -78,6 +78,27 @@ TEST(ShapeThread, AdvancingWrapsOrClamps)
    EXPECT_NEAR(rootPosition(inst).z, 3.0f, 1e-5f);  // key 3 exactly
 }
 
+TEST(ShapeThread, NextToNoDurationStaysInsideTheSequence)
+{
+   ConsoleCapture console;
+   ShapeModel m = fourKeys(Cyclic | MakeTriggers);
+   m.sequences[0].duration = 1e-38f;
+   m.triggers = {{0x80000001u, 0.5f}};
+   m.sequences[0].numTriggers = 1;
+   std::unique_ptr<TSShape> shape = readShape(m);
+   ASSERT_TRUE(shape);
+   TSShapeInstance inst(shape.get());
+   TSThread* t = inst.addThread();
+   t->setTimeScale(-1.0f);
+   t->advanceTime(1.0f);
+   EXPECT_GE(t->getPos(), 0.0f);
+   EXPECT_LT(t->getPos(), 1.0f);
+   t->setTimeScale(1e30f);
+   t->advanceTime(1e30f);  // beyond a float: no move
+   EXPECT_LT(t->getPos(), 1.0f);
+   inst.animate();
+}
+
 TEST(ShapeThread, TriggersFireInOrderAcrossTheWrap)
 {
    ConsoleCapture console;
