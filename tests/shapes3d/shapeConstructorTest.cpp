@@ -183,3 +183,31 @@ TEST_F(ShapeConstructorTest, PackingSendsTheSetFields)
    fullCopy.unpackData(&back);
    EXPECT_STREQ(fullCopy.mSequence[126], "x.dsq");
 }
+
+TEST_F(ShapeConstructorTest, ScriptDatablock)
+{
+   game.eval("datablock TSShapeConstructor(LiftShape) { baseShape = \"shapes/base.dts\"; "
+             "sequence0 = \"shapes/lift.dsq raise\"; };");
+   EXPECT_NE(game.eval("return nameToID(LiftShape);"), "-1");
+   EXPECT_EQ(game.eval("return LiftShape.sequence0;"), "shapes/lift.dsq raise");
+   ResourceHandle handle(ResourceManager::get()->load("shapes/base.dts"));
+   TSShape* shape = static_cast<TSShape*>(handle.getInstance());
+   ASSERT_TRUE(shape);
+   EXPECT_EQ(shape->findSequence(shape->findName("raise")), 1);
+
+   // The base shape has its sequences now: another constructor of it imports nothing.
+   game.eval("datablock TSShapeConstructor(AgainShape) { baseShape = \"shapes/base.dts\"; "
+             "sequence0 = \"shapes/gone.dsq\"; };");
+   EXPECT_NE(game.eval("return nameToID(AgainShape);"), "-1");
+
+   game.write("shapes/other.dts", asText(writeShape(simpleShape())));
+   game.rescan();
+   game.clear();
+   game.eval("datablock TSShapeConstructor(BrokenShape) { baseShape = \"shapes/other.dts\"; "
+             "sequence0 = \"shapes/gone.dsq\"; };");
+   EXPECT_EQ(game.eval("return nameToID(BrokenShape);"), "-1");
+   bool reported = false;
+   for (const std::string& line : GameFolder::lines())
+      reported = reported || line.find("Missing sequence shapes/gone.dsq for shapes/other.dts") != std::string::npos;
+   EXPECT_TRUE(reported);
+}
