@@ -110,7 +110,8 @@ TSShapeInstance::TSShapeInstance(const ResourceHandle& shapeHandle, bool loadMat
 }
 
 TSShapeInstance::TSShapeInstance(TSShape* shape, bool loadMaterials, const char* materialFolder)
-   : mShape(shape), mMaterialFolder(materialFolder ? materialFolder : "")
+   : mShape(shape),
+     mMaterialFolder(materialFolder && StringTable::isCreated() ? StringTable::insert(materialFolder) : "")
 {
    construct(loadMaterials);
 }

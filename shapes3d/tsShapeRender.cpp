@@ -150,11 +150,8 @@ void TSSkinMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
    if (!gTSRender.nodeTransforms || vertsPerFrame <= 0)
       return;
    updateSkin(*gTSRender.nodeTransforms);
-   // The skinned vertices are one frame.
-   const S32 savedFrames = numFrames;
-   numFrames = 1;
+   // The skinned vertices are the one frame drawn.
    TSMesh::render(0, matFrame, materials);
-   numFrames = savedFrames;
 }
 
 void TSSortedMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
