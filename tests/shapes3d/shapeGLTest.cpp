@@ -5,6 +5,8 @@
 #include "shapeWriter.h"
 #include "shapes3d/tsBillboard.h"
 #include "shapes3d/tsMaterialList.h"
+#include "shapes3d/tsMesh.h"
+#include "shapes3d/tsRenderState.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
 #include "shapes3d/tsThread.h"
@@ -141,4 +143,95 @@ TEST(ShapeBillboard, PackedParameters)
    board.textures.setSize(U32(p.pictureCount()));
    EXPECT_EQ(board.choosePicture(Point3F(0, 0, 5)), 8 * 3);  // straight above: the first pole picture
    EXPECT_EQ(board.choosePicture(Point3F(0, 0, -5)), 8 * 3 + 1);
+}
+
+namespace
+{
+   constexpr GLenum BlendDst = 0x0BE0;  // GL_BLEND_DST
+   constexpr GLenum BlendSrc = 0x0BE1;  // GL_BLEND_SRC
+
+   GLint glInteger(GLenum name)
+   {
+      GLint value = 0;
+      glGetIntegerv(name, &value);
+      return value;
+   }
+   GLint textureParameter(GLenum name)
+   {
+      GLint value = 0;
+      glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+      return value;
+   }
+}
+
+TEST_F(ShapeScene, MaterialStateFollowsTheFlags)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   scan();
+   TSMaterialList list;
+   list.push("checker", TSMaterialList::Translucent | TSMaterialList::Additive);
+   list.push("checker", TSMaterialList::SWrap | TSMaterialList::TWrap);
+   list.push("checker", 0);
+   list.push("checker", TSMaterialList::Translucent | TSMaterialList::Subtractive);
+   list.setClampToEdge(true);
+   for (U32 i = 0; i < list.size(); ++i)
+      list.loadMaterial(i, path("shapes").c_str());
+   ASSERT_FALSE(list.getMaterial(0).isNull());
+
+   gTSRender = TSRenderState();
+   gTSRender.setMaterial(0, &list);
+   EXPECT_TRUE(glIsEnabled(GL_BLEND));
+   EXPECT_EQ(glInteger(BlendSrc), GLint(GL_SRC_ALPHA));
+   EXPECT_EQ(glInteger(BlendDst), GLint(GL_ONE));
+   EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GLint(GL_FALSE));
+
+   gTSRender.setMaterial(1, &list);
+   EXPECT_FALSE(glIsEnabled(GL_BLEND));
+   EXPECT_EQ(glInteger(GL_DEPTH_WRITEMASK), GLint(GL_TRUE));
+   EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GLint(GL_REPEAT));
+   EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), GLint(GL_REPEAT));
+
+   gTSRender.setMaterial(2, &list);
+   EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GLint(GL_CLAMP));
+   EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_T), GLint(GL_CLAMP));
+
+   gTSRender.setMaterial(3, &list);
+   EXPECT_EQ(glInteger(BlendSrc), GLint(GL_ZERO));
+   EXPECT_EQ(glInteger(BlendDst), GLint(GL_ONE_MINUS_SRC_COLOR));
+
+   // The same material word again changes nothing.
+   glDisable(GL_BLEND);
+   gTSRender.setMaterial(3, &list);
+   EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+   gTSRender.setMaterial(TSMesh::Primitive::NoMaterial, &list);
+   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+   gTSRender = TSRenderState();
+}
+
+TEST_F(ShapeScene, ObjectVisibilityFadesOrHides)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   struct Case { F32 visibility; S32 red; };
+   S32 index = 0;
+   for (const Case& c : {Case{1.0f, 255}, Case{0.5f, 128}, Case{0.005f, 0}})
+   {
+      SCOPED_TRACE(c.visibility);
+      ShapeModel m = simpleShape();
+      m.objectStates[0].vis = c.visibility;
+      ResourceHandle handle = loadShape(m, ("fade" + std::to_string(index++) + ".dts").c_str());
+      ASSERT_TRUE(handle.isValid());
+      TSShapeInstance inst(handle, true);
+      glClear(GL_COLOR_BUFFER_BIT);
+      inst.setCurrentDetail(0);
+      inst.animate();
+      lookAtQuad();
+      inst.render();
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      const ColorI inRed = glScene::readBack().at(Side / 4, Side / 4);
+      EXPECT_NEAR(inRed.red, c.red, 2);
+      EXPECT_EQ(inRed.green, 0);
+   }
 }
