@@ -197,3 +197,39 @@ TEST(ShapeRead, HeaderSizesBeyondTheFile)
    EXPECT_FALSE(readShape(std::vector<U8>(bytes.begin(), bytes.begin() + 10)));
    EXPECT_TRUE(console.saw("Error: bad shape file."));
 }
+
+TEST(ShapeRead, GuardValuesAreNotChecked)
+{
+   ConsoleCapture console;
+   std::vector<U8> bytes = writeShape(simpleShape());
+   // The first guard follows the 19 header words of a version-24 block.
+   const size_t guard = 16 + 19 * 4;
+   ASSERT_EQ(bytes[guard], 0);
+   bytes[guard] = 77;
+   EXPECT_TRUE(readShape(bytes));
+}
+
+TEST(ShapeRead, OldGroundFramesMoveOutOfTheNodeStates)
+{
+   ConsoleCapture console;
+   ShapeModel m = simpleShape(21);
+   // Ten nodes; node states 2, 3 and 4 (after the defaults) are the ground frames.
+   m.names.push_back("n");
+   m.nodes.clear();
+   for (S32 i = 0; i < 10; ++i)
+      m.nodes.push_back({4, i - 1});
+   m.subShapes[0].numNodes = 10;
+   m.nodeRotations.resize(5);
+   m.nodeTranslations.resize(5);
+   for (S32 i = 0; i < 5; ++i)
+      m.nodeTranslations[size_t(i)] = P3{F32(i), 0, 0};
+   m.sequences[0].firstGround = 2;  // 12 in the file: counted after the ten defaults
+   m.sequences[0].numGround = 3;
+   std::unique_ptr<TSShape> shape = readShape(m);
+   ASSERT_TRUE(shape);
+   ASSERT_EQ(shape->groundTranslations.size(), 3u);
+   EXPECT_EQ(shape->groundTranslations[0].x, 2.0f);
+   EXPECT_EQ(shape->groundTranslations[2].x, 4.0f);
+   EXPECT_EQ(shape->sequences[0].firstGroundFrame, 0);
+   EXPECT_EQ(shape->sequences[0].baseScale, 0);
+}
