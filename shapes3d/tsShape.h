@@ -33,6 +33,21 @@ struct Quat16
 /// The loaded, immutable shape that any number of TSShapeInstances animate
 /// and draw.  Table indices are S32 with -1 for none.
 ///
+/// Shape file, versions 19 to 24 (little-endian; older files are rewritten
+/// into the same three streams by TSShapeOldReader):
+///
+///   | U32 | version (bits 0-7), exporter version (bits 16-31)            |
+///   | U32 | words in the block                                           |
+///   | U32 | start of the 16-bit part, in words                           |
+///   | U32 | start of the 8-bit part, in words                            |
+///   | ... | the block: 32-bit, 16-bit and 8-bit streams, each read in    |
+///   |     | order (counts, bounds, nodes, objects, decals, lists,        |
+///   |     | sub-shapes, default and keyframe node tables, states,        |
+///   |     | triggers, details, meshes, names, version 22-: skins), with  |
+///   |     | a guard taken from all three at fixed points                 |
+///   | U32 | sequences, then each sequence record with its name index     |
+///   | ... | the material list (TSMaterialList)                           |
+///
 /// Invariants once `read` succeeded (the reader refuses any file that breaks
 /// them, so the instance code indexes without checks):
 ///  - every index stored in a record lies inside its table or is -1; a node's

@@ -12,7 +12,7 @@
 #include <cstring>
 
 /// Turns the three streams into the shape's tables, in the order of the
-/// word block (see the layout in tsShapeRead.cpp's read).  One pass: every
+/// word block (tsShape.h).  One pass: every
 /// table is sized from its count after the count was checked against what
 /// is left of its stream.
 class TSShapeAssembler
