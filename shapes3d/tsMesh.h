@@ -102,6 +102,14 @@ public:
    /// primitive, materials set only when the material word changes.
    virtual void render(S32 frame, S32 matFrame, TSMaterialList* materials);
 
+   /// The extra passes drawn over the frame (tsShapeRender.cpp): the
+   /// primitives whose material has a detail map, with that map scaled by
+   /// the material's detail scale; the primitives whose material may be
+   /// environment-mapped, with the colour alpha at the material's reflection
+   /// amount times `envAlpha`.  Skins draw their last skinned vertices.
+   void renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials);
+   void renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* materials, F32 envAlpha);
+
    /// Moves the last mergeIndices.size vertices of the frame toward their
    /// targets as t falls from 1 to 0, saving the old values in `saved`
    /// (positions and normals).  restoreMerge puts them back.

@@ -14,6 +14,12 @@ TSRenderState gTSRender;
 
 namespace
 {
+   constexpr GLenum SphereMap = 0x2402;  // GL_SPHERE_MAP
+   constexpr GLenum DepthFunc = 0x0B74;  // GL_DEPTH_FUNC
+}
+
+namespace
+{
    void loadMatrix(const MatrixF& m)
    {
       MatrixF t = m;
@@ -143,6 +149,55 @@ void TSMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
    drawPrimitives(frameStart(frame), matFrameStart(matFrame), 0, S32(primitives.size()), materials);
    if (morph)
       restoreMerge(frame, savedVerts, savedNorms);
+}
+
+void TSMesh::renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials)
+{
+   if (!materials || vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
+      return;
+   const U32 vertexStart = getMeshType() == SkinMeshType ? 0 : frameStart(frame);
+   glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
+   glTexCoordPointer(2, GL_FLOAT, 0, tverts.address + matFrameStart(matFrame));
+   for (const Primitive& p : primitives)
+   {
+      if (p.matIndex & Primitive::NoMaterial)
+         continue;
+      const U32 index = p.matIndex & Primitive::MaterialMask;
+      const TextureHandle& detail = materials->getDetailMap(index);
+      if (detail.isNull())
+         continue;
+      glBindTexture(GL_TEXTURE_2D, detail.getGLName());
+      glMatrixMode(GL_TEXTURE);
+      glLoadIdentity();
+      const F32 scale = materials->getDetailScale(index);
+      glScalef(scale, scale, scale);
+      glMatrixMode(GL_MODELVIEW);
+      glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
+                     indices.address() + p.start);
+   }
+   glMatrixMode(GL_TEXTURE);
+   glLoadIdentity();
+   glMatrixMode(GL_MODELVIEW);
+}
+
+void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* materials, F32 envAlpha)
+{
+   if (!materials || vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
+      return;
+   const U32 vertexStart = getMeshType() == SkinMeshType ? 0 : frameStart(frame);
+   glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
+   glNormalPointer(GL_FLOAT, 0, norms.address + vertexStart);
+   for (const Primitive& p : primitives)
+   {
+      if (p.matIndex & Primitive::NoMaterial)
+         continue;
+      const U32 index = p.matIndex & Primitive::MaterialMask;
+      if (materials->getFlags(index) & (TSMaterialList::NeverEnvMap | TSMaterialList::AnyMap))
+         continue;
+      glColor4f(1.0f, 1.0f, 1.0f, materials->getReflectionAmount(index) * envAlpha);
+      glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
+                     indices.address() + p.start);
+   }
 }
 
 void TSSkinMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
@@ -308,6 +363,67 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
          setColour(alpha);
       }
    }
+
+   // The extra passes: detail maps blended over what was drawn (material
+   // mode 7), the environment map in a pass of its own (environment mode 3).
+   const bool detailPass = d <= maxDetailMapDetail && detailMapsWanted && mMaterialList;
+   const S32 envLimit = mShape->skinsAreObjects ? mShape->smallestVisibleDetail / 2 : environmentMapMaxDetail;
+   const bool envPass = d <= envLimit && environmentMapEnabled && !environmentMap.isNull() &&
+                        environmentAmount > 0.01f && environmentSeparatePass && mMaterialList;
+   const auto eachMesh = [&](auto draw) {
+      for (S32 o = first; o < end; ++o)
+      {
+         MeshObjectInstance& inst = meshObjects[U32(o)];
+         TSMesh* mesh = inst.getMesh(*mShape, detail.objectDetailNum);
+         if (inst.visible <= 0.01f || !mesh)
+            continue;
+         glPushMatrix();
+         if (inst.nodeIndex >= 0)
+            loadMatrix(nodeTransforms[U32(inst.nodeIndex)]);
+         if (scaled)
+            glScalef(renderScale, renderScale, renderScale);
+         draw(inst, mesh);
+         glPopMatrix();
+      }
+   };
+   GLint depthFunc = GL_LEQUAL;
+   glGetIntegerv(DepthFunc, &depthFunc);
+   if (detailPass)
+   {
+      // A faded detail map leans toward mid grey, which the blend leaves unchanged.
+      const F32 detailAlpha = d < maxDetailMapDetail || f > 0.5f ? 1.0f : 2.0f * f;
+      const F32 envColour[4] = {0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 1.0f};
+      glEnable(GL_TEXTURE_2D);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_LIGHTING);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColour);
+      glColor4f(0.5f * (1.0f - detailAlpha), 0.5f * (1.0f - detailAlpha), 0.5f * (1.0f - detailAlpha), 1.0f);
+      eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) { mesh->renderDetailMap(inst.frame, inst.matFrame, mMaterialList); });
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   }
+   if (envPass)
+   {
+      const F32 envAlpha = (d < envLimit || f > 0.5f ? 1.0f : 2.0f * f) * environmentAmount;
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, environmentMap.getGLName());
+      glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, SphereMap);
+      glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, SphereMap);
+      glEnable(GL_TEXTURE_GEN_S);
+      glEnable(GL_TEXTURE_GEN_T);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthFunc(GL_LEQUAL);
+      eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) {
+         mesh->renderEnvironmentMap(inst.frame, inst.matFrame, mMaterialList, envAlpha);
+      });
+      glDisable(GL_TEXTURE_GEN_S);
+      glDisable(GL_TEXTURE_GEN_T);
+   }
+   glDepthFunc(GLenum(depthFunc));
 
    glDisableClientState(GL_VERTEX_ARRAY);
    glDisableClientState(GL_NORMAL_ARRAY);

@@ -235,3 +235,29 @@ TEST_F(ShapeScene, ObjectVisibilityFadesOrHides)
       EXPECT_EQ(inRed.green, 0);
    }
 }
+
+TEST_F(ShapeScene, DetailMapPassModulatesTheBase)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   writeSolidPNG("shapes/grey.png", 8, 8, ColorI(64, 64, 64));
+   ShapeModel m = simpleShape();
+   m.materials = {{"checker", 0, -1, -1, 1}, {"grey", 3}};
+   ResourceHandle handle = loadShape(m, "detailed.dts");
+   ASSERT_TRUE(handle.isValid());
+   TSShapeInstance inst(handle, true);
+   EXPECT_EQ(inst.maxDetailMapDetail, 0);
+   const auto redAfterDraw = [&]() {
+      glClear(GL_COLOR_BUFFER_BIT);
+      inst.setCurrentDetail(0);
+      inst.animate();
+      lookAtQuad();
+      inst.render();
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      return glScene::readBack().at(Side / 4, Side / 4);
+   };
+   // Twice the grey of a quarter: half the red.
+   EXPECT_NEAR(redAfterDraw().red, 128, 3);
+   inst.detailMapsWanted = false;
+   EXPECT_EQ(redAfterDraw().red, 255);
+}
