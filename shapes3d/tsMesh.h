@@ -6,6 +6,7 @@
 #include "math/matrix.h"
 
 class TSShapeStreams;
+class TSShapeOutStreams;
 class TSShape;
 class TSMaterialList;
 struct TSMeshAssembly;
@@ -97,6 +98,23 @@ public:
    virtual void computeBounds(const MatrixF& transform, Box3F& box, S32 frame, Point3F* centerOut,
                               F32* radiusOut) const;
 
+   /// Writes the record back in the layout of the current version (the
+   /// encoded normal of each float normal in the byte stream).  The
+   /// primitives are the repacked ones, which read back unchanged.
+   virtual void writeRecord(TSShapeOutStreams& s) const;
+
+   /// Fills the frame's silhouette into a one-bit mask of size x size pixels
+   /// (layout of BitRender): the vertices go through rows 0 and 1 of
+   /// `projection` (x and y, with translation), rounded toward zero and
+   /// clamped to the mask.  Nothing for a mesh without primitives, whose
+   /// first material is translucent, or whose first primitive is a fan.
+   virtual void renderShadow(S32 frame, const MatrixF& projection, S32 size, U32* bits, TSMaterialList* materials);
+
+   /// The encoded-normal table: the index of the entry nearest the normal
+   /// (largest dot product, the first on ties), and the entry of an index.
+   static U8 encodeNormal(const Point3F& normal);
+   static const Point3F& decodeNormal(U8 code);
+
    /// Draws the frame with its material frame through the GL arrays
    /// (tsShapeRender.cpp): billboard turn, merge morph, one draw per
    /// primitive, materials set only when the material word changes.
@@ -105,8 +123,9 @@ public:
    /// The extra passes drawn over the frame (tsShapeRender.cpp): the
    /// primitives whose material has a detail map, with that map scaled by
    /// the material's detail scale; the primitives whose material may be
-   /// environment-mapped, with the colour alpha at the material's reflection
-   /// amount times `envAlpha`.  Skins draw their last skinned vertices.
+   /// environment-mapped, with the material's reflectance map bound on the
+   /// active unit and the colour alpha at the material's reflection amount
+   /// times `envAlpha`.  Skins draw their last skinned vertices.
    void renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials);
    void renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* materials, F32 envAlpha);
 
@@ -142,6 +161,10 @@ protected:
    /// Points the GL arrays at the frame's data and draws primitives [first, end).
    void drawPrimitives(U32 vertexStart, U32 tvertStart, S32 first, S32 end, TSMaterialList* materials);
    bool assembleStandard(TSShapeStreams& s, TSMeshAssembly& ctx);
+   void writeStandard(TSShapeOutStreams& s) const;
+   /// Hands the primitives of vertices `points` to the mask rasteriser.
+   void rasterise(const Point3F* points, const MatrixF& projection, S32 size, U32* bits,
+                  TSMaterialList* materials) const;
    /// Checks the primitives, indices and merge indices against the vertex
    /// tables, given the number of vertices an index may reach.
    bool checkTables(U32 vertexLimit) const;
@@ -170,6 +193,10 @@ public:
 
    /// Skins with the current node transforms, then draws.
    void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
+   /// Skins with the node transforms of the detail draw in progress (outside
+   /// one, keeps the last skinned vertices), then fills the silhouette.
+   void renderShadow(S32 frame, const MatrixF& projection, S32 size, U32* bits, TSMaterialList* materials) override;
+   void writeRecord(TSShapeOutStreams& s) const override;
 
    /// Skins with the node transforms: points verts and norms at the
    /// process-wide scratch arrays and fills them.
@@ -217,6 +244,7 @@ public:
    S32 getNumPolys() const override;
    /// Draws the clusters in camera order.
    void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
+   void writeRecord(TSShapeOutStreams& s) const override;
    /// The clusters to draw from the frame's start cluster for a camera at
    /// `camera` (object space), at most one visit per cluster.
    void clusterOrder(S32 frame, const Point3F& camera, Vector<S32>& out) const;

@@ -14,7 +14,6 @@ TSRenderState gTSRender;
 
 namespace
 {
-   constexpr GLenum SphereMap = 0x2402;  // GL_SPHERE_MAP
    constexpr GLenum DepthFunc = 0x0B74;  // GL_DEPTH_FUNC
 }
 
@@ -37,6 +36,29 @@ namespace
    }
 }
 
+namespace
+{
+   void activeUnit(S32 unit)
+   {
+      if (gGLState.suppARBMultitexture)
+         glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
+   }
+
+   /// Binds `texture` on `unit` with texturing on, or switches the unit off
+   /// for an empty handle.
+   void bindOnUnit(S32 unit, const TextureHandle& texture)
+   {
+      activeUnit(unit);
+      if (texture.isNull())
+         glDisable(GL_TEXTURE_2D);
+      else
+      {
+         glEnable(GL_TEXTURE_2D);
+         glBindTexture(GL_TEXTURE_2D, texture.getGLName());
+      }
+   }
+}
+
 void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
 {
    if ((matWord & 0x1FFFFFFFu) == (currentMaterial & 0x1FFFFFFFu))
@@ -44,6 +66,11 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    currentMaterial = matWord;
    if ((matWord & TSMesh::Primitive::NoMaterial) || !materials)
    {
+      if (modes.detailUnit >= 0)
+      {
+         bindOnUnit(modes.detailUnit, TextureHandle());
+         activeUnit(modes.baseUnit);
+      }
       glDisable(GL_TEXTURE_2D);
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
@@ -55,6 +82,34 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    const TextureHandle& own = materials->getMaterial(index);
    const TextureHandle& texture =
       overrideOn && overrideTexture && !(flags & TSMaterialList::Translucent) ? *overrideTexture : own;
+
+   // The extra units first, so that the base unit is left active.
+   if (modes.environmentMode == 1)
+   {
+      activeUnit(modes.environmentUnit);
+      if (flags & TSMaterialList::NeverEnvMap)
+         glDisable(GL_TEXTURE_2D);
+      else
+         glEnable(GL_TEXTURE_2D);
+   }
+   if (modes.environmentMode == 2)
+   {
+      bindOnUnit(modes.reflectanceUnit, materials->getReflectanceMap(index));
+      bindOnUnit(modes.baseAlphaUnit, texture);
+   }
+   if (modes.detailUnit >= 0)
+   {
+      bindOnUnit(modes.detailUnit, materials->getDetailMap(index));
+      const F32 scale = materials->getDetailScale(index);
+      glMatrixMode(GL_TEXTURE);
+      glLoadIdentity();
+      glScalef(scale, scale, scale);
+      glMatrixMode(GL_MODELVIEW);
+   }
+   if (modes.colourUnit >= 0)
+      bindOnUnit(modes.colourUnit, texture);
+   activeUnit(modes.baseUnit);
+
    glEnable(GL_TEXTURE_2D);
    glBindTexture(GL_TEXTURE_2D, texture.getGLName());
 
@@ -89,7 +144,7 @@ void TSMesh::drawPrimitives(U32 vertexStart, U32 tvertStart, S32 first, S32 end,
 {
    glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
    glNormalPointer(GL_FLOAT, 0, norms.address + vertexStart);
-   glTexCoordPointer(2, GL_FLOAT, 0, tvertStart < tverts.size ? tverts.address + tvertStart : tverts.address);
+   gTSRender.pointTexCoords(tvertStart < tverts.size ? tverts.address + tvertStart : tverts.address);
    const bool lock = gGLState.suppLockedArrays && end - first > 1;
    if (lock)
       glLockArraysEXT(0, vertsPerFrame);
@@ -187,6 +242,7 @@ void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* mater
    const U32 vertexStart = getMeshType() == SkinMeshType ? 0 : frameStart(frame);
    glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
    glNormalPointer(GL_FLOAT, 0, norms.address + vertexStart);
+   glTexCoordPointer(2, GL_FLOAT, 0, tverts.address + matFrameStart(matFrame));
    for (const Primitive& p : primitives)
    {
       if (p.matIndex & Primitive::NoMaterial)
@@ -194,6 +250,8 @@ void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* mater
       const U32 index = p.matIndex & Primitive::MaterialMask;
       if (materials->getFlags(index) & (TSMaterialList::NeverEnvMap | TSMaterialList::AnyMap))
          continue;
+      // The reflectance map's alpha scales the reflection (texture 0 when missing).
+      glBindTexture(GL_TEXTURE_2D, materials->getReflectanceMap(index).getGLName());
       glColor4f(1.0f, 1.0f, 1.0f, materials->getReflectionAmount(index) * envAlpha);
       glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
                      indices.address() + p.start);
@@ -223,7 +281,7 @@ void TSSortedMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
       glDepthMask(GL_TRUE);
    glVertexPointer(3, GL_FLOAT, 0, verts.address + firstVerts[f]);
    glNormalPointer(GL_FLOAT, 0, norms.address + firstVerts[f]);
-   glTexCoordPointer(2, GL_FLOAT, 0, tverts.address + (mf < firstTVerts.size() ? firstTVerts[mf] : 0));
+   gTSRender.pointTexCoords(tverts.address + (mf < firstTVerts.size() ? firstTVerts[mf] : 0));
    for (S32 c : order)
    {
       const Cluster& cl = clusters[U32(c)];
@@ -304,6 +362,22 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    if (!OpenGLBinding::isLoaded())
       return;
 
+   // The modes: which texture stages the GL state offers for the
+   // environment map and the detail maps of this detail level.
+   const S32 envLimit = mShape->skinsAreObjects ? mShape->smallestVisibleDetail / 2 : environmentMapMaxDetail;
+   TSRenderModeInputs choice;
+   choice.environmentUsed =
+      d <= envLimit && environmentMapEnabled && !environmentMap.isNull() && environmentAmount > 0.01f;
+   choice.environmentFromTextureAlpha = environmentFromTextureAlpha;
+   choice.environmentSeparatePass = environmentSeparatePass;
+   choice.detailMapsAllowed = d <= maxDetailMapDetail && mMaterialList;
+   choice.detailMapsWanted = detailMapsWanted;
+   choice.detailAlpha = d < maxDetailMapDetail || f > 0.5f ? 1.0f : 2.0f * f;
+   choice.environmentAlpha = (d < envLimit || f > 0.5f ? 1.0f : 2.0f * f) * environmentAmount;
+   choice.multitexture = gGLState.suppARBMultitexture;
+   choice.combine = gGLState.suppTextureEnvCombine;
+   choice.textureUnits = gGLState.maxTextureUnits;
+
    gTSRender = TSRenderState();
    gTSRender.nodeTransforms = &nodeTransforms;
    gTSRender.intraDetail = f;
@@ -313,6 +387,9 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    gTSRender.overrideOn = overrideTextureEnabled;
    gTSRender.overrideTexture = &overrideTexture;
    gTSRender.lightingWasOn = glIsEnabled(GL_LIGHTING);
+   gTSRender.modes = tsChooseRenderModes(choice);
+   gTSRender.environmentTexture = environmentMap.getGLName();
+   const TSRenderModes& modes = gTSRender.modes;
 
    glEnable(GL_CULL_FACE);
    glFrontFace(GL_CW);
@@ -324,12 +401,13 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    glDepthMask(GL_TRUE);
    glDisable(GL_TEXTURE_2D);
-   const auto setColour = [](F32 a) {
-      const F32 colour[4] = {1.0f, 1.0f, 1.0f, a};
+   const auto setColour = [&modes](F32 a) {
+      const F32 colour[4] = {1.0f, 1.0f, 1.0f, a * modes.environmentAlpha};
       glColor4fv(colour);
       glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
    };
    setColour(alpha);
+   tsSetUpStages();
 
    const S32 ss = detail.subShapeNum;
    const S32 first = mShape->subShapeFirstObject[U32(ss)];
@@ -363,13 +441,10 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
          setColour(alpha);
       }
    }
+   tsRestoreStages();
 
    // The extra passes: detail maps blended over what was drawn (material
    // mode 7), the environment map in a pass of its own (environment mode 3).
-   const bool detailPass = d <= maxDetailMapDetail && detailMapsWanted && mMaterialList;
-   const S32 envLimit = mShape->skinsAreObjects ? mShape->smallestVisibleDetail / 2 : environmentMapMaxDetail;
-   const bool envPass = d <= envLimit && environmentMapEnabled && !environmentMap.isNull() &&
-                        environmentAmount > 0.01f && environmentSeparatePass && mMaterialList;
    const auto eachMesh = [&](auto draw) {
       for (S32 o = first; o < end; ++o)
       {
@@ -388,10 +463,10 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    };
    GLint depthFunc = GL_LEQUAL;
    glGetIntegerv(DepthFunc, &depthFunc);
-   if (detailPass)
+   if (modes.materialMode == 7)
    {
       // A faded detail map leans toward mid grey, which the blend leaves unchanged.
-      const F32 detailAlpha = d < maxDetailMapDetail || f > 0.5f ? 1.0f : 2.0f * f;
+      const F32 detailAlpha = modes.detailAlpha;
       const F32 envColour[4] = {0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 1.0f};
       glEnable(GL_TEXTURE_2D);
       glEnable(GL_BLEND);
@@ -405,23 +480,14 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
       eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) { mesh->renderDetailMap(inst.frame, inst.matFrame, mMaterialList); });
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    }
-   if (envPass)
+   if (modes.environmentMode == 3 && mMaterialList)
    {
-      const F32 envAlpha = (d < envLimit || f > 0.5f ? 1.0f : 2.0f * f) * environmentAmount;
-      glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, environmentMap.getGLName());
-      glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, SphereMap);
-      glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, SphereMap);
-      glEnable(GL_TEXTURE_GEN_S);
-      glEnable(GL_TEXTURE_GEN_T);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      tsBeginEnvironmentPass();
       glDepthFunc(GL_LEQUAL);
       eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) {
-         mesh->renderEnvironmentMap(inst.frame, inst.matFrame, mMaterialList, envAlpha);
+         mesh->renderEnvironmentMap(inst.frame, inst.matFrame, mMaterialList, modes.environmentAlpha);
       });
-      glDisable(GL_TEXTURE_GEN_S);
-      glDisable(GL_TEXTURE_GEN_T);
+      tsEndEnvironmentPass();
    }
    glDepthFunc(GLenum(depthFunc));
 

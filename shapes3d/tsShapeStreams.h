@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 #include <cstring>
+#include <vector>
 
 /// Read cursors over the three streams that assembly walks.  Every read is
 /// checked against what is left of its stream: a read past the end returns
@@ -118,4 +119,40 @@ private:
    U32 mPos8 = 0;
    S32 mGuardCount = 0;
    bool mFailed = false;
+};
+
+/// The three word streams being written, in the same order the reader walks
+/// them; guards count 0, 1, 2 ... as the reader expects.
+class TSShapeOutStreams
+{
+public:
+   void writeU32(U32 v) { put(m32, &v, 4); }
+   void writeS32(S32 v) { put(m32, &v, 4); }
+   void writeF32(F32 v) { put(m32, &v, 4); }
+   void writeU16(U16 v) { put(m16, &v, 2); }
+   void writeS16(S16 v) { put(m16, &v, 2); }
+   void writeU8(U8 v) { m8.push_back(v); }
+   /// n 32-bit words as they lie in memory (the mirror of copy32).
+   void write32(const void* words, U32 n) { put(m32, words, size_t(n) * 4); }
+   void writeGuard()
+   {
+      writeU32(mGuardCount);
+      writeU16(U16(mGuardCount));
+      writeU8(U8(mGuardCount));
+      ++mGuardCount;
+   }
+
+   const std::vector<U8>& bytes32() const { return m32; }
+   const std::vector<U8>& bytes16() const { return m16; }
+   const std::vector<U8>& bytes8() const { return m8; }
+
+private:
+   static void put(std::vector<U8>& out, const void* v, size_t n)
+   {
+      const U8* p = static_cast<const U8*>(v);
+      out.insert(out.end(), p, p + n);
+   }
+
+   std::vector<U8> m32, m16, m8;
+   U32 mGuardCount = 0;
 };

@@ -156,6 +156,14 @@ namespace
       glGetIntegerv(name, &value);
       return value;
    }
+   /// Pretends, while alive, that GL cannot combine texture stages.
+   struct WithoutCombine
+   {
+      bool saved = gGLState.suppTextureEnvCombine;
+      WithoutCombine() { gGLState.suppTextureEnvCombine = false; }
+      ~WithoutCombine() { gGLState.suppTextureEnvCombine = saved; }
+   };
+
    GLint textureParameter(GLenum name)
    {
       GLint value = 0;
@@ -258,6 +266,122 @@ TEST_F(ShapeScene, DetailMapPassModulatesTheBase)
    };
    // Twice the grey of a quarter: half the red.
    EXPECT_NEAR(redAfterDraw().red, 128, 3);
+   // Unwanted detail maps drop the separate pass; the stages on extra units
+   // cost nothing and stay.
+   WithoutCombine off;
+   EXPECT_NEAR(redAfterDraw().red, 128, 3);
    inst.detailMapsWanted = false;
    EXPECT_EQ(redAfterDraw().red, 255);
+}
+
+namespace
+{
+   /// The Side x Side picture of the instance drawn at (detail 0, f).
+   std::vector<ColorI> drawQuad(TSShapeInstance& inst, F32 f)
+   {
+      glClear(GL_COLOR_BUFFER_BIT);
+      inst.setCurrentDetail(0, f);
+      inst.animate();
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      glViewport(0, glScene::Height - Side, Side, Side);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(-1.25, 1.25, -1.25, 1.25, 0.1, 10.0);
+      glMatrixMode(GL_MODELVIEW);
+      const GLfloat view[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, -5, 1};
+      glLoadMatrixf(view);
+      inst.render();
+      glPopMatrix();
+      glViewport(0, 0, glScene::Width, glScene::Height);
+      const auto picture = glScene::readBack();
+      std::vector<ColorI> out;
+      for (S32 y = 0; y < Side; ++y)
+         for (S32 x = 0; x < Side; ++x)
+            out.push_back(picture.at(x, y));
+      return out;
+   }
+
+   /// The largest channel difference between two pictures.
+   S32 largestDifference(const std::vector<ColorI>& a, const std::vector<ColorI>& b)
+   {
+      S32 worst = 0;
+      for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+         for (S32 d : {a[i].red - b[i].red, a[i].green - b[i].green, a[i].blue - b[i].blue})
+            worst = std::max(worst, std::abs(d));
+      return worst;
+   }
+
+   const ColorI& quarter(const std::vector<ColorI>& picture) { return picture[U32(Side / 4 * Side + Side / 4)]; }
+}
+
+TEST_F(ShapeScene, DetailStagesDrawWhatTheDetailPassDraws)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   ASSERT_TRUE(gGLState.suppARBMultitexture && gGLState.suppTextureEnvCombine && gGLState.maxTextureUnits >= 4)
+      << "llvmpipe offers texture combining";
+   writeSolidPNG("shapes/grey.png", 8, 8, ColorI(64, 64, 64));
+   ShapeModel m = simpleShape();
+   m.materials = {{"checker", 0, -1, -1, 1}, {"grey", 3}};
+   ResourceHandle handle = loadShape(m, "detailStages.dts");
+   ASSERT_TRUE(handle.isValid());
+   TSShapeInstance inst(handle, true);
+   // Full detail (one extra unit against the pass), then faded to half
+   // (detail on unit 0 against the pass with its grey blend).
+   struct Case { F32 f; S32 red; };
+   for (const Case& c : {Case{1.0f, 128}, Case{0.25f, 191}})
+   {
+      SCOPED_TRACE(c.f);
+      const std::vector<ColorI> stages = drawQuad(inst, c.f);
+      std::vector<ColorI> pass;
+      {
+         WithoutCombine off;
+         pass = drawQuad(inst, c.f);
+      }
+      EXPECT_NEAR(quarter(stages).red, c.red, 3);
+      EXPECT_LE(largestDifference(stages, pass), 3);
+   }
+}
+
+TEST_F(ShapeScene, EnvironmentStagesDrawWhatTheEnvironmentPassDraws)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   ASSERT_TRUE(gGLState.suppARBMultitexture && gGLState.suppTextureEnvCombine && gGLState.maxTextureUnits >= 4);
+   writeSolidPNG("shapes/sky.png", 8, 8, ColorI(0, 0, 255));
+   GBitmap* half = makeBitmap(8, 8, [](U32, U32) { return ColorI(255, 255, 255, 128); }, GBitmap::RGBA);
+   writePNG("shapes/halfmirror.png", *half);
+   delete half;
+   ShapeModel m = simpleShape();
+   m.materials = {{"checker", 0, 0}, {"halfmirror", 3, 1}};
+   scan();
+   TextureHandle sky(path("shapes/sky").c_str(), BitmapTexture);
+   ASSERT_FALSE(sky.isNull());
+
+   // The base texture's alpha (opaque) against the pass; then a reflectance
+   // map of half alpha on its own units against the pass.
+   struct Case { const char* name; S32 reflectance; S32 red, blue; };
+   for (const Case& c : {Case{"texture alpha", 0, 128, 128}, Case{"reflectance map", 1, 191, 64}})
+   {
+      SCOPED_TRACE(c.name);
+      m.materials[0].reflectance = c.reflectance;
+      ResourceHandle h = loadShape(m, (std::string("env_") + std::to_string(c.reflectance) + ".dts").c_str());
+      ASSERT_TRUE(h.isValid());
+      TSShapeInstance inst(h, true);
+      EXPECT_EQ(inst.environmentFromTextureAlpha, c.reflectance == 0);
+      inst.environmentMap = sky;
+      inst.environmentMapEnabled = true;
+      inst.environmentAmount = 0.5f;
+      inst.environmentSeparatePass = true;
+      const std::vector<ColorI> stages = drawQuad(inst, 1.0f);
+      std::vector<ColorI> pass;
+      {
+         WithoutCombine off;
+         pass = drawQuad(inst, 1.0f);
+      }
+      EXPECT_NEAR(quarter(stages).red, c.red, 3);
+      EXPECT_NEAR(quarter(stages).blue, c.blue, 3);
+      EXPECT_LE(largestDifference(stages, pass), 3);
+   }
 }
