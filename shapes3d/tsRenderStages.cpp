@@ -51,11 +51,6 @@ namespace
       glTexEnvf(GL_TEXTURE_ENV, RGBScale, scale);
    }
 
-   void activeUnit(S32 unit)
-   {
-      if (gGLState.suppARBMultitexture)
-         glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
-   }
    void clientUnit(S32 unit)
    {
       if (gGLState.suppARBMultitexture)
@@ -93,6 +88,24 @@ namespace
       for (S32 unit : {m.environmentUnit, m.reflectanceUnit, m.baseAlphaUnit, m.detailUnit, m.colourUnit})
          top = std::max(top, unit);
       return top;
+   }
+}
+
+void tsActiveUnit(S32 unit)
+{
+   if (gGLState.suppARBMultitexture)
+      glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
+}
+
+void tsBindOnUnit(S32 unit, const TextureHandle& texture)
+{
+   tsActiveUnit(unit);
+   if (texture.isNull())
+      glDisable(GL_TEXTURE_2D);
+   else
+   {
+      glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, texture.getGLName());
    }
 }
 
@@ -185,7 +198,7 @@ void tsSetUpStages()
    if (m.environmentUnit >= 0)
    {
       // Environment over what came before, by the alpha that came before.
-      activeUnit(m.environmentUnit);
+      tsActiveUnit(m.environmentUnit);
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, gTSRender.environmentTexture);
       sphereMap(true);
@@ -194,35 +207,35 @@ void tsSetUpStages()
    if (m.reflectanceUnit >= 0)
    {
       // The reflectance map's alpha becomes the blend factor of the next unit.
-      activeUnit(m.reflectanceUnit);
+      tsActiveUnit(m.reflectanceUnit);
       combine(GL_REPLACE, {prevColour}, GL_MODULATE, {texAlpha, primAlpha});
    }
    if (m.baseAlphaUnit >= 0)
    {
       // The base texture again, to give the fragment its own alpha back.
-      activeUnit(m.baseAlphaUnit);
+      tsActiveUnit(m.baseAlphaUnit);
       combine(GL_REPLACE, {prevColour}, GL_MODULATE, {texAlpha, primAlpha});
    }
    if (m.materialMode == 5)
    {
-      activeUnit(m.detailUnit);
+      tsActiveUnit(m.detailUnit);
       combine(GL_MODULATE, {prevColour, texColour}, GL_REPLACE, {prevAlpha}, 2.0f);
    }
    else if (m.materialMode == 6)
    {
       // The detail map leans toward mid grey (which the doubled modulate
       // leaves unchanged) as the detail alpha falls.
-      activeUnit(m.detailUnit);
+      tsActiveUnit(m.detailUnit);
       const F32 grey[4] = {0.5f, 0.5f, 0.5f, m.detailAlpha};
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, grey);
       combine(Interpolate, {texColour, {Constant, GL_SRC_COLOR}, {Constant, GL_SRC_ALPHA}}, GL_REPLACE, {primAlpha});
-      activeUnit(m.baseUnit);
+      tsActiveUnit(m.baseUnit);
       combine(GL_MODULATE, {texColour, prevColour}, GL_MODULATE, {texAlpha, prevAlpha}, 2.0f);
-      activeUnit(m.colourUnit);
+      tsActiveUnit(m.colourUnit);
       glEnable(GL_TEXTURE_2D);
       combine(GL_MODULATE, {prevColour, primColour}, GL_REPLACE, {prevAlpha});
    }
-   activeUnit(m.baseUnit);
+   tsActiveUnit(m.baseUnit);
 }
 
 void tsRestoreStages()
@@ -233,7 +246,7 @@ void tsRestoreStages()
       return;
    for (S32 unit = top; unit >= 0; --unit)
    {
-      activeUnit(unit);
+      tsActiveUnit(unit);
       if (unit > 0)
          glDisable(GL_TEXTURE_2D);
       sphereMap(false);
@@ -252,14 +265,14 @@ void tsRestoreStages()
 
 void tsBeginEnvironmentPass()
 {
-   activeUnit(1);
+   tsActiveUnit(1);
    glEnable(GL_TEXTURE_2D);
    glBindTexture(GL_TEXTURE_2D, gTSRender.environmentTexture);
    sphereMap(true);
    // An opaque environment texel replaces the colour; the alpha (reflection
    // amount times environment alpha times the reflectance map's) blends.
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-   activeUnit(0);
+   tsActiveUnit(0);
    glEnable(GL_TEXTURE_2D);
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    glEnable(GL_BLEND);
@@ -268,9 +281,9 @@ void tsBeginEnvironmentPass()
 
 void tsEndEnvironmentPass()
 {
-   activeUnit(1);
+   tsActiveUnit(1);
    glDisable(GL_TEXTURE_2D);
    sphereMap(false);
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   activeUnit(0);
+   tsActiveUnit(0);
 }

@@ -78,6 +78,12 @@ struct TSRenderState
 
 extern TSRenderState gTSRender;
 
+/// Makes `unit` the active texture unit (a no-op without multitexture).
+void tsActiveUnit(S32 unit);
+/// Binds `texture` on `unit` with texturing on, or switches the unit off
+/// for an empty handle; `unit` stays active.
+void tsBindOnUnit(S32 unit, const TextureHandle& texture);
+
 /// The texture stages of the chosen modes (tsRenderStages.cpp): set up after
 /// the common state of a detail draw, restored (units back to 0, coordinates
 /// and generation off, combine scale 1) before its extra passes.

@@ -36,29 +36,6 @@ namespace
    }
 }
 
-namespace
-{
-   void activeUnit(S32 unit)
-   {
-      if (gGLState.suppARBMultitexture)
-         glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
-   }
-
-   /// Binds `texture` on `unit` with texturing on, or switches the unit off
-   /// for an empty handle.
-   void bindOnUnit(S32 unit, const TextureHandle& texture)
-   {
-      activeUnit(unit);
-      if (texture.isNull())
-         glDisable(GL_TEXTURE_2D);
-      else
-      {
-         glEnable(GL_TEXTURE_2D);
-         glBindTexture(GL_TEXTURE_2D, texture.getGLName());
-      }
-   }
-}
-
 void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
 {
    if ((matWord & 0x1FFFFFFFu) == (currentMaterial & 0x1FFFFFFFu))
@@ -68,8 +45,8 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    {
       if (modes.detailUnit >= 0)
       {
-         bindOnUnit(modes.detailUnit, TextureHandle());
-         activeUnit(modes.baseUnit);
+         tsBindOnUnit(modes.detailUnit, TextureHandle());
+         tsActiveUnit(modes.baseUnit);
       }
       glDisable(GL_TEXTURE_2D);
       glDisable(GL_BLEND);
@@ -86,7 +63,7 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    // The extra units first, so that the base unit is left active.
    if (modes.environmentMode == 1)
    {
-      activeUnit(modes.environmentUnit);
+      tsActiveUnit(modes.environmentUnit);
       if (flags & TSMaterialList::NeverEnvMap)
          glDisable(GL_TEXTURE_2D);
       else
@@ -94,12 +71,12 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    }
    if (modes.environmentMode == 2)
    {
-      bindOnUnit(modes.reflectanceUnit, materials->getReflectanceMap(index));
-      bindOnUnit(modes.baseAlphaUnit, texture);
+      tsBindOnUnit(modes.reflectanceUnit, materials->getReflectanceMap(index));
+      tsBindOnUnit(modes.baseAlphaUnit, texture);
    }
    if (modes.detailUnit >= 0)
    {
-      bindOnUnit(modes.detailUnit, materials->getDetailMap(index));
+      tsBindOnUnit(modes.detailUnit, materials->getDetailMap(index));
       const F32 scale = materials->getDetailScale(index);
       glMatrixMode(GL_TEXTURE);
       glLoadIdentity();
@@ -107,8 +84,8 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
       glMatrixMode(GL_MODELVIEW);
    }
    if (modes.colourUnit >= 0)
-      bindOnUnit(modes.colourUnit, texture);
-   activeUnit(modes.baseUnit);
+      tsBindOnUnit(modes.colourUnit, texture);
+   tsActiveUnit(modes.baseUnit);
 
    glEnable(GL_TEXTURE_2D);
    glBindTexture(GL_TEXTURE_2D, texture.getGLName());
@@ -412,39 +389,7 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    const S32 ss = detail.subShapeNum;
    const S32 first = mShape->subShapeFirstObject[U32(ss)];
    const S32 end = first + mShape->subShapeNumObjects[U32(ss)];
-   for (S32 o = first; o < end; ++o)
-   {
-      MeshObjectInstance& inst = meshObjects[U32(o)];
-      if (inst.visible <= 0.01f)
-         continue;
-      TSMesh* mesh = inst.getMesh(*mShape, detail.objectDetailNum);
-      if (!mesh)
-         continue;
-      const bool fading = inst.visible <= 0.99f;
-      if (fading)
-      {
-         gTSRender.alpha = alpha * inst.visible;
-         gTSRender.currentMaterial = TSMesh::Primitive::NoMaterial;  // blending is chosen again
-         setColour(gTSRender.alpha);
-      }
-      glPushMatrix();
-      if (inst.nodeIndex >= 0)
-         loadMatrix(nodeTransforms[U32(inst.nodeIndex)]);
-      if (scaled)
-         glScalef(renderScale, renderScale, renderScale);
-      mesh->render(inst.frame, inst.matFrame, mMaterialList);
-      glPopMatrix();
-      if (fading)
-      {
-         gTSRender.alpha = alpha;
-         gTSRender.currentMaterial = TSMesh::Primitive::NoMaterial;
-         setColour(alpha);
-      }
-   }
-   tsRestoreStages();
-
-   // The extra passes: detail maps blended over what was drawn (material
-   // mode 7), the environment map in a pass of its own (environment mode 3).
+   // Each drawn mesh object under its node's transform (and the uniform scale).
    const auto eachMesh = [&](auto draw) {
       for (S32 o = first; o < end; ++o)
       {
@@ -461,6 +406,26 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
          glPopMatrix();
       }
    };
+   eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) {
+      const bool fading = inst.visible <= 0.99f;
+      if (fading)
+      {
+         gTSRender.alpha = alpha * inst.visible;
+         gTSRender.currentMaterial = TSMesh::Primitive::NoMaterial;  // blending is chosen again
+         setColour(gTSRender.alpha);
+      }
+      mesh->render(inst.frame, inst.matFrame, mMaterialList);
+      if (fading)
+      {
+         gTSRender.alpha = alpha;
+         gTSRender.currentMaterial = TSMesh::Primitive::NoMaterial;
+         setColour(alpha);
+      }
+   });
+   tsRestoreStages();
+
+   // The extra passes: detail maps blended over what was drawn (material
+   // mode 7), the environment map in a pass of its own (environment mode 3).
    GLint depthFunc = GL_LEQUAL;
    glGetIntegerv(DepthFunc, &depthFunc);
    if (modes.materialMode == 7)
