@@ -5,12 +5,46 @@
 #include "shapes3d/tsMesh.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
+#include "shapes3d/tsShapeStreams.h"
 #include "shapes3d/tsThread.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+namespace
+{
+   std::vector<U8> written(const TSMesh& mesh, TSShapeOutStreams& out)
+   {
+      mesh.writeRecord(out);
+      std::vector<U8> all(out.bytes32());
+      all.insert(all.end(), out.bytes16().begin(), out.bytes16().end());
+      all.insert(all.end(), out.bytes8().begin(), out.bytes8().end());
+      return all;
+   }
+
+   void checkRecordRoundTrip(const TSMesh& mesh, S32 numNodes)
+   {
+      TSShapeOutStreams out;
+      const std::vector<U8> first = written(mesh, out);
+      std::unique_ptr<TSMesh> copy(mesh.getMeshType() == TSMesh::SkinMeshType     ? new TSSkinMesh
+                                   : mesh.getMeshType() == TSMesh::SortedMeshType ? new TSSortedMesh
+                                                                                   : new TSMesh);
+      TSShapeStreams in(out.bytes32().data(), U32(out.bytes32().size()), out.bytes16().data(),
+                        U32(out.bytes16().size()), out.bytes8().data(), U32(out.bytes8().size()));
+      Vector<TSMeshShared> shared;
+      shared.setSize(1);
+      TSMeshAssembly ctx;
+      ctx.numNodes = numNodes;
+      ctx.shared = &shared;
+      if (!copy->assemble(in, ctx))
+         std::abort();
+      TSShapeOutStreams again;
+      if (written(*copy, again) != first)
+         std::abort();
+   }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -49,6 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          Vector<S32> order;
          static_cast<TSSortedMesh*>(mesh)->clusterOrder(0, Point3F(0, -10, 0), order);
       }
+      // Any projection stays inside the shadow mask.
+      MatrixF projection(true);
+      projection(0, 0) = 1e6f;
+      projection(1, 3) = -7.0f;
+      static U32 mask[64 * 64 / 32];
+      mesh->renderShadow(0, projection, 64, mask, nullptr);
+      mesh->renderShadow(-5, MatrixF(true), 64, mask, nullptr);
+      // A mesh record written back reads back the same.
+      if (mesh->parentMesh == -1)
+         checkRecordRoundTrip(*mesh, S32(shape->nodes.size()));
    }
    shape->computeDerived();
 

@@ -162,8 +162,9 @@ protected:
    void drawPrimitives(U32 vertexStart, U32 tvertStart, S32 first, S32 end, TSMaterialList* materials);
    bool assembleStandard(TSShapeStreams& s, TSMeshAssembly& ctx);
    void writeStandard(TSShapeOutStreams& s) const;
-   /// Hands the primitives of vertices `points` to the mask rasteriser.
-   void rasterise(const Point3F* points, const MatrixF& projection, S32 size, U32* bits,
+   /// Hands the primitives over the `count` vertices at `points` (which
+   /// every index stays below) to the mask rasteriser.
+   void rasterise(const Point3F* points, U32 count, const MatrixF& projection, S32 size, U32* bits,
                   TSMaterialList* materials) const;
    /// Checks the primitives, indices and merge indices against the vertex
    /// tables, given the number of vertices an index may reach.

@@ -27,10 +27,10 @@ namespace
    }
 }
 
-void TSMesh::rasterise(const Point3F* points, const MatrixF& projection, S32 size, U32* bits,
+void TSMesh::rasterise(const Point3F* points, U32 count, const MatrixF& projection, S32 size, U32* bits,
                        TSMaterialList* materials) const
 {
-   if (vertsPerFrame <= 0 || primitives.empty() || size <= 0 || !bits)
+   if (count == 0 || primitives.empty() || size <= 0 || !bits)
       return;
    const Primitive& lead = primitives[0];
    if (!(lead.matIndex & Primitive::NoMaterial) && materials &&
@@ -42,8 +42,8 @@ void TSMesh::rasterise(const Point3F* points, const MatrixF& projection, S32 siz
 
    static Vector<Point2I> sPoints;
    static Vector<FilePrimitive> sPrims;
-   sPoints.setSize(U32(vertsPerFrame));
-   for (U32 v = 0; v < U32(vertsPerFrame); ++v)
+   sPoints.setSize(count);
+   for (U32 v = 0; v < count; ++v)
       sPoints[v] = Point2I(project(projection, 0, points[v], size), project(projection, 1, points[v], size));
    // Repacked triangle lists can outgrow the file's 16-bit fields: those are left out.
    sPrims.clear();
@@ -63,7 +63,7 @@ void TSMesh::renderShadow(S32 frame, const MatrixF& projection, S32 size, U32* b
 {
    if (vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
       return;
-   rasterise(verts.address + frameStart(frame), projection, size, bits, materials);
+   rasterise(verts.address + frameStart(frame), U32(vertsPerFrame), projection, size, bits, materials);
 }
 
 void TSSkinMesh::renderShadow(S32, const MatrixF& projection, S32 size, U32* bits, TSMaterialList* materials)
@@ -71,7 +71,8 @@ void TSSkinMesh::renderShadow(S32, const MatrixF& projection, S32 size, U32* bit
    // Outside a detail draw the vertices of the last skinning are used.
    if (gTSRender.nodeTransforms)
       updateSkin(*gTSRender.nodeTransforms);
-   if (vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
+   // A skin's indices reach every initial vertex: never skinned, nothing to fill.
+   if (vertsPerFrame <= 0 || verts.size < initialVerts.size)
       return;
-   rasterise(verts.address, projection, size, bits, materials);
+   rasterise(verts.address, initialVerts.size, projection, size, bits, materials);
 }

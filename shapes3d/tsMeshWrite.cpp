@@ -38,16 +38,21 @@ void TSMesh::writeStandard(TSShapeOutStreams& s) const
    writeFloats(s, &center, 1);
    s.writeS32(S32(radius));
 
-   s.writeS32(S32(verts.size));
-   if (owns)
-      writeFloats(s, verts.address, verts.size);
-   s.writeS32(S32(tverts.size));
+   // The mesh's own arrays, not what a skin last pointed its views at.
    if (owns)
    {
-      writeFloats(s, tverts.address, tverts.size);
-      writeFloats(s, norms.address, norms.size);
-      for (const Point3F& n : norms)
+      s.writeS32(S32(mOwnVerts.size()));
+      writeFloats(s, mOwnVerts.address(), mOwnVerts.size());
+      s.writeS32(S32(mOwnTVerts.size()));
+      writeFloats(s, mOwnTVerts.address(), mOwnTVerts.size());
+      writeFloats(s, mOwnNorms.address(), mOwnNorms.size());
+      for (const Point3F& n : mOwnNorms)
          s.writeU8(encodeNormal(n));
+   }
+   else
+   {
+      s.writeS32(S32(verts.size));
+      s.writeS32(S32(tverts.size));
    }
 
    s.writeS32(S32(primitives.size()));

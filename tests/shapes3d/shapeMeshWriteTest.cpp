@@ -111,9 +111,18 @@ TEST(ShapeMeshWrite, SkinAndClusterTablesSurvive)
    ConsoleCapture console;
    std::unique_ptr<TSShape> skinned = readShape(skinShape());
    ASSERT_TRUE(skinned);
+   // Skinned first: the record keeps the file's vertices, not the skinned ones.
+   Vector<MatrixF> nodes;
+   nodes.setSize(2);
+   nodes[0].identity();
+   nodes[1].identity();
+   nodes[1].setPosition(Point3F(0, 4, 0));
+   static_cast<TSSkinMesh*>(skinned->meshes[0])->updateSkin(nodes);
    RoundTrip r = roundTrip(*skinned->meshes[0], 2);
    ASSERT_TRUE(r.assembled);
    const TSSkinMesh& skin = static_cast<const TSSkinMesh&>(*r.mesh);
+   ASSERT_EQ(skin.verts.size, 4u);
+   EXPECT_EQ(skin.verts[1], Point3F(1, 0, -1));
    ASSERT_EQ(skin.weights.size, 5u);
    EXPECT_EQ(skin.weights[2], 0.5f);
    EXPECT_EQ(skin.vertexIndex[3], 2);
