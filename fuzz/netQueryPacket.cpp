@@ -33,8 +33,7 @@ namespace
       Con::init();
       Sim::init();
       Con::evaluate("$Pref::Master0 = \"1:IP:10.1.1.1:28002\"; $pref::Net::RegionMask = 1;"
-                    "$Server::ServerType = \"MultiPlayer\"; $Server::PlayerCount = 4; $Server::GuidList = \"1\t2\";"
-                    "function onServerInfoQuery() { return \"state\"; }");
+                    "$Server::ServerType = \"MultiPlayer\"; $Server::PlayerCount = 4; $Server::GuidList = \"1\t2\";");
    }
 
    NetAddress source(U8 selector)

@@ -347,6 +347,8 @@ void GuiFlash::onRender(Point2I offset, const RectI& updateRect)
 {
    if (!mReady && !mFailed)
       createMovie();
+   // The movie draws with raw GL: what the canvas has queued goes out first.
+   dglFlush();
    if (mReady && mPlaying)
    {
       drawMovie(offset, updateRect, true);
