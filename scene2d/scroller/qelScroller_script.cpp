@@ -34,7 +34,7 @@ ConsoleMethod(qelScroller, getImageMap, const char*, 2, 2, "() - \"\" without a 
 }
 
 // One value of a pair set through the pair's operation, the other unchanged; and its getter.
-#define QEL_SCROLLER_AXIS(setter, getter, operation, read, axis, other)                                                \
+#define QEL_SCROLLER_AXIS(setter, getter, operation, read, axis)                                                \
    ConsoleMethod(qelScroller, setter, void, 3, 3, "(value)")                                                          \
    {                                                                                                                   \
       Point2F value = object->read();                                                                                  \
@@ -43,12 +43,12 @@ ConsoleMethod(qelScroller, getImageMap, const char*, 2, 2, "() - \"\" without a 
    }                                                                                                                   \
    ConsoleMethod(qelScroller, getter, F32, 2, 2, "()") { return object->read().axis; }
 
-QEL_SCROLLER_AXIS(setRepeatX, getRepeatX, setRepeat, getRepeat, x, y)
-QEL_SCROLLER_AXIS(setRepeatY, getRepeatY, setRepeat, getRepeat, y, x)
-QEL_SCROLLER_AXIS(setScrollX, getScrollX, setScroll, getScroll, x, y)
-QEL_SCROLLER_AXIS(setScrollY, getScrollY, setScroll, getScroll, y, x)
-QEL_SCROLLER_AXIS(setScrollPositionX, getScrollPositionX, setScrollPosition, getScrollPosition, x, y)
-QEL_SCROLLER_AXIS(setScrollPositionY, getScrollPositionY, setScrollPosition, getScrollPosition, y, x)
+QEL_SCROLLER_AXIS(setRepeatX, getRepeatX, setRepeat, getRepeat, x)
+QEL_SCROLLER_AXIS(setRepeatY, getRepeatY, setRepeat, getRepeat, y)
+QEL_SCROLLER_AXIS(setScrollX, getScrollX, setScroll, getScroll, x)
+QEL_SCROLLER_AXIS(setScrollY, getScrollY, setScroll, getScroll, y)
+QEL_SCROLLER_AXIS(setScrollPositionX, getScrollPositionX, setScrollPosition, getScrollPosition, x)
+QEL_SCROLLER_AXIS(setScrollPositionY, getScrollPositionY, setScrollPosition, getScrollPosition, y)
 #undef QEL_SCROLLER_AXIS
 
 #define QEL_SCROLLER_PAIR(method)                                                                                      \
