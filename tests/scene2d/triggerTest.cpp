@@ -1,0 +1,131 @@
+// triggerTest.cpp -- triggers: enter, stay and leave over ticks, switches, deletion inside callbacks, copies and the "2DTR" block.
+#include "console/simTestFixture.h"
+#include "core/memStream.h"
+#include "platform/platformString.h"
+#include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelStreamBlocks.h"
+#include "scene2d/triggers/qelTrigger.h"
+
+#include <string>
+
+namespace
+{
+   class TriggerTest : public SimTest
+   {
+   protected:
+      void SetUp() override
+      {
+         SimTest::SetUp();
+         // A box crosses the gate at 3.2 units a tick: in it from tick 2 to tick 4.
+         eval("new qelSceneGraph(Scene);"
+              "$log = \"\";"
+              "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ %obj.getName() @ \" \"; }"
+              "function Gate::onStay(%this, %obj) { $log = $log @ \"stay:\" @ %obj.getName() @ \" \"; }"
+              "function Gate::onLeave(%this, %obj) { $log = $log @ \"leave:\" @ %obj.getName() @ \" \"; }"
+              "new qelTrigger(Gate) { scenegraph = Scene; Position = \"8 0\"; Size = \"4 20\"; };"
+              "new qelSceneObject(Box) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
+              "  CollisionActiveSend = 1; };");
+         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+         gate = dynamic_cast<qelTrigger*>(Sim::findObject("Gate"));
+         ASSERT_NE(gate, nullptr);
+      }
+      void ticks(U32 n)
+      {
+         for (U32 i = 0; i < n; i++)
+            scene->stepFixedTick();
+      }
+      static std::string log() { return Con::getVariable("$log"); }
+
+      qelSceneGraph* scene = nullptr;
+      qelTrigger* gate = nullptr;
+   };
+}
+
+TEST_F(TriggerTest, EnterStayLeaveFollowTheTicks)
+{
+   EXPECT_TRUE(gate->getIsTrigger());
+   eval("Gate.setStayCallback();");
+   std::string seen;
+   for (int i = 0; i < 8; i++)
+   {
+      ticks(1);
+      seen += std::to_string(i + 1) + ":" + log() + "|";
+      Con::setVariable("$log", "");
+   }
+   EXPECT_EQ(seen, "1:|2:enter:Box |3:stay:Box |4:stay:Box |5:leave:Box |6:|7:|8:|");
+   // The trigger never pushes: the box kept its speed.
+   EXPECT_EQ(dynamic_cast<qelSceneObject*>(Sim::findObject("Box"))->getBody().getLinearVelocity(), Point2F(100.0f, 0.0f));
+
+   // Switched off: silence.
+   eval("Gate.setEnterCallback(false); Gate.setLeaveCallback(0); Gate.setStayCallback(false);"
+        "Box.setPosition(\"0 0\");");
+   ticks(8);
+   EXPECT_EQ(log(), "");
+   EXPECT_EQ(std::string(Con::evaluate("return Gate.getEnterCallback() @ Gate.getStayCallback() @ Gate.getLeaveCallback();",
+                                       false, nullptr)),
+             "000");
+}
+
+// An object deleted by a callback, by itself or by another trigger's callback, is never named again.
+TEST_F(TriggerTest, ObjectsDeletedInCallbacksLeaveQuietly)
+{
+   eval("new qelSceneObject(Twin) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
+        "  CollisionActiveSend = 1; Position = \"0 1\"; };"
+        "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ %obj.getName() @ \" \"; Twin.delete(); }");
+   ticks(3);
+   EXPECT_EQ(log(), "enter:Box ");
+   eval("Box.delete();");
+   ticks(3);
+   EXPECT_EQ(log(), "enter:Box ");
+   EXPECT_TRUE(gate->getCurrentContacts().empty());
+   // The trigger deleting itself in a callback.
+   eval("new qelSceneObject(Box) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
+        "  CollisionActiveSend = 1; };"
+        "function Gate::onEnter(%this, %obj) { %this.delete(); }");
+   ticks(4);
+   EXPECT_EQ(Sim::findObject("Gate"), nullptr);
+}
+
+TEST_F(TriggerTest, FlagsSurviveCopiesAndTheBlock)
+{
+   eval("Gate.StayCallback = true; Gate.LeaveCallback = \"false\";");
+   EXPECT_TRUE(gate->getStayCallback());
+   EXPECT_FALSE(gate->getLeaveCallback());
+   // Through the stream record (copy) and field by field (copyTo).
+   eval("new qelTrigger(Copy) { scenegraph = Scene; }; new qelTrigger(Other) { scenegraph = Scene; };"
+        "Copy.copy(Gate);");
+   for (const char* name : { "Copy", "Other" })
+   {
+      qelTrigger* copy = dynamic_cast<qelTrigger*>(Sim::findObject(name));
+      ASSERT_NE(copy, nullptr);
+      if (!Platform::stricmp(name, "Other"))
+         gate->copyTo(copy);
+      EXPECT_TRUE(copy->getEnterCallback()) << name;
+      EXPECT_TRUE(copy->getStayCallback()) << name;
+      EXPECT_FALSE(copy->getLeaveCallback()) << name;
+   }
+
+   U8 buffer[4096];
+   MemStream stream(sizeof(buffer), buffer, true, true);
+   ASSERT_TRUE(gate->saveStream(stream, 77, 1));
+   const U32 size = stream.getPosition();
+   EXPECT_EQ(buffer[size - 11], '2');   // "2DTR", version 3, the three flags
+   EXPECT_EQ(buffer[size - 3], 1);
+   EXPECT_EQ(buffer[size - 2], 1);
+   EXPECT_EQ(buffer[size - 1], 0);
+   eval("new qelTrigger(Loaded) { scenegraph = Scene; };");
+   qelTrigger* loaded = dynamic_cast<qelTrigger*>(Sim::findObject("Loaded"));
+   stream.setPosition(0);
+   qelStreamLoadContext context;
+   context.graph = scene;
+   ASSERT_TRUE(loaded->loadStream(stream, context));
+   EXPECT_TRUE(loaded->getEnterCallback());
+   EXPECT_TRUE(loaded->getStayCallback());
+   EXPECT_FALSE(loaded->getLeaveCallback());
+
+   // Another version is refused with a message.
+   buffer[size - 7] = 4;
+   stream.setPosition(0);
+   EXPECT_FALSE(loaded->loadStream(stream, context));
+   EXPECT_TRUE(capture.saw("qelTrigger::loadStream() - Could not find handler for Version 4!"));
+}
