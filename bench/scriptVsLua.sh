@@ -76,7 +76,7 @@ run() {
          'BEGIN { a -= sa; b -= sb; if (a < 0) a = 0; if (b > 0) printf "%.2fx", a / b; else print "-" }')" "$check"
 }
 
-for program in fib loops concat globals switch; do
+for program in fib loops toplevel concat globals switch; do
    run "$program" "'$runner' '$here/scripts/$program.cs' --print" "lua5.4 '$here/scripts/$program.lua'"
 done
 if [[ -f "$here/scripts/methods.cs" ]]; then

@@ -13,11 +13,12 @@
 # (bench/sprites/spriteFrames.cpp) is a scene window showing N animated
 # sprites; the LÖVE side (bench/love/main.lua) sets each sprite's quad in one
 # SpriteBatch every frame and draws the batch.  A frame is the animation
-# step, the draw and the buffer swap.  For 1k, 10k and 50k sprites the two
-# take turns `rounds` times (default 5) and the best mean ms per frame of
-# each is printed with the ratio engine / LÖVE (below 1 is faster), then the
-# same with every second sprite outside the view, where the engine's scene
-# container leaves it out (its gain over the all-inside frame is printed).
+# step, the draw and the buffer swap.  For 1k, 10k and 50k sprites a round
+# runs both sides with all sprites in view and with every second sprite
+# outside it (where the engine's scene container leaves it out); after
+# `rounds` rounds (default 5) the best mean ms per frame of each is printed
+# with the ratio engine / LÖVE (below 1 is faster) and the engine's gain from
+# the half outside over the all-inside frame.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,20 +75,22 @@ def run(cmd):
         sys.exit("no timing from %s:\n%s" % (cmd[0], out[-2000:]))
     return float(found.group(1))
 
-def best(count, outside):
-    args = [picture, str(count), "1" if outside else "0", str(frames[count])]
-    times = [[], []]
-    for _ in range(rounds):   # the two sides take turns and meet the same load
-        times[0].append(run([engine] + args))
-        times[1].append(run(["love", love] + args))
-    return min(times[0]), min(times[1])
+def best(count):
+    # Each round runs all four (engine and LÖVE, all inside and half out) so
+    # that every figure of a row meets the same load on a shared machine.
+    times = {}
+    for _ in range(rounds):
+        for outside in (False, True):
+            args = [picture, str(count), "1" if outside else "0", str(frames[count])]
+            times.setdefault(("engine", outside), []).append(run([engine] + args))
+            times.setdefault(("love", outside), []).append(run(["love", love] + args))
+    return [min(times[key]) for key in (("engine", False), ("love", False), ("engine", True), ("love", True))]
 
 print("ms per frame, best of %d; ratio = engine / LÖVE" % rounds)
 print("%-8s %10s %10s %7s   %14s %12s %7s  %s" % ("sprites", "engine", "LÖVE", "ratio",
       "engine, half out", "LÖVE, half out", "ratio", "engine gain"))
 for n in counts:
-    ours, theirs = best(n, False)
-    oursOut, theirsOut = best(n, True)
+    ours, theirs, oursOut, theirsOut = best(n)
     print("%-8d %10.2f %10.2f %6.2fx   %14.2f %12.2f %6.2fx  %+.0f%%" % (
         n, ours, theirs, ours / theirs, oursOut, theirsOut, oursOut / theirsOut, (ours / oursOut - 1) * 100))
     sys.stdout.flush()

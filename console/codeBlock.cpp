@@ -90,6 +90,10 @@ namespace
          return true;
       }
 
+      /// The bytes not read yet; skip(n) takes n of them (n <= remaining()).
+      const U8* cursor() const { return mData + mPos; }
+      void skip(U32 n) { mPos += n; }
+
    private:
       const U8* mData;
       U32 mSize;
@@ -154,6 +158,10 @@ void CodeBlock::freeContents()
    mCallSites.clear();
    slotInfo.clear();
    slotNames.clear();
+   linePositions.clear();
+   topLevelSlots = false;
+   mLoaded = false;
+   mLoopingBodies.clear();
    mMethodSites.clear();
    breakableRuns.clear();
 }
@@ -380,13 +388,13 @@ bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
    U32 position = stream.getPosition();
    U32 total = stream.getStreamSize();
    U32 size = total > position ? total - position : 0;
-   std::vector<U8> bytes(size);
-   if (size && !stream.read(size, bytes.data()))
+   std::unique_ptr<U8[]> bytes(new U8[size ? size : 1]);   // every byte is read over
+   if (size && !stream.read(size, bytes.get()))
    {
       Con::warnf("CodeBlock::read - could not read the compiled file %s.", fileName ? fileName : "");
       return false;
    }
-   return readFromMemory(fileName, bytes.data(), size);
+   return readFromMemory(fileName, bytes.get(), size);
 }
 
 bool CodeBlock::readFromMemory(StringTableEntry fileName, const U8* data, U32 size)
@@ -452,20 +460,25 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    // stops the interpreter should it ever step beyond the last word.
    code = new CodeWord[words + 1];
    code[words] = OP_Return;
-   for (U32 i = 0; i < words; i++)
    {
-      U8 b;
-      if (!r.u8(b))
-         return bad("code runs past the end");
-      if (b == 0xFF)
+      const U8* src = r.cursor();
+      const U8* srcEnd = src + r.remaining();
+      for (U32 i = 0; i < words; i++)
       {
-         U32 w;
-         if (!r.u32(w))
+         if (src == srcEnd)
             return bad("code runs past the end");
-         code[i] = w;
+         U8 b = *src++;
+         if (b != 0xFF)
+         {
+            code[i] = b;
+            continue;
+         }
+         if (srcEnd - src < 4)
+            return bad("code runs past the end");
+         code[i] = U32(src[0]) | (U32(src[1]) << 8) | (U32(src[2]) << 16) | (U32(src[3]) << 24);
+         src += 4;
       }
-      else
-         code[i] = b;
+      r.skip(U32(src - r.cursor()));
    }
    if (lines > r.remaining() / 8)
       return bad("line map runs past the end");
@@ -474,10 +487,12 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    for (U32 i = 0; i < lines * 2; i++)
       r.u32(lineMap[i]);
 
-   // Walk the code by operand counts, marking each word in one byte: what
-   // it is (an opcode start or an operand, with the operand's kind) and
-   // whether it lies in a function body.  Bodies never nest, so a body is
-   // one range of words.
+   // One walk by operand counts marks each word in one byte: an opcode
+   // start or an operand of a given kind (bodies never nest, so a body is
+   // one range of words), and checks every operand that needs no other
+   // word; jump targets and function ends, which need the marks of words
+   // further on, and the names, which need the fix-ups, are listed for
+   // after it.
    enum : U8
    {
       OpStart = 1,
@@ -490,12 +505,17 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    auto role = [&mark](U32 at) { return U8(mark[at] & RoleMask); };
    auto kindOf = [&mark](U32 at) { return ScriptOperandKind(mark[at] >> KindShift); };
    auto inBody = [&mark](U32 at) { return (mark[at] & InBody) != 0; };
-   // Operand words of the opcode at ip (parameters included).
-   auto operandCount = [this](U32 ip) {
-      U32 op = U32(code[ip]);
-      return U32(scriptOpOperandCount(op)) + (op == OP_DeclareFunction ? U32(code[ip + 6]) : 0);
+   struct Jump
+   {
+      U32 at;                  // the jump's opcode
+      U32 target;
+      U32 bodyStart, bodyEnd;  // the body it lies in; bodyEnd 0 at top level
+      U32 declarationAt;
    };
-   U32 bodyEnd = 0;
+   std::vector<Jump> jumps;
+   std::vector<U32> declarations;     // positions of DeclareFunction
+   std::vector<U32> neededNames;      // identifier operands that must be set
+   U32 bodyStart = 0, bodyEnd = 0, declarationAt = 0;
    U32 ip = 0;
    U32 lastOp = 0;
    while (ip < words)
@@ -522,47 +542,17 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
       U8 body = bodyEnd ? U8(InBody) : U8(0);
       mark[ip] = OpStart | body;
       lastOp = ip;
-      for (U32 i = 1; i <= operands; i++)
-         mark[ip + i] = U8(Operand | body | (scriptOpOperandKind(op, i - 1) << KindShift));
-      if (op == OP_DeclareFunction)
+      for (U32 index = 0; index < operands; index++)
       {
-         U32 end = U32(code[ip + 5]);
-         if (end <= ip + 1 + operands || end >= words)
-            return bad("function end out of range");
-         bodyEnd = end;
-      }
-      ip += 1 + operands;
-   }
-   if (bodyEnd || lastOp != words - 1 || code[lastOp] != OP_Return)
-      return bad("code does not end in Return");
-
-   // Operands, walking again: a function's body is the words from its
-   // declaration's last operand up to its end target.
-   U32 bodyStart = 0;
-   bodyEnd = 0;
-   for (ip = 0; ip < words; ip += 1 + operandCount(ip))
-   {
-      if (bodyEnd && ip == bodyEnd)
-         bodyEnd = 0;
-      U32 op = U32(code[ip]);
-      U32 operands = operandCount(ip);
-      if (op == OP_DeclareFunction)
-      {
-         // Function bodies end in Return at their end target.
-         U32 end = U32(code[ip + 5]);
-         if (role(end) != OpStart || inBody(end) || role(end - 1) != OpStart || code[end - 1] != OP_Return)
-            return bad("function end is no statement boundary");
-      }
-      for (U32 i = ip + 1; i <= ip + operands; i++)
-      {
+         U32 i = ip + 1 + index;
+         ScriptOperandKind kind = scriptOpOperandKind(op, index);
+         mark[i] = U8(Operand | body | (kind << KindShift));
          U32 v = U32(code[i]);
-         switch (kindOf(i))
+         switch (kind)
          {
             case OperandTarget:
-               if (v >= words || role(v) != OpStart)
-                  return bad("jump target out of range");
-               if (op != OP_DeclareFunction && (bodyEnd ? v < bodyStart || v >= bodyEnd : inBody(v)))
-                  return bad("jump target outside its function");
+               if (op != OP_DeclareFunction)
+                  jumps.push_back({ ip, v, bodyStart, bodyEnd, declarationAt });
                break;
             case OperandTextOffset:
             {
@@ -577,24 +567,57 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
                   return bad("float index out of range");
                break;
             case OperandIdent:
+               // Identifiers are written as 0 with a fix-up.
                if (v != 0)
                   return bad("identifier word without fix-up");
+               if (!scriptOpIdentOptional(op, index))
+                  neededNames.push_back(i);
                break;
             case OperandWord:
-               if ((op == OP_Call || op == OP_CallResolve) && i == ip + 3 && v > CallParent)
+               if ((op == OP_Call || op == OP_CallResolve) && index == 2 && v > CallParent)
                   return bad("unknown call kind");
                // Function calls are stored unresolved; only the interpreter
                // marks them resolved (in memory).
-               if (op == OP_Call && i == ip + 3 && v == CallFunction)
+               if (op == OP_Call && index == 2 && v == CallFunction)
                   return bad("resolved call in a file");
                break;
          }
       }
       if (op == OP_DeclareFunction)
       {
+         U32 end = U32(code[ip + 5]);
+         if (end <= ip + 1 + operands || end >= words)
+            return bad("function end out of range");
+         declarations.push_back(ip);
+         declarationAt = ip;
          bodyStart = ip + 1 + operands;
-         bodyEnd = U32(code[ip + 5]);
+         bodyEnd = end;
       }
+      ip += 1 + operands;
+   }
+   if (bodyEnd || lastOp != words - 1 || code[lastOp] != OP_Return)
+      return bad("code does not end in Return");
+
+   // Function bodies end in Return at their end target.
+   for (U32 at : declarations)
+   {
+      U32 end = U32(code[at + 5]);
+      if (role(end) != OpStart || inBody(end) || role(end - 1) != OpStart || code[end - 1] != OP_Return)
+         return bad("function end is no statement boundary");
+   }
+   mLoaded = true;
+   mLoopingBodies.clear();
+   for (const Jump& jump : jumps)
+   {
+      U32 v = jump.target;
+      if (v >= words || role(v) != OpStart)
+         return bad("jump target out of range");
+      if (jump.bodyEnd ? v < jump.bodyStart || v >= jump.bodyEnd : inBody(v))
+         return bad("jump target outside its function");
+      // A backward jump: the body loops (see prepareForRun).
+      if (jump.bodyEnd && v <= jump.at &&
+          (mLoopingBodies.empty() || mLoopingBodies.back() != jump.declarationAt))
+         mLoopingBodies.push_back(jump.declarationAt);
    }
    for (U32 i = 0; i < lines; i++)
       if (lineMap[i * 2 + 1] >= words || role(lineMap[i * 2 + 1]) != OpStart)
@@ -622,19 +645,9 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    }
 
    // Names that the interpreter needs.
-   for (ip = 0; ip < words; ip += 1 + operandCount(ip))
-   {
-      U32 op = U32(code[ip]);
-      U32 operands = operandCount(ip);
-      for (U32 index = 0; index < operands; index++)
-      {
-         U32 at = ip + 1 + index;
-         if (kindOf(at) != OperandIdent || code[at])
-            continue;
-         if (!scriptOpIdentOptional(op, index))
-            return bad("missing identifier");
-      }
-   }
+   for (U32 at : neededNames)
+      if (!code[at])
+         return bad("missing identifier");
    return true;
 }
 

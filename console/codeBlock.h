@@ -198,16 +198,48 @@ public:
       return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
    }
 
-   /// Numbers the locals of every function body and fuses common opcode
-   /// runs (fusedOps.h); run once after compiling or loading.
+   /// Numbers the locals of the top-level code and fuses its common opcode
+   /// runs (fusedOps.h); run once after compiling or loading.  Function
+   /// bodies are prepared on their first call.
    void prepareForRun();
+   /// States of a function body, kept in slotInfo at its declaration's
+   /// opcode (the word before the entry point).
+   enum BodyState : U32
+   {
+      BodyUnprepared = 0,   ///< prepared on its next call
+      BodyPrepared = 1,
+      BodyLoopFree = 2,     ///< no backward jump: its first call runs it as it is
+   };
+   /// Called as a function whose entry point is entry starts: numbers its
+   /// locals and fuses its runs the first time that pays.  A body without
+   /// loops of a loaded file runs each opcode at most once a call, so its
+   /// first call runs it unprepared (most such functions of a large file
+   /// run once, at set-up) and its second call prepares it.
+   void prepareFunctionOnce(U32 entry)
+   {
+      if (slotInfo.size() != codeSize)
+         return;
+      U32& state = slotInfo[entry - 1];
+      if (state == BodyPrepared)
+         return;
+      if (state == BodyLoopFree)
+         state = BodyUnprepared;
+      else
+         prepareFunction(entry);
+   }
    /// Per code position: slot + 1 at each local variable operand and
-   /// parameter name of a function body; at a function's entry point its
-   /// slot count, and just after it the index of its first name in
-   /// slotNames; 0 elsewhere (see fusedOps.h).
+   /// parameter name of a prepared function body or of the top-level code;
+   /// at a function's entry point its slot count, and just after it the
+   /// index of its first name in slotNames; 0 elsewhere (see fusedOps.h).
    std::vector<U32> slotInfo;
-   /// The names of every function's slots, one function after another.
+   /// The names of every prepared function's slots (and the top level's),
+   /// one after another; never reallocated once prepareForRun reserved it.
    std::vector<StringTableEntry> slotNames;
+   /// The top-level code's slots: valid when topLevelSlots is set (its whole
+   /// top level could be walked).  A run with a frame of its own uses them.
+   U32 topLevelSlotCount = 0;
+   U32 topLevelSlotNames = 0;
+   bool topLevelSlots = false;
 
 private:
    static CodeBlock* smCurrentBlock;
@@ -216,6 +248,21 @@ private:
    bool loadChecked(const U8* data, U32 size);
 
    MethodSite* newMethodSiteAt(U32 at);
+   void prepareFunction(U32 entry);
+   /// Fuses the runs of [start, end), one walkable stretch of code whose
+   /// text constants are in strings.
+   void fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize);
+   /// Scratch lists of prepareFunction, kept for the next body.
+   std::vector<U32> mSiteScratch, mSlotScratch;
+   std::vector<StringTableEntry> mNameScratch;
+   /// Set by loadChecked: the declaration positions of the functions whose
+   /// bodies jump backwards (prepareForRun marks the others loop-free).
+   std::vector<U32> mLoopingBodies;
+   bool mLoaded = false;
+   /// One bit per code word, set at each line position (runs are never
+   /// fused across one).
+   std::vector<U64> linePositions;
+   bool isLinePosition(U32 at) const { return (linePositions[at / 64] >> (at % 64)) & 1; }
 
    std::vector<CallSite*> mCallSites;
    /// Each site on its own: a site handed out stays put while nested runs

@@ -221,6 +221,46 @@ namespace
       return result;
    }
 
+   // Stores the current text into the current field, or into a component
+   // ("x", "y", "z") of the previous object's field or the current variable.
+   // Returns the previous object as the store leaves it.  (A function of its
+   // own taking the registers by value: a closure over them would keep them
+   // out of machine registers for the whole run.)
+   __attribute__((noinline)) SimObject* storeField(SimObject* curObject, StringTableEntry curField,
+                                                   const std::string& curFieldIndex, SimObject* prevObject,
+                                                   StringTableEntry prevField, const std::string& prevFieldIndex)
+   {
+      StringStack& STR = gStringStack;
+      if (curObject)
+      {
+         // A text written from a number hands the number along.
+         if (STR.getNumber() != StringStack::NoNumber)
+            ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
+         else
+            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+         return prevObject;
+      }
+      S32 index = componentIndex(curField);
+      if (index < 0)
+         return prevObject;
+      std::string old;
+      if (prevObject && prevField)
+         old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
+      else if (gEvalState.currentVariable)
+         old = gEvalState.currentVariable->getStringValue();
+      else
+         return prevObject;
+      const char* word = STR.getStringValue();
+      if (old.size() + std::strlen(word) > 1023)
+         return prevObject;
+      std::string updated = replaceComponent(old.c_str(), index, word);
+      if (prevObject && prevField)
+         ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
+      else
+         gEvalState.currentVariable->setStringValue(updated.c_str());
+      return nullptr;
+   }
+
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
@@ -246,9 +286,14 @@ namespace
    // Selects the local of an empty slot of the running function's frame: it
    // may exist by name (an eval in this frame, a computed name), else a
    // write makes it in the slot.
+   // A reference frame (text run in another frame's variables) finds or
+   // makes the variable in that frame's table and keeps it in the slot.
    Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
    {
-      Dictionary::Entry* entry = frame->lookupInTable(var);
+      bool reference = !frame->ownsTable();
+      Dictionary::Entry* entry = reference ? frame->lookup(var) : frame->lookupInTable(var);
+      if (!entry && write && reference)
+         entry = frame->add(var);
       if (entry)
          frame->slots[slot] = entry;
       else if (write)
@@ -600,6 +645,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    if (isFunction)
    {
+      if (slotWords && slotWords[ip - 1] != BodyPrepared)
+         prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
       U32 bind = argc > 0 ? argc - 1 : 0;
@@ -628,7 +675,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
       Dictionary* frame = gEvalState.getCurrentFrame();
-      if (slotWords)
+      // A body runs through its slots once prepared (a first call may run
+      // it as it is, see prepareFunctionOnce).
+      if (slotWords && slotWords[ip - 1] == BodyPrepared)
       {
          ownFrame = frame;
          frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
@@ -638,10 +687,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
          U32 slot = slots ? slotWords[ip + 6 + i] : 0;
-         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
          // An argument printed from a whole number binds as that number: it
          // reads, prints and converts exactly as its text would.
-         if (argNumbers && argNumbers[i + 1] != StringStack::NoNumber)
+         bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
+         if (number && slot)
+         {
+            frame->createIntInSlot(slot - 1, S32(argNumbers[i + 1]));
+            continue;
+         }
+         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
+         if (number)
             e->setIntValue(S32(argNumbers[i + 1]));
          else
          {
@@ -665,6 +720,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          gEvalState.pushFrame(nullptr, nullptr);
          pushedFrame = true;
+         // A frame of its own numbers the top-level locals as a function's.
+         if (slotWords && topLevelSlots)
+         {
+            ownFrame = gEvalState.getCurrentFrame();
+            ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+            slots = ownFrame->slots;
+         }
       }
       else
       {
@@ -673,18 +735,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             gEvalState.pushFrameRef(index);
             pushedFrame = true;
+            // The text's locals are the frame's: numbered here, each slot
+            // holds the entry of that frame the name finds.
+            if (slotWords && topLevelSlots)
+            {
+               ownFrame = gEvalState.getCurrentFrame();
+               ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+               slots = ownFrame->slots;
+            }
          }
       }
    }
 
    // The debugger follows new frames (not references to existing ones) for stepping.
-   bool debuggerFrame = pushedFrame && (isFunction || frameSelector < 0);
-   if (debuggerFrame && TelDebugger)
+   // (Without a debugger each test ends at its first word.)
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameEntered();
 
    CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
    CodeBlock::setCurrentBlock(this);
-   if (name && savedBlock != this)
+   if (savedBlock != this && name)
    {
       Con::setVariable("$Con::File", name);
       Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
@@ -758,44 +828,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       curField = name;
       curFieldIndex.clear();
    };
-
-   // Stores the current text into the current field, or into a component
-   // ("x", "y", "z") of the previous object's field or the current variable.
-   auto storeField = [&]() {
-         if (curObject)
-         {
-            // A text written from a number hands the number along.
-            if (STR.getNumber() != StringStack::NoNumber)
-               ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
-            else
-               ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
-            return;
-         }
-         S32 index = componentIndex(curField);
-         if (index < 0)
-            return;
-         std::string old;
-         bool haveOld = true;
-         if (prevObject && prevField)
-            old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
-         else if (gEvalState.currentVariable)
-            old = gEvalState.currentVariable->getStringValue();
-         else
-            haveOld = false;
-         if (!haveOld)
-            return;
-         const char* word = STR.getStringValue();
-         if (old.size() + std::strlen(word) > 1023)
-            return;
-         std::string updated = replaceComponent(old.c_str(), index, word);
-         if (prevObject && prevField)
-            ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
-         else
-            gEvalState.currentVariable->setStringValue(updated.c_str());
-         prevObject = nullptr;
-         return;
-   };
-
 
    // Selects the local whose name operand is at site: through its slot in
    // this run's frame when it has one, else by name; the entry goes to out.
@@ -1233,7 +1265,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             NEXT();
          }
@@ -1367,10 +1399,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
             if (__builtin_expect(callArgc > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
-            if (gEvalState.getCurrentFrame())
+            if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
             {
-               gEvalState.getCurrentFrame()->code = this;
-               gEvalState.getCurrentFrame()->ip = at;
+               callerFrame->code = this;
+               callerFrame->ip = at;
             }
             SimObject* savedThis = gEvalState.thisObject;
             bool isMethod = callKind == CallMethod;
@@ -1511,11 +1543,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          // ---- Fused runs (fusedOps.h): each does exactly what its run does ----
 
-   // As SelectVariable does; pending documentation is left alone, as only
-   // top-level code (never fused) can use it.
+   // As SelectVariable does.  Pending documentation (top-level code only)
+   // can be there only while the run's registers are in use.
+#define DROP_PENDING_DOC()                       \
+   if (__builtin_expect(registers.used, 0))      \
+   pendingFunctionDoc.clear()
 #define SELECTED_LOCAL()                \
    curObject = prevObject = nullptr;    \
-   prevField = nullptr
+   prevField = nullptr;                 \
+   DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
 #define LOCAL_OPERAND(e, site, write)   \
@@ -1693,11 +1729,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                NEXT();
             // The registers as the run leaves them.
             gEvalState.currentVariable = e;
+            DROP_PENDING_DOC();
             prevObject = nullptr;
             curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             ip += 10;
             NEXT();
@@ -1715,7 +1752,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            storeField();
+            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
             RELOAD();
             ip += 2;
             NEXT();
@@ -1785,6 +1822,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
+#undef DROP_PENDING_DOC
 
          default:
          L_OP_NoConversion:
@@ -1802,10 +1840,14 @@ execFinished:
    itop = entryIntTop;
    ftop = entryFloatTop;
    SYNC();
-   for (ObjectCreation& creation : creations)
-      ScriptEval::abandonObject(creation.object);
-   creations.clear();
-   if (debuggerFrame && TelDebugger)
+   // Only a run that used its registers can leave an object half made.
+   if (registers.used)
+   {
+      for (ObjectCreation& creation : creations)
+         ScriptEval::abandonObject(creation.object);
+      creations.clear();
+   }
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
       gEvalState.popFrame();

@@ -356,9 +356,18 @@ void Dictionary::remove(Entry* entry)
    if (exprState && exprState->currentVariable == entry)
       exprState->currentVariable = nullptr;
    Dictionary* owner = hashTable->owner;
-   for (U32 i = 0; i < owner->slotCount; i++)
-      if (owner->slots[i] == entry)
-         owner->slots[i] = nullptr;
+   auto forgetInSlots = [entry](Dictionary* frame) {
+      for (U32 i = 0; i < frame->slotCount; i++)
+         if (frame->slots[i] == entry)
+            frame->slots[i] = nullptr;
+   };
+   forgetInSlots(owner);
+   // Text run in this frame from elsewhere (eval, exec) may hold the entry
+   // in the slots of its reference frame.
+   if (exprState)
+      for (Dictionary* frame : exprState->stack)
+         if (frame != owner && frame->hashTable == hashTable)
+            forgetInSlots(frame);
    hashTable->count--;
    if (owner->isInSlotStore(entry))
    {

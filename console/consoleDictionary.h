@@ -267,6 +267,28 @@ public:
       slots[slot] = entry;
       return entry;
    }
+   /// createInSlot then setIntValue, in one step (a number argument).
+   void createIntInSlot(U32 slot, S32 value)
+   {
+      Entry* entry = &mSlotStore[slot];
+      entry->name = mSlotNames[slot];
+      entry->type = Entry::TypeInternalInt;
+      if (entry->bufferLen)
+         entry->sval[0] = 0;
+      entry->ival = value;
+      entry->fval = F32(value);
+      entry->numbersPending = false;
+      entry->dataPtr = nullptr;
+      entry->nextEntry = nullptr;
+      entry->namedObject = nullptr;
+      entry->secret = false;
+      entry->unlinked = true;
+      mUnlinkedSlots = true;
+      slots[slot] = entry;
+   }
+   /// False for a reference to another frame's variables (its slots, when
+   /// it has any, only point at that frame's entries).
+   bool ownsTable() const { return hashTable->owner == this; }
    /// The variable as the table alone knows it (slot entries not linked
    /// yet are not seen): for a slot that is still empty.
    Entry* lookupInTable(StringTableEntry name);
@@ -312,7 +334,6 @@ private:
    /// Deletes every entry (clearing the selected variable when it is one of
    /// them) and empties the buckets.
    void freeEntries();
-   bool ownsTable() const { return hashTable->owner == this; }
 };
 
 /// The interpreter's one evaluation state: the running method's object, the

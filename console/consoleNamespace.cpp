@@ -57,6 +57,9 @@ namespace
 
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
+   // Every plain function declaration asks for the global namespace.
+   if (!name && !package && smGlobalNamespace)
+      return smGlobalNamespace;
    for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
       if (walk->mName == name && walk->mPackage == package)
          return walk;

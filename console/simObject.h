@@ -95,6 +95,7 @@ public:
       Removed = 0x02,           ///< unregistering started
       Added = 0x08,             ///< between onAdd and onRemove
       Selected = 0x10,          ///< editor selection; "selected only" saves honour it
+      Expanded = 0x20,          ///< shown expanded in a tree view that mirrors it
       ModStaticFields = 0x40,   ///< field access by name may reach static fields
       ModDynamicFields = 0x80,  ///< field access by name may reach or create dynamic fields
    };
@@ -172,6 +173,8 @@ public:
    /// Deleted while still in use: hidden from every look-up until it ends.
    bool isDeletePending() const { return mDeletePending; }
    bool isSelected() const { return (mFlags & Selected) != 0; }
+   bool isExpanded() const { return (mFlags & Expanded) != 0; }
+   void setExpanded(bool on) { mFlags = on ? (mFlags | Expanded) : (mFlags & ~U32(Expanded)); }
    void setSelected(bool selected);
    void setModStaticFields(bool on);
    void setModDynamicFields(bool on);

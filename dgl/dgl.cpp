@@ -3,6 +3,7 @@
 
 #include "core/frameAllocator.h"
 #include "core/unicode.h"
+#include "dgl/dglBatch.h"
 #include "dgl/gFont.h"
 #include "platform/glEntryPoints.h"
 #include "dgl/textureManager.h"
@@ -11,6 +12,7 @@
 #include "platform/platformWindow.h"
 
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -18,7 +20,7 @@ namespace
    ColorI gTextAnchorColor(255, 255, 255, 255);
    ColorI gStackColor(255, 255, 255, 255);   ///< the colour text code 16 saves and 17 restores
 
-   RectI gClipRect;
+   RectI gClipRect;   ///< while batching, what queued quads are cut to; GL may not hold it yet
    RectI gViewport;
 
    F64 gFrustLeft = 0.0;
@@ -31,13 +33,6 @@ namespace
 
    F32 gPixelScale = 1.0f;
    F32 gWorldToScreenScale = 1.0f;
-
-   S32 windowHeight()
-   {
-      S32 width = 0, height = 0;
-      Platform::windowExtent(width, height);
-      return height;
-   }
 
    /// Blending on, texturing off: the state every outline and fill draws in.
    void beginFlat(const ColorI& color)
@@ -117,15 +112,45 @@ namespace dglInternal
 
 // ---- Lines and rectangles ---------------------------------------------------------------
 
+namespace
+{
+   /// What a line between the centres of pixels a and b covers by the
+   /// diamond-exit rule when it is level or upright: a up to, not including, b.
+   void flatEdge(S32 ax, S32 ay, S32 bx, S32 by, const ColorI& color)
+   {
+      if (ax < bx)
+         dglBatch::flatRect(ax, ay, bx, ay + 1, color);
+      else if (ax > bx)
+         dglBatch::flatRect(bx + 1, ay, ax + 1, ay + 1, color);
+      else if (ay < by)
+         dglBatch::flatRect(ax, ay, ax + 1, by, color);
+      else if (ay > by)
+         dglBatch::flatRect(ax, by + 1, ax + 1, ay + 1, color);
+   }
+}
+
+// Level and upright lines and outlines are drawn as the rectangles of pixels
+// the diamond-exit rule gives them.  GL lines would give the same pixels only
+// where the projection maps pixel centres exactly: with a clip rectangle whose
+// size is not a power of two, rounding drops or adds their end pixels.
+
 void dglDrawLine(S32 x1, S32 y1, S32 x2, S32 y2, const ColorI& color)
 {
+   if (x1 == x2 || y1 == y2)
+   {
+      // Both end pixels: callers draw frames, carets and ticks that need them.
+      dglBatch::flatRect(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, (x1 > x2 ? x1 : x2) + 1, (y1 > y2 ? y1 : y2) + 1,
+                         color);
+      dglBatch::submitUnqueued();
+      return;
+   }
+   dglBatch::beginImmediate();
    beginFlat(color);
    glBegin(GL_LINES);
    glVertex2f(F32(x1) + 0.5f, F32(y1) + 0.5f);
    glVertex2f(F32(x2) + 0.5f, F32(y2) + 0.5f);
    glEnd();
-   // A GL line between pixel centres leaves its last pixel out (the diamond
-   // exit rule); callers draw frames, carets and ticks that need both ends.
+   // A GL line between pixel centres leaves its last pixel out.
    glBegin(GL_POINTS);
    glVertex2f(F32(x2) + 0.5f, F32(y2) + 0.5f);
    glEnd();
@@ -139,23 +164,22 @@ void dglDrawLinePoints(const Point2I& start, const Point2I& end, const ColorI& c
 
 void dglDrawRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
 {
-   beginFlat(color);
+   const S32 x1 = upperLeft.x, y1 = upperLeft.y, x2 = lowerRight.x, y2 = lowerRight.y;
    if (upperLeft == lowerRight)
    {
       // A loop of zero-length edges covers no pixel; the outline is the one pixel.
-      glBegin(GL_POINTS);
-      glVertex2f(F32(upperLeft.x) + 0.5f, F32(upperLeft.y) + 0.5f);
-      glEnd();
-      endFlat();
-      return;
+      dglBatch::flatRect(x1, y1, x1 + 1, y1 + 1, color);
    }
-   glBegin(GL_LINE_LOOP);
-   glVertex2f(F32(upperLeft.x) + 0.5f, F32(upperLeft.y) + 0.5f);
-   glVertex2f(F32(lowerRight.x) + 0.5f, F32(upperLeft.y) + 0.5f);
-   glVertex2f(F32(lowerRight.x) + 0.5f, F32(lowerRight.y) + 0.5f);
-   glVertex2f(F32(upperLeft.x) + 0.5f, F32(lowerRight.y) + 0.5f);
-   glEnd();
-   endFlat();
+   else
+   {
+      // The loop through the four corners: each edge from its corner up to
+      // the next one (a pixel a one-pixel-wide outline passes twice is drawn twice).
+      flatEdge(x1, y1, x2, y1, color);
+      flatEdge(x2, y1, x2, y2, color);
+      flatEdge(x2, y2, x1, y2, color);
+      flatEdge(x1, y2, x1, y1, color);
+   }
+   dglBatch::submitUnqueued();
 }
 
 void dglDrawRect(const RectI& rect, const ColorI& color)
@@ -166,9 +190,8 @@ void dglDrawRect(const RectI& rect, const ColorI& color)
 
 void dglDrawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
 {
-   beginFlat(color);
-   glRecti(upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y);
-   endFlat();
+   dglBatch::flatRect(upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y, color);
+   dglBatch::submitUnqueued();
 }
 
 void dglDrawRectFill(const RectI& rect, const ColorI& color)
@@ -179,12 +202,92 @@ void dglDrawRectFill(const RectI& rect, const ColorI& color)
 
 // ---- Bitmaps ----------------------------------------------------------------------------
 
+namespace
+{
+   /// The blit's corners in drawing order: lower left, lower right, upper
+   /// right, upper left (a fan, or one quad).
+   void blitCorners(const TextureObject* texture, const RectI& destination, const RectI& source, S32 flip,
+                    F32 rotation, dglBatch::Vertex (&corners)[4])
+   {
+      const F32 texWidth = F32(texture->texWidth);
+      const F32 texHeight = F32(texture->texHeight);
+      F32 uLeft = F32(source.point.x) / texWidth;
+      F32 uRight = F32(source.point.x + source.extent.x) / texWidth;
+      F32 vTop = F32(source.point.y) / texHeight;
+      F32 vBottom = F32(source.point.y + source.extent.y) / texHeight;
+
+      const F32 x = F32(destination.point.x);
+      const F32 y = F32(destination.point.y);
+      const F32 w = F32(destination.extent.x);
+      const F32 h = F32(destination.extent.y);
+      Point2F upperLeft(x, y), upperRight(x + w, y), lowerLeft(x, y + h), lowerRight(x + w, y + h);
+      if (rotation != 0.0f)
+      {
+         MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
+         Point2F centre(x + w / 2.0f, y + h / 2.0f);
+         auto corner = [&](F32 dx, F32 dy) {
+            Point2F p = rotate(rotationMatrix, dx, dy);
+            return Point2F(centre.x + p.x, centre.y + p.y);
+         };
+         upperLeft = corner(-w / 2.0f, -h / 2.0f);
+         upperRight = corner(w / 2.0f, -h / 2.0f);
+         lowerLeft = corner(-w / 2.0f, h / 2.0f);
+         lowerRight = corner(w / 2.0f, h / 2.0f);
+      }
+
+      if (flip & GFlip_X)
+         std::swap(uLeft, uRight);
+      if (flip & GFlip_Y)
+         std::swap(vTop, vBottom);
+
+      corners[0] = {lowerLeft.x, lowerLeft.y, uLeft, vBottom, {}};
+      corners[1] = {lowerRight.x, lowerRight.y, uRight, vBottom, {}};
+      corners[2] = {upperRight.x, upperRight.y, uRight, vTop, {}};
+      corners[3] = {upperLeft.x, upperLeft.y, uLeft, vTop, {}};
+      for (dglBatch::Vertex& corner : corners)
+         dglBatch::setColor(corner, gBitmapModulation);
+   }
+
+   /// The bounding box of four corners: routed as one.
+   dglBatch::Route routeCorners(const dglBatch::Vertex (&corners)[4])
+   {
+      F32 left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+      for (const dglBatch::Vertex& corner : corners)
+      {
+         left = corner.x < left ? corner.x : left;
+         right = corner.x > right ? corner.x : right;
+         top = corner.y < top ? corner.y : top;
+         bottom = corner.y > bottom ? corner.y : bottom;
+      }
+      return dglBatch::route(left, top, right, bottom);
+   }
+}
+
 void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destination, const RectI& source, S32 flip,
                                   F32 rotation, bool useEnvColor)
 {
    if (destination.extent.x < 1 || destination.extent.y < 1 || !texture || !texture->texWidth ||
        !texture->texHeight)
       return;
+
+   dglBatch::Vertex corners[4];
+   blitCorners(texture, destination, source, flip, rotation, corners);
+   if (!useEnvColor && texture->texGLName)
+   {
+      const dglBatch::Route route = routeCorners(corners);
+      if (route == dglBatch::Route::Skip)
+         return;
+      if (route == dglBatch::Route::Queue)
+      {
+         dglBatch::addQuad(texture->texGLName, corners, true);
+         return;
+      }
+      if (dglBatch::queueCut(texture->texGLName, corners))
+         return;
+   }
+   // The clip rectangle cuts it, or it needs its own texture environment:
+   // drawn now, through the clip viewport.
+   dglBatch::beginImmediate();
 
    glDisable(GL_LIGHTING);
    glEnable(GL_TEXTURE_2D);
@@ -201,55 +304,13 @@ void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destinati
    glEnable(GL_BLEND);
    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-   const F32 texWidth = F32(texture->texWidth);
-   const F32 texHeight = F32(texture->texHeight);
-   F32 uLeft = F32(source.point.x) / texWidth;
-   F32 uRight = F32(source.point.x + source.extent.x) / texWidth;
-   F32 vTop = F32(source.point.y) / texHeight;
-   F32 vBottom = F32(source.point.y + source.extent.y) / texHeight;
-
-   const F32 x = F32(destination.point.x);
-   const F32 y = F32(destination.point.y);
-   const F32 w = F32(destination.extent.x);
-   const F32 h = F32(destination.extent.y);
-   Point2F upperLeft(x, y), upperRight(x + w, y), lowerLeft(x, y + h), lowerRight(x + w, y + h);
-   if (rotation != 0.0f)
-   {
-      MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
-      Point2F centre(x + w / 2.0f, y + h / 2.0f);
-      auto corner = [&](F32 dx, F32 dy) {
-         Point2F p = rotate(rotationMatrix, dx, dy);
-         return Point2F(centre.x + p.x, centre.y + p.y);
-      };
-      upperLeft = corner(-w / 2.0f, -h / 2.0f);
-      upperRight = corner(w / 2.0f, -h / 2.0f);
-      lowerLeft = corner(-w / 2.0f, h / 2.0f);
-      lowerRight = corner(w / 2.0f, h / 2.0f);
-   }
-
-   if (flip & GFlip_X)
-   {
-      F32 swap = uLeft;
-      uLeft = uRight;
-      uRight = swap;
-   }
-   if (flip & GFlip_Y)
-   {
-      F32 swap = vTop;
-      vTop = vBottom;
-      vBottom = swap;
-   }
-
    glColor4ub(gBitmapModulation.red, gBitmapModulation.green, gBitmapModulation.blue, gBitmapModulation.alpha);
    glBegin(GL_TRIANGLE_FAN);
-   glTexCoord2f(uLeft, vBottom);
-   glVertex2f(lowerLeft.x, lowerLeft.y);
-   glTexCoord2f(uRight, vBottom);
-   glVertex2f(lowerRight.x, lowerRight.y);
-   glTexCoord2f(uRight, vTop);
-   glVertex2f(upperRight.x, upperRight.y);
-   glTexCoord2f(uLeft, vTop);
-   glVertex2f(upperLeft.x, upperLeft.y);
+   for (const dglBatch::Vertex& corner : corners)
+   {
+      glTexCoord2f(corner.u, corner.v);
+      glVertex2f(corner.x, corner.y);
+   }
    glEnd();
 
    if (useEnvColor)
@@ -284,6 +345,7 @@ void dglDrawBitmapRegion(TextureObject* texture, const Point2I& point, const Rec
 
 void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle)
 {
+   dglBatch::beginImmediate();
    const F32 a = size / 2.0f;
    MatrixF rotation = zRotation(angle);
    const F32 corners[4][2] = {{-a, -a}, {-a, a}, {a, a}, {a, -a}};
@@ -303,16 +365,6 @@ void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle)
 
 namespace
 {
-   /// One corner of a glyph quad in the text batch (20 bytes, the layout the
-   /// vertex arrays point into).
-   struct GlyphVertex
-   {
-      F32 x, y;
-      F32 u, v;
-      U8 color[4];
-   };
-   static_assert(sizeof(GlyphVertex) == 20, "glyph vertices are 20 bytes");
-
    /// Text control code -> colour-table index; -1 for codes that pick no colour.
    S32 colorIndexOfCode(UTF16 code)
    {
@@ -327,23 +379,6 @@ namespace
       }
    }
 
-   /// The glyph quads of one run on one sheet, drawn in one glDrawArrays.
-   struct TextBatch
-   {
-      GlyphVertex* vertices;
-      U32 count = 0;
-      const TextureObject* texture = nullptr;
-
-      void flush()
-      {
-         if (count && texture)
-         {
-            glBindTexture(GL_TEXTURE_2D, texture->texGLName);
-            glDrawArrays(GL_QUADS, 0, GLsizei(count));
-         }
-         count = 0;
-      }
-   };
 }
 
 U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable,
@@ -353,25 +388,8 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
       return U32(point.x);
 
    const MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
-   FrameScratch<GlyphVertex> buffer(4 * n);
-   if (!buffer.get())
-      return U32(point.x);
-   TextBatch batch;
-   batch.vertices = buffer.get();
    ColorI current = gBitmapModulation;
    S32 pen = 0;
-
-   glDisable(GL_LIGHTING);
-   glEnable(GL_TEXTURE_2D);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glEnable(GL_BLEND);
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glEnableClientState(GL_COLOR_ARRAY);
-   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-   glVertexPointer(2, GL_FLOAT, sizeof(GlyphVertex), &batch.vertices[0].x);
-   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlyphVertex), batch.vertices[0].color);
-   glTexCoordPointer(2, GL_FLOAT, sizeof(GlyphVertex), &batch.vertices[0].u);
 
    for (U32 i = 0; i < n && text[i]; ++i)
    {
@@ -419,11 +437,6 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
       }
       const TextureHandle* sheet = static_cast<const TextureHandle*>(font->getTextureSheet(glyph.bitmapIndex));
       const TextureObject* texture = sheet ? sheet->getTextureObject() : nullptr;
-      if (texture != batch.texture)
-      {
-         batch.flush();
-         batch.texture = texture;
-      }
       if (glyph.width == 0 || glyph.height == 0 || !texture || !texture->texWidth || !texture->texHeight)
       {
          // Blanks, and glyphs whose sheet has no texture, only move the pen.
@@ -439,30 +452,27 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
       const F32 uRight = F32(glyph.xOffset + S32(glyph.width)) / F32(texture->texWidth);
       const F32 vTop = F32(glyph.yOffset) / F32(texture->texHeight);
       const F32 vBottom = F32(glyph.yOffset + S32(glyph.height)) / F32(texture->texHeight);
-      const F32 corners[4][4] = {
+      const F32 quad[4][4] = {
          {x0, y1, uLeft, vBottom}, {x1, y1, uRight, vBottom}, {x1, y0, uRight, vTop}, {x0, y0, uLeft, vTop}};
-      for (const F32* corner : corners)
+      dglBatch::Vertex corners[4];
+      for (U32 k = 0; k < 4; ++k)
       {
-         Point2F p = rotate(rotationMatrix, corner[0], corner[1]);
-         GlyphVertex& vertex = batch.vertices[batch.count++];
-         vertex.x = p.x + F32(point.x);
-         vertex.y = p.y + F32(point.y);
-         vertex.u = corner[2];
-         vertex.v = corner[3];
-         vertex.color[0] = current.red;
-         vertex.color[1] = current.green;
-         vertex.color[2] = current.blue;
-         vertex.color[3] = current.alpha;
+         // Unturned, the rotation would give back the same numbers.
+         const Point2F p = rotation != 0.0f ? rotate(rotationMatrix, quad[k][0], quad[k][1])
+                                            : Point2F(quad[k][0], quad[k][1]);
+         corners[k] = {p.x + F32(point.x), p.y + F32(point.y), quad[k][2], quad[k][3], {}};
+         dglBatch::setColor(corners[k], current);
       }
+      // Turned glyphs the clip rectangle cuts are drawn through the clip
+      // viewport (sent before this call returns); the others queue.
+      const dglBatch::Route route = routeCorners(corners);
+      if (route == dglBatch::Route::Queue ||
+          (route == dglBatch::Route::Immediate && !dglBatch::queueCut(texture->texGLName, corners)))
+         dglBatch::addQuad(texture->texGLName, corners, route == dglBatch::Route::Queue);
       pen += glyph.xIncrement;
    }
 
-   batch.flush();
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glDisableClientState(GL_COLOR_ARRAY);
-   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-   glDisable(GL_BLEND);
-   glDisable(GL_TEXTURE_2D);
+   dglBatch::submitUnqueued();
    return U32(point.x + pen);
 }
 
@@ -493,19 +503,19 @@ U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const Color
    return dglDrawTextNUTF8(font, point, text, U32(Platform::strlen(text)), colorTable, maxColorIndex, rotation);
 }
 
+// ---- Batching ------------------------------------------------------------------------------
+
+void dglBeginBatch() { dglBatch::begin(); }
+void dglEndBatch() { dglBatch::end(); }
+void dglFlush() { dglBatch::flush(); }
+
 // ---- Clip rectangle, viewport and projection ---------------------------------------------
 
 void dglSetClipRect(const RectI& clipRect)
 {
-   glMatrixMode(GL_PROJECTION);
-   glLoadIdentity();
-   glOrtho(clipRect.point.x, clipRect.point.x + clipRect.extent.x, clipRect.extent.y, 0, 0, 1);
-   glTranslatef(0.0f, F32(-clipRect.point.y), 0.0f);
-   glMatrixMode(GL_MODELVIEW);
-   glLoadIdentity();
-   glViewport(clipRect.point.x, windowHeight() - clipRect.point.y - clipRect.extent.y, clipRect.extent.x,
-              clipRect.extent.y);
    gClipRect = clipRect;
+   if (!dglBatch::deferClipRect())
+      dglBatch::loadClipRect(clipRect);
 }
 
 const RectI& dglGetClipRect()
@@ -515,6 +525,7 @@ const RectI& dglGetClipRect()
 
 void dglResetGLState()
 {
+   dglBatch::flush();
    glDisable(GL_BLEND);
    glDisable(GL_CULL_FACE);
    glBlendFunc(GL_ONE, GL_ZERO);
@@ -543,6 +554,7 @@ void dglResetGLState()
 
 void dglLoadMatrix(MatrixF* matrix)
 {
+   dglBatch::flush();
    matrix->transpose();
    glLoadMatrixf(matrix->data());
    matrix->transpose();
@@ -550,6 +562,7 @@ void dglLoadMatrix(MatrixF* matrix)
 
 void dglMultMatrix(MatrixF* matrix)
 {
+   dglBatch::flush();
    matrix->transpose();
    glMultMatrixf(matrix->data());
    matrix->transpose();
@@ -557,12 +570,14 @@ void dglMultMatrix(MatrixF* matrix)
 
 void dglGetModelview(MatrixF* matrix)
 {
+   dglBatch::flush();
    glGetFloatv(GL_MODELVIEW_MATRIX, matrix->data());
    matrix->transpose();
 }
 
 void dglSetFrustum(F64 left, F64 right, F64 bottom, F64 top, F64 nearPlane, F64 farPlane, bool ortho)
 {
+   dglBatch::flush();
    gFrustLeft = left;
    gFrustRight = right;
    gFrustBottom = bottom;
@@ -601,9 +616,11 @@ bool dglIsOrtho()
 
 void dglSetViewport(const RectI& viewport)
 {
+   dglBatch::flush();
    gViewport = viewport;
-   glViewport(viewport.point.x, windowHeight() - viewport.point.y - viewport.extent.y, viewport.extent.x,
-              viewport.extent.y);
+   S32 width = 0, height = 0;
+   Platform::windowExtent(width, height);
+   glViewport(viewport.point.x, height - viewport.point.y - viewport.extent.y, viewport.extent.x, viewport.extent.y);
    gPixelScale = F32(viewport.extent.x) / 640.0f;
    gWorldToScreenScale = F32(viewport.extent.x * gFrustNear / (gFrustRight - gFrustLeft));
 }

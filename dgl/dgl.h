@@ -10,10 +10,11 @@
 class GFont;
 struct TextureObject;
 
-/// Immediate-mode drawing for the GUI, the scene windows and the editors.
+/// Drawing for the GUI, the scene windows and the editors.
 /// Every GL call goes through the entry-point table; every call assumes a
 /// current GL context and leaves blending and texturing switched off.
-/// Main thread only.
+/// Main thread only.  Outside a batch every call draws at once; inside one
+/// (see Batching below) most drawing is queued.
 ///
 /// Drawing state (lives for the whole program, starts white):
 ///  - the bitmap modulation colour: what every blit and glyph is drawn with;
@@ -79,7 +80,8 @@ void dglDrawBitmapStretch(TextureObject* texture, const RectI& destination, S32 
 /// A part of the bitmap unscaled at point.
 void dglDrawBitmapRegion(TextureObject* texture, const Point2I& point, const RectI& source, S32 flip = GFlip_None);
 /// The bound texture (coordinates 0..1) on a size x size square about centre,
-/// rotated by angle radians; sets no other state.
+/// rotated by angle radians; sets no other state (call dglFlush before
+/// binding the texture inside a batch).
 void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle);
 
 // ---- Text ---------------------------------------------------------------------------
@@ -92,7 +94,7 @@ void dglDrawRotatedQuad(const Point2F& centre, F32 size, F32 angle);
 // The colour changed by codes stays the modulation colour after the call.
 // Each returns the pen's x after the text (point.x + advance; point.x for n = 0).
 // Glyphs come from the font's sheet textures (see TextureManager::create);
-// runs on one sheet are drawn as one vertex array from frame scratch memory.
+// runs on one sheet are drawn as one vertex array (inside a batch, with the quads around them).
 // A null font or text draws nothing.
 
 U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable = nullptr,
@@ -103,10 +105,38 @@ U32 dglDrawTextNUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n,
 U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const ColorI* colorTable = nullptr,
                 U32 maxColorIndex = 9, F32 rotation = 0.0f);
 
+// ---- Batching --------------------------------------------------------------------------
+//
+// Between dglBeginBatch and dglEndBatch (the canvas's frame), while the clip
+// rectangle is dgl's, fills, level and upright lines, outlines, blits and
+// glyph quads inside the clip rectangle queue up in window coordinates and
+// reach GL as one draw per run on one texture.  dglSetClipRect then only
+// records the rectangle; the viewport and projection are loaded when a draw
+// needs them and differ.  What the clip rectangle cuts, slanted lines,
+// outlines of one row or column and blits with useEnvColor are drawn at once
+// through the clip rectangle's viewport, after what is queued, so the pixels
+// are those of drawing everything at once.
+//
+// Raw GL code that runs inside a batch calls dglFlush() before it changes GL
+// state (matrices, viewport, scissor, blending, texture binds or contents),
+// draws, or reads pixels back.  dglFlush sends what is queued and loads the
+// clip rectangle's viewport and projection, so GL holds what the dgl calls so
+// far describe; from then on dgl draws at once, through whatever state the
+// raw code sets, until the next dglSetClipRect gives the state back to dgl.
+// dglSetViewport, the matrix calls and dglResetGLState flush on their own.
+
+/// Opens a batch (they nest: an inner one flushes the outer).
+void dglBeginBatch();
+/// Flushes and closes the batch; GL is left as dglFlush leaves it.
+void dglEndBatch();
+/// Sends what is queued; see above.  Does nothing outside a batch.
+void dglFlush();
+
 // ---- Clip rectangle, viewport and projection -----------------------------------------
 
 /// An orthographic projection of r in window pixels (y down), the modelview
-/// identity and the viewport on r (y flipped by the window height).
+/// identity and the viewport on r (y flipped by the window height); inside a
+/// batch loaded only when needed (see Batching).
 void dglSetClipRect(const RectI& clipRect);
 const RectI& dglGetClipRect();
 /// Resets the GL state to the 2D defaults: no blending, culling, lighting or

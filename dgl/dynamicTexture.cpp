@@ -1,6 +1,7 @@
 // dynamicTexture.cpp -- the back-buffer capture texture and the warp grid.
 #include "dgl/dynamicTexture.h"
 
+#include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "platform/glEntryPoints.h"
 #include "dgl/textureManager.h"
@@ -110,6 +111,7 @@ void DynamicTexture::updateFromScreen()
    const U32 name = mTextureHandle->getGLName();
    if (name)
    {
+      dglFlush();   // what is queued belongs in the copy
       glReadBuffer(GL_BACK);
       glBindTexture(GL_TEXTURE_2D, name);
       glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mUpdatePosition.x, mUpdatePosition.y, mUpdateExtent.x,
@@ -196,6 +198,7 @@ VectorField::~VectorField()
 
 void VectorField::pushMatrices() const
 {
+   dglFlush();
    glMatrixMode(GL_PROJECTION);
    glPushMatrix();
    glLoadIdentity();

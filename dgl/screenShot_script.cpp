@@ -1,6 +1,7 @@
 // screenShot_script.cpp -- the script function screenShot: the GL back buffer saved as a PNG or JPEG file.
 #include "dgl/screenShot.h"
 
+#include "dgl/dgl.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/frameAllocator.h"
@@ -22,6 +23,7 @@ ConsoleFunction(screenShot, void, 3, 3, "(fileName, format) Saves the picture in
    FrameScratch<U8> pixels(U32(width) * U32(height) * 4);
    if (!pixels.get())
       return;
+   dglFlush();
    glReadBuffer(GL_BACK);
    glPixelStorei(GL_PACK_ALIGNMENT, 1);
    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.get());

@@ -2,6 +2,7 @@
 #include "dgl/textureManager.h"
 
 #include "dgl/chunkedTexture.h"
+#include "dgl/dgl.h"
 
 #include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
@@ -142,6 +143,7 @@ namespace
    {
       if (glWorkAllowed())
       {
+         dglFlush();   // queued quads may still draw from it
          if (object->texGLName)
             glDeleteTextures(1, &object->texGLName);
          if (object->smallTexGLName)
@@ -646,6 +648,7 @@ namespace TextureManager
    {
       if (!object || !object->bitmap || object->type == BitmapNoDownloadTexture || !glWorkAllowed())
          return;
+      dglFlush();   // queued quads draw with the old contents
       GBitmap* bitmap = object->bitmap;
       // Without GL storage there is nothing to replace: make it.
       if (!object->texGLName || gDisableSubImage)
@@ -728,7 +731,10 @@ namespace TextureManager
          walk->smallTexGLName = 0;
       }
       if (!names.empty() && OpenGLBinding::isLoaded())
+      {
+         dglFlush();
          glDeleteTextures(GLsizei(names.size()), names.address());
+      }
    }
 
    void restoreGLTextures()
@@ -1017,6 +1023,7 @@ void TextureHandle::setFilterNearest()
    object->filterNearest = true;
    if (object->texGLName && glWorkAllowed())
    {
+      dglFlush();
       glBindTexture(GL_TEXTURE_2D, object->texGLName);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

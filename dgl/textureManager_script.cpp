@@ -1,6 +1,7 @@
 // textureManager_script.cpp -- script functions of the texture cache: mip reductions, compression hint, anisotropy, holds and flushing.
 #include "dgl/textureManager.h"
 
+#include "dgl/dgl.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleVariables.h"
 #include "platform/platformString.h"
@@ -41,7 +42,10 @@ ConsoleFunction(setOpenGLAnisotropy, void, 2, 2, "(level) Anisotropic filtering,
       value = gGLState.maxAnisotropy;
    Con::setFloatVariable("$pref::OpenGL::textureAnisotropy", value);
    if (gGLState.suppTexAnisotropic)
+   {
+      dglFlush();
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, gGLState.maxAnisotropy * value);
+   }
 }
 
 ConsoleFunction(clearTextureHolds, S32, 1, 1, "() Frees held textures nothing holds; returns how many.")

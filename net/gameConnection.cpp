@@ -173,6 +173,9 @@ void GameConnection::onConnectionEstablished(bool isInitiator)
 {
    setEventsEnabled(true);
    setTranslatesStrings(true);
+   // The server ghosts to the client.
+   setGhostFrom(!isInitiator);
+   setGhostTo(isInitiator);
    if (isInitiator)
    {
       setIsConnectionToServer();

@@ -28,6 +28,16 @@ ConsoleMethod(GameConnection, setConnectArgs, void, 3, 17, "(args...) Up to 16 t
    object->setConnectArgs(argc - 2, argv + 2);
 }
 
+ConsoleMethod(GameConnection, activateGhosting, void, 2, 2, "() Starts a ghost-always round: the client receives the ghost-always objects, then normal ghosts.")
+{
+   object->activateGhosting();
+}
+
+ConsoleMethod(GameConnection, resetGhosting, void, 2, 2, "() Ends ghosting: the client deletes its ghosts.")
+{
+   object->resetGhosting();
+}
+
 ConsoleMethod(GameConnection, delete, void, 2, 3, "([reason]) Deletes the connection; the reason goes to the peer.")
 {
    if (argc == 3)

@@ -8,6 +8,7 @@
 #include "net/connectionStringTable.h"
 #include "net/netEvent.h"
 #include "net/netInterface.h"
+#include "net/netObject.h"
 #include "platform/net.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
@@ -79,6 +80,9 @@ NetConnection::~NetConnection()
    // An object never registered still owns what it queued.
    while (mNotifyQueueHead)
       notifyPacketFate(false);
+   clearGhostInfo();
+   freeGhostStructures();
+   deleteGhostAlwaysWaiting();
    clearEventQueues();
    delete mStringTable;
 }
@@ -91,9 +95,11 @@ bool NetConnection::onAdd()
 void NetConnection::onRemove()
 {
    getInterface()->removePendingConnection(this);
+   deleteGhostAlwaysWaiting();
    unlinkFromConnectionList();
    while (mNotifyQueueHead)
       notifyPacketFate(false);
+   clearGhostInfo();
    clearEventQueues();
    Parent::onRemove();
 }
@@ -392,21 +398,26 @@ void NetConnection::notifyPacketFate(bool delivered)
 void NetConnection::readPacketBody(BitStream* stream)
 {
    readPacketEvents(stream);
+   if (!mLastError[0] && !stream->hasError() && !isDeleted())
+      readPacketGhosts(stream);
 }
 
 void NetConnection::writePacketBody(BitStream* stream, PacketNotify* notify)
 {
    writePacketEvents(stream, notify);
+   writePacketGhosts(stream, notify);
 }
 
 void NetConnection::onPacketDelivered(PacketNotify* notify)
 {
    eventPacketDelivered(notify);
+   ghostPacketDelivered(notify);
 }
 
 void NetConnection::onPacketLost(PacketNotify* notify)
 {
    eventPacketLost(notify);
+   ghostPacketLost(notify);
 }
 
 //-----------------------------------------------------------------------------

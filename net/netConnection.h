@@ -6,7 +6,13 @@
 #include "net/connectionProtocol.h"
 #include "platform/netAddress.h"
 
+#include <vector>
+
 class BitStream;
+struct CameraScopeQuery;
+struct GhostInfo;
+struct GhostRef;
+class NetObject;
 class ConnectionStringTable;
 class NetEvent;
 class NetStringHandle;
@@ -27,6 +33,7 @@ class NetInterface;
 ///   | 1    | max-rate block present                                     |
 ///   | 10+10| the sender's maxRate updateDelay and packetSize (if set)   |
 ///   | ...  | the event section (see writePacketEvents)                  |
+///   | ...  | the ghost section (see writePacketGhosts), source only     |
 ///
 /// Event section: unordered events as {1, class id, body} ended by 0, then
 /// ordered events as {1, next-in-sequence bit, [7-bit number when clear],
@@ -78,6 +85,7 @@ public:
       bool maxRateChanged = false;
       U32 sendTime = 0;
       EventNote* eventList = nullptr;   ///< the events of the packet, in written order
+      GhostRef* ghostList = nullptr;    ///< the ghost updates of the packet
       PacketNotify* nextPacket = nullptr;
       virtual ~PacketNotify() {}
    };
@@ -197,8 +205,9 @@ public:
    virtual void onPacketDelivered(PacketNotify* notify);
    virtual void onPacketLost(PacketNotify* notify);
    virtual void onConnectionError(const char* message) {}
-   /// A ConnectionMessageEvent arrived (ghosting and file transfer act on it).
-   virtual void handleConnectionMessage(U32 type, U32 sequence, U32 count) {}
+   /// A ConnectionMessageEvent arrived: the ghosting phases (types 0 to 3;
+   /// 0, 2 and 3 only on a ghost target, else "Invalid packet.").
+   virtual void handleConnectionMessage(U32 type, U32 sequence, U32 count);
    /// Posts a ConnectionMessageEvent.
    void postConnectionMessage(U32 type, U32 sequence, U32 count);
 
@@ -208,6 +217,64 @@ public:
    void eventPacketDelivered(PacketNotify* notify);
    void eventPacketLost(PacketNotify* notify);
    void clearEventQueues();
+
+   // ---- Ghosting (netConnectionGhosts.cpp) -------------------------------------
+   enum
+   {
+      MaxGhostCount = 4096,   ///< ghost records per source, slots per target
+      GhostIdBitSize = 12,    ///< bits of an index below MaxGhostCount
+      GhostLookupTableSize = 4096,
+   };
+   /// On: this side replicates objects to the peer (allocated once).
+   void setGhostFrom(bool on);
+   /// On: this side receives ghosts (4096 slots, allocated once).
+   void setGhostTo(bool on);
+   bool isGhostingFrom() const { return mGhostArray != nullptr; }
+   bool isGhostingTo() const { return !mLocalGhosts.empty(); }
+   bool isGhosting() const { return mGhosting; }
+   bool isScoping() const { return mScoping; }
+   U32 getGhostingSequence() const { return mGhostingSequence; }
+   S32 getGhostsActive() const { return mGhostsActive; }
+
+   /// Puts the object in scope for the coming packet, making a ghost record
+   /// when it has none (nothing when all 4096 are used).
+   void objectInScope(NetObject* object);
+   /// Scope that stays until objectLocalClearAlways (scopeToClient).
+   void objectLocalScopeAlways(NetObject* object);
+   void objectLocalClearAlways(NetObject* object);
+   /// Marks the ghost for deletion on the client and cuts it from its object.
+   void detachObject(GhostInfo* info);
+   /// Dirty bits of the record's object: OR-ed into its update mask.
+   void setGhostUpdateBits(GhostInfo* info, U32 bits);
+   /// The object's index on this connection, or -1 while the client does not
+   /// hold it (on a target: the object's own netIndex).
+   S32 getGhostIndex(NetObject* object);
+   /// Target: the ghost in that slot; null outside 0..4095.
+   NetObject* resolveGhost(S32 index) const;
+   /// Source: the object ghosted under that index; null outside 0..4095.
+   NetObject* resolveGhostParent(S32 index) const;
+   /// Its queryScope is asked before every ghost write (nothing sets it by
+   /// default; scope then comes from ghost-always objects and scopeToClient).
+   void setScopeObject(NetObject* object);
+
+   /// Starts a ghost-always round (source only).
+   void activateGhosting();
+   /// Ends ghosting: the client deletes its ghosts (source only).
+   void resetGhosting();
+   /// Settles the ghosts of every packet in flight and frees every record.
+   void clearGhostInfo();
+   void ghostAlwaysObjectReceived(NetObject* object, S32 index);
+   void loadNextGhostAlwaysObject(bool hadNewFiles);
+   /// A download round ended: go on loading the ghost-always objects.
+   virtual void updateGhostAlways();
+
+   void writePacketGhosts(BitStream* stream, PacketNotify* notify);
+   void readPacketGhosts(BitStream* stream);
+   void ghostPacketDelivered(PacketNotify* notify);
+   void ghostPacketLost(PacketNotify* notify);
+
+   /// $Stats::netGhostUpdates: ghost records read by targets.
+   static S32 smGhostUpdates;
 
    static U32 getPacketPeriodToServer() { return smPacketPeriodToServer; }
 
@@ -264,7 +331,40 @@ protected:
    S32 mLastAckedEventSeq = -1;
    S32 mNextRecvEventSeq = 0;
 
+   // Ghost source: records by index, the array of three partitions
+   // [0, zeroUpdate) with updates, [zeroUpdate, free) without, [free, 4096)
+   // free records, and the lookup table keyed by Sim id & 0xFFF.
+   GhostInfo* mGhostRefs = nullptr;
+   GhostInfo** mGhostArray = nullptr;
+   GhostInfo** mGhostLookupTable = nullptr;
+   S32 mGhostZeroUpdateIndex = 0;
+   S32 mGhostFreeIndex = 0;
+   bool mScoping = false;
+   bool mGhosting = false;
+   U32 mGhostingSequence = 0;
+   SimObjectPtr<NetObject> mScopeObject;
+
+   // Ghost target: the ghosts by index and the ghost-always objects waiting
+   // to be registered (a null object ends a round).
+   struct GhostAlwaysWaiting
+   {
+      NetObject* object;
+      S32 index;
+   };
+   std::vector<SimObjectPtr<NetObject>> mLocalGhosts;
+   std::vector<GhostAlwaysWaiting> mGhostAlwaysWaiting;
+   S32 mGhostsActive = 0;
+
 private:
+   void ghostPushNonZero(GhostInfo* info);
+   void ghostPushToZero(GhostInfo* info);
+   void ghostPushZeroToFree(GhostInfo* info);
+   void freeGhostInfo(GhostInfo* info);
+   GhostInfo* findGhostInfo(NetObject* object) const;
+   void deleteLocalGhosts();
+   void deleteGhostAlwaysWaiting();
+   void freeGhostStructures();
+
    void linkIntoAddressIndex();
    void unlinkFromAddressIndex();
    void unlinkFromConnectionList();

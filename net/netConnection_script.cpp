@@ -1,10 +1,12 @@
 // netConnection_script.cpp -- the script face of connections: rate preferences, statistics, protocol logging and the NetConnection methods.
 #include "net/netConnection.h"
 #include "net/netInterface.h"
+#include "net/netObject.h"
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/simManager.h"
 #include "platform/platformString.h"
 
 namespace
@@ -16,6 +18,7 @@ namespace
       Con::addVariable("pref::Net::PacketSize", TypeS32, &NetConnection::smPacketSize);
       Con::addVariable("Stats::netBitsSent", TypeS32, &NetConnection::smBitsSent);
       Con::addVariable("Stats::netBitsReceived", TypeS32, &NetConnection::smBitsReceived);
+      Con::addVariable("Stats::netGhostUpdates", TypeS32, &NetConnection::smGhostUpdates);
    }
    ConsoleInitHook gBindConnectionVariables(&bindConnectionVariables);
 }
@@ -76,4 +79,32 @@ ConsoleMethod(NetConnection, setSimulatedNetParams, void, 4, 4, "(packetLoss, la
 ConsoleMethod(NetConnection, checkMaxRate, void, 2, 2, "() Clamps the rate preferences and takes them up.")
 {
    object->checkMaxRate();
+}
+
+ConsoleMethod(NetConnection, resolveGhostID, S32, 3, 3, "(ghostIndex) The id of the client's ghost with that index; 0 when none.")
+{
+   NetObject* ghost = object->resolveGhost(Platform::atoi(argv[2]));
+   return ghost ? S32(ghost->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, resolveObjectFromGhostIndex, S32, 3, 3, "(ghostIndex) The id of the server object ghosted under that index; 0 when none.")
+{
+   NetObject* ghosted = object->resolveGhostParent(Platform::atoi(argv[2]));
+   return ghosted ? S32(ghosted->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, getGhostID, S32, 3, 3, "(object) The object's ghost index on this connection; -1 when it has none.")
+{
+   NetObject* netObject = nullptr;
+   if (!Sim::findObject(argv[2], netObject))
+   {
+      Con::errorf("NetConnection::serverToGhostID - could not find specified object");
+      return -1;
+   }
+   return object->getGhostIndex(netObject);
+}
+
+ConsoleMethod(NetConnection, getGhostsActive, S32, 2, 2, "() The number of ghosts this client holds.")
+{
+   return object->getGhostsActive();
 }

@@ -5,6 +5,7 @@
 #include "core/bitStream.h"
 #include "net/connectDigest.h"
 #include "net/netConnection.h"
+#include "net/netObject.h"
 #include "platform/event.h"
 #include "platform/net.h"
 #include "platform/platformTime.h"
@@ -418,6 +419,7 @@ namespace
 {
    void sendPass(bool toServer)
    {
+      NetObject::flushDirtyMasks();
       // A packet handed to a local peer may end either connection.
       std::vector<SimObjectPtr<NetConnection>> due;
       for (NetConnection* walk = NetConnection::getConnectionList(); walk; walk = walk->getNextConnection())

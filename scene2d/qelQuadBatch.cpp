@@ -18,8 +18,8 @@ namespace
             q[0] = base;
             q[1] = U16(base + 1);
             q[2] = U16(base + 2);
-            q[3] = U16(base + 1);
-            q[4] = U16(base + 2);
+            q[3] = U16(base + 2);
+            q[4] = U16(base + 1);
             q[5] = U16(base + 3);
          }
       }
@@ -77,7 +77,7 @@ void qelQuadBatch::addQuad(const Point2F corners[4], const TextureHandle& textur
       return;
    if (mQuadCount == MaxQuads)
       flush(true);
-   // The index pattern draws (v0, v1, v2) and (v1, v2, v3).
+   // The index pattern draws (v0, v1, v2) and (v2, v1, v3): both turn the same way.
    Vertex* v = mVertices + mQuadCount * 4;
    v[0] = {corners[0].x, corners[0].y, uvMin.x, uvMin.y};
    v[1] = {corners[3].x, corners[3].y, uvMin.x, uvMax.y};

@@ -10,6 +10,8 @@
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectGroup.h"
 
+#include <utility>
+
 IMPLEMENT_CONOBJECT(qelSceneGraph);
 
 namespace
@@ -168,6 +170,9 @@ void qelSceneGraph::linkToRing(qelSceneObject* object)
    last->mRingNext = object;
    mObjectRing->mRingPrev = object;
    mSceneObjectCount++;
+   if (object->getUpdateCallback())
+      updateCallbackChanged(true);
+   ringChanged();
 }
 
 void qelSceneGraph::unlinkFromRing(qelSceneObject* object)
@@ -176,6 +181,9 @@ void qelSceneGraph::unlinkFromRing(qelSceneObject* object)
    object->mRingNext->mRingPrev = object->mRingPrev;
    object->mRingNext = object->mRingPrev = object;
    mSceneObjectCount--;
+   if (object->getUpdateCallback())
+      updateCallbackChanged(false);
+   ringChanged();
 }
 
 void qelSceneGraph::addToScene(qelSceneObject* object, bool sendCallback)
@@ -364,23 +372,72 @@ bool qelSceneGraph::shouldStep(qelSceneObject* object) const
    return enabled && running;
 }
 
-template <typename Step>
-void qelSceneGraph::stepPass(Vector<qelSceneObject*>& objects, Step step)
+void qelSceneGraph::takeTickList(Vector<qelSceneObject*>& out)
 {
-   objects.clear();
-   collectSceneObjects(objects);
-   for (U32 i = 0; i < objects.size(); i++)
-      objects[i]->incPin();
-   for (U32 i = 0; i < objects.size() && !isDeleted(); i++)
+   if (mTickListStamp == mRingChanges)
    {
-      qelSceneObject* object = objects[i];
+      std::swap(out, mTickList);   // lent to the tick; a nested tick makes its own
+      mTickListStamp = 0;
+      return;
+   }
+   out.clear();
+   collectSceneObjects(out);
+}
+
+void qelSceneGraph::returnTickList(Vector<qelSceneObject*>& list, U32 stamp)
+{
+   if (mTickListStamp == mRingChanges)
+      return;   // a nested tick already put a current list back
+   std::swap(list, mTickList);   // a stale list still lends its storage to the next one
+   mTickListStamp = stamp == mRingChanges ? stamp : 0;
+}
+
+void qelSceneGraph::pinRunningTicks()
+{
+   // Until the ring first changes, a running tick's list holds only ring
+   // members, and no member is destroyed while the graph steps (deleting one
+   // becomes a safe delete).  From this change on an entry may leave the ring
+   // and be deleted: the pins keep it readable until the tick lets it go.
+   for (TickObjects* tick = mRunningTick; tick; tick = tick->outer)
+      if (!tick->pinned)
+      {
+         tick->pinned = true;
+         for (U32 i = 0; i < tick->objects.size(); i++)
+            tick->objects[i]->incPin();
+      }
+}
+
+void qelSceneGraph::releaseTickObjects(TickObjects& tick)
+{
+   // Unpinning may finish deletions, which change the ring: `pinned` stays
+   // set until the end so that this list is not pinned again meanwhile.
+   if (tick.pinned)
+      for (U32 i = 0; i < tick.objects.size(); i++)
+         tick.objects[i]->decPin();
+   tick.pinned = false;
+   returnTickList(tick.objects, tick.stamp);
+}
+
+void qelSceneGraph::refreshTickObjects(TickObjects& tick)
+{
+   if (!tick.objects.empty() && tick.stamp == mRingChanges)
+      return;
+   releaseTickObjects(tick);
+   tick.stamp = mRingChanges;
+   takeTickList(tick.objects);
+}
+
+template <typename Step>
+void qelSceneGraph::stepPass(TickObjects& tick, Step step)
+{
+   refreshTickObjects(tick);
+   for (U32 i = 0; i < tick.objects.size() && !isDeleted(); i++)
+   {
+      qelSceneObject* object = tick.objects[i];
       // Skip what a callback earlier in this pass took out of the scene.
       if (object->isAlive(this) && shouldStep(object))
          step(object);
    }
-   for (U32 i = 0; i < objects.size(); i++)
-      objects[i]->decPin();
-   objects.clear();
 }
 
 void qelSceneGraph::stepFixedTick()
@@ -397,12 +454,19 @@ void qelSceneGraph::stepFixedTick()
    {
       mTickCount++;
       const F32 time = mSceneTime;
-      Vector<qelSceneObject*> objects;
+      TickObjects tick;
+      tick.outer = mRunningTick;
+      mRunningTick = &tick;
       mStepDepth++;
-      stepPass(objects, [&](qelSceneObject* o) { o->stepForces(time, TickSeconds, mStats); });
-      stepPass(objects, [&](qelSceneObject* o) { o->stepIntegrate(time, TickSeconds, mStats); });
-      stepPass(objects, [&](qelSceneObject* o) { o->stepFinish(time, TickSeconds, mStats); });
+      stepPass(tick, [&](qelSceneObject* o) { o->stepForces(time, TickSeconds, mStats); });
+      stepPass(tick, [&](qelSceneObject* o) { o->stepIntegrate(time, TickSeconds, mStats); });
+      // The last pass only calls "onUpdate": without such callbacks it has nothing to do.
+      refreshTickObjects(tick);
+      if (mUpdateCallbackCount != 0)
+         stepPass(tick, [&](qelSceneObject* o) { o->stepFinish(time, TickSeconds, mStats); });
       mStepDepth--;
+      mRunningTick = tick.outer;
+      releaseTickObjects(tick);
    }
    mStats.binRelocations = mContainer.getBinRelocations();
    mStats.binSearches = mContainer.getBinSearches();

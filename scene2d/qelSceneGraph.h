@@ -63,6 +63,15 @@ public:
    /// The index-th ring member, null out of range.
    qelSceneObject* getSceneObjectByIndex(U32 index) const;
    U32 collectSceneObjects(Vector<qelSceneObject*>& out) const;
+   /// Called whenever the ring's members or order change: the tick's list is made again.
+   void ringChanged()
+   {
+      mRingChanges = mRingChanges + 1 ? mRingChanges + 1 : 1;
+      if (mRunningTick)
+         pinRunningTicks();
+   }
+   /// A ring member's "onUpdate" callback was switched on or off.
+   void updateCallbackChanged(bool on) { on ? mUpdateCallbackCount++ : mUpdateCallbackCount--; }
    qelSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
    /// True inside the step passes: deletions of members are deferred.
    bool isStepping() const { return mStepDepth > 0; }
@@ -186,9 +195,27 @@ private:
    };
    void linkToRing(qelSceneObject* object);
    void unlinkFromRing(qelSceneObject* object);
-   /// One pass of a tick over a pinned copy of the ring.
+   /// The objects a running tick steps, listed at ring change `stamp`.  They
+   /// are pinned from the first ring change after that on (see ringChanged).
+   struct TickObjects
+   {
+      Vector<qelSceneObject*> objects;
+      U32 stamp = 0;
+      bool pinned = false;
+      TickObjects* outer = nullptr;   ///< the tick this one runs inside, if any
+   };
+   /// One pass of a tick over the ring as it stands at the pass's start.
    template <typename Step>
-   void stepPass(Vector<qelSceneObject*>& objects, Step step);
+   void stepPass(TickObjects& tick, Step step);
+   /// Lists the ring again for the tick when it changed since the tick's list was made.
+   void refreshTickObjects(TickObjects& tick);
+   /// Ends the pins of the tick's list and hands the list back to be kept.
+   void releaseTickObjects(TickObjects& tick);
+   void pinRunningTicks();
+   /// The ring as a list: the kept one while the ring is unchanged, else a new one.
+   void takeTickList(Vector<qelSceneObject*>& out);
+   /// Hands a taken list back, kept for the next tick while it is still current.
+   void returnTickList(Vector<qelSceneObject*>& list, U32 stamp);
    bool shouldStep(qelSceneObject* object) const;
 
    bool mInitialised = false;
@@ -212,7 +239,12 @@ private:
    qelSceneStats mStats;
    Vector<SafeDelete> mSafeDeleteQueue;
    Vector<SafeDelete> mSafeDeleteWork;
-   Vector<qelSceneObject*> mPassObjects;
+   /// The ring as a list, kept between ticks while `mRingChanges` stays at `mTickListStamp`.
+   Vector<qelSceneObject*> mTickList;
+   U32 mTickListStamp = 0;
+   U32 mRingChanges = 1;
+   TickObjects* mRunningTick = nullptr;   ///< innermost running tick
+   U32 mUpdateCallbackCount = 0;          ///< ring members with "onUpdate" on
    U32 mStepDepth = 0;
    StringTableEntry mConfigName = nullptr;   ///< "config": the name of a qelSceneGraphDatablock
    U32 mSaveSerialKey = 2;

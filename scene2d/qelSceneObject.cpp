@@ -106,6 +106,15 @@ bool qelSceneObject::deferDeletion()
    return true;
 }
 
+void qelSceneObject::setUpdateCallback(bool on)
+{
+   if (on == mUpdateCallback)
+      return;
+   mUpdateCallback = on;
+   if (mSceneGraph && isInRing())
+      mSceneGraph->updateCallbackChanged(on);   // the graph skips the "onUpdate" pass while none has it
+}
+
 bool qelSceneObject::isAlive(const qelSceneGraph* graph) const
 {
    if (isDeleted() || isRemoved())

@@ -100,7 +100,8 @@ public:
    void setLifetime(F32 seconds);
    F32 getLifetime() const { return mLifetime; }
    bool getLifetimeActive() const { return mLifetimeActive; }
-   void setUpdateCallback(bool on) { mUpdateCallback = on; }
+   void setUpdateCallback(bool on);
+   bool getUpdateCallback() const { return mUpdateCallback; }
    void setTimerOn(F32 periodMs);
    void setTimerOff();
    /// Run by the timer event: re-posts, then "onTimer".

@@ -121,6 +121,7 @@ S32 qelSceneObject::mount(qelSceneObject* parent, S32 linkId, F32 force, bool tr
       mRingNext = parent->mRingNext;
       parent->mRingNext->mRingPrev = this;
       parent->mRingNext = this;
+      mSceneGraph->ringChanged();
    }
 
    LinkPoint* point = parent->findLinkPoint(linkId);

@@ -302,6 +302,8 @@ bool qelSceneObject::loadVersion(Stream& stream, const qelStreamLoadContext& con
       mRingNext = next;
       prev->mRingNext = this;
       next->mRingPrev = this;
+      if (mSceneGraph)
+         mSceneGraph->ringChanged();
    }
    updateSpatialBins(true);
    return true;

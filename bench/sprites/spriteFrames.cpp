@@ -8,7 +8,8 @@
 // the view, where the scene container leaves it out.  One frame is a fixed
 // tick of the scene (the animations advance), a clear and a canvas render with its
 // buffer swap (vertical sync off, the render waits for GL to finish).  After
-// a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>".
+// a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>
+// tick <mean ms of the frame's scene tick>".
 // With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard
 // output, with the count of sprites drawn in the first frame.
 // bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
@@ -119,8 +120,11 @@ namespace
       // Like the LÖVE side, every frame starts from a black screen (the
       // scene window itself draws no background).
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      std::chrono::duration<double, std::milli> ticking{0};
       auto frame = [&] {
+         const auto tickStart = std::chrono::steady_clock::now();
          scene->stepFixedTick();
+         ticking += std::chrono::steady_clock::now() - tickStart;
          glClear(GL_COLOR_BUFFER_BIT);
          canvas->renderFrame(false, true);
       };
@@ -138,11 +142,13 @@ namespace
       for (U32 i = 0; i < warmUp; i++)
          frame();
       qelQuadBatch::standard().resetDrawCount();
+      ticking = ticking.zero();
       const auto begin = std::chrono::steady_clock::now();
       for (U32 i = 0; i < frames; i++)
          frame();
       const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-      std::printf("ms %.3f draws %.1f\n", spent.count() / frames, double(qelQuadBatch::standard().getDrawCount()) / frames);
+      std::printf("ms %.3f draws %.1f tick %.3f\n", spent.count() / frames,
+                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames);
       return 0;
    }
 }

@@ -343,6 +343,8 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 
    RectI updateUnion;
    buildUpdateUnion(&updateUnion);
+   // The controls' drawing queues up and reaches GL in few draws.
+   dglBeginBatch();
    if (updateUnion.intersect(RectI(0, 0, width, height)))
    {
       for (U32 i = 0; i < size(); i++)
@@ -385,6 +387,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
       {
          if (!cursor)
          {
+            dglFlush();
             glColor4ub(255, 0, 0, 255);
             glRecti(cursorPoint.x, cursorPoint.y, cursorPoint.x + 2, cursorPoint.y + 2);
          }
@@ -392,6 +395,8 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
             cursor->render(cursorPoint - cursor->mHotSpot);
       }
    }
+
+   dglEndBatch();
 
    if (bufferSwap)
       swapBuffers();

@@ -223,6 +223,7 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    const qelCameraView& c = mCurrentCamera;
 
    const RectI savedViewport = dglGetViewport();
+   dglFlush();
    glMatrixMode(GL_PROJECTION);
    glPushMatrix();
    glLoadIdentity();
@@ -283,6 +284,7 @@ void qelSceneWindow::renderDebugBanner(const RectI& updateRect)
    }
    const S32 lineHeight = mDebugFont.isNull() ? 12 : mDebugFont->getHeight();
    dglSetClipRect(updateRect);
+   dglFlush();
    glEnable(GL_BLEND);
    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
    glColor4f(mDebugBannerColour.red, mDebugBannerColour.green, mDebugBannerColour.blue, mDebugBannerColour.alpha);

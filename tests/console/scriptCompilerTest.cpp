@@ -265,11 +265,40 @@ TEST(ScriptCompiler, EveryBackwardJumpOfALoadedFileCountsAgainstTheLoopBudget)
    }
 }
 
+TEST(ScriptCompiler, LoadedBodiesWithoutLoopsArePreparedOnTheirSecondCall)
+{
+   ConsoleCapture capture;
+   CodeBlock* block = load(compileBytes("function slc_once(%a) { %b = %a + 1.5; return %b; }"
+                                        "function slc_loop(%n) { for (%i = 0; %i < %n; %i++) %s += %i; return %s; }"
+                                        "function slc_fib(%n) { if (%n < 2) return %n;"
+                                        "   return slc_fib(%n - 1) + slc_fib(%n - 2); }"));
+   ASSERT_NE(block, nullptr);
+   block->retain();
+   block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+   std::string unprepared = block->disassemble();
+   // A body that loops is prepared on its first call.
+   EXPECT_EQ(std::string(Con::evaluate("return slc_loop(4);")), "6");
+   std::string loopPrepared = block->disassemble();
+   EXPECT_NE(loopPrepared, unprepared);
+   // One without runs its first call as it is, and is prepared on the next.
+   EXPECT_EQ(std::string(Con::evaluate("return slc_once(1);")), "2.5");
+   EXPECT_EQ(block->disassemble(), loopPrepared);
+   EXPECT_EQ(std::string(Con::evaluate("return slc_once(2);")), "3.5");
+   EXPECT_NE(block->disassemble(), loopPrepared);
+   // A recursive one is prepared by its inner calls while its first runs.
+   EXPECT_EQ(std::string(Con::evaluate("return slc_fib(15);")), "610");
+   EXPECT_EQ(std::string(Con::evaluate("return slc_fib(10);")), "55");
+   block->release();
+}
+
 TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
 {
    ConsoleCapture capture;
    CodeBlock block;
    ASSERT_TRUE(block.compileInMemory("function f(%a) { %b = %a + 1.5; return %b; } $x = 1;", "dump.cs"));
+   // A body is fused on its first call (its entry point is 1).
+   EXPECT_NE(block.disassemble().find("8 PushFloat 0\n10 SelectVariable %a\n"), std::string::npos);
+   block.prepareFunctionOnce(1);
    std::string text = block.disassemble();
    SCOPED_TRACE(text);
    // %b = %a + 1.5: each position of a run may begin a shorter run of its own.

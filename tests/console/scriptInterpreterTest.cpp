@@ -111,6 +111,28 @@ TEST(ScriptInterpreter, FunctionsBindParametersAndRecurse)
                   "return sti_locals(21);"), "42");
 }
 
+TEST(ScriptInterpreter, TopLevelLocalsOfAFileKeepTheirMeaning)
+{
+   ConsoleCapture capture;
+   auto usageOf = [](const char* name) {
+      Namespace::Entry* entry = Namespace::global()->lookup(StringTable::insert(name));
+      return std::string(entry && entry->mUsage ? entry->mUsage : "");
+   };
+   // A statement between a doc comment and a function takes the doc away,
+   // a local store as much as any other.
+   Con::evaluate("/// sti doc one\n%sti_top = 1;\nfunction sti_undocumented() {}\n"
+                 "/// sti doc two\nfunction sti_documented() {}",
+                 false, "sti_top.cs");
+   EXPECT_EQ(usageOf("sti_undocumented"), "");
+   EXPECT_NE(usageOf("sti_documented").find("sti doc two"), std::string::npos);
+   // A file's top level runs in a frame of its own; text evaluated in it
+   // shares that frame's locals both ways.
+   EXPECT_EQ(std::string(Con::evaluate("%a = 2; scriptTestEval(\"%a = %a * 5; %b = 3;\"); return %a @ %b;", false,
+                                       "sti_top2.cs")),
+             "103");
+   EXPECT_EQ(std::string(Con::evaluate("return \"[\" @ %a @ \"]\";", false, "sti_top3.cs")), "[]");
+}
+
 TEST(ScriptInterpreter, NestingLimitsFailOnlyTheRunThatGoesTooDeep)
 {
    ConsoleCapture capture;

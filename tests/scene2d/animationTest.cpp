@@ -94,7 +94,7 @@ TEST_F(AnimationTest, AutoRestoreMergeAndStartRules)
    EXPECT_FLOAT_EQ(c.getAnimationTime(), 0.5f);
    ASSERT_TRUE(c.playAnimation("Once", true, -1, false, false, false));
    positions(c, 2);
-   EXPECT_STREQ(c.getAnimationName(), "Loop");   // restored, by its start rule
+   EXPECT_STRCASEEQ(c.getAnimationName(), "Loop");   // restored, by its start rule
    EXPECT_FALSE(c.isFinished());
    EXPECT_FLOAT_EQ(c.getAnimationTime(), 0.5f);
 
@@ -164,7 +164,7 @@ TEST_F(AnimationTest, StreamsCarryNamesAndRestart)
    MemStream in(sizeof(buffer), buffer, true, true);
    qelAnimationController loaded;
    ASSERT_TRUE(loaded.loadStream(in));
-   EXPECT_STREQ(loaded.getAnimationName(), "Loop");
+   EXPECT_STRCASEEQ(loaded.getAnimationName(), "Loop");   // names are interned ignoring case
    EXPECT_FALSE(loaded.isFinished());
    EXPECT_EQ(loaded.getCurrentFrame(), 0);   // restarted by the start rule
 

@@ -302,3 +302,36 @@ TEST_F(SceneTest, BadLayersGroupsAndSetsAreRefused)
    EXPECT_FALSE(scene->isMember(scene));
    EXPECT_FALSE(scene->isMember(Sim::findObject("Holder")));
 }
+
+TEST_F(SceneTest, TickStepsTheRingAsItStandsAfterEveryChange)
+{
+   // Each tick walks a list of the ring kept from the last one: every kind of
+   // change to the ring must show in the next tick's order.
+   eval("function Logger::onUpdate(%this) { $log = $log @ %this.getName() @ \" \";"
+        "   if (%this == $remover) { $remover = 0; Scene.removeFromScene(B); B.delete();"
+        "      new qelSceneObject(New) { class = Logger; }; New.enableUpdateCallback(); Scene.addToScene(New); } }"
+        "new qelSceneObject(A) { class = Logger; scenegraph = Scene; };"
+        "new qelSceneObject(B) { class = Logger; scenegraph = Scene; };"
+        "new qelSceneObject(C) { class = Logger; scenegraph = Scene; };"
+        "new qelSceneObject(Late) { class = Logger; };"
+        "Late.enableUpdateCallback();");
+   auto tickLog = [&](const char* script) {
+      eval(script);
+      Con::setVariable("$log", "");
+      ticks(1);
+      return std::string(Con::getVariable("$log"));
+   };
+   EXPECT_EQ(tickLog(""), "");   // nothing asks for "onUpdate" yet
+   EXPECT_EQ(tickLog("A.enableUpdateCallback(); B.enableUpdateCallback(); C.enableUpdateCallback();"), "A B C ");
+   EXPECT_EQ(tickLog("C.mount(A);"), "A C B ");   // a mounted object steps right after its parent
+   EXPECT_EQ(tickLog("B.disableUpdateCallback(); B.disableUpdateCallback();"), "A C ");
+   EXPECT_EQ(tickLog("C.dismount(); Scene.removeFromScene(A); Scene.addToScene(Late);"), "C Late ");
+   EXPECT_EQ(tickLog("C.disableUpdateCallback(); Late.disableUpdateCallback();"), "");
+   EXPECT_EQ(tickLog("Scene.addToScene(A); B.enableUpdateCallback();"), "B A ");
+   // A callback takes a later object out and deletes it, and adds one: that
+   // one has its zero-time pass at once and is not stepped again this tick.
+   EXPECT_EQ(tickLog("$remover = A.getId(); Scene.removeFromScene(A); Scene.addToScene(A);"), "A New ");
+   EXPECT_EQ(object("B"), nullptr);
+   EXPECT_EQ(tickLog("A.disableUpdateCallback();"), "New ");
+   EXPECT_EQ(tickLog("New.delete();"), "");
+}

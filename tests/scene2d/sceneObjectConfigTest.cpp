@@ -74,7 +74,7 @@ TEST_F(ConfigTest, ConfigAppliesItsFieldsThroughTheSettersAndTracksItsUsers)
    // A config naming a config of its own is taken once.
    eval("datablock qelSceneObjectDatablock(Loop) { config = Loop; Layer = 2; }; Ship.setConfigDatablock(Loop);");
    EXPECT_EQ(ship->getLayer(), 2);
-   EXPECT_EQ(result("return Ship.getConfigDatablock();"), "Loop");
+   EXPECT_STRCASEEQ(result("return Ship.getConfigDatablock();").c_str(), "Loop");   // names are interned ignoring case
 }
 
 // Values equal to the default datablock's are not applied: an object keeps

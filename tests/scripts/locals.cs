@@ -127,3 +127,39 @@ function intThenLocal(%a, %b)
    return (%a + %b % 4) SPC (%a - %b % 4) SPC (%a * (%b & 6)) SPC (%a / (%b | 1)) SPC (%unset - %b % 4);
 }
 echo(intThenLocal(10, 7) @ "|" @ intThenLocal(0.5, -3));
+
+// Locals of the file's own top level: numbered as a function's, still found
+// by name (eval here runs in this frame, computed names), never seen by a call.
+%top = 5;
+eval("%top = %top + 1; %fromEval = 7;");
+echo("top " @ %top SPC %fromEval);
+%grid[2] = "two";
+echo("grid2 " @ %grid2);
+%total = 0;
+for (%k = 0; %k < 4; %k++)
+   %total += %k * 1.5;
+echo("total " @ %total SPC %k SPC %neverSet @ ".");
+function seesNoTopLocal() { return "[" @ %top @ "]"; }
+echo("call " @ seesNoTopLocal());
+
+// Functions first called while another runs: its locals stay found by name.
+function lazyOuter(%v)
+{
+   %w = lazyInner1(%v) + lazyInner2(%v);
+   eval("%w = %w + 100;");
+   return %v SPC %w;
+}
+function lazyInner1(%a) { %q = %a * 2; return %q; }
+function lazyInner2(%a) { %r = %a + 1; return %r; }
+echo("lazy " @ lazyOuter(3));
+
+// Text evaluated in a function's frame works on that function's locals,
+// also through text it evaluates in turn, and leaves them to the function.
+function evalLocals(%a)
+{
+   eval("%b = %a * 2; for (%i = 0; %i < 3; %i++) %b += %i; eval(\"%c = %b + 1; %a++;\"); %d = %c + %a;");
+   %e = eval("return %unset @ \"|\" @ %i;");
+   eval("%i = 10;");
+   return %a SPC %b SPC %c SPC %d SPC %e SPC %i;
+}
+echo("evalLocals " @ evalLocals(4));
