@@ -3,7 +3,8 @@
 #
 # The results are small and committed beside the game; run this again after
 # changing it.  The check box and the tree take their pieces from one picture
-# each: pieces on a magenta ground, one magenta pixel between them.
+# each: a magenta row above them, one magenta column after each, and the
+# first piece against the left edge.
 set -e
 cd "$(dirname "$0")"
 KEY="#FF00FF"
@@ -17,19 +18,20 @@ convert -size 640x480 gradient:"#1E2A4A"-"#E8956A" \
 
 # checkbox.png: four 16 x 16 boxes -- clear, ticked, clear pressed, ticked pressed.
 box() {   # x offset, fill, ticked (1) or not
-   echo "-fill \"$2\" -stroke \"#3A4660\" -draw \"rectangle $(($1)),1 $(($1 + 15)),16\" -stroke none"
+   echo "-fill \"#3A4660\" -draw \"rectangle $1,1 $(($1 + 15)),16\""
+   echo "-fill \"$2\" -draw \"rectangle $(($1 + 1)),2 $(($1 + 14)),15\""
    if [ "$3" = 1 ]; then
       echo "-stroke \"#2F6FD0\" -strokewidth 2 -draw \"polyline $(($1 + 3)),9 $(($1 + 6)),12 $(($1 + 12)),4\" -stroke none -strokewidth 1"
    fi
 }
-eval convert -size 69x18 xc:"'$KEY'" $(box 1 "#FFFFFF" 0) $(box 18 "#FFFFFF" 1) $(box 35 "#D8DEEA" 0) \
-   $(box 52 "#D8DEEA" 1) -strip PNG32:art/checkbox.png
+eval convert -size 68x18 xc:"'$KEY'" $(box 0 "#FFFFFF" 0) $(box 17 "#FFFFFF" 1) $(box 34 "#D8DEEA" 0) \
+   $(box 51 "#D8DEEA" 1) -strip PNG32:art/checkbox.png
 
 # tree.png: thirteen 16 x 20 pieces -- none, last child, child with a sibling,
 # four expanded and four collapsed parents (root or not, last or not), the
 # line past a parent with more siblings, a lit button; clear around them.
 piece() {   # index, what
-   x=$((1 + $1 * 17))
+   x=$(($1 * 17))
    cx=$((x + 7))
    echo "-fill \"#8A94A8\""
    case $2 in
@@ -49,8 +51,8 @@ piece() {   # index, what
 }
 # A clear ground, ruled into cells by the key colour.
 grid=""
-for i in $(seq 0 13); do grid="$grid -draw \"line $((i * 17)),0 $((i * 17)),21\""; done
-eval convert -size 222x22 xc:none -fill "'$KEY'" -draw "'line 0,0 221,0'" -draw "'line 0,21 221,21'" $grid \
+for i in $(seq 1 13); do grid="$grid -draw \"line $((i * 17 - 1)),0 $((i * 17 - 1)),21\""; done
+eval convert -size 221x22 xc:none -fill "'$KEY'" -draw "'line 0,0 220,0'" -draw "'line 0,21 220,21'" $grid \
    $(piece 0 none) $(piece 1 last) $(piece 2 sibling) \
    $(piece 3 open) $(piece 4 opennext) $(piece 5 open) $(piece 6 opennext) \
    $(piece 7 shut) $(piece 8 shutnext) $(piece 9 shut) $(piece 10 shutnext) \

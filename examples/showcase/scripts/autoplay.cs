@@ -7,6 +7,8 @@ $AutoPlay::step = 0;
 function AutoPlay::start()
 {
    $AutoPlay::step = 0;
+   // No pointer in the pictures: the clicks come from the script.
+   Canvas.hideCursor();
    schedule(600, 0, "AutoPlay::next");
 }
 
@@ -22,8 +24,11 @@ function AutoPlay::next()
       case 1:
          NameEdit.setValue("Ada");
       case 2:
-         FullScreenBox.performClick();
-         HintsBox.performClick();
+         // Full screen on, hints off, whatever the last run saved.
+         if (!FullScreenBox.getValue())
+            FullScreenBox.performClick();
+         if (HintsBox.getValue())
+            HintsBox.performClick();
       case 3:
          MusicSlider.setValue(0.35);
          EffectsSlider.setValue(0.9);

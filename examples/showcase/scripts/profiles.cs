@@ -89,16 +89,18 @@ function Profiles::create()
       border = 1;
       borderColor = "120 132 160";
    };
+   // A list box marks its chosen row with the fill colour.
    new GuiControlProfile(ListProfile : GuiDefaultProfile)
    {
-      fillColor = "255 255 255";
+      fillColor = "206 220 246";
+      textOffset = "4 0";
+   };
+   new GuiControlProfile(TreeProfile : GuiDefaultProfile)
+   {
+      bitmap = "art/tree.png";
       fillColorHL = "47 111 208";
       fontColorHL = "20 60 150";
       fontColorSEL = "255 255 255";
-   };
-   new GuiControlProfile(TreeProfile : ListProfile)
-   {
-      bitmap = "art/tree.png";
       fontColorNA = "226 234 250";
    };
    new GuiControlProfile(IntroProfile)

@@ -43,7 +43,7 @@ function Screens::showOptions()
    Canvas.setContent(OptionsScreen);
    Screens::fillOptions();
    StatusText.setText("");
-   echo("Screen: options");
+   echo("Screen: options -- " @ Prefs::describe());
 }
 
 /// Sets every control of the options screen from the preferences.
