@@ -24,12 +24,12 @@ function Profiles::create()
    };
    new GuiControlProfile(HeadingProfile : GuiDefaultProfile)
    {
-      fontType = "DejaVu Sans Bold";
+      fontType = "DejaVu Sans";
       fontSize = 24;
    };
    new GuiControlProfile(LabelProfile : GuiDefaultProfile)
    {
-      fontType = "DejaVu Sans Bold";
+      fontType = "DejaVu Sans";
       fontSize = 13;
       fontColor = "90 100 128";
    };
@@ -52,7 +52,7 @@ function Profiles::create()
    };
    new GuiControlProfile(TitleButtonProfile : ButtonProfile)
    {
-      fontType = "DejaVu Sans Bold";
+      fontType = "DejaVu Sans";
       fontSize = 17;
    };
    new GuiControlProfile(CheckBoxProfile : GuiDefaultProfile)
