@@ -15,6 +15,8 @@ function AutoPlay::start()
 /// One step every 400 ms, so each change shows on screen for a moment.
 function AutoPlay::next()
 {
+   // The step goes through a local: a switch works out its subject again
+   // for each case, so "switch ($AutoPlay::step++)" would count up per case.
    %step = $AutoPlay::step;
    $AutoPlay::step++;
    switch (%step)
