@@ -8,6 +8,8 @@
 #include "gui/xvfbSupport.h"
 #include "support/glRequirement.h"
 
+#include <algorithm>
+
 using namespace xvfb;
 
 namespace
@@ -25,15 +27,23 @@ namespace
       const char* click;
       const char* clicked;
       const char* goodbyeAfterClick;
+      /// The picture the missing-file test takes away.
+      const char* picture;
    };
 
    const Game kGames[] = {
       { "platformer", "Coin Meadow", "autoplay finished: score 8, hero at 200 37\n", "Score: 8 of 26 coins.\n", "",
-        "", "" },
+        "", "", "art/coin.png" },
       // The click lands on a green beetle right of the keeper in the golden picture.
       { "swarm", "Beetle Meadow", "autoplay finished: caught 13, keeper at 262 182\n",
         "Caught 13 beetles; 1987 still roam the meadow.\n", "410 232", "Caught beetle 14 at 284 180\n",
-        "Caught 14 beetles; 1986 still roam the meadow.\n" },
+        "Caught 14 beetles; 1986 still roam the meadow.\n", "art/beetles.png" },
+      // The click lands on "Back" of the options screen.
+      { "showcase", "GUI Showcase",
+        "autoplay finished: read back name \"Ada\", full screen on, hints off, music 0.35, effects 0.90, Hard, "
+        "start at Forest 2\n",
+        "GUI Showcase closed; options saved 1 time(s) this run.\n", "393 408", "Screen: title\n",
+        "GUI Showcase closed; options saved 1 time(s) this run.\n", "art/checkbox.png" },
    };
 
    /// Test names and failure messages show the game by its folder.
@@ -52,8 +62,11 @@ namespace
       fs::copy(fs::path(OMBRASTEL_SOURCE_DIR) / "examples" / game.name, to, fs::copy_options::recursive);
    }
 
-   pid_t startGame(const fs::path& folder, const std::vector<std::string>& env, const fs::path& output)
+   /// Plays the game in folder; what it keeps in its preferences folder goes beside that folder, never to
+   /// the user's own.
+   pid_t startGame(const fs::path& folder, std::vector<std::string> env, const fs::path& output)
    {
+      env.push_back("XDG_DATA_HOME=" + (folder.parent_path() / "data").string());
       return spawn({enginePath().string(), "-project", folder.string(), "main.cs", "-autoplay", "-autoquit", kAutoQuit},
                    env, output);
    }
@@ -123,8 +136,8 @@ TEST_P(ExampleGameTest, WithoutAnyDisplaySaysSoAndStops)
 
 TEST_P(ExampleGameTest, AMissingPictureIsNamedAndTheGamePlaysOn)
 {
-   // The one picture every sprite of the game's crowd uses: the coins, the beetles.
-   const char* picture = std::string(GetParam().name) == "platformer" ? "art/coin.png" : "art/beetles.png";
+   // The one picture every sprite of the game's crowd uses (the coins, the beetles), the check boxes.
+   const char* picture = GetParam().picture;
    fs::remove(folder / "game" / picture);
    std::string out = playOffScreen();
    if (noContext)
@@ -133,6 +146,34 @@ TEST_P(ExampleGameTest, AMissingPictureIsNamedAndTheGamePlaysOn)
              std::string::npos)
       << out;
    EXPECT_NE(out.find(GetParam().finished), std::string::npos) << out;
+}
+
+TEST(ExampleShowcaseTest, TheNextStartShowsTheSavedOptions)
+{
+   const Game& showcase = *std::find_if(std::begin(kGames), std::end(kGames),
+                                        [](const Game& game) { return std::string(game.name) == "showcase"; });
+   fs::path folder = fs::temp_directory_path() / ("ombrastel-showcase-" + std::to_string(::getpid()));
+   copyGame(showcase, folder / "game");
+   std::string runs[2];
+   for (std::string& out : runs)
+   {
+      fs::path output = folder / "engine.out";
+      int status = reap(startGame(folder / "game", {"DISPLAY=", "WAYLAND_DISPLAY="}, output), 240.0);
+      out = readText(output);
+      EXPECT_TRUE(exitedCleanly(status)) << out;
+   }
+   std::error_code ignored;
+   fs::remove_all(folder, ignored);
+   if (runs[0].find("(no display") != std::string::npos)
+      OMBRASTEL_WITHOUT_GL_CONTEXT("the off-screen driver made no window");
+   // The first run starts from the defaults; the second from what the first saved.
+   EXPECT_EQ(runs[0].find("Options read from the preferences folder."), std::string::npos) << runs[0];
+   EXPECT_NE(runs[0].find("Screen: options -- name \"Player One\", full screen off, hints on"), std::string::npos)
+      << runs[0];
+   EXPECT_NE(runs[1].find("Options read from the preferences folder.\n"), std::string::npos) << runs[1];
+   EXPECT_NE(runs[1].find("Screen: options -- name \"Ada\", full screen on, hints off, music 0.35"), std::string::npos)
+      << runs[1];
+   EXPECT_NE(runs[1].find(showcase.finished), std::string::npos) << runs[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleGameTest, ::testing::ValuesIn(kGames),
