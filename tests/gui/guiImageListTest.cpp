@@ -1,0 +1,61 @@
+// guiImageListTest.cpp -- the image list (its textures need a GL context) and the separator's line.
+#include "guiRenderSupport.h"
+
+#include "gui/editor/guiImageList.h"
+#include "gui/editor/guiSeparatorCtrl.h"
+
+#include <cctype>
+
+namespace
+{
+   class GuiImageListTest : public guiRender::GuiRenderTest
+   {
+   protected:
+      static std::string run(const char* text) { return Con::evaluate((std::string("return ") + text).c_str(), false, "t.cs"); }
+   };
+}
+
+TEST_F(GuiImageListTest, ImageListIdsCountFromOneAfterClear)
+{
+   if (IsSkipped())
+      return;
+   std::filesystem::copy_file(std::string(OMBRASTEL_SOURCE_DIR) + "/tests/scene2d/data/imageMap/grid.png",
+                              path("grid.png"));
+   ResourceManager::get()->addResPath(path("").c_str());
+   const std::string file = path("grid.png");
+   eval("new GuiImageList(Images);");
+   const std::string insert = "Images.insert(\"" + file + "\");";
+   EXPECT_EQ(run(insert.c_str()), "1");
+   EXPECT_EQ(run(insert.c_str()), "2");
+   EXPECT_EQ(run("Images.insert(\"nowhere.png\");"), "-1");
+   EXPECT_EQ(run("Images.count();"), "2");
+   EXPECT_EQ(run("Images.remove(1);"), "1");
+   EXPECT_EQ(run("Images.count();"), "1");
+   EXPECT_EQ(run("Images.getImage(1);"), "");
+   std::string upper = file;
+   for (char& c : upper)
+      c = char(std::toupper(U8(c)));
+   EXPECT_EQ(run(("Images.getIndex(\"" + upper + "\");").c_str()), "2");
+   EXPECT_EQ(run("Images.clear();"), "1");
+   EXPECT_EQ(run(insert.c_str()), "1");
+}
+
+TEST_F(GuiImageListTest, SeparatorsDrawAnEtchedLineInsideTheirMargins)
+{
+   if (IsSkipped())
+      return;
+   eval("new GuiControlProfile(SepProfile) { opaque = true; fillColor = \"0 0 255\"; borderColor = \"255 0 0\";"
+        "   bevelColorHL = \"0 255 0\"; };"
+        "new GuiControl(Screen) { Extent = \"640 480\"; profile = SepProfile;"
+        "   new GuiSeparatorCtrl(Sep) { Position = \"10 10\"; profile = SepProfile; };"
+        "   new GuiSeparatorCtrl(Hidden) { Position = \"40 10\"; profile = SepProfile; Invisible = true; };"
+        "};");
+   canvas->setContent(control("Screen"));
+   const glScene::Picture picture = frame();
+   // Default extent 12 x 35: a 2-pixel line at x + 6 from y + 2 to y + 33.
+   const ColorI fill(0, 0, 255, 255);
+   EXPECT_FALSE(guiRender::sameRgb(picture.at(16, 20), fill));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(14, 20), fill));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(16, 11), fill));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(46, 20), fill));
+}
