@@ -1,8 +1,12 @@
-// guiToolControlsTest.cpp -- the filter curve and graph controls: points, dragging, samples, maxima, plot checks.
+// guiToolControlsTest.cpp -- the filter curve, graph and control class pop-up: points, dragging, samples, maxima, class lists.
 #include "guiTestSupport.h"
 
 #include "gui/editor/guiFilterCtrl.h"
+#include "gui/editor/guiControlListPopUp.h"
 #include "gui/editor/guiGraphCtrl.h"
+
+#include <algorithm>
+#include <strings.h>
 
 namespace
 {
@@ -77,4 +81,23 @@ TEST_F(GuiToolControlsTest, GraphSamplesKeepTheirMaximaAndRefuseBadPlots)
 
    eval("$load = 7; Graph.addAutoPlot(2, \"$load\", 100);");
    EXPECT_EQ(run("$load;"), "0");
+}
+
+TEST_F(GuiToolControlsTest, ClassPopUpListsCreatableControlsSorted)
+{
+   eval("new GuiControlListPopUp(Classes);");
+   auto* popUp = static_cast<GuiPopUpMenuCtrl*>(control("Classes"));
+   std::vector<std::string> names;
+   for (S32 i = 0; i < popUp->getEntryCount(); ++i)
+      names.push_back(popUp->getEntry(i).buf);
+   auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+   EXPECT_TRUE(has("GuiControl"));
+   EXPECT_TRUE(has("GuiEditCtrl"));
+   EXPECT_TRUE(has("GuiMenuBar"));
+   EXPECT_FALSE(has("GuiCanvas"));
+   EXPECT_FALSE(has("GuiInputCtrl"));
+   EXPECT_FALSE(has("GuiControlProfile"));
+   EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return strcasecmp(a.c_str(), b.c_str()) < 0;
+   }));
 }

@@ -1,7 +1,9 @@
-// guiImageListTest.cpp -- the image list (its textures need a GL context) and the separator's line.
+// guiToolControlsRenderTest.cpp -- tool pieces that need a GL context: the image list's textures, the separator's line, the ruler's ticks.
 #include "guiRenderSupport.h"
 
 #include "gui/editor/guiImageList.h"
+#include "gui/controls/guiScrollCtrl.h"
+#include "gui/editor/guiEditorRuler.h"
 #include "gui/editor/guiSeparatorCtrl.h"
 
 #include <cctype>
@@ -58,4 +60,28 @@ TEST_F(GuiImageListTest, SeparatorsDrawAnEtchedLineInsideTheirMargins)
    EXPECT_TRUE(guiRender::sameRgb(picture.at(14, 20), fill));
    EXPECT_TRUE(guiRender::sameRgb(picture.at(16, 11), fill));
    EXPECT_TRUE(guiRender::sameRgb(picture.at(46, 20), fill));
+}
+
+TEST_F(GuiImageListTest, RulerTicksFollowTheScrolledContent)
+{
+   if (IsSkipped())
+      return;
+   eval("new GuiControl(Screen) { Extent = \"640 480\";"
+        "   new GuiScrollCtrl(Scroll) { Position = \"0 100\"; Extent = \"200 200\"; hScrollBar = \"alwaysOn\";"
+        "      new GuiControl(Content) { Extent = \"800 150\"; }; };"
+        "   new GuiEditorRuler(Ruler) { Extent = \"200 12\"; refCtrl = \"Scroll\"; };"
+        "};");
+   canvas->setContent(control("Screen"));
+   auto* scroll = static_cast<GuiScrollCtrl*>(control("Scroll"));
+   scroll->scrollTo(35, 0);
+   const S32 sx = scroll->getChildPosition().x;
+   ASSERT_LT(sx, -30);
+   frame();
+   const glScene::Picture picture = frame();
+   const ColorI black(0, 0, 0, 255), white(255, 255, 255, 255);
+   // Content x 100 gives a 9-pixel tick from y 1; content x 40 a 6-pixel one from y 4.
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(100 + sx, 1), black));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(40 + sx, 3), white));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(40 + sx, 4), black));
+   EXPECT_TRUE(guiRender::sameRgb(picture.at(41 + sx, 8), white));
 }
