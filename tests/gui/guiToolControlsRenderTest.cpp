@@ -10,14 +10,14 @@
 
 namespace
 {
-   class GuiImageListTest : public guiRender::GuiRenderTest
+   class GuiToolControlsRenderTest : public guiRender::GuiRenderTest
    {
    protected:
       static std::string run(const char* text) { return Con::evaluate((std::string("return ") + text).c_str(), false, "t.cs"); }
    };
 }
 
-TEST_F(GuiImageListTest, ImageListIdsCountFromOneAfterClear)
+TEST_F(GuiToolControlsRenderTest, ImageListIdsCountFromOneAfterClear)
 {
    if (IsSkipped())
       return;
@@ -42,7 +42,7 @@ TEST_F(GuiImageListTest, ImageListIdsCountFromOneAfterClear)
    EXPECT_EQ(run(insert.c_str()), "1");
 }
 
-TEST_F(GuiImageListTest, SeparatorsDrawAnEtchedLineInsideTheirMargins)
+TEST_F(GuiToolControlsRenderTest, SeparatorsDrawAnEtchedLineInsideTheirMargins)
 {
    if (IsSkipped())
       return;
@@ -62,7 +62,7 @@ TEST_F(GuiImageListTest, SeparatorsDrawAnEtchedLineInsideTheirMargins)
    EXPECT_TRUE(guiRender::sameRgb(picture.at(46, 20), fill));
 }
 
-TEST_F(GuiImageListTest, RulerTicksFollowTheScrolledContent)
+TEST_F(GuiToolControlsRenderTest, RulerTicksFollowTheScrolledContent)
 {
    if (IsSkipped())
       return;
