@@ -765,12 +765,13 @@ void GuiEditCtrl::renderGrid()
    }
    const Point2I origin = mCurrentAddSet->localToGlobal(Point2I(0, 0));
    const Point2I ext = mCurrentAddSet->getExtent();
-   Vector<S32> points;
+   // Pixel centres, in one vertex array.
+   Vector<F32> points;
    for (S32 j = sy; j < ext.y; j += sy)
       for (S32 i = sx; i < ext.x; i += sx)
       {
-         points.pushBack(origin.x + i);
-         points.pushBack(origin.y + j);
+         points.pushBack(F32(origin.x + i) + 0.5f);
+         points.pushBack(F32(origin.y + j) + 0.5f);
       }
    if (points.empty())
       return;
@@ -780,7 +781,7 @@ void GuiEditCtrl::renderGrid()
    glDisable(GL_TEXTURE_2D);
    glColor4ub(50, 50, 254, 200);
    glEnableClientState(GL_VERTEX_ARRAY);
-   glVertexPointer(2, GL_INT, 0, points.address());
+   glVertexPointer(2, GL_FLOAT, 0, points.address());
    glDrawArrays(GL_POINTS, 0, GLsizei(points.size() / 2));
    glDisableClientState(GL_VERTEX_ARRAY);
    glDisable(GL_BLEND);
