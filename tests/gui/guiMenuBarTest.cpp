@@ -1,0 +1,171 @@
+// guiMenuBarTest.cpp -- the menu bar: lookups and refusals, opening and choosing, separators, check groups, submenus, hover, accelerators.
+#include "guiTestSupport.h"
+
+#include "gui/editor/guiMenuBar.h"
+
+namespace
+{
+   /// A bar "Bar" (640 x 20) on the canvas whose callbacks are logged.
+   class GuiMenuBarTest : public GuiTest
+   {
+   protected:
+      void SetUp() override
+      {
+         GuiTest::SetUp();
+         eval("$log = \"\";"
+              "function Bar::onMenuSelect(%this, %id, %text) { $log = $log @ \"menu:\" @ %id @ \":\" @ %text @ \";\"; }"
+              "function Bar::onMenuItemSelect(%this, %mid, %mtext, %id, %text)"
+              "{ $log = $log @ \"item:\" @ %mtext @ \":\" @ %id @ \":\" @ %text @ \";\"; }"
+              "function Bar::onSubmenuSelect(%this, %id, %text) { $log = $log @ \"sub:\" @ %text @ \";\"; }"
+              "function Bar::onMouseInMenu(%this, %in) { $log = $log @ \"in:\" @ %in @ \";\"; }"
+              "new GuiControl(Screen) { Extent = \"640 480\"; new GuiMenuBar(Bar) { Extent = \"640 20\"; }; };");
+         canvas->setContent(control("Screen"));
+         bar = static_cast<GuiMenuBar*>(control("Bar"));
+      }
+      static std::string log()
+      {
+         std::string text = Con::getVariable("$log");
+         Con::setVariable("$log", "");
+         return text;
+      }
+      static GuiEvent at(S32 x, S32 y)
+      {
+         GuiEvent e;
+         e.mousePoint.set(x, y);
+         e.mouseClickCount = 1;
+         return e;
+      }
+      /// Presses the title of the menu with that text.
+      void open(const char* text)
+      {
+         bar->beforeRender();
+         GuiMenuBar::Menu* menu = bar->findMenu(text);
+         ASSERT_NE(menu, nullptr);
+         bar->onMouseDown(at(menu->bounds.point.x + 2, 5));
+      }
+      /// Releases over a row of the open list (or submenu list).
+      void chooseRow(GuiMenuTextListCtrl* list, S32 row)
+      {
+         const Point2I p = list->localToGlobal(Point2I(2, row * list->getCellSize().y + 1));
+         list->onMouseUp(at(p.x, p.y));
+      }
+
+      GuiMenuBar* bar = nullptr;
+   };
+}
+
+TEST_F(GuiMenuBarTest, MenusAreFoundByIdOrTextAndDigitTextsAreRefused)
+{
+   eval("Bar.addMenu(\"3D\", 7); Bar.addMenu(\"File\", 1); Bar.addMenuItem(\"file\", \"2nd\", 5);"
+        "Bar.setMenuItemEnable(\"File\", \"Nothing\", false); Bar.addMenuItem(\"Nowhere\", \"Open\", 1);");
+   EXPECT_TRUE(capture.saw("Cannot add menu 3D (id = 7).  First character of a menu's text cannot be a digit."));
+   EXPECT_TRUE(capture.saw("Cannot add menu item 2nd (id = 5).  First character of a menu item's text cannot be a digit."));
+   EXPECT_TRUE(capture.saw("Cannot find menu item Nothing for setMenuItemEnable."));
+   EXPECT_TRUE(capture.saw("Cannot find menu Nowhere for addMenuItem."));
+   ASSERT_EQ(bar->getMenus().size(), 1u);
+
+   eval("Bar.setMenuText(1, \"Edit\");");
+   EXPECT_EQ(bar->getMenus()[0]->text, "Edit");
+   eval("Bar.setMenuText(\"edit\", \"File\");");
+   EXPECT_EQ(bar->getMenus()[0]->text, "File");
+
+   // removeMenu keeps an empty title.
+   eval("Bar.addMenuItem(File, \"Open\", 1); Bar.removeMenu(File);");
+   ASSERT_EQ(bar->getMenus().size(), 1u);
+   EXPECT_TRUE(bar->getMenus()[0]->items.empty());
+}
+
+TEST_F(GuiMenuBarTest, ChoosingReportsTheVisibleItemOfTheRow)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"X\", 10); Bar.addMenuItem(File, \"Y\", 11);"
+        "Bar.addMenuItem(File, \"-\", 12); Bar.addMenuItem(File, \"Z\", 13, \"ctrl z\");"
+        "Bar.setMenuItemVisible(File, X, false);");
+   open("File");
+   EXPECT_EQ(log(), "menu:1:File;");
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   EXPECT_EQ(list->getRowCount(), 3);
+   EXPECT_FALSE(list->isEntryActive(1));
+   // The pop-up opens under the title.
+   EXPECT_EQ(list->getParent()->getPosition().y, bar->getMenus()[0]->bounds.extent.y);
+   chooseRow(list, 0);
+   EXPECT_EQ(log(), "item:File:11:Y;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+
+   // The separator chooses nothing; Escape closes without a choice.
+   open("File");
+   chooseRow(bar->getOpenList(), 1);
+   EXPECT_EQ(log(), "menu:1:File;");
+   open("File");
+   log();
+   GuiEvent escape = at(0, 0);
+   escape.keyCode = KEY_ESCAPE;
+   bar->getOpenList()->setSelectedCell(Point2I(0, 2));
+   EXPECT_TRUE(bar->getOpenList()->onKeyDown(escape));
+   EXPECT_EQ(log(), "");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+
+   // A menu with only invisible items is reported but opens nothing.
+   eval("Bar.addMenu(\"Empty\", 2); Bar.addMenuItem(Empty, \"Q\", 1); Bar.setMenuItemVisible(Empty, Q, false);");
+   open("Empty");
+   EXPECT_EQ(log(), "menu:2:Empty;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+
+   // Accelerators choose the item through the canvas table.
+   bar->registerAccelerators();
+   bar->acceleratorKeyPress(U32(bar->getMenus()[0]->items[3]->acceleratorIndex));
+   EXPECT_EQ(log(), "menu:1:File;item:File:13:Z;");
+}
+
+TEST_F(GuiMenuBarTest, CheckGroupsKeepOneCheckedItem)
+{
+   eval("Bar.addMenu(\"View\", 1); Bar.addMenuItem(View, \"A\", 1, \"\", 5); Bar.addMenuItem(View, \"B\", 2, \"\", 5);"
+        "Bar.addMenuItem(View, \"C\", 3); Bar.setCheckmarkBitmapIndex(1);"
+        "Bar.setMenuItemChecked(View, A, true); Bar.setMenuItemChecked(View, C, true);"
+        "Bar.setMenuItemChecked(View, 2, true);");
+   const auto& items = bar->getMenus()[0]->items;
+   EXPECT_EQ(items[0]->bitmapIndex, -1);
+   EXPECT_EQ(items[1]->bitmapIndex, 1);
+   EXPECT_EQ(items[2]->bitmapIndex, 1);
+   eval("Bar.setMenuItemChecked(View, C, false);");
+   EXPECT_EQ(items[2]->bitmapIndex, -1);
+}
+
+TEST_F(GuiMenuBarTest, SubmenusOpenOnHighlightAndReportTheTopMenu)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Recent\", 4);"
+        "Bar.addSubmenuItem(File, Recent, \"one\", 1);"
+        "Bar.setMenuItemSubmenuState(File, Recent, true);"
+        "Bar.addSubmenuItem(File, Recent, \"One\", 41); Bar.addSubmenuItem(File, Recent, \"Two\", 42);"
+        "Bar.setSubmenuItemChecked(File, 4, 42, true);");
+   EXPECT_TRUE(capture.saw("GuiMenuBar::addSubmenuItem: Attempting to add menuitem 'Recent' to an invalid submenu"));
+   EXPECT_EQ(bar->getMenus()[0]->items[0]->submenuItems[1]->bitmapIndex, 0);
+   open("File");
+   log();
+   bar->getOpenList()->onCellHighlighted(Point2I(0, 0));
+   EXPECT_EQ(log(), "sub:Recent;");
+   GuiMenuTextListCtrl* sub = bar->getOpenSubmenuList();
+   ASSERT_NE(sub, nullptr);
+   EXPECT_EQ(sub->getRowCount(), 2);
+   chooseRow(sub, 1);
+   EXPECT_EQ(log(), "item:File:42:Two;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+   EXPECT_EQ(bar->getOpenSubmenuList(), nullptr);
+}
+
+TEST_F(GuiMenuBarTest, HoverReportsAfterThirtyOneTicks)
+{
+   eval("Bar.addMenu(\"File\", 1);");
+   bar->beforeRender();
+   bar->onMouseMove(at(3, 5));
+   for (S32 i = 0; i < 30; ++i)
+      bar->stepFixedTick();
+   bar->onMouseLeave(at(3, 50));
+   EXPECT_EQ(log(), "");
+   bar->onMouseMove(at(3, 5));
+   for (S32 i = 0; i < 31; ++i)
+      bar->stepFixedTick();
+   EXPECT_EQ(log(), "in:1;");
+   bar->onMouseLeave(at(3, 50));
+   EXPECT_EQ(log(), "in:0;");
+}
