@@ -152,6 +152,22 @@ TEST_F(ImageMapTest, TextureSizeLimitsChooseBetweenHardwareAndFixed)
    EXPECT_TRUE(printed("'Reported Maximum Hardware Texture Size is invalid!' (11)"));
 }
 
+TEST_F(ImageMapTest, WithoutADisplayMapsPackAgainstTheFixedSizeOr2048)
+{
+   sHardwareLimit = qelImageMapDatablock::NoDisplayLimit;
+   makeMap("Headless", "odd.png", "imageMode = FULL;");
+   EXPECT_TRUE(map("Headless")->getIsValid());
+   EXPECT_EQ(map("Headless")->getFrameCount(), 1);
+
+   // A fixed size is used as it is: nothing to compare it with.
+   Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "4096");
+   EXPECT_EQ(call("return Headless.compile();"), "1");
+   Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "16");
+   EXPECT_EQ(call("return Headless.compile();"), "0");
+   EXPECT_TRUE(printed("'Frame Width Too Big; Larger than selected limit!' (7)"));
+   EXPECT_FALSE(printed("(11)"));
+}
+
 TEST_F(ImageMapTest, PackerPicksTheSmallestPageThatHoldsTheFrame)
 {
    Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "1024");
