@@ -303,7 +303,12 @@ bool qelImageMapDatablock::loadSourceBitmap()
       return false;
    mSourceBitmap = TextureManager::loadBitmapInstance(StringTable::insert(path));
    if (!mSourceBitmap)
+   {
+      // The error code covers both cases; say which one it is.
+      if (!TextureManager::bitmapFileExists(path))
+         Con::warnf("ImageMap(%s)SrcBitmap(%s) File not found: '%s'", getName() ? getName() : "", mImageName, path);
       return false;
+   }
    mSourceWidth = getMax(S32(mSourceBitmap->getWidth()), 1);
    mSourceHeight = getMax(S32(mSourceBitmap->getHeight()), 1);
    return true;

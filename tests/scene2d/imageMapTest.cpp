@@ -116,6 +116,13 @@ TEST_F(ImageMapTest, MissingFilesAndWrongFrameCountsFail)
    makeMap("Missing", "nothing-here.png", "imageMode = FULL;");
    EXPECT_FALSE(map("Missing")->getIsValid());
    EXPECT_TRUE(printed("'Invalid Bitmap File!' (2)"));
+   EXPECT_TRUE(printed("ImageMap(Missing)SrcBitmap(" + (mFolder / "nothing-here.png") + ") File not found"));
+   std::filesystem::copy_file(mFolder / "key.png", mFolder / "broken.png");
+   std::filesystem::resize_file(mFolder / "broken.png", 20);
+   ResourceManager::get()->addResPath(mFolder.path().c_str());
+   makeMap("Broken", "broken.png", "imageMode = FULL;");
+   EXPECT_FALSE(map("Broken")->getIsValid());
+   EXPECT_FALSE(printed("SrcBitmap(" + (mFolder / "broken.png") + ") File not found"));
 
    makeMap("Counted", "key.png", "imageMode = KEY; frameCount = 5;");
    EXPECT_FALSE(map("Counted")->getIsValid());
