@@ -6,6 +6,7 @@
 #include "audio/audioStreamSource.h"
 #include "console/consoleOutput.h"
 #include "core/resourceManager.h"
+#include "core/stringTable.h"
 #include "core/vector.h"
 #include "math/matrix.h"
 #include "platform/platformTime.h"
@@ -560,6 +561,27 @@ namespace
    }
 }
 
+namespace
+{
+   /// The buffer of a sound file; a missing file is named on the console the
+   /// first time a sound asks for it.
+   ResourceHandle findSoundBuffer(const char* fileName)
+   {
+      ResourceHandle buffer = AudioBuffer::find(fileName);
+      if (!buffer.isValid())
+      {
+         static Vector<StringTableEntry> reported;
+         const StringTableEntry name = StringTable::insert(fileName);
+         if (std::find(reported.begin(), reported.end(), name) == reported.end())
+         {
+            reported.pushBack(name);
+            Con::warnf("alxCreateSource: cannot find the sound file '%s'", fileName);
+         }
+      }
+      return buffer;
+   }
+}
+
 //------------------------------------------------------------------------------
 // Volume conversions
 
@@ -768,7 +790,7 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
       // Only a looping buffered sound waits, inaudible, for a slot.
       if (!desc->isLooping || desc->isStreaming)
          return NULL_AUDIOHANDLE;
-      ResourceHandle buffer = AudioBuffer::find(fileName);
+      ResourceHandle buffer = findSoundBuffer(fileName);
       if (!buffer.isValid())
          return NULL_AUDIOHANDLE;
       LoopingRecord* record = takeRecord();
@@ -785,7 +807,7 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
    ResourceHandle buffer;
    if (!desc->isStreaming)
    {
-      buffer = AudioBuffer::find(fileName);
+      buffer = findSoundBuffer(fileName);
       if (!buffer.isValid())
          return NULL_AUDIOHANDLE;
    }

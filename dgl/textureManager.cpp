@@ -368,30 +368,44 @@ namespace
       return true;
    }
 
-   GBitmap* loadOne(const char* name, bool& fromJpeg)
+   bool palettedTextures() { return gForcePalettedTexture && gGLState.suppPalettedTexture; }
+
+   /// Calls found(path, extension) for each existing file of the name with
+   /// one of the bitmap extensions, in search order, until it returns true.
+   template <typename Found>
+   bool forEachBitmapFile(const char* name, Found found)
    {
       static const char* const normal[] = {"", ".jpg", ".png", ".gif", ".bmp", ""};
       static const char* const paletted[] = {"", ".bm8", ".bmp", ".jpg", ".png", ".gif"};
-      const bool palettedMode = gForcePalettedTexture && gGLState.suppPalettedTexture;
-      const char* const* extensions = palettedMode ? paletted : normal;
+      const char* const* extensions = palettedTextures() ? paletted : normal;
       ResourceManager* manager = ResourceManager::get();
       if (!manager)
-         return nullptr;
+         return false;
       char path[1024];
       for (U32 i = 0; i < 6; ++i)
       {
          std::snprintf(path, sizeof(path), "%s%s", name, extensions[i]);
-         if (!manager->find(path))
-            continue;
-         ResourceInstance* instance = manager->createInstance(path);
+         if (manager->find(path) && found(path, extensions[i]))
+            return true;
+      }
+      return false;
+   }
+
+   GBitmap* loadOne(const char* name, bool& fromJpeg)
+   {
+      GBitmap* loaded = nullptr;
+      forEachBitmapFile(name, [&](const char* path, const char* extension) {
+         ResourceInstance* instance = ResourceManager::get()->createInstance(path);
          if (GBitmap* bitmap = dynamic_cast<GBitmap*>(instance))
          {
-            fromJpeg = !palettedMode && std::strcmp(extensions[i], ".jpg") == 0;
-            return bitmap;
+            fromJpeg = !palettedTextures() && std::strcmp(extension, ".jpg") == 0;
+            loaded = bitmap;
+            return true;
          }
          delete instance;
-      }
-      return nullptr;
+         return false;
+      });
+      return loaded;
    }
 }
 
@@ -524,6 +538,23 @@ namespace TextureManager
       if (!gCreated || !textureName || !*textureName)
          return nullptr;
       return find(StringTable::insert(textureName), type, clampToEdge);
+   }
+
+   bool bitmapFileExists(const char* textureName, bool walkUp)
+   {
+      if (!textureName || !*textureName)
+         return false;
+      char name[1024];
+      std::snprintf(name, sizeof(name), "%s", textureName);
+      for (;;)
+      {
+         if (forEachBitmapFile(name, [](const char*, const char*) { return true; }))
+            return true;
+         char up[1024];
+         if (!walkUp || !walkUpOneFolder(name, up, sizeof(up)))
+            return false;
+         std::snprintf(name, sizeof(name), "%s", up);
+      }
    }
 
    GBitmap* loadBitmapInstance(const char* textureName, bool walkUp)

@@ -176,6 +176,8 @@ namespace TextureManager
    /// one-byte ".alpha.jpg" companion becomes RGBA.  With walkUp the name is
    /// tried one folder up until no folder is left.  Null when nothing loads.
    GBitmap* loadBitmapInstance(const char* textureName, bool walkUp = true);
+   /// True when some file loadBitmapInstance would try exists (loadable or not).
+   bool bitmapFileExists(const char* textureName, bool walkUp = true);
    /// The object of a key, or null (nothing is loaded).
    TextureObject* findTexture(const char* textureName, TextureHandleType type, bool clampToEdge);
 

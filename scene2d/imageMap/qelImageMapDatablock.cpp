@@ -8,6 +8,7 @@
 #include "console/simSet.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
+#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "scene2d/qelMaxTextureSize.h"
@@ -55,7 +56,17 @@ namespace
    };
    const char* const UndefinedLabel = "Undefined ImageMap Error; please report this problem!";
 
-   qelImageMapDatablock::MaxTextureSizeQuery gMaxTextureSizeQuery = &qelQueryMaxTextureSize;
+   /// The driver's limit, or NoDisplayLimit while no GL library is loaded
+   /// (a game running its scene logic without a window).
+   S32 queryDriverLimit()
+   {
+      return OpenGLBinding::isLoaded() ? qelQueryMaxTextureSize() : qelImageMapDatablock::NoDisplayLimit;
+   }
+
+   /// Page size used without a display when no fixed size is chosen.
+   const S32 HeadlessTextureSize = 2048;
+
+   qelImageMapDatablock::MaxTextureSizeQuery gMaxTextureSizeQuery = &queryDriverLimit;
 
    const char* labelOf(const EnumTable& table, S32 value)
    {
@@ -117,7 +128,7 @@ S32 qelImageMapDatablock::getFilterModeFromName(const char* name)
 
 void qelImageMapDatablock::setMaxTextureSizeQuery(MaxTextureSizeQuery query)
 {
-   gMaxTextureSizeQuery = query ? query : &qelQueryMaxTextureSize;
+   gMaxTextureSizeQuery = query ? query : &queryDriverLimit;
 }
 
 // ---- Construction and registration ---------------------------------------------------------
@@ -292,7 +303,12 @@ bool qelImageMapDatablock::loadSourceBitmap()
       return false;
    mSourceBitmap = TextureManager::loadBitmapInstance(StringTable::insert(path));
    if (!mSourceBitmap)
+   {
+      // The error code covers both cases; say which one it is.
+      if (!TextureManager::bitmapFileExists(path))
+         Con::warnf("ImageMap(%s)SrcBitmap(%s) File not found: '%s'", getName() ? getName() : "", mImageName, path);
       return false;
+   }
    mSourceWidth = getMax(S32(mSourceBitmap->getWidth()), 1);
    mSourceHeight = getMax(S32(mSourceBitmap->getHeight()), 1);
    return true;
@@ -596,7 +612,14 @@ bool qelImageMapDatablock::validateFrames()
    const S32 hardware = gMaxTextureSizeQuery();
    S32 limit = fixed;
    bool hardwareLimit = false;
-   if (fixed == 0)
+   if (hardware == NoDisplayLimit)
+   {
+      // Without a display there is no driver to ask: frames are packed
+      // against the chosen size and the textures follow once GL is there.
+      if (fixed == 0)
+         limit = HeadlessTextureSize;
+   }
+   else if (fixed == 0)
    {
       if (hardware < 1)
          return fail(InvalidHardwareLimit);

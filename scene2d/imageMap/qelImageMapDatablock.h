@@ -215,8 +215,11 @@ public:
    const Vector<S32>& getLinkedMaps() const { return mLinkedMaps; }
 
    /// The hardware texture limit the maps pack against; GL_MAX_TEXTURE_SIZE by
-   /// default.  Tools and tests without a display install their own.
+   /// default.  Tools and tests without a display install their own.  A query
+   /// giving NoDisplayLimit means no GL is loaded: maps pack against the fixed
+   /// size preference, or 2048 when it is 0.
    typedef S32 (*MaxTextureSizeQuery)();
+   static const S32 NoDisplayLimit = -1;
    static void setMaxTextureSizeQuery(MaxTextureSizeQuery query);
 
 private:

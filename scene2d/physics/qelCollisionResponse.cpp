@@ -77,12 +77,20 @@ namespace
          return;
       Point2F n = status.normal;
       n.normalise();
-      forReceivers(src, dst, status, [&](qelPhysics& body) {
+      // The normal faces the source, so the source moves into the surface
+      // against it and the destination along it.  A body already moving
+      // away keeps its velocity: when both bodies of an overlap send
+      // collisions, the second report must not undo the first reflection.
+      auto bounce = [&](qelPhysics& body, F32 inward) {
          Point2F v = body.getLinearVelocity();
          F32 d = dot(v, n);
-         if (!mathIsZero(d))
+         if (d * inward > 0.0f && !mathIsZero(d))
             body.setLinearVelocity((v - n * (2.0f * d)) * body.getRestitution());
-      });
+      };
+      if (src && status.srcPhysics)
+         bounce(*status.srcPhysics, -1.0f);
+      if (dst && status.dstPhysics)
+         bounce(*status.dstPhysics, 1.0f);
    }
 
    void respondClamp(bool src, bool dst, qelCollisionStatus& status, U32 index)

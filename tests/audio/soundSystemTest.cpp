@@ -139,7 +139,14 @@ TEST_F(SoundSystemTest, SoundsNotPlayedByTheUpdateAreDropped)
 TEST_F(SoundSystemTest, MissingFilesAndBadDescriptionsGiveNoHandle)
 {
    AudioDescriptionData desc = describe(1.0f);
-   EXPECT_EQ(alxCreateSource(&desc, (mTemp / "missing.wav").c_str()), NULL_AUDIOHANDLE);
+   const std::string missing = mTemp / "missing.wav";
+   EXPECT_EQ(alxCreateSource(&desc, missing.c_str()), NULL_AUDIOHANDLE);
+   EXPECT_EQ(alxCreateSource(&desc, missing.c_str()), NULL_AUDIOHANDLE);
+   // The missing file is named once, however often it is asked for.
+   size_t named = 0;
+   for (const ConsoleCapture::Line& line : mConsole.lines())
+      named += line.text.find("cannot find the sound file '" + missing + "'") != std::string::npos;
+   EXPECT_EQ(named, 1u);
    EXPECT_EQ(alxCreateSource(&desc, ""), NULL_AUDIOHANDLE);
    EXPECT_EQ(alxCreateSource(&desc, nullptr), NULL_AUDIOHANDLE);
    EXPECT_EQ(alxCreateSource(nullptr, mBlip.c_str()), NULL_AUDIOHANDLE);

@@ -243,3 +243,31 @@ TEST_F(ActionMapTest, InjectedSDLKeysReachTheActionMap)
    EXPECT_EQ(log(), "fwd1 fwd0 [1]");
    Platform::setPlatformInitialized(false);
 }
+
+TEST_F(ActionMapTest, ExampleGameArrowKeysReachTheirFunctions)
+{
+   // The demo's scene script defines functions only; its bind lines are run
+   // on a map of the same name, as the scene does when it is built.
+   std::ifstream file(OMBRASTEL_SOURCE_DIR "/examples/demo/scripts/scene.cs");
+   ASSERT_TRUE(file.good());
+   std::stringstream text;
+   text << file.rdbuf();
+   Con::evaluate(text.str().c_str(), false, "scene.cs");
+   run("new ActionMap(DemoMoveMap); DemoMoveMap.push();");
+   std::istringstream lines(text.str());
+   int binds = 0;
+   for (std::string line; std::getline(lines, line);)
+      if (line.find("DemoMoveMap.bind(") != std::string::npos)
+      {
+         run(line.c_str());
+         binds++;
+      }
+   ASSERT_EQ(binds, 2);
+   key(KEY_LEFT, InputActionMake);
+   key(KEY_LEFT, InputActionBreak);
+   key(KEY_RIGHT, InputActionMake);
+   for (const ConsoleCapture::Line& line : console.lines())
+      EXPECT_EQ(line.text.find("Unknown command"), std::string::npos) << line.text;
+   EXPECT_STREQ(Con::getVariable("$Scene::right"), "1");
+   EXPECT_STREQ(Con::getVariable("$Scene::left"), "0");
+}

@@ -74,6 +74,37 @@ TEST(QelCollisionResponse, RigidAgainstImmovableWall)
    }
 }
 
+TEST(QelCollisionResponse, BounceReflectsOnlyABodyMovingIntoTheSurface)
+{
+   struct Case
+   {
+      Point2F srcBefore, dstBefore, srcAfter, dstAfter;
+   };
+   const Case cases[] = {
+      { { 10, 3 }, { 4, 0 }, { -10, 3 }, { 4, 0 } },    // destination already leaving
+      { { 10, 3 }, { -2, 1 }, { -10, 3 }, { 2, 1 } },   // both closing: both reflect
+   };
+   for (const Case& c : cases)
+   {
+      Body src(Point2F(0, 0), qelPhysics::ResponseBounce);
+      Body dst(Point2F(11, 0), qelPhysics::ResponseBounce);
+      src.setLinearVelocity(c.srcBefore);
+      dst.setLinearVelocity(c.dstBefore);
+      hit(src, dst, true, true);
+      EXPECT_TRUE(pointsEqual(src.getLinearVelocity(), c.srcAfter));
+      EXPECT_TRUE(pointsEqual(dst.getLinearVelocity(), c.dstAfter))
+         << dst.getLinearVelocity().x << "," << dst.getLinearVelocity().y;
+   }
+   // The second report of the same overlap (the other body sending) leaves
+   // the reflected velocity alone.
+   Body src(Point2F(0, 0), qelPhysics::ResponseBounce);
+   Body dst(Point2F(11, 0), qelPhysics::ResponseBounce);
+   src.setLinearVelocity(Point2F(10, 3));
+   qelCollisionStatus st = hit(src, dst, true, false);
+   qelPhysics::resolveCollision(st);
+   EXPECT_TRUE(pointsEqual(src.getLinearVelocity(), Point2F(-10, 3)));
+}
+
 TEST(QelCollisionResponse, BounceClampStickyKill)
 {
    {

@@ -116,6 +116,13 @@ TEST_F(ImageMapTest, MissingFilesAndWrongFrameCountsFail)
    makeMap("Missing", "nothing-here.png", "imageMode = FULL;");
    EXPECT_FALSE(map("Missing")->getIsValid());
    EXPECT_TRUE(printed("'Invalid Bitmap File!' (2)"));
+   EXPECT_TRUE(printed("ImageMap(Missing)SrcBitmap(" + (mFolder / "nothing-here.png") + ") File not found"));
+   std::filesystem::copy_file(mFolder / "key.png", mFolder / "broken.png");
+   std::filesystem::resize_file(mFolder / "broken.png", 20);
+   ResourceManager::get()->addResPath(mFolder.path().c_str());
+   makeMap("Broken", "broken.png", "imageMode = FULL;");
+   EXPECT_FALSE(map("Broken")->getIsValid());
+   EXPECT_FALSE(printed("SrcBitmap(" + (mFolder / "broken.png") + ") File not found"));
 
    makeMap("Counted", "key.png", "imageMode = KEY; frameCount = 5;");
    EXPECT_FALSE(map("Counted")->getIsValid());
@@ -150,6 +157,22 @@ TEST_F(ImageMapTest, TextureSizeLimitsChooseBetweenHardwareAndFixed)
    sHardwareLimit = 0;
    EXPECT_EQ(call("return Fixed.compile();"), "0");
    EXPECT_TRUE(printed("'Reported Maximum Hardware Texture Size is invalid!' (11)"));
+}
+
+TEST_F(ImageMapTest, WithoutADisplayMapsPackAgainstTheFixedSizeOr2048)
+{
+   sHardwareLimit = qelImageMapDatablock::NoDisplayLimit;
+   makeMap("Headless", "odd.png", "imageMode = FULL;");
+   EXPECT_TRUE(map("Headless")->getIsValid());
+   EXPECT_EQ(map("Headless")->getFrameCount(), 1);
+
+   // A fixed size is used as it is: nothing to compare it with.
+   Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "4096");
+   EXPECT_EQ(call("return Headless.compile();"), "1");
+   Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "16");
+   EXPECT_EQ(call("return Headless.compile();"), "0");
+   EXPECT_TRUE(printed("'Frame Width Too Big; Larger than selected limit!' (7)"));
+   EXPECT_FALSE(printed("(11)"));
 }
 
 TEST_F(ImageMapTest, PackerPicksTheSmallestPageThatHoldsTheFrame)

@@ -86,8 +86,8 @@ function Scene::build()
    Scene::animatePlayer(false);
 
    new ActionMap(DemoMoveMap);
-   DemoMoveMap.bind(keyboard, "left", "Scene::walkLeft");
-   DemoMoveMap.bind(keyboard, "right", "Scene::walkRight");
+   DemoMoveMap.bind(keyboard, "left", "walkLeft");
+   DemoMoveMap.bind(keyboard, "right", "walkRight");
    DemoMoveMap.push();
 }
 
@@ -118,14 +118,15 @@ function qelStaticSprite::onCollision(%this, %hit, %srcRef, %dstRef, %time, %nor
    echo(%this.getName() @ " lands and bounces (scene time " @ mFloatLength(DemoScene.getSceneTime(), 2) @ " s)");
 }
 
-// The arrow keys: held, the player walks; let go, it stops.
-function Scene::walkLeft(%down)
+// The arrow keys: held, the player walks; let go, it stops.  An action map
+// calls global functions only, so these two carry no "Scene::" prefix.
+function walkLeft(%down)
 {
    $Scene::left = %down;
    Scene::walk();
 }
 
-function Scene::walkRight(%down)
+function walkRight(%down)
 {
    $Scene::right = %down;
    Scene::walk();
