@@ -170,7 +170,7 @@ void qelSceneGraph::linkToRing(qelSceneObject* object)
    last->mRingNext = object;
    mObjectRing->mRingPrev = object;
    mSceneObjectCount++;
-   if (object->getUpdateCallback())
+   if (object->needsFinishStep())
       updateCallbackChanged(true);
    ringChanged();
 }
@@ -181,7 +181,7 @@ void qelSceneGraph::unlinkFromRing(qelSceneObject* object)
    object->mRingNext->mRingPrev = object->mRingPrev;
    object->mRingNext = object->mRingPrev = object;
    mSceneObjectCount--;
-   if (object->getUpdateCallback())
+   if (object->needsFinishStep())
       updateCallbackChanged(false);
    ringChanged();
 }
@@ -460,7 +460,7 @@ void qelSceneGraph::stepFixedTick()
       mStepDepth++;
       stepPass(tick, [&](qelSceneObject* o) { o->stepForces(time, TickSeconds, mStats); });
       stepPass(tick, [&](qelSceneObject* o) { o->stepIntegrate(time, TickSeconds, mStats); });
-      // The last pass only calls "onUpdate": without such callbacks it has nothing to do.
+      // The last pass calls "onUpdate" and the kinds' own finish steps: without them it has nothing to do.
       refreshTickObjects(tick);
       if (mUpdateCallbackCount != 0)
          stepPass(tick, [&](qelSceneObject* o) { o->stepFinish(time, TickSeconds, mStats); });

@@ -70,7 +70,7 @@ public:
       if (mRunningTick)
          pinRunningTicks();
    }
-   /// A ring member's "onUpdate" callback was switched on or off.
+   /// A ring member's need of the finish pass ("onUpdate" or its kind's own step) came or went.
    void updateCallbackChanged(bool on) { on ? mUpdateCallbackCount++ : mUpdateCallbackCount--; }
    qelSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
    /// True inside the step passes: deletions of members are deferred.

@@ -110,9 +110,10 @@ void qelSceneObject::setUpdateCallback(bool on)
 {
    if (on == mUpdateCallback)
       return;
+   const bool before = needsFinishStep();
    mUpdateCallback = on;
-   if (mSceneGraph && isInRing())
-      mSceneGraph->updateCallbackChanged(on);   // the graph skips the "onUpdate" pass while none has it
+   if (mSceneGraph && isInRing() && before != needsFinishStep())
+      mSceneGraph->updateCallbackChanged(!before);   // the graph skips the finish pass while no member needs it
 }
 
 bool qelSceneObject::isAlive(const qelSceneGraph* graph) const

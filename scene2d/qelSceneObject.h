@@ -182,6 +182,9 @@ public:
    virtual void stepForces(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
    virtual void stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
    virtual void stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
+   /// Whether the tick's finish pass has work for this object: "onUpdate" on, or a kind
+   /// whose stepFinish does more (it answers true).  The graph skips the pass while none does.
+   virtual bool needsFinishStep() const { return mUpdateCallback; }
    virtual void blendBetweenTicks(F32 fraction);
    /// Quads, clip and spatial rectangles and bins follow the body when it
    /// changed; link points always with `refreshLinkPoints`.

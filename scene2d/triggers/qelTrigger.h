@@ -36,6 +36,7 @@ public:
    void noteCollision(qelCollisionStatus& status) override;
    void stepForces(F32 sceneTime, F32 elapsed, qelSceneStats& stats) override;
    void stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats) override;
+   bool needsFinishStep() const override { return true; }
 
    bool saveStream(Stream& stream, U32 saveKey, S32 serialId) override;
    bool loadStream(Stream& stream, const qelStreamLoadContext& context) override;
