@@ -127,6 +127,9 @@ int main(int argc, char** argv)
       Sim::advanceTime(32);
    Con::removeConsumer(capture);
    Sim::shutdown();
+   // As at the end of the program: the functions the script defined let go
+   // of their compiled code (an eval'd definition's block has no other holder).
+   Con::shutdown();
 
    if (std::string(argv[2]) == "--print")
    {
