@@ -109,12 +109,72 @@ namespace
    };
    std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
 
-   RunRegisters& registersForDepth(U32 depth)
+   // What a run keeps apart from the code and ip: an in-loop call saves the
+   // caller's in one copy and starts the callee's.
+   struct RunState
+   {
+      const char* curStrings;
+      const F64* curFloats;
+      Dictionary* ownFrame;           // the frame whose slots the run uses (null: none)
+      Dictionary::Entry** slots;
+      RunRegisters* regs;             // object and documentation registers
+      SimObject* curObject;
+      SimObject* prevObject;
+      SimObject* newObject;
+      StringTableEntry curField;
+      StringTableEntry prevField;
+      StringTableEntry functionName;
+      Namespace* thisNamespace;
+      StringTableEntry packageName;
+      U32 entryIntTop;                // the value stacks, text stack and frames as the run found them
+      U32 entryFloatTop;
+      std::size_t entryStartDepth;
+      std::size_t entryFrameDepth;
+      bool callerTakesNumber;
+   };
+   // A script call the interpreter runs in its own loop (the callee's code
+   // is in the same block and prepared, and neither trace nor a debugger
+   // watches): what the caller's run gets back when the callee returns.
+   struct InlineFrame
+   {
+      RunState state;               // the caller's
+      U32 returnIp;                 // the caller's next word after the call
+      U32 nextOp;                   // the opcode there (where the result goes)
+      bool isMethod;                // a method call: thisObject and the held object go back
+      SimObject* savedThis;
+      SimObject* object;
+   };
+   // Every run's in-loop calls, innermost last, the first gInlineCount of
+   // gInlineFrames (a run owns those above the count it found on entry).
+   // Entries past the count are kept for the next calls.
+   std::vector<InlineFrame> gInlineFrames;
+   std::size_t gInlineCount = 0;
+   std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
+
+   inline InlineFrame& pushInlineFrame()
+   {
+      if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
+      {
+         gInlineFrames.emplace_back();
+         gInlineFramesMade++;
+      }
+      return gInlineFrames[gInlineCount++];
+   }
+   // The C++ stack an in-loop call stands for: they count against the stack
+   // budget as the nested runs they replace would.
+   constexpr std::uintptr_t kInlineFrameStack = 1024;
+
+   __attribute__((noinline)) RunRegisters& newRegistersForDepth(U32 depth)
    {
       while (gRunRegisters.size() <= depth)
          gRunRegisters.push_back(std::make_unique<RunRegisters>());
-      RunRegisters& r = *gRunRegisters[depth];
-      if (!r.used)
+      return *gRunRegisters[depth];
+   }
+
+   inline RunRegisters& registersForDepth(U32 depth)
+   {
+      RunRegisters& r = depth < gRunRegisters.size() ? *gRunRegisters[depth] : newRegistersForDepth(depth);
+      if (__builtin_expect(!r.used, 1))
          return r;
       r.used = false;
       r.creations.clear();
@@ -138,11 +198,22 @@ namespace
    }
    Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
 
-   bool stackExhausted()
+   // The C++ stack in use below the outermost run, in-loop calls included.
+   std::uintptr_t stackUsed()
    {
       char marker;
       std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
-      return gStackBase > here && gStackBase - here > kStackBudget;
+      return (gStackBase > here ? gStackBase - here : 0) + gInlineCount * kInlineFrameStack;
+   }
+
+   bool stackExhausted() { return stackUsed() > kStackBudget; }
+
+   // Objects a run left half made are dropped when it ends.
+   void abandonCreations(RunRegisters& registers)
+   {
+      for (ObjectCreation& creation : registers.creations)
+         ScriptEval::abandonObject(creation.object);
+      registers.creations.clear();
    }
 
    // The run that would nest too deep fails alone: it returns "" and its
@@ -221,6 +292,17 @@ namespace
       return result;
    }
 
+   // Stores the current text into an object's field.
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index)
+   {
+      StringStack& STR = gStringStack;
+      // A text written from a number hands the number along.
+      if (STR.getNumber() != StringStack::NoNumber)
+         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
+      else
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
+   }
+
    // Stores the current text into the current field, or into a component
    // ("x", "y", "z") of the previous object's field or the current variable.
    // Returns the previous object as the store leaves it.  (A function of its
@@ -233,11 +315,7 @@ namespace
       StringStack& STR = gStringStack;
       if (curObject)
       {
-         // A text written from a number hands the number along.
-         if (STR.getNumber() != StringStack::NoNumber)
-            ScriptEval::setObjectFieldNumber(curObject, curField, curFieldIndex.c_str(), S32(STR.getNumber()));
-         else
-            ScriptEval::setObjectField(curObject, curField, curFieldIndex.c_str(), STR.getStringValue());
+         storeObjectField(curObject, curField, curFieldIndex);
          return prevObject;
       }
       S32 index = componentIndex(curField);
@@ -552,6 +630,83 @@ namespace
       }
       return taken;
    }
+   // "Entering [package]Namespace::name(arguments)" of trace output.
+   __attribute__((cold, noinline)) void traceEntering(StringTableEntry packageName, const Namespace* nameSpace,
+                                                      StringTableEntry functionName, U32 argc, const char** argv)
+   {
+      std::string line = "Entering ";
+      if (packageName)
+         line += std::string("[") + packageName + "]";
+      if (nameSpace && nameSpace->mName)
+         line += std::string(nameSpace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "(";
+      else
+         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "(";
+      for (U32 i = 1; i < argc; i++)
+      {
+         if (i > 1)
+            line += ", ";
+         line += argv[i];
+      }
+      line += ")";
+      if (line.size() > 1023)
+         line.resize(1023);
+      Con::printf("%s", line.c_str());
+   }
+
+   // "Leaving [package]Namespace::name() - return result" (the current text).
+   __attribute__((cold, noinline)) void traceLeaving(StringTableEntry packageName, const Namespace* nameSpace,
+                                                     StringTableEntry functionName)
+   {
+      std::string line = "Leaving ";
+      if (packageName)
+         line += std::string("[") + packageName + "]";
+      if (nameSpace && nameSpace->mName)
+         line += std::string(nameSpace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) +
+                 "() - return ";
+      else
+         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
+      line += gStringStack.getStringValue();
+      Con::printf("%s", line.c_str());
+   }
+
+   // Binds a call's arguments to the parameters of the function whose entry
+   // point is entry, in the frame just pushed for it; slotWords is null when
+   // the body does not run through its slots.  thisHint: the object the
+   // first argument names, when the frame may keep it.
+   inline void bindArguments(const CodeWord* code, const U32* slotWords, U32 entry, U32 params, Dictionary* frame,
+                             U32 argc, const char** argv, const S64* argNumbers, SimObject* thisHint,
+                             U32 thisHintGeneration)
+   {
+      U32 ip = entry;
+      U32 bind = argc > 0 ? argc - 1 : 0;
+      if (bind > params)
+         bind = params;
+      for (U32 i = 0; i < bind; i++)
+      {
+         StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
+         U32 slot = slotWords ? slotWords[ip + 6 + i] : 0;
+         // An argument printed from a whole number binds as that number: it
+         // reads, prints and converts exactly as its text would.
+         bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
+         if (number && slot)
+         {
+            frame->createIntInSlot(slot - 1, S32(argNumbers[i + 1]));
+            continue;
+         }
+         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
+         if (number)
+            e->setIntValue(S32(argNumbers[i + 1]));
+         else
+         {
+            e->setStringValue(argv[i + 1]);
+            if (i == 0 && thisHint)
+            {
+               e->namedObject = thisHint;
+               e->namedObjectGeneration = thisHintGeneration;
+            }
+         }
+      }
+   }
 }
 
 // ---- Settings and state ---------------------------------------------------------
@@ -604,7 +759,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 {
    StringStack& STR = gStringStack;
    ValueStacks& VS = gValueStacks;
-   const bool callerTakesNumber = gCallerTakesNumber;
+   bool callerTakesNumber = gCallerTakesNumber;
    gCallerTakesNumber = false;
    SimObject* const thisObjectHint = gThisObjectHint;
    gThisObjectHint = nullptr;
@@ -649,29 +804,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
-      U32 bind = argc > 0 ? argc - 1 : 0;
-      if (bind > params)
-         bind = params;
       if (gEvalState.traceOn)
-      {
-         std::string line = "Entering ";
-         if (packageName)
-            line += std::string("[") + packageName + "]";
-         if (thisNamespace && thisNamespace->mName)
-            line += std::string(thisNamespace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "(";
-         else
-            line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "(";
-         for (U32 i = 1; i < argc; i++)
-         {
-            if (i > 1)
-               line += ", ";
-            line += argv[i];
-         }
-         line += ")";
-         if (line.size() > 1023)
-            line.resize(1023);
-         Con::printf("%s", line.c_str());
-      }
+         traceEntering(packageName, thisNamespace, functionName, argc, argv);
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
       Dictionary* frame = gEvalState.getCurrentFrame();
@@ -683,31 +817,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
          slots = frame->slots;
       }
-      for (U32 i = 0; i < bind; i++)
-      {
-         StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
-         U32 slot = slots ? slotWords[ip + 6 + i] : 0;
-         // An argument printed from a whole number binds as that number: it
-         // reads, prints and converts exactly as its text would.
-         bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
-         if (number && slot)
-         {
-            frame->createIntInSlot(slot - 1, S32(argNumbers[i + 1]));
-            continue;
-         }
-         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
-         if (number)
-            e->setIntValue(S32(argNumbers[i + 1]));
-         else
-         {
-            e->setStringValue(argv[i + 1]);
-            if (i == 0 && thisObjectHint)
-            {
-               e->namedObject = thisObjectHint;
-               e->namedObjectGeneration = gThisObjectGeneration;
-            }
-         }
-      }
+      bindArguments(code, slots ? slotWords : nullptr, ip, params, frame, argc, argv, argNumbers, thisObjectHint,
+                    gThisObjectGeneration);
       ip = ip + 6 + params;
       curStrings = functionStrings;
       curFloats = functionFloats;
@@ -795,38 +906,54 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define TOP_INT() (*(itop ? &ints[itop] : (ints[0] = 0, &ints[0])))
 #define TOP_FLOAT() (*(ftop ? &floats[ftop] : (floats[0] = 0, &floats[0])))
 
-   const U32 entryIntTop = itop;
-   const U32 entryFloatTop = ftop;
-
-   // Registers.
-   SimObject* curObject = nullptr;
-   SimObject* prevObject = nullptr;
-   SimObject* newObject = nullptr;
-   RunRegisters& registers = registersForDepth(gExecDepth);
-   std::vector<ObjectCreation>& creations = registers.creations;
-   StringTableEntry curField = nullptr;
-   StringTableEntry prevField = nullptr;
+   // The running function's state (an in-loop call swaps it with the
+   // callee's); the registers start empty.
+   RunState run;
+   run.curStrings = curStrings;
+   run.curFloats = curFloats;
+   run.ownFrame = ownFrame;
+   run.slots = slots;
+   run.regs = &registersForDepth(gExecDepth);
+   run.curObject = run.prevObject = run.newObject = nullptr;
+   run.curField = run.prevField = nullptr;
+   run.functionName = functionName;
+   run.thisNamespace = thisNamespace;
+   run.packageName = packageName;
+   run.entryIntTop = itop;
+   run.entryFloatTop = ftop;
+   run.entryStartDepth = entryStartDepth;
+   run.entryFrameDepth = entryFrameDepth;
+   run.callerTakesNumber = callerTakesNumber;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
    const char* identifierArgText = nullptr;
    StringTableEntry identifierArgName = nullptr;
-   std::string& curFieldIndex = registers.curFieldIndex;
-   std::string& prevFieldIndex = registers.prevFieldIndex;
-   std::string& pendingFunctionDoc = registers.pendingFunctionDoc;
-   std::string& pendingNamespaceClass = registers.pendingNamespaceClass;
-   std::string& pendingNamespaceDoc = registers.pendingNamespaceDoc;
    const char* callArgv[StringStack::MaxArgs + 1];
    S64 callNumbers[StringStack::MaxArgs + 1];
+   // In-loop calls of this run are those of gInlineFrames past inlineBase.
+   const std::size_t inlineBase = gInlineCount;
+   // The in-loop calls may go on while the count stays below this: each
+   // stands for the stack a nested run would take (this run's own is in use).
+   const std::uintptr_t stackInUse = stackUsed();
+   const std::size_t inlineLimit =
+      gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
+   // A finished script call: its result, the opcode that takes it, and
+   // for a method call the object to let go of.
+   const char* callResult = "";
+   U32 callNextOp = 0;
+   bool callIsMethod = false;
+   SimObject* callSavedThis = nullptr;
+   SimObject* callObject = nullptr;
 
    // Makes name the current field; the field before it becomes the previous
    // one (a component store writes into it).
    auto selectField = [&](StringTableEntry name) {
-      prevField = curField;
-      if (!curFieldIndex.empty() || !prevFieldIndex.empty())
-         prevFieldIndex = curFieldIndex;
-      curField = name;
-      curFieldIndex.clear();
+      run.prevField = run.curField;
+      if (!run.regs->curFieldIndex.empty() || !run.regs->prevFieldIndex.empty())
+         run.regs->prevFieldIndex = run.regs->curFieldIndex;
+      run.curField = name;
+      run.regs->curFieldIndex.clear();
    };
 
    // Selects the local whose name operand is at site: through its slot in
@@ -834,12 +961,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define SELECT_LOCAL(site, write, out)                                                                 \
    do                                                                                                  \
    {                                                                                                   \
-      U32 slot_ = slots ? slotWords[site] : 0;                                                         \
-      Dictionary::Entry* entry_ = slot_ ? slots[slot_ - 1] : nullptr;                                  \
+      U32 slot_ = run.slots ? slotWords[site] : 0;                                                         \
+      Dictionary::Entry* entry_ = slot_ ? run.slots[slot_ - 1] : nullptr;                                  \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          gEvalState.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
-         entry_ = selectEmptySlot(ownFrame, slot_ - 1, reinterpret_cast<StringTableEntry>(codeWords[site]), write); \
+         entry_ = selectEmptySlot(run.ownFrame, slot_ - 1,                                            \
+                                  reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
       else                                                                                             \
          entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
       out = entry_;                                                                                    \
@@ -913,22 +1041,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!noCalls)
             {
                Namespace* ns = Namespace::find(fnNamespace, fnPackage);
-               const char* usage = pendingFunctionDoc.empty() ? nullptr : pendingFunctionDoc.c_str();
+               const std::string& doc = run.regs->pendingFunctionDoc;
+               const char* usage = doc.empty() ? nullptr : doc.c_str();
                if (!fnPackage)
                   Namespace::unlinkPackages();
                ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
-               if (!pendingNamespaceClass.empty() && fnNamespace &&
-                   !Platform::stricmp(pendingNamespaceClass.c_str(), fnNamespace))
+               if (!run.regs->pendingNamespaceClass.empty() && fnNamespace &&
+                   !Platform::stricmp(run.regs->pendingNamespaceClass.c_str(), fnNamespace))
                {
-                  ns->mUsage = Platform::strcpy(new char[pendingNamespaceDoc.size() + 1], pendingNamespaceDoc.c_str());
+                  const std::string& doc = run.regs->pendingNamespaceDoc;
+                  ns->mUsage = Platform::strcpy(new char[doc.size() + 1], doc.c_str());
                   ns->mCleanUpUsage = true;
                }
                if (!fnPackage)
                   Namespace::relinkPackages();
             }
-            pendingFunctionDoc.clear();
-            pendingNamespaceClass.clear();
-            pendingNamespaceDoc.clear();
+            run.regs->pendingFunctionDoc.clear();
+            run.regs->pendingNamespaceClass.clear();
+            run.regs->pendingNamespaceDoc.clear();
             JUMP_FROM(end, ip);
             NEXT();
          }
@@ -958,21 +1088,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                JUMP_FROM(failTarget, ip);
                break;
             }
-            newObject = created;
-            registers.used = true;
-            creations.push_back({created, failTarget, isMessage});
+            run.newObject = created;
+            run.regs->used = true;
+            run.regs->creations.push_back({created, failTarget, isMessage});
             NEXT();
          }
 
          case OP_AddObject: L_OP_AddObject:
          {
             bool atRoot = codeWords[ip++] != 0;
-            pendingFunctionDoc.clear();
-            pendingNamespaceClass.clear();
-            pendingNamespaceDoc.clear();
-            if (creations.empty())
+            run.regs->pendingFunctionDoc.clear();
+            run.regs->pendingNamespaceClass.clear();
+            run.regs->pendingNamespaceDoc.clear();
+            if (run.regs->creations.empty())
                break;
-            ObjectCreation& creation = creations.back();
+            ObjectCreation& creation = run.regs->creations.back();
             SimObject* object = creation.object;
             creation.object = nullptr;
             S64 container = atRoot ? 0 : TOP_INT();
@@ -982,7 +1112,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!id)
             {
                U32 failTarget = creation.failTarget;
-               creations.pop_back();
+               run.regs->creations.pop_back();
                JUMP_FROM(failTarget, ip);
                break;
             }
@@ -994,8 +1124,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
 
          case OP_EndObject: L_OP_EndObject:
-            if (!creations.empty())
-               creations.pop_back();
+            if (!run.regs->creations.empty())
+               run.regs->creations.pop_back();
             if (!codeWords[ip])
                POP_INT();
             ip += 1;
@@ -1144,17 +1274,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECT_LOCAL(ip, op == OP_SelectVariableForWrite, selected);
             (void)selected;
             ip++;
-            curObject = prevObject = nullptr;
-            prevField = nullptr;
-            pendingFunctionDoc.clear();
+            run.curObject = run.prevObject = nullptr;
+            run.prevField = nullptr;
+            run.regs->pendingFunctionDoc.clear();
             NEXT();
          }
          case OP_SelectVariableByText: L_OP_SelectVariableByText:
          case OP_SelectVariableByTextForWrite: L_OP_SelectVariableByTextForWrite:
             selectByName(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
-            curObject = prevObject = nullptr;
-            prevField = nullptr;
-            pendingFunctionDoc.clear();
+            run.curObject = run.prevObject = nullptr;
+            run.prevField = nullptr;
+            run.regs->pendingFunctionDoc.clear();
             NEXT();
 
          case OP_LoadVariableInt: L_OP_LoadVariableInt:
@@ -1188,19 +1318,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
-            prevObject = curObject;
+            run.prevObject = run.curObject;
             SYNC();
-            curObject = ScriptEval::findObject(STR.getStringValue());
+            run.curObject = ScriptEval::findObject(STR.getStringValue());
             RELOAD();
             NEXT();
          case OP_SelectNewObject: L_OP_SelectNewObject:
-            curObject = newObject;
+            run.curObject = run.newObject;
             NEXT();
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {
             bool recursive = codeWords[ip++] != 0;
             SYNC();
-            S64 child = ScriptEval::findChildByInternalName(curObject, STR.internCurrent(), recursive, positionText(ip - 2));
+            S64 child = ScriptEval::findChildByInternalName(run.curObject, STR.internCurrent(), recursive, positionText(ip - 2));
             RELOAD();
             PUSH_INT(child);
             NEXT();
@@ -1209,35 +1339,37 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip++]));
             NEXT();
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            registers.used = true;
-            curFieldIndex = STR.getStringValue();
+            run.regs->used = true;
+            run.regs->curFieldIndex = STR.getStringValue();
             NEXT();
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
          case OP_LoadFieldText: L_OP_LoadFieldText:
          {
-            if (curObject && op == OP_LoadFieldFloat)
+            if (run.curObject && op == OP_LoadFieldFloat)
             {
                SYNC();
-               F64 number = ScriptEval::getObjectFieldNumber(curObject, curField, curFieldIndex.c_str());
+               const char* index = run.regs->curFieldIndex.c_str();
+               F64 number = ScriptEval::getObjectFieldNumber(run.curObject, run.curField, index);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();
             }
-            bool isComponent = !curObject;
+            bool isComponent = !run.curObject;
             {
                // Texts with destructors end before NEXT's computed goto.
                const char* value = "";
                std::string word;
                SYNC();
-               if (curObject)
-                  value = ScriptEval::getObjectField(curObject, curField, curFieldIndex.c_str());
+               if (run.curObject)
+                  value = ScriptEval::getObjectField(run.curObject, run.curField, run.regs->curFieldIndex.c_str());
                else
                {
-                  S32 index = componentIndex(curField);
-                  std::string whole = (prevObject && prevField)
-                                         ? ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str())
+                  S32 index = componentIndex(run.curField);
+                  std::string whole = (run.prevObject && run.prevField)
+                                         ? ScriptEval::getObjectField(run.prevObject, run.prevField,
+                                                                       run.regs->prevFieldIndex.c_str())
                                          : std::string(STR.getStringValue());
                   if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
                      value = word.c_str();
@@ -1265,7 +1397,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
+            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
+                                        run.prevField, run.regs->prevFieldIndex);
             RELOAD();
             NEXT();
          }
@@ -1306,11 +1439,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_INT(S64(U32(codeWords[ip++])));
             NEXT();
          case OP_PushFloat: L_OP_PushFloat:
-            PUSH_FLOAT(curFloats[codeWords[ip++]]);
+            PUSH_FLOAT(run.curFloats[codeWords[ip++]]);
             NEXT();
          case OP_PushTaggedText: L_OP_PushTaggedText:
          {
-            char* text = const_cast<char*>(curStrings) + codeWords[ip];
+            char* text = const_cast<char*>(run.curStrings) + codeWords[ip];
             if (text[0] != 1)
             {
                U32 id = Con::tagString(text);
@@ -1339,12 +1472,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_PushText: L_OP_PushText:
-            STR.setText(curStrings + codeWords[ip++]);
+            STR.setText(run.curStrings + codeWords[ip++]);
             NEXT();
          case OP_PushDocText: L_OP_PushDocText:
          {
-            registers.used = true;
-            const char* text = curStrings + codeWords[ip++];
+            run.regs->used = true;
+            const char* text = run.curStrings + codeWords[ip++];
             const char* cls = std::strstr(text, "@class");
             if (!cls)
                cls = std::strstr(text, "\\class");
@@ -1356,11 +1489,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                const char* end = word;
                while (*end && *end != '\n' && *end != ' ' && end - word < 127)
                   end++;
-               pendingNamespaceClass.assign(word, end - word);
-               pendingNamespaceDoc = end;
+               run.regs->pendingNamespaceClass.assign(word, end - word);
+               run.regs->pendingNamespaceDoc = end;
             }
             else
-               pendingFunctionDoc = text;
+               run.regs->pendingFunctionDoc = text;
             NEXT();
          }
          case OP_PushIdentifier: L_OP_PushIdentifier:
@@ -1429,7 +1562,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             else if (callKind == CallParent)
             {
-               Namespace* parent = thisNamespace ? thisNamespace->mParent : nullptr;
+               Namespace* parent = run.thisNamespace ? run.thisNamespace->mParent : nullptr;
                entry = parent ? parent->lookup(fnName) : nullptr;
             }
 
@@ -1447,49 +1580,107 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
             if (entry->mType == Namespace::Entry::ScriptFunctionType)
             {
-               const char* result = "";
-               U32 nextOp = U32(codeWords[ip]);   // at worst the Return past the end
-               gCallerTakesNumber = nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing;
+               callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
+               callIsMethod = isMethod;
+               callSavedThis = savedThis;
+               callObject = target.object;
+               bool takesNumber =
+                  callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
+               U32 fnIp = entry->mFunctionOffset;
+               if (entry->mCode == this && fnIp && slotWords && slotWords[fnIp - 1] == BodyPrepared &&
+                   !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth &&
+                   gInlineCount < inlineLimit)
+               {
+                  // The callee runs in this loop: the caller's state waits in
+                  // an in-loop frame, and the callee's run starts as exec
+                  // starts a function's.
+                  InlineFrame& caller = pushInlineFrame();
+                  caller.returnIp = ip;
+                  caller.nextOp = callNextOp;
+                  caller.state = run;
+                  caller.isMethod = isMethod;
+                  caller.savedThis = savedThis;
+                  caller.object = target.object;
+                  gExecDepth++;
+                  gCallDepth++;
+                  STR.clearFunctionOffset();
+                  run.entryStartDepth = STR.startDepth();
+                  run.entryFrameDepth = STR.frameDepth();
+                  U32 params = U32(codeWords[fnIp + 5]);
+                  gEvalState.pushFrame(fnName, entry->mNamespace);
+                  run.ownFrame = gEvalState.getCurrentFrame();
+                  run.ownFrame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
+                  run.slots = run.ownFrame->slots;
+                  bindArguments(codeWords, slotWords, fnIp, params, run.ownFrame, callArgc, callArgv, callNumbers,
+                                target.keptHint, target.keptGeneration);
+                  run.entryIntTop = itop;
+                  run.entryFloatTop = ftop;
+                  run.regs = &registersForDepth(gExecDepth);
+                  run.curObject = run.prevObject = run.newObject = nullptr;
+                  run.curField = run.prevField = nullptr;
+                  run.callerTakesNumber = takesNumber;
+                  run.functionName = fnName;
+                  run.thisNamespace = entry->mNamespace;
+                  run.packageName = entry->mPackage;
+                  run.curStrings = functionStrings;
+                  run.curFloats = functionFloats;
+                  ip = fnIp + 6 + params;
+                  NEXT();
+               }
+               callResult = "";
+               gCallerTakesNumber = takesNumber;
                gThisObjectHint = target.keptHint;
                gThisObjectGeneration = target.keptGeneration;
-               if (entry->mFunctionOffset && entry->mCode)
-                  result = entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
-                                              false, entry->mPackage, -1, callNumbers);
-               RELOAD();
-               // A result printed from a number keeps its mark down here, and
-               // goes straight to the value stack when that is where it is
-               // wanted next (as a callback's number result would).
-               gCallerTakesNumber = false;
-               gThisObjectHint = nullptr;
-               S64 number = result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
-               STR.popFrame();
-               if (number == StringStack::NoNumber)
-                  STR.setText(result);
-               else if (nextOp == OP_TextToFloat)
-               {
-                  PUSH_FLOAT(F64(number));
-                  ip++;
-               }
-               else if (nextOp == OP_TextToInt)
-               {
-                  PUSH_INT(S64(U32(S32(number))));
-                  ip++;
-               }
-               else
-                  STR.setIntText(number);
+               if (fnIp && entry->mCode)
+                  callResult = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
+                                                  entry->mPackage, -1, callNumbers);
+               goto scriptCallReturned;
             }
-            else
-            {
-               if (!argTexts)
-                  STR.writeUnwrittenArgs();
-               ip += callEngineFunction(*this, at, functionName, entry, isMethod ? target.object : gEvalState.thisObject,
-                                        callArgc, callArgv);
-               RELOAD();
-            }
+            if (!argTexts)
+               STR.writeUnwrittenArgs();
+            ip += callEngineFunction(*this, at, run.functionName, entry,
+                                     isMethod ? target.object : gEvalState.thisObject, callArgc, callArgv);
+            RELOAD();
             if (isMethod)
             {
                gEvalState.thisObject = savedThis;
                ScriptEval::releaseObject(target.object);
+            }
+            if (gUnwinding)
+               goto execFinished;
+            NEXT();
+         }
+
+         // A script call has returned (from exec or from this loop): its
+         // result goes where the caller wants it.
+         scriptCallReturned:
+         {
+            RELOAD();
+            // A result printed from a number keeps its mark down here, and
+            // goes straight to the value stack when that is where it is
+            // wanted next (as a callback's number result would).
+            gCallerTakesNumber = false;
+            gThisObjectHint = nullptr;
+            S64 number = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+            STR.popFrame();
+            if (number == StringStack::NoNumber)
+               STR.setText(callResult);
+            else if (callNextOp == OP_TextToFloat)
+            {
+               PUSH_FLOAT(F64(number));
+               ip++;
+            }
+            else if (callNextOp == OP_TextToInt)
+            {
+               PUSH_INT(S64(U32(S32(number))));
+               ip++;
+            }
+            else
+               STR.setIntText(number);
+            if (callIsMethod)
+            {
+               gEvalState.thisObject = callSavedThis;
+               ScriptEval::releaseObject(callObject);
             }
             if (gUnwinding)
                goto execFinished;
@@ -1546,11 +1737,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // As SelectVariable does.  Pending documentation (top-level code only)
    // can be there only while the run's registers are in use.
 #define DROP_PENDING_DOC()                       \
-   if (__builtin_expect(registers.used, 0))      \
-   pendingFunctionDoc.clear()
+   if (__builtin_expect(run.regs->used, 0))      \
+   run.regs->pendingFunctionDoc.clear()
 #define SELECTED_LOCAL()                \
-   curObject = prevObject = nullptr;    \
-   prevField = nullptr;                 \
+   run.curObject = run.prevObject = nullptr;    \
+   run.prevField = nullptr;                 \
    DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
@@ -1617,7 +1808,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
-            F64 amount = curFloats[codeWords[ip]];
+            F64 amount = run.curFloats[codeWords[ip]];
             LOCAL_OPERAND(e, ip + 2, true);
             if (e)
             {
@@ -1633,7 +1824,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatMultiplyConst: L_OP_LocalFloatMultiplyConst:
          case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
          {
-            F64 constant = curFloats[codeWords[ip]];
+            F64 constant = run.curFloats[codeWords[ip]];
             LOCAL_OPERAND(e, ip + 2, false);
             F64 value = e ? F64(e->getFloatValue()) : 0;
             PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddConst, value, constant));
@@ -1691,22 +1882,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
             LOCAL_OPERAND(e, ip, false);
-            prevObject = curObject;
+            run.prevObject = run.curObject;
             if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-               curObject = e->namedObject;
+               run.curObject = e->namedObject;
             else
             {
                const char* name = e ? e->getStringValue() : "";
                bool keepable;
                U32 generation;
                SYNC();
-               curObject = ScriptEval::findObject(name, &keepable, &generation);
+               run.curObject = ScriptEval::findObject(name, &keepable, &generation);
                RELOAD();
-               if (!curObject)
+               if (!run.curObject)
                   STR.setText(name);
                else if (e && keepable)
                {
-                  e->namedObject = curObject;
+                  e->namedObject = run.curObject;
                   e->namedObjectGeneration = generation;
                }
             }
@@ -1715,14 +1906,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:
-            STR.pushTextArgument(curStrings + codeWords[ip], slotWords[ip]);
+            STR.pushTextArgument(run.curStrings + codeWords[ip], slotWords[ip]);
             ip += 2;
             NEXT();
          case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
          {
             // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
-            U32 slot = slots ? slotWords[ip + 2] : 0;
-            Dictionary::Entry* e = slot ? slots[slot - 1] : nullptr;
+            U32 slot = run.slots ? slotWords[ip + 2] : 0;
+            Dictionary::Entry* e = slot ? run.slots[slot - 1] : nullptr;
             STR.setFloatText(POP_FLOAT());
             // Without the kept object: the rest of the run as it stands.
             if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
@@ -1730,11 +1921,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The registers as the run leaves them.
             gEvalState.currentVariable = e;
             DROP_PENDING_DOC();
-            prevObject = nullptr;
-            curObject = e->namedObject;
+            run.prevObject = nullptr;
+            run.curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
-            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
+            storeObjectField(run.curObject, run.curField, run.regs->curFieldIndex);
             RELOAD();
             ip += 10;
             NEXT();
@@ -1752,7 +1943,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            prevObject = storeField(curObject, curField, curFieldIndex, prevObject, prevField, prevFieldIndex);
+            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
+                                        run.prevField, run.regs->prevFieldIndex);
             RELOAD();
             ip += 2;
             NEXT();
@@ -1808,7 +2000,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            F64 b = curFloats[codeWords[ip]];                                            \
+            F64 b = run.curFloats[codeWords[ip]];                                            \
             LOCAL_OPERAND(e, ip + 2, false);                                             \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
             if (bool(test) == (jumpWhen))                                                \
@@ -1835,18 +2027,41 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef JUMP_FROM
 
 execFinished:
+   if (gInlineCount > inlineBase)
+   {
+      // An in-loop call returns: its run ends as exec ends a function's, and
+      // the caller's run goes on.
+      itop = run.entryIntTop;
+      ftop = run.entryFloatTop;
+      SYNC();
+      if (run.regs->used)
+         abandonCreations(*run.regs);
+      if (TelDebugger)
+         TelDebugger->noteFrameLeft();
+      gEvalState.popFrame();
+      if (gEvalState.traceOn)
+         traceLeaving(run.packageName, run.thisNamespace, run.functionName);
+      STR.cutBack(run.entryStartDepth, run.entryFrameDepth);
+      gCallDepth--;
+      gExecDepth--;
+      callResult = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+      const InlineFrame& caller = gInlineFrames[--gInlineCount];
+      ip = caller.returnIp;
+      callNextOp = caller.nextOp;
+      run = caller.state;
+      callIsMethod = caller.isMethod;
+      callSavedThis = caller.savedThis;
+      callObject = caller.object;
+      goto scriptCallReturned;
+   }
    // A run leaves the value stacks as it found them (compiled code is
    // balanced; a run stopped early is not).
-   itop = entryIntTop;
-   ftop = entryFloatTop;
+   itop = run.entryIntTop;
+   ftop = run.entryFloatTop;
    SYNC();
    // Only a run that used its registers can leave an object half made.
-   if (registers.used)
-   {
-      for (ObjectCreation& creation : creations)
-         ScriptEval::abandonObject(creation.object);
-      creations.clear();
-   }
+   if (run.regs->used)
+      abandonCreations(*run.regs);
    if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
@@ -1854,28 +2069,18 @@ execFinished:
    if (!isFunction)
       releaseGlobalPools();
    if (isFunction && gEvalState.traceOn)
-   {
-      std::string line = "Leaving ";
-      if (packageName)
-         line += std::string("[") + packageName + "]";
-      if (thisNamespace && thisNamespace->mName)
-         line += std::string(thisNamespace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "() - return ";
-      else
-         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
-      line += STR.getStringValue();
-      Con::printf("%s", line.c_str());
-   }
+      traceLeaving(run.packageName, run.thisNamespace, run.functionName);
    CodeBlock::setCurrentBlock(savedBlock);
    if (savedBlock && savedBlock != this && savedBlock->name)
    {
       Con::setVariable("$Con::File", savedBlock->name);
       Con::setVariable("$Con::Root", savedBlock->firstFolder ? savedBlock->firstFolder : "");
    }
-   STR.cutBack(entryStartDepth, entryFrameDepth);
+   STR.cutBack(run.entryStartDepth, run.entryFrameDepth);
    if (isFunction)
       gCallDepth--;
    gExecDepth--;
-   const char* result = callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+   const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (gExecDepth == 0)
    {
       gUnwinding = false;

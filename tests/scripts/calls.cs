@@ -1,0 +1,101 @@
+// Script functions calling script functions: results, frames and registers
+// across the call, and what may change while a call runs.
+
+// Results as numbers, texts, dropped, and a callee's locals apart from its caller's.
+function cl_fib(%n)
+{
+   if (%n < 2)
+      return %n;
+   return cl_fib(%n - 1) + cl_fib(%n - 2);
+}
+function cl_word(%n) { %w = "w" @ %n; return %w; }
+function cl_half(%n) { return %n / 2; }
+function cl_none(%n) { %n = %n + 1; }
+function cl_mix(%n)
+{
+   %w = "mine";
+   cl_none(%n);
+   %a = cl_word(%n) @ "|" @ cl_half(%n) @ "|" @ cl_fib(%n) @ "|" @ cl_none(%n) @ "|";
+   return %a @ %w @ "|" @ (cl_half(%n) * 4) @ "|" @ (cl_fib(%n) | 1) @ "|" @ %n;
+}
+echo(cl_mix(10));
+echo(cl_mix(3.5));
+
+// Methods: "this" and the object's fields after nested calls, and a
+// Parent:: call made after a call into another namespace.
+new ScriptObject(CallsProbe) { class = ClChild; superClass = ClParent; total = 1; };
+function ClParent::who(%this) { return "parent"; }
+function cl_plain() { return "plain"; }
+function ClChild::who(%this)
+{
+   %p = cl_plain();
+   return %p @ "+child+" @ Parent::who(%this) @ "+" @ %this.getName();
+}
+function ClChild::add(%this, %n)
+{
+   if (%n > 0)
+      %this.add(%n - 1);
+   %this.total = %this.total + %n;
+   return %this.total;
+}
+echo(CallsProbe.who() SPC CallsProbe.add(4) SPC CallsProbe.total);
+
+// An object declaration whose field values come from calls that declare
+// objects of their own.
+function cl_made(%v)
+{
+   %o = new ScriptObject() { inner = %v; };
+   %r = %o.inner * 2;
+   %o.delete();
+   return %r;
+}
+new ScriptObject(CallsMade) { first = cl_made(3); second = cl_made(cl_made(1)); };
+echo(CallsMade.first SPC CallsMade.second);
+
+// A package activated and a function redefined while a call runs.
+function cl_pk() { return "base"; }
+package ClPackage { function cl_pk() { return "pkg+" @ Parent::cl_pk(); } };
+function cl_pkCaller()
+{
+   %a = cl_pk();
+   activatePackage(ClPackage);
+   %b = cl_pk();
+   deactivatePackage(ClPackage);
+   return %a SPC %b SPC cl_pk();
+}
+echo(cl_pkCaller());
+function cl_redef() { return "one"; }
+function cl_redefCaller()
+{
+   %a = cl_redef();
+   eval("function cl_redef() { return \"two\"; }");
+   return %a SPC cl_redef();
+}
+echo(cl_redefCaller());
+
+// Script run again from inside a call: eval, call and a schedule.
+function cl_reenter(%n)
+{
+   %e = eval("return cl_fib(" @ %n @ ") + 1;");
+   return %e SPC call("cl_fib", %n) SPC cl_fib(%n);
+}
+echo(cl_reenter(7));
+function cl_later(%n) { echo("later " @ cl_fib(%n)); }
+function cl_scheduler() { schedule(1, 0, "cl_later", 6); return "scheduled"; }
+echo(cl_scheduler());
+
+// Warnings name the caller's file and line after a call returned.
+function cl_warns()
+{
+   cl_fib(2);
+   cl_missingFunction();
+   return "on";
+}
+echo(cl_warns());
+
+// Trace turned on inside a call: the calls it leaves are traced.
+function cl_traceInner(%n) { trace(true); return %n + 1; }
+function cl_traceOuter(%n) { return cl_traceInner(%n) * 2; }
+echo(cl_traceOuter(4));
+echo(cl_fib(2));
+trace(false);
