@@ -171,7 +171,7 @@ void qelSceneGraph::linkToRing(qelSceneObject* object)
    mObjectRing->mRingPrev = object;
    mSceneObjectCount++;
    if (object->needsFinishStep())
-      updateCallbackChanged(true);
+      finishStepNeedChanged(true);
    ringChanged();
 }
 
@@ -182,7 +182,7 @@ void qelSceneGraph::unlinkFromRing(qelSceneObject* object)
    object->mRingNext = object->mRingPrev = object;
    mSceneObjectCount--;
    if (object->needsFinishStep())
-      updateCallbackChanged(false);
+      finishStepNeedChanged(false);
    ringChanged();
 }
 
@@ -462,7 +462,7 @@ void qelSceneGraph::stepFixedTick()
       stepPass(tick, [&](qelSceneObject* o) { o->stepIntegrate(time, TickSeconds, mStats); });
       // The last pass calls "onUpdate" and the kinds' own finish steps: without them it has nothing to do.
       refreshTickObjects(tick);
-      if (mUpdateCallbackCount != 0)
+      if (mFinishStepCount != 0)
          stepPass(tick, [&](qelSceneObject* o) { o->stepFinish(time, TickSeconds, mStats); });
       mStepDepth--;
       mRunningTick = tick.outer;

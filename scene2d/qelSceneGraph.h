@@ -71,7 +71,7 @@ public:
          pinRunningTicks();
    }
    /// A ring member's need of the finish pass ("onUpdate" or its kind's own step) came or went.
-   void updateCallbackChanged(bool on) { on ? mUpdateCallbackCount++ : mUpdateCallbackCount--; }
+   void finishStepNeedChanged(bool on) { on ? mFinishStepCount++ : mFinishStepCount--; }
    qelSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
    /// True inside the step passes: deletions of members are deferred.
    bool isStepping() const { return mStepDepth > 0; }
@@ -244,7 +244,7 @@ private:
    U32 mTickListStamp = 0;
    U32 mRingChanges = 1;
    TickObjects* mRunningTick = nullptr;   ///< innermost running tick
-   U32 mUpdateCallbackCount = 0;          ///< ring members with "onUpdate" on
+   U32 mFinishStepCount = 0;              ///< ring members that need the finish pass
    U32 mStepDepth = 0;
    StringTableEntry mConfigName = nullptr;   ///< "config": the name of a qelSceneGraphDatablock
    U32 mSaveSerialKey = 2;

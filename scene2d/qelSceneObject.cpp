@@ -113,7 +113,7 @@ void qelSceneObject::setUpdateCallback(bool on)
    const bool before = needsFinishStep();
    mUpdateCallback = on;
    if (mSceneGraph && isInRing() && before != needsFinishStep())
-      mSceneGraph->updateCallbackChanged(!before);   // the graph skips the finish pass while no member needs it
+      mSceneGraph->finishStepNeedChanged(!before);   // the graph skips the finish pass while no member needs it
 }
 
 bool qelSceneObject::isAlive(const qelSceneGraph* graph) const
