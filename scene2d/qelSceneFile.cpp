@@ -18,8 +18,6 @@
 #include "scene2d/qelSceneGraph.h"
 
 #include "console/consoleObject.h"
-#include "core/fileStream.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneObject.h"
@@ -54,48 +52,31 @@ bool qelSceneGraph::saveScene(const char* path)
 {
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelSceneGraph::saveScene() - Could not open File '%s' for Scene-Save.", file);
-      return false;
-   }
-   flushSafeDeletes(true);
-   const bool written = saveStream(stream, nextSaveKey(), 1);
-   // Only a complete scene replaces the old file.
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelSceneGraph::saveScene() - Could not write SceneGraph contents to file '%s' for Scene-Save.", file);
-      return false;
-   }
-   return true;
+   return qelSaveFile(file, "qelSceneGraph::saveScene() - Could not open File '%s' for Scene-Save.",
+                      "qelSceneGraph::saveScene() - Could not write SceneGraph contents to file '%s' for Scene-Save.",
+                      [this](Stream& stream) {
+                         flushSafeDeletes(true);
+                         return saveStream(stream, nextSaveKey(), 1);
+                      });
 }
 
 bool qelSceneGraph::loadScene(const char* path)
 {
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelSceneGraph::loadScene() - Could not Open File '%s' for Scene-Load.", file);
-      return false;
-   }
-   mLoadingScene = true;
-   Vector<qelSceneObject*> loaded;
-   qelStreamLoadContext context;
-   context.graph = this;
-   context.loaded = &loaded;
-   const bool ok = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   mLoadingScene = false;
-   if (!ok)
-   {
-      // loadStream has emptied the scene already.
-      Con::warnf("qelSceneGraph::loadScene() - Could not read SceneGraph contents from file '%s' for Scene-Load.", file);
-      return false;
-   }
-   return true;
+   // A failed loadStream has emptied the scene already.
+   return qelLoadFile(file, "qelSceneGraph::loadScene() - Could not Open File '%s' for Scene-Load.",
+                      "qelSceneGraph::loadScene() - Could not read SceneGraph contents from file '%s' for Scene-Load.",
+                      [this](Stream& stream) {
+                         Vector<qelSceneObject*> loaded;
+                         qelStreamLoadContext context;
+                         context.graph = this;
+                         context.loaded = &loaded;
+                         mLoadingScene = true;
+                         const bool ok = loadStream(stream, context);
+                         mLoadingScene = false;
+                         return ok;
+                      });
 }
 
 bool qelSceneGraph::saveStream(Stream& stream, U32 saveKey, S32 firstSerialId)

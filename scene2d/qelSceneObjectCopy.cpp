@@ -3,9 +3,7 @@
 
 #include "components/behaviorTemplate.h"
 #include "core/bitStream.h"
-#include "core/fileStream.h"
 #include "core/memStream.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
@@ -254,20 +252,9 @@ bool qelSceneObject::saveCopy(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelSceneObject::saveCopy() - Could not open File '%s' for Copy.", file);
-      return false;
-   }
-   const bool written = saveStream(stream, mSceneGraph->nextSaveKey(), 1);
-   // Only a complete copy replaces the old file.
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelSceneObject::saveCopy() - Error Saving Copy!");
-      return false;
-   }
-   return true;
+   return qelSaveFile(file, "qelSceneObject::saveCopy() - Could not open File '%s' for Copy.",
+                      "qelSceneObject::saveCopy() - Error Saving Copy!",
+                      [this](Stream& stream) { return saveStream(stream, mSceneGraph->nextSaveKey(), 1); });
 }
 
 bool qelSceneObject::loadCopy(const char* fileName)
@@ -279,20 +266,12 @@ bool qelSceneObject::loadCopy(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelSceneObject::loadCopy() - Could not Open File '%s' for Copy.", file);
-      return false;
-   }
    qelStreamLoadContext context;
    context.graph = mSceneGraph;
    context.keepLayerOrderKey = true;
-   const bool ok = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   if (!ok)
-      Con::warnf("qelSceneObject::loadCopy() - Error Loading Copy!");
-   return ok;
+   return qelLoadFile(file, "qelSceneObject::loadCopy() - Could not Open File '%s' for Copy.",
+                      "qelSceneObject::loadCopy() - Error Loading Copy!",
+                      [&](Stream& stream) { return loadStream(stream, context); });
 }
 
 // ---- Script text ------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// qelStreamBlocks.cpp -- shared pieces of the 2D stream blocks: the deprecation switch and short strings.
+// qelStreamBlocks.cpp -- shared pieces of the 2D stream blocks: the deprecation switch, short strings and the files they fill.
 #include "scene2d/qelStreamBlocks.h"
 
 #include "core/fileStream.h"
@@ -61,4 +61,36 @@ void qelCloseReadStream(Stream* stream)
       manager->closeStream(stream);
    else
       delete stream;
+}
+
+bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody)
+{
+   Stream* stream = qelOpenReadStream(file);
+   if (!stream)
+   {
+      Con::warnf(cannotOpen, file);
+      return false;
+   }
+   const bool loaded = loadBody(*stream);
+   qelCloseReadStream(stream);
+   if (!loaded)
+      Con::warnf(cannotRead, file);
+   return loaded;
+}
+
+bool qelSaveFile(const char* file, const char* cannotOpen, const char* cannotWrite, const qelFileBody& saveBody)
+{
+   FileStream stream;
+   if (!ResourceManager::openSave(stream, file, FileStream::Write))
+   {
+      Con::warnf(cannotOpen, file);
+      return false;
+   }
+   const bool written = saveBody(stream);
+   if (!stream.finish(written) || !written)
+   {
+      Con::warnf(cannotWrite, file);
+      return false;
+   }
+   return true;
 }

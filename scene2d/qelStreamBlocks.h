@@ -6,6 +6,8 @@
 #include "core/vector.h"
 #include "math/point.h"
 
+#include <functional>
+
 class qelSceneGraph;
 class qelSceneObject;
 
@@ -140,3 +142,19 @@ const char* qelExpandFileName(char (&buffer)[1024], const char* name);
 /// qelCloseReadStream.
 Stream* qelOpenReadStream(const char* path);
 void qelCloseReadStream(Stream* stream);
+
+/// The body of a file: reads or writes it whole, true when it could.
+typedef std::function<bool(Stream& stream)> qelFileBody;
+
+/// Opens `file` (already expanded) with qelOpenReadStream, runs `loadBody`
+/// on it and closes it before returning.  The two failures print their
+/// warning, a format whose one argument is the file name (a message may
+/// leave it out): `cannotOpen` when the file does not open (`loadBody` is
+/// not run), `cannotRead` when `loadBody` fails.  True when the body loaded.
+bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody);
+
+/// Opens `file` (already expanded) for a save, runs `saveBody` on it and
+/// finishes it: only a complete body replaces the old file.  Warnings as
+/// for qelLoadFile: `cannotOpen` when the file does not open (`saveBody` is
+/// not run), `cannotWrite` when the body or the file's finish fails.
+bool qelSaveFile(const char* file, const char* cannotOpen, const char* cannotWrite, const qelFileBody& saveBody);

@@ -21,8 +21,6 @@
 #include "scene2d/particles/qelParticleStream.h"
 
 #include "console/console.h"
-#include "core/fileStream.h"
-#include "core/resourceManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneGraph.h"
@@ -143,19 +141,14 @@ bool qelParticleEffect::saveEffect(const char* path)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelParticleEffect::saveEffect() - Could not open File '%s' for Effect Save.", file);
+   const bool saved = qelSaveFile(file, "qelParticleEffect::saveEffect() - Could not open File '%s' for Effect Save.",
+                                  "qelParticleEffect::saveEffect() - Error Saving Effect/Emitter(s)!",
+                                  [&](Stream& stream) {
+                                     stopEffect(false, false);
+                                     return saveStream(stream, scene->nextSaveKey(), 1);
+                                  });
+   if (!saved)
       return false;
-   }
-   stopEffect(false, false);
-   const bool written = saveStream(stream, scene->nextSaveKey(), 1);
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelParticleEffect::saveEffect() - Error Saving Effect/Emitter(s)!");
-      return false;
-   }
    callScript("onEffectSaved");
    return true;
 }
@@ -170,23 +163,14 @@ bool qelParticleEffect::loadEffect(const char* path)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelParticleEffect::loadEffect() - Could not Open File '%s' for Effect Load.", file);
-      return false;
-   }
    Vector<qelSceneObject*> loaded;
    qelStreamLoadContext context;
    context.graph = scene;
    context.loaded = &loaded;
-   const bool ok = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   if (!ok)
-   {
-      Con::warnf("qelParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!");
+   if (!qelLoadFile(file, "qelParticleEffect::loadEffect() - Could not Open File '%s' for Effect Load.",
+                    "qelParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!",
+                    [&](Stream& stream) { return loadStream(stream, context); }))
       return false;
-   }
    setLifetime(0.0f);
    mEffectFile = StringTable::insert(file);
    return true;

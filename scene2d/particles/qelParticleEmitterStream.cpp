@@ -34,8 +34,6 @@
 #include "scene2d/particles/qelParticleEmitter.h"
 
 #include "console/console.h"
-#include "core/fileStream.h"
-#include "core/resourceManager.h"
 #include "core/stream.h"
 #include "math/mathFn.h"
 #include "scene2d/particles/qelParticleEffect.h"
@@ -292,20 +290,11 @@ bool qelParticleEmitter::saveEmitter(const char* path)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelParticleEmitter::saveEmitter() - Could not open File '%s' for Emitter Save.", file);
-      return false;
-   }
-   effect->stopEffect(false, false);
-   const bool written = saveStream(stream, scene->nextSaveKey(), 1);
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelParticleEmitter::saveEmitter() - Error Saving Emitter!");
-      return false;
-   }
-   return true;
+   return qelSaveFile(file, "qelParticleEmitter::saveEmitter() - Could not open File '%s' for Emitter Save.",
+                      "qelParticleEmitter::saveEmitter() - Error Saving Emitter!", [&](Stream& stream) {
+                         effect->stopEffect(false, false);
+                         return saveStream(stream, scene->nextSaveKey(), 1);
+                      });
 }
 
 bool qelParticleEmitter::loadEmitter(const char* path)
@@ -319,17 +308,9 @@ bool qelParticleEmitter::loadEmitter(const char* path)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, path);
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelParticleEmitter::loadEmitter() - Could not Open File '%s' for Emitter Load.", file);
-      return false;
-   }
    qelStreamLoadContext context;
    context.graph = scene;
-   const bool ok = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   if (!ok)
-      Con::warnf("qelParticleEmitter::loadEmitter() - Error Loading Emitter!");
-   return ok;
+   return qelLoadFile(file, "qelParticleEmitter::loadEmitter() - Could not Open File '%s' for Emitter Load.",
+                      "qelParticleEmitter::loadEmitter() - Error Loading Emitter!",
+                      [&](Stream& stream) { return loadStream(stream, context); });
 }

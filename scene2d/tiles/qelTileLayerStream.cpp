@@ -19,8 +19,6 @@
 // U8 collision active, U8 flip X, U8 flip Y.  Names are U8 length + bytes.
 #include "scene2d/tiles/qelTileLayer.h"
 
-#include "core/fileStream.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelSceneGraph.h"
@@ -205,18 +203,10 @@ bool qelTileLayer::saveTileLayer(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.", file);
+   if (!qelSaveFile(file, "qelTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.",
+                    "qelTileMap::saveTileLayer() - Could not Save to Stream '%s' for Tile-Layer Save.",
+                    [&](Stream& stream) { return saveStream(stream, graph->nextSaveKey(), 1); }))
       return false;
-   }
-   const bool written = saveStream(stream, graph->nextSaveKey(), 1);
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelTileMap::saveTileLayer() - Could not Save to Stream '%s' for Tile-Layer Save.", file);
-      return false;
-   }
    mLayerFile = StringTable::insert(file);
    callScript("onLayerSaved");
    return true;
@@ -232,22 +222,13 @@ bool qelTileLayer::loadTileLayer(const char* fileName)
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
    clearLayer();
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.", file);
-      return false;
-   }
    qelStreamLoadContext context;
    context.graph = mSceneGraph;
    context.keepLayerOrderKey = true;
-   const bool loaded = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   if (!loaded)
-   {
-      Con::warnf("qelTileMap::loadTileLayer() - Could not Read from Stream '%s' for Tile-Layer Load.", file);
+   if (!qelLoadFile(file, "qelTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.",
+                    "qelTileMap::loadTileLayer() - Could not Read from Stream '%s' for Tile-Layer Load.",
+                    [&](Stream& stream) { return loadStream(stream, context); }))
       return false;
-   }
    resetLayer();
    mLayerFile = StringTable::insert(file);
    return true;

@@ -2,8 +2,6 @@
 #include "scene2d/qelTileMap.h"
 
 #include "console/simManager.h"
-#include "core/fileStream.h"
-#include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObjectDatablock.h"
@@ -80,19 +78,9 @@ bool qelTileMap::saveTileMap(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   FileStream stream;
-   if (!ResourceManager::openSave(stream, file, FileStream::Write))
-   {
-      Con::warnf("qelTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.", file);
-      return false;
-   }
-   const bool written = saveStream(stream, mSceneGraph->nextSaveKey(), 1);
-   if (!stream.finish(written) || !written)
-   {
-      Con::warnf("qelTileMap::saveTileMap() - Could not Save to Stream '%s' for TileMap Save.", file);
-      return false;
-   }
-   return true;
+   return qelSaveFile(file, "qelTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.",
+                      "qelTileMap::saveTileMap() - Could not Save to Stream '%s' for TileMap Save.",
+                      [this](Stream& stream) { return saveStream(stream, mSceneGraph->nextSaveKey(), 1); });
 }
 
 bool qelTileMap::loadTileMap(const char* fileName)
@@ -105,22 +93,13 @@ bool qelTileMap::loadTileMap(const char* fileName)
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
    deleteAllLayers();
-   Stream* stream = qelOpenReadStream(file);
-   if (!stream)
-   {
-      Con::warnf("qelTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.", file);
-      return false;
-   }
    qelStreamLoadContext context;
    context.graph = mSceneGraph;
    context.keepLayerOrderKey = true;
-   const bool loaded = loadStream(*stream, context);
-   qelCloseReadStream(stream);
-   if (!loaded)
-   {
-      Con::warnf("qelTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.", file);
+   if (!qelLoadFile(file, "qelTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.",
+                    "qelTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.",
+                    [&](Stream& stream) { return loadStream(stream, context); }))
       return false;
-   }
    for (U32 i = 0; i < mLayers.size(); i++)
    {
       qelTileLayer* layer = mLayers[i];
