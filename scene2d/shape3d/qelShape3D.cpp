@@ -140,6 +140,9 @@ bool qelShape3D::setShape(const char* file)
    releaseShape();
    char expanded[1024];
    const char* path = qelExpandFileName(expanded, file);
+   // The name stays even when the file is missing here, so that saving the
+   // object does not lose it.
+   mShapeFile = StringTable::insert(path);
    ResourceHandle handle(*path && ResourceManager::get() ? ResourceManager::get()->load(path) : nullptr);
    // Any file the resource manager can read arrives here: only a shape will do.
    if (!dynamic_cast<TSShape*>(handle.getInstance()))
@@ -147,7 +150,6 @@ bool qelShape3D::setShape(const char* file)
       Con::warnf("qelShape3D::setShape() - Could not load shape '%s'.", file);
       return false;
    }
-   mShapeFile = StringTable::insert(path);
    mInstance = new TSShapeInstance(handle, true);
    mInstance->setCurrentDetail(0, 1.0f);
    if (!mInstance->getShape()->sequences.empty())
@@ -421,7 +423,7 @@ void qelShape3D::copyTo(SimObject* object)
    qelShape3D* target = dynamic_cast<qelShape3D*>(object);
    if (!target)
       return;
-   if (mInstance)
+   if (*mShapeFile)
    {
       if (target->setShape(mShapeFile))
          target->setDetailLevel(mDetailLevel, mIntraDetailLevel);

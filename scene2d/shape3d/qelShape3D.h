@@ -56,7 +56,8 @@ public:
    // ---- Shape --------------------------------------------------------------------------
    /// Releases the current shape, then loads `file` (script paths expand);
    /// false with a message when it names no shape (the object is then
-   /// without one).  Detail level and intra detail stay as they were.
+   /// without one, but keeps the name for saving).  Detail level and intra
+   /// detail stay as they were.
    bool setShape(const char* file);
    void releaseShape();
    TSShapeInstance* getInstance() const { return mInstance; }

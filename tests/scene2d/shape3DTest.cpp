@@ -115,6 +115,10 @@ TEST_F(Shape3DTest, WithoutAShapeEveryMethodSaysSoAndFails)
    EXPECT_EQ(eval("return Box.setShape(\"shapes/box.dts\");"), "1");
    EXPECT_EQ(eval("return Box.setShape(\"shapes/missing.dts\");"), "0");
    EXPECT_EQ(box->getInstance(), nullptr);
+   // The name of a shape missing here survives a save and load.
+   EXPECT_EQ(eval("return Box.shape;"), "shapes/missing.dts");
+   eval("new qelShape3D(Copy) { scenegraph = Scene; }; Copy.copy(Box);");
+   EXPECT_EQ(eval("return Copy.shape;"), "shapes/missing.dts");
    // Nothing to draw, nothing to animate: a tick passes quietly.
    scene->stepFixedTick();
 }
