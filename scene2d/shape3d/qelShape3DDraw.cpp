@@ -1,11 +1,11 @@
 // qelShape3DDraw.cpp -- drawing a 3D shape into the screen rectangle of its object, with a projection of its own.
 #include "scene2d/shape3d/qelShape3D.h"
 
-#include "console/console.h"
 #include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
+#include "platform/videoPrefs.h"
 #include "scene2d/qelQuadBatch.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
@@ -63,9 +63,10 @@ namespace
       return RectI(left, top, right - left, bottom - top);
    }
 
+   /// The Direct3D device of old preference files draws no shapes.
    bool drawingDisabled()
    {
-      const char* device = Con::getVariable("$pref::Video::displayDevice");
+      const char* device = Video::prefs().displayDevice;
       return device && Platform::stricmp(device, "D3D") == 0;
    }
 }

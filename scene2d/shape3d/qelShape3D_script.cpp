@@ -105,27 +105,27 @@ ConsoleMethod(qelShape3D, setTimeScale, bool, 3, 3, "(scale) - of the animation"
    return object->setTimeScale(Platform::atof(argv[2]));
 }
 
-ConsoleMethod(qelShape3D, setShapeRotation, bool, 3, 5, "(\"x y z\") - degrees, z up")
+ConsoleMethod(qelShape3D, setShapeRotation, bool, 3, 5, "(\"x y z\" or x, y, z) - degrees, z up")
 {
    Point3F angles;
    return readDrawingVector("setShapeRotation", argc, argv, false, true, angles) &&
           object->setShapeRotationRadians(angles);
 }
 
-ConsoleMethod(qelShape3D, setShapeAngularVelocity, bool, 3, 5, "(\"x y z\") - degrees per second, z up")
+ConsoleMethod(qelShape3D, setShapeAngularVelocity, bool, 3, 5, "(\"x y z\" or x, y, z) - degrees per second, z up")
 {
    Point3F velocity;
    return readDrawingVector("setShapeAngularVelocity", argc, argv, false, true, velocity) &&
           object->setShapeAngularVelocityRadians(velocity);
 }
 
-ConsoleMethod(qelShape3D, setShapeOffset, bool, 3, 5, "(\"x y z\") - z up")
+ConsoleMethod(qelShape3D, setShapeOffset, bool, 3, 5, "(\"x y z\" or x, y, z) - z up")
 {
    Point3F offset;
    return readDrawingVector("setShapeOffset", argc, argv, false, false, offset) && object->setShapeOffsetInternal(offset);
 }
 
-ConsoleMethod(qelShape3D, setShapeScale, bool, 3, 5, "(\"x y z\" or scale) - z up; every component above zero")
+ConsoleMethod(qelShape3D, setShapeScale, bool, 3, 5, "(\"x y z\", x, y, z or scale) - z up; every component above zero")
 {
    Point3F scale;
    return readDrawingVector("setShapeScale", argc, argv, true, false, scale) && object->setShapeScaleInternal(scale);
