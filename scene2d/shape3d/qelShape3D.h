@@ -132,7 +132,9 @@ private:
    TSThread* mThread = nullptr;
    StringTableEntry mAnimationName;
    S32 mDetailLevel = 0;
-   F32 mIntraDetailLevel = 0.0f;
+   /// 1, as a new shape's instance and the default datablock have it: at 0 a
+   /// shape whose next detail is a billboard would show that billboard.
+   F32 mIntraDetailLevel = 1.0f;
    QuatF mRotation;
    Point3F mShapeRotation = Point3F(0.0f, 0.0f, 0.0f);
    Point3F mShapeAngularVelocity = Point3F(0.0f, 0.0f, 0.0f);

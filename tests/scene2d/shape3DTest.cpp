@@ -258,6 +258,8 @@ TEST_F(Shape3DTest, TriggersReachTheScriptInOrderEvenWhenTheObjectGoes)
 
 TEST_F(Shape3DTest, DetailLevelsAreCheckedAndKept)
 {
+   // A new object draws the whole of detail 0, as its new instance has it.
+   EXPECT_EQ(eval("return Box.detailLevel SPC Box.intraDetailLevel;"), "0 1");
    ASSERT_EQ(eval("return Box.setShape(\"shapes/box.dts\");"), "1");
    EXPECT_EQ(eval("return Box.getDetailLevelCount();"), "2");
    EXPECT_EQ(eval("return Box.setDetailLevel(1, 0.25);"), "1");
