@@ -114,13 +114,32 @@ bool TSMaterialList::read(Stream& stream, S32 fileVersion)
    return stream.getStatus() == Stream::Ok;
 }
 
+namespace
+{
+   TextureHandleType materialTextureType(U32 flags)
+   {
+      using F = TSMaterialList::Flags;
+      return (flags & F::NoMipMap) ? BitmapTexture : (flags & F::MipMapZeroBorder) ? ClearBorderTexture : HeldTexture;
+   }
+}
+
 void TSMaterialList::loadMaterial(U32 index, const char* path)
 {
-   const U32 f = getFlags(index);
    const TextureHandleType saved = mTextureType;
-   mTextureType = (f & NoMipMap) ? BitmapTexture : (f & MipMapZeroBorder) ? ClearBorderTexture : HeldTexture;
+   mTextureType = materialTextureType(getFlags(index));
    MaterialList::loadMaterial(index, path);
    mTextureType = saved;
+}
+
+bool TSMaterialList::setMaterialTexture(U32 index, const char* path, bool clampToEdge)
+{
+   if (index >= mMaterials.size())
+      return false;
+   TextureHandle texture;
+   if (!texture.set(path, materialTextureType(getFlags(index)), clampToEdge))
+      return false;
+   mMaterials[index] = texture;
+   return true;
 }
 
 const TextureHandle& TSMaterialList::getReflectanceMap(U32 index) const

@@ -73,6 +73,10 @@ public:
    }
    /// Material `to` shows the texture and flags of material `from`.
    void copyMaterial(U32 to, U32 from);
+   /// Replaces a material's texture with the file at `path`, loaded with the
+   /// material's texture type; false, with the old texture kept, when the
+   /// index is out of range or the file cannot be loaded.
+   bool setMaterialTexture(U32 index, const char* path, bool clampToEdge);
 
 private:
    Vector<U32> mFlags;

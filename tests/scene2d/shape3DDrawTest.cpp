@@ -1,0 +1,127 @@
+// shape3DDrawTest.cpp -- 3D shape objects drawn by a scene window under llvmpipe: filling their box, scale, the D3D switch, the state left behind, one golden picture.
+//
+// The golden picture lives in tests/scene2d/data/golden; rewrite it with
+//    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_scene2d --gtest_filter='Shape3DDraw*'
+// and look at it before committing.
+#include "gui/guiRenderSupport.h"
+
+#include "dgl/goldenPicture.h"
+#include "gui/scene2d/qelSceneWindow.h"
+#include "scene2d/qelSceneGraph.h"
+#include "scene2d/shape3d/qelShape3D.h"
+#include "shapes3d/shapeWriter.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+   class Shape3DDrawTest : public guiRender::GuiRenderTest
+   {
+   protected:
+      void SetUp() override
+      {
+         GuiRenderTest::SetUp();
+         if (IsSkipped() || HasFatalFailure())
+            return;
+         // The quad of the fixture shape lies in its x-z plane; its checker
+         // texture has red, green, blue and white quarters.
+         std::filesystem::create_directories(path("shapes"));
+         const std::vector<U8> bytes = shapeWriter::writeShape(shapeWriter::simpleShape());
+         std::ofstream(path("shapes/quad.dts"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+         GBitmap checker(8, 8, false, GBitmap::RGB);
+         for (S32 y = 0; y < 8; y++)
+            for (S32 x = 0; x < 8; x++)
+            {
+               const ColorI c = y < 4 ? (x < 4 ? ColorI(255, 0, 0) : ColorI(0, 255, 0))
+                                      : (x < 4 ? ColorI(0, 0, 255) : ColorI(255, 255, 255));
+               U8* p = checker.getAddress(x, y);
+               p[0] = c.red;
+               p[1] = c.green;
+               p[2] = c.blue;
+            }
+         FileStream out;
+         ASSERT_TRUE(out.open(path("shapes/checker.png").c_str(), FileStream::Write));
+         ASSERT_TRUE(checker.writePNG(out));
+         out.close();
+         ResourceManager::get()->addResPath(path("").c_str());
+         Con::setVariable("$pref::Video::displayDevice", "OpenGL");
+         // A quarter turn about x (z up in script axes) shows the quad's face.
+         eval(("new qelSceneGraph(Scene);"
+               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
+               "Window.setSceneGraph(Scene);"
+               "Window.setCurrentCameraArea(0, 0, 96, 64);"
+               "new qelShape3D(Square) { scenegraph = Scene; shape = \"" + path("shapes/quad.dts") + "\"; };"
+               "Square.setArea(4, 4, 44, 44); Square.setShapeRotation(-90, 0, 0);"
+               "new qelShape3D(Wide) { scenegraph = Scene; };"
+               "Wide.copy(Square); Wide.setArea(52, 4, 92, 24);"
+               "new qelShape3D(Small) { scenegraph = Scene; };"
+               "Small.copy(Square); Small.setArea(52, 32, 92, 60); Small.setShapeScale(0.5);")
+                 .c_str());
+         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
+         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+         ASSERT_NE(window, nullptr);
+      }
+      void TearDown() override
+      {
+         Con::setVariable("$pref::Video::displayDevice", "");
+         GuiRenderTest::TearDown();
+      }
+      glScene::Picture render()
+      {
+         glClear(GL_COLOR_BUFFER_BIT);
+         window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+         return glScene::readBack();
+      }
+
+      qelSceneWindow* window = nullptr;
+      qelSceneGraph* scene = nullptr;
+   };
+}
+
+TEST_F(Shape3DDrawTest, ShapesFillTheirBoxesAndLeaveTheStateAsTheyFoundIt)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   // A filled shape vector drawn after the shapes, over part of Square.
+   eval("new qelShapeVector(Patch) { scenegraph = Scene; FillMode = true; FillColor = \"1 0 1\"; LineColor = \"1 0 1\";"
+        "  Layer = 0; }; Patch.setArea(4, 48, 44, 60); Patch.setPolyPrimitive(4);"
+        "Square.Layer = 1; Wide.Layer = 1; Small.Layer = 1;");
+   const RectI viewport = dglGetViewport();
+   const glScene::Picture picture = render();
+   glScene::expectFlatState();
+   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+   EXPECT_EQ(dglGetViewport(), viewport);
+
+   // The quarters of each shape, at their middles (the texture repeats, so
+   // its edges blend with the opposite ones).
+   struct Probe
+   {
+      S32 x, y;
+      const char* colour;
+   };
+   const Probe probes[] = {
+      { 14, 14, "255,0,0" }, { 34, 14, "0,255,0" }, { 14, 34, "0,0,255" }, { 34, 34, "255,255,255" },   // Square
+      { 62, 9, "255,0,0" },  { 82, 9, "0,255,0" },  { 62, 19, "0,0,255" }, { 82, 19, "255,255,255" },   // Wide
+      { 66, 42, "255,0,0" }, { 78, 50, "255,255,255" },                                                // Small
+      { 20, 54, "255,0,255" },                                                                          // Patch
+   };
+   for (const Probe& p : probes)
+      EXPECT_EQ(glScene::rgb(picture.at(p.x, p.y)), p.colour) << p.x << "," << p.y;
+   // Square and Wide reach the corners of their boxes and no further; Small
+   // keeps to the middle half of its box.
+   const auto lit = [&](S32 x, S32 y) { return glScene::rgb(picture.at(x, y)) != "0,0,0"; };
+   for (const Point2I& inside : { Point2I(4, 4), Point2I(43, 43), Point2I(52, 4), Point2I(91, 23), Point2I(62, 39) })
+      EXPECT_TRUE(lit(inside.x, inside.y)) << inside.x << "," << inside.y;
+   for (const Point2I& outside : { Point2I(3, 3), Point2I(44, 44), Point2I(51, 4), Point2I(92, 24), Point2I(56, 35) })
+      EXPECT_FALSE(lit(outside.x, outside.y)) << outside.x << "," << outside.y;
+   glScene::expectGoldenPicture(picture, RectI(0, 0, 96, 64), glScene::goldenFile("shape3D.png"));
+
+   // The Direct3D device of old preference files draws no shapes.
+   Con::setVariable("$pref::Video::displayDevice", "d3d");
+   const glScene::Picture hidden = render();
+   EXPECT_EQ(glScene::rgb(hidden.at(20, 20)), "0,0,0");
+   EXPECT_EQ(glScene::rgb(hidden.at(20, 54)), "255,0,255");
+}
