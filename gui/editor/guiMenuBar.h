@@ -30,6 +30,9 @@ public:
    void onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver) override;
    /// Column offsets of the bitmap, text and accelerator columns.
    void setMenuColumns(S32 bitmap, S32 text, S32 accelerator);
+   /// The cells keep the size the bar gave them (the text list would
+   /// measure its rows again when it wakes).
+   void setSize(Point2I newSize) override { GuiArrayCtrl::setSize(newSize); }
 
 private:
    /// Closes this list's menu or submenu, choosing the selected row.

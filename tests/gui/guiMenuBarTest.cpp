@@ -41,7 +41,8 @@ namespace
          bar->beforeRender();
          GuiMenuBar::Menu* menu = bar->findMenu(text);
          ASSERT_NE(menu, nullptr);
-         bar->onMouseDown(at(menu->bounds.point.x + 2, 5));
+         const Point2I p = bar->localToGlobal(menu->bounds.point + Point2I(2, 5));
+         bar->onMouseDown(at(p.x, p.y));
       }
       /// Releases over a row of the open list (or submenu list).
       void chooseRow(GuiMenuTextListCtrl* list, S32 row)
@@ -168,4 +169,87 @@ TEST_F(GuiMenuBarTest, HoverReportsAfterThirtyOneTicks)
    EXPECT_EQ(log(), "in:1;");
    bar->onMouseLeave(at(3, 50));
    EXPECT_EQ(log(), "in:0;");
+}
+
+TEST_F(GuiMenuBarTest, MovingOntoAnotherTitleSwitchesTheOpenMenu)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);"
+        "Bar.addMenu(\"Edit\", 2); Bar.addMenuItem(Edit, \"Undo\", 21);"
+        "Bar.addMenu(\"Quiet\", 3);");
+   bar->beforeRender();
+   const RectI file = bar->findMenu("File")->bounds, edit = bar->findMenu("Edit")->bounds;
+   // A click on a title opens it; the release falls on the pop-up's background.
+   mouseMove(file.point.x + 2, 5);
+   click();
+   EXPECT_EQ(log(), "menu:1:File;");
+   ASSERT_NE(bar->getOpenList(), nullptr);
+
+   // Onto another title: the open menu closes without a choice and that one opens under its title.
+   mouseMove(edit.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:2:Edit;");
+   ASSERT_NE(bar->getOpenMenu(), nullptr);
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   EXPECT_EQ(bar->getOpenList()->getRowCount(), 1);
+   EXPECT_EQ(bar->getOpenList()->getParent()->getPosition().x, edit.point.x);
+   // Moving within the same title, or onto the bar beside the titles, changes nothing.
+   mouseMove(edit.point.x + 4, 6);
+   mouseMove(600, 5);
+   EXPECT_EQ(log(), "");
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+
+   // A menu without items is reported and closes the one that was open.
+   mouseMove(bar->findMenu("Quiet")->bounds.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:3:Quiet;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+   EXPECT_EQ(canvas->size(), 1u) << "no pop-up left on the canvas";
+}
+
+TEST_F(GuiMenuBarTest, PressDragAndReleaseChoosesAnItem)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);");
+   bar->beforeRender();
+   mouseMove(bar->findMenu("File")->bounds.point.x + 2, 5);
+   button(KEY_BUTTON0, InputActionMake);
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   const Point2I save = list->localToGlobal(Point2I(10, list->getCellSize().y + 2));
+   mouseMove(save.x, save.y - 4);
+   mouseMove(save.x, save.y);
+   button(KEY_BUTTON0, InputActionBreak);
+   EXPECT_EQ(log(), "menu:1:File;item:File:12:Save;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+}
+
+TEST_F(GuiMenuBarTest, PopUpsOpenWhereThereIsRoom)
+{
+   // The bar at the bottom right of the canvas: menus open above their titles,
+   // submenus to the left of their menu.
+   bar->resize(Point2I(0, 460), Point2I(640, 20));
+   eval("Bar.Padding = 590; Bar.addMenu(\"Go\", 1); Bar.addMenuItem(Go, \"First\", 1); Bar.addMenuItem(Go, \"Far\", 2);"
+        "Bar.setMenuItemSubmenuState(Go, Far, true);"
+        "Bar.addSubmenuItem(Go, Far, \"Alpha\", 21); Bar.addSubmenuItem(Go, Far, \"Beta\", 22);"
+        "Bar.addSubmenuItem(Go, Far, \"Gamma\", 23);");
+   open("Go");
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   const RectI title = bar->findMenu("Go")->bounds;
+   const GuiControl* box = list->getParent();
+   EXPECT_EQ(box->getPosition().y + box->getExtent().y, bar->localToGlobal(title.point).y);
+   EXPECT_EQ(box->getPosition().x, bar->localToGlobal(title.point).x);
+
+   const Point2I far = list->localToGlobal(Point2I(10, list->getCellSize().y + 2));
+   mouseMove(far.x, far.y);
+   GuiMenuTextListCtrl* sub = bar->getOpenSubmenuList();
+   ASSERT_NE(sub, nullptr);
+   const GuiControl* subBox = sub->getParent();
+   const Point2I listAt = list->localToGlobal(Point2I(0, 0));
+   const Point2I cell = list->getCellSize();
+   // Left: x + list width - submenu width - cell width - 6, so the submenu's box ends where the list starts.
+   EXPECT_EQ(subBox->getPosition().x, listAt.x - sub->getExtent().x - 6);
+   EXPECT_EQ(subBox->getPosition().x + subBox->getExtent().x, listAt.x);
+   // Up: y + cell height - submenu height + 9.
+   EXPECT_EQ(subBox->getPosition().y, listAt.y + cell.y - 6 + cell.y - sub->getExtent().y + 9);
+   EXPECT_LE(subBox->getPosition().y + subBox->getExtent().y, 480);
+   EXPECT_EQ(log(), "menu:1:Go;sub:Far;");
 }
