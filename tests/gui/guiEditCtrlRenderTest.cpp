@@ -22,6 +22,13 @@ namespace
          editor->setFirstResponder();
          return editor;
       }
+      static void press(GuiEditCtrl* editor, S32 x, S32 y)
+      {
+         GuiEvent e;
+         e.mousePoint.set(x, y);
+         e.mouseClickCount = 1;
+         editor->onMouseDown(e);
+      }
    };
 }
 
@@ -72,12 +79,7 @@ TEST_F(GuiEditCtrlRenderTest, GridPointsShowOnlyWhileMovingOrSizing)
       GuiEditCtrl* editor = build();
       // The add set is Root (0, 0, 640 x 480): no point on its edges, none while idle.
       EXPECT_FALSE(isPoint(fresh(), c.step, c.step));
-      editor->onMouseDown([] {
-         GuiEvent e;
-         e.mousePoint.set(140, 120);
-         e.mouseClickCount = 1;
-         return e;
-      }());
+      press(editor, 140, 120);
       ASSERT_EQ(editor->getDragMode(), GuiEditCtrl::DragMove);
       const glScene::Picture moving = fresh();
       EXPECT_TRUE(isPoint(moving, c.step, c.step));
@@ -89,4 +91,9 @@ TEST_F(GuiEditCtrlRenderTest, GridPointsShowOnlyWhileMovingOrSizing)
       EXPECT_TRUE(isPoint(moving, 120 - 120 % c.step + c.step, 120 - 120 % c.step + c.step));
       eval("Editor.delete(); BlackProfile.delete();");
    }
+   // Resizing by a knob (the right-middle one of Box) shows them too (grid 5: every 10 pixels).
+   GuiEditCtrl* editor = build();
+   press(editor, 183, 119);
+   ASSERT_EQ(editor->getDragMode(), GuiEditCtrl::DragSize);
+   EXPECT_TRUE(isPoint(fresh(), 10, 10));
 }

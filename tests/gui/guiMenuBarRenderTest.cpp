@@ -40,10 +40,11 @@ namespace
               "Bar.addMenuItem(File, \"Recent\", 3); Bar.addMenuItem(File, \"Gone\", 4);"
               "Bar.addMenuItem(File, \"Quit\", 5, \"ctrl q\");"
               "Bar.setMenuItemChecked(File, New, true); Bar.setMenuItemEnable(File, Gone, false);"
+              "Bar.setMenuItemChecked(File, Gone, true);"
               "Bar.setMenuItemSubmenuState(File, Recent, true);"
               "Bar.addSubmenuItem(File, Recent, \"One\", 31); Bar.addSubmenuItem(File, Recent, \"Two\", 32);"
               "Bar.setSubmenuItemChecked(File, Recent, Two, true);"
-              "Bar.addMenuItem(Edit, \"Undo\", 1);");
+              "Bar.addMenuItem(Edit, \"Undo\", 1); Bar.addMenuItem(Tools, \"Options\", 1);");
          canvas->setContent(control("Screen"));
          bar = static_cast<GuiMenuBar*>(control("Bar"));
          frame();   // lays the titles out
@@ -91,9 +92,13 @@ TEST_F(GuiMenuBarRenderTest, TitlesShowTheirStateAndBitmaps)
    glScene::expectGoldenPicture(shot, RectI(0, 0, 200, 24), glScene::goldenFile("menuBarTitles.png"),
                                 glScene::TextGoldenTolerance);
 
-   // Hovering a bitmap title shows its hovered look.
+   // Hovering a bitmap title shows its hovered look, opening it the pressed one.
    mouseMove(title("Icon").x, title("Icon").y);
    EXPECT_TRUE(sameRgb(frame().at(icon->bounds.point.x + 6, 10), IconHover));
+   mouseMove(title("Tools").x, title("Tools").y);
+   click();
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   EXPECT_TRUE(sameRgb(frame().at(tools->bounds.point.x + 6, 10), IconDown));
 }
 
 TEST_F(GuiMenuBarRenderTest, AnOpenMenuShowsChecksSeparatorsAndItsSubmenu)
@@ -135,4 +140,11 @@ TEST_F(GuiMenuBarRenderTest, AnOpenMenuShowsChecksSeparatorsAndItsSubmenu)
    EXPECT_TRUE(sameRgb(shot.at(subOrigin.x + 5, subOrigin.y + sub->getCellSize().y + 5), CheckN));
    glScene::expectGoldenPicture(shot, RectI(0, 0, 240, 140), glScene::goldenFile("menuBarOpen.png"),
                                 glScene::TextGoldenTolerance);
+
+   // Check marks take the highlighted look on the hovered row and the inactive one on a disabled row.
+   mouseMove(origin.x + 20, origin.y + cell.y / 2);
+   EXPECT_EQ(bar->getOpenSubmenuList(), nullptr) << "leaving the row closes its submenu";
+   shot = frame();
+   EXPECT_TRUE(sameRgb(shot.at(origin.x + 5, origin.y + 5), CheckHL));
+   EXPECT_TRUE(sameRgb(shot.at(origin.x + 5, origin.y + 3 * cell.y + 5), CheckNA));
 }

@@ -183,6 +183,8 @@ TEST_F(GuiMenuBarTest, MovingOntoAnotherTitleSwitchesTheOpenMenu)
    click();
    EXPECT_EQ(log(), "menu:1:File;");
    ASSERT_NE(bar->getOpenList(), nullptr);
+   mouseMove(file.point.x + 4, 6);
+   EXPECT_EQ(log(), "") << "moving within the open title keeps it";
 
    // Onto another title: the open menu closes without a choice and that one opens under its title.
    mouseMove(edit.point.x + 2, 5);
@@ -197,6 +199,15 @@ TEST_F(GuiMenuBarTest, MovingOntoAnotherTitleSwitchesTheOpenMenu)
    mouseMove(600, 5);
    EXPECT_EQ(log(), "");
    EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+
+   // Dragging onto a title switches as well.
+   mouseMove(file.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:1:File;");
+   button(KEY_BUTTON0, InputActionMake);
+   mouseMove(edit.point.x + 3, 5);
+   EXPECT_EQ(log(), "menu:2:Edit;");
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+   button(KEY_BUTTON0, InputActionBreak);
 
    // A menu without items is reported and closes the one that was open.
    mouseMove(bar->findMenu("Quiet")->bounds.point.x + 2, 5);
