@@ -6,20 +6,13 @@
 
 #include <fstream>
 
+using guiRender::anyPixel;
 using guiRender::sameRgb;
 
 namespace
 {
    const ColorI Black(0, 0, 0), Red(255, 0, 0), Yellow(255, 255, 0);
 
-   bool anyPixel(const glScene::Picture& picture, const RectI& area, bool (*test)(const ColorI&))
-   {
-      for (S32 y = area.point.y; y < area.point.y + area.extent.y; y++)
-         for (S32 x = area.point.x; x < area.point.x + area.extent.x; x++)
-            if (test(picture.at(x, y)))
-               return true;
-      return false;
-   }
    bool reddish(const ColorI& c) { return c.red > 150 && c.green < 100 && c.blue < 100; }
    bool dark(const ColorI& c) { return c.red < 100 && c.green < 100 && c.blue < 100; }
    bool isYellow(const ColorI& c) { return sameRgb(c, Yellow); }

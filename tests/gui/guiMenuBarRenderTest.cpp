@@ -58,15 +58,6 @@ namespace
 
       GuiMenuBar* bar = nullptr;
    };
-
-   bool anyPixel(const glScene::Picture& picture, const RectI& area, const ColorI& color)
-   {
-      for (S32 y = area.point.y; y < area.point.y + area.extent.y; y++)
-         for (S32 x = area.point.x; x < area.point.x + area.extent.x; x++)
-            if (sameRgb(picture.at(x, y), color))
-               return true;
-      return false;
-   }
 }
 
 TEST_F(GuiMenuBarRenderTest, TitlesShowTheirStateAndBitmaps)
@@ -88,7 +79,8 @@ TEST_F(GuiMenuBarRenderTest, TitlesShowTheirStateAndBitmaps)
    // Titles with bitmaps: the normal look, the icon at the horizontal margin.
    EXPECT_TRUE(sameRgb(shot.at(icon->bounds.point.x + 6, 10), IconN));
    EXPECT_TRUE(sameRgb(shot.at(tools->bounds.point.x + 6, 10), IconN));
-   EXPECT_FALSE(anyPixel(shot, RectI(tools->bounds.point.x, 0, tools->bounds.extent.x, 20), IconHover));
+   EXPECT_FALSE(guiRender::anyPixel(shot, RectI(tools->bounds.point.x, 0, tools->bounds.extent.x, 20),
+                                    [](const ColorI& c) { return sameRgb(c, IconHover); }));
    glScene::expectGoldenPicture(shot, RectI(0, 0, 200, 24), glScene::goldenFile("menuBarTitles.png"),
                                 glScene::TextGoldenTolerance);
 
