@@ -148,6 +148,8 @@ public:
    // ---- Pop-ups -------------------------------------------------------------------------------
    /// Closes the open submenu and the menu; the selected row (if any, and enabled) is chosen.
    void closeMenu();
+   /// Closes them choosing nothing, whatever rows the keys selected.
+   void closeWithoutChoice();
    void closeSubmenu();
    /// The menu list's highlighted row changed (list canvas point, extent and cell size).
    void highlightedItem(S32 row, const Point2I& listPos, const Point2I& listExtent, const Point2I& cellSize);
@@ -167,6 +169,7 @@ public:
 
 private:
    static MenuItem* visibleItemAt(ItemList& items, S32 row);
+   void clearListSelections();
    void chooseItem(Menu* menu, MenuItem* item);
    /// Rows for the visible items; the list's cell size and columns.
    void fillList(GuiMenuTextListCtrl* list, ItemList& items, bool submenuRows, S32 extraHeight);

@@ -3,6 +3,8 @@
 
 #include "gui/editor/guiMenuBar.h"
 
+#include <functional>
+
 namespace
 {
    /// A bar "Bar" (640 x 20) on the canvas whose callbacks are logged.
@@ -263,4 +265,49 @@ TEST_F(GuiMenuBarTest, PopUpsOpenWhereThereIsRoom)
    EXPECT_EQ(subBox->getPosition().y, listAt.y + cell.y - 6 + cell.y - sub->getExtent().y + 9);
    EXPECT_LE(subBox->getPosition().y + subBox->getExtent().y, 480);
    EXPECT_EQ(log(), "menu:1:Go;sub:Far;");
+}
+
+TEST_F(GuiMenuBarTest, ClosingWithoutAChoiceChoosesNoKeyboardSelection)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Recent\", 4); Bar.setMenuItemSubmenuState(File, Recent, true);"
+        "Bar.addSubmenuItem(File, Recent, \"One\", 41); Bar.addSubmenuItem(File, Recent, \"Two\", 42);"
+        "Bar.addMenu(\"Edit\", 2); Bar.addMenuItem(Edit, \"Undo\", 21);");
+   bar->beforeRender();
+   const RectI file = bar->findMenu("File")->bounds, edit = bar->findMenu("Edit")->bounds;
+   // Each way of closing without a choice, after the arrow keys selected a row of the menu and of its submenu.
+   const std::function<void()> closers[] = {
+      [&] { mouseMove(edit.point.x + 2, 5); },                                      // onto another title
+      [&] { mouseMove(600, 400); click(); },                                       // a click beside the pop-ups
+      [&] { control("Screen")->removeObject(bar); },                              // the bar goes to sleep
+   };
+   for (const auto& close : closers)
+   {
+      SCOPED_TRACE(&close - closers);
+      mouseMove(file.point.x + 2, 5);
+      click();
+      GuiMenuTextListCtrl* list = bar->getOpenList();
+      ASSERT_NE(list, nullptr);
+      const Point2I recent = list->localToGlobal(Point2I(10, 2));
+      mouseMove(recent.x, recent.y);
+      ASSERT_NE(bar->getOpenSubmenuList(), nullptr);
+      GuiEvent down = at(0, 0);
+      down.keyCode = KEY_DOWN;
+      list->onKeyDown(down);
+      bar->getOpenSubmenuList()->onKeyDown(down);
+      ASSERT_EQ(list->getSelectedCell().y, 0);
+      ASSERT_EQ(bar->getOpenSubmenuList()->getSelectedCell().y, 0);
+      log();
+      close();
+      const std::string said = log();
+      EXPECT_EQ(said.find("item:"), std::string::npos) << said;
+      EXPECT_EQ(bar->getOpenSubmenuList(), nullptr);
+      if (!bar->isAwake())
+         control("Screen")->addObject(bar);
+      if (bar->getOpenList())
+      {
+         mouseMove(600, 400);
+         click();
+      }
+      log();
+   }
 }
