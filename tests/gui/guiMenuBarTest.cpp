@@ -311,3 +311,18 @@ TEST_F(GuiMenuBarTest, ClosingWithoutAChoiceChoosesNoKeyboardSelection)
       log();
    }
 }
+
+TEST_F(GuiMenuBarTest, TheOpenListTakesTheKeys)
+{
+   // The list has the bar's profile: key focus needs a profile that takes it.
+   eval("Bar.setProfile(FocusProfile); Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);");
+   bar->beforeRender();
+   mouseMove(bar->findMenu("File")->bounds.point.x + 2, 5);
+   click();
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   EXPECT_TRUE(bar->getOpenList()->isFirstResponder());
+   key(KEY_DOWN, InputActionMake);
+   key(KEY_DOWN, InputActionMake);
+   key(KEY_RETURN, InputActionMake);
+   EXPECT_EQ(log(), "menu:1:File;item:File:12:Save;");
+}
