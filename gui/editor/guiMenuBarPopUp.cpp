@@ -270,7 +270,6 @@ bool GuiMenuTextListCtrl::onKeyDown(const GuiEvent& event)
       if (event.keyCode == KEY_ESCAPE)
       {
          SimObjectPin pin(this);
-         setSelectedCell(Point2I(-1, -1));
          if (mBar)
             mBar->closeWithoutChoice();
          return true;
