@@ -704,7 +704,11 @@ void GuiEditCtrl::onRender(Point2I offset, const RectI& updateRect)
    }
    renderChildren(offset, updateRect);
    if (isEditing() && mCurrentAddSet && mSnapGrid.x && mSnapGrid.y && (mDragMode == DragMove || mDragMode == DragSize))
+   {
+      // The children leave the clip at the last one drawn; the grid covers the whole add set.
+      dglSetClipRect(updateRect);
       renderGrid();
+   }
 }
 
 void GuiEditCtrl::renderSelectionGuides(bool firstResponder)

@@ -84,11 +84,7 @@ GuiMenuBar::MenuItem* GuiMenuBar::findItem(ItemList& items, const char* item)
 void GuiMenuBar::clearMenus()
 {
    if (mOpenMenu || mOpenSubmenuItem)
-   {
-      if (mTextList)
-         mTextList->setSelectedCell(Point2I(-1, -1));
-      closeMenu();
-   }
+      closeWithoutChoice();
    mMenus.clear();
    mOpenMenu = mHoverMenu = nullptr;
    mOpenSubmenuItem = nullptr;
@@ -185,10 +181,7 @@ bool GuiMenuBar::onWake()
 void GuiMenuBar::onSleep()
 {
    if (mOpenMenu && mTextList)
-   {
-      mTextList->setSelectedCell(Point2I(-1, -1));
-      closeMenu();
-   }
+      closeWithoutChoice();
    Parent::onSleep();
 }
 

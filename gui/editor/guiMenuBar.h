@@ -30,6 +30,9 @@ public:
    void onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver) override;
    /// Column offsets of the bitmap, text and accelerator columns.
    void setMenuColumns(S32 bitmap, S32 text, S32 accelerator);
+   /// The cells keep the size the bar gave them (the text list would
+   /// measure its rows again when it wakes).
+   void setSize(Point2I newSize) override { GuiArrayCtrl::setSize(newSize); }
 
 private:
    /// Closes this list's menu or submenu, choosing the selected row.
@@ -145,6 +148,8 @@ public:
    // ---- Pop-ups -------------------------------------------------------------------------------
    /// Closes the open submenu and the menu; the selected row (if any, and enabled) is chosen.
    void closeMenu();
+   /// Closes them choosing nothing, whatever rows the keys selected.
+   void closeWithoutChoice();
    void closeSubmenu();
    /// The menu list's highlighted row changed (list canvas point, extent and cell size).
    void highlightedItem(S32 row, const Point2I& listPos, const Point2I& listExtent, const Point2I& cellSize);
@@ -164,6 +169,7 @@ public:
 
 private:
    static MenuItem* visibleItemAt(ItemList& items, S32 row);
+   void clearListSelections();
    void chooseItem(Menu* menu, MenuItem* item);
    /// Rows for the visible items; the list's cell size and columns.
    void fillList(GuiMenuTextListCtrl* list, ItemList& items, bool submenuRows, S32 extraHeight);

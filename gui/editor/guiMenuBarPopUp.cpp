@@ -92,8 +92,7 @@ void GuiMenuBar::onAction()
    if (mBackground)
    {
       // A title switch while open: the old pop-up goes first, without a choice.
-      if (mTextList)
-         mTextList->setSelectedCell(Point2I(-1, -1));
+      clearListSelections();
       closeSubmenu();
       hideAndDelete(mBackground);
    }
@@ -121,9 +120,7 @@ void GuiMenuBar::onAction()
 
 void GuiMenuBar::switchTo(Menu* menu)
 {
-   if (mTextList)
-      mTextList->setSelectedCell(Point2I(-1, -1));
-   closeMenu();
+   closeWithoutChoice();
    mOpenMenu = mHoverMenu = menu;
    setUpdate();
    onAction();
@@ -217,6 +214,20 @@ void GuiMenuBar::closeMenu()
    setUpdate();
 }
 
+void GuiMenuBar::clearListSelections()
+{
+   if (mTextList)
+      mTextList->setSelectedCell(Point2I(-1, -1));
+   if (mSubmenuTextList)
+      mSubmenuTextList->setSelectedCell(Point2I(-1, -1));
+}
+
+void GuiMenuBar::closeWithoutChoice()
+{
+   clearListSelections();
+   closeMenu();
+}
+
 // ---- The list ----------------------------------------------------------------------------------
 
 void GuiMenuTextListCtrl::close()
@@ -258,8 +269,9 @@ bool GuiMenuTextListCtrl::onKeyDown(const GuiEvent& event)
       }
       if (event.keyCode == KEY_ESCAPE)
       {
-         setSelectedCell(Point2I(-1, -1));
-         close();
+         SimObjectPin pin(this);
+         if (mBar)
+            mBar->closeWithoutChoice();
          return true;
       }
    }
@@ -337,10 +349,8 @@ void GuiMenuTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool select
 void GuiMenuBackgroundCtrl::onMouseDown(const GuiEvent& event)
 {
    SimObjectPin pin(this);
-   if (mList)
-      mList->setSelectedCell(Point2I(-1, -1));
    if (mBar)
-      mBar->closeMenu();
+      mBar->closeWithoutChoice();
 }
 
 void GuiMenuBackgroundCtrl::onMouseMove(const GuiEvent& event)

@@ -134,3 +134,37 @@ TEST_F(DbgFileViewTest, TheVariableUnderTheMouseIsWatched)
    view->beforeRender();
    EXPECT_EQ(log(), "cursor:;cursor:%a;");
 }
+
+TEST_F(DbgFileViewTest, DraggingSelectsTextOfTheClickedLine)
+{
+   // Line 4 is "return foo; // foo": press on the "f" of the first "foo" (7).
+   const Point2I start = overChar(3, 7);
+   canvas->setCursorPos(start);
+   mouseMove(start.x, start.y);
+   button(KEY_BUTTON0, InputActionMake);
+   EXPECT_EQ(view->getSelectedCell(), Point2I(0, 3));
+   EXPECT_EQ(view->getHighlightStart(), -1);
+   struct Step
+   {
+      Point2I to;
+      S32 start, end;
+   };
+   const Step steps[] = {
+      {overChar(3, 9), 7, 10},                                   // rightwards: the start to the character under the mouse
+      {overChar(3, 2), 2, 8},                                    // leftwards: back to the start character, included
+      {view->localToGlobal(Point2I(400, 3 * view->getCellSize().y + 2)), 7, 19},   // past the text: to its end + 1
+      {overChar(3, 4) - Point2I(0, 3 * view->getCellSize().y), 4, 8},   // over another row: still the clicked line
+   };
+   for (const Step& s : steps)
+   {
+      mouseMove(s.to.x, s.to.y);
+      EXPECT_EQ(view->getHighlightStart(), s.start);
+      EXPECT_EQ(view->getHighlightEnd(), s.end);
+   }
+   button(KEY_BUTTON0, InputActionBreak);
+   EXPECT_EQ(view->getSelectedCell(), Point2I(0, 3));
+   // After the release the mouse no longer changes the selection.
+   mouseMove(start.x, start.y);
+   EXPECT_EQ(view->getHighlightStart(), 4);
+   EXPECT_EQ(view->getHighlightEnd(), 8);
+}

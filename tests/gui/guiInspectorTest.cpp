@@ -205,3 +205,34 @@ TEST_F(GuiInspectorTest, RowsDroppedByARebuildAreDeletedAfterTheCommand)
    EXPECT_EQ(Sim::findObjectById(alphaId), nullptr);
    EXPECT_NE(group->findRow("beta"), nullptr);
 }
+
+TEST_F(GuiInspectorTest, DatablockFieldsListTheirClassAndChoosingSetsTheField)
+{
+   eval("datablock AudioDescription(Alpha) { volume = 1; };"
+        "datablock AudioDescription(beta) { volume = 1; };"
+        "datablock AudioDescription(Gamma) { volume = 1; };"
+        "datablock AudioEnvironment(Room) { useRoom = true; };"
+        "datablock AudioProfile(Sound) { description = beta; };"
+        "Insp.inspect(Sound);");
+   auto* popUp = dynamic_cast<GuiPopUpMenuCtrl*>(editorNamed("GuiPopUpMenuCtrl", "Sound", "description"));
+   ASSERT_NE(popUp, nullptr);
+   EXPECT_NE(dynamic_cast<GuiInspectorDatablockField*>(popUp->getParent()), nullptr);
+   // Only datablocks of the field's class, Z before A.
+   std::string names;
+   for (S32 i = 0; i < popUp->getEntryCount(); ++i)
+      names += std::string(popUp->getEntry(i).buf) + ";";
+   EXPECT_EQ(names, "Gamma;beta;Alpha;");
+
+   // Choosing the last row (every entry has id 0) assigns that datablock and refreshes the rows.
+   eval("Sound.filename = \"chosen.wav\";");
+   popUp->onAction();
+   GuiPopupTextListCtrl* list = popUp->getList();
+   ASSERT_NE(list, nullptr);
+   GuiEvent e;
+   e.mousePoint = list->localToGlobal(Point2I(2, 2 * list->getCellSize().y + 1));
+   e.mouseClickCount = 1;
+   list->onMouseUp(e);
+   EXPECT_EQ(run("Sound.description.getName();"), "Alpha");
+   EXPECT_STREQ(popUp->getText(), "Alpha");
+   EXPECT_STREQ(editorNamed("GuiTextEditCtrl", "Sound", "filename")->getValue(), "chosen.wav");
+}

@@ -3,6 +3,8 @@
 
 #include "gui/editor/guiMenuBar.h"
 
+#include <functional>
+
 namespace
 {
    /// A bar "Bar" (640 x 20) on the canvas whose callbacks are logged.
@@ -41,7 +43,8 @@ namespace
          bar->beforeRender();
          GuiMenuBar::Menu* menu = bar->findMenu(text);
          ASSERT_NE(menu, nullptr);
-         bar->onMouseDown(at(menu->bounds.point.x + 2, 5));
+         const Point2I p = bar->localToGlobal(menu->bounds.point + Point2I(2, 5));
+         bar->onMouseDown(at(p.x, p.y));
       }
       /// Releases over a row of the open list (or submenu list).
       void chooseRow(GuiMenuTextListCtrl* list, S32 row)
@@ -168,4 +171,158 @@ TEST_F(GuiMenuBarTest, HoverReportsAfterThirtyOneTicks)
    EXPECT_EQ(log(), "in:1;");
    bar->onMouseLeave(at(3, 50));
    EXPECT_EQ(log(), "in:0;");
+}
+
+TEST_F(GuiMenuBarTest, MovingOntoAnotherTitleSwitchesTheOpenMenu)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);"
+        "Bar.addMenu(\"Edit\", 2); Bar.addMenuItem(Edit, \"Undo\", 21);"
+        "Bar.addMenu(\"Quiet\", 3);");
+   bar->beforeRender();
+   const RectI file = bar->findMenu("File")->bounds, edit = bar->findMenu("Edit")->bounds;
+   // A click on a title opens it; the release falls on the pop-up's background.
+   mouseMove(file.point.x + 2, 5);
+   click();
+   EXPECT_EQ(log(), "menu:1:File;");
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   mouseMove(file.point.x + 4, 6);
+   EXPECT_EQ(log(), "") << "moving within the open title keeps it";
+
+   // Onto another title: the open menu closes without a choice and that one opens under its title.
+   mouseMove(edit.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:2:Edit;");
+   ASSERT_NE(bar->getOpenMenu(), nullptr);
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   EXPECT_EQ(bar->getOpenList()->getRowCount(), 1);
+   EXPECT_EQ(bar->getOpenList()->getParent()->getPosition().x, edit.point.x);
+   // Moving within the same title, or onto the bar beside the titles, changes nothing.
+   mouseMove(edit.point.x + 4, 6);
+   mouseMove(600, 5);
+   EXPECT_EQ(log(), "");
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+
+   // Dragging onto a title switches as well.
+   mouseMove(file.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:1:File;");
+   button(KEY_BUTTON0, InputActionMake);
+   mouseMove(edit.point.x + 3, 5);
+   EXPECT_EQ(log(), "menu:2:Edit;");
+   EXPECT_EQ(bar->getOpenMenu()->text, "Edit");
+   button(KEY_BUTTON0, InputActionBreak);
+
+   // A menu without items is reported and closes the one that was open.
+   mouseMove(bar->findMenu("Quiet")->bounds.point.x + 2, 5);
+   EXPECT_EQ(log(), "menu:3:Quiet;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+   EXPECT_EQ(canvas->size(), 1u) << "no pop-up left on the canvas";
+}
+
+TEST_F(GuiMenuBarTest, PressDragAndReleaseChoosesAnItem)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);");
+   bar->beforeRender();
+   mouseMove(bar->findMenu("File")->bounds.point.x + 2, 5);
+   button(KEY_BUTTON0, InputActionMake);
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   const Point2I save = list->localToGlobal(Point2I(10, list->getCellSize().y + 2));
+   mouseMove(save.x, save.y - 4);
+   mouseMove(save.x, save.y);
+   button(KEY_BUTTON0, InputActionBreak);
+   EXPECT_EQ(log(), "menu:1:File;item:File:12:Save;");
+   EXPECT_EQ(bar->getOpenList(), nullptr);
+}
+
+TEST_F(GuiMenuBarTest, PopUpsOpenWhereThereIsRoom)
+{
+   // The bar at the bottom right of the canvas: menus open above their titles,
+   // submenus to the left of their menu.
+   bar->resize(Point2I(0, 460), Point2I(640, 20));
+   eval("Bar.Padding = 590; Bar.addMenu(\"Go\", 1); Bar.addMenuItem(Go, \"First\", 1); Bar.addMenuItem(Go, \"Far\", 2);"
+        "Bar.setMenuItemSubmenuState(Go, Far, true);"
+        "Bar.addSubmenuItem(Go, Far, \"Alpha\", 21); Bar.addSubmenuItem(Go, Far, \"Beta\", 22);"
+        "Bar.addSubmenuItem(Go, Far, \"Gamma\", 23);");
+   open("Go");
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   const RectI title = bar->findMenu("Go")->bounds;
+   const GuiControl* box = list->getParent();
+   EXPECT_EQ(box->getPosition().y + box->getExtent().y, bar->localToGlobal(title.point).y);
+   EXPECT_EQ(box->getPosition().x, bar->localToGlobal(title.point).x);
+
+   const Point2I far = list->localToGlobal(Point2I(10, list->getCellSize().y + 2));
+   mouseMove(far.x, far.y);
+   GuiMenuTextListCtrl* sub = bar->getOpenSubmenuList();
+   ASSERT_NE(sub, nullptr);
+   const GuiControl* subBox = sub->getParent();
+   const Point2I listAt = list->localToGlobal(Point2I(0, 0));
+   const Point2I cell = list->getCellSize();
+   // Left: x + list width - submenu width - cell width - 6, so the submenu's box ends where the list starts.
+   EXPECT_EQ(subBox->getPosition().x, listAt.x - sub->getExtent().x - 6);
+   EXPECT_EQ(subBox->getPosition().x + subBox->getExtent().x, listAt.x);
+   // Up: y + cell height - submenu height + 9.
+   EXPECT_EQ(subBox->getPosition().y, listAt.y + cell.y - 6 + cell.y - sub->getExtent().y + 9);
+   EXPECT_LE(subBox->getPosition().y + subBox->getExtent().y, 480);
+   EXPECT_EQ(log(), "menu:1:Go;sub:Far;");
+}
+
+TEST_F(GuiMenuBarTest, ClosingWithoutAChoiceChoosesNoKeyboardSelection)
+{
+   eval("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Recent\", 4); Bar.setMenuItemSubmenuState(File, Recent, true);"
+        "Bar.addSubmenuItem(File, Recent, \"One\", 41); Bar.addSubmenuItem(File, Recent, \"Two\", 42);"
+        "Bar.addMenu(\"Edit\", 2); Bar.addMenuItem(Edit, \"Undo\", 21);");
+   bar->beforeRender();
+   const RectI file = bar->findMenu("File")->bounds, edit = bar->findMenu("Edit")->bounds;
+   // Each way of closing without a choice, after the arrow keys selected a row of the menu and of its submenu.
+   const std::function<void()> closers[] = {
+      [&] { mouseMove(edit.point.x + 2, 5); },                                      // onto another title
+      [&] { mouseMove(600, 400); click(); },                                       // a click beside the pop-ups
+      [&] { control("Screen")->removeObject(bar); },                              // the bar goes to sleep
+   };
+   for (const auto& close : closers)
+   {
+      SCOPED_TRACE(&close - closers);
+      mouseMove(file.point.x + 2, 5);
+      click();
+      GuiMenuTextListCtrl* list = bar->getOpenList();
+      ASSERT_NE(list, nullptr);
+      const Point2I recent = list->localToGlobal(Point2I(10, 2));
+      mouseMove(recent.x, recent.y);
+      ASSERT_NE(bar->getOpenSubmenuList(), nullptr);
+      GuiEvent down = at(0, 0);
+      down.keyCode = KEY_DOWN;
+      list->onKeyDown(down);
+      bar->getOpenSubmenuList()->onKeyDown(down);
+      ASSERT_EQ(list->getSelectedCell().y, 0);
+      ASSERT_EQ(bar->getOpenSubmenuList()->getSelectedCell().y, 0);
+      log();
+      close();
+      const std::string said = log();
+      EXPECT_EQ(said.find("item:"), std::string::npos) << said;
+      EXPECT_EQ(bar->getOpenSubmenuList(), nullptr);
+      if (!bar->isAwake())
+         control("Screen")->addObject(bar);
+      if (bar->getOpenList())
+      {
+         mouseMove(600, 400);
+         click();
+      }
+      log();
+   }
+}
+
+TEST_F(GuiMenuBarTest, TheOpenListTakesTheKeys)
+{
+   // The list has the bar's profile: key focus needs a profile that takes it.
+   eval("Bar.setProfile(FocusProfile); Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 11); Bar.addMenuItem(File, \"Save\", 12);");
+   bar->beforeRender();
+   mouseMove(bar->findMenu("File")->bounds.point.x + 2, 5);
+   click();
+   ASSERT_NE(bar->getOpenList(), nullptr);
+   EXPECT_TRUE(bar->getOpenList()->isFirstResponder());
+   key(KEY_DOWN, InputActionMake);
+   key(KEY_DOWN, InputActionMake);
+   key(KEY_RETURN, InputActionMake);
+   EXPECT_EQ(log(), "menu:1:File;item:File:12:Save;");
 }

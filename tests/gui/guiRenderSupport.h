@@ -67,6 +67,17 @@ namespace guiRender
       return a.red == b.red && a.green == b.green && a.blue == b.blue;
    }
 
+   /// True when some pixel of the area passes the test (a ColorI predicate).
+   template <class Test>
+   bool anyPixel(const glScene::Picture& picture, const RectI& area, Test test)
+   {
+      for (S32 y = area.point.y; y < area.point.y + area.extent.y; y++)
+         for (S32 x = area.point.x; x < area.point.x + area.extent.x; x++)
+            if (test(picture.at(x, y)))
+               return true;
+      return false;
+   }
+
    /// Writes a PNG of one band of solid pieces (sizes given, colours by
    /// index) on the magenta separator colour, piece 0 at the left edge; with
    /// a single piece and noSeparators it is a plain solid picture.
