@@ -112,6 +112,17 @@ public:
    U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
    /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
    U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
+   /// The top frame's arguments one by one, without a list: the saved index
+   /// of the first (valid while topFrameArgCount is not 0), and the text
+   /// (its digits may be unwritten: read the mark first) and mark of the
+   /// argument at a saved index.
+   U32 topFrameFirstArg() const { return mFrames.last() + 1; }
+   const char* savedText(U32 index) const { return mBuffer + mSaved[index].start; }
+   S64 savedNumber(U32 index) const
+   {
+      S64 mark = mSaved[index].number;
+      return isUnwrittenMark(mark) ? mark - UnwrittenBias : mark;
+   }
    /// Writes the digits of the top frame's arguments that getArgs left
    /// unwritten: their argv entries become their texts.
    void writeUnwrittenArgs();
