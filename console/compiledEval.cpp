@@ -817,8 +817,9 @@ namespace
             frame->createIntInSlot(paramSlots[i] - 1, S32(number));
             continue;
          }
-         Dictionary::Entry* e = frame->createInSlot(paramSlots[i] - 1);
-         e->setStringValue(STR.savedText(first + i));
+         // An argument's text ends one byte before the next text starts.
+         Dictionary::Entry* e =
+            frame->createTextInSlot(paramSlots[i] - 1, STR.savedText(first + i), STR.savedSpan(first + i) - 1);
          if (i == 0 && thisHint)
          {
             e->namedObject = thisHint;
@@ -1789,7 +1790,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bool takesNumber =
                   callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
                U32 fnIp = entry->mFunctionOffset;
-               if (RUNS_IN_LOOP(entry))
+               if (numberCall || RUNS_IN_LOOP(entry))
                {
                   // The callee runs in this loop: its state lives in an
                   // in-loop frame (the caller's waits where it is), and its

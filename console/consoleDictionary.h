@@ -267,6 +267,21 @@ public:
       slots[slot] = entry;
       return entry;
    }
+   /// createInSlot then setStringValue(text), where text[length] ends it: a
+   /// short text is copied straight into the slot entry's buffer.
+   Entry* createTextInSlot(U32 slot, const char* text, U32 length)
+   {
+      Entry* entry = createInSlot(slot);
+      // Every text shorter than 255 bytes is read as a number when asked.
+      if (length < entry->bufferLen && length < 255 && !text[length])
+      {
+         std::memcpy(entry->sval, text, length + 1);
+         entry->numbersPending = true;
+      }
+      else
+         entry->setStringValue(text);
+      return entry;
+   }
    /// createInSlot then setIntValue, in one step (a number argument).
    void createIntInSlot(U32 slot, S32 value)
    {

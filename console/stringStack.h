@@ -123,6 +123,13 @@ public:
       S64 mark = mSaved[index].number;
       return isUnwrittenMark(mark) ? mark - UnwrittenBias : mark;
    }
+   /// The bytes from the text at a saved index to the next text (or the
+   /// current one): its length plus one for an argument pushed whole.
+   U32 savedSpan(U32 index) const
+   {
+      U32 next = index + 1 < mSaved.size() ? mSaved[index + 1].start : mStart;
+      return next - mSaved[index].start;
+   }
    /// Writes the digits of the top frame's arguments that getArgs left
    /// unwritten: their argv entries become their texts.
    void writeUnwrittenArgs();
