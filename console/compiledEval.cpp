@@ -673,6 +673,20 @@ namespace
       Con::printf("%s", line.c_str());
    }
 
+   // True when entry is a script function of block whose body is prepared
+   // (slotWords: the block's side table); then remembered in found and
+   // foundGeneration.
+   inline bool preparedHere(const Namespace::Entry* entry, const CodeBlock* block, const U32* slotWords,
+                            const Namespace::Entry*& found, U32& foundGeneration)
+   {
+      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
+          !entry->mFunctionOffset || !slotWords || slotWords[entry->mFunctionOffset - 1] != CodeBlock::BodyPrepared)
+         return false;
+      found = entry;
+      foundGeneration = Namespace::getGeneration();
+      return true;
+   }
+
    // ---- Calls whose arguments are all numbers ----------------------------------
    //
    // A call in a prepared run whose arguments are all float results
@@ -1137,10 +1151,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // True when a call of the script function entry may run in this loop:
    // its body is of this block and prepared, neither trace nor a debugger
    // watches, and the depth limit and the stack budget allow one more run.
+   // The entry last found so is remembered while no namespace changes (a
+   // prepared body stays prepared).
+   const Namespace::Entry* preparedEntry = nullptr;
+   U32 preparedGeneration = 0;
 #define RUNS_IN_LOOP(entry)                                                                               \
-   ((entry)->mCode == this && (entry)->mFunctionOffset && slotWords &&                                    \
-    slotWords[(entry)->mFunctionOffset - 1] == BodyPrepared && !gEvalState.traceOn && !TelDebugger &&     \
-    !gUnwinding && S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
+   (((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||                    \
+    preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&                                 \
+      !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth &&           \
+      gInlineCount < inlineLimit
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -1690,7 +1709,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                entry = functionAtCallSite(*this, at, op == OP_CallResolve);
                if (numberCallMark)
                {
-                  numberCall = entry && entry->mType == Namespace::Entry::ScriptFunctionType && RUNS_IN_LOOP(entry);
+                  numberCall = entry && (RUNS_IN_LOOP(entry));
                   if (!numberCall)
                   {
                      U32 count = numberCallMark - NumberCallBase;
@@ -1790,7 +1809,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bool takesNumber =
                   callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
                U32 fnIp = entry->mFunctionOffset;
-               if (numberCall || RUNS_IN_LOOP(entry))
+               if (numberCall || (RUNS_IN_LOOP(entry)))
                {
                   // The callee runs in this loop: its state lives in an
                   // in-loop frame (the caller's waits where it is), and its
@@ -1870,14 +1889,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // result goes where the caller wants it.
          scriptCallReturned:
             RELOAD();
-         // (A call run in this loop has the value stacks in place already.)
+            gCallerTakesNumber = false;
+            gThisObjectHint = nullptr;
+         // (A call run in this loop has the value stacks in place already,
+         // and took no hints.)
          inLoopCallReturned:
          {
             // A result printed from a number keeps its mark down here, and
             // goes straight to the value stack when that is where it is
             // wanted next (as a callback's number result would).
-            gCallerTakesNumber = false;
-            gThisObjectHint = nullptr;
             S64 number = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
             if (callArgFrame)
                STR.popFrame();

@@ -160,7 +160,13 @@ public:
    /// (a run that stops early leaves nothing of its own behind).
    std::size_t startDepth() const { return mSaved.size(); }
    std::size_t frameDepth() const { return mFrames.size(); }
-   void cutBack(std::size_t startDepth, std::size_t frameDepth);
+   void cutBack(std::size_t startDepth, std::size_t frameDepth)
+   {
+      if (mSaved.size() > startDepth)
+         mSaved.decrement(U32(mSaved.size() - startDepth));
+      if (mFrames.size() > frameDepth)
+         mFrames.decrement(U32(mFrames.size() - frameDepth));
+   }
 
    /// Frees retired buffers; called when no script runs any more.
    void releaseRetired();
