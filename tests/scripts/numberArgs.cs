@@ -41,3 +41,10 @@ function na_traced(%x)
    return %r;
 }
 echo(na_traced(1));
+
+// A function redefined further down the same file: calls made after that
+// run the new body, though the old one was called from here just before.
+function na_again(%n) { return %n + 1; }
+echo(na_again(1) @ "/" @ na_again(2));
+function na_again(%n) { return %n + 100; }
+echo(na_again(1) @ "/" @ na_again(2));
