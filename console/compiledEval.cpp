@@ -1186,12 +1186,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       opLabelsReady = true;
    }
    // Every opcode ends inside the code, and the word past the last one is a
-   // Return (see CodeBlock), so fetching needs no bounds check.
+   // Return (see CodeBlock), so fetching needs no bounds check.  An opcode
+   // word is always below 256 there (the loader refuses any other, and only
+   // the fuser and the debugger write opcodes), so the next one is looked up
+   // by its low byte alone; the first of a run (and a breakpoint's opcode)
+   // is still checked whole.
 #define NEXT()                                                               \
    do                                                                        \
    {                                                                         \
       op = U32(codeWords[ip++]);                                             \
-      goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];                 \
+      goto* opLabels[U8(op)];                                                \
    } while (0)
 
    // Jumps to the target in the word at `at`; a backward jump counts
