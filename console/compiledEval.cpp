@@ -750,8 +750,11 @@ namespace
          else if (op == OP_ArgumentPush && !depth)
          {
             // The word before is the rest of the argument's fused run.
+            // A constant binds as the float stack would give it only when
+            // "%g" prints it whole: below a million either way.
             bool number = (prevOp == OP_FloatArgument && prevAt == q - 1) ||
-                          (prevOp == OP_NumberTextArgument && prevAt == q - 2 && slotWords[q - 1] + 999999u <= 1999998u);
+                          (prevOp == OP_NumberTextArgument && prevAt == q - 2 &&
+                           slotWords[q - 1] + 999999u <= 1999998u);
             if (!number || count == StringStack::MaxArgs || slotWords[prevAt])
                return false;
             kept[count++] = prevAt;
@@ -1079,8 +1082,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define TOP_INT() (*(itop ? &ints[itop] : (ints[0] = 0, &ints[0])))
 #define TOP_FLOAT() (*(ftop ? &floats[ftop] : (floats[0] = 0, &floats[0])))
 
-   // The running function's state (an in-loop call swaps it with the
-   // callee's); the registers start empty.
+   // The running function's state (an in-loop call points run at the
+   // callee's, in its in-loop frame); the registers start empty.
    RunState outerRun;
    RunState* run = &outerRun;
    run->curStrings = curStrings;
@@ -1155,11 +1158,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // prepared body stays prepared).
    const Namespace::Entry* preparedEntry = nullptr;
    U32 preparedGeneration = 0;
-#define RUNS_IN_LOOP(entry)                                                                               \
-   (((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||                    \
-    preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&                                 \
-      !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth &&           \
-      gInlineCount < inlineLimit
+#define RUNS_IN_LOOP(entry)                                                                   \
+   ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
+     preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
+    !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth && \
+    gInlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -1522,7 +1525,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             bool recursive = codeWords[ip++] != 0;
             SYNC();
-            S64 child = ScriptEval::findChildByInternalName(run->curObject, STR.internCurrent(), recursive, positionText(ip - 2));
+            S64 child = ScriptEval::findChildByInternalName(run->curObject, STR.internCurrent(), recursive,
+                                                            positionText(ip - 2));
             RELOAD();
             PUSH_INT(child);
             NEXT();
@@ -1713,7 +1717,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                entry = functionAtCallSite(*this, at, op == OP_CallResolve);
                if (numberCallMark)
                {
-                  numberCall = entry && (RUNS_IN_LOOP(entry));
+                  numberCall = entry && RUNS_IN_LOOP(entry);
                   if (!numberCall)
                   {
                      U32 count = numberCallMark - NumberCallBase;
@@ -1813,7 +1817,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bool takesNumber =
                   callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
                U32 fnIp = entry->mFunctionOffset;
-               if (numberCall || (RUNS_IN_LOOP(entry)))
+               if (numberCall || RUNS_IN_LOOP(entry))
                {
                   // The callee runs in this loop: its state lives in an
                   // in-loop frame (the caller's waits where it is), and its
