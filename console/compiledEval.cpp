@@ -812,15 +812,16 @@ namespace
       }
    }
 
-   // Binds the arguments of the text stack's top frame to the parameters of
-   // the function whose entry point is entry, in the frame just pushed for
-   // it, through the body's slots: as bindArguments does, without a list.
-   inline void bindStackArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame,
+   // Binds the arguments of the text stack's top frame (argCount of them) to
+   // the parameters of the function whose entry point is entry, in the frame
+   // just pushed for it, through the body's slots: as bindArguments does,
+   // without a list.
+   inline void bindStackArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, U32 argCount,
                                   SimObject* thisHint, U32 thisHintGeneration)
    {
       StringStack& STR = gStringStack;
       U32 first = STR.topFrameFirstArg();
-      U32 bind = STR.topFrameArgCount();
+      U32 bind = argCount;
       if (bind > StringStack::MaxArgs)
          bind = StringStack::MaxArgs;
       if (bind > params)
@@ -1751,7 +1752,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LIST_ARGUMENTS()                                                         \
    if (!callArgc)                                                                \
       callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
-            if (__builtin_expect(!numberCall && STR.topFrameArgCount() > StringStack::MaxArgs, 0))
+            U32 frameArgs = numberCall ? 0 : STR.topFrameArgCount();
+            if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
             if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
             {
@@ -1765,7 +1767,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (isMethod)
             {
                const char* objectText = nullptr;
-               if (STR.topFrameArgCount())
+               if (frameArgs)
                {
                   U32 first = STR.topFrameFirstArg();
                   if (STR.savedNumber(first) != StringStack::NoNumber)
@@ -1849,7 +1851,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      ftop = base;
                   }
                   else
-                     bindStackArguments(slotWords, fnIp, params, run->ownFrame, target.keptHint,
+                     bindStackArguments(slotWords, fnIp, params, run->ownFrame, frameArgs, target.keptHint,
                                         target.keptGeneration);
                   run->entryIntTop = itop;
                   run->entryFloatTop = ftop;

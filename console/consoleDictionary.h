@@ -127,7 +127,10 @@ public:
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
-         ival = Platform::saturateS32FromFloat(value);
+         // Inside the S32 range the cast truncates as the saturating
+         // conversion does (which also handles NaN and the ends).
+         ival = F64(value) > -2147483649.0 && F64(value) < 2147483648.0 ? S32(value)
+                                                                       : Platform::saturateS32FromFloat(value);
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);
