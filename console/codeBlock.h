@@ -231,6 +231,9 @@ public:
    /// parameter name of a prepared function body or of the top-level code;
    /// at a function's entry point its slot count, and just after it the
    /// index of its first name in slotNames; 0 elsewhere (see fusedOps.h).
+   /// The interpreter marks calls whose arguments are all numbers at their
+   /// ArgumentFramePush, argument and Call opcodes (compiledEval.cpp), which
+   /// are 0 until then.
    std::vector<U32> slotInfo;
    /// The names of every prepared function's slots (and the top level's),
    /// one after another; never reallocated once prepareForRun reserved it.

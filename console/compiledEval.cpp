@@ -134,20 +134,24 @@ namespace
    };
    // A script call the interpreter runs in its own loop (the callee's code
    // is in the same block and prepared, and neither trace nor a debugger
-   // watches): what the caller's run gets back when the callee returns.
+   // watches): the callee's state, and what the caller's run gets back when
+   // the callee returns.  The caller's state stays where it is.
    struct InlineFrame
    {
-      RunState state;               // the caller's
+      RunState state;               // the callee's
+      RunState* caller;
       U32 returnIp;                 // the caller's next word after the call
       U32 nextOp;                   // the opcode there (where the result goes)
       bool isMethod;                // a method call: thisObject and the held object go back
+      bool argFrame;                // the caller pushed a text frame for the arguments
       SimObject* savedThis;
       SimObject* object;
    };
    // Every run's in-loop calls, innermost last, the first gInlineCount of
    // gInlineFrames (a run owns those above the count it found on entry).
-   // Entries past the count are kept for the next calls.
-   std::vector<InlineFrame> gInlineFrames;
+   // Entries past the count are kept for the next calls; each stays at its
+   // address (a run points at its own state while nested runs add frames).
+   std::vector<std::unique_ptr<InlineFrame>> gInlineFrames;
    std::size_t gInlineCount = 0;
    std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
 
@@ -155,10 +159,10 @@ namespace
    {
       if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
       {
-         gInlineFrames.emplace_back();
+         gInlineFrames.push_back(std::make_unique<InlineFrame>());
          gInlineFramesMade++;
       }
-      return gInlineFrames[gInlineCount++];
+      return *gInlineFrames[gInlineCount++];
    }
    // The C++ stack an in-loop call stands for: they count against the stack
    // budget as the nested runs they replace would.
@@ -443,14 +447,14 @@ namespace
    // Finds the object of a method call by its first argument.  An object
    // named in the code (namedArgText is where that name's text went) is kept
    // at the call site while it stays valid.
-   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, U32 argc, const char** argv,
-                                        const char* namedArgText, StringTableEntry namedArg)
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, const char* namedArgText,
+                                        StringTableEntry namedArg)
    {
       MethodTarget target;
       bool keepable = false;
       U32 generation = 0;
       CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
-      bool fromName = argc > 1 && namedArgText && argv[1] == namedArgText && site;
+      bool fromName = objectText && namedArgText && objectText == namedArgText && site;
       if (fromName && site->object && site->objectName == namedArg &&
           ScriptEval::keptObjectValid(site->object, site->objectGeneration))
       {
@@ -460,7 +464,7 @@ namespace
       }
       else
       {
-         target.object = argc > 1 ? ScriptEval::findObject(argv[1], &keepable, &generation) : nullptr;
+         target.object = objectText ? ScriptEval::findObject(objectText, &keepable, &generation) : nullptr;
          if (fromName && keepable)
          {
             site->objectName = namedArg;
@@ -473,10 +477,10 @@ namespace
       return target;
    }
 
-   __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, U32 argc, const char** argv)
+   __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, const char* objectText)
    {
       Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block.positionText(at),
-                 argc > 1 ? argv[1] : "", calledName(block, at));
+                 objectText ? objectText : "", calledName(block, at));
    }
 
    // An object whose components route the method gets the call passed to
@@ -667,6 +671,179 @@ namespace
          line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
       line += gStringStack.getStringValue();
       Con::printf("%s", line.c_str());
+   }
+
+   // True when entry is a script function of block whose body is prepared
+   // (slotWords: the block's side table); then remembered in found and
+   // foundGeneration.
+   inline bool preparedHere(const Namespace::Entry* entry, const CodeBlock* block, const U32* slotWords,
+                            const Namespace::Entry*& found, U32& foundGeneration)
+   {
+      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
+          !entry->mFunctionOffset || !slotWords || slotWords[entry->mFunctionOffset - 1] != CodeBlock::BodyPrepared)
+         return false;
+      found = entry;
+      foundGeneration = Namespace::getGeneration();
+      return true;
+   }
+
+   // ---- Calls whose arguments are all numbers ----------------------------------
+   //
+   // A call in a prepared run whose arguments are all float results
+   // (FloatArgument) or whole constants below a million (NumberTextArgument)
+   // may leave them on the float stack instead of pushing a text frame: a
+   // script function run in this loop binds them from there, and any other
+   // callee gets the text frame made at the call, exactly as the arguments
+   // would have made it.  The first run of the frame's opcode looks at the
+   // code up to its call and marks the three kinds of positions in the side
+   // table (slotInfo is 0 at each of them otherwise), so that a breakpoint
+   // over one of them still finds its mark.
+   enum NumberCallMark : U32
+   {
+      ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
+      ArgumentsAsText = 1,       //   a text frame as usual
+      ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
+      NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
+      // at the Call of such a call: NumberCallBase + the argument count
+      NumberCallBase = 1,
+   };
+
+   // Looks at the arguments of the frame pushed at `at` (in code of a
+   // prepared run) and marks the call when they are all numbers.  Any
+   // opcode it cannot walk, a jump, a breakpoint, text arguments, an object
+   // creation or a method call leave the frame a text frame.
+   __attribute__((noinline)) bool markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   {
+      slotWords[at] = ArgumentsAsText;
+      U32 kept[StringStack::MaxArgs];
+      U32 count = 0;
+      U32 depth = 0;
+      U32 prevOp = 0;
+      U32 prevAt = at;
+      for (U32 q = at + 1; q < wordCount;)
+      {
+         U32 op = U32(code[q]);
+         if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
+            return false;
+         if (op == OP_ArgumentFramePush)
+            depth++;
+         else if (op == OP_CreateObject)
+         {
+            if (!depth)
+               return false;
+            depth--;
+         }
+         else if (op == OP_Call || op == OP_CallResolve)
+         {
+            if (!depth)
+            {
+               if (q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q])
+                  return false;
+               for (U32 i = 0; i < count; i++)
+                  slotWords[kept[i]] = NumberArgumentKept;
+               slotWords[q] = NumberCallBase + count;
+               slotWords[at] = ArgumentsAsNumbers;
+               return true;
+            }
+            depth--;
+         }
+         else if (op == OP_ArgumentPush && !depth)
+         {
+            // The word before is the rest of the argument's fused run.
+            // A constant binds as the float stack would give it only when
+            // "%g" prints it whole: below a million either way.
+            bool number = (prevOp == OP_FloatArgument && prevAt == q - 1) ||
+                          (prevOp == OP_NumberTextArgument && prevAt == q - 2 &&
+                           slotWords[q - 1] + 999999u <= 1999998u);
+            if (!number || count == StringStack::MaxArgs || slotWords[prevAt])
+               return false;
+            kept[count++] = prevAt;
+         }
+         // A jump may land on an argument's last word past its fused run
+         // (a conditional argument): such arguments stay texts.
+         U32 start = scriptOpRunStart(op);
+         S32 operands = scriptOpOperandCount(start);
+         if (operands < 0)
+            return false;
+         for (S32 i = 0; i < operands; i++)
+            if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
+               return false;
+         prevOp = op;
+         prevAt = q;
+         q += 1 + U32(operands);
+      }
+      return false;
+   }
+
+   // An argument from a float result, as FloatArgument pushes it: a whole
+   // number as its mark, any other as its "%g" text.
+   inline void pushFloatArgument(F64 value)
+   {
+      S32 whole;
+      if (scriptPrintsAsWhole(value, whole))
+         gStringStack.pushNumberArgument(whole);
+      else
+      {
+         gStringStack.setFloatText(value);
+         gStringStack.advanceChar(0);
+      }
+   }
+
+   // Binds count number arguments (the float stack's top count values,
+   // the first lowest) to the parameters of the function whose entry point
+   // is entry, as they would bind from the text frame pushFloatArgument
+   // makes of them.
+   inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
+                                   U32 count)
+   {
+      U32 bind = count < params ? count : params;
+      const U32* paramSlots = slotWords + entry + 6;
+      for (U32 i = 0; i < bind; i++)
+      {
+         S32 whole;
+         if (scriptPrintsAsWhole(values[i], whole))
+            frame->createIntInSlot(paramSlots[i] - 1, S32(whole));
+         else
+         {
+            char text[40];
+            scriptFormatFloat(text, sizeof(text), values[i]);
+            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+         }
+      }
+   }
+
+   // Binds the arguments of the text stack's top frame (argCount of them) to
+   // the parameters of the function whose entry point is entry, in the frame
+   // just pushed for it, through the body's slots: as bindArguments does,
+   // without a list.
+   inline void bindStackArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, U32 argCount,
+                                  SimObject* thisHint, U32 thisHintGeneration)
+   {
+      StringStack& STR = gStringStack;
+      U32 first = STR.topFrameFirstArg();
+      U32 bind = argCount;
+      if (bind > StringStack::MaxArgs)
+         bind = StringStack::MaxArgs;
+      if (bind > params)
+         bind = params;
+      const U32* paramSlots = slotWords + entry + 6;
+      for (U32 i = 0; i < bind; i++)
+      {
+         S64 number = STR.savedNumber(first + i);
+         if (number != StringStack::NoNumber)
+         {
+            frame->createIntInSlot(paramSlots[i] - 1, S32(number));
+            continue;
+         }
+         // An argument's text ends one byte before the next text starts.
+         Dictionary::Entry* e =
+            frame->createTextInSlot(paramSlots[i] - 1, STR.savedText(first + i), STR.savedSpan(first + i) - 1);
+         if (i == 0 && thisHint)
+         {
+            e->namedObject = thisHint;
+            e->namedObjectGeneration = thisHintGeneration;
+         }
+      }
    }
 
    // Binds a call's arguments to the parameters of the function whose entry
@@ -906,24 +1083,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define TOP_INT() (*(itop ? &ints[itop] : (ints[0] = 0, &ints[0])))
 #define TOP_FLOAT() (*(ftop ? &floats[ftop] : (floats[0] = 0, &floats[0])))
 
-   // The running function's state (an in-loop call swaps it with the
-   // callee's); the registers start empty.
-   RunState run;
-   run.curStrings = curStrings;
-   run.curFloats = curFloats;
-   run.ownFrame = ownFrame;
-   run.slots = slots;
-   run.regs = &registersForDepth(gExecDepth);
-   run.curObject = run.prevObject = run.newObject = nullptr;
-   run.curField = run.prevField = nullptr;
-   run.functionName = functionName;
-   run.thisNamespace = thisNamespace;
-   run.packageName = packageName;
-   run.entryIntTop = itop;
-   run.entryFloatTop = ftop;
-   run.entryStartDepth = entryStartDepth;
-   run.entryFrameDepth = entryFrameDepth;
-   run.callerTakesNumber = callerTakesNumber;
+   // The running function's state (an in-loop call points run at the
+   // callee's, in its in-loop frame); the registers start empty.
+   RunState outerRun;
+   RunState* run = &outerRun;
+   run->curStrings = curStrings;
+   run->curFloats = curFloats;
+   run->ownFrame = ownFrame;
+   run->slots = slots;
+   run->regs = &registersForDepth(gExecDepth);
+   run->curObject = run->prevObject = run->newObject = nullptr;
+   run->curField = run->prevField = nullptr;
+   run->functionName = functionName;
+   run->thisNamespace = thisNamespace;
+   run->packageName = packageName;
+   run->entryIntTop = itop;
+   run->entryFloatTop = ftop;
+   run->entryStartDepth = entryStartDepth;
+   run->entryFrameDepth = entryFrameDepth;
+   run->callerTakesNumber = callerTakesNumber;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -943,17 +1121,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const char* callResult = "";
    U32 callNextOp = 0;
    bool callIsMethod = false;
+   bool callArgFrame = true;
    SimObject* callSavedThis = nullptr;
    SimObject* callObject = nullptr;
 
    // Makes name the current field; the field before it becomes the previous
    // one (a component store writes into it).
    auto selectField = [&](StringTableEntry name) {
-      run.prevField = run.curField;
-      if (!run.regs->curFieldIndex.empty() || !run.regs->prevFieldIndex.empty())
-         run.regs->prevFieldIndex = run.regs->curFieldIndex;
-      run.curField = name;
-      run.regs->curFieldIndex.clear();
+      run->prevField = run->curField;
+      if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
+         run->regs->prevFieldIndex = run->regs->curFieldIndex;
+      run->curField = name;
+      run->regs->curFieldIndex.clear();
    };
 
    // Selects the local whose name operand is at site: through its slot in
@@ -961,17 +1140,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define SELECT_LOCAL(site, write, out)                                                                 \
    do                                                                                                  \
    {                                                                                                   \
-      U32 slot_ = run.slots ? slotWords[site] : 0;                                                         \
-      Dictionary::Entry* entry_ = slot_ ? run.slots[slot_ - 1] : nullptr;                                  \
+      U32 slot_ = run->slots ? slotWords[site] : 0;                                                         \
+      Dictionary::Entry* entry_ = slot_ ? run->slots[slot_ - 1] : nullptr;                                  \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          gEvalState.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
-         entry_ = selectEmptySlot(run.ownFrame, slot_ - 1,                                            \
+         entry_ = selectEmptySlot(run->ownFrame, slot_ - 1,                                            \
                                   reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
       else                                                                                             \
          entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
       out = entry_;                                                                                    \
    } while (0)
+
+   // True when a call of the script function entry may run in this loop:
+   // its body is of this block and prepared, neither trace nor a debugger
+   // watches, and the depth limit and the stack budget allow one more run.
+   // The entry last found so is remembered while no namespace changes (a
+   // prepared body stays prepared).
+   const Namespace::Entry* preparedEntry = nullptr;
+   U32 preparedGeneration = 0;
+#define RUNS_IN_LOOP(entry)                                                                   \
+   ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
+     preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
+    !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth && \
+    gInlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -998,12 +1190,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       opLabelsReady = true;
    }
    // Every opcode ends inside the code, and the word past the last one is a
-   // Return (see CodeBlock), so fetching needs no bounds check.
+   // Return (see CodeBlock), so fetching needs no bounds check.  An opcode
+   // word is always below 256 there (the loader refuses any other, and only
+   // the fuser and the debugger write opcodes), so the next one is looked up
+   // by its low byte alone; the first of a run (and a breakpoint's opcode)
+   // is still checked whole.
 #define NEXT()                                                               \
    do                                                                        \
    {                                                                         \
       op = U32(codeWords[ip++]);                                             \
-      goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];                 \
+      goto* opLabels[U8(op)];                                                \
    } while (0)
 
    // Jumps to the target in the word at `at`; a backward jump counts
@@ -1041,24 +1237,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!noCalls)
             {
                Namespace* ns = Namespace::find(fnNamespace, fnPackage);
-               const std::string& doc = run.regs->pendingFunctionDoc;
+               const std::string& doc = run->regs->pendingFunctionDoc;
                const char* usage = doc.empty() ? nullptr : doc.c_str();
                if (!fnPackage)
                   Namespace::unlinkPackages();
                ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
-               if (!run.regs->pendingNamespaceClass.empty() && fnNamespace &&
-                   !Platform::stricmp(run.regs->pendingNamespaceClass.c_str(), fnNamespace))
+               if (!run->regs->pendingNamespaceClass.empty() && fnNamespace &&
+                   !Platform::stricmp(run->regs->pendingNamespaceClass.c_str(), fnNamespace))
                {
-                  const std::string& doc = run.regs->pendingNamespaceDoc;
+                  const std::string& doc = run->regs->pendingNamespaceDoc;
                   ns->mUsage = Platform::strcpy(new char[doc.size() + 1], doc.c_str());
                   ns->mCleanUpUsage = true;
                }
                if (!fnPackage)
                   Namespace::relinkPackages();
             }
-            run.regs->pendingFunctionDoc.clear();
-            run.regs->pendingNamespaceClass.clear();
-            run.regs->pendingNamespaceDoc.clear();
+            run->regs->pendingFunctionDoc.clear();
+            run->regs->pendingNamespaceClass.clear();
+            run->regs->pendingNamespaceDoc.clear();
             JUMP_FROM(end, ip);
             NEXT();
          }
@@ -1088,21 +1284,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                JUMP_FROM(failTarget, ip);
                break;
             }
-            run.newObject = created;
-            run.regs->used = true;
-            run.regs->creations.push_back({created, failTarget, isMessage});
+            run->newObject = created;
+            run->regs->used = true;
+            run->regs->creations.push_back({created, failTarget, isMessage});
             NEXT();
          }
 
          case OP_AddObject: L_OP_AddObject:
          {
             bool atRoot = codeWords[ip++] != 0;
-            run.regs->pendingFunctionDoc.clear();
-            run.regs->pendingNamespaceClass.clear();
-            run.regs->pendingNamespaceDoc.clear();
-            if (run.regs->creations.empty())
+            run->regs->pendingFunctionDoc.clear();
+            run->regs->pendingNamespaceClass.clear();
+            run->regs->pendingNamespaceDoc.clear();
+            if (run->regs->creations.empty())
                break;
-            ObjectCreation& creation = run.regs->creations.back();
+            ObjectCreation& creation = run->regs->creations.back();
             SimObject* object = creation.object;
             creation.object = nullptr;
             S64 container = atRoot ? 0 : TOP_INT();
@@ -1112,7 +1308,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!id)
             {
                U32 failTarget = creation.failTarget;
-               run.regs->creations.pop_back();
+               run->regs->creations.pop_back();
                JUMP_FROM(failTarget, ip);
                break;
             }
@@ -1124,8 +1320,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
 
          case OP_EndObject: L_OP_EndObject:
-            if (!run.regs->creations.empty())
-               run.regs->creations.pop_back();
+            if (!run->regs->creations.empty())
+               run->regs->creations.pop_back();
             if (!codeWords[ip])
                POP_INT();
             ip += 1;
@@ -1274,17 +1470,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECT_LOCAL(ip, op == OP_SelectVariableForWrite, selected);
             (void)selected;
             ip++;
-            run.curObject = run.prevObject = nullptr;
-            run.prevField = nullptr;
-            run.regs->pendingFunctionDoc.clear();
+            run->curObject = run->prevObject = nullptr;
+            run->prevField = nullptr;
+            run->regs->pendingFunctionDoc.clear();
             NEXT();
          }
          case OP_SelectVariableByText: L_OP_SelectVariableByText:
          case OP_SelectVariableByTextForWrite: L_OP_SelectVariableByTextForWrite:
             selectByName(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
-            run.curObject = run.prevObject = nullptr;
-            run.prevField = nullptr;
-            run.regs->pendingFunctionDoc.clear();
+            run->curObject = run->prevObject = nullptr;
+            run->prevField = nullptr;
+            run->regs->pendingFunctionDoc.clear();
             NEXT();
 
          case OP_LoadVariableInt: L_OP_LoadVariableInt:
@@ -1318,19 +1514,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
-            run.prevObject = run.curObject;
+            run->prevObject = run->curObject;
             SYNC();
-            run.curObject = ScriptEval::findObject(STR.getStringValue());
+            run->curObject = ScriptEval::findObject(STR.getStringValue());
             RELOAD();
             NEXT();
          case OP_SelectNewObject: L_OP_SelectNewObject:
-            run.curObject = run.newObject;
+            run->curObject = run->newObject;
             NEXT();
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {
             bool recursive = codeWords[ip++] != 0;
             SYNC();
-            S64 child = ScriptEval::findChildByInternalName(run.curObject, STR.internCurrent(), recursive, positionText(ip - 2));
+            S64 child = ScriptEval::findChildByInternalName(run->curObject, STR.internCurrent(), recursive,
+                                                            positionText(ip - 2));
             RELOAD();
             PUSH_INT(child);
             NEXT();
@@ -1339,37 +1536,37 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip++]));
             NEXT();
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            run.regs->used = true;
-            run.regs->curFieldIndex = STR.getStringValue();
+            run->regs->used = true;
+            run->regs->curFieldIndex = STR.getStringValue();
             NEXT();
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
          case OP_LoadFieldText: L_OP_LoadFieldText:
          {
-            if (run.curObject && op == OP_LoadFieldFloat)
+            if (run->curObject && op == OP_LoadFieldFloat)
             {
                SYNC();
-               const char* index = run.regs->curFieldIndex.c_str();
-               F64 number = ScriptEval::getObjectFieldNumber(run.curObject, run.curField, index);
+               const char* index = run->regs->curFieldIndex.c_str();
+               F64 number = ScriptEval::getObjectFieldNumber(run->curObject, run->curField, index);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();
             }
-            bool isComponent = !run.curObject;
+            bool isComponent = !run->curObject;
             {
                // Texts with destructors end before NEXT's computed goto.
                const char* value = "";
                std::string word;
                SYNC();
-               if (run.curObject)
-                  value = ScriptEval::getObjectField(run.curObject, run.curField, run.regs->curFieldIndex.c_str());
+               if (run->curObject)
+                  value = ScriptEval::getObjectField(run->curObject, run->curField, run->regs->curFieldIndex.c_str());
                else
                {
-                  S32 index = componentIndex(run.curField);
-                  std::string whole = (run.prevObject && run.prevField)
-                                         ? ScriptEval::getObjectField(run.prevObject, run.prevField,
-                                                                       run.regs->prevFieldIndex.c_str())
+                  S32 index = componentIndex(run->curField);
+                  std::string whole = (run->prevObject && run->prevField)
+                                         ? ScriptEval::getObjectField(run->prevObject, run->prevField,
+                                                                       run->regs->prevFieldIndex.c_str())
                                          : std::string(STR.getStringValue());
                   if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
                      value = word.c_str();
@@ -1397,8 +1594,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
-                                        run.prevField, run.regs->prevFieldIndex);
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
             RELOAD();
             NEXT();
          }
@@ -1439,11 +1636,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_INT(S64(U32(codeWords[ip++])));
             NEXT();
          case OP_PushFloat: L_OP_PushFloat:
-            PUSH_FLOAT(run.curFloats[codeWords[ip++]]);
+            PUSH_FLOAT(run->curFloats[codeWords[ip++]]);
             NEXT();
          case OP_PushTaggedText: L_OP_PushTaggedText:
          {
-            char* text = const_cast<char*>(run.curStrings) + codeWords[ip];
+            char* text = const_cast<char*>(run->curStrings) + codeWords[ip];
             if (text[0] != 1)
             {
                U32 id = Con::tagString(text);
@@ -1472,12 +1669,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_PushText: L_OP_PushText:
-            STR.setText(run.curStrings + codeWords[ip++]);
+            STR.setText(run->curStrings + codeWords[ip++]);
             NEXT();
          case OP_PushDocText: L_OP_PushDocText:
          {
-            run.regs->used = true;
-            const char* text = run.curStrings + codeWords[ip++];
+            run->regs->used = true;
+            const char* text = run->curStrings + codeWords[ip++];
             const char* cls = std::strstr(text, "@class");
             if (!cls)
                cls = std::strstr(text, "\\class");
@@ -1489,11 +1686,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                const char* end = word;
                while (*end && *end != '\n' && *end != ' ' && end - word < 127)
                   end++;
-               run.regs->pendingNamespaceClass.assign(word, end - word);
-               run.regs->pendingNamespaceDoc = end;
+               run->regs->pendingNamespaceClass.assign(word, end - word);
+               run->regs->pendingNamespaceDoc = end;
             }
             else
-               run.regs->pendingFunctionDoc = text;
+               run->regs->pendingFunctionDoc = text;
             NEXT();
          }
          case OP_PushIdentifier: L_OP_PushIdentifier:
@@ -1511,9 +1708,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             identifierArgText = nullptr;
             ip += 3;
             Namespace::Entry* entry = nullptr;
+            // A number call (markNumberCall) has its arguments on the float
+            // stack: a script function run in this loop binds them from
+            // there, any other callee gets them as a text frame now.
+            U32 numberCallMark = slotWords ? slotWords[at] : 0;
+            bool numberCall = false;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
                entry = functionAtCallSite(*this, at, op == OP_CallResolve);
+               if (numberCallMark)
+               {
+                  numberCall = entry && RUNS_IN_LOOP(entry);
+                  if (!numberCall)
+                  {
+                     U32 count = numberCallMark - NumberCallBase;
+                     U32 base = ftop >= count ? ftop - count : 0;
+                     STR.pushFrame();
+                     for (U32 i = 1; i <= count; i++)
+                        pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
+                     ftop = base;
+                     SYNC();
+                  }
+               }
                if (!entry)
                {
                   warnUnknownFunction(*this, at);
@@ -1523,14 +1739,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
 
-            // A script function binds numbered arguments without their text.
-            // A method call needs the text of its object argument, and every
-            // text only when something other than a script function takes it.
+            // The arguments are listed (callArgv) only when something needs
+            // the list: a script function run in this loop binds them
+            // straight from the text stack.  A script function binds
+            // numbered arguments without their text; a method call needs the
+            // text of its object argument, and every text only when
+            // something other than a script function takes it.
             bool argTexts = !((callKind == CallMethod ||
                                (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
                               !gEvalState.traceOn);
-            U32 callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts);
-            if (__builtin_expect(callArgc > StringStack::MaxArgs, 0))
+            U32 callArgc = 0;
+#define LIST_ARGUMENTS()                                                         \
+   if (!callArgc)                                                                \
+      callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
+            U32 frameArgs = numberCall ? 0 : STR.topFrameArgCount();
+            if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
             if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
             {
@@ -1543,12 +1766,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             bool componentsTookCall = false;
             if (isMethod)
             {
-               if (!argTexts && callArgc > 1 && callNumbers[1] != StringStack::NoNumber)
-                  STR.writeUnwrittenArgs();
-               target = findMethodTarget(*this, at, callArgc, callArgv, namedArgText, identifierArgName);
+               const char* objectText = nullptr;
+               if (frameArgs)
+               {
+                  U32 first = STR.topFrameFirstArg();
+                  if (STR.savedNumber(first) != StringStack::NoNumber)
+                     STR.writeUnwrittenArgs();
+                  objectText = STR.savedText(first);
+               }
+               target = findMethodTarget(*this, at, objectText, namedArgText, identifierArgName);
                if (!target.object)
                {
-                  warnUnknownObject(*this, at, callArgc, callArgv);
+                  warnUnknownObject(*this, at, objectText);
                   STR.popFrame();
                   STR.setText("");
                   break;
@@ -1557,12 +1786,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(target.object);
                if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+               {
+                  LIST_ARGUMENTS();
                   componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+               }
                entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
             }
             else if (callKind == CallParent)
             {
-               Namespace* parent = run.thisNamespace ? run.thisNamespace->mParent : nullptr;
+               Namespace* parent = run->thisNamespace ? run->thisNamespace->mParent : nullptr;
                entry = parent ? parent->lookup(fnName) : nullptr;
             }
 
@@ -1587,46 +1819,55 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bool takesNumber =
                   callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
                U32 fnIp = entry->mFunctionOffset;
-               if (entry->mCode == this && fnIp && slotWords && slotWords[fnIp - 1] == BodyPrepared &&
-                   !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth &&
-                   gInlineCount < inlineLimit)
+               if (numberCall || RUNS_IN_LOOP(entry))
                {
-                  // The callee runs in this loop: the caller's state waits in
-                  // an in-loop frame, and the callee's run starts as exec
-                  // starts a function's.
-                  InlineFrame& caller = pushInlineFrame();
-                  caller.returnIp = ip;
-                  caller.nextOp = callNextOp;
-                  caller.state = run;
-                  caller.isMethod = isMethod;
-                  caller.savedThis = savedThis;
-                  caller.object = target.object;
+                  // The callee runs in this loop: its state lives in an
+                  // in-loop frame (the caller's waits where it is), and its
+                  // run starts as exec starts a function's.
+                  InlineFrame& callee = pushInlineFrame();
+                  callee.returnIp = ip;
+                  callee.nextOp = callNextOp;
+                  callee.caller = run;
+                  callee.isMethod = isMethod;
+                  callee.argFrame = !numberCall;
+                  callee.savedThis = savedThis;
+                  callee.object = target.object;
+                  run = &callee.state;
                   gExecDepth++;
                   gCallDepth++;
                   STR.clearFunctionOffset();
-                  run.entryStartDepth = STR.startDepth();
-                  run.entryFrameDepth = STR.frameDepth();
+                  run->entryStartDepth = STR.startDepth();
+                  run->entryFrameDepth = STR.frameDepth();
                   U32 params = U32(codeWords[fnIp + 5]);
                   gEvalState.pushFrame(fnName, entry->mNamespace);
-                  run.ownFrame = gEvalState.getCurrentFrame();
-                  run.ownFrame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
-                  run.slots = run.ownFrame->slots;
-                  bindArguments(codeWords, slotWords, fnIp, params, run.ownFrame, callArgc, callArgv, callNumbers,
-                                target.keptHint, target.keptGeneration);
-                  run.entryIntTop = itop;
-                  run.entryFloatTop = ftop;
-                  run.regs = &registersForDepth(gExecDepth);
-                  run.curObject = run.prevObject = run.newObject = nullptr;
-                  run.curField = run.prevField = nullptr;
-                  run.callerTakesNumber = takesNumber;
-                  run.functionName = fnName;
-                  run.thisNamespace = entry->mNamespace;
-                  run.packageName = entry->mPackage;
-                  run.curStrings = functionStrings;
-                  run.curFloats = functionFloats;
+                  run->ownFrame = gEvalState.getCurrentFrame();
+                  run->ownFrame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
+                  run->slots = run->ownFrame->slots;
+                  if (numberCall)
+                  {
+                     U32 count = numberCallMark - NumberCallBase;
+                     U32 base = ftop >= count ? ftop - count : 0;
+                     bindNumberArguments(slotWords, fnIp, params, run->ownFrame, floats + base + 1, count);
+                     ftop = base;
+                  }
+                  else
+                     bindStackArguments(slotWords, fnIp, params, run->ownFrame, frameArgs, target.keptHint,
+                                        target.keptGeneration);
+                  run->entryIntTop = itop;
+                  run->entryFloatTop = ftop;
+                  run->regs = &registersForDepth(gExecDepth);
+                  run->curObject = run->prevObject = run->newObject = nullptr;
+                  run->curField = run->prevField = nullptr;
+                  run->callerTakesNumber = takesNumber;
+                  run->functionName = fnName;
+                  run->thisNamespace = entry->mNamespace;
+                  run->packageName = entry->mPackage;
+                  run->curStrings = functionStrings;
+                  run->curFloats = functionFloats;
                   ip = fnIp + 6 + params;
                   NEXT();
                }
+               LIST_ARGUMENTS();
                callResult = "";
                gCallerTakesNumber = takesNumber;
                gThisObjectHint = target.keptHint;
@@ -1634,11 +1875,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (fnIp && entry->mCode)
                   callResult = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
                                                   entry->mPackage, -1, callNumbers);
+               callArgFrame = true;
                goto scriptCallReturned;
             }
+            LIST_ARGUMENTS();
+#undef LIST_ARGUMENTS
             if (!argTexts)
                STR.writeUnwrittenArgs();
-            ip += callEngineFunction(*this, at, run.functionName, entry,
+            ip += callEngineFunction(*this, at, run->functionName, entry,
                                      isMethod ? target.object : gEvalState.thisObject, callArgc, callArgv);
             RELOAD();
             if (isMethod)
@@ -1654,15 +1898,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A script call has returned (from exec or from this loop): its
          // result goes where the caller wants it.
          scriptCallReturned:
-         {
             RELOAD();
+            gCallerTakesNumber = false;
+            gThisObjectHint = nullptr;
+         // (A call run in this loop has the value stacks in place already,
+         // and took no hints.)
+         inLoopCallReturned:
+         {
             // A result printed from a number keeps its mark down here, and
             // goes straight to the value stack when that is where it is
             // wanted next (as a callback's number result would).
-            gCallerTakesNumber = false;
-            gThisObjectHint = nullptr;
             S64 number = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
-            STR.popFrame();
+            if (callArgFrame)
+               STR.popFrame();
             if (number == StringStack::NoNumber)
                STR.setText(callResult);
             else if (callNextOp == OP_TextToFloat)
@@ -1712,6 +1960,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.advanceChar(0);
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
+            // A number call of a prepared run pushes no text frame.
+            if (run->slots)
+            {
+               U32 mark = slotWords[ip - 1];
+               if (mark == ArgumentsUnexamined)
+                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1) ? ArgumentsAsNumbers
+                                                                                       : ArgumentsAsText;
+               if (mark == ArgumentsAsNumbers)
+                  NEXT();
+            }
             STR.pushFrame();
             NEXT();
 
@@ -1737,11 +1995,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // As SelectVariable does.  Pending documentation (top-level code only)
    // can be there only while the run's registers are in use.
 #define DROP_PENDING_DOC()                       \
-   if (__builtin_expect(run.regs->used, 0))      \
-   run.regs->pendingFunctionDoc.clear()
+   if (__builtin_expect(run->regs->used, 0))      \
+   run->regs->pendingFunctionDoc.clear()
 #define SELECTED_LOCAL()                \
-   run.curObject = run.prevObject = nullptr;    \
-   run.prevField = nullptr;                 \
+   run->curObject = run->prevObject = nullptr;    \
+   run->prevField = nullptr;                 \
    DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
@@ -1808,7 +2066,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
-            F64 amount = run.curFloats[codeWords[ip]];
+            F64 amount = run->curFloats[codeWords[ip]];
             LOCAL_OPERAND(e, ip + 2, true);
             if (e)
             {
@@ -1824,7 +2082,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LocalFloatMultiplyConst: L_OP_LocalFloatMultiplyConst:
          case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
          {
-            F64 constant = run.curFloats[codeWords[ip]];
+            F64 constant = run->curFloats[codeWords[ip]];
             LOCAL_OPERAND(e, ip + 2, false);
             F64 value = e ? F64(e->getFloatValue()) : 0;
             PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddConst, value, constant));
@@ -1882,22 +2140,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
             LOCAL_OPERAND(e, ip, false);
-            run.prevObject = run.curObject;
+            run->prevObject = run->curObject;
             if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-               run.curObject = e->namedObject;
+               run->curObject = e->namedObject;
             else
             {
                const char* name = e ? e->getStringValue() : "";
                bool keepable;
                U32 generation;
                SYNC();
-               run.curObject = ScriptEval::findObject(name, &keepable, &generation);
+               run->curObject = ScriptEval::findObject(name, &keepable, &generation);
                RELOAD();
-               if (!run.curObject)
+               if (!run->curObject)
                   STR.setText(name);
                else if (e && keepable)
                {
-                  e->namedObject = run.curObject;
+                  e->namedObject = run->curObject;
                   e->namedObjectGeneration = generation;
                }
             }
@@ -1906,14 +2164,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:
-            STR.pushTextArgument(run.curStrings + codeWords[ip], slotWords[ip]);
+            STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
             ip += 2;
             NEXT();
          case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
          {
             // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
-            U32 slot = run.slots ? slotWords[ip + 2] : 0;
-            Dictionary::Entry* e = slot ? run.slots[slot - 1] : nullptr;
+            U32 slot = run->slots ? slotWords[ip + 2] : 0;
+            Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
             STR.setFloatText(POP_FLOAT());
             // Without the kept object: the rest of the run as it stands.
             if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
@@ -1921,17 +2179,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The registers as the run leaves them.
             gEvalState.currentVariable = e;
             DROP_PENDING_DOC();
-            run.prevObject = nullptr;
-            run.curObject = e->namedObject;
+            run->prevObject = nullptr;
+            run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
             SYNC();
-            storeObjectField(run.curObject, run.curField, run.regs->curFieldIndex);
+            storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
             RELOAD();
             ip += 10;
             NEXT();
          }
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
-            STR.pushNumberArgument(S32(slotWords[ip]));
+            if (slotWords[ip - 1] == NumberArgumentKept)
+               PUSH_FLOAT(F64(S32(slotWords[ip])));
+            else
+               STR.pushNumberArgument(S32(slotWords[ip]));
             ip += 2;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
@@ -1943,25 +2204,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            run.prevObject = storeField(run.curObject, run.curField, run.regs->curFieldIndex, run.prevObject,
-                                        run.prevField, run.regs->prevFieldIndex);
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
             RELOAD();
             ip += 2;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
-         {
-            F64 value = POP_FLOAT();
-            S32 whole;
-            if (scriptPrintsAsWhole(value, whole))
-               STR.pushNumberArgument(whole);
-            else
-            {
-               STR.setFloatText(value);
-               STR.advanceChar(0);
-            }
+            // An argument of a number call stays on the float stack.
+            if (slotWords[ip - 1] != NumberArgumentKept)
+               pushFloatArgument(POP_FLOAT());
             ip++;
             NEXT();
-         }
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));
             ip++;
@@ -2000,7 +2253,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            F64 b = run.curFloats[codeWords[ip]];                                            \
+            F64 b = run->curFloats[codeWords[ip]];                                            \
             LOCAL_OPERAND(e, ip + 2, false);                                             \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
             if (bool(test) == (jumpWhen))                                                \
@@ -2031,37 +2284,38 @@ execFinished:
    {
       // An in-loop call returns: its run ends as exec ends a function's, and
       // the caller's run goes on.
-      itop = run.entryIntTop;
-      ftop = run.entryFloatTop;
+      itop = run->entryIntTop;
+      ftop = run->entryFloatTop;
       SYNC();
-      if (run.regs->used)
-         abandonCreations(*run.regs);
+      if (run->regs->used)
+         abandonCreations(*run->regs);
       if (TelDebugger)
          TelDebugger->noteFrameLeft();
       gEvalState.popFrame();
       if (gEvalState.traceOn)
-         traceLeaving(run.packageName, run.thisNamespace, run.functionName);
-      STR.cutBack(run.entryStartDepth, run.entryFrameDepth);
+         traceLeaving(run->packageName, run->thisNamespace, run->functionName);
+      STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       gCallDepth--;
       gExecDepth--;
-      callResult = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-      const InlineFrame& caller = gInlineFrames[--gInlineCount];
-      ip = caller.returnIp;
-      callNextOp = caller.nextOp;
-      run = caller.state;
-      callIsMethod = caller.isMethod;
-      callSavedThis = caller.savedThis;
-      callObject = caller.object;
-      goto scriptCallReturned;
+      callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+      const InlineFrame& callee = *gInlineFrames[--gInlineCount];
+      ip = callee.returnIp;
+      callNextOp = callee.nextOp;
+      run = callee.caller;
+      callIsMethod = callee.isMethod;
+      callArgFrame = callee.argFrame;
+      callSavedThis = callee.savedThis;
+      callObject = callee.object;
+      goto inLoopCallReturned;
    }
    // A run leaves the value stacks as it found them (compiled code is
    // balanced; a run stopped early is not).
-   itop = run.entryIntTop;
-   ftop = run.entryFloatTop;
+   itop = run->entryIntTop;
+   ftop = run->entryFloatTop;
    SYNC();
    // Only a run that used its registers can leave an object half made.
-   if (run.regs->used)
-      abandonCreations(*run.regs);
+   if (run->regs->used)
+      abandonCreations(*run->regs);
    if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
@@ -2069,18 +2323,18 @@ execFinished:
    if (!isFunction)
       releaseGlobalPools();
    if (isFunction && gEvalState.traceOn)
-      traceLeaving(run.packageName, run.thisNamespace, run.functionName);
+      traceLeaving(run->packageName, run->thisNamespace, run->functionName);
    CodeBlock::setCurrentBlock(savedBlock);
    if (savedBlock && savedBlock != this && savedBlock->name)
    {
       Con::setVariable("$Con::File", savedBlock->name);
       Con::setVariable("$Con::Root", savedBlock->firstFolder ? savedBlock->firstFolder : "");
    }
-   STR.cutBack(run.entryStartDepth, run.entryFrameDepth);
+   STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
    if (isFunction)
       gCallDepth--;
    gExecDepth--;
-   const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+   const char* result = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (gExecDepth == 0)
    {
       gUnwinding = false;

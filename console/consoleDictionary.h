@@ -127,7 +127,10 @@ public:
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
-         ival = Platform::saturateS32FromFloat(value);
+         // Inside the S32 range the cast truncates as the saturating
+         // conversion does (which also handles NaN and the ends).
+         ival = F64(value) > -2147483649.0 && F64(value) < 2147483648.0 ? S32(value)
+                                                                       : Platform::saturateS32FromFloat(value);
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);
@@ -265,6 +268,21 @@ public:
       entry->unlinked = true;
       mUnlinkedSlots = true;
       slots[slot] = entry;
+      return entry;
+   }
+   /// createInSlot then setStringValue(text), where text[length] ends it: a
+   /// short text is copied straight into the slot entry's buffer.
+   Entry* createTextInSlot(U32 slot, const char* text, U32 length)
+   {
+      Entry* entry = createInSlot(slot);
+      // Every text shorter than 255 bytes is read as a number when asked.
+      if (length < entry->bufferLen && length < 255 && !text[length])
+      {
+         std::memcpy(entry->sval, text, length + 1);
+         entry->numbersPending = true;
+      }
+      else
+         entry->setStringValue(text);
       return entry;
    }
    /// createInSlot then setIntValue, in one step (a number argument).

@@ -223,14 +223,6 @@ void StringStack::restoreEntry(const EntryMark& mark)
    mFunctionOffset = mark.functionOffset;
 }
 
-void StringStack::cutBack(std::size_t startDepth, std::size_t frameDepth)
-{
-   if (mSaved.size() > startDepth)
-      mSaved.decrement(U32(mSaved.size() - (startDepth)));
-   if (mFrames.size() > frameDepth)
-      mFrames.decrement(U32(mFrames.size() - (frameDepth)));
-}
-
 // ---- Value stacks -------------------------------------------------------------------
 
 ValueStacks::ValueStacks()

@@ -112,6 +112,24 @@ public:
    U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
    /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
    U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
+   /// The top frame's arguments one by one, without a list: the saved index
+   /// of the first (valid while topFrameArgCount is not 0), and the text
+   /// (its digits may be unwritten: read the mark first) and mark of the
+   /// argument at a saved index.
+   U32 topFrameFirstArg() const { return mFrames.last() + 1; }
+   const char* savedText(U32 index) const { return mBuffer + mSaved[index].start; }
+   S64 savedNumber(U32 index) const
+   {
+      S64 mark = mSaved[index].number;
+      return isUnwrittenMark(mark) ? mark - UnwrittenBias : mark;
+   }
+   /// The bytes from the text at a saved index to the next text (or the
+   /// current one): its length plus one for an argument pushed whole.
+   U32 savedSpan(U32 index) const
+   {
+      U32 next = index + 1 < mSaved.size() ? mSaved[index + 1].start : mStart;
+      return next - mSaved[index].start;
+   }
    /// Writes the digits of the top frame's arguments that getArgs left
    /// unwritten: their argv entries become their texts.
    void writeUnwrittenArgs();
@@ -142,7 +160,13 @@ public:
    /// (a run that stops early leaves nothing of its own behind).
    std::size_t startDepth() const { return mSaved.size(); }
    std::size_t frameDepth() const { return mFrames.size(); }
-   void cutBack(std::size_t startDepth, std::size_t frameDepth);
+   void cutBack(std::size_t startDepth, std::size_t frameDepth)
+   {
+      if (mSaved.size() > startDepth)
+         mSaved.decrement(U32(mSaved.size() - startDepth));
+      if (mFrames.size() > frameDepth)
+         mFrames.decrement(U32(mFrames.size() - frameDepth));
+   }
 
    /// Frees retired buffers; called when no script runs any more.
    void releaseRetired();
