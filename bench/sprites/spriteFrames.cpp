@@ -26,6 +26,7 @@
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/sprites/qelAnimatedSprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,10 +108,13 @@ namespace
 
       // The scene window itself draws no background: every frame clears first.
       std::chrono::duration<double, std::milli> ticking{0};
+      double tickBest = 1.0e9;
       auto frame = [&] {
          const auto tickStart = std::chrono::steady_clock::now();
          scene->stepFixedTick();
-         ticking += std::chrono::steady_clock::now() - tickStart;
+         const std::chrono::duration<double, std::milli> tickSpent = std::chrono::steady_clock::now() - tickStart;
+         ticking += tickSpent;
+         tickBest = std::min(tickBest, tickSpent.count());
          glClear(GL_COLOR_BUFFER_BIT);
          canvas->renderFrame(false, true);
       };
@@ -127,9 +131,11 @@ namespace
       const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [&] {
          qelQuadBatch::standard().resetDrawCount();
          ticking = ticking.zero();
+         tickBest = 1.0e9;
       });
-      std::printf("ms %.3f draws %.1f tick %.3f main %.3f\n", timing.ms,
-                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames, timing.mainMs);
+      std::printf("ms %.3f draws %.1f tick %.3f main %.3f tick-best %.3f main-best %.3f\n", timing.ms,
+                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames, timing.mainMs,
+                  tickBest, timing.mainBestMs);
       return 0;
    }
 }

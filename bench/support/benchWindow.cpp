@@ -12,6 +12,7 @@
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -67,19 +68,35 @@ namespace BenchWindow
       return canvas;
    }
 
+   namespace
+   {
+      /// The timed frames alone, in a function of their own so that a profiler
+      /// can be told to count inside it only (valgrind --toggle-collect).
+      [[gnu::noinline]] Timing runTimedFrames(U32 frames, const std::function<void()>& frame)
+      {
+         const auto begin = std::chrono::steady_clock::now();
+         const double mainBegin = mainThreadMs();
+         double best = 0.0;
+         for (U32 i = 0; i < frames; i++)
+         {
+            const double frameBegin = mainThreadMs();
+            frame();
+            const double frameSpent = mainThreadMs() - frameBegin;
+            best = i == 0 ? frameSpent : std::min(best, frameSpent);
+         }
+         const double mainSpent = mainThreadMs() - mainBegin;
+         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
+         const double count = frames ? double(frames) : 1.0;
+         return {spent.count() / count, mainSpent / count, best};
+      }
+   }
+
    Timing timeFrames(U32 warmUp, U32 frames, const std::function<void()>& frame, const std::function<void()>& restart)
    {
       for (U32 i = 0; i < warmUp; i++)
          frame();
       restart();
-      const auto begin = std::chrono::steady_clock::now();
-      const double mainBegin = mainThreadMs();
-      for (U32 i = 0; i < frames; i++)
-         frame();
-      const double mainSpent = mainThreadMs() - mainBegin;
-      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-      const double count = frames ? double(frames) : 1.0;
-      return {spent.count() / count, mainSpent / count};
+      return runTimedFrames(frames, frame);
    }
 
    void exit(int status)

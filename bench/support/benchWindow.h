@@ -27,6 +27,7 @@ namespace BenchWindow
    {
       double ms;      ///< mean wall-clock ms per frame
       double mainMs;  ///< mean processor ms per frame of the main thread (GL's own threads not counted)
+      double mainBestMs;  ///< the least of those of one frame: less disturbed by other processes
    };
    /// Runs `warmUp` frames, then `restart` (to zero what the caller counts),
    /// then times `frames` frames.
