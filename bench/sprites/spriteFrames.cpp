@@ -10,7 +10,9 @@
 // buffer swap (vertical sync off, the render waits for GL to finish).  After
 // a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>
 // tick <mean ms of the frame's scene tick> main <mean processor ms per frame
-// of the main thread>" (the serial part: llvmpipe's threads not counted).
+// of the main thread>" (the serial part: llvmpipe's threads not counted),
+// then "tick-best" and "main-best": the least of one frame, which a loaded
+// machine disturbs less.
 // With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard
 // output, with the count of sprites drawn in the first frame.
 // bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
