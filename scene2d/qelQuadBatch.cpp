@@ -76,7 +76,13 @@ void qelQuadBatch::addQuad(const Point2F corners[4], const TextureHandle& textur
    if (!texture)
       return;
    if (mQuadCount == MaxQuads)
+   {
       flush(true);
+      // Hand the full store's triangles to GL now: a driver that draws on
+      // threads of its own (llvmpipe) starts on them while this thread fills
+      // the next store, instead of drawing the whole frame at the swap.
+      glFlush();
+   }
    // The index pattern draws (v0, v1, v2) and (v2, v1, v3): both turn the same way.
    Vertex* v = mVertices + mQuadCount * 4;
    v[0] = {corners[0].x, corners[0].y, uvMin.x, uvMin.y};

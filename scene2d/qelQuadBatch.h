@@ -23,8 +23,9 @@ struct qelQuadBlend
 /// Vertices are written as quads arrive into a fixed store of MaxQuads
 /// quads; consecutive quads of the same texture and blend form one run,
 /// drawn by one glDrawElements.  A quad that finds the store full flushes
-/// what is there first, so drawing order is always arrival order.  Each run
-/// holds its texture until the flush.  Main thread only (rendering).
+/// what is there first (and GL with glFlush, so that a threaded driver starts
+/// drawing it), so drawing order is always arrival order.  Each run holds its
+/// texture until the flush.  Main thread only (rendering).
 class qelQuadBatch
 {
 public:

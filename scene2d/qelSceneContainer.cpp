@@ -351,23 +351,21 @@ U32 qelSceneContainer::walkArea(qelContainerBin& b, const QueryFilter& filter, c
       if (countEach)
          mBinSearches++;
       const qelContainerEntry& entry = b.entries[i];
+      // The overlap's lower corner lies in one bin of the object and of the
+      // query: the object's first bin where it starts inside the query, else
+      // the query's first bin.  Tested first, being the cheapest test that
+      // turns away most entries of an object that spans several bins.
+      const bool cornerDecides =
+         rectTest && (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp)) == qelContainerEntry::Shared;
+      if (cornerDecides && (x != (entry.min.x >= lo.x ? entry.firstX : firstX) ||
+                            y != (entry.min.y >= lo.y ? entry.firstY : firstY)))
+         continue;
       if ((rectTest && !overlaps(lo, hi, entry.min, entry.max)) || !filter.passes(entry))
          continue;
       qelContainerObject* object = entry.object;
-      if (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp))
-      {
-         if ((entry.flags & qelContainerEntry::CheckStamp) || !rectTest)
-         {
-            if (!firstVisit(object))
-               continue;
-         }
-         // The overlap's lower corner lies in one bin of the object and of
-         // the query: the object's first bin where it starts inside the
-         // query, else the query's first bin.
-         else if (x != (entry.min.x >= lo.x ? entry.firstX : firstX) ||
-                  y != (entry.min.y >= lo.y ? entry.firstY : firstY))
-            continue;
-      }
+      if (!cornerDecides && (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp)) &&
+          !firstVisit(object))
+         continue;
       if (clip && !overlaps(*clip, object->worldClipRect))
          continue;
       hits++;

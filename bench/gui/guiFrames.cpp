@@ -8,21 +8,15 @@
 // its profile (border 1).  The folder takes the font cache.  One frame is a
 // clear and a canvas render with its buffer swap (vertical sync off, the
 // render waits for GL to finish).  After a warm-up it prints
-// "ms <mean ms per frame> draws <GL draw calls per frame>".
+// "ms <mean ms per frame> draws <GL draw calls per frame> main <mean
+// processor ms per frame of the main thread>".
 // bench/guiVsLove.sh runs it beside the same frames in LÖVE.
+#include "bench/support/benchWindow.h"
 #include "console/console.h"
 #include "console/simManager.h"
-#include "core/frameAllocator.h"
-#include "core/resourceManager.h"
-#include "core/stringTable.h"
-#include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/glEntryPoints.h"
-#include "platform/platformVideo.h"
-#include "platform/platformWindow.h"
 
-#include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +24,6 @@
 
 namespace
 {
-   constexpr S32 ViewWidth = 1024;
-   constexpr S32 ViewHeight = 768;
-
    // Every way the engine draws, counted by wrapping the called pointers.
    U32 gDraws = 0;
    decltype(GLEntry::called_glDrawArrays) gDrawArrays = nullptr;
@@ -49,15 +40,8 @@ namespace
 
    int run(const char* folder, bool texts, U32 count, U32 frames)
    {
-      Con::setVariable("$pref::Video::fullScreen", "0");
-      Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-      Con::setVariable("$pref::Video::disableVerticalSync", "1");
-      if (!Platform::startVideo(ViewWidth, ViewHeight, "gui frames"))
-      {
-         std::fprintf(stderr, "no GL display could be opened\n");
+      if (!BenchWindow::openWindow("gui frames"))
          return 1;
-      }
-      Video::setVerticalSync(false);
       Con::setVariable("$GUI::fontCacheDirectory", folder);
       eval("new GuiControlProfile(GuiDefaultProfile) { fontType = \"DejaVu Sans\"; fontSize = 11; };"
            "new GuiControlProfile(BenchText) { fontType = \"DejaVu Sans\"; fontSize = 11; "
@@ -88,9 +72,7 @@ namespace
          make += line;
       }
       eval(make);
-      GuiCanvas* canvas = new GuiCanvas;
-      canvas->registerObject();
-      canvas->setContent(root);
+      GuiCanvas* canvas = BenchWindow::makeCanvas(root);
 
       gDrawArrays = GLEntry::called_glDrawArrays;
       gBegin = GLEntry::called_glBegin;
@@ -99,19 +81,12 @@ namespace
       GLEntry::called_glBegin = countBegin;
       GLEntry::called_glRecti = countRecti;
 
-      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       auto frame = [&] {
          glClear(GL_COLOR_BUFFER_BIT);
          canvas->renderFrame(false, true);
       };
-      for (U32 i = 0; i < 10; i++)
-         frame();
-      gDraws = 0;
-      const auto begin = std::chrono::steady_clock::now();
-      for (U32 i = 0; i < frames; i++)
-         frame();
-      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-      std::printf("ms %.3f draws %.1f\n", spent.count() / frames, double(gDraws) / frames);
+      const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [] { gDraws = 0; });
+      std::printf("ms %.3f draws %.1f main %.3f\n", timing.ms, double(gDraws) / frames, timing.mainMs);
       return 0;
    }
 }
@@ -123,18 +98,7 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "usage: %s <folder> <texts|rects> <controls> [frames]\n", argv[0]);
       return 2;
    }
-   std::setlocale(LC_ALL, "C");
-   FrameAllocator::init(FrameAllocator::DefaultCapacity);
-   StringTable::create();
-   TextureManager::create();
-   ResourceManager::create();
-   Con::init();
-   Sim::init();
-   if (std::getenv("GUI_FRAMES_CONSOLE"))
-      Con::addConsumer(Con::stdoutConsumer);
-   const int status = run(argv[1], std::strcmp(argv[2], "texts") == 0, U32(std::atoi(argv[3])),
-                          argc > 4 ? U32(std::atoi(argv[4])) : 100);
-   // The process ends here: the operating system takes the window and the controls.
-   std::fflush(stdout);
-   std::_Exit(status);
+   BenchWindow::startEngine("GUI_FRAMES_CONSOLE");
+   BenchWindow::exit(run(argv[1], std::strcmp(argv[2], "texts") == 0, U32(std::atoi(argv[3])),
+                         argc > 4 ? U32(std::atoi(argv[4])) : 100));
 }

@@ -9,27 +9,27 @@
 // tick of the scene (the animations advance), a clear and a canvas render with its
 // buffer swap (vertical sync off, the render waits for GL to finish).  After
 // a warm-up it prints "ms <mean ms per frame> draws <draw calls per frame>
-// tick <mean ms of the frame's scene tick>".
+// tick <mean ms of the frame's scene tick> main <mean processor ms per frame
+// of the main thread>" (the serial part: llvmpipe's threads not counted),
+// then "tick-best" and "main-best": the least of one frame, which a loaded
+// machine disturbs less.
 // With SPRITE_FRAMES_CONSOLE set, the engine's console lines go to standard
 // output, with the count of sprites drawn in the first frame.
 // bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
+#include "bench/support/benchWindow.h"
 #include "console/console.h"
 #include "console/simManager.h"
-#include "core/frameAllocator.h"
 #include "core/resourceManager.h"
-#include "core/stringTable.h"
-#include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/scene2d/qelSceneWindow.h"
 #include "platform/glEntryPoints.h"
-#include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/sprites/qelAnimatedSprite.h"
 
+#include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,8 +37,8 @@
 
 namespace
 {
-   constexpr S32 ViewWidth = 1024;
-   constexpr S32 ViewHeight = 768;
+   constexpr S32 ViewWidth = BenchWindow::Width;
+   constexpr S32 ViewHeight = BenchWindow::Height;
    constexpr F32 SpriteSize = 32.0f;
    constexpr U32 CellCount = 8;
 
@@ -60,15 +60,8 @@ namespace
 
    int run(const char* picture, U32 count, bool outside, U32 frames)
    {
-      Con::setVariable("$pref::Video::fullScreen", "0");
-      Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-      Con::setVariable("$pref::Video::disableVerticalSync", "1");
-      if (!Platform::startVideo(ViewWidth, ViewHeight, "sprite frames"))
-      {
-         std::fprintf(stderr, "no GL display could be opened\n");
+      if (!BenchWindow::openWindow("sprite frames"))
          return 1;
-      }
-      Video::setVerticalSync(false);
       // The picture's folder takes the font cache too.
       const std::string folder = std::filesystem::path(picture).parent_path().string();
       ResourceManager::get()->addResPath(folder.c_str());
@@ -94,9 +87,7 @@ namespace
          std::fprintf(stderr, "the scene could not be made (is %s a readable PNG?)\n", picture);
          return 1;
       }
-      GuiCanvas* canvas = new GuiCanvas;
-      canvas->registerObject();
-      canvas->setContent(window);
+      GuiCanvas* canvas = BenchWindow::makeCanvas(window);
 
       Seeded seeded;
       for (U32 i = 0; i < count; i++)
@@ -117,14 +108,15 @@ namespace
          }
       }
 
-      // Like the LÖVE side, every frame starts from a black screen (the
-      // scene window itself draws no background).
-      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      // The scene window itself draws no background: every frame clears first.
       std::chrono::duration<double, std::milli> ticking{0};
+      double tickBest = 1.0e9;
       auto frame = [&] {
          const auto tickStart = std::chrono::steady_clock::now();
          scene->stepFixedTick();
-         ticking += std::chrono::steady_clock::now() - tickStart;
+         const std::chrono::duration<double, std::milli> tickSpent = std::chrono::steady_clock::now() - tickStart;
+         ticking += tickSpent;
+         tickBest = std::min(tickBest, tickSpent.count());
          glClear(GL_COLOR_BUFFER_BIT);
          canvas->renderFrame(false, true);
       };
@@ -138,17 +130,14 @@ namespace
                      window->getExtent().y, scene->getRenderStats().actualRenders,
                      scene->getRenderStats().potentialRenders);
       }
-      const U32 warmUp = 10;
-      for (U32 i = 0; i < warmUp; i++)
-         frame();
-      qelQuadBatch::standard().resetDrawCount();
-      ticking = ticking.zero();
-      const auto begin = std::chrono::steady_clock::now();
-      for (U32 i = 0; i < frames; i++)
-         frame();
-      const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
-      std::printf("ms %.3f draws %.1f tick %.3f\n", spent.count() / frames,
-                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames);
+      const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [&] {
+         qelQuadBatch::standard().resetDrawCount();
+         ticking = ticking.zero();
+         tickBest = 1.0e9;
+      });
+      std::printf("ms %.3f draws %.1f tick %.3f main %.3f tick-best %.3f main-best %.3f\n", timing.ms,
+                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames, timing.mainMs,
+                  tickBest, timing.mainBestMs);
       return 0;
    }
 }
@@ -160,18 +149,7 @@ int main(int argc, char** argv)
       std::fprintf(stderr, "usage: %s <cells.png> <sprites> [outside 0|1] [frames]\n", argv[0]);
       return 2;
    }
-   std::setlocale(LC_ALL, "C");
-   FrameAllocator::init(FrameAllocator::DefaultCapacity);
-   StringTable::create();
-   TextureManager::create();
-   ResourceManager::create();
-   Con::init();
-   Sim::init();
-   if (std::getenv("SPRITE_FRAMES_CONSOLE"))
-      Con::addConsumer(Con::stdoutConsumer);   // what the engine says while the scene is made
-   const int status = run(argv[1], U32(std::atoi(argv[2])), argc > 3 && std::atoi(argv[3]) != 0,
-                          argc > 4 ? U32(std::atoi(argv[4])) : 100);
-   // The process ends here: the operating system takes the window and the scene.
-   std::fflush(stdout);
-   std::_Exit(status);
+   BenchWindow::startEngine("SPRITE_FRAMES_CONSOLE");   // with it, what the engine says while the scene is made
+   BenchWindow::exit(run(argv[1], U32(std::atoi(argv[2])), argc > 3 && std::atoi(argv[3]) != 0,
+                         argc > 4 ? U32(std::atoi(argv[4])) : 100));
 }

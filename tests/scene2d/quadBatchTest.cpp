@@ -7,6 +7,23 @@ namespace
 {
    using glScene::Picture;
 
+   /// Counts glFlush calls while it lives.
+   struct FlushCounter
+   {
+      static inline U32 count = 0;
+      static inline decltype(GLEntry::called_glFlush) next = nullptr;
+      FlushCounter()
+      {
+         count = 0;
+         next = GLEntry::called_glFlush;
+         GLEntry::called_glFlush = [] {
+            count++;
+            next();
+         };
+      }
+      ~FlushCounter() { GLEntry::called_glFlush = next; }
+   };
+
    class QuadBatchTest : public glScene::TexturedSceneTest
    {
    protected:
@@ -84,12 +101,18 @@ TEST_F(QuadBatchTest, AFullStoreDrawsWhatItHoldsAndKeepsArrivalOrder)
    qelQuadBatch batch;
    TextureHandle red = plainTexture("batch_red", glScene::Red);
    TextureHandle green = plainTexture("batch_green", glScene::Green);
+   FlushCounter flushes;
    for (U32 i = 0; i < qelQuadBatch::MaxQuads; i++)
       square(batch, 10, 10, 20, red);
+   EXPECT_EQ(FlushCounter::count, 0u);
    square(batch, 10, 10, 20, green);   // finds the store full: the reds are drawn first
    EXPECT_EQ(batch.getDrawCount(), 1u);
    EXPECT_EQ(batch.getQuadCount(), 1u);
+   // ... and handed to GL at once, so that a threaded driver draws them
+   // while the next store fills; the end of a layer leaves that to the swap.
+   EXPECT_EQ(FlushCounter::count, 1u);
    batch.flush(true);
+   EXPECT_EQ(FlushCounter::count, 1u);
    EXPECT_EQ(batch.getDrawCount(), 2u);
    EXPECT_TRUE(sameRgb(glScene::readBack().at(20, 20), glScene::Green));
 }
