@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,7 +121,7 @@ namespace
 
 TEST(CompiledFileLoad, EachKindOfDamageIsRefusedWithItsReason)
 {
-   const char* text = "function f(%a) { if (%a) return \"x\" @ 1.5; return %a; }"
+   const char* text = "function f(%a) { if (%a) return \"x\" @ %a * 1.5; return %a; }"
                       "if ($p) $q = f(2);";
    std::vector<U8> good;
    ASSERT_TRUE(CodeBlock::compileToBuffer("damaged.cs", text, good));
@@ -138,21 +139,26 @@ TEST(CompiledFileLoad, EachKindOfDamageIsRefusedWithItsReason)
       { "float index out of range", [](File& f) { f.code[f.find(OP_PushFloat) + 1] = 9; } },
       { "unknown call kind", [](File& f) { f.code[f.find(OP_CallResolve) + 3] = CallParent + 1; } },
       { "function end out of range", [](File& f) { f.code[f.find(OP_DeclareFunction) + 5] = 3; } },
-      // A body that ends where its last Return does not: the end is no
-      // opcode start, or not just after a Return.
+      // A body that ends just before its first Return, not after one.
       { "function end is no statement boundary",
-        [](File& f) { f.code[f.find(OP_DeclareFunction) + 5] = f.find(OP_Return) + 1; } },
+        [](File& f) { f.code[f.find(OP_DeclareFunction) + 5] = f.find(OP_Return); } },
       // The top level's jump into the body, and the body's jump out of it.
       { "jump target outside its function",
-        [](File& f) { f.code[f.find(OP_JumpIfIntZero, 1) + 1] = f.find(OP_Return); } },
+        [](File& f) { f.code[f.find(OP_JumpIfFloatZero, 1) + 1] = f.find(OP_Return); } },
       { "jump target outside its function",
-        [](File& f) { f.code[f.find(OP_JumpIfIntZero) + 1] = f.find(OP_JumpIfIntZero, 1); } },
-      { "jump target out of range", [](File& f) { f.code[f.find(OP_JumpIfIntZero) + 1] = f.find(OP_PushText) + 1; } },
+        [](File& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_JumpIfFloatZero, 1); } },
+      { "jump target out of range",
+        [](File& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_PushText) + 1; } },
       { "line map position out of range", [](File& f) { f.lines[4] = U8(f.find(OP_PushText) + 1); } },
       { "identifier fix-up at a position that holds no identifier",
         [](File& f) { f.names[0].second[0] = f.find(OP_PushText) + 1; } },
       // Every name the interpreter needs is set by some fix-up.
-      { "missing identifier", [](File& f) { f.names.back().second.clear(); } },
+      { "missing identifier",
+        [](File& f) {
+           U32 at = f.find(OP_SelectVariableForWrite) + 1;
+           for (auto& entry : f.names)
+              entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), at), entry.second.end());
+        } },
    };
    for (const Case& c : cases)
    {

@@ -20,7 +20,9 @@ TEST(ZeroedAllocator, TablesStartZeroAndTakeWrites)
             table[i] = U32(i + 1);
          }
          if (count)
+         {
             EXPECT_EQ(table[count - 1], 0u);
+         }
       }
    }
 }
