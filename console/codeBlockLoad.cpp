@@ -170,7 +170,10 @@ namespace
    /// The state of the loader's walk over the code (see loadChecked).
    struct CodeWalk
    {
-      CodeWalk(CodeWord* code, U32 words) : code(code), words(words), starts(words), names(words), neededNames(words) {}
+      CodeWalk(CodeWord* code, U32 words)
+         : code(code), words(words), starts(words), names(words), neededNames(words)
+      {
+      }
 
       struct Jump
       {
@@ -217,16 +220,16 @@ namespace
    {
       // The loop keeps what it needs in locals; the rarer opcodes (jumps,
       // calls, declarations) are checked apart.
-      const CodeWord* const words_ = code;
+      const CodeWord* const loaded = code;
       const U32 count = words;
       U32 end = bodyEnd;
       U32 lastOp = 0;
-      U32 names_ = 0;
+      U32 lonesNamed = 0;
       for (U32 ip = 0; ip < count;)
       {
          if (ip == end)
             end = 0;
-         U32 op = U32(words_[ip]);
+         U32 op = U32(loaded[ip]);
          if (op >= OP_Breakpoint)
             return fail("unknown opcode");
          const OpShape& shape = kShapes.shapes[op];
@@ -236,7 +239,7 @@ namespace
                                                  : "operands run past the code");
          starts.set(ip);
          lastOp = ip;
-         CodeWord first = words_[ip + 1];
+         CodeWord first = loaded[ip + 1];
          switch (shape.walk)
          {
             case WalkPlain:
@@ -247,7 +250,7 @@ namespace
                   return fail("identifier word without fix-up");
                names.set(ip + 1);
                neededNames.set(ip + 1);
-               names_++;
+               lonesNamed++;
                break;
             case WalkLoneText:
                if (first >= stringsSize[end ? 1 : 0])
@@ -266,8 +269,8 @@ namespace
          }
          ip += 1 + operands;
       }
-      namesToSet += names_;
-      if (end || lastOp != count - 1 || words_[lastOp] != OP_Return)
+      namesToSet += lonesNamed;
+      if (end || lastOp != count - 1 || loaded[lastOp] != OP_Return)
          return fail("code does not end in Return");
       return true;
    }
