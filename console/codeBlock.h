@@ -33,6 +33,7 @@
 #pragma once
 
 #include "console/scriptOps.h"
+#include "core/zeroedAllocator.h"
 #include "platform/types.h"
 
 #include <memory>
@@ -206,9 +207,8 @@ public:
    /// opcode (the word before the entry point).
    enum BodyState : U32
    {
-      BodyUnprepared = 0,   ///< prepared on its next call
+      BodyUnprepared = 0,   ///< prepared on its next call (or run as it is, see below)
       BodyPrepared = 1,
-      BodyLoopFree = 2,     ///< no backward jump: its first call runs it as it is
    };
    /// Called as a function whose entry point is entry starts: numbers its
    /// locals and fuses its runs the first time that pays.  A body without
@@ -217,14 +217,9 @@ public:
    /// run once, at set-up) and its second call prepares it.
    void prepareFunctionOnce(U32 entry)
    {
-      if (slotInfo.size() != codeSize)
+      if (slotInfo.size() != codeSize || slotInfo[entry - 1] == BodyPrepared)
          return;
-      U32& state = slotInfo[entry - 1];
-      if (state == BodyPrepared)
-         return;
-      if (state == BodyLoopFree)
-         state = BodyUnprepared;
-      else
+      if (!takeFirstCallAsIs(entry - 1))
          prepareFunction(entry);
    }
    /// Per code position: slot + 1 at each local variable operand and
@@ -233,8 +228,9 @@ public:
    /// index of its first name in slotNames; 0 elsewhere (see fusedOps.h).
    /// The interpreter marks calls whose arguments are all numbers at their
    /// ArgumentFramePush, argument and Call opcodes (compiledEval.cpp), which
-   /// are 0 until then.
-   std::vector<U32> slotInfo;
+   /// are 0 until then. Zero pages until written: a large file's table costs
+   /// only its used pages.
+   std::vector<U32, ZeroedAllocator<U32>> slotInfo;
    /// The names of every prepared function's slots (and the top level's),
    /// one after another; never reallocated once prepareForRun reserved it.
    std::vector<StringTableEntry> slotNames;
@@ -261,6 +257,21 @@ private:
    /// Set by loadChecked: the declaration positions of the functions whose
    /// bodies jump backwards (prepareForRun marks the others loop-free).
    std::vector<U32> mLoopingBodies;
+   /// One bit per code word, set at the declaration of each loop-free body
+   /// of a loaded file until its first call (kept apart from slotInfo so
+   /// that loading writes none of that table's pages).
+   std::vector<U64> mFirstCallAsIs;
+   /// Clears the bit of the declaration at; true when it was set.
+   bool takeFirstCallAsIs(U32 at)
+   {
+      if (at / 64 >= mFirstCallAsIs.size())
+         return false;
+      U64& bits = mFirstCallAsIs[at / 64];
+      U64 bit = U64(1) << (at % 64);
+      bool set = (bits & bit) != 0;
+      bits &= ~bit;
+      return set;
+   }
    bool mLoaded = false;
    /// One bit per code word, set at each line position (runs are never
    /// fused across one).

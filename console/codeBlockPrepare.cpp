@@ -73,7 +73,10 @@ namespace
 
 void CodeBlock::prepareForRun()
 {
-   slotInfo.assign(codeSize, 0);
+   slotInfo = decltype(slotInfo)(codeSize);   // zero, no page written
+   mFirstCallAsIs.clear();
+   if (mLoaded)
+      mFirstCallAsIs.resize(codeSize / 64 + 1, 0);
    slotNames.clear();
    // A running frame keeps a pointer into slotNames, and functions are
    // prepared on their first call while others run: the names never move.
@@ -127,7 +130,8 @@ void CodeBlock::prepareForRun()
          while (nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] < ip)
             nextLooping++;
          bool loops = nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] == ip;
-         slotInfo[ip] = loops ? BodyUnprepared : BodyLoopFree;
+         if (!loops)
+            mFirstCallAsIs[ip / 64] |= U64(1) << (ip % 64);
       }
       ip = segmentStart = end;
    }

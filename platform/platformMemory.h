@@ -21,6 +21,12 @@ namespace Platform
    /// file and line name the caller for memory tracking and are not kept.
    char* strdup(const char* text, const char* file = nullptr, S32 line = 0);
 
+   /// size zero bytes for a large table that stays mostly zero: its pages
+   /// are mapped only when first touched (small sizes come from the heap).
+   /// Null when none could be had.  Free with freeZeroPages(block, size).
+   void* allocateZeroPages(dsize_t size);
+   void freeZeroPages(void* block, dsize_t size);
+
    void* memset(void* dest, S32 value, dsize_t count);
    void* memcpy(void* dest, const void* src, dsize_t count);
    /// As memcpy, for overlapping ranges.

@@ -7,7 +7,15 @@
 // faults them in again.  Keeping blocks below 32 MB in the heap, and up to
 // 64 MB of freed memory with the process, lets later allocations reuse
 // pages that are already mapped.
+//
+// Large tables that stay mostly zero (the side table of a loaded script) are
+// mapped apart instead: their pages are the system's shared zero page until
+// written, where a heap block would be cleared whole.
+#include "platform/platformMemory.h"
+
+#include <cstdlib>
 #include <malloc.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -19,4 +27,28 @@ namespace
          mallopt(M_TRIM_THRESHOLD, 64 << 20);
       }
    } gAllocatorSettings;
+}
+
+namespace
+{
+   // Below this a table comes from the heap.
+   constexpr dsize_t ZeroPagesFrom = 256 * 1024;
+}
+
+void* Platform::allocateZeroPages(dsize_t size)
+{
+   if (size < ZeroPagesFrom)
+      return std::calloc(size ? size : 1, 1);
+   void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+   return block == MAP_FAILED ? nullptr : block;
+}
+
+void Platform::freeZeroPages(void* block, dsize_t size)
+{
+   if (!block)
+      return;
+   if (size < ZeroPagesFrom)
+      std::free(block);
+   else
+      ::munmap(block, size);
 }
