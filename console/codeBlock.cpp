@@ -105,6 +105,7 @@ void CodeBlock::freeContents()
       delete site;
    mCallSites.clear();
    slotInfo.clear();
+   fieldSites.clear();
    slotNames.clear();
    linePositions.clear();
    topLevelSlots = false;

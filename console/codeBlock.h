@@ -199,6 +199,17 @@ public:
       return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
    }
 
+   /// Cache of a dynamic field access of the interpreter (slotInfo at the
+   /// field name operand holds its index + 1): the field entry an access
+   /// reached on an object, valid while the object shows the same field stamp.
+   struct FieldSite
+   {
+      SimObject* object = nullptr;
+      void* entry = nullptr;   ///< DynamicFieldTable::Entry*, null: the access goes the long way
+      U32 stamp = 0;
+   };
+   std::vector<FieldSite> fieldSites;
+
    /// Numbers the locals of the top-level code and fuses its common opcode
    /// runs (fusedOps.h); run once after compiling or loading.  Function
    /// bodies are prepared on their first call.
@@ -228,8 +239,9 @@ public:
    /// index of its first name in slotNames; 0 elsewhere (see fusedOps.h).
    /// The interpreter marks calls whose arguments are all numbers at their
    /// ArgumentFramePush, argument and Call opcodes (compiledEval.cpp), which
-   /// are 0 until then. Zero pages until written: a large file's table costs
-   /// only its used pages.
+   /// are 0 until then, and keeps its field sites at field name operands.
+   /// Zero pages until written: a large file's table costs only its used
+   /// pages.
    std::vector<U32, ZeroedAllocator<U32>> slotInfo;
    /// The names of every prepared function's slots (and the top level's),
    /// one after another; never reallocated once prepareForRun reserved it.

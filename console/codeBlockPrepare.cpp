@@ -74,6 +74,7 @@ namespace
 void CodeBlock::prepareForRun()
 {
    slotInfo = decltype(slotInfo)(codeSize);   // zero, no page written
+   fieldSites.clear();                        // their indices lived in slotInfo
    mFirstCallAsIs.clear();
    if (mLoaded)
       mFirstCallAsIs.resize(codeSize / 64 + 1, 0);

@@ -296,6 +296,29 @@ namespace
       return result;
    }
 
+   // The dynamic field that the access whose field name operand is at `at`
+   // (in prepared code) reaches on object, through that site's cache; null
+   // when the access must go the long way (a static field, no such field).
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* dynamicFieldAtSite(CodeBlock& block, U32 at, SimObject* object,
+                                                       StringTableEntry field)
+   {
+      U32& index = block.slotInfo[at];
+      if (__builtin_expect(!index, 0))
+      {
+         block.fieldSites.emplace_back();
+         index = U32(block.fieldSites.size());
+      }
+      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
+      U32 stamp = object->fieldStamp();
+      if (__builtin_expect(site.object != object || site.stamp != stamp, 0))
+      {
+         site.object = object;
+         site.stamp = stamp;
+         site.entry = object->findDynamicField(field);
+      }
+      return static_cast<DynamicFieldTable::Entry*>(site.entry);
+   }
+
    // Stores the current text into an object's field.
    inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index)
    {
@@ -1127,12 +1150,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // Makes name the current field; the field before it becomes the previous
    // one (a component store writes into it).
-   auto selectField = [&](StringTableEntry name) {
+   auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) {
       run->prevField = run->curField;
-      if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
-         run->regs->prevFieldIndex = run->regs->curFieldIndex;
+      // The index registers can be non-empty only while the registers are in use.
+      if (run->regs->used)
+      {
+         if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
+            run->regs->prevFieldIndex = run->regs->curFieldIndex;
+         run->regs->curFieldIndex.clear();
+      }
       run->curField = name;
-      run->regs->curFieldIndex.clear();
    };
 
    // Selects the local whose name operand is at site: through its slot in
@@ -2160,6 +2187,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            // Reading a number from a dynamic field the site knows: the
+            // LoadFieldFloat that follows, done here.
+            if (run->curObject && codeWords[ip + 5] == OP_LoadFieldFloat)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 4, run->curObject, run->curField))
+               {
+                  PUSH_FLOAT(field->readNumber());
+                  ip += 6;
+                  NEXT();
+               }
             ip += 5;
             NEXT();
          }
@@ -2182,6 +2218,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
+            if (STR.getNumber() != StringStack::NoNumber)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 6, run->curObject, run->curField))
+               {
+                  field->writeNumber(S32(STR.getNumber()));
+                  ip += 10;
+                  NEXT();
+               }
             SYNC();
             storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
             RELOAD();

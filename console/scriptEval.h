@@ -5,6 +5,8 @@
 
 #include "console/codeBlock.h"
 #include "console/consoleNamespace.h"
+#include "console/simDictionary.h"
+#include "console/simObject.h"
 
 #include <string>
 
@@ -45,7 +47,10 @@ namespace ScriptEval
    /// while keptObjectValid(object, keptGeneration) holds (true for a plain
    /// name: it names that object while no name dictionary changes).
    SimObject* findObject(const char* text, bool* keepable, U32* keptGeneration);
-   bool keptObjectValid(SimObject* object, U32 generation);
+   inline bool keptObjectValid(SimObject* object, U32 generation)
+   {
+      return generation == ObjectNameDictionary::getGeneration() && !object->isDeletePending();
+   }
    /// Id of the first member of group whose internal name is name; 0 when none.
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
    /// The field's text, borrowed until the next field access (copy it before
@@ -58,7 +63,11 @@ namespace ScriptEval
    void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
-   bool routesToComponents(SimObject* object, StringTableEntry name);
+   inline bool routesToComponents(SimObject* object, StringTableEntry name)
+   {
+      S32 routing = 0;
+      return object->canHandleMethod(name, routing) && routing == -2;
+   }
    /// Passes such a call to the components first (not to the object itself);
    /// true when there were components to take it.
    bool callComponents(SimObject* object, U32 argc, const char** argv);
@@ -66,7 +75,14 @@ namespace ScriptEval
    /// its engine class's namespace chain.  With a call site's cache, an
    /// object of the namespace and class it last saw gets its entry without a
    /// look-up (while the namespace generation stays).
-   void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr);
+   void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
+   inline void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr)
+   {
+      if (site && site->generation == Namespace::getGeneration() && site->nameSpace == object->getNamespace() &&
+          site->classRep == object->getClassRep())
+         return site->entry;
+      return lookupMethodEntrySlow(object, name, site);
+   }
    /// Prints "  Object %s(%d) %s" for an unknown method.
    void printObjectChain(SimObject* object);
 
@@ -80,11 +96,25 @@ namespace ScriptEval
 
    /// Holds an object while script code runs on it: deleting it meanwhile
    /// only marks it, and it ends when the last hold goes.
-   void holdObject(SimObject* object);
+   inline void holdObject(SimObject* object)
+   {
+      if (object)
+         object->incPin();
+   }
+   /// Ends a deleted object's last hold when the caller has a result to keep.
+   const char* releaseDeletedObject(SimObject* object, const char* result);
    /// When this release ends a deleted object, its removal runs script code
    /// that may overwrite a borrowed text result: pass the result to get the
    /// text to use afterwards (a fresh copy then), null without one.
-   const char* releaseObject(SimObject* object, const char* result = nullptr);
+   inline const char* releaseObject(SimObject* object, const char* result = nullptr)
+   {
+      if (!object)
+         return result;
+      if (result && object->isDeletePending())
+         return releaseDeletedObject(object, result);
+      object->decPin();
+      return result;
+   }
 
    /// The object of a "new", "datablock" or "newmsg" declaration: argv is
    /// (class name, object name, constructor arguments...).  Null after the

@@ -41,11 +41,6 @@ SimObject* ScriptEval::findObject(const char* text)
    return findObject(text, nullptr, nullptr);
 }
 
-bool ScriptEval::keptObjectValid(SimObject* object, U32 generation)
-{
-   return generation == ObjectNameDictionary::getGeneration() && !object->isDeletePending();
-}
-
 SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
 {
    if (keepable)
@@ -133,23 +128,15 @@ void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field,
    object->setDataFieldNumber(field, index, value);
 }
 
-bool ScriptEval::routesToComponents(SimObject* object, StringTableEntry name)
-{
-   S32 routing = 0;
-   return object->canHandleMethod(name, routing) && routing == -2;
-}
-
 bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
 {
    return object->passMethodToComponents(S32(argc), argv);
 }
 
-void* ScriptEval::lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
+void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
    const void* classRep = object->getClassRep();
-   if (site && site->generation == Namespace::getGeneration() && site->nameSpace == ns && site->classRep == classRep)
-      return site->entry;
    Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
    // An object whose namespace is not rooted in its class's (a behavior
    // takes its template's) still answers its engine class's methods.
@@ -183,21 +170,8 @@ void ScriptEval::printObjectChain(SimObject* object)
    Con::warnf("  Object %s(%d) %s", object->getName() ? object->getName() : "", S32(object->getId()), chain.c_str());
 }
 
-void ScriptEval::holdObject(SimObject* object)
+const char* ScriptEval::releaseDeletedObject(SimObject* object, const char* result)
 {
-   if (object)
-      object->incPin();
-}
-
-const char* ScriptEval::releaseObject(SimObject* object, const char* result)
-{
-   if (!object)
-      return result;
-   if (!result || !object->isDeletePending())
-   {
-      object->decPin();
-      return result;
-   }
    std::string held = result;
    object->decPin();
    return Con::copyToReturnBuffer(held.c_str());

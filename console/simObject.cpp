@@ -112,13 +112,16 @@ bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
    Entry* entry = find(slotName);
    if (!entry)
       return false;
-   if (!entry->numberKnown)
-   {
-      entry->number = Platform::atod(entry->getValue());
-      entry->numberKnown = true;
-   }
-   number = entry->number;
+   number = entry->readNumber();
    return true;
+}
+
+U32 DynamicFieldTable::nextStamp()
+{
+   static U32 last = 0;
+   if (++last == 0)
+      ++last;
+   return last;
 }
 
 namespace
@@ -167,6 +170,7 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
          delete[] entry->text;
          fieldEntryPool().free(entry);
          mCount--;
+         restamp();
          return;
       }
       entry->numberKnown = number != nullptr;
@@ -185,18 +189,17 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
    entry->number = number ? *number : 0;
    *link = entry;
    mCount++;
+   restamp();
 }
 
 void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
 {
-   F64 number = F64(value);
    if (Entry* entry = find(slotName))
    {
-      entry->number = number;
-      entry->numberKnown = true;
-      entry->textPending = true;
+      entry->writeNumber(value);
       return;
    }
+   F64 number = F64(value);
    char digits[16];
    scriptFormatInt(digits, sizeof(digits), value);
    setFieldValue(slotName, digits, &number);
@@ -341,6 +344,8 @@ void SimObject::setModStaticFields(bool on)
       mFlags |= ModStaticFields;
    else
       mFlags &= ~U32(ModStaticFields);
+   if (mFieldDictionary)
+      mFieldDictionary->restamp();
 }
 
 void SimObject::setModDynamicFields(bool on)
@@ -349,6 +354,8 @@ void SimObject::setModDynamicFields(bool on)
       mFlags |= ModDynamicFields;
    else
       mFlags &= ~U32(ModDynamicFields);
+   if (mFieldDictionary)
+      mFieldDictionary->restamp();
 }
 
 bool SimObject::isChildOfGroup(SimGroup* group) const
@@ -448,15 +455,10 @@ void SimObject::deleteObject()
    finishDelete();
 }
 
-void SimObject::decPin()
+void SimObject::finishPendingDelete()
 {
-   if (mPinCount > 0)
-      mPinCount--;
-   if (mPinCount == 0 && mDeletePending)
-   {
-      mDeletePending = false;
-      finishDelete();
-   }
+   mDeletePending = false;
+   finishDelete();
 }
 
 void SimObject::finishDelete()
@@ -656,6 +658,15 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
       StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
       mFieldDictionary->setFieldValue(name, value, number);
    }
+}
+
+DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
+{
+   if (!slotName || !(mFlags & ModDynamicFields) || !mFieldDictionary)
+      return nullptr;
+   if ((mFlags & ModStaticFields) && getClassRep()->findField(slotName))
+      return nullptr;
+   return mFieldDictionary->find(slotName);
 }
 
 void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value)

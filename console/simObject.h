@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/simManager.h"
 #include "core/vector.h"
+#include "platform/platformString.h"
 #include "platform/types.h"
 
 class Stream;
@@ -37,6 +38,24 @@ public:
 
       mutable char* text;          ///< owned, never null while in the table
       mutable bool textPending;    ///< text is stale: the value is "%d" of number
+
+      /// The value as a number (atod of its text, kept once read).
+      F64 readNumber()
+      {
+         if (!numberKnown)
+         {
+            number = Platform::atod(getValue());
+            numberKnown = true;
+         }
+         return number;
+      }
+      /// Sets the value to the "%d" text of value, written when first read.
+      void writeNumber(S32 value)
+      {
+         number = F64(value);
+         numberKnown = true;
+         textPending = true;
+      }
    };
 
    DynamicFieldTable() {}
@@ -60,9 +79,17 @@ public:
    const Entry* entryAt(U32 index) const;
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
+   Entry* find(StringTableEntry slotName) const;
+
+   /// Changes whenever a field is added or removed; never 0 and never the
+   /// same for two tables, so an entry kept with the stamp of its table
+   /// stays valid while the table (of the same object) shows that stamp.
+   U32 getStamp() const { return mStamp; }
+   void restamp() { mStamp = nextStamp(); }
 
 private:
-   Entry* find(StringTableEntry slotName) const;
+   static U32 nextStamp();
+   U32 mStamp = nextStamp();
    Entry* mBuckets[HashTableSize] = {};
    U32 mCount = 0;
 };
@@ -164,7 +191,13 @@ public:
 
    /// Pins: while the count is above 0 a deleteObject is deferred.
    void incPin() { mPinCount++; }
-   void decPin();
+   void decPin()
+   {
+      if (mPinCount > 0)
+         mPinCount--;
+      if (mPinCount == 0 && mDeletePending)
+         finishPendingDelete();
+   }
 
    U32 getFlags() const { return mFlags; }
    bool isProperlyAdded() const { return (mFlags & Added) != 0; }
@@ -219,6 +252,15 @@ public:
    /// The console type id of a static field, 0 when there is none.
    S32 getFieldType(StringTableEntry slotName);
    DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }
+   /// The dynamic field a field access without index on slotName reaches
+   /// now: null when a static field answers the name, dynamic fields are
+   /// off or the object has no such field.  The answer holds while
+   /// fieldStamp() stays the same.
+   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName) const;
+   /// Changes when a dynamic field is added or removed or the field access
+   /// flags change; no other object ever shows the same stamp (0: no
+   /// dynamic field table).
+   U32 fieldStamp() const { return mFieldDictionary ? mFieldDictionary->getStamp() : 0; }
 
    /// Same class: every static element passed through; always the dynamic fields.
    void copyFieldsFrom(SimObject* parent);
@@ -329,6 +371,7 @@ private:
 
    /// The end of deleteObject: unregister (unless already done) and destroy.
    void finishDelete();
+   void finishPendingDelete();
    Notify* removeNotify(void* ptr, Notify::Type type);
    void addNotify(Notify::Type type, void* ptr);
 

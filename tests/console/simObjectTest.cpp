@@ -154,6 +154,24 @@ TEST_F(SimTest, StaticAndDynamicFields)
    object->deleteObject();
 }
 
+// Script code that reads and writes a field at the same place again and
+// again sees the object's field access switched off and on in between.
+TEST_F(SimTest, RepeatedFieldAccessSeesFieldAccessSwitched)
+{
+   SimObject* object = makeObject("SwitchedFields");
+   object->setDataField(st("count"), nullptr, "1");
+   eval("function sw_bump(%o) { %o.count = %o.count + 1; return %o.count; }");
+   auto bump = [] { return std::string(Con::evaluate("return sw_bump(SwitchedFields);", false, "test.cs")); };
+   EXPECT_EQ(bump(), "2");
+   EXPECT_EQ(bump(), "3");
+   object->setModDynamicFields(false);
+   EXPECT_EQ(bump(), "");
+   EXPECT_EQ(bump(), "");
+   object->setModDynamicFields(true);
+   EXPECT_EQ(bump(), "4");
+   EXPECT_EQ(bump(), "5");
+}
+
 TEST_F(SimTest, DeletionClearsPointersAndTellsWatchers)
 {
    SimFieldTestObject* watcher = new SimFieldTestObject;
