@@ -391,6 +391,8 @@ protected:
    bool mFlipX = false;
    bool mFlipY = false;
    bool mBlendingEnabled = true;
+   bool mCollisionSend = false;
+   bool mCollisionSuppress = false;
    S32 mSrcBlendFactor = 770;
    S32 mDstBlendFactor = 771;
    ColorF mBlendColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
@@ -415,12 +417,10 @@ protected:
    bool mWorldLimitCallback = false;
    F32 mMountRotation = 0.0f;
    F32 mAutoMountRotation = 0.0f;
-   bool mCollisionSend = false;
    bool mCollisionReceive = false;
    bool mPhysicsSend = true;
    bool mPhysicsReceive = true;
    bool mCollisionCallback = false;
-   bool mCollisionSuppress = false;
    bool mUseMouseEvents = false;
    U32 mTimerEvent = 0;
    Vector<qelPhysics*> mCollisionBodies;
