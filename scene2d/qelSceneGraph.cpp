@@ -367,7 +367,8 @@ bool qelSceneGraph::shouldStep(qelSceneObject* object) const
       return !object->getSafeDeleteReady();
    qelSceneObject* parent = object->getMountParent();
    const bool ownedMount = parent && object->mMountOwned;
-   const bool enabled = object->isEnabled() || (ownedMount && parent->isEnabled());
+   // The container's copy of the enabled flag sits with the other fields read here.
+   const bool enabled = object->qelContainerObject::enabled || (ownedMount && parent->qelContainerObject::enabled);
    const bool running = !object->getPaused() || (ownedMount && !parent->getPaused());
    return enabled && running;
 }

@@ -32,23 +32,6 @@ qelSceneObject::qelSceneObject()
 {
    body = &mBody;
    mBody.initialise(this, nullptr);
-   for (U32 side = 0; side < 4; side++)
-   {
-      qelPhysics& edge = mLimitBodies[side];
-      edge.initialise(this, nullptr);
-      edge.setDensity(0.0f);
-      edge.setFriction(0.0f);
-      edge.setCollisionPolyPrimitive(4);
-      edge.setSize(Point2F(MaxWorldLimitSize, MaxWorldLimitSize));
-      // An edge never receives a response (the statuses say so), so its own mode plays no part.
-      edge.setCollisionDetection(qelPhysics::DetectPolygon);
-      qelCollisionStatus& status = mLimitStatus[side];
-      status.srcObject = this;   // so a CUSTOM detection is asked of a real object
-      status.srcPhysics = &mBody;
-      status.dstPhysics = &edge;
-      status.srcReceivesResponse = true;
-      status.dstReceivesResponse = false;
-   }
    mCollisionBodies.pushBack(&mBody);
    mLinkRotation.setAngle(0.0f);
    qelContainerObject::canSendCollision = false;

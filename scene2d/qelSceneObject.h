@@ -9,6 +9,8 @@
 #include "scene2d/qelSceneContainer.h"
 #include "scene2d/qelSceneStats.h"
 
+#include <memory>
+
 class qelSceneGraph;
 struct qelStreamLoadContext;
 class qelSceneObjectDatablock;
@@ -87,9 +89,6 @@ public:
    /// Still registered, not deleted, and (when `graph` is given) in that scene.
    bool isAlive(const qelSceneGraph* graph = nullptr) const;
 
-   // Stepping ring links (owned by the scene graph).
-   qelSceneObject* mRingNext;
-   qelSceneObject* mRingPrev;
    bool isInRing() const { return mRingNext != this; }
 
    // ---- State ----------------------------------------------------------------------------
@@ -266,13 +265,6 @@ public:
    qelSceneObjectGroup* getSceneObjectGroup() const { return mSceneObjectGroup; }
    void setSceneObjectGroup(qelSceneObjectGroup* group) { mSceneObjectGroup = group; }
 
-   // Mount settings, read and written by the script methods while mounted.
-   Point2F mMountOffset;
-   F32 mMountForce = 0.0f;
-   bool mMountTrackRotation = true;
-   bool mMountOwned = true;
-   bool mMountInheritAttributes = true;
-
    // ---- Stream blocks, copies and script text (qelSceneObjectStream.cpp, qelSceneObjectCopy.cpp) ----
    // A record is the S32 serial id, then the "2DSO" block (with the body's
    // "2DPM" block inside), then each kind's own block: kinds override
@@ -376,67 +368,82 @@ protected:
    bool flagsChangedForContainer();
    void refreshSendFlag() { qelContainerObject::canSendCollision = qelSceneObject::canSendCollision(); }
 
-   qelPhysics mBody;
-   qelPhysics mLimitBodies[4];
-   qelCollisionStatus mLimitStatus[4];
-   Vector<qelPhysics*> mCollisionBodies;
-
+   // ---- The hot block: what the tick and the draw read of every object ----
+   // A scene steps and draws tens of thousands of objects a frame, so what
+   // those passes read (besides the container fields and the body's own
+   // hot block, which follow right after) sits together in a few cache
+   // lines; everything else comes after the body.
    qelSceneGraph* mSceneGraph = nullptr;
+   qelSceneObject* mMountParent = nullptr;
+   qelSceneViewer* mCameraWindow = nullptr;   ///< cleared by the window when it dismounts
+   SimObjectPtr<SimObject> mAttachedGui;
+   Vector<LinkPoint> mLinkPoints;
+   S32 mLayer = 0;
+   S32 mLayerOrderKey = 0;
+   S32 mWorldLimitMode = LimitOff;
+   U32 mDebugMask = 0;
+   bool mPaused = false;
+   bool mInitialStepDone = false;
+   bool mSafeDeleteReady = true;
+   bool mUpdateCallback = false;
+   bool mLifetimeActive = false;
+   bool mAutoMountRotationActive = false;
+   bool mFlipX = false;
+   bool mFlipY = false;
+   bool mBlendingEnabled = true;
+   bool mCollisionSend = false;
+   bool mCollisionSuppress = false;
+   S32 mSrcBlendFactor = 770;
+   S32 mDstBlendFactor = 771;
+   ColorF mBlendColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+   Point2F mWorldQuad[4];
+
+   qelPhysics mBody;
+
+   // ---- Cold: read when a setting is on or the object moves ----
+   Point2F mLocalQuad[4];
+   RectF mLocalRect;
+   F32 mWorldBounds[4] = { 0.0f, 0.0f, 0.0f, 0.0f };   ///< min x, max x, min y, max y
+   RotationMatrix2 mLinkRotation;
    bool mIsChild = false;
    bool mSendAllowed = true;
    bool mReceiveAllowed = true;
    bool mIsTrigger = false;
-   bool mPaused = false;
-   bool mFlipX = false;
-   bool mFlipY = false;
    Point2F mSortPoint;
-   S32 mLayer = 0;
    S32 mGraphGroup = 0;
    F32 mLifetime = 0.0f;
-   bool mLifetimeActive = false;
-   S32 mWorldLimitMode = LimitOff;
    Point2F mWorldLimitMin;
    Point2F mWorldLimitMax;
    bool mWorldLimitCallback = false;
    F32 mMountRotation = 0.0f;
    F32 mAutoMountRotation = 0.0f;
-   bool mAutoMountRotationActive = false;
-   bool mCollisionSend = false;
    bool mCollisionReceive = false;
    bool mPhysicsSend = true;
    bool mPhysicsReceive = true;
    bool mCollisionCallback = false;
-   bool mCollisionSuppress = false;
    bool mUseMouseEvents = false;
-   bool mBlendingEnabled = true;
-   S32 mSrcBlendFactor = 770;
-   S32 mDstBlendFactor = 771;
-   ColorF mBlendColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
-   bool mInitialStepDone = false;
-   bool mSafeDeleteReady = true;
-   bool mUpdateCallback = false;
-   S32 mLayerOrderKey = 0;
    U32 mTimerEvent = 0;
+   Vector<qelPhysics*> mCollisionBodies;
+   /// The four edge bodies of the world limit and their collision records,
+   /// made the first time a limit is checked (kept apart: they are large).
+   struct WorldLimitEdges
+   {
+      qelPhysics bodies[4];
+      qelCollisionStatus status[4];
+   };
+   std::unique_ptr<WorldLimitEdges> mLimitEdges;
+   /// The edges, made and placed at the limit area on first use.
+   WorldLimitEdges& limitEdges();
+   void placeLimitEdges();
 
    // Drawing, mouse and attached controls (qelSceneObjectRender.cpp).
-   U32 mDebugMask = 0;
    bool mMouseLocked = false;
-   qelSceneViewer* mCameraWindow = nullptr;   ///< cleared by the window when it dismounts
-   SimObjectPtr<SimObject> mAttachedGui;
    SimObjectPtr<SimObject> mAttachedWindow;   ///< the qelSceneViewer's own object
    qelSceneViewer* mAttachedViewer = nullptr; ///< valid while mAttachedWindow is set
    bool mAttachSizesControl = false;
 
-   Point2F mLocalQuad[4];
-   Point2F mWorldQuad[4];
-   RectF mLocalRect;
-   F32 mWorldBounds[4] = { 0.0f, 0.0f, 0.0f, 0.0f };   ///< min x, max x, min y, max y
-   RotationMatrix2 mLinkRotation;
-
-   qelSceneObject* mMountParent = nullptr;
    S32 mMountLinkId = 0;
    F32 mMountRotationOffset = 0.0f;
-   Vector<LinkPoint> mLinkPoints;
    Vector<MountChild> mMountChildren;
 
    bool saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version);
@@ -448,4 +455,16 @@ protected:
    SimObjectPtr<SimObject> mAttachedPath;
    qelSceneObjectGroup* mSceneObjectGroup = nullptr;
    Vector<Point2F> mLinkPointsText;   ///< always empty: the "LinkPoints" field reads mLinkPoints
+
+public:
+   // Stepping ring links (owned by the scene graph).
+   qelSceneObject* mRingNext;
+   qelSceneObject* mRingPrev;
+
+   // Mount settings, read and written by the script methods while mounted.
+   Point2F mMountOffset;
+   F32 mMountForce = 0.0f;
+   bool mMountTrackRotation = true;
+   bool mMountOwned = true;
+   bool mMountInheritAttributes = true;
 };

@@ -40,14 +40,47 @@ void qelSceneObject::setWorldLimitMin(const Point2F& min)
 void qelSceneObject::setWorldLimitMax(const Point2F& max)
 {
    mWorldLimitMax = max;
+   if (mLimitEdges)
+      placeLimitEdges();
+}
+
+void qelSceneObject::placeLimitEdges()
+{
    const Point2F& a = mWorldLimitMin;
    const Point2F& b = mWorldLimitMax;
    const Point2F c = (a + b) * 0.5f;
    const F32 d = MaxWorldLimitSize * 0.5f;
-   mLimitBodies[Left].setPosition(Point2F(a.x - d, c.y));
-   mLimitBodies[Right].setPosition(Point2F(b.x + d, c.y));
-   mLimitBodies[Top].setPosition(Point2F(c.x, a.y - d));
-   mLimitBodies[Bottom].setPosition(Point2F(c.x, b.y + d));
+   qelPhysics* edges = mLimitEdges->bodies;
+   edges[Left].setPosition(Point2F(a.x - d, c.y));
+   edges[Right].setPosition(Point2F(b.x + d, c.y));
+   edges[Top].setPosition(Point2F(c.x, a.y - d));
+   edges[Bottom].setPosition(Point2F(c.x, b.y + d));
+}
+
+qelSceneObject::WorldLimitEdges& qelSceneObject::limitEdges()
+{
+   if (mLimitEdges)
+      return *mLimitEdges;
+   mLimitEdges = std::make_unique<WorldLimitEdges>();
+   for (U32 side = 0; side < 4; side++)
+   {
+      qelPhysics& edge = mLimitEdges->bodies[side];
+      edge.initialise(this, nullptr);
+      edge.setDensity(0.0f);
+      edge.setFriction(0.0f);
+      edge.setCollisionPolyPrimitive(4);
+      edge.setSize(Point2F(MaxWorldLimitSize, MaxWorldLimitSize));
+      // An edge never receives a response (the statuses say so), so its own mode plays no part.
+      edge.setCollisionDetection(qelPhysics::DetectPolygon);
+      qelCollisionStatus& status = mLimitEdges->status[side];
+      status.srcObject = this;   // so a CUSTOM detection is asked of a real object
+      status.srcPhysics = &mBody;
+      status.dstPhysics = &edge;
+      status.srcReceivesResponse = true;
+      status.dstReceivesResponse = false;
+   }
+   placeLimitEdges();
+   return *mLimitEdges;
 }
 
 void qelSceneObject::setDefaultWorldLimit()
@@ -68,7 +101,7 @@ void qelSceneObject::checkWorldLimits(F32 elapsed)
       if (!outside[side])
          continue;
       // Each test starts from a clean record: only the bodies and objects carry over.
-      qelCollisionStatus& status = mLimitStatus[side];
+      qelCollisionStatus& status = limitEdges().status[side];
       status.handled = status.collided = status.overlapped = false;
       status.srcReceivesResponse = true;
       status.dstReceivesResponse = false;

@@ -71,23 +71,25 @@ private:
    /// Reads texture and areas of the frame at a position of the frame list.
    void takeFrame(S32 position);
 
-   StringTableEntry mAnimationName;
+   // What every tick and draw reads first (a scene plays thousands of these at once).
    SimObjectPtr<qelAnimationDatablock> mAnimation;
-   StringTableEntry mPreviousAnimationName;
-   S32 mLastFrame = 0;
-   qelImageMapDatablock::lockPointer mImageMap;
-   S32 mCurrentFrame = 0;
-   qelImageMapFramePixelArea mFramePixelArea;
-   qelImageMapFrameArea mFrameArea;
    TextureHandle mFrameTexture;
-   S32 mMaxFrame = 0;
+   qelImageMapFrameArea mFrameArea;
    F32 mAnimationTime = 0.0f;
    F32 mWrappedTime = 0.0f;
    F32 mTotalTime = 0.0f;
    F32 mFrameTime = 0.0f;
-   bool mAutoRestore = false;
+   S32 mCurrentFrame = 0;
+   S32 mLastFrame = 0;
+   S32 mMaxFrame = 0;
    bool mFinished = true;
-   S32 mLastInvalidFrame = 0;
    bool mReverse = false;
+   bool mAutoRestore = false;
+   qelImageMapFramePixelArea mFramePixelArea;
+
+   StringTableEntry mAnimationName;
+   StringTableEntry mPreviousAnimationName;
+   qelImageMapDatablock::lockPointer mImageMap;
+   S32 mLastInvalidFrame = 0;
    S32 mSaveKey = 1;
 };

@@ -304,8 +304,31 @@ private:
    /// The body's id text for messages: the owner's id, else its reference name.
    const char* describe() const;
 
-   bool mInitialised = false;
+   // What the tick and the draw read of every body, side by side at the front
+   // (a scene steps tens of thousands of bodies a frame); the rest follows.
    bool mChanged = true;
+   bool mPhysicsSuppress = false;
+   bool mConstantForceActive = false;
+   bool mAutoRotationActive = false;
+   bool mDampingActive = false;
+   bool mImmovable = false;
+   bool mForcePending = false;
+   bool mLinearMoving = false;
+   bool mAngularMoving = false;
+   bool mContactHistoryEnabled = false;
+   bool mForwardMovementOnly = false;
+   bool mInitialised = false;
+   F32 mRotation = 0.0f;
+   Point2F mPosition;
+   Point2F mPreviousTickPosition;
+   Point2F mCurrentTickPosition;
+   Point2F mRenderTickPosition;
+   Point2F mLinearVelocity;
+   F32 mAngularVelocity = 0.0f;
+   RotationMatrix2 mRotationMatrix;
+   Point2F mSize = Point2F(10.0f, 10.0f);
+   Point2F mHalfSize = Point2F(5.0f, 5.0f);
+
    qelPhysicsOwner* mOwner = nullptr;
    const char* mReferenceName;
    Vector<Point2F> mBasisPolygon;
@@ -314,18 +337,11 @@ private:
    S32 mDetectionMode = DetectPolygon;
    S32 mResponseMode = ResponseClamp;
    bool mCircleSuperscribed = true;
-   bool mPhysicsSuppress = false;
-   Point2F mPosition;
-   Point2F mSize = Point2F(10.0f, 10.0f);
    F32 mCircleScale = 1.0f;
    Point2F mPolyScale = Point2F(1.0f, 1.0f);
    Point2F mConstantForce;
-   bool mConstantForceActive = false;
    bool mGravitic = false;
-   bool mForwardMovementOnly = false;
-   F32 mRotation = 0.0f;
    F32 mAutoRotation = 0.0f;
-   bool mAutoRotationActive = false;
    F32 mDensity = 0.01f;
    F32 mMass = 1.0f;
    F32 mInertia = 16.6f;
@@ -333,33 +349,20 @@ private:
    F32 mRestitution = 1.0f;
    F32 mForceScale = 1.0f;
    F32 mDamping = 0.0f;
-   bool mDampingActive = false;
    bool mAutoMassInertia = true;
-   bool mImmovable = false;
-   Point2F mPreviousTickPosition;
-   Point2F mCurrentTickPosition;
-   Point2F mRenderTickPosition;
    PositionTarget mPositionTarget;
    RotationTarget mRotationTarget;
-   Point2F mLinearVelocity;
-   F32 mAngularVelocity = 0.0f;
    F32 mMinLinearSpeed = 0.0f;
    F32 mMaxLinearSpeed = 10000.0f;
    F32 mMinAngularSpeed = 0.0f;
    F32 mMaxAngularSpeed = 10000.0f;
-   RotationMatrix2 mRotationMatrix;
    RotationMatrix2 mInverseRotationMatrix;
    Point2F mForce;
-   bool mForcePending = false;
-   bool mLinearMoving = false;
-   bool mAngularMoving = false;
    bool mInPositionTargetStep = false;
    bool mInRotationTargetStep = false;
    F32 mInverseMass = 1.0f;
    F32 mInverseInertia = 1.0f / 16.6f;
-   Point2F mHalfSize = Point2F(5.0f, 5.0f);
    F32 mCircleRadius = 0.0f;
    Vector<qelCollisionStatus> mContactHistory;
-   bool mContactHistoryEnabled = false;
    U32 mLastSaveKey = 1;   ///< the save pass that last wrote this body
 };
