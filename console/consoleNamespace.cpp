@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleDictionary.h"
+#include "console/consoleRegistration.h"
 #include "core/blockAllocator.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -37,6 +38,26 @@ namespace
       return allocator;
    }
 
+   /// Every namespace record by name and package (one each; never freed).
+   struct NamespaceKey
+   {
+      StringTableEntry name, package;
+      bool operator==(const NamespaceKey& other) const { return name == other.name && package == other.package; }
+   };
+   struct NamespaceKeyHash
+   {
+      std::size_t operator()(const NamespaceKey& key) const
+      {
+         return std::size_t((U64(uintptr_t(key.name)) ^ (U64(uintptr_t(key.package)) << 1)) * 0x9E3779B97F4A7C15ull >> 16);
+      }
+   };
+
+   std::unordered_map<NamespaceKey, Namespace*, NamespaceKeyHash>& namespacesByName()
+   {
+      static std::unordered_map<NamespaceKey, Namespace*, NamespaceKeyHash> index(1024);
+      return index;
+   }
+
    const char* nameOf(const Namespace* ns)
    {
       return ns ? ns->getName() : "";
@@ -60,11 +81,12 @@ Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
    // Every plain function declaration asks for the global namespace.
    if (!name && !package && smGlobalNamespace)
       return smGlobalNamespace;
-   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
-      if (walk->mName == name && walk->mPackage == package)
-         return walk;
+   Namespace*& known = namespacesByName()[NamespaceKey{ name, package }];
+   if (known)
+      return known;
 
    Namespace* ns = new (recordAllocator().alloc(sizeof(Namespace))) Namespace;
+   known = ns;
    ns->mName = name;
    ns->mPackage = package;
    ns->mNext = smNamespaceList;
@@ -106,24 +128,114 @@ void Namespace::Entry::clear()
 
 namespace
 {
-   // Every entry by function name, whatever namespace holds it now (package
-   // swaps move whole lists between namespaces): a namespace's own entry of a
-   // name is the one whose namespace is it.  Entries are never freed.
-   std::unordered_map<StringTableEntry, std::vector<Namespace::Entry*>>& entriesByName()
+   /// Every entry by function name, whatever namespace holds it now (package
+   /// swaps move whole lists between namespaces): a namespace's own entry of
+   /// a name is the one whose namespace is it.  Open addressing on the
+   /// interned name pointer; each name holds its entries in the order they
+   /// were made, in links from one block allocator.  Nothing is ever freed.
+   class EntryIndex
    {
-      static std::unordered_map<StringTableEntry, std::vector<Namespace::Entry*>> index;
+   public:
+      struct Link
+      {
+         Namespace::Entry* entry;
+         Link* next;
+      };
+
+      /// The first link of the name, or null.
+      const Link* first(StringTableEntry name) const
+      {
+         if (!mSlots)
+            return nullptr;
+         for (U32 i = slotOf(name);; i = (i + 1) & mMask)
+            if (mSlots[i].name == name || !mSlots[i].name)
+               return mSlots[i].first;
+      }
+
+      /// Puts entry last among the entries of its name.
+      void append(Namespace::Entry* entry)
+      {
+         if ((mCount + 1) * 2 > mMask + 1)
+            grow();
+         Link* link = static_cast<Link*>(mLinks.alloc(sizeof(Link)));
+         link->entry = entry;
+         link->next = nullptr;
+         Slot& slot = find(entry->mFunctionName);
+         if (!slot.name)
+         {
+            slot.name = entry->mFunctionName;
+            slot.first = link;
+            mCount++;
+            return;
+         }
+         Link* walk = slot.first;
+         while (walk->next)
+            walk = walk->next;
+         walk->next = link;
+      }
+
+   private:
+      struct Slot
+      {
+         StringTableEntry name;
+         Link* first;
+      };
+
+      U32 slotOf(StringTableEntry name) const
+      {
+         U64 bits = U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull;
+         return U32(bits >> 32) & mMask;
+      }
+
+      Slot& find(StringTableEntry name)
+      {
+         U32 i = slotOf(name);
+         while (mSlots[i].name && mSlots[i].name != name)
+            i = (i + 1) & mMask;
+         return mSlots[i];
+      }
+
+      void grow()
+      {
+         U32 size = mSlots ? 2 * (mMask + 1) : 1;
+         if (!mSlots)
+         {
+            // Sized for the engine's own functions, so that start-up
+            // registration never grows it.
+            U32 records = 256;
+            for (ConsoleRegistration* walk = ConsoleRegistration::getList(); walk; walk = walk->getNext())
+               records++;
+            while (size < 2 * records)
+               size *= 2;
+         }
+         std::vector<Slot> old(size, Slot{ nullptr, nullptr });
+         old.swap(mStorage);
+         mSlots = mStorage.data();
+         mMask = size - 1;
+         for (const Slot& slot : old)
+            if (slot.name)
+               find(slot.name) = slot;
+      }
+
+      std::vector<Slot> mStorage;
+      Slot* mSlots = nullptr;
+      U32 mMask = 0;
+      U32 mCount = 0;
+      BlockAllocator mLinks{ RecordBlockSize };
+   };
+
+   EntryIndex& entriesByName()
+   {
+      static EntryIndex index;
       return index;
    }
 }
 
 Namespace::Entry* Namespace::lookupLocal(StringTableEntry name)
 {
-   auto found = entriesByName().find(name);
-   if (found == entriesByName().end())
-      return nullptr;
-   for (Entry* entry : found->second)
-      if (entry->mNamespace == this)
-         return entry;
+   for (const EntryIndex::Link* link = entriesByName().first(name); link; link = link->next)
+      if (link->entry->mNamespace == this)
+         return link->entry;
    return nullptr;
 }
 
@@ -144,7 +256,7 @@ Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
       entry->clear();
       entry->mNext = mEntryList;
       mEntryList = entry;
-      entriesByName()[name].push_back(entry);
+      entriesByName().append(entry);
    }
    entry->mPackage = mPackage;
    trashCache();

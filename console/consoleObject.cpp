@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <unordered_map>
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
 AbstractClassRep** AbstractClassRep::smClassTable[NetClassGroupsCount][NetClassTypesCount];
@@ -184,12 +186,32 @@ namespace
 {
    StringTableEntry groupRecordName(const char* groupName, const char* suffix)
    {
+      // groupName + suffix, cut to the buffer, spaces made underscores.
       char buffer[1024];
-      Platform::sprintf(buffer, sizeof(buffer), "%s%s", groupName, suffix);
-      for (char* p = buffer; *p; ++p)
-         if (*p == ' ')
-            *p = '_';
+      dsize_t length = 0;
+      for (const char* part : {groupName ? groupName : "", suffix})
+         for (; *part && length < sizeof(buffer) - 1; ++part)
+            buffer[length++] = *part == ' ' ? '_' : *part;
+      buffer[length] = 0;
       return StringTable::insert(buffer);
+   }
+
+   /// The begin and end record names of a group, by its interned name: every
+   /// class repeats its parents' groups.  Spellings of one name differ only
+   /// in case, and so do their record names, which therefore intern alike.
+   struct GroupRecordNames
+   {
+      StringTableEntry begin, end;
+   };
+
+   const GroupRecordNames& groupRecordNames(StringTableEntry interned, const char* groupName)
+   {
+      static std::unordered_map<StringTableEntry, GroupRecordNames> known;
+      auto found = known.find(interned);
+      if (found == known.end())
+         found = known.emplace(interned, GroupRecordNames{ groupRecordName(groupName, "_begingroup"),
+                                                           groupRecordName(groupName, "_endgroup") }).first;
+      return found->second;
    }
 
    const char* internDocs(const char* docs)
@@ -201,8 +223,8 @@ namespace
 void ConsoleObject::addGroup(const char* groupName, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.fieldName = groupRecordName(groupName, "_begingroup");
    f.groupName = StringTable::insert(groupName);
+   f.fieldName = groupRecordNames(f.groupName, groupName).begin;
    f.docs = internDocs(docs);
    f.type = AbstractClassRep::StartGroupFieldType;
    f.elementCount = 0;
@@ -212,8 +234,8 @@ void ConsoleObject::addGroup(const char* groupName, const char* docs)
 void ConsoleObject::endGroup(const char* groupName)
 {
    AbstractClassRep::Field f;
-   f.fieldName = groupRecordName(groupName, "_endgroup");
    f.groupName = StringTable::insert(groupName);
+   f.fieldName = groupRecordNames(f.groupName, groupName).end;
    f.type = AbstractClassRep::EndGroupFieldType;
    f.elementCount = 0;
    sgFieldList().pushBack(f);

@@ -54,11 +54,30 @@ ConsoleRegistration::ConsoleRegistration(const char* className, const char* func
    link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
 }
 
+namespace
+{
+   /// True when both name the same namespace text exactly (null: the global one).
+   bool sameClassName(const char* a, const char* b)
+   {
+      if (a == b)
+         return true;
+      return a && b && Platform::strcmp(a, b) == 0;
+   }
+}
+
 void ConsoleRegistration::registerAll()
 {
+   // The records of one class mostly sit together: look its namespace up once
+   // per run of records naming it.
+   const char* lastClassName = nullptr;
+   Namespace* ns = nullptr;
    for (ConsoleRegistration* walk = smFirst; walk; walk = walk->mNext)
    {
-      Namespace* ns = Con::lookupNamespace(walk->mClassName);
+      if (!ns || !sameClassName(walk->mClassName, lastClassName))
+      {
+         ns = Con::lookupNamespace(walk->mClassName);
+         lastClassName = walk->mClassName;
+      }
       StringTableEntry name = StringTable::insert(walk->mFunctionName);
       if (walk->mStringCallback)
          ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);

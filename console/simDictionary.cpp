@@ -152,3 +152,12 @@ SimObject* ObjectIdDictionary::findInBucket(U32 bucket)
    MutexLock lock(mMutex);
    return bucket < TableSize ? mTable[bucket] : nullptr;
 }
+
+SimObject* ObjectIdDictionary::findFromBucket(U32& bucket)
+{
+   MutexLock lock(mMutex);
+   for (; bucket < TableSize; bucket++)
+      if (mTable[bucket])
+         return mTable[bucket];
+   return nullptr;
+}

@@ -73,6 +73,9 @@ public:
    void remove(SimObject* object);
    /// The first object of a bucket (0 .. TableSize - 1), null when empty.
    SimObject* findInBucket(U32 bucket);
+   /// The first object of the first non-empty bucket from `bucket` on, which
+   /// is moved there; null (and bucket TableSize) when the rest is empty.
+   SimObject* findFromBucket(U32& bucket);
 
 private:
    SimObject* mTable[TableSize] = {};

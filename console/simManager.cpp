@@ -114,14 +114,10 @@ namespace Sim
       gRootGroup = nullptr;
 
       // Registered objects that never joined a group.
-      for (U32 bucket = 0; bucket < ObjectIdDictionary::TableSize;)
+      // One locked scan per object left, not one per bucket.
+      U32 bucket = 0;
+      while (SimObject* orphan = gIdDictionary->findFromBucket(bucket))
       {
-         SimObject* orphan = gIdDictionary->findInBucket(bucket);
-         if (!orphan)
-         {
-            bucket++;
-            continue;
-         }
          orphan->deleteObject();
          if (gIdDictionary->findInBucket(bucket) == orphan)
             gIdDictionary->remove(orphan);   // still in use: it ends with its last pin

@@ -15,21 +15,43 @@ namespace
    /// T[c]: the low byte of L(c) * L(c), L folding A-Z to a-z.
    struct HashTable
    {
-      U8 value[256];
-      HashTable()
+      U8 value[256] = {};
+      constexpr HashTable()
       {
          for (U32 c = 0; c < 256; c++)
          {
-            U32 folded = U8(toLowerAscii(char(c)));
+            U32 folded = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
             value[c] = U8(folded * folded);
          }
       }
    };
 
-   const U8* hashTable()
+   constexpr HashTable kHashTable;
+
+   /// The bucket hash: eight bytes at a time, each byte with its 0x20 bit set
+   /// so that every spelling of a name (they differ only in that bit of
+   /// their letters) hashes alike.  Other texts may share a hash; the text
+   /// comparison settles those.
+   U32 bucketHash(const char* text, U32 length)
    {
-      static const HashTable table;
-      return table.value;
+      const U64 fold = 0x2020202020202020ull;
+      U64 hash = U64(length) * 0x9E3779B97F4A7C15ull;
+      U32 i = 0;
+      for (; i + 8 <= length; i += 8)
+      {
+         U64 word;
+         std::memcpy(&word, text + i, 8);
+         hash = ((hash ^ (word | fold)) * 0x9E3779B97F4A7C15ull);
+         hash ^= hash >> 29;
+      }
+      if (i < length)
+      {
+         U64 word = 0;
+         std::memcpy(&word, text + i, length - i);
+         hash = ((hash ^ (word | fold)) * 0x9E3779B97F4A7C15ull);
+         hash ^= hash >> 29;
+      }
+      return U32(hash ^ (hash >> 32));
    }
 
    const char* orEmpty(const char* text)
@@ -43,11 +65,47 @@ namespace
       return end ? U32(static_cast<const char*>(end) - text) : n;
    }
 
-   bool sameText(const StringTable::Node* node, const char* text, U32 length, bool caseSensitive)
+   /// A node as the table lays it out: its bucket hash after it, kept so that
+   /// look-ups and growth never hash it again; the text follows.
+   struct StoredNode
    {
-      if (node->length != length)
+      StringTable::Node node;
+      U32 hash;
+   };
+
+   U32 hashOf(const StringTable::Node* node)
+   {
+      return reinterpret_cast<const StoredNode*>(node)->hash;
+   }
+
+   /// The texts last interned from a given address: registration interns the
+   /// same literals again and again (every class repeats its parents'
+   /// fields).  A hit still checks that the text there is the same.  Shared
+   /// by every table; a table's slots are dropped when it goes.
+   struct Recent
+   {
+      const StringTable::Table* table;
+      const char* from;
+      const char* text;
+      bool caseSensitive;
+   };
+   constexpr U32 RecentSize = 1024;
+   Recent gRecent[RecentSize];
+
+   Recent& recentSlot(const char* from)
+   {
+      return gRecent[U32((U64(uintptr_t(from)) * 0x9E3779B97F4A7C15ull) >> 54) % RecentSize];
+   }
+
+   /// Texts of different hashes never match, whatever the case: every
+   /// spelling of a name hashes alike.
+   bool sameText(const StringTable::Node* node, const char* text, U32 length, U32 hash, bool caseSensitive)
+   {
+      if (hashOf(node) != hash || node->length != length)
          return false;
-      return caseSensitive ? std::memcmp(node->text, text, length) == 0 : equalsNoCaseN(node->text, text, length);
+      if (std::memcmp(node->text, text, length) == 0)
+         return true;
+      return !caseSensitive && equalsNoCaseN(node->text, text, length);
    }
 
    void* allocBuckets(U32 size)
@@ -76,13 +134,16 @@ StringTable::Table::Table()
 
 StringTable::Table::~Table()
 {
+   for (Recent& recent : gRecent)
+      if (recent.table == this)
+         recent = Recent{};
    Platform::free(mBuckets);
 }
 
 StringTable::Node* StringTable::Table::find(const char* text, U32 length, U32 hash, bool caseSensitive) const
 {
    for (Node* node = mBuckets[hash % mSize]; node; node = node->next)
-      if (sameText(node, text, length, caseSensitive))
+      if (sameText(node, text, length, hash, caseSensitive))
          return node;
    return nullptr;
 }
@@ -90,28 +151,42 @@ StringTable::Node* StringTable::Table::find(const char* text, U32 length, U32 ha
 const char* StringTable::Table::insert(const char* text, bool caseSensitive)
 {
    text = orEmpty(text);
+   // A text interned before from this address, spelt exactly the same, is
+   // still the answer: nothing is removed and new texts go after it.
+   Recent& recent = recentSlot(text);
+   if (recent.table == this && recent.from == text && recent.caseSensitive == caseSensitive &&
+       std::strcmp(recent.text, text) == 0)
+      return recent.text;
+
    U32 length = U32(std::strlen(text));
-   U32 hash = hashStringN(text, length);
+   U32 hash = bucketHash(text, length);
    // Walk to the chain's end: a new text goes last, so the first spelling of
    // a name stays the one a case-insensitive search meets first.
    Node** link = &mBuckets[hash % mSize];
    for (; *link; link = &(*link)->next)
-      if (sameText(*link, text, length, caseSensitive))
-         return (*link)->text;
-
-   Node* node = static_cast<Node*>(mMemory.alloc(U32(sizeof(Node)) + length + 1));
-   char* copy = reinterpret_cast<char*>(node + 1);
-   std::memcpy(copy, text, length);
-   copy[length] = 0;
-   node->next = nullptr;
-   node->text = copy;
-   node->length = length;
-   *link = node;
-
-   mCount++;
-   if (mCount > 2 * mSize)
-      resize(4 * mSize - 1);
-   return copy;
+      if (sameText(*link, text, length, hash, caseSensitive))
+         break;
+   const char* interned;
+   if (*link)
+      interned = (*link)->text;
+   else
+   {
+      StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
+      char* copy = reinterpret_cast<char*>(stored + 1);
+      std::memcpy(copy, text, length);
+      copy[length] = 0;
+      stored->node.next = nullptr;
+      stored->node.text = copy;
+      stored->node.length = length;
+      stored->hash = hash;
+      *link = &stored->node;
+      interned = copy;
+      mCount++;
+      if (mCount > 2 * mSize)
+         resize(4 * mSize - 1);
+   }
+   recent = Recent{ this, text, interned, caseSensitive };
+   return interned;
 }
 
 const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensitive)
@@ -128,7 +203,7 @@ const char* StringTable::Table::lookup(const char* text, bool caseSensitive) con
 {
    text = orEmpty(text);
    U32 length = U32(std::strlen(text));
-   Node* node = find(text, length, hashStringN(text, length), caseSensitive);
+   Node* node = find(text, length, bucketHash(text, length), caseSensitive);
    return node ? node->text : nullptr;
 }
 
@@ -136,7 +211,7 @@ const char* StringTable::Table::lookupN(const char* text, U32 n, bool caseSensit
 {
    text = orEmpty(text);
    U32 length = boundedLength(text, n);
-   Node* node = find(text, length, hashStringN(text, length), caseSensitive);
+   Node* node = find(text, length, bucketHash(text, length), caseSensitive);
    return node ? node->text : nullptr;
 }
 
@@ -155,7 +230,7 @@ void StringTable::Table::resize(U32 newSize)
       while (node)
       {
          Node* next = node->next;
-         U32 index = hashStringN(node->text, node->length) % newSize;
+         U32 index = hashOf(node) % newSize;
          node->next = nullptr;
          if (tails[index])
             tails[index]->next = node;
@@ -180,12 +255,11 @@ U32 StringTable::hashString(const char* text)
 
 U32 StringTable::hashStringN(const char* text, U32 n)
 {
-   const U8* table = hashTable();
    U32 hash = 0;
    if (!text)
       return hash;
    for (U32 i = 0; i < n && text[i]; i++)
-      hash = (hash << 1) ^ table[U8(text[i])];
+      hash = (hash << 1) ^ kHashTable.value[U8(text[i])];
    return hash;
 }
 

@@ -165,3 +165,30 @@ TEST(ConsoleNamespaces, FunctionNamesCompleteFromTheGlobalNamespace)
    EXPECT_EQ(Con::tabComplete(small, 7, sizeof(small), true), 9u);
    EXPECT_STREQ(small, "nsComplet");
 }
+
+TEST(ConsoleNamespaces, ManyNamesInManyNamespacesStayApart)
+{
+   // More names than the engine registers at start-up, each in several
+   // namespaces: every namespace keeps its own entry of every name.
+   const U32 spaces = 4, names = 6000;
+   Namespace* ns[spaces];
+   for (U32 s = 0; s < spaces; s++)
+      ns[s] = Con::lookupNamespace(("NsManyNames" + std::to_string(s)).c_str());
+   const StringCallback callbacks[] = { nsFirst, nsSecond, nsThird };
+   for (U32 n = 0; n < names; n++)
+      for (U32 s = 0; s < spaces; s++)
+         ns[s]->addCommand(st(("manyNames" + std::to_string(n)).c_str()), callbacks[(n + s) % 3], "", 1, 1);
+   for (U32 n = 0; n < names; n += 7)
+   {
+      StringTableEntry name = st(("MANYNAMES" + std::to_string(n)).c_str());
+      for (U32 s = 0; s < spaces; s++)
+      {
+         Namespace::Entry* entry = ns[s]->lookupLocal(name);
+         ASSERT_NE(entry, nullptr) << name << " in " << s;
+         EXPECT_EQ(entry->mNamespace, ns[s]);
+         EXPECT_EQ(entry->mStringCallbackFunc, callbacks[(n + s) % 3]);
+      }
+   }
+   EXPECT_EQ(ns[0]->lookupLocal(st("manyNames6000")), nullptr);
+   EXPECT_EQ(Con::lookupNamespace("nsmanynames2"), ns[2]);
+}

@@ -1,6 +1,7 @@
 // stringTableTest.cpp -- interning, case rules, growth and hashing of the string table.
 #include "core/stringTable.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -132,4 +133,44 @@ TEST(StringTable, GlobalTableInternsForTheWholeProgram)
    EXPECT_STREQ(StringTable::insert(nullptr), "");
    EXPECT_EQ(StringTable::lookup("NeverInternedText"), nullptr);
    EXPECT_GE(StringTable::getBucketCount(), 29u);
+}
+
+TEST(StringTable, OneBufferReusedForManyTexts)
+{
+   // Callers intern from the same buffer again and again, with the same text
+   // or a new one, with and without case; each answer is the text's own.
+   StringTable::Table table;
+   char buffer[64];
+   auto from = [&buffer](const char* text) {
+      std::snprintf(buffer, sizeof(buffer), "%s", text);
+      return buffer;
+   };
+   const char* alpha = table.insert(from("Alpha"));
+   EXPECT_EQ(table.insert(from("Alpha")), alpha);
+   const char* upper = table.insert(from("ALPHA"), true);
+   EXPECT_STREQ(upper, "ALPHA");
+   EXPECT_NE(upper, alpha);
+   // The last text interned from the buffer was the case-sensitive "ALPHA":
+   // a case-insensitive insert of the same text still finds the first spelling.
+   EXPECT_EQ(table.insert(from("ALPHA")), alpha);
+   EXPECT_EQ(table.insert(from("ALPHA"), true), upper);
+   EXPECT_EQ(table.insert(from("alpha")), alpha);
+   const char* beta = table.insert(from("Beta"));
+   EXPECT_STREQ(beta, "Beta");
+   EXPECT_EQ(table.insert(from("Alpha")), alpha);
+   EXPECT_EQ(table.insert(from("Beta")), beta);
+   EXPECT_EQ(table.getCount(), 3u);
+
+   // Texts that differ only past the first eight bytes, or only in length.
+   const char* texts[] = { "abcdefgh", "abcdefghi", "abcdefgh1", "abcdefgh2", "ABCDEFGH2x", "abcdefgh\xC9", "abcdefgh\xE9" };
+   std::vector<const char*> interned;
+   for (const char* text : texts)
+      interned.push_back(table.insert(from(text)));
+   for (size_t i = 0; i < interned.size(); i++)
+   {
+      EXPECT_STREQ(interned[i], texts[i]);
+      for (size_t j = 0; j < i; j++)
+         EXPECT_NE(interned[i], interned[j]) << texts[i] << " / " << texts[j];
+   }
+   EXPECT_EQ(table.lookup("ABCDEFGH1"), interned[2]);
 }

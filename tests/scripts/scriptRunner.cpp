@@ -27,8 +27,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -42,15 +40,20 @@ namespace
       gOutput += '\n';
    }
 
+   // C stdio rather than streams: no stream or locale set-up in every run.
    bool readFile(const char* path, std::string& out)
    {
-      std::ifstream in(path, std::ios::binary);
+      std::FILE* in = std::fopen(path, "rb");
       if (!in)
          return false;
-      std::ostringstream s;
-      s << in.rdbuf();
-      out = s.str();
-      return true;
+      out.clear();
+      char buffer[65536];
+      std::size_t got;
+      while ((got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+         out.append(buffer, got);
+      bool ok = !std::ferror(in);
+      std::fclose(in);
+      return ok;
    }
 }
 
