@@ -24,32 +24,15 @@ rounds="${2:-5}"
 controls="${3:-1000}"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
-need=()
-command -v love >/dev/null || need+=(love)
-command -v Xvfb >/dev/null || need+=(xvfb)
-[[ -f "$font" ]] || need+=(fonts-dejavu-core)
-if ((${#need[@]})); then
-   echo "installing ${need[*]}"
-   DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}" >/dev/null
-fi
-
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRASTEL_BENCH=ON >/dev/null
-fi
-cmake -S "$root" -B "$build" -DOMBRASTEL_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_guiFrames >/dev/null
-engine="$build/bench/bench_guiFrames"
+source "$here/support/loveSide.sh"
+benchInstall "fonts-dejavu-core:$font"
+benchBuild "$build" bench_guiFrames
 
 work="$(mktemp -d)"
 xvfb=""
 trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
-# One X server for both sides, on the first free display it finds.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11
+benchStartXvfb "$work"
 
 python3 - "$engine" "$here/love-gui" "$work" "$font" "$rounds" "$controls" <<'PY'
 import re, subprocess, sys

@@ -26,21 +26,9 @@ root="$(cd "$here/.." && pwd)"
 build="${1:-$root/build-bench}"
 rounds="${2:-5}"
 
-need=()
-command -v love >/dev/null || need+=(love)
-command -v Xvfb >/dev/null || need+=(xvfb)
-[[ -x /usr/bin/convert ]] || need+=(imagemagick)
-if ((${#need[@]})); then
-   echo "installing ${need[*]}"
-   DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}" >/dev/null
-fi
-
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRASTEL_BENCH=ON >/dev/null
-fi
-cmake -S "$root" -B "$build" -DOMBRASTEL_BENCH=ON >/dev/null
-cmake --build "$build" --target bench_spriteFrames >/dev/null
-engine="$build/bench/bench_spriteFrames"
+source "$here/support/loveSide.sh"
+benchInstall imagemagick:/usr/bin/convert
+benchBuild "$build" bench_spriteFrames
 
 work="$(mktemp -d)"
 xvfb=""
@@ -55,12 +43,7 @@ for i in "${!colors[@]}"; do
 done
 /usr/bin/convert -size 256x32 xc:none "${draw[@]}" "PNG32:$work/cells.png"
 
-# One X server for both sides, on the first free display it finds.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11
+benchStartXvfb "$work"
 
 python3 - "$engine" "$here/love" "$work/cells.png" "$rounds" <<'PY'
 import re, subprocess, sys
