@@ -71,8 +71,8 @@ namespace
    /// The particle's floats in record order.
    struct ParticleFloats
    {
-      F32 v[37];
-      static constexpr U32 Count = 37;
+      static constexpr U32 Count = 33;
+      F32 v[Count];
       void from(const qelParticleNode& n)
       {
          F32* p = v;

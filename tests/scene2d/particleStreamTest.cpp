@@ -180,6 +180,20 @@ TEST_F(ParticleTest, ASceneSavedWhilePlayingRestoresItsLiveParticles)
    EXPECT_GT(again->getActiveParticleCount(), 0);
 }
 
+TEST_F(ParticleTest, AParticleRecordIsItsThirtyThreeFloatsAndFourColourBytes)
+{
+   eval("Fx.playEffect();");
+   ticks(20);
+   const size_t live = particles(*emitter).size();
+   ASSERT_GE(live, 2u);
+   const std::string withParticles = bytesOf(*emitter, scene->nextSaveKey());
+   // Saved twice, the records are the same bytes (nothing unset is written).
+   EXPECT_TRUE(bytesOf(*emitter, scene->nextSaveKey()) == withParticles);
+   emitter->stopEmitter();
+   const std::string without = bytesOf(*emitter, scene->nextSaveKey());
+   EXPECT_EQ(withParticles.size() - without.size(), live * (33 * 4 + 4));
+}
+
 TEST_F(ParticleTest, ParticlesBounceOffAWallWithTheDefaultMasks)
 {
    // The scene's own tile map sits in every scene on the default layer and group; with the
