@@ -4,7 +4,7 @@
 
 #include "platform/inputCodes.h"
 
-#include <xkbcommon/xkbcommon.h>
+#include "platformSDL/xkbLibrary.h"
 
 namespace
 {
