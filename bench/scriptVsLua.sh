@@ -9,7 +9,7 @@
 # runs, the two sides taking turns (user + system CPU seconds of the whole
 # process to the microsecond, start-up included).
 # The last column takes each side's start-up out first (the time of a program
-# that only prints): the engine loads its whole set of shared libraries
+# that only prints): the engine registers its classes, fields and functions
 # before the first script line runs, the Lua interpreter almost nothing.
 set -euo pipefail
 

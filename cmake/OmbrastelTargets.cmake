@@ -10,9 +10,15 @@ set(OMBRASTEL_SYSTEM_LIBS Threads::Threads ${CMAKE_DL_LIBS})
 # from their static archives when every archive a library needs is there
 # (Debian's -dev packages ship them): a program then starts without the
 # dynamic loader opening, relocating and binding a dozen libraries and their
-# own dependencies.  Otherwise, or with OMBRASTEL_STATIC_DEPS off, they are
-# linked as shared libraries.
-option(OMBRASTEL_STATIC_DEPS "Link the image, font, sound and XML libraries statically when their archives exist" ON)
+# own dependencies.  Otherwise, with OMBRASTEL_STATIC_DEPS off, and in the
+# sanitizer and fuzzing builds (whose leak checker tells the libraries' own
+# caches apart by library), they are linked as shared libraries.
+option(OMBRASTEL_STATIC_DEPS "Link the image, font, sound and XML libraries and the C++ runtime statically" ON)
+set(_link_static OFF)
+if(OMBRASTEL_STATIC_DEPS AND NOT OMBRASTEL_SANITIZE AND NOT OMBRASTEL_FUZZ)
+  set(_link_static ON)
+endif()
+set(OMBRASTEL_LINK_STATIC ${_link_static} CACHE INTERNAL "")
 set(_static_names "")
 set(_shared_libs "")
 foreach(_pc zlib libpng libjpeg gif ogg vorbis vorbisfile freetype2 fontconfig pugixml)
@@ -35,7 +41,7 @@ foreach(_pc zlib libpng libjpeg gif ogg vorbis vorbisfile freetype2 fontconfig p
     continue()
   endif()
   set(_archives "")
-  if(OMBRASTEL_STATIC_DEPS)
+  if(OMBRASTEL_LINK_STATIC)
     foreach(_name IN LISTS _names)
       if(_name MATCHES "^(m|dl|pthread|c)$")
         continue()
@@ -161,9 +167,9 @@ function(ombrastel_link_engine target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_lib}>")
   endforeach()
   target_link_libraries(${target} PRIVATE ${OMBRASTEL_SYSTEM_LIBS})
-  # The C++ runtime goes in too (the sanitizers bring their own allocator
-  # and keep it shared): the loader then binds no C++ symbols at start.
-  if(OMBRASTEL_STATIC_DEPS AND NOT OMBRASTEL_SANITIZE AND NOT OMBRASTEL_FUZZ)
+  # The C++ runtime goes in too: the loader then binds no C++ symbols at
+  # start.
+  if(OMBRASTEL_LINK_STATIC)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
