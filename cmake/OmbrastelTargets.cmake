@@ -19,6 +19,8 @@ if(OMBRASTEL_STATIC_DEPS AND NOT OMBRASTEL_SANITIZE AND NOT OMBRASTEL_FUZZ)
   set(_link_static ON)
 endif()
 set(OMBRASTEL_LINK_STATIC ${_link_static} CACHE INTERNAL "")
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" OMBRASTEL_LINKER_PACKS_RELOCS)
 set(_static_names "")
 set(_shared_libs "")
 foreach(_pc zlib libpng libjpeg gif ogg vorbis vorbisfile freetype2 fontconfig pugixml)
@@ -168,8 +170,12 @@ function(ombrastel_link_engine target)
   endforeach()
   target_link_libraries(${target} PRIVATE ${OMBRASTEL_SYSTEM_LIBS})
   # The C++ runtime goes in too: the loader then binds no C++ symbols at
-  # start.
+  # start.  Its address fix-ups are stored packed, which the loader walks
+  # faster.
   if(OMBRASTEL_LINK_STATIC)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    if(OMBRASTEL_LINKER_PACKS_RELOCS)
+      target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
   endif()
 endfunction()
