@@ -11,9 +11,10 @@
 // name the script are the same on every machine.  The Sim manager runs as in
 // the game; after the script, Sim time advances in 32 ms steps until no
 // timed event is left (at most 10000 steps), and scripts may advance it
-// themselves with advanceSimTime(ms).  Files a script writes go below
-// $Test::tempFolder, a fresh folder removed after the run, never into the
-// folder the runner was started in.
+// themselves with advanceSimTime(ms).  Checked against an expected text,
+// files a script writes go below $Test::tempFolder, a fresh folder removed
+// after the run, never into the folder the runner was started in; a --print
+// run (a program run as it is, e.g. by the benchmarks) gets no such folder.
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
@@ -86,23 +87,28 @@ int main(int argc, char** argv)
    std::size_t slash = name.find_last_of('/');
    if (slash != std::string::npos)
       name = name.substr(slash + 1);
-   std::string tempPattern = (std::filesystem::temp_directory_path() / "ombrastel-script-XXXXXX").string();
-   const char* tempFolder = ::mkdtemp(&tempPattern[0]);
-   if (!tempFolder)
-   {
-      std::fprintf(stderr, "cannot make a temporary folder\n");
-      return 2;
-   }
    struct RemoveAtEnd
    {
       std::string path;
       ~RemoveAtEnd()
       {
          std::error_code ignored;
-         std::filesystem::remove_all(path, ignored);
+         if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
       }
-   } removeTempFolder{tempFolder};
-   Con::setVariable("$Test::tempFolder", tempFolder);
+   } removeTempFolder;
+   if (std::string(argv[2]) != "--print")
+   {
+      std::string tempPattern = (std::filesystem::temp_directory_path() / "ombrastel-script-XXXXXX").string();
+      const char* tempFolder = ::mkdtemp(&tempPattern[0]);
+      if (!tempFolder)
+      {
+         std::fprintf(stderr, "cannot make a temporary folder\n");
+         return 2;
+      }
+      removeTempFolder.path = tempFolder;
+      Con::setVariable("$Test::tempFolder", tempFolder);
+   }
    bool loadOnly = argc >= 5 && std::string(argv[3]) == "--load";
    if (argc >= 5 && (loadOnly || std::string(argv[3]) == "--dso"))
    {
