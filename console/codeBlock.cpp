@@ -107,11 +107,10 @@ void CodeBlock::freeContents()
    slotInfo.clear();
    fieldSites.clear();
    slotNames.clear();
-   linePositions.clear();
+   mWordMarks.clear();
    topLevelSlots = false;
    mLoaded = false;
    mLoopingBodies.clear();
-   mFirstCallAsIs.clear();
    mMethodSites.clear();
    breakableRuns.clear();
 }
