@@ -294,7 +294,11 @@ private:
    }
    bool isLinePosition(U32 at) const { return wordMark(at); }
 
-   std::vector<CallSite*> mCallSites;
+   /// Call sites, handed out from blocks that never move (a site stays put
+   /// while nested runs add others); the last block has mCallSitesLeft free.
+   static constexpr U32 CallSitesPerBlock = 256;
+   std::vector<std::unique_ptr<CallSite[]>> mCallSiteBlocks;
+   U32 mCallSitesLeft = 0;
    /// Each site on its own: a site handed out stays put while nested runs
    /// add others.
    std::vector<std::unique_ptr<MethodSite>> mMethodSites;

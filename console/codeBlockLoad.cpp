@@ -339,7 +339,7 @@ public:
    /// True when the stream failed to give bytes it has.
    bool failed() const { return mFailed; }
 
-   bool u32(U32& v)
+   [[gnu::always_inline]] bool u32(U32& v)
    {
       if (__builtin_expect(mEnd - mPos < 4, 0) && !refill(4))
          return false;
