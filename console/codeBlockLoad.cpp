@@ -103,6 +103,14 @@ namespace
       explicit WordBits(U32 words) : mBits(words / 64 + 1, 0), mWords(mBits.data()) {}
       void set(U32 at) { mWords[at / 64] |= U64(1) << (at % 64); }
       bool operator[](U32 at) const { return (mWords[at / 64] >> (at % 64)) & 1; }
+      /// Clears the bit at; true when it was set.
+      bool take(U32 at)
+      {
+         U64 bit = U64(1) << (at % 64);
+         bool set = (mWords[at / 64] & bit) != 0;
+         mWords[at / 64] &= ~bit;
+         return set;
+      }
 
    private:
       std::vector<U64> mBits;
@@ -160,7 +168,7 @@ namespace
       const U32 words;
       WordBits starts;        ///< an opcode starts here
       WordBits names;         ///< an identifier operand
-      WordBits neededNames;   ///< an identifier operand that the fix-ups must set
+      WordBits neededNames;   ///< an identifier operand that no fix-up has set yet and must
       U32 namesToSet = 0;
       U32 bodyEnd = 0;           ///< the end of the body being walked; 0 at top level
       U32 stringsSize[2] = {};   ///< the text pools: top level, bodies
@@ -611,7 +619,9 @@ bool CodeBlock::loadChecked(CompiledFileReader& r)
             return bad("identifier table runs past the end");
          if (at >= words || !walk.names[at])
             return bad("identifier fix-up at a position that holds no identifier");
-         if (walk.neededNames[at] && !code[at])
+         // The first fix-up of a needed name counts; the code word is
+         // only written (a read would wait for its cache line).
+         if (walk.neededNames.take(at))
             walk.namesToSet--;
          code[at] = reinterpret_cast<CodeWord>(ident);
       }
