@@ -101,17 +101,15 @@ void CodeBlock::freeContents()
    lineMap = nullptr;
    codeSize = lineEntryCount = 0;
    globalStringsSize = functionStringsSize = globalFloatCount = functionFloatCount = 0;
-   for (CallSite* site : mCallSites)
-      delete site;
-   mCallSites.clear();
+   mCallSiteBlocks.clear();
+   mCallSitesLeft = 0;
    slotInfo.clear();
    fieldSites.clear();
    slotNames.clear();
-   linePositions.clear();
+   mWordMarks.clear();
    topLevelSlots = false;
    mLoaded = false;
    mLoopingBodies.clear();
-   mFirstCallAsIs.clear();
    mMethodSites.clear();
    breakableRuns.clear();
 }
@@ -135,8 +133,13 @@ CodeBlock::MethodSite* CodeBlock::newMethodSiteAt(U32 at)
 
 CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
 {
-   CallSite* site = new CallSite{ nameSpace, nullptr, 0 };
-   mCallSites.push_back(site);
+   if (!mCallSitesLeft)
+   {
+      mCallSiteBlocks.emplace_back(new CallSite[CallSitesPerBlock]);
+      mCallSitesLeft = CallSitesPerBlock;
+   }
+   CallSite* site = &mCallSiteBlocks.back()[CallSitesPerBlock - mCallSitesLeft--];
+   *site = CallSite{ nameSpace, nullptr, 0 };
    return site;
 }
 

@@ -41,6 +41,7 @@
 #include <vector>
 
 class Stream;
+class CompiledFileReader;
 class SimObject;
 class Namespace;
 
@@ -214,13 +215,10 @@ public:
    /// runs (fusedOps.h); run once after compiling or loading.  Function
    /// bodies are prepared on their first call.
    void prepareForRun();
-   /// States of a function body, kept in slotInfo at its declaration's
-   /// opcode (the word before the entry point).
-   enum BodyState : U32
-   {
-      BodyUnprepared = 0,   ///< prepared on its next call (or run as it is, see below)
-      BodyPrepared = 1,
-   };
+   /// True once the body whose entry point is entry is prepared: it then
+   /// runs through its slots.  Reading it touches no slotInfo page (see
+   /// mWordMarks), so a body run as it is touches none of that table.
+   bool bodyPrepared(U32 entry) const { return wordMark(entry + 1); }
    /// Called as a function whose entry point is entry starts: numbers its
    /// locals and fuses its runs the first time that pays.  A body without
    /// loops of a loaded file runs each opcode at most once a call, so its
@@ -228,9 +226,9 @@ public:
    /// run once, at set-up) and its second call prepares it.
    void prepareFunctionOnce(U32 entry)
    {
-      if (slotInfo.size() != codeSize || slotInfo[entry - 1] == BodyPrepared)
+      if (slotInfo.size() != codeSize || bodyPrepared(entry))
          return;
-      if (!takeFirstCallAsIs(entry - 1))
+      if (!takeWordMark(entry))
          prepareFunction(entry);
    }
    /// Per code position: slot + 1 at each local variable operand and
@@ -256,7 +254,9 @@ private:
    static CodeBlock* smCurrentBlock;
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
-   bool loadChecked(const U8* data, U32 size);
+   /// read and readFromMemory: the one way a compiled file loads.
+   bool load(StringTableEntry fileName, CompiledFileReader& reader);
+   bool loadChecked(CompiledFileReader& reader);
 
    MethodSite* newMethodSiteAt(U32 at);
    void prepareFunction(U32 entry);
@@ -269,28 +269,36 @@ private:
    /// Set by loadChecked: the declaration positions of the functions whose
    /// bodies jump backwards (prepareForRun marks the others loop-free).
    std::vector<U32> mLoopingBodies;
-   /// One bit per code word, set at the declaration of each loop-free body
-   /// of a loaded file until its first call (kept apart from slotInfo so
-   /// that loading writes none of that table's pages).
-   std::vector<U64> mFirstCallAsIs;
-   /// Clears the bit of the declaration at; true when it was set.
-   bool takeFirstCallAsIs(U32 at)
-   {
-      if (at / 64 >= mFirstCallAsIs.size())
-         return false;
-      U64& bits = mFirstCallAsIs[at / 64];
-      U64 bit = U64(1) << (at % 64);
-      bool set = (bits & bit) != 0;
-      bits &= ~bit;
-      return set;
-   }
    bool mLoaded = false;
-   /// One bit per code word, set at each line position (runs are never
-   /// fused across one).
-   std::vector<U64> linePositions;
-   bool isLinePosition(U32 at) const { return (linePositions[at / 64] >> (at % 64)) & 1; }
+   /// One bit per code word (set up by prepareForRun), three kinds of marks
+   /// at positions that never meet:
+   ///   - each line position, an opcode start (runs are never fused across one);
+   ///   - a function's entry point (its declaration's first operand): the
+   ///     body is loop-free, of a loaded file, and not called yet;
+   ///   - the word after the entry point: the body is prepared.
+   /// Dense and written whole when made, so that a call reads no page of
+   /// slotInfo to learn its body's state.
+   std::vector<U64> mWordMarks;
+   bool wordMark(U32 at) const
+   {
+      return at / 64 < mWordMarks.size() && ((mWordMarks[at / 64] >> (at % 64)) & 1);
+   }
+   void setWordMark(U32 at) { mWordMarks[at / 64] |= U64(1) << (at % 64); }
+   /// Clears the mark at; true when it was set.
+   bool takeWordMark(U32 at)
+   {
+      if (!wordMark(at))
+         return false;
+      mWordMarks[at / 64] &= ~(U64(1) << (at % 64));
+      return true;
+   }
+   bool isLinePosition(U32 at) const { return wordMark(at); }
 
-   std::vector<CallSite*> mCallSites;
+   /// Call sites, handed out from blocks that never move (a site stays put
+   /// while nested runs add others); the last block has mCallSitesLeft free.
+   static constexpr U32 CallSitesPerBlock = 256;
+   std::vector<std::unique_ptr<CallSite[]>> mCallSiteBlocks;
+   U32 mCallSitesLeft = 0;
    /// Each site on its own: a site handed out stays put while nested runs
    /// add others.
    std::vector<std::unique_ptr<MethodSite>> mMethodSites;

@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "core/stringTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -12,38 +13,6 @@
 namespace
 {
    U32 le32(const U8* p) { return U32(p[0]) | (U32(p[1]) << 8) | (U32(p[2]) << 16) | (U32(p[3]) << 24); }
-
-   class Reader
-   {
-   public:
-      Reader(const U8* data, U32 size) : mData(data), mSize(size) {}
-      U32 remaining() const { return mSize - mPos; }
-      bool u32(U32& v)
-      {
-         if (remaining() < 4)
-            return false;
-         v = le32(mData + mPos);
-         mPos += 4;
-         return true;
-      }
-      bool bytes(U32 n, const U8*& p)
-      {
-         if (remaining() < n)
-            return false;
-         p = mData + mPos;
-         mPos += n;
-         return true;
-      }
-
-      /// The bytes not read yet; skip(n) takes n of them (n <= remaining()).
-      const U8* cursor() const { return mData + mPos; }
-      void skip(U32 n) { mPos += n; }
-
-   private:
-      const U8* mData;
-      U32 mSize;
-      U32 mPos = 0;
-   };
 
    /// What the loader checks of a file opcode's fixed operands, read once from
    /// the operand letters: the operands of plain words need no look except
@@ -134,6 +103,14 @@ namespace
       explicit WordBits(U32 words) : mBits(words / 64 + 1, 0), mWords(mBits.data()) {}
       void set(U32 at) { mWords[at / 64] |= U64(1) << (at % 64); }
       bool operator[](U32 at) const { return (mWords[at / 64] >> (at % 64)) & 1; }
+      /// Clears the bit at; true when it was set.
+      bool take(U32 at)
+      {
+         U64 bit = U64(1) << (at % 64);
+         bool set = (mWords[at / 64] & bit) != 0;
+         mWords[at / 64] &= ~bit;
+         return set;
+      }
 
    private:
       std::vector<U64> mBits;
@@ -175,12 +152,12 @@ namespace
       {
       }
 
+      /// The body a jump lies in is found again from bodies (both lists
+      /// are in code order), which keeps this list small.
       struct Jump
       {
          U32 at;                  ///< the jump's opcode
          U32 target;
-         U32 bodyStart, bodyEnd;  ///< the body it lies in; bodyEnd 0 at top level
-         U32 declarationAt;
       };
       struct Body
       {
@@ -191,9 +168,9 @@ namespace
       const U32 words;
       WordBits starts;        ///< an opcode starts here
       WordBits names;         ///< an identifier operand
-      WordBits neededNames;   ///< an identifier operand that the fix-ups must set
+      WordBits neededNames;   ///< an identifier operand that no fix-up has set yet and must
       U32 namesToSet = 0;
-      U32 bodyStart = 0, bodyEnd = 0, declarationAt = 0;
+      U32 bodyEnd = 0;           ///< the end of the body being walked; 0 at top level
       U32 stringsSize[2] = {};   ///< the text pools: top level, bodies
       U32 floatCount[2] = {};
       std::vector<Jump> jumps;
@@ -315,7 +292,7 @@ namespace
                }
                break;
             case CheckTarget:
-               jumps.push_back({ ip, v, bodyStart, bodyEnd, declarationAt });
+               jumps.push_back({ ip, v });
                break;
             case CheckText:
             case CheckTaggedText:
@@ -341,33 +318,127 @@ namespace
          U32 end = U32(code[ip + 5]);
          if (end <= ip + 1 + operands || end >= words)
             return fail("function end out of range");
-         declarationAt = ip;
-         bodyStart = ip + 1 + operands;
          bodyEnd = end;
-         bodies.push_back({ ip, bodyStart, end });
+         bodies.push_back({ ip, ip + 1 + operands, end });
       }
       return true;
    }
 }
 
+/// The bytes of a compiled file after its version word, from memory or
+/// from a stream.  A stream's bytes pass through one small buffer (the
+/// window), refilled as the loader goes, so that loading writes no fresh
+/// pages for a copy of the whole file; large runs of bytes (the pools, the
+/// line map) are read straight to where they are kept.
+class CompiledFileReader
+{
+public:
+   /// Over size bytes in memory.
+   CompiledFileReader(const U8* data, U32 size) : mPos(data), mEnd(data + size) {}
+   /// Over the next size bytes of stream, through buffer (capacity bytes,
+   /// at least 8).
+   CompiledFileReader(Stream& stream, U32 size, U8* buffer, U32 capacity)
+      : mPos(buffer), mEnd(buffer), mStream(&stream), mStreamLeft(size), mBuffer(buffer), mCapacity(capacity)
+   {
+   }
+
+   /// The bytes not read yet, in the window and after it.
+   U32 remaining() const { return U32(mEnd - mPos) + mStreamLeft; }
+   /// True when the stream failed to give bytes it has.
+   bool failed() const { return mFailed; }
+
+   [[gnu::always_inline]] bool u32(U32& v)
+   {
+      if (__builtin_expect(mEnd - mPos < 4, 0) && !refill(4))
+         return false;
+      v = le32(mPos);
+      mPos += 4;
+      return true;
+   }
+   /// Copies the next n bytes to to; false when fewer remain.
+   bool copy(U32 n, void* to)
+   {
+      if (n > remaining())
+         return false;
+      U8* out = static_cast<U8*>(to);
+      U32 inWindow = std::min(n, U32(mEnd - mPos));
+      std::memcpy(out, mPos, inWindow);
+      mPos += inWindow;
+      n -= inWindow;
+      if (n)
+      {
+         // The window is used up: the rest goes straight to its place.
+         U32 before = mStream->getPosition();
+         if (!mStream->read(n, out + inWindow) || mStream->getPosition() - before != n)
+            return fail();
+         mStreamLeft -= n;
+      }
+      return true;
+   }
+
+   /// The window: the bytes from cursor() to windowEnd() are at hand.
+   const U8* cursor() const { return mPos; }
+   const U8* windowEnd() const { return mEnd; }
+   /// Moves the cursor to at (inside the window).
+   void seek(const U8* at) { mPos = at; }
+   /// Keeps the window's bytes left and adds the stream's next ones (up to
+   /// the buffer's size) after them; false when none came.
+   [[gnu::noinline]] bool refill(U32 needed = 1)
+   {
+      if (!mStreamLeft)
+         return false;
+      U32 kept = U32(mEnd - mPos);
+      std::memmove(mBuffer, mPos, kept);
+      U32 n = std::min(mCapacity - kept, mStreamLeft);
+      U32 before = mStream->getPosition();
+      if (!mStream->read(n, mBuffer + kept) || mStream->getPosition() - before != n)
+         return fail();
+      mStreamLeft -= n;
+      mPos = mBuffer;
+      mEnd = mBuffer + kept + n;
+      return kept + n >= needed;
+   }
+
+private:
+   bool fail()
+   {
+      mFailed = true;
+      mStreamLeft = 0;
+      mPos = mEnd;
+      return false;
+   }
+
+   const U8* mPos;
+   const U8* mEnd;
+   Stream* mStream = nullptr;
+   U32 mStreamLeft = 0;
+   U8* mBuffer = nullptr;
+   U32 mCapacity = 0;
+   bool mFailed = false;
+};
+
 bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
 {
    U32 position = stream.getPosition();
    U32 total = stream.getStreamSize();
-   U32 size = total > position ? total - position : 0;
-   std::unique_ptr<U8[]> bytes(new U8[size ? size : 1]);   // every byte is read over
-   if (size && !stream.read(size, bytes.get()))
-   {
-      Con::warnf("CodeBlock::read - could not read the compiled file %s.", fileName ? fileName : "");
-      return false;
-   }
-   return readFromMemory(fileName, bytes.get(), size);
+   // A window of a few pages, used again and again: the file's bytes never
+   // need fresh pages of their own.
+   constexpr U32 WindowSize = 32 * 1024;
+   std::unique_ptr<U8[]> window(new U8[WindowSize]);
+   CompiledFileReader reader(stream, total > position ? total - position : 0, window.get(), WindowSize);
+   return load(fileName, reader);
 }
 
 bool CodeBlock::readFromMemory(StringTableEntry fileName, const U8* data, U32 size)
 {
+   CompiledFileReader reader(data, size);
+   return load(fileName, reader);
+}
+
+bool CodeBlock::load(StringTableEntry fileName, CompiledFileReader& reader)
+{
    setNames(fileName, true);
-   if (!loadChecked(data, size))
+   if (!loadChecked(reader))
    {
       freeContents();
       return false;
@@ -379,39 +450,46 @@ bool CodeBlock::readFromMemory(StringTableEntry fileName, const U8* data, U32 si
    return true;
 }
 
-bool CodeBlock::loadChecked(const U8* data, U32 size)
+bool CodeBlock::loadChecked(CompiledFileReader& r)
 {
    const char* file = name ? name : "";
-   auto bad = [file](const char* why) {
-      Con::warnf("CodeBlock::read - bad compiled file %s: %s.", file, why);
+   auto bad = [file, &r](const char* why) {
+      if (r.failed())
+         Con::warnf("CodeBlock::read - could not read the compiled file %s.", file);
+      else
+         Con::warnf("CodeBlock::read - bad compiled file %s: %s.", file, why);
       return false;
    };
-   Reader r(data, size);
-   const U8* p;
 
    // Pools.
    U32 n;
-   if (!r.u32(n) || !r.bytes(n, p))
+   if (!r.u32(n) || n > r.remaining())
       return bad("global text pool runs past the end");
-   if (n && p[n - 1])
-      return bad("global text pool is not terminated");
    globalStringsSize = n;
    globalStrings = new char[n ? n : 1];
-   std::memcpy(globalStrings, p, n);
-   if (!r.u32(n) || !r.bytes(n, p))
+   if (!r.copy(n, globalStrings))
+      return bad("global text pool runs past the end");
+   if (n && globalStrings[n - 1])
+      return bad("global text pool is not terminated");
+   if (!r.u32(n) || n > r.remaining())
       return bad("function text pool runs past the end");
-   if (n && p[n - 1])
-      return bad("function text pool is not terminated");
    functionStringsSize = n;
    functionStrings = new char[n ? n : 1];
-   std::memcpy(functionStrings, p, n);
+   if (!r.copy(n, functionStrings))
+      return bad("function text pool runs past the end");
+   if (n && functionStrings[n - 1])
+      return bad("function text pool is not terminated");
    for (S32 which = 0; which < 2; which++)
    {
-      if (!r.u32(n) || n > r.remaining() / 8 || !r.bytes(n * 8, p))
+      if (!r.u32(n) || n > r.remaining() / 8)
          return bad("float pool runs past the end");
       F64* floats = new F64[n ? n : 1];
       (which ? functionFloats : globalFloats) = floats;
       (which ? functionFloatCount : globalFloatCount) = n;
+      if (!r.copy(n * 8, floats))
+         return bad("float pool runs past the end");
+      // Little-endian in the file: each value is turned in place.
+      const U8* p = reinterpret_cast<const U8*>(floats);
       for (U32 i = 0; i < n; i++)
       {
          U64 bits = U64(le32(p + 8 * i)) | (U64(le32(p + 8 * i + 4)) << 32);
@@ -441,20 +519,34 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    walk.stringsSize[1] = functionStringsSize;
    walk.floatCount[0] = globalFloatCount;
    walk.floatCount[1] = functionFloatCount;
-   const U8* src = r.cursor();
-   const U8* const srcEnd = src + r.remaining();
    {
-      // Words decode without a look at the end for each while 5 bytes remain.
+      // Words decode without a look at the end for each while 5 bytes
+      // remain in the window; then the window moves on, and the last few
+      // words are decoded with a look each.
       CodeWord* const out = code;
       U32 i = 0;
-      for (; i < words && srcEnd - src >= 5; i++)
-         out[i] = decodeWord(src);
-      if (!decodeWords(src, srcEnd, out + i, words - i))
-         return bad("code runs past the end");
+      for (;;)
+      {
+         const U8* src = r.cursor();
+         const U8* const srcEnd = r.windowEnd();
+         for (; i < words && srcEnd - src >= 5; i++)
+            out[i] = decodeWord(src);
+         r.seek(src);
+         if (i == words)
+            break;
+         if (!r.refill(5))
+         {
+            src = r.cursor();
+            bool decoded = decodeWords(src, r.windowEnd(), out + i, words - i);
+            r.seek(src);
+            if (!decoded)
+               return bad("code runs past the end");
+            break;
+         }
+      }
    }
    if (!walk.walk())
       return bad(walk.error);
-   r.skip(U32(src - r.cursor()));
 
    // Function bodies end in Return at their end target.  The walk left each
    // body at its end (or failed), so an end that starts an opcode lies
@@ -478,26 +570,33 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    };
    mLoaded = true;
    mLoopingBodies.clear();
+   std::size_t next = 0;   // the first body that does not end at or before the jump
    for (const CodeWalk::Jump& jump : walk.jumps)
    {
+      while (next < bodies.size() && bodies[next].end <= jump.at)
+         next++;
+      const CodeWalk::Body* body = next < bodies.size() && bodies[next].start <= jump.at ? &bodies[next] : nullptr;
       U32 v = jump.target;
       if (v >= words || !walk.starts[v])
          return bad("jump target out of range");
-      if (jump.bodyEnd ? v < jump.bodyStart || v >= jump.bodyEnd : inBody(v))
+      if (body ? v < body->start || v >= body->end : inBody(v))
          return bad("jump target outside its function");
       // A backward jump: the body loops (see prepareForRun).
-      if (jump.bodyEnd && v <= jump.at &&
-          (mLoopingBodies.empty() || mLoopingBodies.back() != jump.declarationAt))
-         mLoopingBodies.push_back(jump.declarationAt);
+      if (body && v <= jump.at && (mLoopingBodies.empty() || mLoopingBodies.back() != body->declarationAt))
+         mLoopingBodies.push_back(body->declarationAt);
    }
 
    // Line map.
-   if (lines > r.remaining() / 8 || !r.bytes(lines * 8, p))
+   if (lines > r.remaining() / 8)
       return bad("line map runs past the end");
    lineEntryCount = lines;
-   lineMap = new U32[lines * 2 + 1]();
+   lineMap = new U32[lines * 2 + 1];
+   lineMap[lines * 2] = 0;
+   if (!r.copy(lines * 8, lineMap))
+      return bad("line map runs past the end");
+   // Little-endian in the file: each word is turned in place.
    for (U32 i = 0; i < lines * 2; i++)
-      lineMap[i] = le32(p + 4 * i);
+      lineMap[i] = le32(reinterpret_cast<const U8*>(lineMap + i));
    for (U32 i = 0; i < lines; i++)
       if (lineMap[i * 2 + 1] >= words || !walk.starts[lineMap[i * 2 + 1]])
          return bad("line map position out of range");
@@ -510,15 +609,19 @@ bool CodeBlock::loadChecked(const U8* data, U32 size)
    for (U32 e = 0; e < count; e++)
    {
       U32 offset, positions;
-      if (!r.u32(offset) || !r.u32(positions) || positions > r.remaining() / 4 || !r.bytes(positions * 4, p))
+      if (!r.u32(offset) || !r.u32(positions) || positions > r.remaining() / 4)
          return bad("identifier table runs past the end");
       StringTableEntry ident = offset < globalStringsSize ? StringTable::insert(globalStrings + offset) : empty;
       for (U32 k = 0; k < positions; k++)
       {
-         U32 at = le32(p + 4 * k);
+         U32 at;
+         if (!r.u32(at))
+            return bad("identifier table runs past the end");
          if (at >= words || !walk.names[at])
             return bad("identifier fix-up at a position that holds no identifier");
-         if (walk.neededNames[at] && !code[at])
+         // The first fix-up of a needed name counts; the code word is
+         // only written (a read would wait for its cache line).
+         if (walk.neededNames.take(at))
             walk.namesToSet--;
          code[at] = reinterpret_cast<CodeWord>(ident);
       }

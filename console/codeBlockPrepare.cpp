@@ -75,9 +75,6 @@ void CodeBlock::prepareForRun()
 {
    slotInfo = decltype(slotInfo)(codeSize);   // zero, no page written
    fieldSites.clear();                        // their indices lived in slotInfo
-   mFirstCallAsIs.clear();
-   if (mLoaded)
-      mFirstCallAsIs.resize(codeSize / 64 + 1, 0);
    slotNames.clear();
    // A running frame keeps a pointer into slotNames, and functions are
    // prepared on their first call while others run: the names never move.
@@ -89,10 +86,10 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   linePositions.assign(codeSize / 64 + 1, 0);
+   mWordMarks.assign(codeSize / 64 + 1, 0);
    for (U32 i = 0; i < lineEntryCount; i++)
       if (lineMap[i * 2 + 1] < codeSize)
-         linePositions[lineMap[i * 2 + 1] / 64] |= U64(1) << (lineMap[i * 2 + 1] % 64);
+         setWordMark(lineMap[i * 2 + 1]);
 
    // The top-level code is numbered and fused now; each function body on
    // its first call (prepareFunction), so that loading a large file does
@@ -132,7 +129,7 @@ void CodeBlock::prepareForRun()
             nextLooping++;
          bool loops = nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] == ip;
          if (!loops)
-            mFirstCallAsIs[ip / 64] |= U64(1) << (ip % 64);
+            setWordMark(ip + 1);   // run as it is on its first call
       }
       ip = segmentStart = end;
    }
@@ -150,10 +147,9 @@ void CodeBlock::prepareForRun()
 
 void CodeBlock::prepareFunction(U32 entry)
 {
-   // The word before the entry point is the declaration's opcode, whose
-   // slotInfo word holds the body's state.
+   // The word before the entry point is the declaration's opcode.
    U32 ip = entry - 1;
-   slotInfo[ip] = BodyPrepared;
+   setWordMark(entry + 1);   // bodyPrepared
    if (ip + 6 >= codeSize)
       return;
    U32 params = U32(code[ip + 6]);

@@ -131,6 +131,7 @@ namespace
       std::size_t entryStartDepth;
       std::size_t entryFrameDepth;
       bool callerTakesNumber;
+      U32 entry;                      // the body's entry point; 0 for top-level code
    };
    // A script call the interpreter runs in its own loop (the callee's code
    // is in the same block and prepared, and neither trace nor a debugger
@@ -703,7 +704,7 @@ namespace
                             const Namespace::Entry*& found, U32& foundGeneration)
    {
       if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
-          !entry->mFunctionOffset || !slotWords || slotWords[entry->mFunctionOffset - 1] != CodeBlock::BodyPrepared)
+          !entry->mFunctionOffset || !slotWords || !block->bodyPrepared(entry->mFunctionOffset))
          return false;
       found = entry;
       foundGeneration = Namespace::getGeneration();
@@ -993,6 +994,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const F64* curFloats;
    bool pushedFrame = false;
    bool isFunction = argv != nullptr;
+   const U32 entryPoint = isFunction ? ip : 0;
    // A function run numbers its locals (slots) in its own frame.
    const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
    Dictionary* ownFrame = nullptr;
@@ -1000,7 +1002,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    if (isFunction)
    {
-      if (slotWords && slotWords[ip - 1] != BodyPrepared)
+      if (slotWords && !bodyPrepared(ip))
          prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
@@ -1011,7 +1013,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       Dictionary* frame = gEvalState.getCurrentFrame();
       // A body runs through its slots once prepared (a first call may run
       // it as it is, see prepareFunctionOnce).
-      if (slotWords && slotWords[ip - 1] == BodyPrepared)
+      if (slotWords && bodyPrepared(ip))
       {
          ownFrame = frame;
          frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
@@ -1125,6 +1127,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->entryStartDepth = entryStartDepth;
    run->entryFrameDepth = entryFrameDepth;
    run->callerTakesNumber = callerTakesNumber;
+   run->entry = entryPoint;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -1738,7 +1741,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // A number call (markNumberCall) has its arguments on the float
             // stack: a script function run in this loop binds them from
             // there, any other callee gets them as a text frame now.
-            U32 numberCallMark = slotWords ? slotWords[at] : 0;
+            // Only code that has run prepared holds marks: a body run as
+            // it is reads no page of the side table here.
+            bool marked = slotWords && (run->slots || (run->entry ? bodyPrepared(run->entry) : topLevelSlots));
+            U32 numberCallMark = marked ? slotWords[at] : 0;
             bool numberCall = false;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
@@ -1886,6 +1892,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   run->curObject = run->prevObject = run->newObject = nullptr;
                   run->curField = run->prevField = nullptr;
                   run->callerTakesNumber = takesNumber;
+                  run->entry = fnIp;
                   run->functionName = fnName;
                   run->thisNamespace = entry->mNamespace;
                   run->packageName = entry->mPackage;

@@ -92,32 +92,33 @@ namespace
       return ok;
    }
 
-   /// The version word of a compiled file; false when it cannot be read.
-   bool readCompiledVersion(ResourceManager* manager, const char* path, U32& version)
+   /// A compiled file open for reading; closed when it goes.
+   struct OpenCompiledFile
    {
-      Stream* stream = manager->openStreamByName(path);
-      if (!stream)
-         return false;
-      bool ok = stream->readU32(&version);
-      manager->closeStream(stream);
-      return ok;
-   }
-
-   /// The compiled file's bytes after its version word.
-   bool readCompiledBody(ResourceManager* manager, const char* path, std::vector<U8>& body)
-   {
-      Stream* stream = manager->openStreamByName(path);
-      if (!stream)
-         return false;
-      U32 size = stream->getStreamSize();
-      bool ok = size >= 4;
-      if (ok)
+      ResourceManager* manager;
+      Stream* stream = nullptr;
+      explicit OpenCompiledFile(ResourceManager* manager) : manager(manager) {}
+      OpenCompiledFile(const OpenCompiledFile&) = delete;
+      OpenCompiledFile& operator=(const OpenCompiledFile&) = delete;
+      ~OpenCompiledFile() { close(); }
+      void close()
       {
-         body.resize(size - 4);
-         ok = stream->setPosition(4) && (body.empty() || stream->read(U32(body.size()), body.data()));
+         if (stream)
+            manager->closeStream(stream);
+         stream = nullptr;
       }
-      manager->closeStream(stream);
-      return ok;
+   };
+
+   /// Opens a compiled file and reads its version word; false when it cannot
+   /// be read.  The stream is left after the version word.
+   bool openCompiled(const char* path, U32& version, OpenCompiledFile& file)
+   {
+      file.close();
+      file.stream = file.manager->openStreamByName(path);
+      if (file.stream && file.stream->readU32(&version))
+         return true;
+      file.close();
+      return false;
    }
 
    /// Writes compiled bytes where the write rule allows; false otherwise.
@@ -142,18 +143,35 @@ namespace
       return Platform::orderFileTimes(compiledTime, scriptTime) >= 0;
    }
 
-   /// Loads compiled bytes (without the version word) and runs them in the
-   /// current frame.  False when the bytes do not load.
-   bool runCompiled(StringTableEntry name, const std::vector<U8>& body, bool noCalls)
+   /// Runs the code of a block just read (loaded: the read succeeded) in the
+   /// current frame; a block that did not load goes.
+   bool runLoaded(StringTableEntry name, CodeBlock* block, bool loaded, bool noCalls)
    {
-      CodeBlock* block = new CodeBlock();
-      if (!block->readFromMemory(name, body.data(), U32(body.size())))
+      if (!loaded)
       {
          delete block;
          return false;
       }
       block->exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, 0);
       return true;
+   }
+
+   /// Loads compiled bytes (without the version word) and runs them in the
+   /// current frame.  False when the bytes do not load.
+   bool runCompiled(StringTableEntry name, const std::vector<U8>& body, bool noCalls)
+   {
+      CodeBlock* block = new CodeBlock();
+      return runLoaded(name, block, block->readFromMemory(name, body.data(), U32(body.size())), noCalls);
+   }
+
+   /// Loads an open compiled file (after its version word), closes it and
+   /// runs its code in the current frame.  False when the file does not load.
+   bool runCompiled(StringTableEntry name, OpenCompiledFile& file, bool noCalls)
+   {
+      CodeBlock* block = new CodeBlock();
+      bool loaded = block->read(name, *file.stream);
+      file.close();
+      return runLoaded(name, block, loaded, noCalls);
    }
 
    /// Compiles the script text, writes its compiled file and gives the
@@ -238,19 +256,25 @@ namespace
       ResourceObject* scriptEntry = manager->find(scriptPath.c_str());
       ResourceObject* compiledEntry = useCompiled ? manager->find(compiledPath.c_str()) : nullptr;
 
-      // A current compiled file of the right version runs instead of the text.
+      // A current compiled file of the right version runs instead of the
+      // text, loaded straight from its stream; compiled bytes made here run
+      // from memory.
+      OpenCompiledFile compiledFile(manager);
       std::vector<U8> compiledBody;
       bool haveCompiled = false;
       if (compiledEntry && compiledIsCurrent(scriptEntry, compiledEntry))
       {
          U32 version = 0;
-         if (readCompiledVersion(manager, compiledPath.c_str(), version))
+         if (openCompiled(compiledPath.c_str(), version, compiledFile))
          {
             if (version != DSOVersion)
+            {
+               compiledFile.close();
                Con::warnf("exec: Found an old DSO (%s, ver %d < %d), ignoring.", compiledPath.c_str(), S32(version),
                           S32(DSOVersion));
+            }
             else
-               haveCompiled = readCompiledBody(manager, compiledPath.c_str(), compiledBody);
+               haveCompiled = true;
          }
       }
 
@@ -280,7 +304,7 @@ namespace
       if (haveCompiled)
       {
          Con::printf("Loading compiled script %s.", name);
-         if (runCompiled(name, compiledBody, noCalls))
+         if (compiledFile.stream ? runCompiled(name, compiledFile, noCalls) : runCompiled(name, compiledBody, noCalls))
             return true;
          // A damaged compiled file is treated like one of another version:
          // its script, when there is one, is compiled again and runs.

@@ -2,12 +2,14 @@
 #include "console/codeBlock.h"
 #include "console/scriptOps.h"
 #include "consoleCapture.h"
+#include "core/memStream.h"
 #include "core/stringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,11 +112,56 @@ namespace
       }
    };
 
+   /// A stream over memory whose reads fail from byte failAt on, as a
+   /// device that fails partway.
+   class FailingStream : public MemStream
+   {
+   public:
+      FailingStream(std::vector<U8>& bytes, U32 failAt) : MemStream(U32(bytes.size()), bytes.data()), mFailAt(failAt) {}
+      bool read(U32 size, void* buffer) override
+      {
+         return getPosition() + size <= mFailAt && MemStream::read(size, buffer);
+      }
+
+   private:
+      U32 mFailAt;
+   };
+
+   /// Loads the file (version word included) through a stream into a new
+   /// block; null when refused.
+   CodeBlock* loadFromStream(std::vector<U8>& bytes, Stream* stream = nullptr)
+   {
+      MemStream memory(U32(bytes.size()), bytes.data());
+      Stream& from = stream ? *stream : memory;
+      CodeBlock* block = new CodeBlock();
+      if (!from.setPosition(4) || !block->read(StringTable::insert("damaged.cs"), from))
+      {
+         delete block;
+         return nullptr;
+      }
+      return block;
+   }
+
+   /// Loads the file from memory and through a stream: both ways must agree
+   /// on whether it loads and on what they print (recorded by the caller's
+   /// ConsoleCapture, which keeps one copy).
    bool loads(const std::vector<U8>& bytes)
    {
+      std::vector<ConsoleCapture::Line>& lines = ConsoleCapture::lines();
+      std::size_t before = lines.size();
       CodeBlock* block = new CodeBlock();
       bool ok = block->readFromMemory(StringTable::insert("damaged.cs"), bytes.data() + 4, U32(bytes.size() - 4));
       delete block;
+      std::size_t afterMemory = lines.size();
+      std::vector<U8> copy = bytes;
+      block = loadFromStream(copy);
+      EXPECT_EQ(block != nullptr, ok);
+      delete block;
+      std::vector<std::string> fromMemory, fromStream;
+      for (std::size_t i = before; i < lines.size(); i++)
+         (i < afterMemory ? fromMemory : fromStream).push_back(lines[i].text);
+      EXPECT_EQ(fromStream, fromMemory);
+      lines.resize(afterMemory);
       return ok;
    }
 }
@@ -169,4 +216,55 @@ TEST(CompiledFileLoad, EachKindOfDamageIsRefusedWithItsReason)
       EXPECT_TRUE(capture.saw(std::string("CodeBlock::read - bad compiled file damaged.cs: ") + c.why + "."))
          << c.why;
    }
+}
+
+TEST(CompiledFileLoad, StreamLoadsAsMemoryAtEveryWindowBoundary)
+{
+   // A global text pool larger than the stream's window (read straight to
+   // its place), then code of one- and five-byte words several windows
+   // long.  Padding the function text pool by 0..9 zero bytes moves every
+   // window boundary across each byte of the words around it.
+   std::string text = "function f(%a) { return %a @ \"tail\"; }";
+   for (S32 i = 0; i < 4000; i++)
+      text += "if ($c) $g = \"a rather long text that fills the pool " + std::to_string(i) + "\";\n";
+   std::vector<U8> good;
+   ASSERT_TRUE(CodeBlock::compileToBuffer("damaged.cs", text.c_str(), good));
+   U32 functionPoolAt = 4 + 4 + u32At(good, 4);
+   ASSERT_GT(functionPoolAt, 64u * 1024u);
+   for (U32 pad = 0; pad < 10; pad++)
+   {
+      std::vector<U8> bytes = good;
+      U32 size = u32At(bytes, functionPoolAt);
+      bytes.insert(bytes.begin() + std::ptrdiff_t(functionPoolAt + 4 + size), pad, U8(0));
+      for (S32 i = 0; i < 4; i++)
+         bytes[functionPoolAt + U32(i)] = U8((size + pad) >> (8 * i));
+      CodeBlock fromMemory;
+      ASSERT_TRUE(fromMemory.readFromMemory(StringTable::insert("damaged.cs"), bytes.data() + 4,
+                                            U32(bytes.size() - 4)));
+      std::unique_ptr<CodeBlock> fromStream(loadFromStream(bytes));
+      ASSERT_TRUE(fromStream) << "pad " << pad;
+      EXPECT_EQ(fromStream->disassemble(), fromMemory.disassemble()) << "pad " << pad;
+      ASSERT_EQ(fromStream->lineEntryCount, fromMemory.lineEntryCount);
+      EXPECT_TRUE(std::equal(fromStream->lineMap, fromStream->lineMap + 2 * fromStream->lineEntryCount,
+                             fromMemory.lineMap))
+         << "pad " << pad;
+   }
+
+   // A stream that fails partway loads nothing and says so.
+   for (U32 failAt : { 8u, functionPoolAt + 100, U32(good.size() - 20) })
+   {
+      ConsoleCapture capture;
+      FailingStream failing(good, failAt);
+      EXPECT_EQ(loadFromStream(good, &failing), nullptr) << failAt;
+      EXPECT_TRUE(capture.saw("CodeBlock::read - could not read the compiled file damaged.cs.")) << failAt;
+   }
+}
+
+TEST(CompiledFileLoad, EveryTruncationIsRefusedAlikeFromStreamAndMemory)
+{
+   ConsoleCapture capture;
+   std::vector<U8> good;
+   ASSERT_TRUE(CodeBlock::compileToBuffer("damaged.cs", "function f(%a) { return %a @ 1.5 @ \"x\"; } $q = f(2);", good));
+   for (std::size_t n = 4; n < good.size(); n++)
+      EXPECT_FALSE(loads(std::vector<U8>(good.begin(), good.begin() + std::ptrdiff_t(n)))) << "truncated at " << n;
 }
