@@ -7,7 +7,9 @@
 #include "console/scriptScanner.h"
 #include "console/telnetDebugger.h"
 #include "core/fileStream.h"
+#include "core/outOfMemory.h"
 #include "core/stringTable.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <cstring>
@@ -87,13 +89,24 @@ CodeBlock::~CodeBlock()
    freeContents();
 }
 
+bool CodeBlock::allocateCode(U32 words)
+{
+   code = static_cast<CodeWord*>(Platform::allocateFilledBlock((dsize_t(words) + 1) * sizeof(CodeWord)));
+   if (!code)
+      return false;
+   codeSize = words;
+   code[words] = OP_Return;
+   return true;
+}
+
 void CodeBlock::freeContents()
 {
    delete[] globalStrings;
    delete[] functionStrings;
    delete[] globalFloats;
    delete[] functionFloats;
-   delete[] code;
+   if (code)
+      Platform::freeFilledBlock(code, (dsize_t(codeSize) + 1) * sizeof(CodeWord));
    delete[] lineMap;
    globalStrings = functionStrings = nullptr;
    globalFloats = functionFloats = nullptr;
@@ -315,9 +328,9 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
    if (functionFloatCount)
       std::memcpy(functionFloats, Compiler::functionFloatPool().data(), sizeof(F64) * functionFloatCount);
 
-   codeSize = size;
-   code = new CodeWord[codeSize + 1]();
-   code[codeSize] = OP_Return;   // the interpreter's stop past the last word
+   if (!allocateCode(size))
+      outOfMemory("CodeBlock", (dsize_t(size) + 1) * sizeof(CodeWord));
+   Platform::memset(code, 0, sizeof(CodeWord) * size);
    lineMap = new U32[lineEntryCount * 2 + 1]();
    Compiler::setLineMapTarget(lineMap);
    U32 end = emitParse(code);

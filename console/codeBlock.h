@@ -254,6 +254,12 @@ private:
    static CodeBlock* smCurrentBlock;
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
+   /// Makes the code array for words words and the Return past them (the
+   /// interpreter's stop should it step beyond the last word); the words
+   /// themselves are left for the caller to fill.  A large array lies on
+   /// large pages where the system has them (Platform::allocateFilledBlock).
+   /// False, with no array, when the memory cannot be had.
+   bool allocateCode(U32 words);
    /// read and readFromMemory: the one way a compiled file loads.
    bool load(StringTableEntry fileName, CompiledFileReader& reader);
    bool loadChecked(CompiledFileReader& reader);

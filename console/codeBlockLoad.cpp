@@ -503,11 +503,9 @@ bool CodeBlock::loadChecked(CompiledFileReader& r)
       return bad("code header runs past the end");
    if (words == 0 || words > r.remaining())
       return bad("code size does not fit the file");
-   codeSize = words;
-   // Every word is decoded below; one more Return past the end stops the
-   // interpreter should it ever step beyond the last word.
-   code = new CodeWord[words + 1];
-   code[words] = OP_Return;
+   // Every word is decoded below.
+   if (!allocateCode(words))
+      return bad("not enough memory for its code");
 
    // The words are decoded first; then one walk by operand counts checks
    // every operand that needs no other word.  Jump targets, which need to

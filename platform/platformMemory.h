@@ -27,6 +27,14 @@ namespace Platform
    void* allocateZeroPages(dsize_t size);
    void freeZeroPages(void* block, dsize_t size);
 
+   /// size bytes (contents undefined) for a large array the caller fills
+   /// whole at once, such as a loaded script's code.  Where the system
+   /// allows, a block of a megabyte or more lies on large pages, so that
+   /// filling it faults a few times instead of once per small page.  Null
+   /// when none could be had.  Free with freeFilledBlock(block, size).
+   void* allocateFilledBlock(dsize_t size);
+   void freeFilledBlock(void* block, dsize_t size);
+
    void* memset(void* dest, S32 value, dsize_t count);
    void* memcpy(void* dest, const void* src, dsize_t count);
    /// As memcpy, for overlapping ranges.

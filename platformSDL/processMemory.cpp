@@ -13,6 +13,7 @@
 // written, where a heap block would be cleared whole.
 #include "platform/platformMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -51,4 +52,49 @@ void Platform::freeZeroPages(void* block, dsize_t size)
       std::free(block);
    else
       ::munmap(block, size);
+}
+
+namespace
+{
+   // Blocks from this size on lie on large pages where the system has them
+   // (the block is rounded up to whole large pages: at worst just under one
+   // large page more is mapped, cleared once instead of faulted page by page).
+   constexpr dsize_t LargePage = dsize_t(2) << 20;
+   constexpr dsize_t LargePagesFrom = dsize_t(1) << 20;
+
+   dsize_t largePagesSpan(dsize_t size)
+   {
+      return (size + LargePage - 1) / LargePage * LargePage;
+   }
+}
+
+void* Platform::allocateFilledBlock(dsize_t size)
+{
+   if (size < LargePagesFrom)
+      return std::malloc(size ? size : 1);
+   // Mapped one large page more than needed, then cut to a large page
+   // boundary at both ends.
+   const dsize_t span = largePagesSpan(size);
+   void* mapped = ::mmap(nullptr, span + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+   if (mapped == MAP_FAILED)
+      return nullptr;
+   const uintptr_t start = uintptr_t(mapped);
+   const uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
+   if (aligned > start)
+      ::munmap(mapped, aligned - start);
+   if (const dsize_t after = LargePage - (aligned - start))
+      ::munmap(reinterpret_cast<void*>(aligned + span), after);
+   // Only a hint: without large pages the block fills page by page.
+   ::madvise(reinterpret_cast<void*>(aligned), span, MADV_HUGEPAGE);
+   return reinterpret_cast<void*>(aligned);
+}
+
+void Platform::freeFilledBlock(void* block, dsize_t size)
+{
+   if (!block)
+      return;
+   if (size < LargePagesFrom)
+      std::free(block);
+   else
+      ::munmap(block, largePagesSpan(size));
 }
