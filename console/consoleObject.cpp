@@ -3,12 +3,15 @@
 
 #include "console/console.h"
 #include "console/consoleNamespace.h"
+#include "core/blockAllocator.h"
 #include "core/crc.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformMemory.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <new>
 #include <unordered_map>
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
@@ -94,6 +97,242 @@ namespace
    }
 }
 
+// ---- Field tables -------------------------------------------------------------------
+
+AbstractClassRep::FieldList::FieldList(const Segment* segments, U32 segmentCount)
+   : mSegments(segments), mSegmentCount(segmentCount)
+{
+   for (U32 i = 0; i < segmentCount; ++i)
+      mCount += segments[i].count;
+}
+
+const AbstractClassRep::Field& AbstractClassRep::FieldList::operator[](U32 index) const
+{
+   const Segment* segment = mSegments;
+   while (index >= segment->count)
+      index -= segment++->count;
+   return segment->first[index];
+}
+
+namespace
+{
+   typedef AbstractClassRep::Field Field;
+   typedef AbstractClassRep::FieldList FieldList;
+
+   /// Field tables and their segment runs: built once at start-up, kept for good.
+   BlockAllocator& tableMemory()
+   {
+      static BlockAllocator memory(16376);
+      return memory;
+   }
+
+   /// What a registration call adds: a field (or deprecated name), or the
+   /// begin or end record of a group.
+   enum class RecordKind
+   {
+      Entry,
+      GroupBegin,
+      GroupEnd,
+   };
+
+   StringTableEntry groupRecordNameOf(StringTableEntry group, const char* groupName, RecordKind kind);
+
+   const char* internDocs(const char* docs)
+   {
+      return docs ? StringTable::insert(docs, true) : nullptr;
+   }
+
+   /// The texts an entry was registered from, when both lie in the program's
+   /// constant data (name null otherwise): a later record passing the same
+   /// pointers passes the same texts.  Kept right after the entries of each
+   /// stored run, one per entry.
+   struct Source
+   {
+      const char* name;
+      const char* docs;
+   };
+
+   Source sourceOf(const char* name, const char* docs)
+   {
+      if (Platform::isProgramConstant(name) && (!docs || Platform::isProgramConstant(docs)))
+         return Source{ name, docs };
+      return Source{ nullptr, nullptr };
+   }
+
+   const Source* sourcesOf(const FieldList::Segment& segment)
+   {
+      return reinterpret_cast<const Source*>(segment.first + segment.count);
+   }
+
+   /// The table under construction while a class's routine runs.
+   ///
+   /// A routine begins, by convention, by running its parent's, so it first
+   /// repeats the parent's finished table record for record.  While it does,
+   /// the builder only checks each record against the parent's next entry
+   /// (the entry the record would make) and counts it.  At the first record
+   /// that differs, the builder keeps the parent's whole table as a shared
+   /// prefix when every entry of it was repeated, or copies the repeated part
+   /// otherwise; from then on each record is interned and appended.  The
+   /// table is therefore always exactly what the records make one by one.
+   class FieldBuilder
+   {
+   public:
+      /// parent: the finished table the routine may begin by repeating, or null.
+      void start(const FieldList* parent)
+      {
+         mOwn.clear();
+         mOwnSources.clear();
+         mParent = parent;
+         mRepeating = parent != nullptr;
+         mSharesParent = false;
+         mRepeated = 0;
+         if (parent)
+         {
+            mSegment = parent->getSegments();
+            mLastSegment = mSegment + parent->getSegmentCount();
+            mIndex = 0;
+         }
+      }
+
+      /// f holds everything but the names and docs, which come as text.
+      void add(Field& f, RecordKind kind, const char* name, const char* docs)
+      {
+         name = name ? name : "";
+         if (mRepeating)
+         {
+            if (mSegment != mLastSegment &&
+                repeats(mSegment->first[mIndex], sourcesOf(*mSegment)[mIndex], f, kind, name, docs))
+            {
+               ++mRepeated;
+               if (++mIndex == mSegment->count)
+               {
+                  ++mSegment;
+                  mIndex = 0;
+               }
+               return;
+            }
+            stopRepeating();
+         }
+         if (kind == RecordKind::Entry)
+            f.fieldName = StringTable::insert(name);
+         else
+         {
+            f.groupName = StringTable::insert(name);
+            f.fieldName = groupRecordNameOf(f.groupName, name, kind);
+         }
+         f.docs = internDocs(docs);
+         mOwn.pushBack(f);
+         mOwnSources.pushBack(sourceOf(name, docs));
+      }
+
+      /// The finished table, its new entries stored for good.
+      FieldList finish()
+      {
+         if (mRepeating)
+            stopRepeating();
+         U32 shared = mSharesParent ? mParent->getSegmentCount() : 0;
+         U32 count = mOwn.size();
+         if (count == 0)
+            return shared ? *mParent : FieldList();
+         Field* own = static_cast<Field*>(tableMemory().alloc(U32(sizeof(Field) + sizeof(Source)) * count));
+         Source* sources = reinterpret_cast<Source*>(own + count);
+         for (U32 i = 0; i < count; ++i)
+         {
+            new (own + i) Field(mOwn[i]);
+            sources[i] = mOwnSources[i];
+         }
+         auto* segments = static_cast<FieldList::Segment*>(tableMemory().alloc(U32(sizeof(FieldList::Segment)) * (shared + 1)));
+         for (U32 i = 0; i < shared; ++i)
+            segments[i] = mParent->getSegments()[i];
+         segments[shared] = FieldList::Segment{ own, count };
+         return FieldList(segments, shared + 1);
+      }
+
+      /// Every record since start, in order (start with no parent for this).
+      const Vector<Field>& records() const { return mOwn; }
+
+   private:
+      /// True when the record would make exactly the entry p (registered from source).
+      static bool repeats(const Field& p, const Source& source, const Field& f, RecordKind kind, const char* name, const char* docs)
+      {
+         if (p.type != f.type || p.offset != f.offset || p.elementCount != f.elementCount || p.table != f.table ||
+             p.setDataFn != f.setDataFn || p.getDataFn != f.getDataFn || p.groupExpand != f.groupExpand)
+            return false;
+         bool group = kind != RecordKind::Entry;
+         if (group != (p.groupName != nullptr))
+            return false;
+         if (source.name && source.name == name && source.docs == docs)
+            return true;
+         // Names intern ignoring case (the first spelling stays), docs exactly.
+         const char* interned = group ? p.groupName : p.fieldName;
+         if (Platform::strcmp(interned, name) != 0 && Platform::stricmp(interned, name) != 0)
+            return false;
+         if (!docs || !p.docs)
+            return docs == p.docs;
+         return Platform::strcmp(p.docs, docs) == 0;
+      }
+
+      void stopRepeating()
+      {
+         mRepeating = false;
+         if (mRepeated == mParent->size())
+         {
+            mSharesParent = true;
+            return;
+         }
+         mOwn.reserve(mRepeated);
+         mOwnSources.reserve(mRepeated);
+         U32 left = mRepeated;
+         for (const FieldList::Segment* segment = mParent->getSegments(); left; ++segment)
+            for (U32 i = 0; i < segment->count && left; ++i, --left)
+            {
+               mOwn.pushBack(segment->first[i]);
+               mOwnSources.pushBack(sourcesOf(*segment)[i]);
+            }
+      }
+
+      Vector<Field> mOwn;
+      Vector<Source> mOwnSources;
+      const FieldList* mParent = nullptr;
+      /// The parent's next entry while repeating: index within segment.
+      const FieldList::Segment* mSegment = nullptr;
+      const FieldList::Segment* mLastSegment = nullptr;
+      U32 mIndex = 0;
+      U32 mRepeated = 0;
+      bool mRepeating = false;
+      bool mSharesParent = false;
+   };
+
+   FieldBuilder gFieldBuilder;
+
+   FieldBuilder& fieldBuilder()
+   {
+      return gFieldBuilder;
+   }
+}
+
+void AbstractClassRep::initializeOnce()
+{
+   if (mFieldsBuilt)
+      return;
+   mFieldsBuilt = true;
+   // Parents first, so that a routine repeating its parent's finds that table done.
+   if (mParentClass)
+      mParentClass->initializeOnce();
+   fieldBuilder().start(mParentClass ? &mParentClass->mFieldList : nullptr);
+   init();
+   mFieldList = fieldBuilder().finish();
+   mLastFieldName = nullptr;
+   mLastField = nullptr;
+}
+
+Vector<AbstractClassRep::Field> AbstractClassRep::collectFieldsPlainly() const
+{
+   fieldBuilder().start(nullptr);
+   registerFields();
+   return fieldBuilder().records();
+}
+
 void AbstractClassRep::initialize()
 {
    if (smInitialized)
@@ -106,14 +345,7 @@ void AbstractClassRep::initialize()
    }
 
    for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
-   {
-      ConsoleObject::sgFieldList().clear();
-      walk->init();
-      walk->mFieldList = ConsoleObject::sgFieldList();
-      walk->mLastFieldName = nullptr;
-      walk->mLastField = nullptr;
-   }
-   ConsoleObject::sgFieldList().clear();
+      walk->initializeOnce();
 
    for (U32 group = 0; group < NetClassGroupsCount; ++group)
    {
@@ -176,12 +408,6 @@ ConsoleObject* ConsoleObject::createByNetId(U32 group, U32 type, U32 id)
    return rep ? rep->create() : nullptr;
 }
 
-AbstractClassRep::FieldList& ConsoleObject::sgFieldList()
-{
-   static AbstractClassRep::FieldList list;
-   return list;
-}
-
 namespace
 {
    StringTableEntry groupRecordName(const char* groupName, const char* suffix)
@@ -204,55 +430,43 @@ namespace
       StringTableEntry begin, end;
    };
 
-   const GroupRecordNames& groupRecordNames(StringTableEntry interned, const char* groupName)
+   StringTableEntry groupRecordNameOf(StringTableEntry interned, const char* groupName, RecordKind kind)
    {
       static std::unordered_map<StringTableEntry, GroupRecordNames> known;
       auto found = known.find(interned);
       if (found == known.end())
          found = known.emplace(interned, GroupRecordNames{ groupRecordName(groupName, "_begingroup"),
                                                            groupRecordName(groupName, "_endgroup") }).first;
-      return found->second;
-   }
-
-   const char* internDocs(const char* docs)
-   {
-      return docs ? StringTable::insert(docs, true) : nullptr;
+      return kind == RecordKind::GroupBegin ? found->second.begin : found->second.end;
    }
 }
 
 void ConsoleObject::addGroup(const char* groupName, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.groupName = StringTable::insert(groupName);
-   f.fieldName = groupRecordNames(f.groupName, groupName).begin;
-   f.docs = internDocs(docs);
    f.type = AbstractClassRep::StartGroupFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::GroupBegin, groupName, docs);
 }
 
 void ConsoleObject::endGroup(const char* groupName)
 {
    AbstractClassRep::Field f;
-   f.groupName = StringTable::insert(groupName);
-   f.fieldName = groupRecordNames(f.groupName, groupName).end;
    f.type = AbstractClassRep::EndGroupFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::GroupEnd, groupName, nullptr);
 }
 
 void ConsoleObject::addFieldWithAccessors(const char* fieldName, S32 type, U32 offset, AbstractClassRep::SetDataNotify setDataFn, AbstractClassRep::GetDataNotify getDataFn, S32 elementCount, const EnumTable* table, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.fieldName = StringTable::insert(fieldName);
-   f.docs = internDocs(docs);
    f.type = type;
    f.offset = offset;
    f.elementCount = elementCount;
    f.table = table;
    f.setDataFn = setDataFn ? setDataFn : &defaultProtectedSetFn;
    f.getDataFn = getDataFn ? getDataFn : &defaultProtectedGetFn;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::Entry, fieldName, docs);
 }
 
 void ConsoleObject::addField(const char* fieldName, S32 type, U32 offset, S32 elementCount, const EnumTable* table, const char* docs)
@@ -273,8 +487,7 @@ void ConsoleObject::addScalarFieldWithAccessors(const char* fieldName, S32 type,
 void ConsoleObject::addDeprecatedField(const char* fieldName)
 {
    AbstractClassRep::Field f;
-   f.fieldName = StringTable::insert(fieldName);
    f.type = AbstractClassRep::DeprecatedFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::Entry, fieldName, nullptr);
 }
