@@ -166,52 +166,53 @@ namespace
 
    /// The table under construction while a class's routine runs.
    ///
-   /// A routine begins, by convention, by running its parent's, so it first
-   /// repeats the parent's finished table record for record.  While it does,
-   /// the builder only checks each record against the parent's next entry
-   /// (the entry the record would make) and counts it.  At the first record
-   /// that differs, the builder keeps the parent's whole table as a shared
-   /// prefix when every entry of it was repeated, or copies the repeated part
-   /// otherwise; from then on each record is interned and appended.  The
-   /// table is therefore always exactly what the records make one by one.
+   /// A routine runs its parent's (by convention first), so it repeats the
+   /// parent's finished table record for record.  The builder checks each
+   /// record against the parent's next entry (the entry the record would
+   /// make): a run of records that repeats the parent's whole table becomes
+   /// a reference to the parent's stored entries; a run that stops short is
+   /// copied entry for entry; every other record is interned and appended.
+   /// The table is therefore always exactly what the records make one by one.
    class FieldBuilder
    {
    public:
-      /// parent: the finished table the routine may begin by repeating, or null.
+      /// parent: the finished table the routine may repeat, or null.
       void start(const FieldList* parent)
       {
          mOwn.clear();
          mOwnSources.clear();
-         mParent = parent;
-         mRepeating = parent != nullptr;
-         mSharesParent = false;
-         mRepeated = 0;
-         if (parent)
-         {
-            mSegment = parent->getSegments();
-            mLastSegment = mSegment + parent->getSegmentCount();
-            mIndex = 0;
-         }
+         mParentAt.clear();
+         mParent = parent && !parent->empty() ? parent : nullptr;
+         rewind();
       }
 
       /// f holds everything but the names and docs, which come as text.
       void add(Field& f, RecordKind kind, const char* name, const char* docs)
       {
          name = name ? name : "";
-         if (mRepeating)
+         if (mParent)
          {
-            if (mSegment != mLastSegment &&
-                repeats(mSegment->first[mIndex], sourcesOf(*mSegment)[mIndex], f, kind, name, docs))
+            bool repeats = repeatsNext(f, kind, name, docs);
+            if (!repeats && mRepeated)
             {
-               ++mRepeated;
+               // The run stopped short; this record may start a new one.
+               stopRun();
+               repeats = repeatsNext(f, kind, name, docs);
+            }
+            if (repeats)
+            {
                if (++mIndex == mSegment->count)
                {
                   ++mSegment;
                   mIndex = 0;
                }
+               if (++mRepeated == mParent->size())
+               {
+                  mParentAt.pushBack(mOwn.size());
+                  rewind();
+               }
                return;
             }
-            stopRepeating();
          }
          if (kind == RecordKind::Entry)
             f.fieldName = StringTable::insert(name);
@@ -228,39 +229,52 @@ namespace
       /// The finished table, its new entries stored for good.
       FieldList finish()
       {
-         if (mRepeating)
-            stopRepeating();
-         U32 shared = mSharesParent ? mParent->getSegmentCount() : 0;
-         U32 count = mOwn.size();
-         if (count == 0)
-            return shared ? *mParent : FieldList();
-         Field* own = static_cast<Field*>(tableMemory().alloc(U32(sizeof(Field) + sizeof(Source)) * count));
-         Source* sources = reinterpret_cast<Source*>(own + count);
-         for (U32 i = 0; i < count; ++i)
+         if (mRepeated)
+            stopRun();
+         if (mOwn.empty() && mParentAt.size() <= 1)
+            return mParentAt.empty() ? FieldList() : *mParent;
+
+         // Runs of own entries between the places of the parent's table.
+         U32 segmentCount = 0;
+         U32 from = 0;
+         for (U32 at : mParentAt)
          {
-            new (own + i) Field(mOwn[i]);
-            sources[i] = mOwnSources[i];
+            segmentCount += (at > from ? 1 : 0) + mParent->getSegmentCount();
+            from = at;
          }
-         auto* segments = static_cast<FieldList::Segment*>(tableMemory().alloc(U32(sizeof(FieldList::Segment)) * (shared + 1)));
-         for (U32 i = 0; i < shared; ++i)
-            segments[i] = mParent->getSegments()[i];
-         segments[shared] = FieldList::Segment{ own, count };
-         return FieldList(segments, shared + 1);
+         segmentCount += mOwn.size() > from ? 1 : 0;
+
+         auto* segments = static_cast<FieldList::Segment*>(tableMemory().alloc(U32(sizeof(FieldList::Segment)) * segmentCount));
+         U32 used = 0;
+         from = 0;
+         for (U32 i = 0; i <= mParentAt.size(); ++i)
+         {
+            U32 to = i < mParentAt.size() ? mParentAt[i] : mOwn.size();
+            if (to > from)
+               segments[used++] = storeOwn(from, to);
+            if (i < mParentAt.size())
+               for (U32 s = 0; s < mParent->getSegmentCount(); ++s)
+                  segments[used++] = mParent->getSegments()[s];
+            from = to;
+         }
+         return FieldList(segments, used);
       }
 
       /// Every record since start, in order (start with no parent for this).
       const Vector<Field>& records() const { return mOwn; }
 
    private:
-      /// True when the record would make exactly the entry p (registered from source).
-      static bool repeats(const Field& p, const Source& source, const Field& f, RecordKind kind, const char* name, const char* docs)
+      /// True when the record would make exactly the parent's next entry.
+      bool repeatsNext(const Field& f, RecordKind kind, const char* name, const char* docs) const
       {
+         const Field& p = mSegment->first[mIndex];
          if (p.type != f.type || p.offset != f.offset || p.elementCount != f.elementCount || p.table != f.table ||
              p.setDataFn != f.setDataFn || p.getDataFn != f.getDataFn || p.groupExpand != f.groupExpand)
             return false;
          bool group = kind != RecordKind::Entry;
          if (group != (p.groupName != nullptr))
             return false;
+         const Source& source = sourcesOf(*mSegment)[mIndex];
          if (source.name && source.name == name && source.docs == docs)
             return true;
          // Names intern ignoring case (the first spelling stays), docs exactly.
@@ -272,16 +286,17 @@ namespace
          return Platform::strcmp(p.docs, docs) == 0;
       }
 
-      void stopRepeating()
+      /// The next entry to repeat becomes the parent's first.
+      void rewind()
       {
-         mRepeating = false;
-         if (mRepeated == mParent->size())
-         {
-            mSharesParent = true;
-            return;
-         }
-         mOwn.reserve(mRepeated);
-         mOwnSources.reserve(mRepeated);
+         mSegment = mParent ? mParent->getSegments() : nullptr;
+         mIndex = 0;
+         mRepeated = 0;
+      }
+
+      /// A run that stopped short: its entries become own entries.
+      void stopRun()
+      {
          U32 left = mRepeated;
          for (const FieldList::Segment* segment = mParent->getSegments(); left; ++segment)
             for (U32 i = 0; i < segment->count && left; ++i, --left)
@@ -289,18 +304,32 @@ namespace
                mOwn.pushBack(segment->first[i]);
                mOwnSources.pushBack(sourcesOf(*segment)[i]);
             }
+         rewind();
+      }
+
+      /// Own entries [from, to) stored for good, their sources after them.
+      FieldList::Segment storeOwn(U32 from, U32 to)
+      {
+         U32 count = to - from;
+         Field* own = static_cast<Field*>(tableMemory().alloc(U32(sizeof(Field) + sizeof(Source)) * count));
+         Source* sources = reinterpret_cast<Source*>(own + count);
+         for (U32 i = 0; i < count; ++i)
+         {
+            new (own + i) Field(mOwn[from + i]);
+            sources[i] = mOwnSources[from + i];
+         }
+         return FieldList::Segment{ own, count };
       }
 
       Vector<Field> mOwn;
       Vector<Source> mOwnSources;
+      /// Where the parent's whole table sits: the number of own entries before it.
+      Vector<U32> mParentAt;
+      /// The parent's table (null when it has none) and its next entry to repeat.
       const FieldList* mParent = nullptr;
-      /// The parent's next entry while repeating: index within segment.
       const FieldList::Segment* mSegment = nullptr;
-      const FieldList::Segment* mLastSegment = nullptr;
       U32 mIndex = 0;
       U32 mRepeated = 0;
-      bool mRepeating = false;
-      bool mSharesParent = false;
    };
 
    FieldBuilder gFieldBuilder;

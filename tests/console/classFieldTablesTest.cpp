@@ -92,6 +92,12 @@ FT_CLASS(FtVariant, FtBase, {
    addField("Count", TypeS32, Offset(mCount, FtBase), 1, nullptr, "how many");
    addField("mode", TypeEnum, Offset(mMode, FtBase), 1, &gModeTable, "now with docs");
 });
+// Repeats the start of its parent's records, then all of them, twice.
+FT_CLASS(FtRestart, FtBase, {
+   addCommon();
+   Parent::initPersistFields();
+   Parent::initPersistFields();
+});
 // Names made in a buffer whose text changes between runs.
 FT_CLASS(FtBuffer, FtBase, {
    Parent::initPersistFields();
@@ -175,6 +181,7 @@ TEST(ClassFieldTables, RoutinesThatLeaveTheConventionKeepTheirOwnOrder)
    EXPECT_EQ(namesOf("FtGrandChild"), with({}, {"extra", "Late_begingroup", "lateField", "Late_endgroup"}));
    EXPECT_EQ(namesOf("FtFirst"), with({"first"}, {}));
    EXPECT_EQ(namesOf("FtSkip"), Names{"alone"});
+   EXPECT_EQ(namesOf("FtRestart"), with({"Shared_Things_begingroup", "count"}, base));
    EXPECT_EQ(namesOf("FtPartial"), (Names{"Shared_Things_begingroup", "count", "mode"}));
    EXPECT_EQ(namesOf("FtBuffer"), with({}, {"slot_a"}));
    EXPECT_EQ(namesOf("FtBufferChild"), with({}, {"slot_b"}));
@@ -196,6 +203,7 @@ TEST(ClassFieldTables, ChildrenShareTheEntriesOfTheirParents)
    const AbstractClassRep::FieldList& same = AbstractClassRep::findByName("FtSame")->getFieldList();
    const AbstractClassRep::FieldList& grand = AbstractClassRep::findByName("FtGrandChild")->getFieldList();
    EXPECT_EQ(&same[0], &base[0]);
+   EXPECT_EQ(&AbstractClassRep::findByName("FtFirst")->getFieldList()[1], &base[0]);
    EXPECT_EQ(&grand[5], &base[5]);
    EXPECT_EQ(&grand[6], &AbstractClassRep::findByName("FtChild")->getFieldList()[6]);
    EXPECT_STREQ(grand[9].fieldName, "Late_endgroup");
