@@ -189,41 +189,13 @@ namespace
       /// f holds everything but the names and docs, which come as text.
       void add(Field& f, RecordKind kind, const char* name, const char* docs)
       {
-         name = name ? name : "";
-         if (mParent)
-         {
-            bool repeats = repeatsNext(f, kind, name, docs);
-            if (!repeats && mRepeated)
-            {
-               // The run stopped short; this record may start a new one.
-               stopRun();
-               repeats = repeatsNext(f, kind, name, docs);
-            }
-            if (repeats)
-            {
-               if (++mIndex == mSegment->count)
-               {
-                  ++mSegment;
-                  mIndex = 0;
-               }
-               if (++mRepeated == mParent->size())
-               {
-                  mParentAt.pushBack(mOwn.size());
-                  rewind();
-               }
-               return;
-            }
-         }
-         if (kind == RecordKind::Entry)
-            f.fieldName = StringTable::insert(name);
+         // Most records repeat the parent's next entry from the same constant
+         // texts: settle those here, in a few comparisons.
+         if (mParent && sameRecord(f, kind) && sourcesOf(*mSegment)[mIndex].name == name && name &&
+             sourcesOf(*mSegment)[mIndex].docs == docs)
+            advance();
          else
-         {
-            f.groupName = StringTable::insert(name);
-            f.fieldName = groupRecordNameOf(f.groupName, name, kind);
-         }
-         f.docs = internDocs(docs);
-         mOwn.pushBack(f);
-         mOwnSources.pushBack(sourceOf(name, docs));
+            addRecord(f, kind, name ? name : "", docs);
       }
 
       /// The finished table, its new entries stored for good.
@@ -264,26 +236,76 @@ namespace
       const Vector<Field>& records() const { return mOwn; }
 
    private:
+      __attribute__((noinline)) void addRecord(Field& f, RecordKind kind, const char* name, const char* docs)
+      {
+         if (mParent)
+         {
+            bool repeats = repeatsNext(f, kind, name, docs);
+            if (!repeats && mRepeated)
+            {
+               // The run stopped short; this record may start a new one.
+               stopRun();
+               repeats = repeatsNext(f, kind, name, docs);
+            }
+            if (repeats)
+            {
+               advance();
+               return;
+            }
+         }
+         if (kind == RecordKind::Entry)
+            f.fieldName = StringTable::insert(name);
+         else
+         {
+            f.groupName = StringTable::insert(name);
+            f.fieldName = groupRecordNameOf(f.groupName, name, kind);
+         }
+         f.docs = internDocs(docs);
+         mOwn.pushBack(f);
+         mOwnSources.pushBack(sourceOf(name, docs));
+      }
+
+      /// True when the record's kind and every value but the texts match the parent's next entry.
+      bool sameRecord(const Field& f, RecordKind kind) const
+      {
+         const Field& p = mSegment->first[mIndex];
+         return p.type == f.type && p.offset == f.offset && p.elementCount == f.elementCount && p.table == f.table &&
+                p.setDataFn == f.setDataFn && p.getDataFn == f.getDataFn && p.groupExpand == f.groupExpand &&
+                (kind != RecordKind::Entry) == (p.groupName != nullptr);
+      }
+
       /// True when the record would make exactly the parent's next entry.
       bool repeatsNext(const Field& f, RecordKind kind, const char* name, const char* docs) const
       {
+         if (!sameRecord(f, kind))
+            return false;
          const Field& p = mSegment->first[mIndex];
-         if (p.type != f.type || p.offset != f.offset || p.elementCount != f.elementCount || p.table != f.table ||
-             p.setDataFn != f.setDataFn || p.getDataFn != f.getDataFn || p.groupExpand != f.groupExpand)
-            return false;
-         bool group = kind != RecordKind::Entry;
-         if (group != (p.groupName != nullptr))
-            return false;
          const Source& source = sourcesOf(*mSegment)[mIndex];
          if (source.name && source.name == name && source.docs == docs)
             return true;
          // Names intern ignoring case (the first spelling stays), docs exactly.
-         const char* interned = group ? p.groupName : p.fieldName;
+         const char* interned = kind != RecordKind::Entry ? p.groupName : p.fieldName;
          if (Platform::strcmp(interned, name) != 0 && Platform::stricmp(interned, name) != 0)
             return false;
          if (!docs || !p.docs)
             return docs == p.docs;
          return Platform::strcmp(p.docs, docs) == 0;
+      }
+
+      /// One more entry of the parent's repeated; a whole table is kept as a
+      /// reference to the parent's entries.
+      void advance()
+      {
+         if (++mIndex == mSegment->count)
+         {
+            ++mSegment;
+            mIndex = 0;
+         }
+         if (++mRepeated == mParent->size())
+         {
+            mParentAt.pushBack(mOwn.size());
+            rewind();
+         }
       }
 
       /// The next entry to repeat becomes the parent's first.
