@@ -3,12 +3,15 @@
 
 #include "console/console.h"
 #include "console/consoleNamespace.h"
+#include "core/blockAllocator.h"
 #include "core/crc.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformMemory.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <new>
 #include <unordered_map>
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
@@ -94,6 +97,293 @@ namespace
    }
 }
 
+// ---- Field tables -------------------------------------------------------------------
+
+AbstractClassRep::FieldList::FieldList(const Segment* segments, U32 segmentCount)
+   : mSegments(segments), mSegmentCount(segmentCount)
+{
+   for (U32 i = 0; i < segmentCount; ++i)
+      mCount += segments[i].count;
+}
+
+const AbstractClassRep::Field& AbstractClassRep::FieldList::operator[](U32 index) const
+{
+   const Segment* segment = mSegments;
+   while (index >= segment->count)
+      index -= segment++->count;
+   return segment->first[index];
+}
+
+namespace
+{
+   typedef AbstractClassRep::Field Field;
+   typedef AbstractClassRep::FieldList FieldList;
+
+   /// Field tables and their segment runs: built once at start-up, kept for good.
+   BlockAllocator& tableMemory()
+   {
+      static BlockAllocator memory(16376);
+      return memory;
+   }
+
+   /// What a registration call adds: a field (or deprecated name), or the
+   /// begin or end record of a group.
+   enum class RecordKind
+   {
+      Entry,
+      GroupBegin,
+      GroupEnd,
+   };
+
+   StringTableEntry groupRecordNameOf(StringTableEntry group, const char* groupName, RecordKind kind);
+
+   const char* internDocs(const char* docs)
+   {
+      return docs ? StringTable::insert(docs, true) : nullptr;
+   }
+
+   /// The texts an entry was registered from, when both lie in the program's
+   /// constant data (name null otherwise): a later record passing the same
+   /// pointers passes the same texts.  Kept right after the entries of each
+   /// stored run, one per entry.
+   struct Source
+   {
+      const char* name;
+      const char* docs;
+   };
+
+   Source sourceOf(const char* name, const char* docs)
+   {
+      if (Platform::isProgramConstant(name) && (!docs || Platform::isProgramConstant(docs)))
+         return Source{ name, docs };
+      return Source{ nullptr, nullptr };
+   }
+
+   const Source* sourcesOf(const FieldList::Segment& segment)
+   {
+      return reinterpret_cast<const Source*>(segment.first + segment.count);
+   }
+
+   /// The table under construction while a class's routine runs.
+   ///
+   /// A routine runs its parent's (by convention first), so it repeats the
+   /// parent's finished table record for record.  The builder checks each
+   /// record against the parent's next entry (the entry the record would
+   /// make): a run of records that repeats the parent's whole table becomes
+   /// a reference to the parent's stored entries; a run that stops short is
+   /// copied entry for entry; every other record is interned and appended.
+   /// The table is therefore always exactly what the records make one by one.
+   class FieldBuilder
+   {
+   public:
+      /// parent: the finished table the routine may repeat, or null.
+      void start(const FieldList* parent)
+      {
+         mOwn.clear();
+         mOwnSources.clear();
+         mParentAt.clear();
+         mParent = parent && !parent->empty() ? parent : nullptr;
+         rewind();
+      }
+
+      /// f holds everything but the names and docs, which come as text.
+      void add(Field& f, RecordKind kind, const char* name, const char* docs)
+      {
+         // Most records repeat the parent's next entry from the same constant
+         // texts: settle those here, in a few comparisons.
+         if (mParent && sameRecord(f, kind) && sourcesOf(*mSegment)[mIndex].name == name && name &&
+             sourcesOf(*mSegment)[mIndex].docs == docs)
+            advance();
+         else
+            addRecord(f, kind, name ? name : "", docs);
+      }
+
+      /// The finished table, its new entries stored for good.
+      FieldList finish()
+      {
+         if (mRepeated)
+            stopRun();
+         if (mOwn.empty() && mParentAt.size() <= 1)
+            return mParentAt.empty() ? FieldList() : *mParent;
+
+         // Runs of own entries between the places of the parent's table.
+         U32 segmentCount = 0;
+         U32 from = 0;
+         for (U32 at : mParentAt)
+         {
+            segmentCount += (at > from ? 1 : 0) + mParent->getSegmentCount();
+            from = at;
+         }
+         segmentCount += mOwn.size() > from ? 1 : 0;
+
+         auto* segments = static_cast<FieldList::Segment*>(tableMemory().alloc(U32(sizeof(FieldList::Segment)) * segmentCount));
+         U32 used = 0;
+         from = 0;
+         for (U32 i = 0; i <= mParentAt.size(); ++i)
+         {
+            U32 to = i < mParentAt.size() ? mParentAt[i] : mOwn.size();
+            if (to > from)
+               segments[used++] = storeOwn(from, to);
+            if (i < mParentAt.size())
+               for (U32 s = 0; s < mParent->getSegmentCount(); ++s)
+                  segments[used++] = mParent->getSegments()[s];
+            from = to;
+         }
+         return FieldList(segments, used);
+      }
+
+      /// Every record since start, in order (start with no parent for this).
+      const Vector<Field>& records() const { return mOwn; }
+
+   private:
+      __attribute__((noinline)) void addRecord(Field& f, RecordKind kind, const char* name, const char* docs)
+      {
+         if (mParent)
+         {
+            bool repeats = repeatsNext(f, kind, name, docs);
+            if (!repeats && mRepeated)
+            {
+               // The run stopped short; this record may start a new one.
+               stopRun();
+               repeats = repeatsNext(f, kind, name, docs);
+            }
+            if (repeats)
+            {
+               advance();
+               return;
+            }
+         }
+         if (kind == RecordKind::Entry)
+            f.fieldName = StringTable::insert(name);
+         else
+         {
+            f.groupName = StringTable::insert(name);
+            f.fieldName = groupRecordNameOf(f.groupName, name, kind);
+         }
+         f.docs = internDocs(docs);
+         mOwn.pushBack(f);
+         mOwnSources.pushBack(sourceOf(name, docs));
+      }
+
+      /// True when the record's kind and every value but the texts match the parent's next entry.
+      bool sameRecord(const Field& f, RecordKind kind) const
+      {
+         const Field& p = mSegment->first[mIndex];
+         return p.type == f.type && p.offset == f.offset && p.elementCount == f.elementCount && p.table == f.table &&
+                p.setDataFn == f.setDataFn && p.getDataFn == f.getDataFn && p.groupExpand == f.groupExpand &&
+                (kind != RecordKind::Entry) == (p.groupName != nullptr);
+      }
+
+      /// True when the record would make exactly the parent's next entry.
+      bool repeatsNext(const Field& f, RecordKind kind, const char* name, const char* docs) const
+      {
+         if (!sameRecord(f, kind))
+            return false;
+         const Field& p = mSegment->first[mIndex];
+         const Source& source = sourcesOf(*mSegment)[mIndex];
+         if (source.name && source.name == name && source.docs == docs)
+            return true;
+         // Names intern ignoring case (the first spelling stays), docs exactly.
+         const char* interned = kind != RecordKind::Entry ? p.groupName : p.fieldName;
+         if (Platform::strcmp(interned, name) != 0 && Platform::stricmp(interned, name) != 0)
+            return false;
+         if (!docs || !p.docs)
+            return docs == p.docs;
+         return Platform::strcmp(p.docs, docs) == 0;
+      }
+
+      /// One more entry of the parent's repeated; a whole table is kept as a
+      /// reference to the parent's entries.
+      void advance()
+      {
+         if (++mIndex == mSegment->count)
+         {
+            ++mSegment;
+            mIndex = 0;
+         }
+         if (++mRepeated == mParent->size())
+         {
+            mParentAt.pushBack(mOwn.size());
+            rewind();
+         }
+      }
+
+      /// The next entry to repeat becomes the parent's first.
+      void rewind()
+      {
+         mSegment = mParent ? mParent->getSegments() : nullptr;
+         mIndex = 0;
+         mRepeated = 0;
+      }
+
+      /// A run that stopped short: its entries become own entries.
+      void stopRun()
+      {
+         U32 left = mRepeated;
+         for (const FieldList::Segment* segment = mParent->getSegments(); left; ++segment)
+            for (U32 i = 0; i < segment->count && left; ++i, --left)
+            {
+               mOwn.pushBack(segment->first[i]);
+               mOwnSources.pushBack(sourcesOf(*segment)[i]);
+            }
+         rewind();
+      }
+
+      /// Own entries [from, to) stored for good, their sources after them.
+      FieldList::Segment storeOwn(U32 from, U32 to)
+      {
+         U32 count = to - from;
+         Field* own = static_cast<Field*>(tableMemory().alloc(U32(sizeof(Field) + sizeof(Source)) * count));
+         Source* sources = reinterpret_cast<Source*>(own + count);
+         for (U32 i = 0; i < count; ++i)
+         {
+            new (own + i) Field(mOwn[from + i]);
+            sources[i] = mOwnSources[from + i];
+         }
+         return FieldList::Segment{ own, count };
+      }
+
+      Vector<Field> mOwn;
+      Vector<Source> mOwnSources;
+      /// Where the parent's whole table sits: the number of own entries before it.
+      Vector<U32> mParentAt;
+      /// The parent's table (null when it has none) and its next entry to repeat.
+      const FieldList* mParent = nullptr;
+      const FieldList::Segment* mSegment = nullptr;
+      U32 mIndex = 0;
+      U32 mRepeated = 0;
+   };
+
+   FieldBuilder gFieldBuilder;
+
+   FieldBuilder& fieldBuilder()
+   {
+      return gFieldBuilder;
+   }
+}
+
+void AbstractClassRep::initializeOnce()
+{
+   if (mFieldsBuilt)
+      return;
+   mFieldsBuilt = true;
+   // Parents first, so that a routine repeating its parent's finds that table done.
+   if (mParentClass)
+      mParentClass->initializeOnce();
+   fieldBuilder().start(mParentClass ? &mParentClass->mFieldList : nullptr);
+   init();
+   mFieldList = fieldBuilder().finish();
+   mLastFieldName = nullptr;
+   mLastField = nullptr;
+}
+
+Vector<AbstractClassRep::Field> AbstractClassRep::collectFieldsPlainly() const
+{
+   fieldBuilder().start(nullptr);
+   registerFields();
+   return fieldBuilder().records();
+}
+
 void AbstractClassRep::initialize()
 {
    if (smInitialized)
@@ -106,14 +396,7 @@ void AbstractClassRep::initialize()
    }
 
    for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
-   {
-      ConsoleObject::sgFieldList().clear();
-      walk->init();
-      walk->mFieldList = ConsoleObject::sgFieldList();
-      walk->mLastFieldName = nullptr;
-      walk->mLastField = nullptr;
-   }
-   ConsoleObject::sgFieldList().clear();
+      walk->initializeOnce();
 
    for (U32 group = 0; group < NetClassGroupsCount; ++group)
    {
@@ -176,12 +459,6 @@ ConsoleObject* ConsoleObject::createByNetId(U32 group, U32 type, U32 id)
    return rep ? rep->create() : nullptr;
 }
 
-AbstractClassRep::FieldList& ConsoleObject::sgFieldList()
-{
-   static AbstractClassRep::FieldList list;
-   return list;
-}
-
 namespace
 {
    StringTableEntry groupRecordName(const char* groupName, const char* suffix)
@@ -204,55 +481,43 @@ namespace
       StringTableEntry begin, end;
    };
 
-   const GroupRecordNames& groupRecordNames(StringTableEntry interned, const char* groupName)
+   StringTableEntry groupRecordNameOf(StringTableEntry interned, const char* groupName, RecordKind kind)
    {
       static std::unordered_map<StringTableEntry, GroupRecordNames> known;
       auto found = known.find(interned);
       if (found == known.end())
          found = known.emplace(interned, GroupRecordNames{ groupRecordName(groupName, "_begingroup"),
                                                            groupRecordName(groupName, "_endgroup") }).first;
-      return found->second;
-   }
-
-   const char* internDocs(const char* docs)
-   {
-      return docs ? StringTable::insert(docs, true) : nullptr;
+      return kind == RecordKind::GroupBegin ? found->second.begin : found->second.end;
    }
 }
 
 void ConsoleObject::addGroup(const char* groupName, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.groupName = StringTable::insert(groupName);
-   f.fieldName = groupRecordNames(f.groupName, groupName).begin;
-   f.docs = internDocs(docs);
    f.type = AbstractClassRep::StartGroupFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::GroupBegin, groupName, docs);
 }
 
 void ConsoleObject::endGroup(const char* groupName)
 {
    AbstractClassRep::Field f;
-   f.groupName = StringTable::insert(groupName);
-   f.fieldName = groupRecordNames(f.groupName, groupName).end;
    f.type = AbstractClassRep::EndGroupFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::GroupEnd, groupName, nullptr);
 }
 
 void ConsoleObject::addFieldWithAccessors(const char* fieldName, S32 type, U32 offset, AbstractClassRep::SetDataNotify setDataFn, AbstractClassRep::GetDataNotify getDataFn, S32 elementCount, const EnumTable* table, const char* docs)
 {
    AbstractClassRep::Field f;
-   f.fieldName = StringTable::insert(fieldName);
-   f.docs = internDocs(docs);
    f.type = type;
    f.offset = offset;
    f.elementCount = elementCount;
    f.table = table;
    f.setDataFn = setDataFn ? setDataFn : &defaultProtectedSetFn;
    f.getDataFn = getDataFn ? getDataFn : &defaultProtectedGetFn;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::Entry, fieldName, docs);
 }
 
 void ConsoleObject::addField(const char* fieldName, S32 type, U32 offset, S32 elementCount, const EnumTable* table, const char* docs)
@@ -273,8 +538,7 @@ void ConsoleObject::addScalarFieldWithAccessors(const char* fieldName, S32 type,
 void ConsoleObject::addDeprecatedField(const char* fieldName)
 {
    AbstractClassRep::Field f;
-   f.fieldName = StringTable::insert(fieldName);
    f.type = AbstractClassRep::DeprecatedFieldType;
    f.elementCount = 0;
-   sgFieldList().pushBack(f);
+   fieldBuilder().add(f, RecordKind::Entry, fieldName, nullptr);
 }

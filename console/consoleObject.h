@@ -55,15 +55,72 @@ public:
       StringTableEntry fieldName = nullptr;   ///< interned
       StringTableEntry groupName = nullptr;   ///< interned, group records only
       const char* docs = nullptr;             ///< interned or null
-      bool groupExpand = false;
-      S32 type = 0;                           ///< console type id, or one of the kinds above
-      U32 offset = 0;                         ///< byte offset of the value inside the object
-      S32 elementCount = 0;                   ///< 1 for a scalar, n for an array field
       const EnumTable* table = nullptr;       ///< `TypeEnum` fields only
       SetDataNotify setDataFn = nullptr;
       GetDataNotify getDataFn = nullptr;
+      S32 type = 0;                           ///< console type id, or one of the kinds above
+      U32 offset = 0;                         ///< byte offset of the value inside the object
+      S32 elementCount = 0;                   ///< 1 for a scalar, n for an array field
+      bool groupExpand = false;
    };
-   typedef Vector<Field> FieldList;
+
+   /// A class's field table, read-only: its entries in registration order.
+   /// A class whose routine begins with all of its parent's entries shares
+   /// their storage, so the table is a short run of segments (the outermost
+   /// ancestor's first); entries never move once the start-up pass is done.
+   class FieldList
+   {
+   public:
+      /// A run of consecutive entries (never empty).
+      struct Segment
+      {
+         const Field* first;
+         U32 count;
+      };
+
+      class const_iterator
+      {
+      public:
+         const_iterator() {}
+         const Field& operator*() const { return *mField; }
+         const Field* operator->() const { return mField; }
+         const_iterator& operator++()
+         {
+            if (++mField == mSegment->first + mSegment->count)
+               mField = ++mSegment == mLastSegment ? nullptr : mSegment->first;
+            return *this;
+         }
+         bool operator==(const const_iterator& other) const { return mField == other.mField; }
+         bool operator!=(const const_iterator& other) const { return mField != other.mField; }
+
+      private:
+         friend class FieldList;
+         const_iterator(const Segment* segment, const Segment* lastSegment)
+            : mSegment(segment), mLastSegment(lastSegment), mField(segment != lastSegment ? segment->first : nullptr) {}
+         const Segment* mSegment = nullptr;
+         const Segment* mLastSegment = nullptr;
+         const Field* mField = nullptr;   ///< null at the end
+      };
+      typedef const_iterator iterator;
+
+      FieldList() {}
+      FieldList(const Segment* segments, U32 segmentCount);
+
+      U32 size() const { return mCount; }
+      bool empty() const { return mCount == 0; }
+      /// The index-th entry; index < size().
+      const Field& operator[](U32 index) const;
+      const_iterator begin() const { return const_iterator(mSegments, mSegments + mSegmentCount); }
+      const_iterator end() const { return const_iterator(); }
+
+      const Segment* getSegments() const { return mSegments; }
+      U32 getSegmentCount() const { return mSegmentCount; }
+
+   private:
+      const Segment* mSegments = nullptr;
+      U32 mSegmentCount = 0;
+      U32 mCount = 0;
+   };
 
    AbstractClassRep() {}
    virtual ~AbstractClassRep() {}
@@ -71,6 +128,8 @@ public:
    virtual ConsoleObject* create() const = 0;
    /// Links the class namespace to the parent's and registers the fields.
    virtual void init() const = 0;
+   /// Runs the class's field-registration routine (nothing else).
+   virtual void registerFields() const = 0;
 
    const char* getClassName() const { return mClassName; }
    AbstractClassRep* getParentClass() const { return mParentClass; }
@@ -85,6 +144,10 @@ public:
 
    /// The field named `name` (an interned name: compared by pointer), null when none.
    const Field* findField(StringTableEntry name) const;
+   /// Runs the class's routine again and returns every entry it registers,
+   /// each made afresh (no table is shared): what the start-up pass must have
+   /// built.  For checks; call it only after the start-up pass.
+   Vector<Field> collectFieldsPlainly() const;
    /// True when `other` is this record or one of its ancestors.
    bool isSubclassOf(const AbstractClassRep* other) const;
 
@@ -115,6 +178,9 @@ protected:
    static void registerClassRep(AbstractClassRep* rep);
    /// Links this class's namespace to the parent's when both exist.
    void linkToParentNamespace() const;
+   /// The start-up step of one class: its parent's first, then its own
+   /// namespace link and field table.
+   void initializeOnce();
 
    U32 mClassGroupMask = 0;
    S32 mClassType = NetClassTypeNone;
@@ -130,6 +196,7 @@ private:
    /// findField's last question and answer (cleared when the list is set).
    mutable StringTableEntry mLastFieldName = nullptr;
    mutable const Field* mLastField = nullptr;
+   bool mFieldsBuilt = false;
 
    static AbstractClassRep* smClassList;
    static AbstractClassRep** smClassTable[NetClassGroupsCount][NetClassTypesCount];
@@ -178,11 +245,6 @@ public:
    /// Default field callbacks: accept every value / show the stored value.
    static bool defaultProtectedSetFn(void* object, const char* data) { return true; }
    static const char* defaultProtectedGetFn(void* object, const char* data) { return data; }
-
-private:
-   friend class AbstractClassRep;
-   /// The field list under construction while a class's routine runs.
-   static AbstractClassRep::FieldList& sgFieldList();
 };
 
 /// The class record of class T.
@@ -207,8 +269,10 @@ public:
    void init() const override
    {
       linkToParentNamespace();
-      T::initPersistFields();
+      registerFields();
    }
+
+   void registerFields() const override { T::initPersistFields(); }
 
 private:
    // Abstract classes keep a record but cannot be created.

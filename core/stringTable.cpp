@@ -220,27 +220,34 @@ void StringTable::Table::resize(U32 newSize)
    if (newSize == 0)
       newSize = 1;
    Node** fresh = static_cast<Node**>(allocBuckets(newSize));
-   Node** tails = static_cast<Node**>(allocBuckets(newSize));
-   // Old chains are walked in order and nodes appended to the new chains, so
-   // texts that share a hash (every spelling of one name does) keep their
-   // order.
+   // Texts that share a hash (every spelling of one name does) sit in one
+   // old chain and go to one new chain, and must keep their order there.
+   // Each node is pushed at the head of its new chain, which reverses the
+   // order; turning every new chain round afterwards restores it.
    for (U32 b = 0; b < mSize; b++)
    {
       Node* node = mBuckets[b];
       while (node)
       {
          Node* next = node->next;
-         U32 index = hashOf(node) % newSize;
-         node->next = nullptr;
-         if (tails[index])
-            tails[index]->next = node;
-         else
-            fresh[index] = node;
-         tails[index] = node;
+         Node*& head = fresh[hashOf(node) % newSize];
+         node->next = head;
+         head = node;
          node = next;
       }
    }
-   Platform::free(tails);
+   for (U32 b = 0; b < newSize; b++)
+   {
+      Node* reversed = nullptr;
+      for (Node* node = fresh[b]; node;)
+      {
+         Node* next = node->next;
+         node->next = reversed;
+         reversed = node;
+         node = next;
+      }
+      fresh[b] = reversed;
+   }
    Platform::free(mBuckets);
    mBuckets = fresh;
    mSize = newSize;

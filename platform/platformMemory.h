@@ -35,6 +35,10 @@ namespace Platform
    void* allocateFilledBlock(dsize_t size);
    void freeFilledBlock(void* block, dsize_t size);
 
+   /// True when address lies in the program's own read-only data (its
+   /// string literals, for one), whose bytes never change while it runs.
+   bool isProgramConstant(const void* address);
+
    void* memset(void* dest, S32 value, dsize_t count);
    void* memcpy(void* dest, const void* src, dsize_t count);
    /// As memcpy, for overlapping ranges.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -97,4 +98,46 @@ void Platform::freeFilledBlock(void* block, dsize_t size)
       std::free(block);
    else
       ::munmap(block, largePagesSpan(size));
+}
+
+namespace
+{
+   /// The segments of the program file that are mapped without write access.
+   struct ConstantSegments
+   {
+      enum { Max = 8 };
+      uintptr_t begin[Max];
+      uintptr_t end[Max];
+      U32 count = 0;
+
+      ConstantSegments()
+      {
+         dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+               // The program itself comes first; libraries may come and go.
+               auto* self = static_cast<ConstantSegments*>(out);
+               for (U32 i = 0; i < info->dlpi_phnum; ++i)
+               {
+                  const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                  if (header.p_type != PT_LOAD || (header.p_flags & PF_W) || self->count == Max)
+                     continue;
+                  self->begin[self->count] = uintptr_t(info->dlpi_addr + header.p_vaddr);
+                  self->end[self->count] = self->begin[self->count] + header.p_memsz;
+                  self->count++;
+               }
+               return 1;
+            },
+            this);
+      }
+   };
+}
+
+bool Platform::isProgramConstant(const void* address)
+{
+   static const ConstantSegments segments;
+   uintptr_t at = uintptr_t(address);
+   for (U32 i = 0; i < segments.count; ++i)
+      if (at >= segments.begin[i] && at < segments.end[i])
+         return true;
+   return false;
 }
