@@ -6,8 +6,9 @@
 #
 # The build folder (default build-bench, a Release build made here when
 # missing) must hold tests/scripts/script_runner.  Times are the best of seven
-# runs, the two sides taking turns (user + system CPU seconds of the whole
-# process to the microsecond, start-up included).
+# runs or more (short programs run for about a second in all), the two
+# sides taking turns (user + system CPU seconds of the whole process to the
+# microsecond, start-up included).
 # The last column takes each side's start-up out first (the time of a program
 # that only prints): the engine registers its classes, fields and functions
 # before the first script line runs, the Lua interpreter almost nothing.
@@ -30,15 +31,18 @@ luac5.4 -o "$work/generated.luac" "$work/generated.lua"
 "$runner" "$work/generated.cs" --print --dso "$work/generated.cs.dso" >/dev/null
 
 # bestPair <ours output> <lua output> <our command> <lua command>: runs the
-# two commands in turn seven times and prints the best CPU time of each
-# (user + system seconds of the child, read to the microsecond).  Taking
-# turns lets both sides meet the same load on a shared machine.
+# two commands in turn and prints the best CPU time of each (user + system
+# seconds of the child, read to the microsecond).  Taking turns lets both
+# sides meet the same load on a shared machine.  Seven turns at least, more
+# for short programs (about a second of each side in all, at most 200
+# turns), so that the best of a few milliseconds is not one lucky run.
 bestPair() {
    python3 - "$@" <<'PY'
 import resource, subprocess, sys
 outs, cmds = sys.argv[1:3], sys.argv[3:5]
 best = [None, None]
-for _ in range(7):
+turns, done = 7, 0
+while done < turns:
     for side in (0, 1):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         with open(outs[side], "w") as f:
@@ -46,7 +50,10 @@ for _ in range(7):
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         best[side] = t if best[side] is None else min(best[side], t)
-print("%.3f %.3f" % (best[0], best[1]))
+    done += 1
+    if done == 1:
+        turns = max(7, min(200, int(1.0 / max(best[0], best[1], 1e-3))))
+print("%.4f %.4f" % (best[0], best[1]))
 PY
 }
 
