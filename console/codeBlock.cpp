@@ -105,8 +105,7 @@ void CodeBlock::freeContents()
    delete[] functionStrings;
    delete[] globalFloats;
    delete[] functionFloats;
-   if (code)
-      Platform::freeFilledBlock(code, (dsize_t(codeSize) + 1) * sizeof(CodeWord));
+   Platform::freeFilledBlock(code, (dsize_t(codeSize) + 1) * sizeof(CodeWord));
    delete[] lineMap;
    globalStrings = functionStrings = nullptr;
    globalFloats = functionFloats = nullptr;

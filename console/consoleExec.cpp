@@ -143,10 +143,16 @@ namespace
       return Platform::orderFileTimes(compiledTime, scriptTime) >= 0;
    }
 
-   /// Runs the code of a block just read (loaded: the read succeeded) in the
-   /// current frame; a block that did not load goes.
-   bool runLoaded(StringTableEntry name, CodeBlock* block, bool loaded, bool noCalls)
+   /// Loads compiled code and runs it in the current frame: from the open
+   /// compiled file when there is one (after its version word; the file is
+   /// closed before the code runs), else from body (bytes after the version
+   /// word).  False when the code does not load.
+   bool runCompiled(StringTableEntry name, OpenCompiledFile& file, const std::vector<U8>& body, bool noCalls)
    {
+      CodeBlock* block = new CodeBlock();
+      bool loaded = file.stream ? block->read(name, *file.stream)
+                                : block->readFromMemory(name, body.data(), U32(body.size()));
+      file.close();
       if (!loaded)
       {
          delete block;
@@ -154,24 +160,6 @@ namespace
       }
       block->exec(0, name, nullptr, 0, nullptr, noCalls, nullptr, 0);
       return true;
-   }
-
-   /// Loads compiled bytes (without the version word) and runs them in the
-   /// current frame.  False when the bytes do not load.
-   bool runCompiled(StringTableEntry name, const std::vector<U8>& body, bool noCalls)
-   {
-      CodeBlock* block = new CodeBlock();
-      return runLoaded(name, block, block->readFromMemory(name, body.data(), U32(body.size())), noCalls);
-   }
-
-   /// Loads an open compiled file (after its version word), closes it and
-   /// runs its code in the current frame.  False when the file does not load.
-   bool runCompiled(StringTableEntry name, OpenCompiledFile& file, bool noCalls)
-   {
-      CodeBlock* block = new CodeBlock();
-      bool loaded = block->read(name, *file.stream);
-      file.close();
-      return runLoaded(name, block, loaded, noCalls);
    }
 
    /// Compiles the script text, writes its compiled file and gives the
@@ -304,7 +292,7 @@ namespace
       if (haveCompiled)
       {
          Con::printf("Loading compiled script %s.", name);
-         if (compiledFile.stream ? runCompiled(name, compiledFile, noCalls) : runCompiled(name, compiledBody, noCalls))
+         if (runCompiled(name, compiledFile, compiledBody, noCalls))
             return true;
          // A damaged compiled file is treated like one of another version:
          // its script, when there is one, is compiled again and runs.
@@ -316,7 +304,7 @@ namespace
             if (!compileKeeping(manager, name, text, compiledPath, compiledBody))
                return false;
             Con::printf("Loading compiled script %s.", name);
-            if (runCompiled(name, compiledBody, noCalls))
+            if (runCompiled(name, compiledFile, compiledBody, noCalls))
                return true;
          }
       }

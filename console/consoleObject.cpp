@@ -354,11 +354,10 @@ namespace
       U32 mRepeated = 0;
    };
 
-   FieldBuilder gFieldBuilder;
-
    FieldBuilder& fieldBuilder()
    {
-      return gFieldBuilder;
+      static FieldBuilder builder;
+      return builder;
    }
 }
 
