@@ -1150,6 +1150,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    bool callArgFrame = true;
    SimObject* callSavedThis = nullptr;
    SimObject* callObject = nullptr;
+   // A script call about to run in this loop (inLoopCall): the function,
+   // its name, and where its arguments are: for a number call its mark
+   // (NumberCallBase + the count of numbers on the float stack), else 0
+   // and frameArgs texts in the top text frame (the first with the object
+   // it names, when the callee may keep it).
+   Namespace::Entry* callEntry = nullptr;
+   StringTableEntry callName = nullptr;
+   U32 callNumberMark = 0;
+   U32 callFrameArgs = 0;
+   SimObject* callKeptHint = nullptr;
+   U32 callKeptGeneration = 0;
 
    // Makes name the current field; the field before it becomes the previous
    // one (a component store writes into it).
@@ -1727,8 +1738,35 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setText(identText(codeWords[ip++]));
             NEXT();
 
-         case OP_CallResolve: L_OP_CallResolve:
          case OP_Call: L_OP_Call:
+            // The common case first: a number call (its arguments on the
+            // float stack) of a resolved function whose prepared body runs
+            // in this loop.
+            if (run->slots && U32(codeWords[ip + 2]) == CallFunction)
+            {
+               U32 mark = slotWords[ip - 1];
+               const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
+               Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
+               if (mark && site->generation == Namespace::getGeneration() && entry && !noCalls && RUNS_IN_LOOP(entry))
+               {
+                  if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
+                  {
+                     callerFrame->code = this;
+                     callerFrame->ip = ip - 1;
+                  }
+                  identifierArgText = nullptr;
+                  callEntry = entry;
+                  callName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+                  callNumberMark = mark;
+                  callIsMethod = false;
+                  callSavedThis = gEvalState.thisObject;
+                  callObject = nullptr;
+                  ip += 3;
+                  goto inLoopCall;
+               }
+            }
+            [[fallthrough]];
+         case OP_CallResolve: L_OP_CallResolve:
          {
             SYNC();
             U32 at = ip - 1;
@@ -1854,52 +1892,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 fnIp = entry->mFunctionOffset;
                if (numberCall || RUNS_IN_LOOP(entry))
                {
-                  // The callee runs in this loop: its state lives in an
-                  // in-loop frame (the caller's waits where it is), and its
-                  // run starts as exec starts a function's.
-                  InlineFrame& callee = pushInlineFrame();
-                  callee.returnIp = ip;
-                  callee.nextOp = callNextOp;
-                  callee.caller = run;
-                  callee.isMethod = isMethod;
-                  callee.argFrame = !numberCall;
-                  callee.savedThis = savedThis;
-                  callee.object = target.object;
-                  run = &callee.state;
-                  gExecDepth++;
-                  gCallDepth++;
-                  STR.clearFunctionOffset();
-                  run->entryStartDepth = STR.startDepth();
-                  run->entryFrameDepth = STR.frameDepth();
-                  U32 params = U32(codeWords[fnIp + 5]);
-                  gEvalState.pushFrame(fnName, entry->mNamespace);
-                  run->ownFrame = gEvalState.getCurrentFrame();
-                  run->ownFrame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
-                  run->slots = run->ownFrame->slots;
-                  if (numberCall)
-                  {
-                     U32 count = numberCallMark - NumberCallBase;
-                     U32 base = ftop >= count ? ftop - count : 0;
-                     bindNumberArguments(slotWords, fnIp, params, run->ownFrame, floats + base + 1, count);
-                     ftop = base;
-                  }
-                  else
-                     bindStackArguments(slotWords, fnIp, params, run->ownFrame, frameArgs, target.keptHint,
-                                        target.keptGeneration);
-                  run->entryIntTop = itop;
-                  run->entryFloatTop = ftop;
-                  run->regs = &registersForDepth(gExecDepth);
-                  run->curObject = run->prevObject = run->newObject = nullptr;
-                  run->curField = run->prevField = nullptr;
-                  run->callerTakesNumber = takesNumber;
-                  run->entry = fnIp;
-                  run->functionName = fnName;
-                  run->thisNamespace = entry->mNamespace;
-                  run->packageName = entry->mPackage;
-                  run->curStrings = functionStrings;
-                  run->curFloats = functionFloats;
-                  ip = fnIp + 6 + params;
-                  NEXT();
+                  callEntry = entry;
+                  callName = fnName;
+                  callNumberMark = numberCall ? numberCallMark : 0;
+                  callFrameArgs = frameArgs;
+                  callKeptHint = target.keptHint;
+                  callKeptGeneration = target.keptGeneration;
+                  goto inLoopCall;
                }
                LIST_ARGUMENTS();
                callResult = "";
@@ -1926,6 +1925,59 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (gUnwinding)
                goto execFinished;
+            NEXT();
+         }
+
+         // A script call runs in this loop: its state lives in an in-loop
+         // frame (the caller's waits where it is), and its run starts as
+         // exec starts a function's.  ip is the caller's word after the call.
+         inLoopCall:
+         {
+            callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
+            InlineFrame& callee = pushInlineFrame();
+            callee.returnIp = ip;
+            callee.nextOp = callNextOp;
+            callee.caller = run;
+            callee.isMethod = callIsMethod;
+            callee.argFrame = !callNumberMark;
+            callee.savedThis = callSavedThis;
+            callee.object = callObject;
+            run = &callee.state;
+            gExecDepth++;
+            gCallDepth++;
+            STR.clearFunctionOffset();
+            run->entryStartDepth = STR.startDepth();
+            run->entryFrameDepth = STR.frameDepth();
+            U32 fnIp = callEntry->mFunctionOffset;
+            U32 params = U32(codeWords[fnIp + 5]);
+            gEvalState.pushFrame(callName, callEntry->mNamespace);
+            Dictionary* frame = gEvalState.getCurrentFrame();
+            run->ownFrame = frame;
+            frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
+            run->slots = frame->slots;
+            if (callNumberMark)
+            {
+               U32 count = callNumberMark - NumberCallBase;
+               U32 base = ftop >= count ? ftop - count : 0;
+               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count);
+               ftop = base;
+            }
+            else
+               bindStackArguments(slotWords, fnIp, params, frame, callFrameArgs, callKeptHint, callKeptGeneration);
+            run->entryIntTop = itop;
+            run->entryFloatTop = ftop;
+            run->regs = &registersForDepth(gExecDepth);
+            run->curObject = run->prevObject = run->newObject = nullptr;
+            run->curField = run->prevField = nullptr;
+            run->callerTakesNumber =
+               callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
+            run->entry = fnIp;
+            run->functionName = callName;
+            run->thisNamespace = callEntry->mNamespace;
+            run->packageName = callEntry->mPackage;
+            run->curStrings = functionStrings;
+            run->curFloats = functionFloats;
+            ip = fnIp + 6 + params;
             NEXT();
          }
 

@@ -48,3 +48,21 @@ function na_again(%n) { return %n + 1; }
 echo(na_again(1) @ "/" @ na_again(2));
 function na_again(%n) { return %n + 100; }
 echo(na_again(1) @ "/" @ na_again(2));
+
+// Calls without arguments and recursive number calls, run often enough
+// for their bodies to run prepared.
+function na_zero() { return 7; }
+function na_fib(%n)
+{
+   if (%n < 2)
+      return %n;
+   return na_fib(%n - 1) + na_fib(%n - 2);
+}
+function na_loop()
+{
+   %s = 0;
+   for (%i = 0; %i < 3; %i++)
+      %s = %s + na_zero() + na_fib(%i + 5) + na_zero();
+   return %s;
+}
+echo(na_loop() SPC na_loop() SPC na_zero());
