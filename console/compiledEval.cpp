@@ -1140,8 +1140,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // The in-loop calls may go on while the count stays below this: each
    // stands for the stack a nested run would take (this run's own is in use).
    const std::uintptr_t stackInUse = stackUsed();
+   // A run that makes no calls (noCalls) runs none here either.
    const std::size_t inlineLimit =
-      gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
+      noCalls ? 0 : gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
    // A finished script call: its result, the opcode that takes it, and
    // for a method call the object to let go of.
    const char* callResult = "";
@@ -1747,7 +1748,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 mark = slotWords[ip - 1];
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-               if (mark && site->generation == Namespace::getGeneration() && entry && !noCalls && RUNS_IN_LOOP(entry))
+               if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
                {
                   if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
                   {
@@ -1950,7 +1951,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->entryFrameDepth = STR.frameDepth();
             U32 fnIp = callEntry->mFunctionOffset;
             U32 params = U32(codeWords[fnIp + 5]);
-            gEvalState.pushFrame(callName, callEntry->mNamespace);
+            gEvalState.pushCallFrame(U32(gInlineCount - 1), callName, callEntry->mNamespace);
             Dictionary* frame = gEvalState.getCurrentFrame();
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
@@ -2393,7 +2394,7 @@ execFinished:
          abandonCreations(*run->regs);
       if (TelDebugger)
          TelDebugger->noteFrameLeft();
-      gEvalState.popFrame();
+      gEvalState.popCallFrame();
       if (gEvalState.traceOn)
          traceLeaving(run->packageName, run->thisNamespace, run->functionName);
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);

@@ -528,9 +528,27 @@ ScriptEvalState::ScriptEvalState() : globalVars(this)
 ScriptEvalState::~ScriptEvalState()
 {
    while (!stack.empty())
-      popFrame();
+   {
+      // Call frames still in use are deleted with the others below.
+      Dictionary* frame = stack.last();
+      bool callFrame = false;
+      for (U32 i = 0; i < callFrames.size() && !callFrame; ++i)
+         callFrame = callFrames[i] == frame;
+      if (callFrame)
+         stack.decrement();
+      else
+         popFrame();
+   }
    for (U32 i = 0; i < framePool.size(); ++i)
       delete framePool[i];
+   for (U32 i = 0; i < callFrames.size(); ++i)
+      delete callFrames[i];
+}
+
+void ScriptEvalState::addCallFrames(U32 count)
+{
+   while (callFrames.size() < count)
+      callFrames.pushBack(new Dictionary(this));
 }
 
 void ScriptEvalState::pushFrameRef(S32 index)

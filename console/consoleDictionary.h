@@ -413,9 +413,36 @@ public:
          delete frame;
    }
 
+   /// The frames of calls the interpreter runs in its own loop, one per
+   /// nesting depth of such calls: depth's frame is pushed as pushFrame
+   /// pushes one, and popCallFrame empties it for the next call at that
+   /// depth, with no pool traffic.
+   void pushCallFrame(U32 depth, StringTableEntry frameName, Namespace* ns)
+   {
+      if (__builtin_expect(depth >= callFrames.size(), 0))
+         addCallFrames(depth + 1);
+      Dictionary* frame = callFrames[depth];
+      frame->code = nullptr;
+      frame->ip = 0;
+      frame->scopeName = frameName;
+      frame->scopeNamespace = ns;
+      stack.pushBack(frame);
+   }
+   /// Removes the innermost frame, which pushCallFrame pushed.
+   void popCallFrame()
+   {
+      Dictionary* frame = stack.last();
+      stack.decrement();
+      frame->resetForReuse();
+   }
+
    U32 getStackDepth() const { return stack.size(); }
    /// The innermost frame; null at top level.
    Dictionary* getCurrentFrame() { return stack.empty() ? nullptr : stack.last(); }
+
+private:
+   Vector<Dictionary*> callFrames;
+   void addCallFrames(U32 count);
 };
 
 extern ScriptEvalState gEvalState;
