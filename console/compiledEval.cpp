@@ -35,19 +35,6 @@ namespace
    SimObject* gThisObjectHint = nullptr;
    U32 gThisObjectGeneration = 0;
 
-   // Float{Add,Subtract,Multiply,Divide} by their order, as each fused
-   // family of four lists them.
-   inline F64 floatArithmetic(U32 which, F64 left, F64 right)
-   {
-      switch (which)
-      {
-         case 0: return left + right;
-         case 1: return left - right;
-         case 2: return left * right;
-         default: return left / right;
-      }
-   }
-
    // The current text becomes the variable's value (null: ""); numbers print
    // as their console types would, "%d" and "%g".
    inline void setTextFromVariable(Dictionary::Entry* e)
@@ -1482,22 +1469,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
 
-         case OP_FloatAdd: L_OP_FloatAdd:
-         case OP_FloatSubtract: L_OP_FloatSubtract:
-         case OP_FloatMultiply: L_OP_FloatMultiply:
-         case OP_FloatDivide: L_OP_FloatDivide:
-         {
-            F64 t = POP_FLOAT();
-            F64& b = TOP_FLOAT();
-            switch (op)
-            {
-               case OP_FloatAdd: b = t + b; break;
-               case OP_FloatSubtract: b = t - b; break;
-               case OP_FloatMultiply: b = t * b; break;
-               default: b = t / b; break;
-            }
-            NEXT();
+   // Each of the four arithmetic opcodes of a family gets a handler of its
+   // own: HANDLER(opcode of the family's kind, the operator).
+#define FLOAT_ARITHMETIC_FAMILY(HANDLER, prefix, suffix) \
+         HANDLER(OP_##prefix##Add##suffix, +)                       \
+         HANDLER(OP_##prefix##Subtract##suffix, -)                  \
+         HANDLER(OP_##prefix##Multiply##suffix, *)                  \
+         HANDLER(OP_##prefix##Divide##suffix, /)
+
+#define FLOAT_ARITHMETIC(opcode, oper)                                                     \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64& b = TOP_FLOAT();                                                        \
+            b = t oper b;                                                                \
+            NEXT();                                                                      \
          }
+         FLOAT_ARITHMETIC_FAMILY(FLOAT_ARITHMETIC, Float, )
+#undef FLOAT_ARITHMETIC
          case OP_FloatNegate: L_OP_FloatNegate:
          {
             F64& t = TOP_FLOAT();
@@ -2164,58 +2153,59 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 7;
             NEXT();
          }
-         case OP_LocalFloatAddConst: L_OP_LocalFloatAddConst:
-         case OP_LocalFloatSubtractConst: L_OP_LocalFloatSubtractConst:
-         case OP_LocalFloatMultiplyConst: L_OP_LocalFloatMultiplyConst:
-         case OP_LocalFloatDivideConst: L_OP_LocalFloatDivideConst:
-         {
-            F64 constant = run->curFloats[codeWords[ip]];
-            LOCAL_OPERAND(e, ip + 2, false);
-            F64 value = e ? F64(e->getFloatValue()) : 0;
-            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddConst, value, constant));
-            ip += 5;
-            NEXT();
+#define LOCAL_FLOAT_CONST(opcode, oper)                                                    \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 constant = run->curFloats[codeWords[ip]];                                \
+            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
+            PUSH_FLOAT(value oper constant);                                             \
+            ip += 5;                                                                     \
+            NEXT();                                                                      \
          }
-         case OP_LocalFloatAddTop: L_OP_LocalFloatAddTop:
-         case OP_LocalFloatSubtractTop: L_OP_LocalFloatSubtractTop:
-         case OP_LocalFloatMultiplyTop: L_OP_LocalFloatMultiplyTop:
-         case OP_LocalFloatDivideTop: L_OP_LocalFloatDivideTop:
-         {
-            LOCAL_OPERAND(e, ip, false);
-            F64 value = e ? F64(e->getFloatValue()) : 0;
-            F64& top = TOP_FLOAT();
-            top = floatArithmetic(op - OP_LocalFloatAddTop, value, top);
-            ip += 3;
-            NEXT();
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
+#undef LOCAL_FLOAT_CONST
+#define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            LOCAL_OPERAND(e, ip, false);                                                 \
+            F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
+            F64& top = TOP_FLOAT();                                                      \
+            top = value oper top;                                                        \
+            ip += 3;                                                                     \
+            NEXT();                                                                      \
          }
-         case OP_LocalFloatAddLocal: L_OP_LocalFloatAddLocal:
-         case OP_LocalFloatSubtractLocal: L_OP_LocalFloatSubtractLocal:
-         case OP_LocalFloatMultiplyLocal: L_OP_LocalFloatMultiplyLocal:
-         case OP_LocalFloatDivideLocal: L_OP_LocalFloatDivideLocal:
-         {
-            // The right operand's local is selected first, as the run does.
-            Dictionary::Entry* e;
-            SELECT_LOCAL(ip, false, e);
-            F64 right = e ? F64(e->getFloatValue()) : 0;
-            SELECT_LOCAL(ip + 3, false, e);
-            SELECTED_LOCAL();
-            F64 left = e ? F64(e->getFloatValue()) : 0;
-            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddLocal, left, right));
-            ip += 6;
-            NEXT();
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
+#undef LOCAL_FLOAT_TOP
+         // The right operand's local is selected first, as the run does.
+#define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            Dictionary::Entry* e;                                                        \
+            SELECT_LOCAL(ip, false, e);                                                  \
+            F64 right = e ? F64(e->getFloatValue()) : 0;                                 \
+            SELECT_LOCAL(ip + 3, false, e);                                              \
+            SELECTED_LOCAL();                                                            \
+            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            PUSH_FLOAT(left oper right);                                                 \
+            ip += 6;                                                                     \
+            NEXT();                                                                      \
          }
-         case OP_LocalFloatAddIntTop: L_OP_LocalFloatAddIntTop:
-         case OP_LocalFloatSubtractIntTop: L_OP_LocalFloatSubtractIntTop:
-         case OP_LocalFloatMultiplyIntTop: L_OP_LocalFloatMultiplyIntTop:
-         case OP_LocalFloatDivideIntTop: L_OP_LocalFloatDivideIntTop:
-         {
-            F64 right = F64(POP_INT());
-            LOCAL_OPERAND(e, ip + 1, false);
-            F64 left = e ? F64(e->getFloatValue()) : 0;
-            PUSH_FLOAT(floatArithmetic(op - OP_LocalFloatAddIntTop, left, right));
-            ip += 4;
-            NEXT();
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
+#undef LOCAL_FLOAT_LOCAL
+#define LOCAL_FLOAT_INT_TOP(opcode, oper)                                                  \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 right = F64(POP_INT());                                                  \
+            LOCAL_OPERAND(e, ip + 1, false);                                             \
+            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            PUSH_FLOAT(left oper right);                                                 \
+            ip += 4;                                                                     \
+            NEXT();                                                                      \
          }
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
+#undef LOCAL_FLOAT_INT_TOP
+#undef FLOAT_ARITHMETIC_FAMILY
          case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:
          {
             S64 t = scriptFloatToInt(POP_FLOAT());
