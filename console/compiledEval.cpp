@@ -1405,53 +1405,40 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_Return: L_OP_Return:
             goto execFinished;
 
-         case OP_FloatEqual: L_OP_FloatEqual:
-         case OP_FloatGreater: L_OP_FloatGreater:
-         case OP_FloatGreaterEqual: L_OP_FloatGreaterEqual:
-         case OP_FloatLess: L_OP_FloatLess:
-         case OP_FloatLessEqual: L_OP_FloatLessEqual:
-         case OP_FloatNotEqual: L_OP_FloatNotEqual:
-         {
-            F64 t = POP_FLOAT();
-            F64 b = POP_FLOAT();
-            bool r;
-            switch (op)
-            {
-               case OP_FloatEqual: r = t == b; break;
-               case OP_FloatGreater: r = t > b; break;
-               case OP_FloatGreaterEqual: r = t >= b; break;
-               case OP_FloatLess: r = t < b; break;
-               case OP_FloatLessEqual: r = t <= b; break;
-               default: r = t != b; break;
-            }
-            PUSH_INT(r ? 1 : 0);
-            NEXT();
+         // Each comparison and integer operation has a handler of its own.
+#define FLOAT_COMPARE(opcode, test)                                                        \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64 b = POP_FLOAT();                                                         \
+            PUSH_INT((test) ? 1 : 0);                                                    \
+            NEXT();                                                                      \
          }
+         FLOAT_COMPARE(OP_FloatEqual, t == b)
+         FLOAT_COMPARE(OP_FloatGreater, t > b)
+         FLOAT_COMPARE(OP_FloatGreaterEqual, t >= b)
+         FLOAT_COMPARE(OP_FloatLess, t < b)
+         FLOAT_COMPARE(OP_FloatLessEqual, t <= b)
+         FLOAT_COMPARE(OP_FloatNotEqual, t != b)
+#undef FLOAT_COMPARE
 
-         case OP_IntXor: L_OP_IntXor:
-         case OP_IntRemainder: L_OP_IntRemainder:
-         case OP_IntBitAnd: L_OP_IntBitAnd:
-         case OP_IntBitOr: L_OP_IntBitOr:
-         case OP_IntShiftRight: L_OP_IntShiftRight:
-         case OP_IntShiftLeft: L_OP_IntShiftLeft:
-         case OP_IntLogicalAnd: L_OP_IntLogicalAnd:
-         case OP_IntLogicalOr: L_OP_IntLogicalOr:
-         {
-            S64 t = POP_INT();
-            S64& b = TOP_INT();
-            switch (op)
-            {
-               case OP_IntXor: b = t ^ b; break;
-               case OP_IntRemainder: b = scriptIntRemainder(t, b); break;
-               case OP_IntBitAnd: b = t & b; break;
-               case OP_IntBitOr: b = t | b; break;
-               case OP_IntShiftRight: b = scriptShiftRight(t, b); break;
-               case OP_IntShiftLeft: b = scriptShiftLeft(t, b); break;
-               case OP_IntLogicalAnd: b = (t && b) ? 1 : 0; break;
-               default: b = (t || b) ? 1 : 0; break;
-            }
-            NEXT();
+#define INT_BINARY(opcode, result)                                                         \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            S64 t = POP_INT();                                                           \
+            S64& b = TOP_INT();                                                          \
+            b = (result);                                                                \
+            NEXT();                                                                      \
          }
+         INT_BINARY(OP_IntXor, t ^ b)
+         INT_BINARY(OP_IntRemainder, scriptIntRemainder(t, b))
+         INT_BINARY(OP_IntBitAnd, t & b)
+         INT_BINARY(OP_IntBitOr, t | b)
+         INT_BINARY(OP_IntShiftRight, scriptShiftRight(t, b))
+         INT_BINARY(OP_IntShiftLeft, scriptShiftLeft(t, b))
+         INT_BINARY(OP_IntLogicalAnd, (t && b) ? 1 : 0)
+         INT_BINARY(OP_IntLogicalOr, (t || b) ? 1 : 0)
+#undef INT_BINARY
 
          case OP_IntLogicalNot: L_OP_IntLogicalNot:
          {
