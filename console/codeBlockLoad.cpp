@@ -2,6 +2,7 @@
 #include "console/codeBlock.h"
 
 #include "console/consoleOutput.h"
+#include "console/telnetDebugger.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 
@@ -444,8 +445,9 @@ bool CodeBlock::load(StringTableEntry fileName, CompiledFileReader& reader)
       return false;
    }
    prepareForRun();
-   if (lineEntryCount)
-      buildBreakableRuns();
+   mBreakable = true;
+   if (TelDebugger && lineEntryCount)
+      TelDebugger->resolvePendingBreakpoints(this);
    addToList();
    return true;
 }
