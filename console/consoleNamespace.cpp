@@ -423,26 +423,13 @@ void Namespace::buildHashTable()
       return;
    }
 
-   // Size the table by the names visible here (nearer definitions hide the
-   // same names further up the chain): count them in a scratch table first.
+   // Sized by every entry up the chain: a name a nearer definition hides
+   // only leaves its share of the table empty.
    U32 total = 0;
    for (Namespace* ns = this; ns; ns = ns->mParent)
       for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
          total++;
-   U32 scratchSize = total * 2 + 1;
-   Vector<Entry*> scratch;
-   scratch.setSize(scratchSize);
-   for (U32 i = 0; i < scratchSize; ++i)
-      scratch[i] = nullptr;
-   for (Namespace* ns = this; ns; ns = ns->mParent)
-      for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
-         insertEntry(scratch.address(), scratchSize, walk);
-   U32 count = 0;
-   for (U32 i = 0; i < scratchSize; ++i)
-      if (scratch[i])
-         count++;
-
-   mHashSize = count + count / 2 + 1;
+   mHashSize = total + total / 2 + 1;
    if ((mHashSize & 1) == 0)
       mHashSize++;
    mHashTable = static_cast<Entry**>(cacheAllocator().alloc(U32(sizeof(Entry*)) * mHashSize));
