@@ -62,10 +62,14 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   mWordMarks.assign(codeSize / 64 + 1, 0);
-   for (U32 i = 0; i < lineEntryCount; i++)
-      if (lineMap[i * 2 + 1] < codeSize)
-         setWordMark(lineMap[i * 2 + 1]);
+   // A loaded file's loader marked them as it checked its line map.
+   if (!mLoaded)
+   {
+      mWordMarks.assign(codeSize / 64 + 1, 0);
+      for (U32 i = 0; i < lineEntryCount; i++)
+         if (lineMap[i * 2 + 1] < codeSize)
+            setWordMark(lineMap[i * 2 + 1]);
+   }
 
    // The top-level code is numbered and fused now; each function body on
    // its first call (prepareFunction), so that loading a large file does
