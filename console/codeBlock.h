@@ -284,7 +284,8 @@ private:
    bool mLoaded = false;
    /// The block can take breakpoints (a loaded file, or text with a name).
    bool mBreakable = false;
-   /// One bit per code word (set up by prepareForRun), three kinds of marks
+   /// One bit per code word (set up by prepareForRun; a loaded file's line
+   /// positions by its loader), three kinds of marks
    /// at positions that never meet:
    ///   - each line position, an opcode start (runs are never fused across one);
    ///   - a function's entry point (its declaration's first operand): the
