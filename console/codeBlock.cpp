@@ -121,6 +121,7 @@ void CodeBlock::freeContents()
    mWordMarks.clear();
    topLevelSlots = false;
    mLoaded = false;
+   mBreakable = false;
    mLoopingBodies.clear();
    mMethodSites.clear();
    breakableRuns.clear();
@@ -340,8 +341,9 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
    if (end + 1 != codeSize)
       Con::warnf("precompile size mismatch");
    prepareForRun();
-   if (name && lineEntryCount)
-      buildBreakableRuns();
+   mBreakable = name != nullptr;
+   if (TelDebugger && mBreakable && lineEntryCount)
+      TelDebugger->resolvePendingBreakpoints(this);
    addToList();
    return true;
 }
@@ -390,9 +392,12 @@ const char* CodeBlock::positionText(U32 ip) const
    return buffer;
 }
 
-void CodeBlock::buildBreakableRuns()
+bool CodeBlock::buildBreakableRuns()
 {
-   breakableRuns.clear();
+   if (!breakableRuns.empty())
+      return true;
+   if (!mBreakable || !lineEntryCount)
+      return false;
    // Line numbers come from the file: work in 64 bits so that a damaged
    // map gives odd runs, never an overflow.
    S64 prev = -1;
@@ -419,8 +424,7 @@ void CodeBlock::buildBreakableRuns()
       U32 pos = lineMap[i * 2 + 1];
       lineMap[i * 2] = (lineMap[i * 2] << 8) | (pos < codeSize ? U32(code[pos]) & 0xFF : U32(OP_NoConversion));
    }
-   if (TelDebugger)
-      TelDebugger->resolvePendingBreakpoints(this);
+   return true;
 }
 
 U32 CodeBlock::firstBreakableLine(U32 line) const
@@ -436,7 +440,7 @@ U32 CodeBlock::firstBreakableLine(U32 line) const
 
 bool CodeBlock::setBreakpointAtLine(U32 line)
 {
-   if (breakableRuns.empty())
+   if (!buildBreakableRuns())
       return false;
    for (U32 i = 0; i < lineEntryCount; i++)
    {
@@ -451,7 +455,7 @@ bool CodeBlock::setBreakpointAtLine(U32 line)
 
 bool CodeBlock::clearBreakpointAtLine(U32 line)
 {
-   if (breakableRuns.empty())
+   if (!buildBreakableRuns())
       return false;
    for (U32 i = 0; i < lineEntryCount; i++)
    {
@@ -466,7 +470,7 @@ bool CodeBlock::clearBreakpointAtLine(U32 line)
 
 void CodeBlock::setAllBreakpoints()
 {
-   if (breakableRuns.empty())
+   if (!buildBreakableRuns())
       return;
    for (U32 i = 0; i < lineEntryCount; i++)
       code[lineMap[i * 2 + 1]] = OP_Breakpoint;
@@ -474,7 +478,7 @@ void CodeBlock::setAllBreakpoints()
 
 void CodeBlock::clearAllBreakpoints()
 {
-   if (breakableRuns.empty())
+   if (!buildBreakableRuns())
       return;
    for (U32 i = 0; i < lineEntryCount; i++)
       code[lineMap[i * 2 + 1]] = lineMap[i * 2] & 0xFF;

@@ -75,7 +75,7 @@ public:
    U32 lineEntryCount = 0;
    U32* lineMap = nullptr;                  ///< pairs (line, position); after buildBreakableRuns the
                                             ///< line word is line * 256 + the opcode at the position
-   std::vector<S32> breakableRuns;          ///< skip, run, skip, run, ...
+   std::vector<S32> breakableRuns;          ///< skip, run, skip, run, ...; empty until buildBreakableRuns
 
    U32 refCount = 0;
    CodeBlock* nextBlock = nullptr;
@@ -146,11 +146,17 @@ public:
    /// outside the line map.
    void lineOfPosition(U32 ip, U32& line, U32& instruction) const;
    U32 firstBreakableLine(U32 line) const;
+   /// The four below build the breakable runs first (a block without them,
+   /// text compiled without a name, has no breakpoints).
    bool setBreakpointAtLine(U32 line);
    bool clearBreakpointAtLine(U32 line);
    void setAllBreakpoints();
    void clearAllBreakpoints();
-   void buildBreakableRuns();
+   /// Makes breakableRuns and keeps in each line word the opcode the code
+   /// holds at its position then (what a cleared breakpoint puts back).
+   /// Only the debugger needs them, so they are made on its first need; once
+   /// made, nothing.  False when the block has none.
+   bool buildBreakableRuns();
 
    /// Writes "var a, var b" for a function whose entry point is ip.
    void describeParameters(U32 ip, char* buffer, U32 size) const;
@@ -276,7 +282,10 @@ private:
    /// bodies jump backwards (prepareForRun marks the others loop-free).
    std::vector<U32> mLoopingBodies;
    bool mLoaded = false;
-   /// One bit per code word (set up by prepareForRun), three kinds of marks
+   /// The block can take breakpoints (a loaded file, or text with a name).
+   bool mBreakable = false;
+   /// One bit per code word (set up by prepareForRun; a loaded file's line
+   /// positions by its loader), three kinds of marks
    /// at positions that never meet:
    ///   - each line position, an opcode start (runs are never fused across one);
    ///   - a function's entry point (its declaration's first operand): the

@@ -2,6 +2,7 @@
 #include "console/codeBlock.h"
 
 #include "console/consoleOutput.h"
+#include "console/telnetDebugger.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 
@@ -444,8 +445,9 @@ bool CodeBlock::load(StringTableEntry fileName, CompiledFileReader& reader)
       return false;
    }
    prepareForRun();
-   if (lineEntryCount)
-      buildBreakableRuns();
+   mBreakable = true;
+   if (TelDebugger && lineEntryCount)
+      TelDebugger->resolvePendingBreakpoints(this);
    addToList();
    return true;
 }
@@ -595,9 +597,15 @@ bool CodeBlock::loadChecked(CompiledFileReader& r)
    // Little-endian in the file: each word is turned in place.
    for (U32 i = 0; i < lines * 2; i++)
       lineMap[i] = le32(reinterpret_cast<const U8*>(lineMap + i));
+   // Each line position is marked for prepareForRun as it is checked.
+   mWordMarks.assign(words / 64 + 1, 0);
    for (U32 i = 0; i < lines; i++)
-      if (lineMap[i * 2 + 1] >= words || !walk.starts[lineMap[i * 2 + 1]])
+   {
+      U32 at = lineMap[i * 2 + 1];
+      if (at >= words || !walk.starts[at])
          return bad("line map position out of range");
+      setWordMark(at);
+   }
 
    // Identifier fix-ups.
    U32 count;

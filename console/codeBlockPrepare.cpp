@@ -1,6 +1,7 @@
 // codeBlockPrepare.cpp -- numbers the locals of the top-level code and of each function body and fuses common opcode runs (in memory only).
 #include "console/codeBlock.h"
 
+#include "console/compiler.h"
 #include "console/fusedOps.h"
 
 #include <cstdint>
@@ -13,31 +14,6 @@ namespace
    {
       const char* name = reinterpret_cast<const char*>(word);
       return name && name[0] != '$';
-   }
-
-   // True when text is exactly what "%d" prints for some S32 (no sign but a
-   // leading "-", no leading zero, no "-0"): such a text and its number
-   // stand for each other.
-   bool isIntegerText(const char* text, S32& value)
-   {
-      const char* p = text;
-      bool negative = *p == '-';
-      if (negative)
-         p++;
-      if (*p < '0' || *p > '9' || (*p == '0' && (p[1] || negative)))
-         return false;
-      S64 magnitude = 0;
-      for (; *p; p++)
-      {
-         if (*p < '0' || *p > '9' || p - text > 11)
-            return false;
-         magnitude = magnitude * 10 + (*p - '0');
-      }
-      S64 signedValue = negative ? -magnitude : magnitude;
-      if (signedValue < S64(INT32_MIN) || signedValue > S64(INT32_MAX))
-         return false;
-      value = S32(signedValue);
-      return true;
    }
 
    // The slot of a name in a region's list, added when new.
@@ -86,10 +62,14 @@ void CodeBlock::prepareForRun()
 
    // Opcode positions that must keep their own opcode word as the start of
    // what runs there: line positions (breakpoints and stepping land there).
-   mWordMarks.assign(codeSize / 64 + 1, 0);
-   for (U32 i = 0; i < lineEntryCount; i++)
-      if (lineMap[i * 2 + 1] < codeSize)
-         setWordMark(lineMap[i * 2 + 1]);
+   // A loaded file's loader marked them as it checked its line map.
+   if (!mLoaded)
+   {
+      mWordMarks.assign(codeSize / 64 + 1, 0);
+      for (U32 i = 0; i < lineEntryCount; i++)
+         if (lineMap[i * 2 + 1] < codeSize)
+            setWordMark(lineMap[i * 2 + 1]);
+   }
 
    // The top-level code is numbered and fused now; each function body on
    // its first call (prepareFunction), so that loading a large file does
@@ -318,7 +298,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                U32 offset = U32(code[at + 1]);
                if (offset >= stringsSize)
                   break;
-               if (isIntegerText(strings + offset, value))
+               if (scriptReadsAsWhole(strings + offset, value))
                {
                   slotInfo[at + 1] = U32(value);
                   fused = OP_NumberTextArgument, length = 2;

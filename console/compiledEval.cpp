@@ -873,17 +873,23 @@ namespace
       {
          StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
          U32 slot = slotWords ? slotWords[ip + 6 + i] : 0;
-         // An argument printed from a whole number binds as that number: it
-         // reads, prints and converts exactly as its text would.
+         // An argument printed from a whole number, or whose text is what
+         // one prints, binds as that number: it reads, prints and converts
+         // exactly as its text would, and is never parsed back.
+         S32 whole = 0;
          bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
+         if (number)
+            whole = S32(argNumbers[i + 1]);
+         else if (!(i == 0 && thisHint))
+            number = scriptReadsAsWhole(argv[i + 1], whole);
          if (number && slot)
          {
-            frame->createIntInSlot(slot - 1, S32(argNumbers[i + 1]));
+            frame->createIntInSlot(slot - 1, whole);
             continue;
          }
          Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
          if (number)
-            e->setIntValue(S32(argNumbers[i + 1]));
+            e->setIntValue(whole);
          else
          {
             e->setStringValue(argv[i + 1]);

@@ -5,6 +5,7 @@
 #include "console/scriptOps.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -142,4 +143,28 @@ inline bool scriptPrintsAsWhole(F64 value, S32& whole)
       return false;
    whole = S32(value);
    return F64(whole) == value && !(whole == 0 && std::signbit(value));
+}
+/// True when text is exactly what "%d" prints for some S32 (no sign but a
+/// leading "-", no leading zero, no "-0"): such a text and its number stand
+/// for each other (they read, print and convert alike).
+inline bool scriptReadsAsWhole(const char* text, S32& whole)
+{
+   const char* p = text;
+   bool negative = *p == '-';
+   if (negative)
+      p++;
+   if (*p < '0' || *p > '9' || (*p == '0' && (p[1] || negative)))
+      return false;
+   S64 magnitude = 0;
+   for (; *p; p++)
+   {
+      if (*p < '0' || *p > '9' || p - text > 11)
+         return false;
+      magnitude = magnitude * 10 + (*p - '0');
+   }
+   S64 signedValue = negative ? -magnitude : magnitude;
+   if (signedValue < S64(INT32_MIN) || signedValue > S64(INT32_MAX))
+      return false;
+   whole = S32(signedValue);
+   return true;
 }

@@ -288,7 +288,9 @@ void Dictionary::reset()
 
 Dictionary::Entry* Dictionary::lookup(StringTableEntry name)
 {
-   linkSlots();
+   // Most look-ups come from frames with no slot entries waiting: no call.
+   if (hashTable->owner->mUnlinkedSlots)
+      linkSlots();
    return lookupInTable(name);
 }
 

@@ -152,15 +152,27 @@ namespace
                return mSlots[i].first;
       }
 
-      /// Puts entry last among the entries of its name.
-      void append(Namespace::Entry* entry)
+      struct Slot
+      {
+         StringTableEntry name;
+         Link* first;
+      };
+
+      /// The slot of the name (name null while it has no entries), with
+      /// room made first for one more name: it stays put until the next call.
+      Slot& slotFor(StringTableEntry name)
       {
          if ((mCount + 1) * 2 > mMask + 1)
             grow();
+         return find(name);
+      }
+
+      /// Puts entry last among the entries of its name, whose slot slotFor gave.
+      void append(Slot& slot, Namespace::Entry* entry)
+      {
          Link* link = static_cast<Link*>(mLinks.alloc(sizeof(Link)));
          link->entry = entry;
          link->next = nullptr;
-         Slot& slot = find(entry->mFunctionName);
          if (!slot.name)
          {
             slot.name = entry->mFunctionName;
@@ -175,12 +187,6 @@ namespace
       }
 
    private:
-      struct Slot
-      {
-         StringTableEntry name;
-         Link* first;
-      };
-
       U32 slotOf(StringTableEntry name) const
       {
          U64 bits = U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull;
@@ -241,7 +247,13 @@ Namespace::Entry* Namespace::lookupLocal(StringTableEntry name)
 
 Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
 {
-   Entry* entry = lookupLocal(name);
+   // One probe of the index finds this namespace's entry or where a new one goes.
+   EntryIndex& index = entriesByName();
+   EntryIndex::Slot& slot = index.slotFor(name);
+   Entry* entry = nullptr;
+   for (const EntryIndex::Link* link = slot.name ? slot.first : nullptr; link && !entry; link = link->next)
+      if (link->entry->mNamespace == this)
+         entry = link->entry;
    if (entry)
       entry->clear();
    else
@@ -256,7 +268,7 @@ Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
       entry->clear();
       entry->mNext = mEntryList;
       mEntryList = entry;
-      entriesByName().append(entry);
+      index.append(slot, entry);
    }
    entry->mPackage = mPackage;
    trashCache();
@@ -423,26 +435,13 @@ void Namespace::buildHashTable()
       return;
    }
 
-   // Size the table by the names visible here (nearer definitions hide the
-   // same names further up the chain): count them in a scratch table first.
+   // Sized by every entry up the chain: a name a nearer definition hides
+   // only leaves its share of the table empty.
    U32 total = 0;
    for (Namespace* ns = this; ns; ns = ns->mParent)
       for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
          total++;
-   U32 scratchSize = total * 2 + 1;
-   Vector<Entry*> scratch;
-   scratch.setSize(scratchSize);
-   for (U32 i = 0; i < scratchSize; ++i)
-      scratch[i] = nullptr;
-   for (Namespace* ns = this; ns; ns = ns->mParent)
-      for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
-         insertEntry(scratch.address(), scratchSize, walk);
-   U32 count = 0;
-   for (U32 i = 0; i < scratchSize; ++i)
-      if (scratch[i])
-         count++;
-
-   mHashSize = count + count / 2 + 1;
+   mHashSize = total + total / 2 + 1;
    if ((mHashSize & 1) == 0)
       mHashSize++;
    mHashTable = static_cast<Entry**>(cacheAllocator().alloc(U32(sizeof(Entry*)) * mHashSize));

@@ -584,6 +584,8 @@ void TelnetDebugger::resolvePendingBreakpoints(CodeBlock* code)
 {
    if (mState == NotConnected || !code->name)
       return;
+   // Made now, while the code is as loaded, for the peer's lists.
+   code->buildBreakableRuns();
    for (size_t i = 0; i < mBreakpoints.size();)
    {
       DebuggerBreakpoint& breakpoint = mBreakpoints[i];
@@ -763,6 +765,7 @@ void TelnetDebugger::dumpBreakableList(const char* file)
       send("DBGERR No such file!\r\n");
       return;
    }
+   code->buildBreakableRuns();
    U32 pairs = U32(code->breakableRuns.size() / 2);
    std::string reply = std::string("BREAKLISTOUT ") + file;
    char buffer[64];

@@ -104,7 +104,8 @@ public:
    /// A call pushed a new frame / is about to pop it (ignored unless running).
    void noteFrameEntered();
    void noteFrameLeft();
-   /// A block got its line map: places the breakpoints waiting for its name.
+   /// A block was loaded: with a peer, makes its breakable runs and places
+   /// the breakpoints waiting for its name.
    void resolvePendingBreakpoints(CodeBlock* code);
    /// A block is being destroyed: its breakpoints wait for the next block of
    /// that name.

@@ -291,6 +291,35 @@ TEST(ScriptCompiler, LoadedBodiesWithoutLoopsArePreparedOnTheirSecondCall)
    block->release();
 }
 
+// A text argument binds as what its text reads, on a loaded body's first
+// call (run as it is, its locals by name) and once it is prepared: a text
+// that only looks like a number keeps its own text.
+TEST(ScriptCompiler, TextArgumentsReadAsTheirTextsOnEveryCall)
+{
+   ConsoleCapture capture;
+   const std::string expression = "@ \"|\" @ (%v + 0) @ \"|\" @ (%v * 1.5) @ \"|\" @ (%v $= \"7\") @ \"|\" @ (%v == 7)";
+   const char* const texts[] = { "7",          "0",           "-7",          "007",         "-0",  "+7",
+                                 "7.0",        " 7",          "7 ",          "2147483647",  "2147483648",
+                                 "-2147483648", "-2147483649", "99999999999", "1e3",         "",    "0x10", "abc" };
+   const std::string function = "function tra_show(%v) { return %v " + expression + "; }";
+   CodeBlock* block = load(compileBytes(function.c_str()));
+   ASSERT_NE(block, nullptr);
+   block->retain();
+   block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+   Con::evaluate(("function tra_inPlace() { %v = $traText; return %v " + expression + "; }").c_str());
+   for (int call = 0; call < 2; call++)
+      for (const char* text : texts)
+      {
+         SCOPED_TRACE(std::string("\"") + text + "\", call " + std::to_string(call));
+         Con::setVariable("$traText", text);
+         std::string inPlace = Con::evaluate("return tra_inPlace();");
+         std::string bound = Con::evaluate("return tra_show($traText);");
+         EXPECT_EQ(bound, inPlace);
+         EXPECT_EQ(bound.substr(0, bound.find('|')), text);
+      }
+   block->release();
+}
+
 TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
 {
    ConsoleCapture capture;

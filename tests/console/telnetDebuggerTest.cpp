@@ -337,6 +337,70 @@ TEST_F(TelnetDebuggerTest, LostPeerLetsThePausedScriptRunOn)
    EXPECT_STREQ(Con::evaluate("return dbgOuter(2);"), "106");
 }
 
+TEST_F(TelnetDebuggerTest, BreakpointsInCodeThatAlreadyRanLeaveItRunningTheSame)
+{
+   // Runs before the peer comes patch the code: the tagged text becomes a
+   // plain one, the call gets its site, the second call of a loaded body
+   // fuses its runs.  Breakpoints placed and cleared afterwards (one by one
+   // and all at once by stepping) must put back what runs there now.
+   const char* const text =
+      "function dbgPatched(%x)\n"       // 1
+      "{\n"                             // 2
+      "   %t = 'dbgTag';\n"             // 3
+      "   %y = %x * 2 + 1;\n"           // 4
+      "   %z = dbgPatchedInner(%y);\n"  // 5
+      "   return %y + %z @ %t;\n"       // 6
+      "}\n"                             // 7
+      "function dbgPatchedInner(%v)\n"  // 8
+      "{\n"                             // 9
+      "   return %v - 3;\n"             // 10
+      "}\n";                            // 11
+   struct Way
+   {
+      const char* fileName;
+      bool compiledFile;
+   };
+   for (const Way& way : { Way{ "dbgPatchedText.cs", false }, Way{ "dbgPatchedFile.cs", true } })
+   {
+      SCOPED_TRACE(way.fileName);
+      if (way.compiledFile)
+      {
+         std::vector<U8> bytes;
+         ASSERT_TRUE(CodeBlock::compileToBuffer(way.fileName, text, bytes));
+         CodeBlock* block = new CodeBlock();
+         ASSERT_TRUE(block->readFromMemory(StringTable::insert(way.fileName), bytes.data() + 4, U32(bytes.size() - 4)));
+         block->exec(0, StringTable::insert(way.fileName), nullptr, 0, nullptr, false, nullptr, 0);
+      }
+      else
+         load(way.fileName, text);
+      const std::string first = Con::evaluate("return dbgPatched(4);");
+      ASSERT_EQ(first, Con::evaluate("return dbgPatched(4);"));
+
+      TelnetPeer peer;
+      login(peer);
+      for (const char* line : { "3", "4", "5", "6", "10" })
+         ASSERT_EQ(noReply(peer, std::string("BRKSET ") + way.fileName + " " + line + " false 0 true\n"), "");
+      ContinuingPeer continuing(peer);
+      EXPECT_EQ(Con::evaluate("return dbgPatched(4);"), first);
+      continuing.stop();
+      const std::string f = way.fileName;
+      const std::vector<std::string> expected = {
+         "BREAK " + f + " 3 dbgPatched", "BREAK " + f + " 4 dbgPatched", "BREAK " + f + " 5 dbgPatched",
+         "BREAK " + f + " 10 dbgPatchedInner " + f + " 5 dbgPatched", "BREAK " + f + " 6 dbgPatched",
+      };
+      EXPECT_EQ(continuing.breaks, expected);
+
+      EXPECT_EQ(noReply(peer, "BRKCLRALL\n"), "");
+      EXPECT_EQ(noReply(peer, "BRKNEXT\n"), "");
+      ContinuingPeer stepping(peer);
+      EXPECT_EQ(Con::evaluate("return dbgPatched(4);"), first);
+      stepping.stop();
+      EXPECT_EQ(stepping.breaks.size(), 1u);
+      EXPECT_EQ(Con::evaluate("return dbgPatched(4);"), first);
+      TelDebugger->disconnect();
+   }
+}
+
 TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
 {
    std::string answers;
