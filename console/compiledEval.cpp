@@ -726,6 +726,7 @@ namespace
       ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
       ArgumentsAsText = 1,       //   a text frame as usual
       ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
+      ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at the Call of such a call: NumberCallBase + the argument count
       NumberCallBase = 1,
@@ -742,8 +743,8 @@ namespace
    // prepared run) and marks the call when they are all numbers (a method
    // call's first, its object, a name written in the code).  Any opcode it
    // cannot walk, a jump, a breakpoint, text arguments or an object
-   // creation leave the frame a text frame.
-   __attribute__((noinline)) bool markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   // creation leave the frame a text frame.  Returns the frame's mark.
+   __attribute__((noinline)) U32 markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
    {
       slotWords[at] = ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
@@ -756,13 +757,13 @@ namespace
       {
          U32 op = U32(code[q]);
          if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
-            return false;
+            return ArgumentsAsText;
          if (op == OP_ArgumentFramePush)
             depth++;
          else if (op == OP_CreateObject)
          {
             if (!depth)
-               return false;
+               return ArgumentsAsText;
             depth--;
          }
          else if (op == OP_Call || op == OP_CallResolve)
@@ -771,14 +772,14 @@ namespace
             {
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] || q - objectAt >= (1u << 24))
-                  return false;
+                  return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
                   slotWords[kept[i]] = NumberArgumentKept;
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
                slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0);
-               slotWords[at] = ArgumentsAsNumbers;
-               return true;
+               slotWords[at] = objectAt ? ObjectAndNumbers : ArgumentsAsNumbers;
+               return slotWords[at];
             }
             depth--;
          }
@@ -794,7 +795,7 @@ namespace
                           (prevOp == OP_NumberTextArgument && prevAt == q - 2 &&
                            slotWords[q - 1] + 999999u <= 1999998u);
             if (!number || count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[prevAt])
-               return false;
+               return ArgumentsAsText;
             kept[count++] = prevAt;
          }
          // A jump may land on an argument's last word past its fused run
@@ -802,15 +803,15 @@ namespace
          U32 start = scriptOpRunStart(op);
          S32 operands = scriptOpOperandCount(start);
          if (operands < 0)
-            return false;
+            return ArgumentsAsText;
          for (S32 i = 0; i < operands; i++)
             if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
-               return false;
+               return ArgumentsAsText;
          prevOp = op;
          prevAt = q;
          q += 1 + U32(operands);
       }
-      return false;
+      return ArgumentsAsText;
    }
 
    // An argument from a float result, as FloatArgument pushes it: a whole
@@ -2076,10 +2077,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                U32 mark = slotWords[ip - 1];
                if (mark == ArgumentsUnexamined)
-                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1) ? ArgumentsAsNumbers
-                                                                                       : ArgumentsAsText;
+                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1);
                if (mark == ArgumentsAsNumbers)
                   NEXT();
+               if (mark == ObjectAndNumbers)
+               {
+                  // The object's name and its ArgumentPush are passed over
+                  // (a breakpoint there runs the kept argument as it is).
+                  if (U32(codeWords[ip]) == OP_IdentifierArgument)
+                     ip += 3;
+                  NEXT();
+               }
             }
             STR.pushFrame();
             NEXT();

@@ -16,6 +16,9 @@ function nm_args(%x)
    echo(nma.show(%x * 1000000, -%x));
    echo(NmA.show(%x));
    echo(NmA.show(1, 2, 3) SPC NmA.none(1));
+   // The object counts against the most arguments a call takes.
+   echo(NmA.show(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19));
+   echo(NmA.show(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, %x * 4));
    // Engine methods, an unknown method and an unknown object take the same.
    echo(NmA.getDynamicField(%x - 5), " ", NmA.getId() == NmA.getId(), " ", NmA.getId(%x));
    NmA.noSuchMethod(%x);
