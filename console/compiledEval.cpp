@@ -1830,6 +1830,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             MethodTarget target;
             StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
             U32 objectNameLength = 0;
+            bool methodLookedUp = false;
             bool componentsTookCall = false;
             if (isMethod && numberCallMark)
             {
@@ -1854,6 +1855,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                else
                {
+                  // (An entry found above is the object's method: no component routes it.)
+                  methodLookedUp = entry != nullptr;
                   U32 count = numberCallCount(numberCallMark);
                   U32 base = ftop >= count ? ftop - count : 0;
                   STR.pushFrame();
@@ -1892,12 +1895,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.thisObject = target.object;
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(target.object);
-               if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+               if (!methodLookedUp)
                {
-                  LIST_ARGUMENTS();
-                  componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+                  if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+                  {
+                     LIST_ARGUMENTS();
+                     componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+                  }
+                  entry = static_cast<Namespace::Entry*>(
+                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
                }
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
             }
             else if (callKind == CallParent)
             {
