@@ -27,8 +27,8 @@ function nm_args(%x)
 }
 echo(nm_args(5));
 
-// One call site, and between its calls: the object deleted and a new one
-// taking its name, the method redefined, a package activated, and an
+// One call site, and between its calls: the method defined, the object
+// deleted and a new one taking its name, the method redefined, a package activated, and an
 // object of another class taking the name.
 function NmCounter::bump(%this, %n)
 {
@@ -38,8 +38,12 @@ function NmCounter::bump(%this, %n)
 function NmOther::bump(%this, %n) { return "other " @ %n; }
 package NmPackage { function NmCounter::bump(%this, %n) { return "pkg " @ Parent::bump(%this, %n); } };
 function nm_site(%n) { return NmA.bump(%n); }
+function nm_later(%n) { return NmA.later(%n); }
 function nm_changes()
 {
+   echo("undefined [" @ nm_later(1) @ "]");
+   eval("function NmCounter::later(%this, %n) { return \"defined \" @ %n; }");
+   echo(nm_later(2));
    echo("first " @ nm_site(1) @ " " @ nm_site(2));
    NmA.delete();
    echo("deleted [" @ nm_site(1) @ "]");
