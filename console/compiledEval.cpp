@@ -771,7 +771,8 @@ namespace
             if (!depth)
             {
                CodeWord kind = objectAt ? CallMethod : CallFunction;
-               if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] || q - objectAt >= (1u << 24))
+               if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
+                   (objectAt && q - objectAt >= (1u << 24)))
                   return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
                   slotWords[kept[i]] = NumberArgumentKept;
