@@ -455,17 +455,16 @@ namespace
       CodeBlock::MethodSite* site = nullptr;
    };
 
-   // Finds the object of a method call by its first argument.  An object
-   // named in the code (namedArgText is where that name's text went) is kept
-   // at the call site while it stays valid.
-   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, const char* namedArgText,
-                                        StringTableEntry namedArg)
+   // Finds the object of a method call by its first argument's text.  An
+   // object named in the code (namedArg: that name, when the text is it) is
+   // kept at the call site while it stays valid.
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, StringTableEntry namedArg)
    {
       MethodTarget target;
       bool keepable = false;
       U32 generation = 0;
       CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
-      bool fromName = objectText && namedArgText && objectText == namedArgText && site;
+      bool fromName = objectText && namedArg && site;
       if (fromName && site->object && site->objectName == namedArg &&
           ScriptEval::keptObjectValid(site->object, site->objectGeneration))
       {
@@ -714,16 +713,25 @@ namespace
       ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
       ArgumentsAsText = 1,       //   a text frame as usual
       ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
+      ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at the Call of such a call: NumberCallBase + the argument count
       NumberCallBase = 1,
    };
 
+   // A method call on an object named in the code whose other arguments
+   // are all numbers keeps them as a number call does, and its object's
+   // name stays in the code: its IdentifierArgument is marked as a kept
+   // argument, and the call's mark also holds how far back that is.
+   inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
+   inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
+
    // Looks at the arguments of the frame pushed at `at` (in code of a
-   // prepared run) and marks the call when they are all numbers.  Any
-   // opcode it cannot walk, a jump, a breakpoint, text arguments, an object
-   // creation or a method call leave the frame a text frame.
-   __attribute__((noinline)) bool markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   // prepared run) and marks the call when they are all numbers (a method
+   // call's first, its object, a name written in the code).  Any opcode it
+   // cannot walk, a jump, a breakpoint, text arguments or an object
+   // creation leave the frame a text frame.  Returns the frame's mark.
+   __attribute__((noinline)) U32 markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
    {
       slotWords[at] = ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
@@ -731,33 +739,41 @@ namespace
       U32 depth = 0;
       U32 prevOp = 0;
       U32 prevAt = at;
+      U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
          U32 op = U32(code[q]);
          if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
-            return false;
+            return ArgumentsAsText;
          if (op == OP_ArgumentFramePush)
             depth++;
          else if (op == OP_CreateObject)
          {
             if (!depth)
-               return false;
+               return ArgumentsAsText;
             depth--;
          }
          else if (op == OP_Call || op == OP_CallResolve)
          {
             if (!depth)
             {
-               if (q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q])
-                  return false;
+               CodeWord kind = objectAt ? CallMethod : CallFunction;
+               if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
+                   (objectAt && q - objectAt >= (1u << 24)))
+                  return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
                   slotWords[kept[i]] = NumberArgumentKept;
-               slotWords[q] = NumberCallBase + count;
-               slotWords[at] = ArgumentsAsNumbers;
-               return true;
+               if (objectAt)
+                  slotWords[objectAt] = NumberArgumentKept;
+               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0);
+               slotWords[at] = objectAt ? ObjectAndNumbers : ArgumentsAsNumbers;
+               return slotWords[at];
             }
             depth--;
          }
+         else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
+                  q == at + 3 && !slotWords[prevAt])
+            objectAt = prevAt;
          else if (op == OP_ArgumentPush && !depth)
          {
             // The word before is the rest of the argument's fused run.
@@ -766,8 +782,8 @@ namespace
             bool number = (prevOp == OP_FloatArgument && prevAt == q - 1) ||
                           (prevOp == OP_NumberTextArgument && prevAt == q - 2 &&
                            slotWords[q - 1] + 999999u <= 1999998u);
-            if (!number || count == StringStack::MaxArgs || slotWords[prevAt])
-               return false;
+            if (!number || count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[prevAt])
+               return ArgumentsAsText;
             kept[count++] = prevAt;
          }
          // A jump may land on an argument's last word past its fused run
@@ -775,15 +791,15 @@ namespace
          U32 start = scriptOpRunStart(op);
          S32 operands = scriptOpOperandCount(start);
          if (operands < 0)
-            return false;
+            return ArgumentsAsText;
          for (S32 i = 0; i < operands; i++)
             if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
-               return false;
+               return ArgumentsAsText;
          prevOp = op;
          prevAt = q;
          q += 1 + U32(operands);
       }
-      return false;
+      return ArgumentsAsText;
    }
 
    // An argument from a float result, as FloatArgument pushes it: a whole
@@ -802,24 +818,40 @@ namespace
 
    // Binds count number arguments (the float stack's top count values,
    // the first lowest) to the parameters of the function whose entry point
-   // is entry, as they would bind from the text frame pushFloatArgument
-   // makes of them.
+   // is entry, from parameter first on (1 past a method's object), as they
+   // would bind from the text frame pushFloatArgument makes of them.
    inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
-                                   U32 count)
+                                   U32 count, U32 first = 0)
    {
-      U32 bind = count < params ? count : params;
+      U32 bind = count + first < params ? count + first : params;
       const U32* paramSlots = slotWords + entry + 6;
-      for (U32 i = 0; i < bind; i++)
+      for (U32 i = first; i < bind; i++)
       {
          S32 whole;
-         if (scriptPrintsAsWhole(values[i], whole))
+         if (scriptPrintsAsWhole(values[i - first], whole))
             frame->createIntInSlot(paramSlots[i] - 1, S32(whole));
          else
          {
             char text[40];
-            scriptFormatFloat(text, sizeof(text), values[i]);
+            scriptFormatFloat(text, sizeof(text), values[i - first]);
             frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
          }
+      }
+   }
+
+   // Binds a method's object argument, a name written in the code (of
+   // length bytes), to its first parameter: as its text would bind, with
+   // the object it names kept when it may be.
+   inline void bindNamedObjectArgument(const U32* slotWords, U32 entry, U32 params, Dictionary* frame,
+                                       StringTableEntry name, U32 length, SimObject* hint, U32 hintGeneration)
+   {
+      if (!params)
+         return;
+      Dictionary::Entry* e = frame->createTextInSlot(slotWords[entry + 6] - 1, name, length);
+      if (hint)
+      {
+         e->namedObject = hint;
+         e->namedObjectGeneration = hintGeneration;
       }
    }
 
@@ -1146,15 +1178,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    SimObject* callObject = nullptr;
    // A script call about to run in this loop (inLoopCall): the function,
    // its name, and where its arguments are: for a number call its mark
-   // (NumberCallBase + the count of numbers on the float stack), else 0
-   // and frameArgs texts in the top text frame (the first with the object
-   // it names, when the callee may keep it).
+   // (see numberCallCount; a method's object named in the code, with its
+   // length), else 0 and frameArgs texts in the top text frame; the object
+   // the first argument names, when the callee may keep it.
    Namespace::Entry* callEntry = nullptr;
    StringTableEntry callName = nullptr;
    U32 callNumberMark = 0;
    U32 callFrameArgs = 0;
    SimObject* callKeptHint = nullptr;
    U32 callKeptGeneration = 0;
+   StringTableEntry callObjectName = nullptr;
+   U32 callObjectNameLength = 0;
 
    // Makes name the current field; the field before it becomes the previous
    // one (a component store writes into it).
@@ -1775,7 +1809,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   numberCall = entry && RUNS_IN_LOOP(entry);
                   if (!numberCall)
                   {
-                     U32 count = numberCallMark - NumberCallBase;
+                     U32 count = numberCallCount(numberCallMark);
                      U32 base = ftop >= count ? ftop - count : 0;
                      STR.pushFrame();
                      for (U32 i = 1; i <= count; i++)
@@ -1806,7 +1840,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LIST_ARGUMENTS()                                                         \
    if (!callArgc)                                                                \
       callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
-            U32 frameArgs = numberCall ? 0 : STR.topFrameArgCount();
+            // A method number call has no text frame (yet) either.
+            U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
             if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
             if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
@@ -1817,18 +1852,63 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SimObject* savedThis = gEvalState.thisObject;
             bool isMethod = callKind == CallMethod;
             MethodTarget target;
+            StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
+            U32 objectNameLength = 0;
+            bool methodLookedUp = false;
             bool componentsTookCall = false;
-            if (isMethod)
+            if (isMethod && numberCallMark)
+            {
+               // The object is named in the code and the other arguments
+               // are on the float stack: a script method run in this loop
+               // binds them from there, any other callee gets the text frame
+               // they would have made.
+               U32 objectAt = numberCallObjectAt(at, numberCallMark);
+               objectName = reinterpret_cast<StringTableEntry>(codeWords[objectAt + 1]);
+               objectNameLength = slotWords[objectAt + 1];
+               target = findMethodTarget(*this, at, identText(codeWords[objectAt + 1]), objectName);
+               if (target.object && !noCalls && !ScriptEval::routesToComponents(target.object, fnName))
+               {
+                  entry = static_cast<Namespace::Entry*>(
+                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+                  numberCall = entry && RUNS_IN_LOOP(entry);
+               }
+               if (numberCall)
+               {
+                  gEvalState.thisObject = target.object;
+                  ScriptEval::holdObject(target.object);
+               }
+               else
+               {
+                  // (An entry found above is the object's method: no component routes it.)
+                  methodLookedUp = entry != nullptr;
+                  U32 count = numberCallCount(numberCallMark);
+                  U32 base = ftop >= count ? ftop - count : 0;
+                  STR.pushFrame();
+                  STR.pushTextArgument(identText(codeWords[objectAt + 1]), objectNameLength);
+                  for (U32 i = 1; i <= count; i++)
+                     pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
+                  ftop = base;
+                  SYNC();
+                  frameArgs = STR.topFrameArgCount();
+               }
+            }
+            if (isMethod && !numberCall)
             {
                const char* objectText = nullptr;
-               if (frameArgs)
+               if (numberCallMark)
+                  objectText = identText(reinterpret_cast<CodeWord>(objectName));   // its object found above
+               else
                {
-                  U32 first = STR.topFrameFirstArg();
-                  if (STR.savedNumber(first) != StringStack::NoNumber)
-                     STR.writeUnwrittenArgs();
-                  objectText = STR.savedText(first);
+                  if (frameArgs)
+                  {
+                     U32 first = STR.topFrameFirstArg();
+                     if (STR.savedNumber(first) != StringStack::NoNumber)
+                        STR.writeUnwrittenArgs();
+                     objectText = STR.savedText(first);
+                  }
+                  target = findMethodTarget(*this, at, objectText,
+                                           objectText && objectText == namedArgText ? identifierArgName : nullptr);
                }
-               target = findMethodTarget(*this, at, objectText, namedArgText, identifierArgName);
                if (!target.object)
                {
                   warnUnknownObject(*this, at, objectText);
@@ -1839,12 +1919,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                gEvalState.thisObject = target.object;
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(target.object);
-               if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+               if (!methodLookedUp)
                {
-                  LIST_ARGUMENTS();
-                  componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+                  if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+                  {
+                     LIST_ARGUMENTS();
+                     componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+                  }
+                  entry = static_cast<Namespace::Entry*>(
+                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
                }
-               entry = static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
             }
             else if (callKind == CallParent)
             {
@@ -1881,6 +1965,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   callFrameArgs = frameArgs;
                   callKeptHint = target.keptHint;
                   callKeptGeneration = target.keptGeneration;
+                  callObjectName = objectName;
+                  callObjectNameLength = objectNameLength;
                   goto inLoopCall;
                }
                LIST_ARGUMENTS();
@@ -1940,9 +2026,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->slots = frame->slots;
             if (callNumberMark)
             {
-               U32 count = callNumberMark - NumberCallBase;
+               U32 count = numberCallCount(callNumberMark);
                U32 base = ftop >= count ? ftop - count : 0;
-               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count);
+               if (callIsMethod)
+                  bindNamedObjectArgument(slotWords, fnIp, params, frame, callObjectName, callObjectNameLength,
+                                          callKeptHint, callKeptGeneration);
+               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count, callIsMethod ? 1 : 0);
                ftop = base;
             }
             else
@@ -2034,10 +2123,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                U32 mark = slotWords[ip - 1];
                if (mark == ArgumentsUnexamined)
-                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1) ? ArgumentsAsNumbers
-                                                                                       : ArgumentsAsText;
+                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1);
                if (mark == ArgumentsAsNumbers)
                   NEXT();
+               if (mark == ObjectAndNumbers)
+               {
+                  // The object's name and its ArgumentPush are passed over
+                  // (a breakpoint there runs the kept argument as it is).
+                  if (U32(codeWords[ip]) == OP_IdentifierArgument)
+                     ip += 3;
+                  NEXT();
+               }
             }
             STR.pushFrame();
             NEXT();
@@ -2282,6 +2378,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
+            // A method number call's object stays in the code.
+            if (slotWords[ip - 1] == NumberArgumentKept)
+            {
+               ip += 2;
+               NEXT();
+            }
             identifierArgText = STR.currentAddress();
             identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);

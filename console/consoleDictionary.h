@@ -278,7 +278,18 @@ public:
       // Every text shorter than 255 bytes is read as a number when asked.
       if (length < entry->bufferLen && length < 255 && !text[length])
       {
-         std::memcpy(entry->sval, text, length + 1);
+         U32 size = length + 1;
+         if (size >= 8 && size <= 16)
+         {
+            // A name's length: two overlapping words beat a copy loop.
+            U64 head, tail;
+            std::memcpy(&head, text, 8);
+            std::memcpy(&tail, text + size - 8, 8);
+            std::memcpy(entry->sval, &head, 8);
+            std::memcpy(entry->sval + size - 8, &tail, 8);
+         }
+         else
+            std::memcpy(entry->sval, text, size);
          entry->numbersPending = true;
       }
       else
