@@ -684,13 +684,16 @@ namespace
    }
 
    // True when entry is a script function of block whose body is prepared
-   // (slotWords: the block's side table); then remembered in found and
+   // (slotWords: the block's side table) with slots for its parameters
+   // (a body the preparation could not walk, one holding a breakpoint,
+   // keeps its locals by name); then remembered in found and
    // foundGeneration.
    inline bool preparedHere(const Namespace::Entry* entry, const CodeBlock* block, const U32* slotWords,
                             const Namespace::Entry*& found, U32& foundGeneration)
    {
-      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
-          !entry->mFunctionOffset || !slotWords || !block->bodyPrepared(entry->mFunctionOffset))
+      U32 fnIp = entry->mFunctionOffset;
+      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !fnIp || !slotWords ||
+          !block->bodyPrepared(fnIp) || (!slotWords[fnIp] && block->code[fnIp + 5]))
          return false;
       found = entry;
       foundGeneration = Namespace::getGeneration();
@@ -707,7 +710,10 @@ namespace
    // would have made it.  The first run of the frame's opcode looks at the
    // code up to its call and marks the three kinds of positions in the side
    // table (slotInfo is 0 at each of them otherwise), so that a breakpoint
-   // over one of them still finds its mark.
+   // over one of them still finds its mark.  The frame's opcode and the kept
+   // arguments' are also rewritten into opcodes that go on without reading
+   // their marks (fusedOps.h); a position the debugger holds keeps its
+   // opcode, and the one it puts back there reads its mark as before.
    enum NumberCallMark : U32
    {
       ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
@@ -731,7 +737,7 @@ namespace
    // call's first, its object, a name written in the code).  Any opcode it
    // cannot walk, a jump, a breakpoint, text arguments or an object
    // creation leave the frame a text frame.  Returns the frame's mark.
-   __attribute__((noinline)) U32 markNumberCall(const CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   __attribute__((noinline)) U32 markNumberCall(CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
    {
       slotWords[at] = ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
@@ -745,7 +751,7 @@ namespace
          U32 op = U32(code[q]);
          if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
             return ArgumentsAsText;
-         if (op == OP_ArgumentFramePush)
+         if (scriptOpRunStart(op) == OP_ArgumentFramePush)
             depth++;
          else if (op == OP_CreateObject)
          {
@@ -762,11 +768,19 @@ namespace
                    (objectAt && q - objectAt >= (1u << 24)))
                   return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
+               {
                   slotWords[kept[i]] = NumberArgumentKept;
+                  if (code[kept[i]] == OP_FloatArgument)
+                     code[kept[i]] = OP_KeptFloatArgument;
+                  else if (code[kept[i]] == OP_NumberTextArgument)
+                     code[kept[i]] = OP_KeptNumberTextArgument;
+               }
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
                slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0);
                slotWords[at] = objectAt ? ObjectAndNumbers : ArgumentsAsNumbers;
+               if (code[at] == OP_ArgumentFramePush)
+                  code[at] = objectAt ? OP_NamedMethodNumberFramePush : OP_NumberCallFramePush;
                return slotWords[at];
             }
             depth--;
@@ -1766,11 +1780,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
                if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
                {
-                  if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
-                  {
-                     callerFrame->code = this;
-                     callerFrame->ip = ip - 1;
-                  }
+                  // A run with slots runs in its own frame, the current one.
+                  run->ownFrame->code = this;
+                  run->ownFrame->ip = ip - 1;
                   identifierArgText = nullptr;
                   callEntry = entry;
                   callName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
@@ -2137,6 +2149,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             STR.pushFrame();
             NEXT();
+         // ArgumentFramePush of a marked number call (a run without slots
+         // pushes the frame as that opcode does).
+         case OP_NumberCallFramePush: L_OP_NumberCallFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            NEXT();
+         case OP_NamedMethodNumberFramePush: L_OP_NamedMethodNumberFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            else if (U32(codeWords[ip]) == OP_IdentifierArgument)
+               ip += 3;
+            NEXT();
 
          case OP_Breakpoint: L_OP_Breakpoint:
          {
@@ -2402,6 +2426,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (slotWords[ip - 1] != NumberArgumentKept)
                pushFloatArgument(POP_FLOAT());
             ip++;
+            NEXT();
+         case OP_KeptFloatArgument: L_OP_KeptFloatArgument:
+            ip++;
+            NEXT();
+         case OP_KeptNumberTextArgument: L_OP_KeptNumberTextArgument:
+            PUSH_FLOAT(F64(S32(slotWords[ip])));
+            ip += 2;
             NEXT();
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));

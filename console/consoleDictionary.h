@@ -297,20 +297,18 @@ public:
       return entry;
    }
    /// createInSlot then setIntValue, in one step (a number argument).
+   /// Only what an int reads is stored: a slot store entry is never bound
+   /// nor secret, an int's kept text buffer is never read (as after
+   /// setIntValue), and linking sets the next entry.
    void createIntInSlot(U32 slot, S32 value)
    {
       Entry* entry = &mSlotStore[slot];
       entry->name = mSlotNames[slot];
       entry->type = Entry::TypeInternalInt;
-      if (entry->bufferLen)
-         entry->sval[0] = 0;
       entry->ival = value;
       entry->fval = F32(value);
       entry->numbersPending = false;
-      entry->dataPtr = nullptr;
-      entry->nextEntry = nullptr;
       entry->namedObject = nullptr;
-      entry->secret = false;
       entry->unlinked = true;
       mUnlinkedSlots = true;
       slots[slot] = entry;
@@ -344,10 +342,10 @@ private:
    /// The slot entries that never joined the table go back to unused.
    void releaseUnlinkedSlots();
    /// A slot store entry going unused: out of any table, keeping a small
-   /// text buffer for the next call.
+   /// text buffer for the next call (its next entry is never read before
+   /// linking sets it).
    static void idleSlotEntry(Entry* entry)
    {
-      entry->nextEntry = nullptr;
       entry->unlinked = false;
       if (entry->bufferLen > 64)
          entry->freeString();

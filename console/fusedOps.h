@@ -48,6 +48,17 @@
 //   LocalFloat{Equal,...}        Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T
 //                                                                    (v compared with f)
 //
+// A few more are written when a call first runs, not by the fuser: the
+// opcodes of a call whose arguments stay on the float stack (see
+// markNumberCall in compiledEval.cpp), each standing for its opcode with
+// the call's side-table mark already read:
+//
+//   NumberCallFramePush          ArgumentFramePush of such a call: pushes no frame     1
+//   NamedMethodNumberFramePush   the same for a method on an object named in the       1
+//                                code: also passes over the object's argument
+//   KeptFloatArgument            FloatArgument of such a call: the value stays put     2
+//   KeptNumberTextArgument       NumberTextArgument of such a call: pushed as a float  3
+//
 // Locals of a function body are numbered (slots, see Dictionary::slots):
 // the side table CodeBlock::slotInfo holds slot + 1 at the operand of every
 // local variable selection and parameter name, and the slot count at a

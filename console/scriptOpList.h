@@ -178,7 +178,11 @@
    FUSED_OP(LocalFloatAddIntTop,             IntToFloat)                                           \
    FUSED_OP(LocalFloatSubtractIntTop,        IntToFloat)                                           \
    FUSED_OP(LocalFloatMultiplyIntTop,        IntToFloat)                                           \
-   FUSED_OP(LocalFloatDivideIntTop,          IntToFloat)
+   FUSED_OP(LocalFloatDivideIntTop,          IntToFloat)                                           \
+   FUSED_OP(NumberCallFramePush,             ArgumentFramePush)                                    \
+   FUSED_OP(NamedMethodNumberFramePush,      ArgumentFramePush)                                    \
+   FUSED_OP(KeptFloatArgument,               FloatToText)                                          \
+   FUSED_OP(KeptNumberTextArgument,          PushText)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -401,6 +401,87 @@ TEST_F(TelnetDebuggerTest, BreakpointsInCodeThatAlreadyRanLeaveItRunningTheSame)
    }
 }
 
+TEST_F(TelnetDebuggerTest, BreakpointsOverNumberCallsLeaveTheirResults)
+{
+   // A call whose arguments are all numbers has its frame's opcode and its
+   // arguments' rewritten when it first runs (lines 5, 14 and 15 start with
+   // such a frame).  Breakpoints over those lines placed after that run, or
+   // placed before it (the bodies prepared, those lines not run yet; or
+   // nothing run: the bodies are prepared under the breakpoints, their
+   // locals by name) and cleared after, must leave every call giving what
+   // it gave without a debugger, in nested runs and in the interpreter's
+   // own loop alike.
+   const char* const text =
+      "function dbgNumFib(%n)\n"                                            // 1
+      "{\n"                                                                 // 2
+      "   if (%n < 2)\n"                                                    // 3
+      "      return %n;\n"                                                  // 4
+      "   return dbgNumFib(%n - 1) + dbgNumFib(%n - 2);\n"                  // 5
+      "}\n"                                                                 // 6
+      "function dbgNumScaled(%k, %m)\n"                                     // 7
+      "{\n"                                                                 // 8
+      "   return 1.5 * %k + %m;\n"                                          // 9
+      "}\n"                                                                 // 10
+      "function dbgNumCalls(%x)\n"                                          // 11
+      "{\n"                                                                 // 12
+      "   if (%x < 0) return \"none\";\n"                                    // 13
+      "   %a = dbgNumFib(%x) + dbgNumFib(7);\n"                             // 14
+      "   %b = dbgNumScaled(%x * 2, 5);\n"                                  // 15
+      "   return %a SPC %b;\n"                                              // 16
+      "}\n";                                                                // 17
+   // fib(3) + fib(7), 1.5 * 6 + 5; a fraction goes down as text:
+   // f(4.5) = f(3.5) + f(2.5) = 3.5 + 2 (f(1.5) = 1.5, f(0.5) = 0.5).
+   struct Case
+   {
+      const char* call;
+      const char* result;
+   };
+   const Case cases[] = { { "return dbgNumCalls(3);", "15 14" }, { "return dbgNumCalls(4.5);", "18.5 18.5" } };
+   auto runAll = [&] {
+      for (int turn = 0; turn < 3; turn++)
+         for (const Case& c : cases)
+            EXPECT_EQ(Con::evaluate(c.call), std::string(c.result)) << c.call;
+   };
+   enum Before { Ran, Prepared, Loaded };
+   for (Before before : { Ran, Prepared, Loaded })
+   {
+      const char* names[] = { "dbgNumRan.cs", "dbgNumPrepared.cs", "dbgNumLoaded.cs" };
+      const std::string f = names[before];
+      SCOPED_TRACE(f);
+      load(f.c_str(), text);
+      if (before == Ran)
+         runAll();
+      else if (before == Prepared)
+         for (int i = 0; i < 3; i++)
+            EXPECT_EQ(std::string(Con::evaluate("return dbgNumCalls(-1) @ dbgNumFib(1);")), "none1");
+
+      TelnetPeer peer;
+      login(peer);
+      for (const char* line : { "5", "14", "15" })
+         ASSERT_EQ(noReply(peer, "BRKSET " + f + " " + line + " false 0 true\n"), "");
+      ContinuingPeer continuing(peer);
+      EXPECT_EQ(std::string(Con::evaluate(cases[0].call)), cases[0].result);
+      continuing.stop();
+      // Line 5 passes once for each call of fib(3) and fib(7) with n >= 2: 2 + 20.
+      std::vector<std::string> expected = { "BREAK " + f + " 14 dbgNumCalls" };
+      for (int i = 0; i < 22; i++)
+         expected.push_back("BREAK " + f + " 5 dbgNumFib");
+      expected.push_back("BREAK " + f + " 15 dbgNumCalls");
+      ASSERT_EQ(continuing.breaks.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); i++)
+         EXPECT_EQ(continuing.breaks[i].substr(0, expected[i].size()), expected[i]) << i;
+
+      EXPECT_EQ(noReply(peer, "BRKCLRALL\n"), "");
+      runAll();
+      TelDebugger->disconnect();
+      // Without a debugger the calls run in the interpreter's loop.
+      TelnetDebugger::destroy();
+      runAll();
+      TelnetDebugger::create();
+      telnetTestPrefs();
+   }
+}
+
 TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
 {
    std::string answers;
