@@ -13,6 +13,7 @@
 #include "platform/platformString.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -95,6 +96,7 @@ namespace
       bool used = false;
    };
    std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
+   U32 gRunRegistersMade = 0;   // gRunRegisters.size()
 
    // What a run keeps apart from the code and ip: an in-loop call saves the
    // caller's in one copy and starts the callee's.
@@ -140,6 +142,7 @@ namespace
    // Entries past the count are kept for the next calls; each stays at its
    // address (a run points at its own state while nested runs add frames).
    std::vector<std::unique_ptr<InlineFrame>> gInlineFrames;
+   static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
    std::size_t gInlineCount = 0;
    std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
 
@@ -160,12 +163,13 @@ namespace
    {
       while (gRunRegisters.size() <= depth)
          gRunRegisters.push_back(std::make_unique<RunRegisters>());
+      gRunRegistersMade = U32(gRunRegisters.size());
       return *gRunRegisters[depth];
    }
 
    inline RunRegisters& registersForDepth(U32 depth)
    {
-      RunRegisters& r = depth < gRunRegisters.size() ? *gRunRegisters[depth] : newRegistersForDepth(depth);
+      RunRegisters& r = depth < gRunRegistersMade ? *gRunRegisters[depth] : newRegistersForDepth(depth);
       if (__builtin_expect(!r.used, 1))
          return r;
       r.used = false;
@@ -2503,21 +2507,33 @@ execFinished:
    {
       // An in-loop call returns: its run ends as exec ends a function's, and
       // the caller's run goes on.
+      // (The value stacks go back to the globals only before what may run
+      // script; the caller's run goes on with them in locals.)
       itop = run->entryIntTop;
       ftop = run->entryFloatTop;
-      SYNC();
       if (run->regs->used)
+      {
+         SYNC();
          abandonCreations(*run->regs);
+      }
       if (TelDebugger)
+      {
+         SYNC();
          TelDebugger->noteFrameLeft();
+      }
       gEvalState.popCallFrame();
       if (gEvalState.traceOn)
+      {
+         SYNC();
          traceLeaving(run->packageName, run->thisNamespace, run->functionName);
+      }
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       gCallDepth--;
       gExecDepth--;
       callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-      const InlineFrame& callee = *gInlineFrames[--gInlineCount];
+      // The run's state is the first member of its in-loop frame.
+      const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
+      --gInlineCount;
       ip = callee.returnIp;
       callNextOp = callee.nextOp;
       run = callee.caller;

@@ -335,9 +335,11 @@ private:
    void linkSlots() const;
    bool isInSlotStore(const Entry* entry) const
    {
+      // One unsigned compare: an entry below the store wraps to a large offset
+      // (and no store has capacity 0).
       std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
       std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
-      return mSlotStore && at >= first && at < first + sizeof(Entry) * mSlotCapacity;
+      return at - first < sizeof(Entry) * std::uintptr_t(mSlotCapacity);
    }
    /// The slot entries that never joined the table go back to unused.
    void releaseUnlinkedSlots();
