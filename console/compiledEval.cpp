@@ -1189,6 +1189,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // A finished script call: its result, the opcode that takes it, and
    // for a method call the object to let go of.
    const char* callResult = "";
+   S64 callNumber = StringStack::NoNumber;   // its number mark, when it is the current text
    U32 callNextOp = 0;
    bool callIsMethod = false;
    bool callArgFrame = true;
@@ -2075,14 +2076,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             gCallerTakesNumber = false;
             gThisObjectHint = nullptr;
+            callNumber = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
          // (A call run in this loop has the value stacks in place already,
-         // and took no hints.)
+         // took no hints, and its result is the current text.)
          inLoopCallReturned:
          {
             // A result printed from a number keeps its mark down here, and
             // goes straight to the value stack when that is where it is
             // wanted next (as a callback's number result would).
-            S64 number = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+            S64 number = callNumber;
             if (callArgFrame)
                STR.popFrame();
             if (number == StringStack::NoNumber)
@@ -2531,6 +2533,7 @@ execFinished:
       gCallDepth--;
       gExecDepth--;
       callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+      callNumber = STR.getNumber();
       // The run's state is the first member of its in-loop frame.
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       --gInlineCount;
