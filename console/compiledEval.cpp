@@ -131,7 +131,6 @@ namespace
       RunState state;               // the callee's
       RunState* caller;
       U32 returnIp;                 // the caller's next word after the call
-      U32 nextOp;                   // the opcode there (where the result goes)
       bool isMethod;                // a method call: thisObject and the held object go back
       bool argFrame;                // the caller pushed a text frame for the arguments
       SimObject* savedThis;
@@ -2022,7 +2021,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
             InlineFrame& callee = pushInlineFrame();
             callee.returnIp = ip;
-            callee.nextOp = callNextOp;
             callee.caller = run;
             callee.isMethod = callIsMethod;
             callee.argFrame = !callNumberMark;
@@ -2538,7 +2536,7 @@ execFinished:
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       --gInlineCount;
       ip = callee.returnIp;
-      callNextOp = callee.nextOp;
+      callNextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
       run = callee.caller;
       callIsMethod = callee.isMethod;
       callArgFrame = callee.argFrame;

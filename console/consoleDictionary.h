@@ -460,9 +460,13 @@ extern ScriptEvalState gEvalState;
 
 inline void Dictionary::releaseUnlinkedSlots()
 {
-   for (U32 i = 0; i < slotCount; i++)
+   // (In locals: the entries' stores could otherwise change them, as far
+   // as the compiler knows.)
+   Entry** const list = slots;
+   const U32 count = slotCount;
+   for (U32 i = 0; i < count; i++)
    {
-      Entry* entry = slots[i];
+      Entry* entry = list[i];
       if (entry && entry->unlinked)
          idleSlotEntry(entry);
    }
