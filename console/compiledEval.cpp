@@ -135,6 +135,7 @@ namespace
       bool argFrame;                // the caller pushed a text frame for the arguments
       SimObject* savedThis;
       SimObject* object;
+      Dictionary* frame;            // the variables of the calls at this frame's depth
    };
    // Every run's in-loop calls, innermost last, the first gInlineCount of
    // gInlineFrames (a run owns those above the count it found on entry).
@@ -150,6 +151,7 @@ namespace
       if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
       {
          gInlineFrames.push_back(std::make_unique<InlineFrame>());
+         gInlineFrames.back()->frame = gEvalState.callFrame(U32(gInlineFramesMade));
          gInlineFramesMade++;
       }
       return *gInlineFrames[gInlineCount++];
@@ -2034,8 +2036,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->entryFrameDepth = STR.frameDepth();
             U32 fnIp = callEntry->mFunctionOffset;
             U32 params = U32(codeWords[fnIp + 5]);
-            gEvalState.pushCallFrame(U32(gInlineCount - 1), callName, callEntry->mNamespace);
-            Dictionary* frame = gEvalState.getCurrentFrame();
+            Dictionary* frame = callee.frame;
+            gEvalState.pushCallFrame(frame, callName, callEntry->mNamespace);
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;

@@ -425,14 +425,18 @@ public:
    }
 
    /// The frames of calls the interpreter runs in its own loop, one per
-   /// nesting depth of such calls: depth's frame is pushed as pushFrame
-   /// pushes one, and popCallFrame empties it for the next call at that
-   /// depth, with no pool traffic.
-   void pushCallFrame(U32 depth, StringTableEntry frameName, Namespace* ns)
+   /// nesting depth of such calls (callFrame: made on first use, kept at
+   /// its address while this state lives): depth's frame is pushed as
+   /// pushFrame pushes one, and popCallFrame empties it for the next call
+   /// at that depth, with no pool traffic.
+   Dictionary* callFrame(U32 depth)
    {
-      if (__builtin_expect(depth >= callFrames.size(), 0))
+      if (depth >= callFrames.size())
          addCallFrames(depth + 1);
-      Dictionary* frame = callFrames[depth];
+      return callFrames[depth];
+   }
+   void pushCallFrame(Dictionary* frame, StringTableEntry frameName, Namespace* ns)
+   {
       frame->code = nullptr;
       frame->ip = 0;
       frame->scopeName = frameName;
