@@ -2272,18 +2272,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 7;
             NEXT();
          }
-#define LOCAL_FLOAT_CONST(opcode, oper)                                                    \
+         // A local combined with a right operand read first (a constant, the
+         // int top); the result pushed.  `site`: the local's name operand,
+         // `width`: the words the run takes after its opcode.
+#define LOCAL_FLOAT_WITH(opcode, oper, rightOperand, site, width)                          \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            F64 constant = run->curFloats[codeWords[ip]];                                \
-            LOCAL_OPERAND(e, ip + 2, false);                                             \
-            F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
-            PUSH_FLOAT(value oper constant);                                             \
-            ip += 5;                                                                     \
+            F64 right = (rightOperand);                                                  \
+            LOCAL_OPERAND(e, site, false);                                               \
+            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            PUSH_FLOAT(left oper right);                                                 \
+            ip += width;                                                                 \
             NEXT();                                                                      \
          }
+#define LOCAL_FLOAT_CONST(opcode, oper) \
+   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + 2, 5)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
 #undef LOCAL_FLOAT_CONST
+#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + 1, 4)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
+#undef LOCAL_FLOAT_INT_TOP
+#undef LOCAL_FLOAT_WITH
 #define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
@@ -2312,18 +2321,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
 #undef LOCAL_FLOAT_LOCAL
-#define LOCAL_FLOAT_INT_TOP(opcode, oper)                                                  \
-         case opcode: L_##opcode:                                                        \
-         {                                                                               \
-            F64 right = F64(POP_INT());                                                  \
-            LOCAL_OPERAND(e, ip + 1, false);                                             \
-            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
-            PUSH_FLOAT(left oper right);                                                 \
-            ip += 4;                                                                     \
-            NEXT();                                                                      \
-         }
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
-#undef LOCAL_FLOAT_INT_TOP
 #undef FLOAT_ARITHMETIC_FAMILY
          case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:
          {
@@ -2510,24 +2507,28 @@ execFinished:
       // An in-loop call returns: its run ends as exec ends a function's, and
       // the caller's run goes on.
       // (The value stacks go back to the globals only before what may run
-      // script; the caller's run goes on with them in locals.)
+      // script, and are taken again after it, which may have moved them;
+      // the caller's run goes on with them in locals.)
       itop = run->entryIntTop;
       ftop = run->entryFloatTop;
       if (run->regs->used)
       {
          SYNC();
          abandonCreations(*run->regs);
+         RELOAD();
       }
       if (TelDebugger)
       {
          SYNC();
          TelDebugger->noteFrameLeft();
+         RELOAD();
       }
       gEvalState.popCallFrame();
       if (gEvalState.traceOn)
       {
          SYNC();
          traceLeaving(run->packageName, run->thisNamespace, run->functionName);
+         RELOAD();
       }
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       gCallDepth--;
