@@ -452,8 +452,10 @@ TEST_F(TelnetDebuggerTest, BreakpointsOverNumberCallsLeaveTheirResults)
       if (before == Ran)
          runAll();
       else if (before == Prepared)
+      {
          for (int i = 0; i < 3; i++)
             EXPECT_EQ(std::string(Con::evaluate("return dbgNumCalls(-1) @ dbgNumFib(1);")), "none1");
+      }
 
       TelnetPeer peer;
       login(peer);
