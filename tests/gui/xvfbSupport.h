@@ -55,7 +55,10 @@ namespace xvfb
       return out;
    }
 
-   inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& output)
+   /// Starts a program with its output (and errors) going to a file; with
+   /// a file for fd 3, the child also writes there on descriptor 3.
+   inline pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& output,
+                      const fs::path& fd3 = {})
    {
       std::vector<std::string> env;
       for (char** e = environ; *e; e++)
@@ -82,6 +85,8 @@ namespace xvfb
       posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
       posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       posix_spawn_file_actions_adddup2(&actions, 1, 2);
+      if (!fd3.empty())
+         posix_spawn_file_actions_addopen(&actions, 3, fd3.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       pid_t pid = -1;
       if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
          pid = -1;
@@ -131,17 +136,23 @@ namespace xvfb
          fs::remove_all(folder);
          fs::create_directories(folder / "game");
 
-         // A free display number near our process id.
-         for (int n = 70 + ::getpid() % 100; n < 400; n++)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            {
-               display = ":" + std::to_string(n);
-               break;
-            }
-         xvfb = spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, folder / "xvfb.log");
+         // The server takes the first free display itself and writes its
+         // number once it listens: tests starting together never share one.
+         fs::path displayFile = folder / "display";
+         xvfb = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                      folder / "xvfb.log", displayFile);
          ASSERT_GT(xvfb, 0);
-         std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-         ASSERT_TRUE(waitFor([&] { return fs::exists(socket); }, 10.0)) << "Xvfb did not start";
+         ASSERT_TRUE(waitFor(
+            [&] {
+               std::string text = readText(displayFile);
+               std::size_t end = text.find('\n');
+               if (end == std::string::npos || end == 0)
+                  return false;
+               display = ":" + text.substr(0, end);
+               return true;
+            },
+            10.0))
+            << "Xvfb did not start: " << readText(folder / "xvfb.log");
       }
 
       void TearDown() override
