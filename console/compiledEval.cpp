@@ -120,7 +120,6 @@ namespace
       std::size_t entryStartDepth;
       std::size_t entryFrameDepth;
       bool callerTakesNumber;
-      U32 entry;                      // the body's entry point; 0 for top-level code
    };
    // A script call the interpreter runs in its own loop (the callee's code
    // is in the same block and prepared, and neither trace nor a debugger
@@ -1038,7 +1037,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    const F64* curFloats;
    bool pushedFrame = false;
    bool isFunction = argv != nullptr;
-   const U32 entryPoint = isFunction ? ip : 0;
    // A function run numbers its locals (slots) in its own frame.
    const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
    Dictionary* ownFrame = nullptr;
@@ -1171,7 +1169,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->entryStartDepth = entryStartDepth;
    run->entryFrameDepth = entryFrameDepth;
    run->callerTakesNumber = callerTakesNumber;
-   run->entry = entryPoint;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -1814,10 +1811,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // A number call (markNumberCall) has its arguments on the float
             // stack: a script function run in this loop binds them from
             // there, any other callee gets them as a text frame now.
-            // Only code that has run prepared holds marks: a body run as
-            // it is reads no page of the side table here.
-            bool marked = slotWords && (run->slots || (run->entry ? bodyPrepared(run->entry) : topLevelSlots));
-            U32 numberCallMark = marked ? slotWords[at] : 0;
+            // Marks hold only for a run through its slots, which made them:
+            // a body run as it is (even one prepared meanwhile by its own
+            // inner calls) pushes its arguments as texts, and reads no page
+            // of the side table here.
+            U32 numberCallMark = run->slots ? slotWords[at] : 0;
             bool numberCall = false;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
@@ -2060,7 +2058,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->curField = run->prevField = nullptr;
             run->callerTakesNumber =
                callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
-            run->entry = fnIp;
             run->functionName = callName;
             run->thisNamespace = callEntry->mNamespace;
             run->packageName = callEntry->mPackage;
@@ -2397,8 +2394,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 10;
             NEXT();
          }
+   // The argument opcode just taken is one a number call keeps (on the
+   // float stack, or in the code for a method's object): only in a run
+   // through its slots, where the marks were made.
+#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] == NumberArgumentKept)
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
-            if (slotWords[ip - 1] == NumberArgumentKept)
+            if (KEPT_ARGUMENT())
                PUSH_FLOAT(F64(S32(slotWords[ip])));
             else
                STR.pushNumberArgument(S32(slotWords[ip]));
@@ -2406,7 +2407,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             // A method number call's object stays in the code.
-            if (slotWords[ip - 1] == NumberArgumentKept)
+            if (KEPT_ARGUMENT())
             {
                ip += 2;
                NEXT();
@@ -2426,14 +2427,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
             // An argument of a number call stays on the float stack.
-            if (slotWords[ip - 1] != NumberArgumentKept)
+            if (!KEPT_ARGUMENT())
                pushFloatArgument(POP_FLOAT());
             ip++;
             NEXT();
+         // (A run without slots pushes them as texts, as the opcodes they
+         // were rewritten from do.)
          case OP_KeptFloatArgument: L_OP_KeptFloatArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_FloatArgument;
             ip++;
             NEXT();
          case OP_KeptNumberTextArgument: L_OP_KeptNumberTextArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_NumberTextArgument;
             PUSH_FLOAT(F64(S32(slotWords[ip])));
             ip += 2;
             NEXT();
@@ -2497,6 +2504,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             goto execFinished;
       }
    }
+#undef KEPT_ARGUMENT
 #undef NEXT
 #undef JUMP_TO
 #undef JUMP_FROM

@@ -271,7 +271,10 @@ TEST(ScriptCompiler, LoadedBodiesWithoutLoopsArePreparedOnTheirSecondCall)
    CodeBlock* block = load(compileBytes("function slc_once(%a) { %b = %a + 1.5; return %b; }"
                                         "function slc_loop(%n) { for (%i = 0; %i < %n; %i++) %s += %i; return %s; }"
                                         "function slc_fib(%n) { if (%n < 2) return %n;"
-                                        "   return slc_fib(%n - 1) + slc_fib(%n - 2); }"));
+                                        "   return slc_fib(%n - 1) + slc_fib(%n - 2); }"
+                                        "function slc_pair(%a, %b) { return \"(\" @ %a @ \",\" @ %b @ \")\"; }"
+                                        "function slc_nest(%n) { if (%n < 1) return 0;"
+                                        "   return slc_pair(slc_nest(%n - 1), slc_nest(%n - 1) + 1); }"));
    ASSERT_NE(block, nullptr);
    block->retain();
    block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
@@ -288,6 +291,10 @@ TEST(ScriptCompiler, LoadedBodiesWithoutLoopsArePreparedOnTheirSecondCall)
    // A recursive one is prepared by its inner calls while its first runs.
    EXPECT_EQ(std::string(Con::evaluate("return slc_fib(15);")), "610");
    EXPECT_EQ(std::string(Con::evaluate("return slc_fib(10);")), "55");
+   // The first run goes on as it is past a number call its inner calls
+   // marked: it still hands that call, and the call around it, their texts.
+   EXPECT_EQ(std::string(Con::evaluate("return slc_nest(2);")), "((0,1),1)");
+   EXPECT_EQ(std::string(Con::evaluate("return slc_nest(2);")), "((0,1),1)");
    block->release();
 }
 
