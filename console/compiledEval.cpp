@@ -1772,6 +1772,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setText(identText(codeWords[ip++]));
             NEXT();
 
+   // The text frame a number call's arguments would have made, for a
+   // callee that does not run in this loop: a method's object named in the
+   // code (objectText of length bytes, or null), then the numbers.
+#define NUMBERS_TO_TEXT_FRAME(objectText, objectLength)                                    \
+   do                                                                                      \
+   {                                                                                       \
+      U32 count_ = numberCallCount(numberCallMark);                                        \
+      U32 base_ = ftop >= count_ ? ftop - count_ : 0;                                      \
+      STR.pushFrame();                                                                     \
+      if (const char* object_ = (objectText))                                              \
+         STR.pushTextArgument(object_, (objectLength));                                    \
+      for (U32 i_ = 1; i_ <= count_; i_++)                                                 \
+         pushFloatArgument(base_ + i_ <= ftop ? floats[base_ + i_] : 0);                   \
+      ftop = base_;                                                                        \
+      SYNC();                                                                              \
+   } while (0)
          case OP_Call: L_OP_Call:
             // The common case first: a number call (its arguments on the
             // float stack) of a resolved function whose prepared body runs
@@ -1824,15 +1840,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   numberCall = entry && RUNS_IN_LOOP(entry);
                   if (!numberCall)
-                  {
-                     U32 count = numberCallCount(numberCallMark);
-                     U32 base = ftop >= count ? ftop - count : 0;
-                     STR.pushFrame();
-                     for (U32 i = 1; i <= count; i++)
-                        pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
-                     ftop = base;
-                     SYNC();
-                  }
+                     NUMBERS_TO_TEXT_FRAME(nullptr, 0);
                }
                if (!entry)
                {
@@ -1897,14 +1905,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   // (An entry found above is the object's method: no component routes it.)
                   methodLookedUp = entry != nullptr;
-                  U32 count = numberCallCount(numberCallMark);
-                  U32 base = ftop >= count ? ftop - count : 0;
-                  STR.pushFrame();
-                  STR.pushTextArgument(identText(codeWords[objectAt + 1]), objectNameLength);
-                  for (U32 i = 1; i <= count; i++)
-                     pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
-                  ftop = base;
-                  SYNC();
+                  NUMBERS_TO_TEXT_FRAME(identText(codeWords[objectAt + 1]), objectNameLength);
                   frameArgs = STR.topFrameArgCount();
                }
             }
@@ -2505,6 +2506,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
    }
 #undef KEPT_ARGUMENT
+#undef NUMBERS_TO_TEXT_FRAME
 #undef NEXT
 #undef JUMP_TO
 #undef JUMP_FROM

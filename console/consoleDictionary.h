@@ -396,14 +396,10 @@ public:
       {
          frame = framePool.last();
          framePool.decrement();
-         frame->code = nullptr;
-         frame->ip = 0;
       }
       else
          frame = new Dictionary(this);
-      frame->scopeName = frameName;
-      frame->scopeNamespace = ns;
-      stack.pushBack(frame);
+      pushCallFrame(frame, frameName, ns);
    }
    /// A new frame that shares the variables of the frame at stack index `index`.
    void pushFrameRef(S32 index);
@@ -426,9 +422,10 @@ public:
 
    /// The frames of calls the interpreter runs in its own loop, one per
    /// nesting depth of such calls (callFrame: made on first use, kept at
-   /// its address while this state lives): depth's frame is pushed as
-   /// pushFrame pushes one, and popCallFrame empties it for the next call
-   /// at that depth, with no pool traffic.
+   /// its address while this state lives): pushCallFrame pushes depth's
+   /// frame (pushFrame pushes its pooled ones the same way), and
+   /// popCallFrame empties it for the next call at that depth, with no
+   /// pool traffic.
    Dictionary* callFrame(U32 depth)
    {
       if (depth >= callFrames.size())

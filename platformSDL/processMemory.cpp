@@ -35,6 +35,17 @@ namespace
 {
    // Below this a table comes from the heap.
    constexpr dsize_t ZeroPagesFrom = 256 * 1024;
+
+   // Gives back a block from the heap, or a mapping of mappedSize bytes.
+   void releaseBlock(void* block, bool fromHeap, dsize_t mappedSize)
+   {
+      if (!block)
+         return;
+      if (fromHeap)
+         std::free(block);
+      else
+         ::munmap(block, mappedSize);
+   }
 }
 
 void* Platform::allocateZeroPages(dsize_t size)
@@ -47,12 +58,7 @@ void* Platform::allocateZeroPages(dsize_t size)
 
 void Platform::freeZeroPages(void* block, dsize_t size)
 {
-   if (!block)
-      return;
-   if (size < ZeroPagesFrom)
-      std::free(block);
-   else
-      ::munmap(block, size);
+   releaseBlock(block, size < ZeroPagesFrom, size);
 }
 
 namespace
@@ -92,12 +98,7 @@ void* Platform::allocateFilledBlock(dsize_t size)
 
 void Platform::freeFilledBlock(void* block, dsize_t size)
 {
-   if (!block)
-      return;
-   if (size < LargePagesFrom)
-      std::free(block);
-   else
-      ::munmap(block, largePagesSpan(size));
+   releaseBlock(block, size < LargePagesFrom, largePagesSpan(size));
 }
 
 namespace
