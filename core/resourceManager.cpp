@@ -39,6 +39,12 @@ namespace
       return gManager ? gManager->getExcludedDirectories() : nullptr;
    }
 
+   void followPrefsFolder()
+   {
+      if (gManager)
+         gManager->addPrefsFolder();
+   }
+
    bool hasExtension(const char* name, const char* extension)
    {
       const char* dot = name ? std::strrchr(name, '.') : nullptr;
@@ -272,6 +278,7 @@ void ResourceManager::create()
    Platform::removeStaleTempFiles();
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
+   setPrefsFolderListener(&followPrefsFolder);
    if (gCreatedHook)
       gCreatedHook(gManager);
 }
@@ -281,6 +288,7 @@ void ResourceManager::destroy()
    if (!gManager)
       return;
    Platform::setSkipListSource(nullptr);
+   setPrefsFolderListener(nullptr);
    if (gDestroyingHook)
       gDestroyingHook(gManager);
    // Archives still open at shutdown leave no temporary entry files behind.
@@ -425,10 +433,21 @@ ResourceObject* ResourceManager::getNextEntry(ResourceObject* entry) const
 //-----------------------------------------------------------------------------
 // Finding, loading, locking
 
+void ResourceManager::addPendingPrefsFolder()
+{
+   if (!mPrefsFolderPending)
+      return;
+   mPrefsFolderPending = false;
+   const char* prefs = getPrefsPath();
+   if (prefs && *prefs)
+      addResPath(prefs);
+}
+
 ResourceObject* ResourceManager::find(const char* path)
 {
    if (!path)
       return nullptr;
+   addPendingPrefsFolder();
    StringTableEntry folder, name;
    ResourceObject* entry = splitPath(path, folder, name, false) ? mDictionary.find(folder, name) : nullptr;
    if (!entry && mLogMissingFiles)
@@ -566,7 +585,9 @@ void ResourceManager::closeStream(Stream* stream)
 
 bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32 mode, bool inPlace)
 {
-   if (!path || !std::strchr(path, '/') || !isWritablePath(path))
+   // A bare name lies in the working folder like any relative path: the
+   // write rule alone decides, on the normal form, which always has a folder.
+   if (!path || !isWritablePath(path))
       return false;
    char real[ResourcePath::MaxPath];
    char directory[ResourcePath::MaxPath];
@@ -715,6 +736,7 @@ bool ResourceManager::computeCrc(const char* path, U32& crc, U32 initialValue)
 ResourceObject* ResourceManager::nextMatch(const char* patterns, bool any, const char** fullPath,
                                            ResourceObject* after)
 {
+   addPendingPrefsFolder();
    const PathPattern pattern{patterns ? patterns : "", any};
    char full[ResourcePath::MaxPath];
    for (ResourceObject* entry = after ? after->nextResource : mResourceHead.nextResource; entry;
@@ -743,6 +765,7 @@ S32 ResourceManager::findMatches(WildcardMatch* match)
 {
    if (!match)
       return 0;
+   addPendingPrefsFolder();
    if (!mMatchBuffer)
       mMatchBuffer = static_cast<char*>(Platform::malloc(MatchBufferSize));
    U32 used = 0;

@@ -273,7 +273,8 @@ public:
    void closeStream(Stream* stream);
    /// Opens fileStream for a save of path (mode FileStream::Write,
    /// WriteAppend or ReadWrite), creating the folders on the way, when the
-   /// write rule allows it.  The save cannot be cut (FileStream::openReplacing):
+   /// write rule allows it; a relative path, a bare name too, lies below the
+   /// working folder.  The save cannot be cut (FileStream::openReplacing):
    /// path keeps its old contents until the stream is closed after a
    /// complete write, and from then on the file is a loose entry of the tree
    /// under the name it was written with.  With inPlace the file itself is
@@ -328,6 +329,12 @@ public:
 
    /// Adds every file below folder, keeping entries already known.
    bool addResPath(const char* path, bool noZips = false);
+   /// Adds the preferences folder's tree (getPrefsPath, archives included)
+   /// as addResPath does, before the next lookup (find, findMatch,
+   /// findMatches), so that the folder's names as they stand then count.
+   /// Every naming of the folder calls it on the global manager: what a run
+   /// saved there is found in the next one as in the run that wrote it.
+   void addPrefsFolder() { mPrefsFolderPending = true; }
    /// Adds every file below folder (skipping the excluded folder names);
    /// ".zip" files are scanned as archives unless noZips is set.  With
    /// keepExisting a path that already has a loose or in-memory entry is
@@ -403,6 +410,8 @@ private:
    /// The write rule for one spelling of a path (see isWritablePath).
    bool landsInWriteFolder(const char* path) const;
    bool addModZip(const char* name);
+   /// The lookups' first step: adds the preferences folder when asked for.
+   void addPendingPrefsFolder();
    void initExcludedDirectories();
    void setVolume(ResourceObject* entry, ResourceVolume* volume);
 
@@ -417,4 +426,5 @@ private:
    Vector<char*>        mMissingFiles;
    Extension*           mExtensions = nullptr;
    char*                mMatchBuffer = nullptr;   ///< names of findMatches
+   bool                 mPrefsFolderPending = false;   ///< see addPrefsFolder
 };

@@ -369,6 +369,9 @@ bool runEntryScript(S32 argc, const char** argvIn)
    {
       manager->setWriteablePath(working);
       manager->addResPath(working);
+      // Saves in the preferences folder are found from the first lookup on,
+      // whether the game names the folder or keeps the default names.
+      manager->addPrefsFolder();
    }
 
    // A named script that cannot be read falls back to "main.cs", saying so:

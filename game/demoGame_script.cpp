@@ -48,13 +48,8 @@ ConsoleFunction(getRealTime, S32, 1, 1, "()")
 
 ConsoleFunction(setCompanyAndProduct, void, 3, 3, "(company, product)")
 {
-   if (!setPrefsFolderNames(argv[1], argv[2]))
-      return;
-   // The preferences folder's files join the search.
-   const char* prefs = getPrefsPath();
-   ResourceManager* manager = ResourceManager::get();
-   if (manager && *prefs)
-      manager->addResPath(prefs);
+   // The resource manager follows the folder's names: its files join the search.
+   setPrefsFolderNames(argv[1], argv[2]);
 }
 
 ConsoleFunction(getVersionNumber, S32, 1, 1, "()")

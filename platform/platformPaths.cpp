@@ -266,6 +266,13 @@ namespace
    /// folder level (the binding refuses anything else).
    StringTableEntry gCompanyName = nullptr;
    StringTableEntry gProductName = nullptr;
+   PrefsFolderListener gPrefsFolderListener = nullptr;
+
+   void notePrefsFolderNamed()
+   {
+      if (gPrefsFolderListener)
+         gPrefsFolderListener();
+   }
 
    const char* nameOrEmpty(StringTableEntry name)
    {
@@ -304,6 +311,7 @@ bool assignPrefsFolderName(StringTableEntry& name, const char* text)
    if (!acceptFolderName(text, nameOrEmpty(name)))
       return false;
    name = Platform::internString(text, true);
+   notePrefsFolderNamed();
    return true;
 }
 
@@ -320,7 +328,13 @@ bool setPrefsFolderNames(const char* company, const char* product)
       return false;
    gCompanyName = Platform::internString(company, true);
    gProductName = Platform::internString(product, true);
+   notePrefsFolderNamed();
    return true;
+}
+
+void setPrefsFolderListener(PrefsFolderListener listener)
+{
+   gPrefsFolderListener = listener;
 }
 
 StringTableEntry getPrefsPath(const char* fileName)

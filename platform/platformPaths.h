@@ -192,3 +192,9 @@ bool assignPrefsFolderName(StringTableEntry& name, const char* text);
 /// Sets both names, or neither: false, with a console error, when one is
 /// not a single folder name (empty names stand for the defaults).
 bool setPrefsFolderNames(const char* company, const char* product);
+
+/// Called after every accepted naming of the preferences folder (either name
+/// assigned, or both by setPrefsFolderNames), so that a layer above can
+/// follow the folder; null (the default) calls nothing.
+typedef void (*PrefsFolderListener)();
+void setPrefsFolderListener(PrefsFolderListener listener);

@@ -203,9 +203,10 @@ bool qelTileLayer::saveTileLayer(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
+   // Object number 0, as in tile map files.
    if (!qelSaveFile(file, "qelTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.",
                     "qelTileMap::saveTileLayer() - Could not Save to Stream '%s' for Tile-Layer Save.",
-                    [&](Stream& stream) { return saveStream(stream, graph->nextSaveKey(), 1); }))
+                    [&](Stream& stream) { return saveStream(stream, graph->nextSaveKey(), 0); }))
       return false;
    mLayerFile = StringTable::insert(file);
    callScript("onLayerSaved");

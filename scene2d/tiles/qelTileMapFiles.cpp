@@ -78,9 +78,11 @@ bool qelTileMap::saveTileMap(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
+   // The file holds this map alone, as object number 0 (files that hold 1
+   // load the same: the number only matters to mounts inside scene files).
    return qelSaveFile(file, "qelTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.",
                       "qelTileMap::saveTileMap() - Could not Save to Stream '%s' for TileMap Save.",
-                      [this](Stream& stream) { return saveStream(stream, mSceneGraph->nextSaveKey(), 1); });
+                      [this](Stream& stream) { return saveStream(stream, mSceneGraph->nextSaveKey(), 0); });
 }
 
 bool qelTileMap::loadTileMap(const char* fileName)

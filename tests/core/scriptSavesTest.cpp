@@ -106,6 +106,38 @@ TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)
    EXPECT_EQ(run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
 }
 
+TEST(ScriptSaves, BareNamesAreSavedInTheGameFolder)
+{
+   GameFolder game;
+   game.write("source.txt", "zipped");
+   // Each script returns whether it saved; the file lands beside the game's other files.
+   const std::pair<const char*, const char*> writers[] = {
+      {"%s = new FileStreamObject(); %ok = %s.open(\"save.dat\", \"Write\"); %s.writeLine(\"saved\"); %s.delete(); return %ok;",
+       "save.dat"},
+      {"%s = new FileStreamObject(); %ok = %s.open(\"both.dat\", \"ReadWrite\"); %s.delete(); return %ok;", "both.dat"},
+      {"%s = new FileStreamObject(); %ok = %s.open(\"log.txt\", \"WriteAppend\"); %s.delete(); return %ok;", "log.txt"},
+      {"%o = new ScriptObject(); %ok = saveObject(%o, \"object.bin\"); %o.delete(); return %ok;", "object.bin"},
+      {"%c = new TextChunk() { textData = \"x\"; }; %ok = saveChunkFile(%c, \"tree.chk\"); %c.delete(); return %ok;", "tree.chk"},
+      {"%m = new ActionMap(); %m.bind(keyboard, \"a\", doIt); %m.save(\"binds.cs\"); %m.delete(); return 1;", "binds.cs"},
+      {"%z = new ZipObject(); %ok = %z.openArchive(\"pack.zip\", \"write\") && %z.addFile(\"source.txt\", \"a.txt\");"
+       "%z.delete(); return %ok;",
+       "pack.zip"},
+      {"%z = new ZipObject(); %ok = %z.openArchive(\"pack.zip\") && %z.extractFile(\"a.txt\", \"copy.txt\"); %z.delete();"
+       "return %ok;",
+       "copy.txt"},
+   };
+   for (const auto& [script, file] : writers)
+   {
+      game.clear();
+      EXPECT_EQ(run(script), "1") << script;
+      EXPECT_TRUE(game.exists(file)) << script;
+      EXPECT_FALSE(mentioned(file)) << script;
+   }
+   EXPECT_EQ(game.read("copy.txt"), "zipped");
+   EXPECT_EQ(run("%s = new FileStreamObject(); %s.open(\"save.dat\", \"Read\"); %l = %s.readLine(); %s.delete(); return %l;"),
+             "saved");
+}
+
 TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
 {
    namespace fs = std::filesystem;

@@ -154,6 +154,33 @@ TEST_F(TileFilesTest, TileMapFilesCarryEveryLayer)
    EXPECT_TRUE(printed("qelTileMap::loadTileMap() - Could not Open File"));
 }
 
+TEST_F(TileFilesTest, FilesBeginWithObjectNumberZeroAndOnesWithOneStillLoad)
+{
+   filledLayer();
+   struct Case
+   {
+      const char* save;
+      const char* load;
+      const char* file;
+   };
+   const Case cases[] = {
+      {"Layer.saveTileLayer(", "Layer.loadTileLayer(", "layer.tl"},
+      {"Scene.getGlobalTileMap().saveTileMap(", "Scene.getGlobalTileMap().loadTileMap(", "level.tm"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.file);
+      ASSERT_EQ(withFile(c.save, c.file), "1");
+      std::string bytes = readFile(c.file);
+      EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\0" "2DSO", 8));
+      // Earlier files hold the object number 1 there.
+      bytes[0] = 1;
+      std::ofstream(mFolder / c.file, std::ios::binary) << bytes;
+      EXPECT_EQ(withFile(c.load, c.file), "1");
+      EXPECT_EQ(value("Scene.getGlobalTileMap().getTileLayer(0).getTileType(0, 0);"), "static Cells 5");
+   }
+}
+
 TEST_F(TileFilesTest, OldVersionsLoadAndDamagedBlocksFailCleanly)
 {
    qelTileLayer* layer = filledLayer();

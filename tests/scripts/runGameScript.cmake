@@ -6,6 +6,8 @@
 # The test script is copied into an empty project folder and run as the entry
 # script: ombrastel -project <dir> <test.cs>.  It runs as a game does: it
 # switches the console window on to print, and ends itself with quit().
+# Its preferences folder lies in <dir>.appdata (XDG_DATA_HOME), made empty
+# before the first run and kept across runs, never in the user's own.
 # Standard output and standard error together must equal the expected text.
 # With GAME, the whole game folder is copied and SCRIPT names its entry script.
 # Beside the script, optional files:
@@ -25,8 +27,9 @@ get_filename_component(_name ${SCRIPT} NAME)
 get_filename_component(_stem ${SCRIPT} NAME_WE)
 get_filename_component(_dir ${SCRIPT} DIRECTORY)
 
-file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
+file(REMOVE_RECURSE ${WORKDIR} ${WORKDIR}.appdata)
+file(MAKE_DIRECTORY ${WORKDIR} ${WORKDIR}.appdata)
+set(ENV{XDG_DATA_HOME} ${WORKDIR}.appdata)
 if(GAME)
   file(COPY ${GAME}/ DESTINATION ${WORKDIR})
 else()
