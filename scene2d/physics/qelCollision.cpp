@@ -86,6 +86,40 @@ namespace
          return false;
       F32 r2 = r * r;
 
+      // A centre that has crossed into the polygon (a small circle moves
+      // further than its radius in one tick) leaves through the face it is
+      // least deep behind.  The circle's contact is then its point deepest
+      // inside, so that separation carries the whole circle out; the contact
+      // towards the nearest feature, right for a centre outside, would push
+      // this one further in.
+      if (n >= 3 && pointInPolygon(c, p, n))
+      {
+         F32 leastDepth = 0.0f;
+         bool faced = false;
+         for (U32 i = 0; i < n; i++)
+         {
+            Point2F e = p[(i + n - 1) % n] - p[i];
+            Point2F outward(-e.y, e.x);
+            if (outward.normalise() == 0.0f)
+               continue;
+            F32 depth = dot(p[i] - c, outward);
+            if (!faced || depth < leastDepth)
+            {
+               leastDepth = depth;
+               normal = outward;
+               faced = true;
+            }
+         }
+         if (faced)
+         {
+            circleSide = c - normal * r;
+            polygonSide = c + normal * leastDepth;
+            overlapped = true;
+            fraction = 0.0f;
+            return true;
+         }
+      }
+
       // Static: the closest feature within the radius.
       F32 best = r2;
       bool found = false;
@@ -119,12 +153,6 @@ namespace
                found = true;
             }
          }
-      }
-      if (!found && n >= 3 && pointInPolygon(c, p, n))
-      {
-         normal.set(1.0f, 0.0f);
-         closest = c;
-         found = true;
       }
       if (found)
       {

@@ -176,6 +176,40 @@ TEST(QelCollision, PolygonSourceAgainstCircleFacesTheSource)
    EXPECT_NEAR(st.srcContacts[0].x, 5.0f, 1e-4f);   // on the polygon's face
 }
 
+// A circle whose centre has crossed into a polygon is carried out through
+// the nearest face, whether the centre is less or more than a radius deep,
+// and in both orders of source and destination.
+TEST(QelCollision, CircleCentreInsidePolygonSeparatesThroughTheNearestFace)
+{
+   struct Case
+   {
+      Point2F centre;
+      Point2F outward;   ///< the nearest face's normal
+   };
+   const Case cases[] = { { { 4.5f, 0.0f }, { 1, 0 } },     // half a radius behind the right face
+                          { { -2.0f, 1.0f }, { -1, 0 } },   // three radii behind the left face
+                          { { 0.5f, -4.9f }, { 0, -1 } } };
+   for (const Case& c : cases)
+      for (bool circleIsSource : { true, false })
+      {
+         SCOPED_TRACE(::testing::Message() << c.centre.x << "," << c.centre.y << (circleIsSource ? " circle" : " polygon")
+                                           << " source");
+         Body ball(qelPhysics::DetectCircle, c.centre, Point2F(2, 2));
+         Body box(qelPhysics::DetectPolygon, Point2F(0, 0));
+         bool hit;
+         qelCollisionStatus st = circleIsSource ? test(ball, box, 0.032f, hit) : test(box, ball, 0.032f, hit);
+         ASSERT_TRUE(hit);
+         EXPECT_TRUE(st.overlapped);
+         EXPECT_TRUE(pointsEqual(st.normal, circleIsSource ? c.outward : -c.outward));
+         // Separation moves the source by (destination contact - source contact):
+         // the circle ends a radius outside the face.
+         Point2F push = st.dstContacts[0] - st.srcContacts[0];
+         Point2F ballMove = circleIsSource ? push : -push;
+         F32 faceDistance = dot(c.centre + ballMove, c.outward) - 5.0f;
+         EXPECT_NEAR(faceDistance, 1.0f, 1e-4f);
+      }
+}
+
 TEST(QelCollision, DispatchRefusals)
 {
    ConsoleCapture capture;

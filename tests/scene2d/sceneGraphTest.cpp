@@ -233,6 +233,61 @@ TEST_F(SceneTest, WorldLimitResponses)
                 "OFF -40.000000 -15.000000 60.000000 35.000000 false");
 }
 
+// Every detection mode and size, at slow and bullet speeds, head-on into
+// each side of the area: the object ends every tick inside the limit, and
+// BOUNCE sends it back at its full speed.  A small circle can go from
+// clear of an edge to its centre past the edge within one tick.
+TEST_F(SceneTest, WorldLimitsHoldEverySizeModeAndSpeed)
+{
+   const char* const detections[] = { "CIRCLE", "POLYGON", "FULL" };
+   const F32 sizes[] = { 0.25f, 0.5f, 0.9f, 1.0f, 1.1f, 5.0f };
+   const F32 speeds[] = { 10.0f, 40.0f, 400.0f };
+   const char* const limits[] = { "BOUNCE", "CLAMP", "STICKY" };
+   const Point2F directions[] = { Point2F(1.0f, 0.0f), Point2F(0.0f, -1.0f) };
+   const Point2F areaMin(-30.0f, -100.0f), areaMax(30.0f, 100.0f);
+   const F32 slack = 0.01f;
+   for (const char* detection : detections)
+      for (F32 size : sizes)
+         for (F32 speed : speeds)
+            for (const char* limit : limits)
+               for (const Point2F& dir : directions)
+               {
+                  SCOPED_TRACE(::testing::Message() << detection << " size " << size << " speed " << speed << " "
+                                                    << limit << " towards " << dir.x << "," << dir.y);
+                  Con::evaluatef("new qelSceneObject(Ball) { scenegraph = Scene; Size = \"%g %g\"; "
+                                 "LinearVelocity = \"%g %g\"; CollisionDetectionMode = %s; };"
+                                 "Ball.setWorldLimit(%s, \"%g %g %g %g\");",
+                                 size, size, dir.x * speed, dir.y * speed, detection, limit, areaMin.x, areaMin.y,
+                                 areaMax.x, areaMax.y);
+                  qelSceneObject* ball = object("Ball");
+                  ASSERT_NE(ball, nullptr);
+                  // Long enough to reach the edge and, for BOUNCE, get half way back.
+                  const F32 reach = dir.x != 0.0f ? areaMax.x : -areaMin.y;
+                  const U32 n = U32(1.5f * reach / speed / 0.032f) + 2;
+                  bool inside = true;
+                  for (U32 i = 0; i < n && inside; i++)
+                  {
+                     ticks(1);
+                     const RectF& r = ball->getWorldClipRect();
+                     inside = r.point.x >= areaMin.x - slack && r.point.y >= areaMin.y - slack &&
+                              r.point.x + r.extent.x <= areaMax.x + slack && r.point.y + r.extent.y <= areaMax.y + slack;
+                     EXPECT_TRUE(inside) << "tick " << i << " at " << ball->getPosition().x << ","
+                                         << ball->getPosition().y;
+                  }
+                  const Point2F v = ball->getBody().getLinearVelocity();
+                  const F32 along = v.x * dir.x + v.y * dir.y;
+                  if (std::string(limit) == "BOUNCE")
+                  {
+                     EXPECT_NEAR(along, -speed, speed * 1e-3f);
+                     const Point2F p = ball->getPosition();
+                     EXPECT_LT(p.x * dir.x + p.y * dir.y, 0.75f * reach);
+                  }
+                  else
+                     EXPECT_NEAR(along, 0.0f, 1e-3f);
+                  eval("Ball.delete();");
+               }
+}
+
 TEST_F(SceneTest, MountingFollowsTheParent)
 {
    eval("new qelSceneObject(Parent) { scenegraph = Scene; Size = \"4 4\"; };"

@@ -22,7 +22,10 @@ function Scene::build()
       animationTime = 0.4;
    };
 
-   // The scene is 140 x 34 world units, five pixels each, over a sky.
+   // The scene is 140 x 34 world units, five pixels each, over a sky.  The
+   // sky is the opaque control behind the window: a scene window draws only
+   // its sprites and the canvas does not clear the frame before, so without
+   // a fill under it a moving sprite would leave a trail.
    new GuiControlProfile(DemoSkyProfile)
    {
       opaque = true;

@@ -42,6 +42,10 @@ function Screen::open()
 
 function Screen::show()
 {
+   // Neither the canvas nor a scene window clears the picture of the frame
+   // before: the window draws only its sprites.  The opaque GameScreen
+   // behind it fills the whole window with sky every frame, so a moving
+   // sprite and the changing score text leave no trails.
    new GuiControl(GameScreen)
    {
       Profile = "SkyProfile";

@@ -48,6 +48,10 @@ function Screen::open()
 
 function Screen::show()
 {
+   // Neither the canvas nor a scene window clears the picture of the frame
+   // before: the window draws only its sprites.  The opaque GameScreen
+   // behind it fills the whole window with grass every frame, so the
+   // beetles and the changing count leave no trails.
    new GuiControl(GameScreen)
    {
       Profile = "MeadowProfile";
