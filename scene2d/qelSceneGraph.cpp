@@ -6,6 +6,7 @@
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
+#include "scene2d/qelDatablockPtrTypes.h"
 #include "scene2d/qelSceneGraphDatablock.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectGroup.h"
@@ -51,7 +52,7 @@ qelSceneGraph::~qelSceneGraph()
 void qelSceneGraph::initPersistFields()
 {
    Parent::initPersistFields();
-   addField("config", TypeString, Offset(mConfigName, qelSceneGraph));
+   addFieldWithAccessors("config", TypeqelBaseDatablockPtr, Offset(mConfig, qelSceneGraph), &setConfigField, nullptr);
    addField("UseLayerSorting", TypeBool, Offset(mUseLayerSorting, qelSceneGraph));
    for (U32 layer = 0; layer < 32; layer++)
    {
@@ -63,17 +64,39 @@ void qelSceneGraph::initPersistFields()
    addField("DebugRendering", TypeS32, Offset(mDebugMask, qelSceneGraph));
 }
 
+bool qelSceneGraph::setConfigField(void* object, const char* data)
+{
+   qelSceneGraph* graph = static_cast<qelSceneGraph*>(object);
+   graph->removeDeleteNotify(graph->mConfig);
+   Con::parseTypedValue(TypeqelBaseDatablockPtr, &graph->mConfig, 0, 1, &data, nullptr, 0);
+   graph->addDeleteNotify(graph->mConfig);
+   return false;
+}
+
+void qelSceneGraph::onDeleteNotify(SimObject* object)
+{
+   if (object == mConfig)
+      mConfig = nullptr;
+   Parent::onDeleteNotify(object);
+}
+
 bool qelSceneGraph::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   qelSceneGraphDatablock* config = nullptr;
-   if (mConfigName && mConfigName[0] && Sim::findObject(mConfigName, config) &&
-       qelBaseDatablock::isValidDatablock(config))
+   qelSceneGraphDatablock* config = dynamic_cast<qelSceneGraphDatablock*>(mConfig);
+   if (qelBaseDatablock::isValidDatablock(config))
       initialise(config->containerBinSize, U32(config->containerBinCount), config->useLayerSorting,
                  config->lastInFrontSorting);
-   else if (!mInitialised)
-      initialiseDefaults();
+   else
+   {
+      if (mConfig)
+         Con::warnf("qelSceneGraph::onAdd() - Config datablock '%s' is not a valid qelSceneGraphDatablock; using the "
+                    "default container settings.",
+                    mConfig->getName() ? mConfig->getName() : "");
+      if (!mInitialised)
+         initialiseDefaults();
+   }
    mObjectRing = new qelSceneObject();
    SimObjectPin pin(this);
    ConsoleObject* created = ConsoleObject::createByName("qelTileMap");
@@ -99,6 +122,7 @@ void qelSceneGraph::onRemove()
    clearScene(true);
    flushSafeDeletes(true);
    detachAllWindows();
+   mConfig = nullptr;   // the watch on it ends with the registration
 }
 
 void qelSceneGraph::initialise(F32 binSize, U32 binCount, bool useLayerSorting, bool lastInFrontSorting)

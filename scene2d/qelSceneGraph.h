@@ -7,6 +7,7 @@
 #include "scene2d/qelSceneContainer.h"
 #include "scene2d/qelSceneStats.h"
 
+class qelBaseDatablock;
 class qelSceneObject;
 class Stream;
 struct qelStreamLoadContext;
@@ -35,6 +36,8 @@ public:
 
    bool onAdd() override;
    void onRemove() override;
+   /// Also drops the "config" datablock when that one is deleted.
+   void onDeleteNotify(SimObject* object) override;
    /// Scene objects join through addToScene; the graph never holds itself
    /// nor a set that holds it.
    void addObject(SimObject* object) override;
@@ -217,6 +220,9 @@ private:
    /// Hands a taken list back, kept for the next tick while it is still current.
    void returnTickList(Vector<qelSceneObject*>& list, U32 stamp);
    bool shouldStep(qelSceneObject* object) const;
+   /// The "config" field's setter: the datablock pointer type reads the text
+   /// (and prints its messages); the graph then watches the new datablock.
+   static bool setConfigField(void* object, const char* data);
 
    bool mInitialised = false;
    U32 mSceneObjectCount = 0;
@@ -246,7 +252,10 @@ private:
    TickObjects* mRunningTick = nullptr;   ///< innermost running tick
    U32 mFinishStepCount = 0;              ///< ring members that need the finish pass
    U32 mStepDepth = 0;
-   StringTableEntry mConfigName = nullptr;   ///< "config": the name of a qelSceneGraphDatablock
+   /// "config": any 2D datablock the field accepts; only a valid
+   /// qelSceneGraphDatablock seeds the container (in onAdd).  Watched, so it
+   /// never outlives the datablock.
+   qelBaseDatablock* mConfig = nullptr;
    U32 mSaveSerialKey = 2;
    U32 mLastSaveKey = 1;
 

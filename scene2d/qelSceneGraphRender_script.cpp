@@ -62,35 +62,16 @@ namespace
       return qelIdListResult(message, ids);
    }
 
-   /// Two points: one argument of four words (count up to `fourWordLimit`),
-   /// two of two words (count 4 to 9) or four numbers (count from 6).
-   /// `next` is the index of the first tail argument.
+   /// Two points (see qelReadCornerArgs) followed by the pick tail: the
+   /// four-word form allows a count up to `fourWordLimit`, the two-word form
+   /// up to 9.  `next` is the index of the first tail argument.
    bool readTwoPoints(S32 argc, const char** argv, S32 fourWordLimit, Point2F& a, Point2F& b, S32& next)
    {
-      const U32 words = qelGetWordCount(argv[2]);
-      if (words >= 4)
-      {
-         if (argc > fourWordLimit)
-            return false;
-         a = qelParsePoint2F(argv[2], 0);
-         b = qelParsePoint2F(argv[2], 2);
-         next = 3;
-         return true;
-      }
-      if (words == 2)
-      {
-         if (argc < 4 || argc > 9)
-            return false;
-         a = qelParsePoint2F(argv[2], 0);
-         b = qelParsePoint2F(argv[3], 0);
-         next = 4;
-         return true;
-      }
-      if (argc < 6)
+      S32 used = 0;
+      if (!qelReadCornerArgs(argc, argv, 2, a, b, used) || (used == 1 && argc > fourWordLimit) ||
+          (used == 2 && argc > 9))
          return false;
-      a.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      b.set(Platform::atof(argv[4]), Platform::atof(argv[5]));
-      next = 6;
+      next = 2 + used;
       return true;
    }
 }
@@ -108,23 +89,15 @@ ConsoleMethod(qelSceneGraph, setSceneDrawOrder, bool, 4, 4, "(object, command) -
 ConsoleMethod(qelSceneGraph, pickPoint, const char*, 3, 8,
               "(point or x, y [, groupMask, layerMask, showInvisible, excludeObject])")
 {
+   // After a one-argument point the tail still ends at its fourth item (count 7).
    Point2F point;
-   S32 next = 0;
-   if (qelGetWordCount(argv[2]) >= 2 && argc <= 7)
-   {
-      point = qelParsePoint2F(argv[2], 0);
-      next = 3;
-   }
-   else if (qelGetWordCount(argv[2]) < 2 && argc >= 4)
-   {
-      point.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      next = 4;
-   }
-   else
+   S32 used = 0;
+   if (!qelReadPointArg(argc, argv, 2, point, used) || (used == 1 && argc > 7))
    {
       Con::warnf("qelSceneGraph::pickPoint() - Invalid number of parameters!");
       return "";
    }
+   const S32 next = 2 + used;
    PickFilter filter;
    if (!filter.read("pickPoint", argc, argv, next))
       return "";
@@ -171,25 +144,14 @@ ConsoleMethod(qelSceneGraph, pickRadius, const char*, 4, 9,
               "(centre or x, y, radius [, groupMask, layerMask, showInvisible, excludeObject])")
 {
    Point2F centre;
-   F32 radius = 0.0f;
-   S32 next = 0;
-   if (qelGetWordCount(argv[2]) >= 2 && argc <= 8)
-   {
-      centre = qelParsePoint2F(argv[2], 0);
-      radius = Platform::atof(argv[3]);
-      next = 4;
-   }
-   else if (qelGetWordCount(argv[2]) < 2 && argc >= 5)
-   {
-      centre.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      radius = Platform::atof(argv[4]);
-      next = 5;
-   }
-   else
+   S32 used = 0;
+   if (!qelReadPointArg(argc, argv, 2, centre, used) || 2 + used >= argc || (used == 1 && argc > 8))
    {
       Con::warnf("qelSceneGraph::pickRadius() - Invalid number of parameters!");
       return "";
    }
+   const F32 radius = Platform::atof(argv[2 + used]);
+   const S32 next = 3 + used;
    PickFilter filter;
    if (!filter.read("pickRadius", argc, argv, next))
       return "";

@@ -196,32 +196,15 @@ ConsoleMethod(qelSceneObject, setWorldLimit, void, 3, 8, "(mode [, min x, min y,
       Con::warnf("qelSceneObject::setWorldLimit() - Must specify bounds with this limit mode!");
       return;
    }
+   // The two-word and four-word forms leave room for the callback flag only.
    Point2F min, max;
-   S32 next = 0;
-   const U32 words = qelGetWordCount(argv[3]);
-   if (words == 4 && argc <= 5)
-   {
-      min = qelParsePoint2F(argv[3], 0);
-      max = qelParsePoint2F(argv[3], 2);
-      next = 4;
-   }
-   else if (words == 2 && argc >= 5 && qelGetWordCount(argv[4]) == 2 && argc <= 6)
-   {
-      min = qelParsePoint2F(argv[3], 0);
-      max = qelParsePoint2F(argv[4], 0);
-      next = 5;
-   }
-   else if (argc >= 7)
-   {
-      min.set(Platform::atof(argv[3]), Platform::atof(argv[4]));
-      max.set(Platform::atof(argv[5]), Platform::atof(argv[6]));
-      next = 7;
-   }
-   else
+   S32 used = 0;
+   if (!qelReadCornerArgs(argc, argv, 3, min, max, used) || (used == 1 && argc > 5) || (used == 2 && argc > 6))
    {
       Con::warnf("qelSceneObject::setWorldLimit() - Invalid number of parameters!");
       return;
    }
+   const S32 next = 3 + used;
    object->setWorldLimit(mode, min, max, next < argc && Platform::atob(argv[next]));
 }
 

@@ -155,22 +155,8 @@ ConsoleMethod(qelSceneObject, getHeight, F32, 2, 2, "()") { return object->getSi
 ConsoleMethod(qelSceneObject, setArea, void, 3, 6, "(x1 y1 x2 y2), (x1 y1, x2 y2) or (x1, y1, x2, y2)")
 {
    Point2F a, b;
-   if (argc == 3 && qelGetWordCount(argv[2]) >= 4)
-   {
-      a = qelParsePoint2F(argv[2], 0);
-      b = qelParsePoint2F(argv[2], 2);
-   }
-   else if (argc == 4)
-   {
-      a = qelParsePoint2F(argv[2], 0);
-      b = qelParsePoint2F(argv[3], 0);
-   }
-   else if (argc == 6)
-   {
-      a.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      b.set(Platform::atof(argv[4]), Platform::atof(argv[5]));
-   }
-   else
+   S32 used = 0;
+   if (!qelReadCornerArgs(argc, argv, 2, a, b, used) || 2 + used != argc)
    {
       Con::warnf("qelSceneObject::setArea() - Invalid number of parameters!");
       return;

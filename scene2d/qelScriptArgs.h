@@ -8,23 +8,64 @@
 
 #include <cstring>
 
-/// A point at argv[index]: one argument of two or more words, or two
+/// How many arguments a point that starts with `text` spans: 1 when the text
+/// holds exactly two words ("x y"), 2 when it holds one (x, with y in the
+/// next argument), 0 for any other shape (no word, or three and more).
+inline S32 qelPointArgSpan(const char* text)
+{
+   const U32 words = qelGetWordCount(text);
+   return words == 2 ? 1 : words == 1 ? 2 : 0;
+}
+
+/// A point at argv[index]: one argument of exactly two words, or two
 /// arguments x and y.  `used` tells how many arguments it took; false when
-/// neither form fits.
+/// neither form fits (callers then print their "Invalid number of
+/// parameters!" message).  What may follow the point is the caller's check.
 inline bool qelReadPointArg(S32 argc, const char** argv, S32 index, Point2F& out, S32& used)
 {
    if (index >= argc)
       return false;
-   if (qelGetWordCount(argv[index]) >= 2)
-   {
+   const S32 span = qelPointArgSpan(argv[index]);
+   if (span == 0 || index + span > argc)
+      return false;
+   if (span == 1)
       out = qelParsePoint2F(argv[index], 0);
+   else
+      out.set(Platform::atof(argv[index]), Platform::atof(argv[index + 1]));
+   used = span;
+   return true;
+}
+
+/// Two corners (or two points) at argv[index]: one argument of exactly four
+/// words, two arguments of exactly two words each, or four arguments x1, y1,
+/// x2, y2 (the first of one word).  `used` is 1, 2 or 4; false for any other
+/// shape.  The corners come back as given, not ordered.
+inline bool qelReadCornerArgs(S32 argc, const char** argv, S32 index, Point2F& a, Point2F& b, S32& used)
+{
+   if (index >= argc)
+      return false;
+   const U32 words = qelGetWordCount(argv[index]);
+   if (words == 4)
+   {
+      a = qelParsePoint2F(argv[index], 0);
+      b = qelParsePoint2F(argv[index], 2);
       used = 1;
       return true;
    }
-   if (index + 1 >= argc)
+   if (words == 2)
+   {
+      if (index + 1 >= argc || qelGetWordCount(argv[index + 1]) != 2)
+         return false;
+      a = qelParsePoint2F(argv[index], 0);
+      b = qelParsePoint2F(argv[index + 1], 0);
+      used = 2;
+      return true;
+   }
+   if (words != 1 || index + 4 > argc)
       return false;
-   out.set(Platform::atof(argv[index]), Platform::atof(argv[index + 1]));
-   used = 2;
+   a.set(Platform::atof(argv[index]), Platform::atof(argv[index + 1]));
+   b.set(Platform::atof(argv[index + 2]), Platform::atof(argv[index + 3]));
+   used = 4;
    return true;
 }
 

@@ -10,27 +10,12 @@
 
 namespace
 {
-   /// Two corners: one argument of four words (count 3), two of two words
-   /// each (count 4) or four numbers (count 6); ordered per axis.
+   /// Two corners (see qelReadCornerArgs) and nothing after them; ordered per axis.
    bool readCorners(S32 argc, const char** argv, Point2F& min, Point2F& max)
    {
       Point2F a, b;
-      if (argc == 3 && qelGetWordCount(argv[2]) >= 4)
-      {
-         a = qelParsePoint2F(argv[2], 0);
-         b = qelParsePoint2F(argv[2], 2);
-      }
-      else if (argc == 4 && qelGetWordCount(argv[2]) >= 2 && qelGetWordCount(argv[3]) >= 2)
-      {
-         a = qelParsePoint2F(argv[2], 0);
-         b = qelParsePoint2F(argv[3], 0);
-      }
-      else if (argc == 6)
-      {
-         a.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-         b.set(Platform::atof(argv[4]), Platform::atof(argv[5]));
-      }
-      else
+      S32 used = 0;
+      if (!qelReadCornerArgs(argc, argv, 2, a, b, used) || 2 + used != argc)
          return false;
       min.set(mathMin(a.x, b.x), mathMin(a.y, b.y));
       max.set(mathMax(a.x, b.x), mathMax(a.y, b.y));
@@ -44,32 +29,25 @@ namespace
       return qelReadPointArg(argc, argv, 2, point, used) && 2 + used == argc;
    }
 
-   /// A point with an optional size (x y [w h]); the size defaults to `size`.
+   /// A point with an optional size: "x y w h" in one argument, or the point
+   /// then the size in the same form (one two-word argument each, or numbers);
+   /// the size defaults to `size`.
    bool readPositionAndSize(S32 argc, const char** argv, Point2F& point, Point2F& size)
    {
-      const U32 words = qelGetWordCount(argv[2]);
-      if (argc == 3 && words >= 4)
+      if (argc == 3 && qelGetWordCount(argv[2]) == 4)
       {
          point = qelParsePoint2F(argv[2], 0);
          size = qelParsePoint2F(argv[2], 2);
+         return true;
       }
-      else if (argc == 3 && words == 2)
-         point = qelParsePoint2F(argv[2], 0);
-      else if (argc == 4 && words == 2 && qelGetWordCount(argv[3]) >= 2)
-      {
-         point = qelParsePoint2F(argv[2], 0);
-         size = qelParsePoint2F(argv[3], 0);
-      }
-      else if (argc == 4)
-         point.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      else if (argc == 6)
-      {
-         point.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-         size.set(Platform::atof(argv[4]), Platform::atof(argv[5]));
-      }
-      else
+      S32 used = 0;
+      if (!qelReadPointArg(argc, argv, 2, point, used))
          return false;
-      return true;
+      const S32 next = 2 + used;
+      if (next == argc)
+         return true;
+      S32 sizeUsed = 0;
+      return qelReadPointArg(argc, argv, next, size, sizeUsed) && sizeUsed == used && next + sizeUsed == argc;
    }
 
    /// A list of layer or group numbers: the words of one argument, or one
@@ -260,23 +238,14 @@ ConsoleMethod(qelSceneWindow, mount, void, 3, 7, "(object [, offset x y] [, forc
    bool sendToMount = true;
    if (argc >= 4)
    {
-      S32 next;
-      const U32 words = qelGetWordCount(argv[3]);
-      if (words == 2 && argc < 7)
-      {
-         offset = qelParsePoint2F(argv[3], 0);
-         next = 4;
-      }
-      else if (words == 1 && argc >= 5)
-      {
-         offset.set(Platform::atof(argv[3]), Platform::atof(argv[4]));
-         next = 5;
-      }
-      else
+      // A two-word offset leaves room for force and send-to-mount only.
+      S32 used = 0;
+      if (!qelReadPointArg(argc, argv, 3, offset, used) || (used == 1 && argc > 6))
       {
          Con::warnf("qelSceneWindow::mount() - Invalid number of parameters!");
          return;
       }
+      const S32 next = 3 + used;
       if (argc > next)
          force = Platform::atof(argv[next]);
       if (argc > next + 1)

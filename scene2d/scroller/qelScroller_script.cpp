@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
-#include "scene2d/qelText.h"
+#include "scene2d/qelScriptArgs.h"
 #include "scene2d/scroller/qelScroller.h"
 
 namespace
@@ -10,11 +10,8 @@ namespace
    /// "x y" in one argument or x and y in two; false with the method's message otherwise.
    bool pairArgs(S32 argc, const char** argv, const char* method, Point2F& out)
    {
-      if (argc == 3 && qelGetWordCount(argv[2]) == 2)
-         out = qelParsePoint2F(argv[2], 0);
-      else if (argc == 4)
-         out.set(Platform::atof(argv[2]), Platform::atof(argv[3]));
-      else
+      S32 used = 0;
+      if (!qelReadPointArg(argc, argv, 2, out, used) || 2 + used != argc)
       {
          Con::warnf("qelScroller::%s() - Invalid number of parameters!", method);
          return false;

@@ -8,32 +8,32 @@
 
 namespace
 {
-   /// A cell is one "x y" argument or two arguments from argv[2]; `next` is
-   /// the index after it.  Numbers read as integers, negative ones wrap to
-   /// large unsigned values (invalid positions).
+   /// A cell is one "x y" argument or two arguments from argv[2] (the spans
+   /// of qelPointArgSpan; 0 for a first argument of no word or of three and
+   /// more); `next` is the index after it.  Numbers read as integers,
+   /// negative ones wrap to large unsigned values (invalid positions).
    struct CellArgs
    {
       U32 x = 0, y = 0;
       S32 next = 0;
-      bool twoWords = false;
+      S32 span = 0;
    };
 
    CellArgs readCell(S32 argc, const char** argv)
    {
       CellArgs cell;
-      cell.twoWords = qelGetWordCount(argv[2]) >= 2;
-      if (cell.twoWords)
+      cell.span = qelPointArgSpan(argv[2]);
+      if (cell.span == 1)
       {
          cell.x = U32(Platform::atoi(qelGetWord(argv[2], 0)));
          cell.y = U32(Platform::atoi(qelGetWord(argv[2], 1)));
-         cell.next = 3;
       }
-      else
+      else if (cell.span == 2)
       {
          cell.x = U32(Platform::atoi(argv[2]));
          cell.y = argc > 3 ? U32(Platform::atoi(argv[3])) : 0;
-         cell.next = 4;
       }
+      cell.next = 2 + cell.span;
       return cell;
    }
 
@@ -43,8 +43,8 @@ namespace
    bool readCellArgs(const char* method, S32 argc, const char** argv, S32 twoWordArgc, S32 extra, CellArgs& cell)
    {
       cell = readCell(argc, argv);
-      const S32 base = cell.twoWords ? twoWordArgc : twoWordArgc + 1;
-      if (argc < base || argc > base + extra)
+      const S32 base = twoWordArgc + cell.span - 1;
+      if (cell.span == 0 || argc < base || argc > base + extra)
       {
          Con::warnf("qelTileLayer::%s() - Invalid number of parameters!", method);
          return false;
@@ -55,12 +55,9 @@ namespace
    /// A point or pair: one two-word argument with argc 3, or two with argc 4.
    bool readPairArgs(const char* className, const char* method, S32 argc, const char** argv, Point2F& out)
    {
-      const bool twoWords = qelGetWordCount(argv[2]) >= 2;
-      if ((twoWords && argc == 3) || (!twoWords && argc == 4))
-      {
-         out = twoWords ? qelParsePoint2F(argv[2], 0) : Point2F(Platform::atof(argv[2]), Platform::atof(argv[3]));
+      S32 used = 0;
+      if (qelReadPointArg(argc, argv, 2, out, used) && 2 + used == argc)
          return true;
-      }
       Con::warnf("%s::%s() - Invalid number of parameters!", className, method);
       return false;
    }
@@ -169,7 +166,7 @@ ConsoleMethod(qelTileLayer, setTileCollisionPolyPrimitive, bool, 4, 5, "(x, y, e
 ConsoleMethod(qelTileLayer, setTileCollisionPolyCustom, bool, 5, 69, "(x, y, count, points...)")
 {
    const CellArgs cell = readCell(argc, argv);
-   if (argc < cell.next + 2)
+   if (cell.span == 0 || argc < cell.next + 2)
    {
       Con::warnf("qelTileLayer::setTileCollisionPolyCustom() - Invalid number of parameters!");
       return false;
@@ -268,15 +265,11 @@ ConsoleMethod(qelTileLayer, setAutoPanPolar, void, 4, 4, "(angle, speed)")
 
 ConsoleMethod(qelTileLayer, setTileSize, void, 3, 4, "(x, [y]) - one value makes square tiles")
 {
-   const bool twoWords = qelGetWordCount(argv[2]) >= 2;
-   if (twoWords && argc == 3)
-      object->setTileSize(qelParsePoint2F(argv[2], 0));
-   else if (!twoWords && argc == 3)
+   Point2F size;
+   if (argc == 3 && qelPointArgSpan(argv[2]) == 2)
       object->setTileSize(Point2F(Platform::atof(argv[2]), Platform::atof(argv[2])));
-   else if (!twoWords && argc == 4)
-      object->setTileSize(Point2F(Platform::atof(argv[2]), Platform::atof(argv[3])));
-   else
-      Con::warnf("qelTileLayer::setTileSize() - Invalid number of parameters!");
+   else if (readPairArgs("qelTileLayer", "setTileSize", argc, argv, size))
+      object->setTileSize(size);
 }
 ConsoleMethod(qelTileLayer, setTileSizeX, void, 3, 3, "(x)") { object->setTileSize(Point2F(Platform::atof(argv[2]), object->getTileSize().y)); }
 ConsoleMethod(qelTileLayer, setTileSizeY, void, 3, 3, "(y)") { object->setTileSize(Point2F(object->getTileSize().x, Platform::atof(argv[2]))); }

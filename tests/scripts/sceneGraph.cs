@@ -48,3 +48,19 @@ echo("save ", Scene.saveScene("scene.scn"), " count ", Scene.getSceneObjectCount
 new qelSceneGraph(Other);
 echo("load ", Other.loadScene("scene.scn"), " count ", Other.getSceneObjectCount());
 echo("load missing ", Other.loadScene("missing.scn"));
+
+// "config" holds a 2D datablock: any other name is refused and leaves it empty; a deleted datablock leaves it too.
+new ScriptObject(NotADatablock);
+datablock qelSceneGraphDatablock(SmallScene) { containerBinCount = 16; };
+datablock qelCollisionMaterialDatablock(Rubber) { restitution = 0.9; };
+Scene.config = "nosuch";
+echo("config '", Scene.config, "'");
+Scene.config = SmallScene;
+Scene.config = NotADatablock;
+echo("config '", Scene.config, "'");
+Scene.config = SmallScene;
+echo("config ", Scene.config);
+SmallScene.delete();
+echo("config after delete '", Scene.config, "'");
+new qelSceneGraph(Rubbery) { config = Rubber; };
+echo("other 2D datablock ", Rubbery.config);
