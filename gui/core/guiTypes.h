@@ -69,19 +69,24 @@ public:
       CenterJustify = 2,
    };
 
+   /// What a colour holds until a script or GuiDefaultProfile gives it one:
+   /// clear, alpha included (a plain ColorI would be opaque black).
+   static constexpr ColorI NoColor = ColorI(0, 0, 0, 0);
+
    S32 mRefCount = 0;
    bool mTabable = false;
    bool mCanKeyFocus = false;
    bool mModal = false;
    bool mOpaque = false;
-   ColorI mFillColor, mFillColorHL, mFillColorNA;
+   ColorI mFillColor = NoColor, mFillColorHL = NoColor, mFillColorNA = NoColor;
    S32 mBorder = 0;
    S32 mBorderThickness = 1;
-   ColorI mBorderColor, mBorderColorHL, mBorderColorNA;
-   ColorI mBevelColorHL, mBevelColorLL;
+   ColorI mBorderColor = NoColor, mBorderColorHL = NoColor, mBorderColorNA = NoColor;
+   ColorI mBevelColorHL = NoColor, mBevelColorLL = NoColor;
    StringTableEntry mFontType;
    S32 mFontSize = 0;
-   ColorI mFontColors[10];
+   ColorI mFontColors[10] = {NoColor, NoColor, NoColor, NoColor, NoColor,
+                            NoColor, NoColor, NoColor, NoColor, NoColor};
    S32 mFontCharset = 0;
    Resource<GFont> mFont;
    S32 mAlignment = LeftJustify;
@@ -90,7 +95,7 @@ public:
    bool mReturnTab = false;
    bool mNumbersOnly = false;
    bool mMouseOverSelected = false;
-   ColorI mCursorColor;
+   ColorI mCursorColor = NoColor;
    Point2I mTextOffset;
    StringTableEntry mBitmapName;
    TextureHandle mTextureHandle;

@@ -2,6 +2,7 @@
 #include "gui/editor/guiFilterCtrl.h"
 
 #include "console/consoleCalls.h"
+#include "console/consoleOutput.h"
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "math/mathRoutines.h"
@@ -25,7 +26,14 @@ void GuiFilterCtrl::initPersistFields()
 
 void GuiFilterCtrl::identity()
 {
-   mFilter.setSize(U32(std::max(mControlPoints, 0)));
+   if (mControlPoints < 0 || mControlPoints > MaxControlPoints)
+   {
+      const S32 fitted = std::min(std::max(mControlPoints, 0), MaxControlPoints);
+      Con::warnf("GuiFilterCtrl::identity() - controlPoints %d is outside 0..%d; using %d.", mControlPoints,
+                 MaxControlPoints, fitted);
+      mControlPoints = fitted;
+   }
+   mFilter.setSize(U32(mControlPoints));
    const S32 n = S32(mFilter.size());
    for (S32 i = 0; i < n; ++i)
       mFilter[U32(i)] = n > 1 ? F32(i) / F32(n - 1) : 0.0f;

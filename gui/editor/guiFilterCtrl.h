@@ -12,6 +12,11 @@ class GuiFilterCtrl : public GuiControl
 
 public:
    DECLARE_CONOBJECT(GuiFilterCtrl);
+   /// The most points a curve takes: as many numbers as the longest text
+   /// "setValue" reads.  A larger "controlPoints" would only stall the frame
+   /// that resizes the curve, and no control is wide enough to drag them apart.
+   static constexpr S32 MaxControlPoints = 512;
+
    GuiFilterCtrl();
    static void initPersistFields();
 
@@ -24,7 +29,9 @@ public:
 
    /// 0 with fewer than two points; x and the result clamped to 0..1.
    F32 getValue(F32 x) const;
-   /// Point i of n becomes i / (n - 1).
+   /// Point i of n becomes i / (n - 1), n being "controlPoints"; a count
+   /// outside 0..MaxControlPoints is first brought inside, with a console
+   /// warning.
    void identity();
    /// The points become values and "controlPoints" their count.
    void set(const Vector<F32>& values);

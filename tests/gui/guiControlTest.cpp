@@ -108,6 +108,32 @@ TEST_F(GuiTest, ProfilesFoundByClassNameHeldWhileAwake)
    EXPECT_EQ(control("Plain")->getProfile(), defaultProfile);
 }
 
+TEST_F(GuiTest, ProfileColoursStartClearOrCopyGuiDefaultProfile)
+{
+   static const char* const colours[] = {
+      "fillColor",   "fillColorHL", "fillColorNA",  "borderColor",   "borderColorHL",   "borderColorNA",
+      "bevelColorHL", "bevelColorLL", "fontColor",  "fontColorHL",   "fontColorNA",     "fontColorSEL",
+      "fontColorLink", "fontColorLinkHL", "fontColors[6]", "fontColors[9]", "cursorColor"};
+   auto get = [](const std::string& field) {
+      return std::string(Con::evaluate(("return " + field + ";").c_str(), false, "test.cs"));
+   };
+   // The fixture made GuiDefaultProfile before any other: it had nothing to copy.
+   for (const char* colour : colours)
+      EXPECT_EQ(get(std::string("GuiDefaultProfile.") + colour), "0 0 0 0") << colour;
+
+   // Once it exists, a new profile starts from its colours (but not mouseOverSelected),
+   // and the profile's own fields win.
+   for (size_t i = 0; i < std::size(colours); i++)
+      eval(("GuiDefaultProfile." + std::string(colours[i]) + " = \"" + std::to_string(i) + " 1 2 3\";").c_str());
+   eval("GuiDefaultProfile.mouseOverSelected = true;"
+        "new GuiControlProfile(Copied) { fontColorSEL = \"9 9 9\"; };");
+   for (size_t i = 0; i < std::size(colours); i++)
+      EXPECT_EQ(get(std::string("Copied.") + colours[i]),
+                std::string(colours[i]) == "fontColorSEL" ? "9 9 9 255" : std::to_string(i) + " 1 2 3")
+         << colours[i];
+   EXPECT_EQ(get("Copied.mouseOverSelected"), "0");
+}
+
 TEST_F(GuiTest, DeletedProfileLeavesControlsWithoutOne)
 {
    eval("new GuiControlProfile(Doomed);"

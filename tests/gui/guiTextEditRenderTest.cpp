@@ -101,3 +101,30 @@ TEST_F(GuiTextEditRenderTest, LongTextScrollsToKeepTheCursorVisible)
    EXPECT_TRUE(masked == textPixels("iiii")) << "the mask hides which characters were typed";
    EXPECT_TRUE(std::find(masked.begin(), masked.end(), true) != masked.end());
 }
+
+TEST_F(GuiTextEditRenderTest, SelectedTextIsDrawnOverTheSelectionBox)
+{
+   // White text normally; a selection is a blue box with yellow text on it.
+   GuiTextEditCtrl* e = show("", "fontColorHL = \"255 255 0\"; fontColorSEL = \"0 0 255\";");
+   e->setText("WWWW");
+   auto count = [](const glScene::Picture& picture, auto is) {
+      S32 n = 0;
+      for (S32 y = 10; y < 30; y++)
+         for (S32 x = 10; x < 90; x++)
+            n += is(picture.at(x, y)) ? 1 : 0;
+      return n;
+   };
+   auto blue = [](const auto& c) { return c.blue > 200 && c.red < 60 && c.green < 60; };
+   auto yellow = [](const auto& c) { return c.red > 200 && c.green > 200 && c.blue < 60; };
+   auto white = [](const auto& c) { return c.red > 200 && c.green > 200 && c.blue > 200; };
+
+   const glScene::Picture plain = frame();
+   EXPECT_EQ(count(plain, blue), 0);
+   EXPECT_GT(count(plain, white), 0);
+
+   e->selectAllText();
+   const glScene::Picture selected = frame();
+   EXPECT_GT(count(selected, blue), 0) << "the selection box";
+   EXPECT_GT(count(selected, yellow), 0) << "the selected letters on top of it";
+   EXPECT_EQ(count(selected, white), 0) << "no letter left in the plain colour";
+}

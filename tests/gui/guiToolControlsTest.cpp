@@ -52,6 +52,50 @@ TEST_F(GuiToolControlsTest, FilterPointsAreReadWrittenAndDragged)
    EXPECT_EQ(run("$filterDone;"), "1");
 }
 
+TEST_F(GuiToolControlsTest, FilterPointCountOutsideItsRangeIsBroughtInsideWithAWarning)
+{
+   eval("new GuiControl(Screen) { Extent = \"640 480\"; new GuiFilterCtrl(Filter) { Extent = \"104 104\"; }; };");
+   canvas->setContent(control("Screen"));
+   auto* filter = static_cast<GuiFilterCtrl*>(control("Filter"));
+   auto warnings = [&] {
+      std::string text;
+      for (const auto& line : capture.lines())
+         if (line.text.find("controlPoints") != std::string::npos)
+            text += line.text;
+      return text;
+   };
+   const struct
+   {
+      const char* count;
+      const char* used;
+   } cases[] = {
+      {"1000000000", "512"},   // used to stall the frame and grow memory without end
+      {"100000", "512"},
+      {"512", "512"},
+      {"-3", "0"},
+      {"2", "2"},
+   };
+   for (const auto& c : cases)
+   {
+      capture.lines().clear();
+      eval((std::string("Filter.controlPoints = ") + c.count + ";").c_str());
+      filter->beforeRender();
+      EXPECT_EQ(run("Filter.controlPoints;"), c.used) << c.count;
+      EXPECT_EQ(std::to_string(filter->getPoints().size()), c.used) << c.count;
+      const std::string expected = std::string(c.count) == c.used
+                                      ? ""
+                                      : std::string("GuiFilterCtrl::identity() - controlPoints ") + c.count +
+                                           " is outside 0..512; using " + c.used + ".";
+      EXPECT_EQ(warnings(), expected);
+      // The field now matches the curve: the next frame leaves both alone and says nothing.
+      capture.lines().clear();
+      filter->beforeRender();
+      EXPECT_EQ(warnings(), "") << c.count;
+   }
+   eval("Filter.controlPoints = 700; Filter.identity();");
+   EXPECT_EQ(filter->getPoints().size(), 512u) << "the script method keeps the same bound";
+}
+
 TEST_F(GuiToolControlsTest, GraphSamplesKeepTheirMaximaAndRefuseBadPlots)
 {
    eval("new GuiGraphCtrl(Graph) { Extent = \"100 50\"; };");

@@ -1,6 +1,7 @@
 // autoplay.cs -- the showcase clicking through itself: the title's
 // "Options", a new name, both check boxes, both sliders, the list, the tree,
-// "Save", and then a fresh read of what was saved.
+// "Save", and then a fresh read of what was saved, whose name it selects as
+// a double-click would.
 
 $AutoPlay::step = 0;
 
@@ -50,11 +51,14 @@ function AutoPlay::next()
    schedule(400, 0, "AutoPlay::next");
 }
 
-/// Forgets the options, reads the saved file and shows what came back.
+/// Forgets the options, reads the saved file and shows what came back, the
+/// name selected so that the last picture shows the selection's colours too.
 function AutoPlay::readBack()
 {
    Prefs::setDefaults();
    exec($Prefs::file);
    Screens::fillOptions();
+   NameEdit.setFirstResponder();
+   NameEdit.selectAllText();
    echo("autoplay finished: read back " @ Prefs::describe());
 }

@@ -61,6 +61,7 @@ function Profiles::create()
       fontColorHL = "20 60 150";
       canKeyFocus = false;
    };
+   // Selected text: a box in fontColorSEL with its letters in fontColorHL.
    new GuiControlProfile(TextEditProfile : GuiDefaultProfile)
    {
       opaque = true;
@@ -69,6 +70,8 @@ function Profiles::create()
       fillColorHL = "180 200 240";
       borderColor = "120 132 160";
       bevelColorHL = "255 255 255";
+      fontColorSEL = "47 111 208";
+      fontColorHL = "255 255 255";
       cursorColor = "42 52 80";
       textOffset = "6 3";
       canKeyFocus = true;
