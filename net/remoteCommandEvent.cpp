@@ -21,12 +21,18 @@ namespace
       Integer = 3,
    };
 
-   /// True when the text is exactly what "%d" prints for its value.
+   enum { IntegerMagnitudeBits = 31 };
+
+   /// True when the text is exactly what "%d" prints for its value and the
+   /// magnitude fits the widest packed form: -2147483648 does not (its
+   /// magnitude needs 32 bits), so it travels as text.
    bool isIntegerText(const char* text, S32* value)
    {
       if (text[0] != '-' && (text[0] < '0' || text[0] > '9'))
          return false;
       *value = Platform::atoi(text);
+      if (*value == S32(0x80000000u))
+         return false;
       char printed[16];
       std::snprintf(printed, sizeof(printed), "%d", *value);
       return std::strcmp(printed, text) == 0;
@@ -66,38 +72,69 @@ void RemoteCommandEvent::sendRemoteCommand(NetConnection* connection, S32 argc, 
    connection->postNetEvent(event);
 }
 
+void packRemoteArgument(BitStream* stream, const char* text)
+{
+   S32 value = 0;
+   if (!text[0])
+      stream->writeInt(EmptyString, 2);
+   else if (text[0] == 1)
+   {
+      stream->writeInt(TaggedString, 2);
+      stream->writeInt(Platform::atoi(text + 1), 5);
+   }
+   else if (isIntegerText(text, &value))
+   {
+      stream->writeInt(Integer, 2);
+      const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+      stream->writeBool(value < 0);
+      if (stream->writeBool(magnitude < 128))
+         stream->writeInt(S32(magnitude), 7);
+      else if (stream->writeBool(magnitude < 32768))
+         stream->writeInt(S32(magnitude), 15);
+      else
+         stream->writeInt(S32(magnitude), IntegerMagnitudeBits);
+   }
+   else
+   {
+      stream->writeInt(PlainString, 2);
+      stream->writeString(text);
+   }
+}
+
+void unpackRemoteArgument(BitStream* stream, char (&text)[RemoteArgumentSize])
+{
+   switch (stream->readInt(2))
+   {
+   case EmptyString:
+      text[0] = 0;
+      break;
+   case PlainString:
+      stream->readString(text);
+      break;
+   case TaggedString:
+      std::snprintf(text, sizeof(text), "%c%d", 1, stream->readInt(5));
+      break;
+   default:
+   {
+      const bool negative = stream->readBool();
+      S32 magnitude;
+      if (stream->readBool())
+         magnitude = stream->readInt(7);
+      else if (stream->readBool())
+         magnitude = stream->readInt(15);
+      else
+         magnitude = stream->readInt(IntegerMagnitudeBits);
+      std::snprintf(text, sizeof(text), "%d", negative ? -magnitude : magnitude);
+      break;
+   }
+   }
+}
+
 void RemoteCommandEvent::packData(NetConnection*, BitStream* stream)
 {
    stream->writeInt(mArgc, CommandArgsBits);
    for (S32 i = 0; i < mArgc; i++)
-   {
-      const char* text = mArgv[i].c_str();
-      S32 value = 0;
-      if (!text[0])
-         stream->writeInt(EmptyString, 2);
-      else if (text[0] == 1)
-      {
-         stream->writeInt(TaggedString, 2);
-         stream->writeInt(Platform::atoi(text + 1), 5);
-      }
-      else if (isIntegerText(text, &value))
-      {
-         stream->writeInt(Integer, 2);
-         const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-         stream->writeBool(value < 0);
-         if (stream->writeBool(magnitude < 128))
-            stream->writeInt(S32(magnitude), 7);
-         else if (stream->writeBool(magnitude < 32768))
-            stream->writeInt(S32(magnitude), 15);
-         else
-            stream->writeInt(S32(magnitude), 31);
-      }
-      else
-      {
-         stream->writeInt(PlainString, 2);
-         stream->writeString(text);
-      }
-   }
+      packRemoteArgument(stream, mArgv[i].c_str());
 }
 
 void RemoteCommandEvent::unpackData(NetConnection* connection, BitStream* stream)
@@ -109,34 +146,10 @@ void RemoteCommandEvent::unpackData(NetConnection* connection, BitStream* stream
       connection->setLastError("Invalid packet.");
       return;
    }
-   char text[256];
+   char text[RemoteArgumentSize];
    for (S32 i = 0; i < mArgc; i++)
    {
-      switch (stream->readInt(2))
-      {
-      case EmptyString:
-         text[0] = 0;
-         break;
-      case PlainString:
-         stream->readString(text);
-         break;
-      case TaggedString:
-         std::snprintf(text, sizeof(text), "%c%d", 1, stream->readInt(5));
-         break;
-      default:
-      {
-         const bool negative = stream->readBool();
-         S32 magnitude;
-         if (stream->readBool())
-            magnitude = stream->readInt(7);
-         else if (stream->readBool())
-            magnitude = stream->readInt(15);
-         else
-            magnitude = stream->readInt(31);
-         std::snprintf(text, sizeof(text), "%d", negative ? -magnitude : magnitude);
-         break;
-      }
-      }
+      unpackRemoteArgument(stream, text);
       mArgv[i] = text;
    }
 }

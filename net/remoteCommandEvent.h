@@ -6,6 +6,17 @@
 
 #include <string>
 
+class BitStream;
+
+/// Size of the buffer one unpacked argument needs (at most 255 characters).
+constexpr U32 RemoteArgumentSize = 256;
+
+/// One argument in the wire form below: its 2-bit code and data.
+void packRemoteArgument(BitStream* stream, const char* text);
+/// The text packRemoteArgument was given: plain texts hold at most 255
+/// characters; a tagged argument reads as byte 1 and the sender's index.
+void unpackRemoteArgument(BitStream* stream, char (&text)[RemoteArgumentSize]);
+
 /// A tagged command name and its arguments.  The receiver calls
 /// "clientCmd<name>"(args...) on a client, "serverCmd<name>"(connection id,
 /// args...) on a server.
@@ -20,8 +31,9 @@
 ///   | 3    | integer      | 1 bit sign; 1 bit "fits 7 bits", when clear     |
 ///   |      |              | 1 bit "fits 15 bits"; magnitude in 7, 15 or 31   |
 ///
-/// Texts that print back the same under "%d" (12, -5; not 012 or +5) travel
-/// as integers.
+/// Texts that print back the same under "%d" (12, -5; not 012 or +5) and
+/// whose magnitude fits 31 bits travel as integers; every other text
+/// (-2147483648 among them) as text, so each argument arrives as sent.
 class RemoteCommandEvent : public NetEvent
 {
    typedef NetEvent Parent;

@@ -104,6 +104,7 @@ void ServerQuery::clearLists()
    mQueries.clear();
    mPingsCounted = mQueriesCounted = 0;
    mUnsolicitedPings = 0;
+   mAwaitingList = false;
 }
 
 ServerInfo* ServerQuery::findServer(const NetAddress& address)
@@ -167,7 +168,7 @@ S32 ServerQuery::findQuery(const NetAddress& address) const
 
 bool ServerQuery::waitingForList() const
 {
-   return mFilter.kind == QueryFilterSettings::MasterQuery && !mListReceived;
+   return mAwaitingList;
 }
 
 void ServerQuery::addPing(const NetAddress& address)
@@ -232,7 +233,10 @@ void ServerQuery::startMasterQuery(const QueryFilterSettings& filter)
    mMaster.lastRequestTime = 0;
    mMaster.tries = MasterTries;
    if (pickMaster())
+   {
+      mAwaitingList = true;
       sendListRequest(mSession);
+   }
    else
       Con::errorf("No master servers found!");
 }
@@ -278,6 +282,7 @@ void ServerQuery::cancel()
       return;
    Con::printf("Server query canceled.");
    mListPackets.clear();
+   mAwaitingList = false;
    for (std::vector<PendingPing>* list : { &mPings, &mQueries })
    {
       for (const PendingPing& record : *list)
@@ -374,6 +379,7 @@ void ServerQuery::sendListRequest(U32 session)
             }
          if (!pickMaster())
          {
+            mAwaitingList = false;
             Con::errorf("There are no more master servers to try!");
             status("done", "No master servers found.", "0");
             return;
@@ -439,6 +445,7 @@ void ServerQuery::handleListResponse(U32 key, BitStream& stream)
    }
    mListMaster = mMaster.entry.address;
    mListReceived = true;
+   mAwaitingList = false;
    const U32 now = Platform::getGameClock();
    for (U32 i = 0; i < total; i++)
       if (i != index)

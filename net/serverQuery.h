@@ -167,6 +167,11 @@ private:
    NetInterface* mInterface = nullptr;
    bool mActive = false;
    bool mListReceived = false;
+   /// A master query is running and its list has not arrived: pings may go
+   /// out, but nobody is asked for information and nothing is reported done
+   /// until it does.  Only a master query that reached a master sets it, so
+   /// a refresh or LAN query never waits for a list that nobody requested.
+   bool mAwaitingList = false;
    U32 mSession = 0;
    U32 mSequence = 0;
    U32 mPingsCounted = 0;

@@ -39,7 +39,7 @@ constexpr U16 NetDefaultPort = 28000;
 bool netCompareAddresses(const NetAddress& a, const NetAddress& b);
 
 /// Parses an address text:
-/// - "ipx:broadcast" (port 28000, netNum left as it was), "ipx:broadcast:<port>",
+/// - "ipx:broadcast" (port 28000), "ipx:broadcast:<port>" (both with netNum 0),
 ///   or "ipx:" + 8 hex digits + ":" + 12 hex digits [+ ":" + port];
 /// - otherwise an optional "ip:", then a host and an optional ":<port>"
 ///   (decimal, 28000 when absent).  The host is "broadcast", a dotted IPv4

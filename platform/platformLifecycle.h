@@ -26,13 +26,16 @@ namespace Platform
 
    /// Runs the global game interface (`GameInterface::run`) and returns the
    /// process exit code: the code set by `setExitCode` (0 unless a failed
-   /// start or a quit request with a code set one).
+   /// start or a quit request with a code set one).  From here on SIGINT
+   /// and SIGTERM request the orderly quit once; a second one ends the
+   /// process at once.
    S32 runApplication(S32 argc, const char** argv);
 
    /// The process's own messages, once per frame before the window pump: the
-   /// terminal console's typed lines, and a pending quit request
+   /// terminal console's typed lines, a pending quit request
    /// (`Platform::requestQuit`), queued as a `QuitRequestEvent` whose code
-   /// becomes the exit code.
+   /// becomes the exit code, and a quit signal, queued as the same event
+   /// closing the window queues.
    void processTerminalAndQuit();
 
    void setExitCode(S32 code);

@@ -52,7 +52,7 @@ namespace Platform
    void sleepMilliseconds(U32 ms);
 
    /// Waits up to `ms`, returning early when window input arrives (without a
-   /// window it simply sleeps).
+   /// window it simply sleeps) or a quit signal (SIGINT, SIGTERM) arrives.
    void waitForInputOrTimeout(U32 ms);
 
    /// Current calendar time in seconds since the epoch (low 32 bits).

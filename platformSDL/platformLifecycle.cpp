@@ -9,6 +9,7 @@
 #include "platform/platformWindow.h"
 #include "platform/redBook.h"
 #include "platform/terminalConsole.h"
+#include "platformSDL/quitSignals.h"
 
 namespace
 {
@@ -56,6 +57,7 @@ namespace Platform
    {
       if (!Game)
          return 1;
+      QuitSignals::install();
       S32 result = Game->run(argc, argv);
       return result ? result : gExitCode;
    }
@@ -70,6 +72,13 @@ namespace Platform
          QuitRequestEvent quit;
          if (Game)
             Game->queueEvent(&quit);
+      }
+      // Ctrl-C and SIGTERM leave the way closing the window does (the exit
+      // code stays as it is).
+      if (QuitSignals::takePending() && Game)
+      {
+         QuitRequestEvent quit;
+         Game->queueEvent(&quit);
       }
    }
 

@@ -19,7 +19,10 @@ namespace
 
    bool parseIpxAddress(const char* rest, NetAddress* out)
    {
+      // The broadcast forms name no network: zero it, or whatever the
+      // caller's record held would print as one.
       out->type = NetAddress::IPXAddress;
+      std::memset(out->netNum, 0, sizeof(out->netNum));
       for (U8& b : out->nodeNum)
          b = 0xFF;
 

@@ -1,14 +1,19 @@
 // posixTime.cpp -- clocks over CLOCK_MONOTONIC, sleeping, waiting for window input, calendar time.
 #include "platform/platformTime.h"
 
+#include "platformSDL/quitSignals.h"
 #include "platformSDL/sdlLibrary.h"
 
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <poll.h>
 
 namespace
 {
+   /// How long a wait with a window goes on before it looks for a quit signal.
+   constexpr U32 SignalCheckMs = 50;
+
    bool readMonotonic(S64* nanoseconds)
    {
       timespec now;
@@ -70,13 +75,30 @@ namespace Platform
 
    void waitForInputOrTimeout(U32 ms)
    {
+      const U32 start = systemMilliseconds();
       // With a window, input ends the wait early; the event stays queued for
       // the message pump.  (SDL not open yet means no window: a headless
-      // run never opens it here.)
+      // run never opens it here.)  SDL cannot watch the quit signals' pipe,
+      // so its wait goes in short slices that look at them in between.
       if (gSDLLibrary.isLoaded() && SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_WaitEventTimeout(nullptr, S32(ms > 0x7FFFFFFF ? 0x7FFFFFFF : ms));
-      else
-         sleepMilliseconds(ms);
+      {
+         for (U32 waited = 0; waited < ms && !QuitSignals::hasArrived(); waited = systemMilliseconds() - start)
+         {
+            const U32 slice = ms - waited < SignalCheckMs ? ms - waited : SignalCheckMs;
+            if (SDL_WaitEventTimeout(nullptr, S32(slice)))
+               return;
+         }
+         return;
+      }
+      // Headless: the quit signals' pipe ends the wait (an interrupted poll
+      // goes on for the time left).
+      pollfd wake = { QuitSignals::wakeDescriptor(), POLLIN, 0 };
+      for (U32 waited = 0; waited < ms; waited = systemMilliseconds() - start)
+      {
+         const U32 left = ms - waited;
+         if (poll(&wake, 1, int(left > 0x7FFFFFFF ? 0x7FFFFFFF : left)) >= 0 || errno != EINTR)
+            return;
+      }
    }
 
    U32 calendarSeconds()

@@ -16,9 +16,54 @@ TEST_F(RemoteCommandTest, ArgumentsArriveAsTheyWereGiven)
 {
    eval("function serverCmdHello(%client, %a, %b, %c, %d, %e, %f)"
         "{ $log = %client @ \"|\" @ %a @ \"|\" @ %b @ \"|\" @ %c @ \"|\" @ %d @ \"|\" @ %e @ \"|\" @ %f; }"
-        "commandToServer('Hello', 42, \"042\", \"\", 40000, -100, \"\", \"\");");
+        "commandToServer('Hello', 42, \"042\", \"\", 40000, \"-2147483648\", \"\", \"\");");
    flush();
-   EXPECT_EQ(log(), std::string(server->getIdString()) + "|42|042||40000|-100|");
+   EXPECT_EQ(log(), std::string(server->getIdString()) + "|42|042||40000|-2147483648|");
+}
+
+TEST(RemoteCommandArguments, IntegersPackInTheSmallestFormTheRestTravelsAsText)
+{
+   // Bits after the 2-bit code: sign, "fits 7", ["fits 15",] magnitude.
+   struct Case
+   {
+      const char* text;
+      S32 code;      ///< 1 plain text, 3 integer
+      S32 bits;      ///< the whole argument, for integers
+   } cases[] = {
+      { "0", 3, 2 + 2 + 7 },
+      { "127", 3, 2 + 2 + 7 },
+      { "-127", 3, 2 + 2 + 7 },
+      { "128", 3, 2 + 3 + 15 },
+      { "-128", 3, 2 + 3 + 15 },
+      { "32767", 3, 2 + 3 + 15 },
+      { "32768", 3, 2 + 3 + 31 },
+      { "-32768", 3, 2 + 3 + 31 },
+      { "2147483647", 3, 2 + 3 + 31 },    // the largest that packs
+      { "-2147483647", 3, 2 + 3 + 31 },   // the smallest that packs
+      { "2147483648", 1, 0 },             // one past each end
+      { "-2147483648", 1, 0 },
+      { "-0", 1, 0 },
+      { "007", 1, 0 },
+      { "+5", 1, 0 },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.text);
+      U8 buffer[64] = {};
+      BitStream out(buffer, sizeof(buffer));
+      packRemoteArgument(&out, c.text);
+      BitStream in(buffer, sizeof(buffer));
+      char text[RemoteArgumentSize];
+      unpackRemoteArgument(&in, text);
+      EXPECT_STREQ(text, c.text);
+      EXPECT_EQ(in.getBitPosition(), out.getBitPosition());
+      BitStream code(buffer, sizeof(buffer));
+      EXPECT_EQ(code.readInt(2), c.code);
+      if (c.code == 3)
+      {
+         EXPECT_EQ(out.getBitPosition(), c.bits);
+      }
+   }
 }
 
 TEST_F(RemoteCommandTest, TaggedArgumentsAreAnnouncedAndExpandedOnTheOtherSide)

@@ -1,4 +1,5 @@
-// serverQueryTest.cpp -- the query engine against a fake master server and fake game servers: lists, retries, pings, information, filters, favourites, heartbeats and hostile answers.
+// serverQueryTest.cpp -- the query engine against a fake master server and fake game servers (and a real one over loopback): lists, retries, pings, information, filters, favourites, refreshes, heartbeats and hostile answers.
+#include "loopbackInterface.h"
 #include "queryTestInterface.h"
 #include "console/simTestFixture.h"
 
@@ -8,6 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace
+{
+   /// A loopback socket that hands query packets to the query code, as the
+   /// program's own interface does.
+   class QueryLoopbackInterface : public LoopbackInterface
+   {
+   public:
+      void handleQueryPacket(const NetAddress& from, U8 type, BitStream& stream) override
+      {
+         serverQueryHandlePacket(*this, from, type, stream);
+      }
+   };
+}
 
 class ServerQueryTest : public SimTest
 {
@@ -325,6 +340,44 @@ TEST_F(ServerQueryTest, LanQueryTakesBroadcastAnswerersAndFavoritesWithoutFilter
    EXPECT_EQ(query().getServer(1)->info, "Changed");
    EXPECT_EQ(query().getServer(1)->state, "Lap 9");
    EXPECT_EQ(query().getServer(1)->name, "Bravo");
+}
+
+TEST_F(ServerQueryTest, SingleServerRefreshEndsWhateverRanBefore)
+{
+   // A real server in this process answers over loopback sockets.
+   QueryLoopbackInterface server, refresher;
+   server.setAllowsConnections(true);
+   query().setInterface(&refresher);
+   char address[NetAddressTextSize];
+   netAddressToString(server.address(), address);
+   eval("$Server::ServerType = \"MultiPlayer\"; $Pref::Server::Name = \"Alpha\"; $Server::GameType = \"Race\";"
+        "function onServerInfoQuery() { return \"Lap 2\"; }");
+
+   // Each leaves the engine in a master query's filter with no list: a
+   // refresh must not wait for a list nobody requested.
+   const char* before[] = {
+      "",
+      "$Pref::Master0 = \"\"; queryMasterServer(0, \"Any\", \"Any\", 0, 255, 255, 0, 0, 0, 0);",
+      "queryMasterServer(0, \"Any\", \"Any\", 0, 255, 255, 0, 0, 0, 0); cancelServerQuery();",
+   };
+   for (const char* setup : before)
+   {
+      SCOPED_TRACE(setup);
+      query().reset();
+      eval(setup);
+      eval((std::string("$status = \"\"; querySingleServer(\"") + address + "\", 0);").c_str());
+      for (int round = 0; round < 20 && status().find("done|") == std::string::npos; round++)
+      {
+         pump({ &server, &refresher });
+         advance(100);
+      }
+      EXPECT_NE(status().find("start|Refreshing server...|0;"), std::string::npos);
+      EXPECT_NE(status().find("done|One server found.|1;"), std::string::npos) << status();
+      ASSERT_EQ(query().getServerCount(), 1u);
+      EXPECT_EQ(query().getServer(0)->name, "Alpha");
+      EXPECT_EQ(query().getServer(0)->gameType, "Race");
+      EXPECT_EQ(query().getServer(0)->state, "Lap 2");
+   }
 }
 
 TEST_F(ServerQueryTest, CancelMarksUnansweredServersAndStopLetsQueriesFinish)

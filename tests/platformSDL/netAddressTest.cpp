@@ -21,7 +21,8 @@ namespace
    };
 
    // Cases that succeed check every field a parse writes; IP cases leave the
-   // node zeroed.  "ipx:broadcast" leaves netNum as it was (pre-filled with 7s).
+   // node zeroed.  The record is pre-filled with 7s: the IPX broadcast forms
+   // must zero the network number rather than keep what was there.
    const ParseCase ParseCases[] = {
       {"IP:Broadcast:28000", true, NetAddress::IPAddress, {255, 255, 255, 255}, {}, 28000},
       {"ip:broadcast", true, NetAddress::IPAddress, {255, 255, 255, 255}, {}, 28000},
@@ -31,8 +32,8 @@ namespace
       {"ip:10.0.0.1:5000", true, NetAddress::IPAddress, {10, 0, 0, 1}, {}, 5000},
       {"IP:192.168.1.20:0", true, NetAddress::IPAddress, {192, 168, 1, 20}, {}, 0},
       {"localhost:80", true, NetAddress::IPAddress, {127, 0, 0, 1}, {}, 80},
-      {"ipx:broadcast:28001", true, NetAddress::IPXAddress, {7, 7, 7, 7}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 28001},
-      {"IPX:broadcast", true, NetAddress::IPXAddress, {7, 7, 7, 7}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 28000},
+      {"ipx:broadcast:28001", true, NetAddress::IPXAddress, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 28001},
+      {"IPX:broadcast", true, NetAddress::IPXAddress, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 28000},
       {"ipx:0102030a:0b0c0d0e0f10", true, NetAddress::IPXAddress, {1, 2, 3, 10}, {11, 12, 13, 14, 15, 16}, 28000},
       {"ipx:DEADBEEF:00A0C9000001:7", true, NetAddress::IPXAddress, {0xDE, 0xAD, 0xBE, 0xEF},
        {0x00, 0xA0, 0xC9, 0x00, 0x00, 0x01}, 7},

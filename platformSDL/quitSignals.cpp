@@ -1,0 +1,93 @@
+// quitSignals.cpp -- SIGINT and SIGTERM handlers that post an orderly quit through a flag and a self-pipe.
+#include "platformSDL/quitSignals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+   /// Written only by the handler (set) and takePending (cleared).
+   volatile sig_atomic_t gPending = 0;
+   /// Signals seen in the process's life: from the second on the handler
+   /// no longer asks, it ends the process.
+   volatile sig_atomic_t gSeen = 0;
+   int gWakePipe[2] = { -1, -1 };
+
+   void onQuitSignal(int number)
+   {
+      if (gSeen)
+      {
+         // Back to the default action; the signal is blocked while this
+         // handler runs, so the raised one ends the process on return.
+         struct sigaction fallback = {};
+         fallback.sa_handler = SIG_DFL;
+         sigemptyset(&fallback.sa_mask);
+         sigaction(number, &fallback, nullptr);
+         raise(number);
+         return;
+      }
+      gSeen = 1;
+      gPending = 1;
+      const int savedErrno = errno;
+      const char byte = 1;
+      // One byte is enough to keep every later wait short; a failed write
+      // changes nothing.
+      if (write(gWakePipe[1], &byte, 1) < 0)
+      {
+      }
+      errno = savedErrno;
+   }
+
+   bool installHandler(int number)
+   {
+      struct sigaction previous = {};
+      if (sigaction(number, nullptr, &previous) != 0)
+         return false;
+      if (previous.sa_handler == SIG_IGN)
+         return true;
+      struct sigaction action = {};
+      action.sa_handler = onQuitSignal;
+      sigemptyset(&action.sa_mask);
+      // Both quit signals are blocked while either runs, so a second one
+      // always sees the first's mark.
+      sigaddset(&action.sa_mask, SIGINT);
+      sigaddset(&action.sa_mask, SIGTERM);
+      action.sa_flags = SA_RESTART;
+      return sigaction(number, &action, nullptr) == 0;
+   }
+}
+
+namespace QuitSignals
+{
+   bool install()
+   {
+      if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+      {
+         gWakePipe[0] = gWakePipe[1] = -1;
+         return false;
+      }
+      const bool interrupt = installHandler(SIGINT);
+      const bool terminate = installHandler(SIGTERM);
+      return interrupt && terminate;
+   }
+
+   bool takePending()
+   {
+      if (!gPending)
+         return false;
+      gPending = 0;
+      return true;
+   }
+
+   bool hasArrived()
+   {
+      return gSeen != 0;
+   }
+
+   int wakeDescriptor()
+   {
+      return gWakePipe[0];
+   }
+}
