@@ -15,6 +15,12 @@ namespace
    /// draw the same name.
    std::atomic<U32> gSaveNumber{0};
 
+   /// The tail of a save's temporary file name: the clock, then the save's
+   /// number.  isSaveTempName recognises exactly this form.
+   constexpr const char* SaveTempSuffixFormat = ".%08x-%u.tmp";
+   constexpr U32 SaveTempClockDigits = 8;
+   constexpr U32 SaveTempNumberDigits = 10;   // a U32 in decimal
+
    /// A file status that is no error.
    bool isUsable(File::Status status)
    {
@@ -98,7 +104,7 @@ bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback
    for (U32 attempt = 0; attempt < 16 && temp.empty(); attempt++)
    {
       char suffix[40];
-      Platform::sprintf(suffix, sizeof(suffix), ".%08x-%u.tmp", Platform::systemMilliseconds(), U32(++gSaveNumber));
+      Platform::sprintf(suffix, sizeof(suffix), SaveTempSuffixFormat, Platform::systemMilliseconds(), U32(++gSaveNumber));
       temp = std::string(target) + suffix;
       if (mFile.openPath(temp.c_str(), File::ReadWriteNew) != File::Ok)
          temp.clear();
@@ -123,6 +129,31 @@ bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback
    }
    takeMode(mode);
    return true;
+}
+
+bool FileStream::isSaveTempName(const char* name)
+{
+   if (!name)
+      return false;
+   const size_t length = std::strlen(name);
+   constexpr size_t ExtensionLength = 4;   // ".tmp"
+   if (length < ExtensionLength || std::strcmp(name + length - ExtensionLength, ".tmp") != 0)
+      return false;
+   // Read backwards: the number, "-", the clock digits, ".", a target name.
+   const size_t end = length - ExtensionLength;
+   size_t start = end;
+   while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
+      start--;
+   const size_t digits = end - start;
+   if (digits == 0 || digits > SaveTempNumberDigits || (digits > 1 && name[start] == '0'))
+      return false;
+   if (start < SaveTempClockDigits + 3 || name[start - 1] != '-')
+      return false;
+   const size_t clock = start - 1 - SaveTempClockDigits;
+   for (size_t i = clock; i < start - 1; i++)
+      if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+         return false;
+   return name[clock - 1] == '.';
 }
 
 bool FileStream::copyExisting(const char* path)

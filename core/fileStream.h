@@ -26,7 +26,8 @@
 /// save flushes it to the disk and renames it over the target in one step,
 /// and only when every write succeeded.  Until then, and whenever a write
 /// fails (a full disk, an error), the target keeps its old contents; a
-/// process that dies mid-write leaves only the temporary file behind.
+/// process that dies mid-write leaves only the temporary file behind, which
+/// the resource manager's walks remove once it is stale (ResourceManager::addPath).
 class FileStream : public Stream
 {
 public:
@@ -63,6 +64,10 @@ public:
    bool openReplacing(const char* path, AccessMode mode, PlacedCallback onPlaced = nullptr);
    /// True while a save of openReplacing is open.
    bool isReplacing() const { return !mTempPath.empty(); }
+   /// True when a file name (no folder) has exactly the form of a save's
+   /// temporary file: a non-empty target name, ".", 8 lower-case hexadecimal
+   /// digits, "-", a decimal number (1 to 10 digits, no leading zero) and ".tmp".
+   static bool isSaveTempName(const char* name);
    /// Ends what is open.  A save of openReplacing is put in place when
    /// complete is true and every write succeeded (flush, fsync, rename);
    /// otherwise its temporary file is removed and the target stays as it

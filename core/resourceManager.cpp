@@ -86,6 +86,20 @@ namespace
       return buffer[0] != 0;
    }
 
+   /// A save's temporary file (FileStream::isSaveTempName) that a run which
+   /// died mid-save left behind: removed when it lies where the game may
+   /// write and is stale by Platform::removeStaleTempFile (a save still being
+   /// written holds its file's lock).  True when it was removed.
+   bool removeUnfinishedSave(const ResourceManager& manager, const char* folder, const char* name)
+   {
+      char path[ResourcePath::MaxPath];
+      char real[ResourcePath::MaxPath];
+      if (!FileStream::isSaveTempName(name) || !ResourcePath::join(folder, name, path, sizeof(path)) ||
+          !manager.isWritablePath(path) || !Platform::resolveOnDiskPath(path, real, sizeof(real)))
+         return false;
+      return Platform::removeStaleTempFile(real);
+   }
+
    /// path lies strictly inside folder (path resolved, folder not yet).
    bool isBelowFolder(const char* path, const char* folder)
    {
@@ -815,6 +829,8 @@ bool ResourceManager::addPath(const char* folder, bool keepExisting, bool noZips
    const bool listed = Platform::collectFiles(normal, files, -1);
    for (const FileListEntry& file : files)
    {
+      if (removeUnfinishedSave(*this, file.directory, file.fileName))
+         continue;
       StringTableEntry directory = StringTable::insert(file.directory);
       StringTableEntry name = StringTable::insert(file.fileName);
       if (keepExisting && mDictionary.findWithout(directory, name, ResourceObject::VolumeBlock))

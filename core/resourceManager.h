@@ -338,7 +338,10 @@ public:
    /// Adds every file below folder (skipping the excluded folder names);
    /// ".zip" files are scanned as archives unless noZips is set.  With
    /// keepExisting a path that already has a loose or in-memory entry is
-   /// skipped.  False when the folder cannot be listed.
+   /// skipped.  Temporary files of saves that a crashed run left in the
+   /// folders the game may write are removed instead, once a minute old
+   /// (the start's walk of the game and preferences folders finds them).
+   /// False when the folder cannot be listed.
    bool addPath(const char* folder, bool keepExisting, bool noZips);
    /// Forgets every entry without instance whose full path matches pattern
    /// (matched as by findMatch).

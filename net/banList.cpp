@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -51,7 +52,19 @@ void BanList::addBanAbsolute(S32 uniqueId, const char* transportAddress, S32 ban
 
 void BanList::addBan(S32 uniqueId, const char* transportAddress, S32 seconds)
 {
-   addBanAbsolute(uniqueId, transportAddress, seconds == -1 ? 0 : S32(Platform::calendarSeconds()) + seconds);
+   if (seconds == -1)
+   {
+      addBanAbsolute(uniqueId, transportAddress, 0);
+      return;
+   }
+   // Summed in 64 bits: an end past the last second an entry can hold (early
+   // 2038) would wrap into the past and ban no one.  Such an end never
+   // comes, so the ban is for ever.
+   const S64 end = S64(Platform::calendarSeconds()) + seconds;
+   if (end > S64(std::numeric_limits<S32>::max()))
+      addBanAbsolute(uniqueId, transportAddress, 0);
+   else if (end > 0)   // 0 itself would read as for ever; earlier ends are long past
+      addBanAbsolute(uniqueId, transportAddress, S32(end));
 }
 
 void BanList::removeBan(S32 uniqueId)

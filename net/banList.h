@@ -32,7 +32,8 @@ public:
    /// only gets the new end time.  An "ip:" address bans every port of the
    /// host ("IP:10.0.0.5:28000" becomes "IP:10.0.0.5:*").
    void addBanAbsolute(S32 uniqueId, const char* transportAddress, S32 bannedUntil);
-   /// -1 seconds bans for ever.
+   /// -1 seconds bans for ever, and so does a length whose end lies past the
+   /// range of bannedUntil; an end before 1970 adds nothing.
    void addBan(S32 uniqueId, const char* transportAddress, S32 seconds);
    /// Removes the first entry with the id.
    void removeBan(S32 uniqueId);

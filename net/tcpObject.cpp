@@ -6,6 +6,9 @@
 #include "console/simManager.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_CONOBJECT(TCPObject);
 
 namespace
@@ -16,6 +19,31 @@ namespace
    U32 bucketOf(NetSocket socket)
    {
       return U32(socket) & (TableSize - 1);
+   }
+
+   /// Connections accepted for a listening object and handed to its
+   /// "onConnectRequest", not yet taken over: the only numbers a script may
+   /// give "new TCPObject(name, socket)".  Any other number could be one of
+   /// the engine's own descriptors (the console log, a save being written),
+   /// which the object would then write to and close.  Kept here rather than
+   /// asked of the socket layer so that a played-back journal, whose accepts
+   /// come from the recording, gives the same answers.
+   std::vector<NetSocket> gOffered;
+
+   void offer(NetSocket socket)
+   {
+      if (std::find(gOffered.begin(), gOffered.end(), socket) == gOffered.end())
+         gOffered.push_back(socket);
+   }
+
+   /// True (and no longer offered) when the socket was offered.
+   bool takeOffered(NetSocket socket)
+   {
+      auto found = std::find(gOffered.begin(), gOffered.end(), socket);
+      if (found == gOffered.end())
+         return false;
+      gOffered.erase(found);
+      return true;
    }
 
    /// Keeps an object alive across script callbacks that may delete it.
@@ -50,7 +78,15 @@ bool TCPObject::processArguments(S32 argc, const char** argv)
       return true;
    if (argc == 1)
    {
-      adoptSocket(NetSocket(Platform::atoi(argv[0])));
+      const NetSocket socket = NetSocket(Platform::atoi(argv[0]));
+      if (socket != InvalidSocket && !takeOffered(socket))
+      {
+         Con::errorf("TCPObject::processArguments() - '%s' is no connection offered by onConnectRequest; "
+                     "the object is not created.",
+                     argv[0]);
+         return false;
+      }
+      adoptSocket(socket);
       return true;
    }
    return false;
@@ -178,6 +214,7 @@ void TCPObject::routeAccept(const ConnectionAcceptEvent* event)
 {
    if (TCPObject* object = find(NetSocket(event->portTag)))
    {
+      offer(NetSocket(event->connectionTag));
       PinGuard pin(object);
       object->onConnectRequest(event->address, NetSocket(event->connectionTag));
    }

@@ -34,7 +34,9 @@ public:
 
    static void initPersistFields();
 
-   /// No argument, or one: a socket tag (decimal) the object takes over.
+   /// No argument, or one: a socket tag (decimal) the object takes over.  Only
+   /// a tag offered by "onConnectRequest" and not yet taken (or -1, none) is
+   /// accepted; any other number fails the creation with a console error.
    bool processArguments(S32 argc, const char** argv) override;
    bool onAdd() override;
    /// Disconnects (no callback).
@@ -62,7 +64,8 @@ public:
    /// up (or the owner lets the socket go); without an owner it prints "Got bad
    /// connected receive event.".
    static void routeReceive(const ConnectedReceiveEvent* event);
-   /// Calls `onConnectRequest` on the listening owner; no owner, no action.
+   /// Offers the accepted connection for adoption and calls `onConnectRequest`
+   /// on the listening owner; no owner, no action.
    static void routeAccept(const ConnectionAcceptEvent* event);
    /// States 0 to 4 call onDNSResolved, onDNSFailed, onConnected,
    /// onConnectFailed, onDisconnect; others and sockets without an owner are ignored.

@@ -78,13 +78,16 @@ NetSocket netOpenListenPort(U16 port);
 /// the look-up cannot be started.
 NetSocket netOpenConnectTo(const char* addressText);
 
-/// Journalled `netSend`.
+/// Journalled `netSend` on a socket made by `netOpenConnectTo`,
+/// `netOpenListenPort` or accepted on the latter; any other number (the
+/// process's other descriptors among them) gives UnknownError, nothing sent.
 NetError netSendToSocket(NetSocket socket, const U8* data, S32 size);
 
 /// Closes a socket made by `netOpenConnectTo`, `netOpenListenPort` or accepted
-/// on the latter, cancelling its pending host look-up.  Nothing while a journal
-/// plays back.  A socket whose look-up or connect failed stays open until this
-/// call, so that its number is never reused under its owner.
+/// on the latter, cancelling its pending host look-up; any other number is
+/// left alone.  Nothing while a journal plays back.  A socket whose look-up or
+/// connect failed stays open until this call, so that its number is never
+/// reused under its owner.
 void netCloseConnectTo(NetSocket socket);
 
 // ---- Socket primitives (also used by the telnet console and debugger) --------------

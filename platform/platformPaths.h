@@ -55,6 +55,11 @@ namespace Platform
    /// are at least minimumAgeSeconds old, so that a file another instance
    /// is just creating is never taken.  Returns how many were removed.
    U32 removeStaleTempFiles(U32 minimumAgeSeconds = 60);
+   /// The rule of that sweep for one file of a temporary name, given by its
+   /// on-disk path: removed when it is a plain file (no link followed) of this
+   /// user, at least minimumAgeSeconds old, that no process holds under its
+   /// lock.  True when it was removed.
+   bool removeStaleTempFile(const char* path, U32 minimumAgeSeconds = 60);
 
    // ---- Paths -------------------------------------------------------------
 

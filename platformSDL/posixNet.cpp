@@ -56,6 +56,11 @@ namespace
    S32 gBoundPort = 0;
    Vector<NetHostLookup> gLookups;
    Vector<WatchedSocket> gWatched;
+   /// The TCP sockets made for the script objects (listening, connecting and
+   /// accepted ones), from their opening until `netCloseSocket`.  A number
+   /// outside this list may be any descriptor of the process -- a log, a save
+   /// being written -- so `netSendToSocket` and `netCloseConnectTo` leave it alone.
+   Vector<NetSocket> gScriptSockets;
 
    // ---- helpers ----
 
@@ -132,6 +137,24 @@ namespace
          }
    }
 
+   bool isScriptSocket(NetSocket socket)
+   {
+      for (NetSocket held : gScriptSockets)
+         if (held == socket)
+            return true;
+      return false;
+   }
+
+   void forgetScriptSocket(NetSocket socket)
+   {
+      for (U32 i = 0; i < gScriptSockets.size(); i++)
+         if (gScriptSockets[i] == socket)
+         {
+            gScriptSockets.erase(i);
+            return;
+         }
+   }
+
    void forgetLookupsOf(NetSocket socket)
    {
       for (U32 i = 0; i < gLookups.size();)
@@ -174,7 +197,10 @@ namespace
       if (socket == InvalidSocket)
          Log::printf("Connect error: %d", errno);
       else
+      {
          netSetBlocking(socket, false);
+         gScriptSockets.pushBack(socket);
+      }
       return socket;
    }
 
@@ -252,6 +278,7 @@ namespace
          if (accepted == InvalidSocket)
             return;
          netSetBlocking(accepted, false);
+         gScriptSockets.pushBack(accepted);
          watch(accepted, WatchConnected);
          event.portTag = U32(listenSocket);
          event.connectionTag = U32(accepted);
@@ -467,7 +494,7 @@ NetSocket netOpenConnectTo(const char* addressText)
          if (error != 0)
          {
             Log::printf("Connect error: %d", error);
-            close(socket);
+            netCloseSocket(socket);
             socket = InvalidSocket;
          }
       }
@@ -476,7 +503,7 @@ NetSocket netOpenConnectTo(const char* addressText)
          U32 requestId = asyncHostLookupStart(host);
          if (requestId == 0)
          {
-            close(socket);
+            netCloseSocket(socket);
             socket = InvalidSocket;
          }
          else
@@ -498,16 +525,15 @@ NetError netSendToSocket(NetSocket socket, const U8* data, S32 size)
                                                                                        : UnknownError;
    }
 
-   NetError error = netSend(socket, data, size);
+   NetError error = isScriptSocket(socket) ? netSend(socket, data, size) : UnknownError;
    journalRecord(error);
    return error;
 }
 
 void netCloseConnectTo(NetSocket socket)
 {
-   if (journalPlaying())
+   if (journalPlaying() || !isScriptSocket(socket))
       return;
-   forgetLookupsOf(socket);
    netCloseSocket(socket);
 }
 
@@ -652,5 +678,6 @@ NetError netCloseSocket(NetSocket socket)
       return NotASocket;
    unwatch(socket);
    forgetLookupsOf(socket);
+   forgetScriptSocket(socket);
    return close(socket) == 0 ? NoError : netGetLastError();
 }

@@ -474,13 +474,28 @@ bool removePath(const char* path)
    return ::rmdir(real.c_str()) == 0;
 }
 
+bool removeStaleTempFile(const char* path, U32 minimumAgeSeconds)
+{
+   if (!path || std::strlen(path) > MaxSystemPath)
+      return false;
+   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+   if (fd < 0)
+      return false;
+   struct stat info;
+   // A file whose lock is free was left by a run that has ended.
+   const bool removed = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
+                        ::time(nullptr) - info.st_mtime >= time_t(minimumAgeSeconds) &&
+                        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path) == 0;
+   ::close(fd);
+   return removed;
+}
+
 U32 removeStaleTempFiles(U32 minimumAgeSeconds)
 {
    const std::string folder = tempOrWorkingDirectory();
    DIR* directory = ::opendir(folder.c_str());
    if (!directory)
       return 0;
-   const time_t now = ::time(nullptr);
    U32 removed = 0;
    while (const dirent* item = ::readdir(directory))
    {
@@ -490,17 +505,8 @@ U32 removeStaleTempFiles(U32 minimumAgeSeconds)
           std::strcmp(name + 15, ".tmp") != 0 || std::strspn(name + 4, "0123456789abcdef") != 8 ||
           std::strspn(name + 13, "0123456789abcdef") != 2)
          continue;
-      const std::string path = joinPath(folder, name);
-      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-      if (fd < 0)
-         continue;
-      struct stat info;
-      // A file whose lock is free was left by a run that has ended.
-      if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
-          now - info.st_mtime >= time_t(minimumAgeSeconds) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-          ::unlink(path.c_str()) == 0)
+      if (removeStaleTempFile(joinPath(folder, name).c_str(), minimumAgeSeconds))
          removed++;
-      ::close(fd);
    }
    ::closedir(directory);
    return removed;

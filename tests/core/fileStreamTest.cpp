@@ -10,6 +10,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -384,13 +385,45 @@ TEST_F(FileStreamTest, SavesReachTheFileOnlyWhenFinished)
       {
          EXPECT_EQ(contentsOf("save.txt"), "old bytes|");
       }
-      EXPECT_EQ(othersThan(temp.path(), "save.txt").size(), 1u);
+      // ... in a file whose name the start-up sweep knows as a save's.
+      const std::vector<std::string> waiting = othersThan(temp.path(), "save.txt");
+      ASSERT_EQ(waiting.size(), 1u);
+      EXPECT_TRUE(FileStream::isSaveTempName(waiting[0].c_str())) << waiting[0];
 
       EXPECT_TRUE(stream.finish());
       EXPECT_EQ(stream.getStatus(), Stream::Closed);
       EXPECT_EQ(contentsOf("save.txt"), c.finished);
       EXPECT_TRUE(othersThan(temp.path(), "save.txt").empty());
    }
+}
+
+TEST(FileStreamNames, OnlyTheExactFormOfASavesTemporaryFileCounts)
+{
+   // What a sweep of crashed saves may remove: nothing that merely looks alike.
+   const std::pair<const char*, bool> names[] = {
+      {"save.txt.0000abcd-1.tmp", true},
+      {"a.ffffffff-4294967295.tmp", true},
+      {"prefs.cs.0123abcd-0.tmp", true},
+      {".0000abcd-1.tmp", false},                     // no target name
+      {"0000abcd-1.tmp", false},
+      {"save.txt.0000ABCD-1.tmp", false},             // the engine writes lower case
+      {"save.txt.000abcd-1.tmp", false},              // 7 clock digits
+      {"save.txt.00000abcd-1.tmp", false},            // 9
+      {"save.txt.0000abcg-1.tmp", false},
+      {"save.txt.0000abcd-01.tmp", false},            // leading zero
+      {"save.txt.0000abcd-.tmp", false},
+      {"save.txt.0000abcd-42949672950.tmp", false},   // 11 digits
+      {"save.txt.0000abcd_1.tmp", false},
+      {"save.txt0000abcd-1.tmp", false},
+      {"save.txt.0000abcd-1.TMP", false},
+      {"save.txt.0000abcd-1.tmp.bak", false},
+      {"vqm.0000abcd.01.tmp", false},                 // a zip entry's temporary file
+      {"notes.tmp", false},
+      {"", false},
+   };
+   for (const auto& [name, isSave] : names)
+      EXPECT_EQ(FileStream::isSaveTempName(name), isSave) << name;
+   EXPECT_FALSE(FileStream::isSaveTempName(nullptr));
 }
 
 TEST_F(FileStreamTest, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
 namespace
 {
    /// Runs script text as the file game/test.cs (so "~/" is "game/").
@@ -183,6 +188,70 @@ TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
       ::setenv("TMPDIR", keptTemp.c_str(), 1);
    else
       ::unsetenv("TMPDIR");
+}
+
+TEST(SaveTempFiles, CrashedSavesInTheFoldersWrittenGoAtTheNextStart)
+{
+   namespace fs = std::filesystem;
+   GameFolder game;
+   ResourceManager* manager = ResourceManager::get();
+   // Saves go below "game" and the preferences folder; "other" is only read.
+   manager->setWriteablePath(game.path("game").c_str());
+   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+   const auto place = [&old](const std::string& file, bool aged) {
+      resourceTest::writeFile(file, "half a save");
+      if (aged)
+         fs::last_write_time(file, old);
+   };
+
+   struct Case
+   {
+      std::string file;
+      bool aged;
+      bool removed;
+   };
+   const Case cases[] = {
+      {game.path("game/prefs.cs.0000abcd-1.tmp"), true, true},
+      {game.path("game/levels/one.mis.7fffffff-12.tmp"), true, true},
+      {game.prefsFolder() + "/config.cs.0000abcd-2.tmp", true, true},
+      {game.path("game/fresh.cs.0000abcd-3.tmp"), false, false},   // another instance is saving just now
+      {game.path("game/notes.txt.0000ABCD-4.tmp"), true, false},   // only looks alike
+      {game.path("game/notes.txt.tmp"), true, false},
+      {game.path("other/data.cs.0000abcd-5.tmp"), true, false},    // outside the folders written
+   };
+   for (const Case& c : cases)
+      place(c.file, c.aged);
+   // Another instance has held its save open, under its lock, for minutes.
+   const std::string held = game.path("game/held.cs.0000abcd-6.tmp");
+   File holder;
+   ASSERT_EQ(holder.openPath(held.c_str(), File::ReadWriteNew), File::Ok);
+   fs::last_write_time(held, old);
+   // A link of that name is not followed: neither it nor what it names goes.
+   const std::string linked = game.path("game/keep.txt");
+   place(linked, true);
+   const std::string link = game.path("game/link.cs.0000abcd-7.tmp");
+   fs::create_symlink(linked, link);
+   // Another user's file (only root can make one here).
+   const std::string foreign = game.path("game/theirs.cs.0000abcd-8.tmp");
+   place(foreign, true);
+   const bool haveForeign = ::chown(foreign.c_str(), 4242, gid_t(-1)) == 0;
+
+   // The start: the game folder is walked, the preferences folder at the first lookup.
+   manager->addResPath(game.path("game").c_str());
+   manager->addResPath(game.path("other").c_str());
+   manager->addPrefsFolder();
+   EXPECT_EQ(manager->find(cases[0].file.c_str()), nullptr);   // gone, and no entry either
+
+   for (const Case& c : cases)
+      EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+   EXPECT_NE(manager->find(cases[3].file.c_str()), nullptr);
+   EXPECT_TRUE(fs::exists(held));
+   EXPECT_TRUE(fs::is_symlink(link));
+   EXPECT_TRUE(fs::exists(linked));
+   if (haveForeign)
+   {
+      EXPECT_TRUE(fs::exists(foreign));
+   }
 }
 
 TEST(ZipPassword, AGameSetsItAsAPreferenceThatIsNeverExported)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 TEST_F(TcpScriptTest, ConnectsSendsAndCutsLinesSplitAcrossReads)
@@ -112,10 +114,27 @@ TEST_F(TcpScriptTest, AnObjectDeletedByItsOwnCallbackGetsNoMoreLines)
 
 TEST_F(TcpScriptTest, EventsFindTheirOwnerByTheFullSocketTag)
 {
-   // Tags far above any open descriptor that share one bucket (they differ by 256).
-   eval("new TCPObject(Low, 100005); new TCPObject(High, 100261);"
+   // Tags far above any open descriptor that share one bucket (they differ by
+   // 256), offered as connections accepted for a listening object.
+   eval("new TCPObject(Server); Server.listen(0);"
+        "function Server::onConnectRequest(%this, %address, %socket) { $offered = $offered @ %socket @ \" \"; }");
+   TCPObject* server = dynamic_cast<TCPObject*>(Sim::findObject("Server"));
+   ASSERT_NE(server, nullptr);
+   ConnectionAcceptEvent accept;
+   accept.portTag = U32(server->getSocket());
+   for (U32 tag : {100005u, 100261u})
+   {
+      accept.connectionTag = tag;
+      game.queueEvent(&accept);
+   }
+   game.dispatchQueuedEvents();
+   EXPECT_EQ(std::string(Con::getVariable("$offered")), "100005 100261 ");
+
+   // Taken over after the callback has returned; each only once.
+   eval("new TCPObject(Low, 100005); new TCPObject(High, 100261); new TCPObject(Again, 100005);"
         "function Low::onConnected(%this) { record(\"low\"); }"
         "function High::onConnected(%this) { record(\"high\"); }");
+   EXPECT_EQ(Sim::findObject("Again"), nullptr);
    ConnectionStateEvent state;
    state.state = ConnectionStateEvent::Connected;
    for (U32 tag : {100261u, 100005u, 100517u})
@@ -136,4 +155,36 @@ TEST_F(TcpScriptTest, EventsFindTheirOwnerByTheFullSocketTag)
    // More than one creation argument is refused.
    eval("$bad = new TCPObject(Twice, 1, 2);");
    EXPECT_EQ(Sim::findObject("Twice"), nullptr);
+}
+
+TEST_F(TcpScriptTest, NumbersNotOfferedByOnConnectRequestAreRefused)
+{
+   // Descriptors of the engine's own, standard ones and a pipe standing for
+   // a log or a save being written: an object that took one over would
+   // write into it, and close it when disconnected or deleted.
+   int pipeEnds[2];
+   ASSERT_EQ(::pipe(pipeEnds), 0);
+   for (const std::string& number : {std::string("0"), std::string("1"), std::string("2"), std::to_string(pipeEnds[0]),
+                                     std::to_string(pipeEnds[1]), std::string("100005"), std::string("junk")})
+   {
+      SCOPED_TRACE(number);
+      capture.clear();
+      eval(("$t = new TCPObject(Thief, \"" + number + "\"); if (isObject($t)) { $t.send(\"x\"); $t.delete(); }").c_str());
+      EXPECT_EQ(Sim::findObject("Thief"), nullptr);
+      EXPECT_TRUE(capture.saw("TCPObject::processArguments() - '" + number +
+                              "' is no connection offered by onConnectRequest; the object is not created."));
+   }
+   // -1 is no socket: an unconnected object, as with no argument.
+   eval("$t = new TCPObject(Nobody, -1);");
+   TCPObject* nobody = dynamic_cast<TCPObject*>(Sim::findObject("Nobody"));
+   ASSERT_NE(nobody, nullptr);
+   EXPECT_EQ(nobody->getSocket(), InvalidSocket);
+
+   // The pipe is still open and holds only what its owner writes.
+   ASSERT_EQ(::write(pipeEnds[1], "ok", 2), 2);
+   char got[8] = {};
+   EXPECT_EQ(::read(pipeEnds[0], got, sizeof(got)), 2);
+   EXPECT_STREQ(got, "ok");
+   ::close(pipeEnds[0]);
+   ::close(pipeEnds[1]);
 }

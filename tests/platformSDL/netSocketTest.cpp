@@ -368,6 +368,19 @@ TEST_F(NetSocketTest, PrimitivesOnBadSockets)
    EXPECT_EQ(count, -1);
    EXPECT_EQ(netSendToSocket(InvalidSocket, buffer, 4), UnknownError);
    EXPECT_EQ(netAccept(InvalidSocket, nullptr), InvalidSocket);
+
+   // A descriptor the layer did not open for the script objects (here a pipe,
+   // as a log or a save would be) is neither written nor closed.
+   int pipeEnds[2];
+   ASSERT_EQ(::pipe(pipeEnds), 0);
+   EXPECT_EQ(netSendToSocket(pipeEnds[1], reinterpret_cast<const U8*>("x"), 1), UnknownError);
+   netCloseConnectTo(pipeEnds[1]);
+   ASSERT_EQ(::write(pipeEnds[1], "ok", 2), 2);
+   char got[8] = {};
+   EXPECT_EQ(::read(pipeEnds[0], got, sizeof(got)), 2);
+   EXPECT_STREQ(got, "ok");
+   ::close(pipeEnds[0]);
+   ::close(pipeEnds[1]);
 }
 
 TEST_F(NetSocketTest, TelnetStylePrimitives)
