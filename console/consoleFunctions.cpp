@@ -215,12 +215,19 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
    }                                                                                      \
    ConsoleFunction(get##Unit##s, const char*, 3, 4, "(text, first [, last])")           \
    {                                                                                      \
-      S32 last = argc > 3 ? Platform::atoi(argv[3]) : 1000000;                            \
+      S32 last = argc > 3 ? Platform::atoi(argv[3]) : TextUnits::MaxIndex;                \
       return Con::copyToReturnBuffer(TextUnits::getRange(argv[1], Platform::atoi(argv[2]), last, unitSet)); \
    }                                                                                      \
    ConsoleFunction(set##Unit, const char*, 4, 4, "(text, index, replacement)")          \
    {                                                                                      \
-      return Con::copyToReturnBuffer(TextUnits::set(argv[1], Platform::atoi(argv[2]), argv[3], unitSet)); \
+      const S32 index = Platform::atoi(argv[2]);                                          \
+      if (index > TextUnits::MaxIndex)                                                    \
+      {                                                                                   \
+         Con::warnf("set" #Unit "() - index %d is past the last unit, %d; the text is unchanged.", index, \
+                    TextUnits::MaxIndex);                                                 \
+         return argv[1];                                                                  \
+      }                                                                                   \
+      return Con::copyToReturnBuffer(TextUnits::set(argv[1], index, argv[3], unitSet));   \
    }                                                                                      \
    ConsoleFunction(remove##Unit, const char*, 3, 3, "(text, index)")                    \
    {                                                                                      \

@@ -18,6 +18,12 @@ namespace TextUnits
    constexpr const char* FieldSet = "\t\n";
    constexpr const char* RecordSet = "\n";
 
+   /// The highest unit index the script functions reach: the default last
+   /// unit of getWords, and the furthest setWord pads a text out to (one
+   /// separator per missing unit, so a larger index would build a text of
+   /// that many bytes).
+   constexpr S32 MaxIndex = 1000000;
+
    /// Unit n; "" when the text has no unit n or it is empty.
    const char* get(const char* text, S32 n, const char* set);
    /// Units first..last with the separators between them ("" when last <
@@ -28,7 +34,7 @@ namespace TextUnits
    /// end in one.
    U32 count(const char* text, const char* set);
    /// The text with unit n replaced; missing units are added as copies of the
-   /// set's first character.
+   /// set's first character.  Callers keep n at most MaxIndex.
    const char* set(const char* text, S32 n, const char* unit, const char* set);
    /// The text without unit n and the separator after it (for the last unit,
    /// the one before it); the text itself, unchanged, when it has no unit n.

@@ -140,13 +140,14 @@ Resolution DisplayDevice::nearestMode(const Resolution& request, bool depthCount
    if (mResolutionList.empty())
       return request;
    S32 best = -1;
-   S32 bestDistance = 0;
+   S64 bestDistance = 0;
    for (U32 i = 0; i < mResolutionList.size(); i++)
    {
       const Resolution& mode = mResolutionList[i];
       if (mode == request || (!depthCounts && mode.w == request.w && mode.h == request.h))
          return mode;
-      S32 distance = std::abs(mode.h - request.h) + std::abs(mode.w - request.w);
+      // In 64 bits: a script may ask for any size up to the S32 limits.
+      S64 distance = std::abs(S64(mode.h) - request.h) + std::abs(S64(mode.w) - request.w);
       if (depthCounts && mode.bpp != request.bpp)
          distance += 1;
       if (best < 0 || distance < bestDistance)

@@ -8,7 +8,6 @@
 #include "platform/platformWindow.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -57,16 +56,16 @@ namespace
 ConsoleFunction(setDisplayDevice, bool, 2, 6, "(deviceName, [width], [height], [bpp], [fullScreen])")
 {
    Resolution mode = Video::getResolution();
-   U32 width = argc > 2 ? U32(std::atoi(argv[2])) : U32(mode.w);
-   U32 height = argc > 3 ? U32(std::atoi(argv[3])) : U32(mode.h);
-   U32 bpp = argc > 4 ? U32(std::atoi(argv[4])) : U32(mode.bpp);
+   U32 width = argc > 2 ? U32(Platform::atoi(argv[2])) : U32(mode.w);
+   U32 height = argc > 3 ? U32(Platform::atoi(argv[3])) : U32(mode.h);
+   U32 bpp = argc > 4 ? U32(Platform::atoi(argv[4])) : U32(mode.bpp);
    bool fullScreen = argc > 5 ? Platform::atob(argv[5]) : Video::isFullScreen();
    return Video::setDevice(argv[1], width, height, bpp, fullScreen);
 }
 
 ConsoleFunction(setScreenMode, bool, 5, 5, "(width, height, bpp, fullScreen)")
 {
-   return Video::setScreenMode(U32(std::atoi(argv[1])), U32(std::atoi(argv[2])), U32(std::atoi(argv[3])),
+   return Video::setScreenMode(U32(Platform::atoi(argv[1])), U32(Platform::atoi(argv[2])), U32(Platform::atoi(argv[3])),
                                Platform::atob(argv[4]));
 }
 
@@ -111,11 +110,11 @@ ConsoleFunction(setRes, bool, 3, 4, "(width, height, [bpp])")
    U32 bpp = 0;
    if (argc == 4)
    {
-      S32 requested = std::atoi(argv[3]);
+      S32 requested = Platform::atoi(argv[3]);
       if (requested == 16 || requested == 32)
          bpp = U32(requested);
    }
-   return Video::setResolution(U32(std::atoi(argv[1])), U32(std::atoi(argv[2])), bpp);
+   return Video::setResolution(U32(Platform::atoi(argv[1])), U32(Platform::atoi(argv[2])), bpp);
 }
 
 ConsoleFunction(getDesktopResolution, const char*, 1, 1, "()")
@@ -171,7 +170,7 @@ ConsoleFunction(isDeviceFullScreenOnly, bool, 2, 2, "(deviceName)")
 
 ConsoleFunction(videoSetGammaCorrection, void, 2, 2, "(gamma)")
 {
-   F32 value = F32(std::atof(argv[1]));
+   F32 value = Platform::atof(argv[1]);
    if (value < 0.0f)
       value = 0.0f;
    if (value > 1.0f)

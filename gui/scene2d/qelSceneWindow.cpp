@@ -182,7 +182,8 @@ void qelSceneWindow::setMousePosition(const Point2F& world)
       return;
    }
    const Point2F window = sceneToWindow(world);
-   canvas->setCursorPos(localToGlobal(Point2I(S32(window.x), S32(window.y))));
+   canvas->setCursorPos(
+      localToGlobal(Point2I(Platform::saturateS32FromFloat(window.x), Platform::saturateS32FromFloat(window.y))));
 }
 
 Point2F qelSceneWindow::getMousePosition()

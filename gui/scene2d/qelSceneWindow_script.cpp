@@ -6,6 +6,7 @@
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelScriptArgs.h"
 
+#include <cmath>
 #include <cstdarg>
 
 namespace
@@ -442,7 +443,8 @@ ConsoleMethod(qelSceneWindow, getCanvasPoint, const char*, 3, 4, "(windowX windo
       Con::warnf("qelSceneWindow::getCanvasPoint() - Invalid number of parameters!");
       return "";
    }
-   const Point2I canvas = object->localToGlobal(Point2I(S32(point.x), S32(point.y)));
+   const Point2I canvas = object->localToGlobal(
+      Point2I(Platform::saturateS32FromFloat(point.x), Platform::saturateS32FromFloat(point.y)));
    return formatResult(32, "%d %d", canvas.x, canvas.y);
 }
 
@@ -454,9 +456,11 @@ ConsoleMethod(qelSceneWindow, getIsWindowPoint, bool, 3, 4, "(worldX worldY)")
       Con::warnf("qelSceneWindow::getIsWindowPoint() - Invalid number of parameters!");
       return false;
    }
+   // In doubles: a window point far outside (or not a number) compares as
+   // outside instead of being forced into an int first.
    const Point2F window = object->sceneToWindow(point);
-   const Point2I p(S32(mathFloor(window.x)) + object->getPosition().x,
-                   S32(mathFloor(window.y)) + object->getPosition().y);
+   const F64 x = std::floor(F64(window.x)) + object->getPosition().x;
+   const F64 y = std::floor(F64(window.y)) + object->getPosition().y;
    const RectI& b = object->getBounds();
-   return p.x >= b.point.x && p.y >= b.point.y && p.x < b.point.x + b.extent.x && p.y < b.point.y + b.extent.y;
+   return x >= b.point.x && y >= b.point.y && x < F64(b.point.x) + b.extent.x && y < F64(b.point.y) + b.extent.y;
 }

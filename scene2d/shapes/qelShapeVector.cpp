@@ -74,6 +74,12 @@ void qelShapeVector::setPolyPrimitive(S32 count)
       Con::warnf("qelShapeVector::setPolyPrimitive() - Vertex count must be greater than zero!");
       return;
    }
+   if (count > MaxPolyVertices)
+   {
+      Con::warnf("qelShapeVector::setPolyPrimitive() - Vertex count %d is above the most a shape holds, %d!", count,
+                 MaxPolyVertices);
+      return;
+   }
    mUnitPoly.clear();
    if (count == 1)
       mUnitPoly.pushBack(Point2F(0.0f, 0.0f));
@@ -97,6 +103,12 @@ void qelShapeVector::setPolyCustom(S32 count, const char* coordinates)
    if (count <= 0)
    {
       Con::warnf("qelShapeVector::setPolyCustom() - Vertex count must be greater than zero!");
+      return;
+   }
+   if (count > MaxPolyVertices)
+   {
+      Con::warnf("qelShapeVector::setPolyCustom() - Vertex count %d is above the most a shape holds, %d!", count,
+                 MaxPolyVertices);
       return;
    }
    const S32 words = S32(qelGetWordCount(coordinates));
@@ -282,8 +294,9 @@ bool qelShapeVector::loadVersion1(qelShapeVector& shape, Stream& stream, const q
    if (!stream.readU32(&count) || !qelReadPoint(stream, scale) || !stream.readU8(&fill) ||
        !stream.readColorF(&fillColour) || !stream.readColorF(&lineColour))
       return false;
-   // Each vertex takes eight bytes: a count beyond what is left is damage.
-   if (U64(count) * 8 > U64(stream.getStreamSize() - stream.getPosition()))
+   // Each vertex takes eight bytes: a count beyond what is left is damage,
+   // and so is one above what a shape may hold.
+   if (count > U32(MaxPolyVertices) || U64(count) * 8 > U64(stream.getStreamSize() - stream.getPosition()))
       return false;
    Vector<Point2F> points;
    points.setSize(count);

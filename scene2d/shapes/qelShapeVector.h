@@ -19,9 +19,16 @@ public:
 
    qelShapeVector();
 
-   /// n vertices round the unit circle (n = 1: the centre, n = 4: the square); warns for n <= 0.
+   /// The most vertices a shape holds.  An outline finer than this shows no
+   /// difference on screen, and each vertex costs a script's getPoly 32
+   /// bytes: a count beyond it is refused rather than built.
+   static constexpr S32 MaxPolyVertices = 4096;
+
+   /// n vertices round the unit circle (n = 1: the centre, n = 4: the square); warns for n <= 0
+   /// or n > MaxPolyVertices.
    void setPolyPrimitive(S32 count);
-   /// `count` pairs of words, each within -1..+1; anything else is warned about and changes nothing.
+   /// `count` pairs of words, each within -1..+1; anything else (or a count
+   /// outside 1..MaxPolyVertices) is warned about and changes nothing.
    void setPolyCustom(S32 count, const char* coordinates);
    /// Each component in (0, 1]; warns otherwise.
    void setPolyScale(const Point2F& scale);

@@ -4,6 +4,7 @@
 #include "dgl/textureManager.h"
 #include "math/mathFn.h"
 #include "platform/glEntryPoints.h"
+#include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"
@@ -37,7 +38,7 @@ void qelTextObject::draw(const RectF& viewArea, const RectF& visibleArea)
    {
       const F32 pixelsPerUnit = mathFabs(window->sceneToWindow(Point2F(0.0f, 1.0f)).y -
                                          window->sceneToWindow(Point2F(0.0f, 0.0f)).y);
-      wanted = S32(getEffectiveLineHeight() * pixelsPerUnit + 0.5f);
+      wanted = Platform::saturateS32FromFloat(getEffectiveLineHeight() * pixelsPerUnit + 0.5f);
    }
    GFont* font = findFont(wanted);
    qelQuadBatch::standard().flush(true);

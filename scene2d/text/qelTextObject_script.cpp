@@ -30,5 +30,5 @@ ConsoleMethod(qelTextObject, addAutoFontSize, bool, 5, 5,
       Con::errorf("qelTextObject::addAutoFontSize() - invalid screenHeight, cameraHeight or characterHeight");
       return false;
    }
-   return object->addFontSize(S32(characterHeight / cameraHeight * F32(screenHeight)));
+   return object->addFontSize(Platform::saturateS32FromFloat(characterHeight / cameraHeight * F32(screenHeight)));
 }

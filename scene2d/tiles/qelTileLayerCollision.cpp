@@ -105,10 +105,16 @@ bool qelTileLayer::pickTile(const Point2F& world, U32& x, U32& y) const
    const Layout layout = rotatedLayout(mPanPosition);
    const Point2F local = mBody.getInverseRotationMatrix().apply(world - layout.origin);
    const Point2F& size = getSize();
-   if (local.x < 0.0f || local.y < 0.0f || local.x >= size.x || local.y >= size.y)
+   if (!(local.x >= 0.0f && local.y >= 0.0f && local.x < size.x && local.y < size.y))   // NaN too
       return false;
-   const S64 column = S64(local.x / mTileSize.x);
-   const S64 row = S64(local.y / mTileSize.y);
+   // A layer far larger than its tiles can put a point more cells in than a
+   // cell index holds exactly: such a point picks no cell.
+   const F32 columns = local.x / mTileSize.x, rows = local.y / mTileSize.y;
+   const F32 limit = F32(1ll << 52);
+   if (!(columns < limit && rows < limit))
+      return false;
+   const S64 column = S64(columns);
+   const S64 row = S64(rows);
    const S64 rawX = layout.ax.start.raw + column;
    const S64 rawY = layout.ay.start.raw + row;
    if ((!mWrapX && (rawX < 0 || rawX >= S64(mTileCountX))) || (!mWrapY && (rawY < 0 || rawY >= S64(mTileCountY))))

@@ -72,7 +72,9 @@ namespace
 
 ConsoleMethod(qelTileLayer, createLayer, void, 6, 6, "(countX, countY, sizeX, sizeY)")
 {
-   object->createLayer(U32(F64(Platform::atof(argv[2]))), U32(F64(Platform::atof(argv[3]))), Platform::atof(argv[4]),
+   // Counts read as numbers, truncated: a negative one wraps to a count far
+   // past the limit, which createLayer refuses.
+   object->createLayer(U32(Platform::atofToS32(argv[2])), U32(Platform::atofToS32(argv[3])), Platform::atof(argv[4]),
                        Platform::atof(argv[5]));
 }
 

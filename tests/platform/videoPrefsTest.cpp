@@ -1,4 +1,5 @@
-// videoPrefsTest.cpp -- the $pref::Video globals and the video layer share one value; a new device resets the canvas.
+// videoPrefsTest.cpp -- the $pref::Video globals and the video layer share one value; a new device resets the canvas;
+// the nearest listed mode of any request.
 #include "platform/platformVideo.h"
 #include "platform/videoPrefs.h"
 #include "support/gameFolder.h"
@@ -51,6 +52,17 @@ TEST(VideoPrefs, ScriptGlobalsAndTheVideoLayerShareOneValue)
 
    Video::destroy();
    game.eval("$pref::Video::clipHigh = \"\"; $pref::Video::appliedPref = \"\";");
+}
+
+TEST(VideoModes, NearestModeOfARequestAtTheIntLimits)
+{
+   // Scripts may ask for any size up to the int limits: the distances to the
+   // listed modes must not overflow on the way to the nearest one.
+   FakeDevice device;
+   device.setModes({Resolution(640, 480, 16), Resolution(800, 600, 32), Resolution(1280, 1024, 32)});
+   const S32 most = 2147483647, least = -2147483647 - 1;
+   EXPECT_EQ(device.nearestMode(Resolution(most, most, most), true), Resolution(1280, 1024, 32));
+   EXPECT_EQ(device.nearestMode(Resolution(least, least, least), true), Resolution(640, 480, 16));
 }
 
 TEST(VideoPrefs, ExportListsOnlyThePrefsThatWereSet)
