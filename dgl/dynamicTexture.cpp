@@ -1,6 +1,7 @@
 // dynamicTexture.cpp -- the back-buffer capture texture and the warp grid.
 #include "dgl/dynamicTexture.h"
 
+#include "console/console.h"
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "platform/glEntryPoints.h"
@@ -65,6 +66,13 @@ void DynamicTexture::update(const RectI& rect)
 {
    if (rect.extent.x < 1 || rect.extent.y < 1)
       return;
+   // No window is that large, and no bitmap could hold the copy.
+   if (U64(rect.extent.x) * U64(rect.extent.y) * 4u > GBitmap::getMaxPixelBytes())
+   {
+      Con::warnf("DynamicTexture::update - a %d x %d capture is larger than a bitmap can hold; ignored.",
+                 rect.extent.x, rect.extent.y);
+      return;
+   }
    mCaptured = true;
    if (!mTextureHandle)
       makeTexture(U32(rect.extent.x), U32(rect.extent.y));

@@ -26,7 +26,8 @@ public:
    /// updateFromScreen copies.  The first call makes the texture.  A smaller
    /// extent than the texture was made for keeps it and shrinks its bitmap
    /// size (blits then use just the captured part); a larger one makes a new
-   /// texture.  An extent below 1 x 1 changes nothing.  Passed on to the
+   /// texture.  An extent below 1 x 1 changes nothing, and so does one larger
+   /// than a bitmap may hold (with a message).  Passed on to the
    /// chained texture.
    void update(const RectI& screenRect);
    /// Copies the captured rectangle of the back buffer into the texture

@@ -8,6 +8,7 @@
 #include "scene2d/qelGeometry.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -56,13 +57,15 @@ namespace
    /// large scene the bins' storage is scattered over memory, and misses
    /// asked for together overlap.  A fixed reach, enough for the usual few
    /// entries, keeps the request free of branches on the bin's count (a
-   /// prefetch past the storage is harmless).
+   /// prefetch past the storage is harmless).  The reach is added to the
+   /// address as a number: a bin that never held an entry has a null
+   /// pointer, which no offset may be applied to.
    void prefetchEntries(const qelContainerBin& b)
    {
-      const char* at = reinterpret_cast<const char*>(b.entries);
-      __builtin_prefetch(at);
-      __builtin_prefetch(at + 64);
-      __builtin_prefetch(at + 128);
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(b.entries);
+      __builtin_prefetch(reinterpret_cast<const void*>(at));
+      __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+      __builtin_prefetch(reinterpret_cast<const void*>(at + 128));
    }
 
    /// Counts the queries under way for the lifetime of one.
@@ -79,10 +82,16 @@ qelSceneContainer::~qelSceneContainer()
    destroy();
 }
 
+bool qelSceneContainer::validGrid(F32 binSize, U32 binCount)
+{
+   return qelIsFinite(binSize) && binSize > 0.0f && binCount >= 1 && binCount <= MaxBinCount &&
+          qelIsFinite(binSize * F32(binCount));
+}
+
 void qelSceneContainer::initialise(F32 binSize, U32 binCount)
 {
    destroy();
-   if (!(qelIsFinite(binSize) && binSize > 0.0f) || binCount < 1 || binCount > MaxBinCount)
+   if (!validGrid(binSize, binCount))
    {
       Con::warnf("qelSceneContainer::initialise() - Invalid bin size %g or bin count %u; using %g and %u.", F64(binSize),
                  binCount, F64(DefaultBinSize), DefaultBinCount);

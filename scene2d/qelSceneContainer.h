@@ -115,7 +115,10 @@ class qelSceneContainer
 public:
    static constexpr F32 DefaultBinSize = 20.0f;
    static constexpr U32 DefaultBinCount = 256;
-   static constexpr U32 MaxBinCount = 4096;
+   /// A million bins (16 MB of bin heads, allocated and cleared at once):
+   /// far past what any scene needs, since the grid wraps, yet cheap enough
+   /// that a scene file or a script cannot stall the engine by asking.
+   static constexpr U32 MaxBinCount = 1024;
    static constexpr U32 NodeBlockSize = 4096;
 
    qelSceneContainer() {}
@@ -123,9 +126,12 @@ public:
    qelSceneContainer(const qelSceneContainer&) = delete;
    qelSceneContainer& operator=(const qelSceneContainer&) = delete;
 
-   /// Sets up the grid.  A bin size that is not a finite number above 0, or
-   /// a bin count outside 1..4096, is refused with a warning and the default
-   /// (20, 256) is used in its place.  An earlier grid is destroyed first.
+   /// The one rule for grid settings, whoever asks (scripts, the scene-graph
+   /// datablock, scene files): a finite bin size above 0, a bin count in
+   /// 1..MaxBinCount, and a finite period (binSize x binCount).
+   static bool validGrid(F32 binSize, U32 binCount);
+   /// Sets up the grid.  Settings that validGrid refuses are replaced, with
+   /// a warning, by the default (20, 256).  An earlier grid is destroyed first.
    void initialise(F32 binSize, U32 binCount);
    /// Frees the grid and every node; the container can be set up again.
    void destroy();

@@ -19,7 +19,6 @@
 
 #include "console/consoleObject.h"
 #include "core/stringTable.h"
-#include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelStreamBlocks.h"
 #include "scene2d/qelTileMap.h"
@@ -150,7 +149,7 @@ bool qelSceneGraph::loadVersion(Stream& stream, const qelStreamLoadContext& cont
          return false;
    }
    // The container would fall back to its defaults; a file that asks for this is refused instead.
-   if (!(qelIsFinite(binSize) && binSize > 0.0f) || binCount == 0 || binCount > qelSceneContainer::MaxBinCount)
+   if (!qelSceneContainer::validGrid(binSize, binCount))
    {
       Con::warnf("qelSceneGraph::loadStream() - Invalid container bins (size %g, count %u)!", F64(binSize), binCount);
       return false;

@@ -137,17 +137,22 @@ namespace
          Con::warnf("qelSceneGraph::%s() - Invalid number of parameters!", method);
          return false;
       }
-      const U32 count = argc == 3 ? qelGetWordCount(argv[2]) : U32(argc - 2);
-      for (U32 i = 0; i < count; i++)
-      {
-         const S32 mode = Platform::atoi(argc == 3 ? qelGetWord(argv[2], S32(i)) : argv[2 + i]);
+      auto add = [&](S32 mode) {
          if (mode < 0 || mode > 7)
-         {
             Con::warnf("qelSceneGraph::%s() - Invalid debug mode specified (%d); skipped!", method, mode);
-            continue;
-         }
-         bits |= 1u << mode;
+         else
+            bits |= 1u << mode;
+      };
+      if (argc == 3)
+      {
+         const char* cursor = argv[2];
+         U32 length = 0;
+         while (const char* word = qelNextWord(cursor, length))
+            add(Platform::atoi(word));
       }
+      else
+         for (S32 i = 2; i < argc; i++)
+            add(Platform::atoi(argv[i]));
       return true;
    }
 }

@@ -27,9 +27,10 @@ namespace
       };
       if (argc == 3)
       {
-         const U32 words = qelGetWordCount(argv[2]);
-         for (U32 i = 0; i < words; i++)
-            add(Platform::atoi(qelGetWord(argv[2], S32(i))));
+         const char* cursor = argv[2];
+         U32 length = 0;
+         while (const char* word = qelNextWord(cursor, length))
+            add(Platform::atoi(word));
       }
       else
          for (S32 i = 2; i < argc; i++)

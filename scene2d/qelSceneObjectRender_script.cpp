@@ -129,16 +129,22 @@ namespace
          return false;
       }
       bits = 0;
-      const bool fromWords = argc == 3;
-      const U32 count = fromWords ? words : U32(argc - 2);
-      for (U32 i = 0; i < count; i++)
-      {
-         const U32 mode = U32(Platform::atoi(fromWords ? qelGetWord(argv[2], S32(i)) : argv[2 + i]));
+      auto add = [&](U32 mode) {
          if (mode >= qelSceneObject::DebugModeCount)
             Con::warnf("qelSceneObject::%s() - Invalid debug mode specified (%d); skipped!", method, S32(mode));
          else
             bits |= 1u << mode;
+      };
+      if (argc == 3)
+      {
+         const char* cursor = argv[2];
+         U32 length = 0;
+         while (const char* word = qelNextWord(cursor, length))
+            add(U32(Platform::atoi(word)));
       }
+      else
+         for (S32 i = 2; i < argc; i++)
+            add(U32(Platform::atoi(argv[i])));
       return true;
    }
 }

@@ -73,6 +73,21 @@ const char* qelGetWord(const char* text, S32 index)
    return gWordBuffer;
 }
 
+const char* qelNextWord(const char*& cursor, U32& length)
+{
+   if (!cursor)
+      return nullptr;
+   while (*cursor && isSeparator(*cursor))
+      cursor++;
+   if (!*cursor)
+      return nullptr;
+   const char* start = cursor;
+   while (*cursor && !isSeparator(*cursor))
+      cursor++;
+   length = U32(cursor - start);
+   return start;
+}
+
 Point2F qelParsePoint2F(const char* text, S32 index)
 {
    if (index < 0 || qelGetWordCount(text) <= U32(index) + 1)

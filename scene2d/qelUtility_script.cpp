@@ -101,8 +101,10 @@ ConsoleFunction(bits, const char*, 2, 2, "(\"n n ...\") - the union of the liste
       return "0";
    }
    U32 mask = 0;
-   for (U32 i = 0; i < count; i++)
-      mask |= bitOf(qelGetWord(argv[1], S32(i)));
+   const char* cursor = argv[1];
+   U32 length = 0;
+   while (const char* word = qelNextWord(cursor, length))
+      mask |= bitOf(word);
    return unsignedText(mask);
 }
 

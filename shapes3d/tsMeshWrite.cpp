@@ -1,6 +1,7 @@
 // tsMeshWrite.cpp -- writing mesh records back in the layout the reader takes (standard, skinned and sorted meshes).
 #include "shapes3d/tsMesh.h"
 
+#include "platform/platformString.h"
 #include "shapes3d/tsShapeStreams.h"
 
 namespace
@@ -36,7 +37,7 @@ void TSMesh::writeStandard(TSShapeOutStreams& s) const
    writeFloats(s, &bounds.min, 1);
    writeFloats(s, &bounds.max, 1);
    writeFloats(s, &center, 1);
-   s.writeS32(S32(radius));
+   s.writeS32(Platform::saturateS32FromFloat(radius));   // old files' radius is worked out, and may pass the S32 range
 
    // The mesh's own arrays, not what a skin last pointed its views at.
    if (owns)

@@ -20,12 +20,21 @@ struct Quat16
    S16 x = 0, y = 0, z = 0, w = 32767;
 
    QuatF getQuatF() const { return QuatF(x / 32767.0f, y / 32767.0f, z / 32767.0f, w / 32767.0f); }
+   /// A component past +-1 (a blend of unnormalised rotations from a file)
+   /// saturates; one that is no number stores 0.
    void set(const QuatF& q)
    {
-      x = S16(q.x * 32767.0f);
-      y = S16(q.y * 32767.0f);
-      z = S16(q.z * 32767.0f);
-      w = S16(q.w * 32767.0f);
+      x = component(q.x);
+      y = component(q.y);
+      z = component(q.z);
+      w = component(q.w);
+   }
+   static S16 component(F32 v)
+   {
+      const F32 scaled = v * 32767.0f;
+      if (scaled != scaled)
+         return 0;
+      return S16(scaled >= 32767.0f ? 32767.0f : scaled <= -32767.0f ? -32767.0f : scaled);
    }
    bool operator==(const Quat16& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
 };

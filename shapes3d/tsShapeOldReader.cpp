@@ -2,6 +2,7 @@
 #include "shapes3d/tsShapeOldReader.h"
 
 #include "core/stream.h"
+#include "platform/platformString.h"
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"
 #include "shapes3d/tsShape.h"
@@ -311,7 +312,7 @@ namespace
          std::memcpy(&size, &sizeBits, 4);
          if (size >= 0.0f)
          {
-            w[HSmallestSize] = U32(S32(size));
+            w[HSmallestSize] = U32(Platform::saturateS32FromFloat(size));
             w[HSmallestDetail] = i;
          }
          const F32 none = -1.0f;

@@ -10,8 +10,10 @@
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <strings.h>
 
 IMPLEMENT_CONOBJECT(DbgFileView);
@@ -145,13 +147,16 @@ void DbgFileView::scrollToLine(S32 line)
    GuiControl* parent = getParent();
    if (!parent)
       return;
-   const S32 h = mCellSize.y;
-   const S32 y = (line - 1) * h;
-   const S32 top = getPosition().y;
+   // In 64 bits: a script may name any line, far past the file's ends.
+   const S64 h = mCellSize.y;
+   const S64 y = (S64(line) - 1) * h;
+   const S64 top = getPosition().y;
    if (top + y < 0 || top + y >= parent->getExtent().y - h)
-      resize(Point2I(getPosition().x, std::min(0, std::max(parent->getExtent().y - getExtent().y, 4 * h - y))),
-             getExtent());
-   setSelectedCell(Point2I(0, line - 1));
+   {
+      const S64 newTop = std::min<S64>(0, std::max<S64>(parent->getExtent().y - getExtent().y, 4 * h - y));
+      resize(Point2I(getPosition().x, S32(newTop)), getExtent());
+   }
+   setSelectedCell(Point2I(0, S32(std::max<S64>(S64(line) - 1, std::numeric_limits<S32>::min()))));
 }
 
 bool DbgFileView::findString(const char* text)

@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "math/mathFn.h"
 #include "math/random.h"
+#include "scene2d/qelGeometry.h"
 #include "scene2d/qelStreamBlocks.h"
 
 namespace
@@ -52,6 +53,14 @@ void qelGraphField::setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defau
    mMaxValue = maxValue;
    mDefaultValue = defaultValue;
    clearDataKeys();
+}
+
+void qelGraphField::setBuiltInBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue)
+{
+   setBounds(maxTime, minValue, maxValue, defaultValue);
+   mLimitMaxTime = mMaxTime;
+   mLimitMinValue = mMinValue;
+   mLimitMaxValue = mMaxValue;
 }
 
 S32 qelGraphField::addDataKey(F32 time, F32 value)
@@ -241,25 +250,60 @@ bool qelGraphField::loadVersion2(qelGraphField& graph, Stream& stream, const qel
    return loadBody(graph, stream, true);
 }
 
+void qelGraphField::limitToBuiltInBounds(F32& maxTime, F32& minValue, F32& maxValue) const
+{
+   // NaN fails every comparison: it takes the limit like a value beyond it.
+   const F32 time = maxTime <= mLimitMaxTime ? maxTime : mLimitMaxTime;
+   const F32 low = minValue >= mLimitMinValue ? mathMin(minValue, mLimitMaxValue) : mLimitMinValue;
+   const F32 high = maxValue <= mLimitMaxValue ? mathMax(maxValue, mLimitMinValue) : mLimitMaxValue;
+   if (time == maxTime && low == minValue && high == maxValue)
+      return;
+   Con::warnf("qelGraphField::loadStream() - Bounds beyond the built-in bounds! (maxTime:%f / minValue:%f / "
+              "maxValue:%f); using (maxTime:%f / minValue:%f / maxValue:%f).",
+              maxTime, minValue, maxValue, time, low, high);
+   maxTime = time;
+   // A range squeezed to nothing against one end would be widened past it: the built-in range stands instead.
+   minValue = low < high ? low : mLimitMinValue;
+   maxValue = low < high ? high : mLimitMaxValue;
+}
+
 bool qelGraphField::loadBody(qelGraphField& graph, Stream& stream, bool hasValueScale)
 {
    F32 repeatFactor = 1.0f, valueScale = 1.0f, maxTime = 0.0f, minValue = 0.0f, maxValue = 0.0f, defaultValue = 0.0f;
    if (!stream.readF32(&repeatFactor) || (hasValueScale && !stream.readF32(&valueScale)) || !stream.readF32(&maxTime) ||
        !stream.readF32(&minValue) || !stream.readF32(&maxValue) || !stream.readF32(&defaultValue))
       return false;
+   graph.limitToBuiltInBounds(maxTime, minValue, maxValue);
    graph.setBounds(maxTime, minValue, maxValue, defaultValue);
    graph.mRepeatFactor = repeatFactor;
+   // Held to the rule scripts meet (never negative), and finite.
+   if (!(valueScale >= 0.0f && qelIsFinite(valueScale)))
+   {
+      Con::warnf("qelGraphField::loadStream() - Invalid Value Scale! (%f); using 1.", valueScale);
+      valueScale = 1.0f;
+   }
    graph.mValueScale = valueScale;
    U32 count = 0;
    if (!stream.readU32(&count))
       return false;
+   U32 outside = 0;
    for (U32 i = 0; i < count; i++)
    {
       DataKey key;
       if (!stream.readF32(&key.time) || !stream.readF32(&key.value))
          return false;
+      // Keys keep to the value range, and a time that is no number cannot be sorted.
+      if (!qelIsFinite(key.time) || !(key.value >= graph.mMinValue && key.value <= graph.mMaxValue))
+      {
+         outside++;
+         if (!qelIsFinite(key.time))
+            continue;
+         key.value = key.value > graph.mMaxValue ? graph.mMaxValue : graph.mMinValue;
+      }
       graph.addDataKey(key.time, key.value);
    }
+   if (outside)
+      Con::warnf("qelGraphField::loadStream() - %u Data-Key(s) outside the graph's bounds; clamped or dropped.", outside);
    return true;
 }
 
@@ -268,7 +312,7 @@ bool qelGraphField::loadBody(qelGraphField& graph, Stream& stream, bool hasValue
 void qelGraphList::add(const char* name, qelGraphField& graph, F32 maxTime, F32 minValue, F32 maxValue,
                        F32 defaultValue)
 {
-   graph.setBounds(maxTime, minValue, maxValue, defaultValue);
+   graph.setBuiltInBounds(maxTime, minValue, maxValue, defaultValue);
    mEntries.pushBack(Entry{ StringTable::insert(name), &graph });
 }
 

@@ -42,6 +42,11 @@ public:
    /// empty value range and a default outside it, then resets to the one
    /// default key.  Repeat and scale stay.
    void setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue);
+   /// setBounds, and these bounds become the graph's built-in ones: the
+   /// widest that a stream block may give it.  Scripts never change bounds,
+   /// so only files could widen them (and with them the rates and sizes that
+   /// the particle formulas clamp to the range).
+   void setBuiltInBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue);
    /// Index of the new or changed key; -1 past maxTime.
    S32 addDataKey(F32 time, F32 value);
    bool removeDataKey(U32 index);
@@ -84,6 +89,8 @@ public:
 
 private:
    static bool loadBody(qelGraphField& graph, Stream& stream, bool hasValueScale);
+   /// Narrows a block's bounds to the built-in ones, with a message when it must.
+   void limitToBuiltInBounds(F32& maxTime, F32& minValue, F32& maxValue) const;
 
    Vector<DataKey> mKeys;
    F32 mValueScale = 1.0f;
@@ -93,6 +100,11 @@ private:
    F32 mMaxValue = 1.0f;
    F32 mDefaultValue = 0.0f;
    U32 mSaveKey = 1;
+   // The built-in bounds (setBuiltInBounds); a graph that no owner bounded
+   // takes whatever finite bounds a block gives.
+   F32 mLimitMaxTime = 3.4e38f;
+   F32 mLimitMinValue = -3.4e38f;
+   F32 mLimitMaxValue = 3.4e38f;
 };
 
 /// A holder of one graph, for an owner's single graphs.
@@ -117,7 +129,7 @@ public:
       qelGraphField* graph;
    };
 
-   /// Appends the graph under `name` and bounds it.
+   /// Appends the graph under `name` and gives it its built-in bounds.
    void add(const char* name, qelGraphField& graph, F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue);
    /// The graph of that name, or null.
    qelGraphField* find(const char* name) const;

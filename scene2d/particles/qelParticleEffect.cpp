@@ -381,7 +381,8 @@ bool qelParticleEffect::simulate(const char* method, F32 time, F32 timeStep, S64
                         : "qelParticleEffect::MoveEffectTo() - Move-Time is invalid!");
       return false;
    }
-   if (mathFabs(timeStep) < 0.0001f || timeStep > time)
+   // The count check also turns away a time that is no number.
+   if (mathFabs(timeStep) < 0.0001f || timeStep > time || !(time / timeStep <= MaxSimulationSteps))
    {
       Con::warnf("qelParticleEffect::%s() - Time-Step is invalid!", method);
       return false;

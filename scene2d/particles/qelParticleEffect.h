@@ -73,6 +73,9 @@ public:
    qelParticleEmitter* emitterAt(U32 index) const { return mEmitters[index].emitter; }
 
    // ---- Simulating ahead --------------------------------------------------------------
+   /// The most steps a simulation takes (a step too small for its time is
+   /// refused like one too large): the simulation runs inside one call.
+   static constexpr F32 MaxSimulationSteps = 100000.0f;
    bool MoveEffectTo(F32 moveTime, F32 timeStep, S32& peakCount, F32& peakTime);
    bool findParticlePeak(F32 searchTime, F32 timeStep, U32 peakLimit, S32& peakCount, F32& peakTime);
 

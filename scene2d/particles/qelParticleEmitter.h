@@ -41,6 +41,12 @@ public:
       GraphCount
    };
    static constexpr S32 ParticlesPerBlock = 16;
+   /// The most particles one step of an emitter creates: a second's worth at
+   /// the highest rate that quantity_base allows.  Only a backlog reaches it
+   /// (a long pause of the quantity preference, a huge simulation step, an
+   /// accumulator read from a file), and what lies beyond it is dropped, so
+   /// that no step's work grows with the time that went before it.
+   static constexpr S32 MaxEmittedPerStep = 1000;
 
    qelParticleEmitter();
    ~qelParticleEmitter() override;

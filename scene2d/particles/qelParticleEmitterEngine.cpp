@@ -121,16 +121,20 @@ void qelParticleEmitter::integrateParticles(F32, F32 elapsed, qelSceneStats& sta
          const F32 scale = quantityPreference() * effect->graph(qelParticleEffect::QuantityScale).getGraphValue(a);
          const F32 q = mGraphs[QuantityBase].clampToRange((mathRandomRange(-var * 0.5f, var * 0.5f) + base) * scale);
          const F32 product = mAccumulator * q;
-         // A huge step (simulating far ahead) must not overflow the count.
-         const S32 count = product > 0.0f ? S32(mathMin(mathFloor(product), 2147483520.0f)) : 0;
-         if (count > 0)
+         S32 count = product > 0.0f ? S32(mathMin(mathFloor(product), F32(MaxEmittedPerStep + 1))) : 0;
+         if (count > MaxEmittedPerStep)
+         {
+            count = MaxEmittedPerStep;
+            mAccumulator = 0.0f;   // the backlog beyond one step's share is dropped, not carried
+         }
+         else if (count > 0)
          {
             mAccumulator = mathMax(0.0f, mAccumulator - F32(count) / q);
             if (isZero(mAccumulator))
                mAccumulator = 0.0f;
-            for (S32 i = 0; i < count && liveEffect(); i++)
-               createParticle();
          }
+         for (S32 i = 0; i < count && liveEffect(); i++)
+            createParticle();
       }
    }
    stats.particlesFree += U32(getPoolCapacity());

@@ -38,6 +38,7 @@
 #include "math/mathFn.h"
 #include "scene2d/particles/qelParticleEffect.h"
 #include "scene2d/particles/qelParticleStream.h"
+#include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelStreamBlocks.h"
 
@@ -237,6 +238,9 @@ bool qelParticleEmitter::loadBody(qelParticleEmitter& e, Stream& s, const qelStr
       ok = qelReadFlag(s, e.collisionStatus);
    if (!ok || !qelReadFlag(s, e.mUsingAnimation))
       return false;
+   // An accumulator that is no count of seconds would stall emission for good.
+   if (!(e.mAccumulator >= 0.0f && qelIsFinite(e.mAccumulator)))
+      e.mAccumulator = 0.0f;
    // Enumerations outside their tables fall back to their defaults.
    if (U32(e.orientation) > Random)
       e.orientation = Fixed;

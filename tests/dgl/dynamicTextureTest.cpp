@@ -120,6 +120,16 @@ TEST_F(DynamicTextureTest, SmallerCapturesKeepTheTextureAndLargerOnesMakeANewOne
 
    texture.update(RectI(0, 0, 0, 10));   // an empty capture changes nothing
    EXPECT_EQ(texture.getCaptureExtent(), Point2I(120, 60));
+
+   // Nor does one no bitmap can hold (a control resized to 2147483647 wide),
+   // whether a texture exists or not.
+   texture.update(RectI(0, 0, 0x7FFFFFFF, 0x7FFFFFFF));
+   EXPECT_EQ(texture.getCaptureExtent(), Point2I(120, 60));
+   EXPECT_EQ(texture.getTextureHandle().getTextureObject(), second);
+   DynamicTexture fresh;
+   fresh.update(RectI(0, 0, 0x7FFFFFFF, 2));
+   EXPECT_FALSE(fresh.isCaptured());
+   EXPECT_TRUE(fresh.getTextureHandle().isNull());
 }
 
 TEST_F(DynamicTextureTest, TheTextureFollowsReleaseAndRestoreAndChainedTexturesFollowUpdates)

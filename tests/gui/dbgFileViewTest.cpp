@@ -3,7 +3,9 @@
 
 #include "gui/editor/dbgFileView.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 namespace
 {
@@ -89,6 +91,14 @@ TEST_F(DbgFileViewTest, MarginClicksAskTheScriptsForBreakpoints)
    eval("View.setCurrentLine(3, true);");
    EXPECT_EQ(Con::evaluate("return View.getCurrentLine();", false, "t.cs"), path("script.cs") + "\t3");
    EXPECT_EQ(view->getSelectedCell(), Point2I(0, 2));
+
+   // Lines far past either end scroll to the end without overflowing.
+   for (S32 line : {std::numeric_limits<S32>::max(), std::numeric_limits<S32>::min()})
+   {
+      view->setCurrentLine(line, false);
+      EXPECT_LE(view->getPosition().y, 0) << line;
+      EXPECT_GE(view->getPosition().y, std::min(0, 200 - view->getExtent().y)) << line;
+   }
 }
 
 TEST_F(DbgFileViewTest, SearchesContinueAfterTheLastMatchThenStartOver)

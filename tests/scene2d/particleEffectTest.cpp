@@ -196,6 +196,20 @@ TEST_F(ParticleTest, LifetimeZeroParticlesDieAtTheirFirstTickAndSingleParticlesS
    EXPECT_EQ(emitter->getActiveParticleCount(), 0);
 }
 
+TEST_F(ParticleTest, ABacklogBurstsAtMostOneStepsShare)
+{
+   // The highest rate, held back for 3.2 s: the burst is capped and the rest of the backlog dropped.
+   eval("Em.selectGraph(quantity_base); Em.setDataKeyValue(0, 1000); $pref::QEL::particleEngineQuantityScale = 0;");
+   ASSERT_TRUE(effect->playEffect(true));
+   ticks(100);
+   EXPECT_EQ(emitter->getActiveParticleCount(), 0);
+   eval("$pref::QEL::particleEngineQuantityScale = 1;");
+   ticks(1);
+   EXPECT_EQ(emitter->getActiveParticleCount(), qelParticleEmitter::MaxEmittedPerStep);
+   ticks(1);
+   EXPECT_NEAR(emitter->getActiveParticleCount(), qelParticleEmitter::MaxEmittedPerStep + 32, 1);
+}
+
 TEST_F(ParticleTest, SimulatingAheadFindsThePeak)
 {
    eval("Em.selectGraph(particlelife_base); Em.setDataKeyValue(0, 0.5);");
@@ -206,8 +220,12 @@ TEST_F(ParticleTest, SimulatingAheadFindsThePeak)
    EXPECT_EQ(peak.substr(0, 5), "true ");
    EXPECT_NEAR(std::stoi(peak.substr(5)), 5, 1);
    EXPECT_EQ(call("return getWord(Fx.moveEffectTo(1, 0.1), 0) SPC Fx.getIsEffectPlaying();"), "true 1");
-   EXPECT_EQ(call("return Fx.moveEffectTo(1, 2);"), "false");
-   EXPECT_TRUE(printed("qelParticleEffect::MoveEffectTo() - Time-Step is invalid!"));
+   for (const char* tooMany : { "1, 2", "1e30, 0.001", "200, 0.001" })   // a step past the time, or too many steps
+   {
+      ConsoleCapture::lines().clear();
+      EXPECT_EQ(call(std::string("return Fx.moveEffectTo(") + tooMany + ");"), "false") << tooMany;
+      EXPECT_TRUE(printed("qelParticleEffect::MoveEffectTo() - Time-Step is invalid!"));
+   }
    EXPECT_EQ(call("return Fx.findParticlePeak(-1, 0.1, 1);"), "false");
    EXPECT_TRUE(printed("qelParticleEffect::findParticlePeak() - Search-Time is invalid!"));
    // A peak time too wide for the 32-byte result is cut, not overrun.

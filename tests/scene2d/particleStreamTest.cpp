@@ -1,8 +1,10 @@
 // particleStreamTest.cpp -- particle placement, collisions, and the effect and emitter blocks and files.
 #include "particleTestSupport.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -137,6 +139,56 @@ TEST_F(ParticleTest, BlocksRefuseUnknownGraphsAndReadOldVersions)
    EXPECT_EQ(fresh->getSrcBlendFactor(), 0x302);
    EXPECT_TRUE(fresh->getBlendingEnabled());
    EXPECT_TRUE(printed("qelParticleEmitter::loadStream() - Loading Deprecated Version 1! (Save as higher version!)"));
+}
+
+TEST_F(ParticleTest, FileGraphsStayWithinTheBuiltInBounds)
+{
+   // An emitter file the engine saved, with its quantity_base graph patched: maximum 1e30, key 0 at 1e9 a second.
+   ASSERT_EQ(call("return Em.saveEmitter(" + quoted("plain.emi") + ");"), "1");
+   std::string bytes = fileBytes((mFolder / "plain.emi").c_str());
+   const size_t name = bytes.find("quantity_base");
+   ASSERT_NE(name, std::string::npos);
+   const size_t block = name + std::strlen("quantity_base");   // "2DGF", version, repeat, scale, maxTime, min, max, ...
+   const F32 maximum = 1e30f, key = 1e9f;
+   std::memcpy(&bytes[block + 24], &maximum, 4);
+   std::memcpy(&bytes[block + 40], &key, 4);
+   {
+      std::ofstream out((mFolder / "patched.emi").c_str(), std::ios::binary);
+      out << bytes;
+   }
+   ResourceManager::noteSavedFile((mFolder / "patched.emi").c_str());
+   ASSERT_EQ(call("return Em.loadEmitter(" + quoted("patched.emi") + ");"), "1");
+   EXPECT_TRUE(printed("qelGraphField::loadStream() - Bounds beyond the built-in bounds!"));
+   const qelGraphField& quantity = emitter->graph(qelParticleEmitter::QuantityBase);
+   ASSERT_EQ(quantity.getMaxValue(), 1000.0f);
+   EXPECT_EQ(quantity.getDataKeyValue(0), 1000.0f);
+   ASSERT_TRUE(effect->playEffect(true));
+   ticks(1);
+   EXPECT_NEAR(emitter->getActiveParticleCount(), 32, 1);   // the highest rate: 1000 a second
+
+   // Each bound on its own: narrowed to the built-in one, or the built-in range when nothing is left of it.
+   struct Case
+   {
+      F32 maxTime, minValue, maxValue;
+      F32 expectMaxTime, expectMin, expectMax;
+   };
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const Case cases[] = {
+      { 5000, 0, 1000, 1000, 0, 1000 },  { nan, 0, 1000, 1000, 0, 1000 }, { 10, -5, 50, 10, 0, 50 },
+      { 10, 2000, 3000, 10, 0, 1000 },   { 10, nan, nan, 10, 0, 1000 },
+   };
+   for (const Case& c : cases)
+   {
+      std::string graph = bytes;
+      std::memcpy(&graph[block + 16], &c.maxTime, 4);
+      std::memcpy(&graph[block + 20], &c.minValue, 4);
+      std::memcpy(&graph[block + 24], &c.maxValue, 4);
+      ASSERT_TRUE(loadBytes(*emitter, graph)) << c.maxTime << " " << c.minValue << " " << c.maxValue;
+      EXPECT_EQ(quantity.getMaxTime(), c.expectMaxTime) << c.maxTime;
+      EXPECT_EQ(quantity.getMinValue(), c.expectMin) << c.minValue;
+      EXPECT_EQ(quantity.getMaxValue(), c.expectMax) << c.maxValue;
+      EXPECT_LE(quantity.getDataKeyValue(0), c.expectMax);
+   }
 }
 
 TEST_F(ParticleTest, ASceneSavedWhilePlayingRestoresItsLiveParticles)

@@ -113,19 +113,21 @@ TEST(QelSceneContainer, RefusesBadGridSettings)
       F32 size;
       U32 count;
    };
-   const Case cases[] = { { 0.0f, 16 }, { -3.0f, 16 }, { nan, 16 }, { 10.0f, 0 }, { 10.0f, 5000 } };
+   // Past the count limit (3647 x 3647 bins took 222 MB); a period that is no finite number.
+   const Case cases[] = { { 0.0f, 16 },  { -3.0f, 16 },   { nan, 16 },   { 10.0f, 0 },
+                          { 10.0f, 5000 }, { 10.0f, 3647 }, { 1e38f, 1024 } };
    for (const Case& k : cases)
    {
       capture.clear();
       c.initialise(k.size, k.count);
-      EXPECT_EQ(capture.count(), 1u);
+      EXPECT_EQ(capture.count(), 1u) << k.size << " " << k.count;
       EXPECT_EQ(c.getBinSize(), 20.0f);
       EXPECT_EQ(c.getBinCount(), 256u);
    }
    capture.clear();
-   c.initialise(8.0f, 4096);
+   c.initialise(8.0f, qelSceneContainer::MaxBinCount);
    EXPECT_EQ(capture.count(), 0u);
-   EXPECT_EQ(c.getTotalSize(), 8.0f * 4096);
+   EXPECT_EQ(c.getTotalSize(), 8.0f * qelSceneContainer::MaxBinCount);
 }
 
 TEST(QelSceneContainer, OverflowScopeAndFilters)

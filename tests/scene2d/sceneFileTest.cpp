@@ -192,6 +192,44 @@ TEST_F(SceneFileTest, ClassNamesAreCheckedBeforeAnythingIsMade)
    }
 }
 
+TEST_F(SceneFileTest, GridSettingsPastTheLimitAreRefused)
+{
+   ASSERT_TRUE(scene->saveScene(game.path("plain.scn").c_str()));
+   const std::string plain = game.read("plain.scn");
+   eval("new qelSceneGraph(Other);");
+   qelSceneGraph* other = dynamic_cast<qelSceneGraph*>(Sim::findObject("Other"));
+   struct Case
+   {
+      F32 binSize;
+      U32 binCount;
+      const char* message;
+   };
+   const Case cases[] = {
+      { 20.0f, 3647, "qelSceneGraph::loadStream() - Invalid container bins (size 20, count 3647)!" },
+      { 1e38f, 1024, "qelSceneGraph::loadStream() - Invalid container bins (size 1e+38, count 1024)!" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.message);
+      std::string bad = plain;   // bin size at 8, bin count at 12
+      std::memcpy(&bad[8], &c.binSize, 4);
+      std::memcpy(&bad[12], &c.binCount, 4);
+      game.write("bad.scn", bad);
+      GameFolder::lines().clear();
+      EXPECT_FALSE(other->loadScene(game.path("bad.scn").c_str()));
+      EXPECT_TRUE(game.saw(c.message));
+      EXPECT_LE(other->getContainer().getBinCount(), qelSceneContainer::MaxBinCount);
+   }
+   // Scripts and the datablock meet the same limit: the default grid instead.
+   eval("Other.initialise(20, 3647, true, true);"
+        "datablock qelSceneGraphDatablock(HugeScene) { containerBinCount = 3647; };"
+        "new qelSceneGraph(Configured) { config = HugeScene; };");
+   EXPECT_EQ(other->getContainer().getBinCount(), 256u);
+   qelSceneGraph* configured = dynamic_cast<qelSceneGraph*>(Sim::findObject("Configured"));
+   ASSERT_NE(configured, nullptr);
+   EXPECT_EQ(configured->getContainer().getBinCount(), 256u);
+}
+
 TEST_F(SceneFileTest, FailedSaveKeepsThePreviousFile)
 {
    buildScene();

@@ -1,13 +1,16 @@
 // utilityTest.cpp -- the 2D words, name tables, geometry routines, point lists and utility script functions.
 #include "console/consoleCapture.h"
+#include "console/simTestFixture.h"
 #include "core/vector.h"
 #include "scene2d/point2FListType.h"
 #include "scene2d/qelGeometry.h"
 #include "scene2d/qelNameTables.h"
+#include "scene2d/qelSceneObject.h"
 #include "scene2d/qelText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -194,4 +197,56 @@ TEST(QelScript, BadVectorsWarnAndGiveEmptyResults)
       EXPECT_EQ(std::string(Con::executeFunction(S32(argv.size()), argv.data())), c.result) << c.argv[0];
       EXPECT_TRUE(capture.saw(c.message)) << c.message;
    }
+}
+
+namespace
+{
+   class WordListTest : public SimTest
+   {
+   };
+}
+
+// A list of bit or mode numbers given as one argument of words is read in one
+// pass: finding word i from the list's start each time took tens of seconds
+// for a list this long (and longer still under the sanitizers).
+TEST_F(WordListTest, LongListsReadInOnePass)
+{
+   std::string list;
+   for (int i = 0; i < 200000; i++)
+      list += "1 ";
+   list += "5";
+   Con::setVariable("$list", list.c_str());
+   eval("new qelSceneObject(Box); new qelSceneGraph(Scene);");
+   auto msToRun = [](const char* call) {
+      const auto start = std::chrono::steady_clock::now();
+      eval(call);
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+   };
+   struct Case
+   {
+      const char* call;    ///< takes $list
+      const char* check;   ///< script whose result shows the list was read
+      const char* result;
+   };
+   const Case cases[] = {
+      { "$r = bits($list);", "$r", "34" },
+      { "Box.setCollisionLayers($list);", "Box.getCollisionLayers()", "1 5" },
+      { "Box.setCollisionGroups($list);", "Box.getCollisionGroups()", "1 5" },
+      { "Scene.setDebugOn($list);", "Scene.getDebugOn(5) @ Scene.getDebugOn(1) @ Scene.getDebugOn(2)", "110" },
+      { "Scene.setDebugOff($list);", "Scene.getDebugOn(5) @ Scene.getDebugOn(1)", "00" },
+   };
+   for (const Case& c : cases)
+   {
+      EXPECT_LT(msToRun(c.call), 1000) << c.call;
+      std::string check = std::string("return ") + c.check + ";";
+      EXPECT_EQ(std::string(Con::evaluate(check.c_str(), false, nullptr)), c.result) << c.call;
+   }
+
+   // A scene object's own debug modes (no script getter).
+   auto* box = dynamic_cast<qelSceneObject*>(Sim::findObject("Box"));
+   ASSERT_NE(box, nullptr);
+   eval("Box.setDebugOn(1, 5);");
+   EXPECT_NE(box->getDebugMask(), 0u);
+   EXPECT_LT(msToRun("Box.setDebugOff($list);"), 1000);
+   EXPECT_EQ(box->getDebugMask(), 0u);
 }

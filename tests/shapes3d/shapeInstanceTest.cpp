@@ -190,6 +190,35 @@ TEST(ShapeThread, TransitionBlendsFromTheSnapshot)
    EXPECT_NEAR(rootPosition(inst).z, 0.75f, 1e-5f);
 }
 
+TEST(ShapeThread, SnapshotOfRotationsOffTheUnitSphereSaturates)
+{
+   // A file's rotations need not be unit length: halfway between two keys of (1, 1, 1, 1) the
+   // blend gives about 3.6 in each component, which the 16-bit snapshot must hold at its limit.
+   ConsoleCapture console;
+   ShapeModel m = simpleShape();
+   m.nodeRotations = {Q16{32767, 32767, 32767, 32767}, Q16{32767, 32767, 32767, 32767}};
+   Sequence second = m.sequences[0];
+   second.name = 2;
+   m.sequences.push_back(second);
+   std::unique_ptr<TSShape> shape = readShape(m);
+   ASSERT_TRUE(shape);
+   TSShapeInstance inst(shape.get());
+   TSThread* t = inst.addThread();
+   inst.setSequence(t, 0, 0.25f);
+   inst.transitionToSequence(t, 1, 0.5f, 0.5f, true);
+   ASSERT_EQ(inst.snapshotRotations.size(), 1u);
+   const Quat16& q = inst.snapshotRotations[0];
+   EXPECT_EQ(q.x, 32767);
+   EXPECT_EQ(q.w, 32767);
+
+   Quat16 edges;
+   edges.set(QuatF(-2.0f, std::nanf(""), 0.5f, 1.0f));
+   EXPECT_EQ(edges.x, -32767);
+   EXPECT_EQ(edges.y, 0);
+   EXPECT_EQ(edges.z, 16383);
+   EXPECT_EQ(edges.w, 32767);
+}
+
 TEST(ShapeInstanceAnimation, ThreadOrderDecidesWhoMovesANode)
 {
    ConsoleCapture console;

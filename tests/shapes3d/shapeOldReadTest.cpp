@@ -3,6 +3,9 @@
 
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"
+#include "shapes3d/tsShapeStreams.h"
+
+#include <cstring>
 
 using namespace shapeWriter;
 using shapeTest::readShape;
@@ -88,6 +91,25 @@ TEST(ShapeOldRead, DefaultDecalStatesAndSmallestDetail)
    EXPECT_EQ(shape->decalStates[4].frameIndex, 7);
    EXPECT_EQ(shape->smallestVisibleSize, 10.0f);
    EXPECT_EQ(shape->smallestVisibleDetail, 1);
+}
+
+TEST(ShapeOldRead, SizesPastTheIntegerRangeSaturate)
+{
+   // The smallest visible size is an integer in newer files; the worked-out mesh radius is written as one.
+   ConsoleCapture console;
+   ShapeModel m = oldShape(18);
+   m.details = {{2, 0, 0, 1e30f}};
+   m.meshes[0].verts[0] = P3{-3e38f, 0, 0};
+   m.meshes[0].verts[1] = P3{3e38f, 0, 0};
+   std::unique_ptr<TSShape> shape = readShape(writeOldShape(m));
+   ASSERT_TRUE(shape);
+   EXPECT_EQ(shape->smallestVisibleSize, 2147483648.0f);
+   ASSERT_TRUE(shape->meshes[0]);
+   TSShapeOutStreams out;
+   shape->meshes[0]->writeRecord(out);
+   S32 radius = 0;
+   std::memcpy(&radius, out.bytes32().data() + 4 * 13, 4);   // after the guard, frames, parent, bounds and center
+   EXPECT_EQ(radius, 2147483647);
 }
 
 TEST(ShapeOldRead, OldExportersGetZeroBorderMipsOnClampedTranslucency)
