@@ -25,16 +25,7 @@ namespace
          else
             mask |= 1u << n;
       };
-      if (argc == 3)
-      {
-         const char* cursor = argv[2];
-         U32 length = 0;
-         while (const char* word = qelNextWord(cursor, length))
-            add(Platform::atoi(word));
-      }
-      else
-         for (S32 i = 2; i < argc; i++)
-            add(Platform::atoi(argv[i]));
+      qelForEachListedNumber(argc, argv, add);
       return mask;
    }
 

@@ -135,16 +135,7 @@ namespace
          else
             bits |= 1u << mode;
       };
-      if (argc == 3)
-      {
-         const char* cursor = argv[2];
-         U32 length = 0;
-         while (const char* word = qelNextWord(cursor, length))
-            add(U32(Platform::atoi(word)));
-      }
-      else
-         for (S32 i = 2; i < argc; i++)
-            add(U32(Platform::atoi(argv[i])));
+      qelForEachListedNumber(argc, argv, add);
       return true;
    }
 }

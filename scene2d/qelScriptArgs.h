@@ -8,6 +8,24 @@
 
 #include <cstring>
 
+/// Calls each(n) for every number of a list given as the words of one
+/// argument (argc == 3) or as one number per argument from argv[2] on.  The
+/// words are stepped through in one pass, so a long list costs its length.
+template <class Each>
+inline void qelForEachListedNumber(S32 argc, const char** argv, Each each)
+{
+   if (argc == 3)
+   {
+      const char* cursor = argv[2];
+      U32 length = 0;
+      while (const char* word = qelNextWord(cursor, length))
+         each(Platform::atoi(word));
+   }
+   else
+      for (S32 i = 2; i < argc; i++)
+         each(Platform::atoi(argv[i]));
+}
+
 /// How many arguments a point that starts with `text` spans: 1 when the text
 /// holds exactly two words ("x y"), 2 when it holds one (x, with y in the
 /// next argument), 0 for any other shape (no word, or three and more).

@@ -16,21 +16,12 @@ namespace
    {
       if (!text || index < 0)
          return nullptr;
-      const char* p = text;
+      const char* cursor = text;
       for (S32 word = 0;; word++)
       {
-         while (*p && isSeparator(*p))
-            p++;
-         if (!*p)
-            return nullptr;
-         const char* start = p;
-         while (*p && !isSeparator(*p))
-            p++;
-         if (word == index)
-         {
-            length = U32(p - start);
+         const char* start = qelNextWord(cursor, length);
+         if (!start || word == index)
             return start;
-         }
       }
    }
 
@@ -45,18 +36,9 @@ namespace
 U32 qelGetWordCount(const char* text)
 {
    U32 count = 0;
-   if (!text)
-      return 0;
-   for (const char* p = text; *p;)
-   {
-      while (*p && isSeparator(*p))
-         p++;
-      if (!*p)
-         break;
+   U32 length = 0;
+   for (const char* cursor = text; qelNextWord(cursor, length);)
       count++;
-      while (*p && !isSeparator(*p))
-         p++;
-   }
    return count;
 }
 

@@ -61,16 +61,12 @@ namespace
          return false;
       }
       mask = 0;
-      const bool words = argc == 3;
-      const U32 count = words ? qelGetWordCount(argv[2]) : U32(argc - 2);
-      for (U32 i = 0; i < count; i++)
-      {
-         const S32 n = Platform::atoi(words ? qelGetWord(argv[2], S32(i)) : argv[2 + i]);
+      qelForEachListedNumber(argc, argv, [&](S32 n) {
          if (n < 0 || n > 31)
             Con::warnf("qelSceneWindow::%s() - Invalid %s specified (%d); skipped!", method, what, n);
          else
             mask |= 1u << n;
-      }
+      });
       return true;
    }
 
