@@ -4,6 +4,7 @@
 #include "console/consoleOutput.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "platform/platformString.h"
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"
 #include "shapes3d/tsShapeOldReader.h"
@@ -218,7 +219,9 @@ bool TSShapeAssembler::assemble()
    else
    {
       const S32 numNodeStates = s.readS32();
-      numNodeRotations = numNodeTranslations = numNodeStates - numNodes;
+      // Both counts come from the file: the difference is taken wide and
+      // saturated, and an impossible count is refused where it is read.
+      numNodeRotations = numNodeTranslations = Platform::saturateS32(S64(numNodeStates) - numNodes);
    }
    const S32 numGroundFrames = version >= 24 ? s.readS32() : 0;
    const S32 numObjectStates = s.readS32();
