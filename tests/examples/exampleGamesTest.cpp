@@ -49,8 +49,12 @@ namespace
    /// Test names and failure messages show the game by its folder.
    void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
 
-   /// Long enough for the autoplay (under 8 s of game time), the picture, the click and the key after it.
+   /// Long enough for the autoplay (under 8 s of game time) to end before the game quits by itself.
    const char* const kAutoQuit = "14";
+   /// In a window the picture, the click and the key come after the autoplay, each as fast as a loaded
+   /// machine lets them: the game then waits far longer, so a quit within the wait below is the key's.
+   const char* const kWindowAutoQuit = "300";
+   const double kQuitWaitSeconds = 60.0;
 
    fs::path enginePath() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ombrastel"; }
 
@@ -64,10 +68,11 @@ namespace
 
    /// Plays the game in folder; what it keeps in its preferences folder goes beside that folder, never to
    /// the user's own.
-   pid_t startGame(const fs::path& folder, std::vector<std::string> env, const fs::path& output)
+   pid_t startGame(const fs::path& folder, std::vector<std::string> env, const fs::path& output,
+                   const char* autoQuit = kAutoQuit)
    {
       env.push_back("XDG_DATA_HOME=" + (folder.parent_path() / "data").string());
-      return spawn({enginePath().string(), "-project", folder.string(), "main.cs", "-autoplay", "-autoquit", kAutoQuit},
+      return spawn({enginePath().string(), "-project", folder.string(), "main.cs", "-autoplay", "-autoquit", autoQuit},
                    env, output);
    }
 
@@ -191,7 +196,7 @@ TEST_P(ExampleWindowTest, AutoplayPictureMatchesTheGolden)
    const Game& game = GetParam();
    copyGame(game, folder / "game");
    output = folder / "engine.out";
-   engine = startGame(folder / "game", {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, output);
+   engine = startGame(folder / "game", {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, output, kWindowAutoQuit);
    ASSERT_GT(engine, 0);
    ASSERT_TRUE(waitFor([&] { return readText(output).find(game.finished) != std::string::npos; }, 180.0))
       << readText(output);
@@ -209,9 +214,10 @@ TEST_P(ExampleWindowTest, AutoplayPictureMatchesTheGolden)
       EXPECT_TRUE(waitFor([&] { return readText(output).find(game.clicked) != std::string::npos; }, 10.0))
          << readText(output);
    }
-   // Escape quits at once: seconds of game time before "-autoquit" would.
+   // Escape quits: long before "-autoquit" would.  The wait is generous because quitting a sanitized
+   // build beside a full test run (2,000 beetles to delete) can take seconds.
    x("xdotool key --clearmodifiers Escape");
-   int status = reap(engine, 3.0);
+   int status = reap(engine, kQuitWaitSeconds);
    engine = -1;
    std::string out = readText(output);
    EXPECT_TRUE(exitedCleanly(status)) << "no quit on Escape\n" << out;
