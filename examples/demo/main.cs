@@ -27,13 +27,6 @@ Field::create(12);
 Creatures::create();
 Field::report();
 
-// With a window the turns begin when the title screen's Start is pressed.
-$turn = 0;
-if (Window::open())
-   Title::show();
-else
-   beginTurns();
-
 // One turn every 250 ms of game time, eight turns in all.
 function beginTurns()
 {
@@ -73,3 +66,12 @@ function onExit()
    // The window's shutdown talk goes to the console log only.
    enableWinConsole(false);
 }
+
+// A function exists once its statement has run: the game starts down here,
+// after every function above is defined.
+// With a window the turns begin when the title screen's Start is pressed.
+$turn = 0;
+if (Window::open())
+   Title::show();
+else
+   beginTurns();
