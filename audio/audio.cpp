@@ -8,6 +8,7 @@
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
+#include "math/mathFn.h"
 #include "math/matrix.h"
 #include "platform/platformTime.h"
 #include "platform/openALBinding.h"
@@ -120,13 +121,6 @@ namespace
       if (gHandleCounter == 0)
          gHandleCounter = 1;
       return gHandleCounter;
-   }
-
-   F32 clampUnit(F32 value)
-   {
-      if (!(value > 0.0f))
-         return 0.0f;
-      return value > 1.0f ? 1.0f : value;
    }
 
    F32 channelVolume(S32 channel)
@@ -252,7 +246,7 @@ namespace
 
    void setSlotGain(const Slot& slot)
    {
-      alSourcef(slot.source, AL_GAIN, alxLinearToGain(clampUnit(channelVolume(slot.channel) * slot.volume)));
+      alSourcef(slot.source, AL_GAIN, alxLinearToGain(mathClampUnit(channelVolume(slot.channel) * slot.volume)));
    }
 
    /// Cone, placement and distances, common to buffered and streamed sounds.
@@ -281,7 +275,7 @@ namespace
                     F32 pitch)
    {
       alSourcei(source, AL_BUFFER, ALint(buffer ? buffer->getALBuffer() : 0));
-      alSourcef(source, AL_GAIN, alxLinearToGain(clampUnit(channelVolume(desc.type) * desc.volume)));
+      alSourcef(source, AL_GAIN, alxLinearToGain(mathClampUnit(channelVolume(desc.type) * desc.volume)));
       alSourcei(source, AL_LOOPING, desc.isLooping ? AL_TRUE : AL_FALSE);
       alSourcef(source, AL_PITCH, pitch);
       setupPlacement(source, desc, position);
@@ -294,7 +288,7 @@ namespace
       stream->initStream();
       const ALuint source = stream->mSource;
       const AudioDescriptionData& desc = stream->mDescription;
-      alSourcef(source, AL_GAIN, alxLinearToGain(clampUnit(channelVolume(desc.type) * desc.volume)));
+      alSourcef(source, AL_GAIN, alxLinearToGain(mathClampUnit(channelVolume(desc.type) * desc.volume)));
       alSourcef(source, AL_PITCH, 1.0f);
       if (desc.is3D)
          setupPlacement(source, desc, &stream->mPosition);

@@ -9,6 +9,7 @@
 #include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "bindings/math/mathTypes.h"
+#include "math/mathFn.h"
 #include "math/matrix.h"
 #include "platform/platformString.h"
 
@@ -35,13 +36,6 @@ namespace
    bool isDataBlockId(SimObjectId id)
    {
       return id >= Sim::DataBlockObjectIdFirst && id <= Sim::DataBlockObjectIdLast;
-   }
-
-   F32 clampUnit(F32 value)
-   {
-      if (!(value > 0.0f))
-         return 0.0f;
-      return value > 1.0f ? 1.0f : value;
    }
 }
 
@@ -327,7 +321,7 @@ bool AudioDescription::onAdd()
       return false;
 
    AudioDescriptionData& d = mDescription;
-   d.volume = clampUnit(d.volume);
+   d.volume = mathClampUnit(d.volume);
    if (d.is3D)
    {
       if (!(d.referenceDistance > 0.0f))
@@ -342,9 +336,9 @@ bool AudioDescription::onAdd()
          d.coneOutsideAngle = 360;
       if (d.coneOutsideAngle < d.coneInsideAngle)
          d.coneOutsideAngle = d.coneInsideAngle;
-      d.coneOutsideVolume = clampUnit(d.coneOutsideVolume);
+      d.coneOutsideVolume = mathClampUnit(d.coneOutsideVolume);
       d.coneVector.normalize();
-      d.environmentLevel = clampUnit(d.environmentLevel);
+      d.environmentLevel = mathClampUnit(d.environmentLevel);
    }
    if (d.loopCount < 0)
       d.loopCount = -1;

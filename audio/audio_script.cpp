@@ -5,6 +5,7 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
+#include "math/mathFn.h"
 #include "math/matrix.h"
 #include "platform/platformString.h"
 #include "platform/openALBinding.h"
@@ -64,13 +65,6 @@ namespace
    AudioHandle handleOf(const char* text)
    {
       return AudioHandle(U32(Platform::atoi(text)));
-   }
-
-   F32 clampUnit(F32 value)
-   {
-      if (!(value > 0.0f))
-         return 0.0f;
-      return value > 1.0f ? 1.0f : value;
    }
 
    /// Three numbers from one text ("%g %g %g", missing ones 0) or three texts.
@@ -309,7 +303,7 @@ ConsoleFunction(alxUnpauseAll, void, 1, 1, "()")
 
 ConsoleFunction(alxSetVolume, bool, 3, 3, "(handle, volume) volume 0..1")
 {
-   return alxSetVolume(handleOf(argv[1]), clampUnit(Platform::atof(argv[2])));
+   return alxSetVolume(handleOf(argv[1]), mathClampUnit(Platform::atof(argv[2])));
 }
 
 ConsoleFunction(alxGetVolume, F32, 2, 2, "(handle)")
@@ -402,7 +396,7 @@ ConsoleFunction(alxGetChannelVolume, F32, 2, 2, "(channel) 0..31")
 ConsoleFunction(alxSetChannelVolume, bool, 3, 3, "(channel, volume) channel 0..31, volume 0..1")
 {
    const S32 channel = Platform::atoi(argv[1]);
-   const F32 volume = clampUnit(Platform::atof(argv[2]));
+   const F32 volume = mathClampUnit(Platform::atof(argv[2]));
    if (channel < 0 || channel >= S32(AudioNumChannels))
    {
       Con::errorf("alxSetChannelVolume: channel '%d' out of range [0, %d]", channel, S32(AudioNumChannels));

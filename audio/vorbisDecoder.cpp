@@ -176,3 +176,5 @@ bool VorbisDecoder::seekTime(F64 seconds)
 {
    return isSeekable() && ov_time_seek(mFile, seconds) == 0;
 }
+
+#undef OV_EXCLUDE_STATIC_CALLBACKS

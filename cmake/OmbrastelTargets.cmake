@@ -152,6 +152,11 @@ function(ombrastel_add_folder_libraries)
     endif()
     set(_lib ombrastel_${folder})
     add_library(${_lib} STATIC ${_srcs})
+    if(OMBRASTEL_UNITY AND OMBRASTEL_UNITY_BATCH GREATER 0)
+      # (a deferred call's arguments are read when it runs: EVAL fixes the name now)
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL ombrastel_order_unity_batches [[${_lib}]])")
+    endif()
     target_link_libraries(${_lib} PRIVATE ombrastel_${folder}_headers)
     foreach(_dep ${OMBRASTEL_REACH_${folder}})
       target_link_libraries(${_lib} PRIVATE ombrastel_${_dep}_headers)
@@ -159,6 +164,48 @@ function(ombrastel_add_folder_libraries)
     target_link_libraries(${_lib} PUBLIC ${OMBRASTEL_SYSTEM_LIBS})
     set(OMBRASTEL_ENGINE_LIBS ${OMBRASTEL_ENGINE_LIBS} ${_lib} CACHE INTERNAL "")
   endforeach()
+endfunction()
+
+# A library's static registrations (classes, script functions, console
+# types) run in the order of its objects, which decides for instance which
+# spelling of a name that two classes register differently
+# ("FitParentWidth", "fitParentWidth") the case-insensitive string table
+# keeps.  CMake lists a target's batches last batch first, so this lists the
+# sources a batch at a time from the end (the short batch, with the first
+# sources, last): the objects then come in source order, as in a build
+# without batches.  Deferred to the end of the top folder, when every file's
+# own compile settings (which keep it out of the batches) are known.
+function(ombrastel_order_unity_batches lib)
+  get_target_property(_srcs ${lib} SOURCES)
+  set(_batched "")
+  set(_alone "")
+  foreach(_src IN LISTS _srcs)
+    set(_own_settings FALSE)
+    foreach(_property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(_value ${_src} ${_property})
+      if(_value)
+        set(_own_settings TRUE)
+      endif()
+    endforeach()
+    if(_own_settings)
+      list(APPEND _alone ${_src})
+    else()
+      list(APPEND _batched ${_src})
+    endif()
+  endforeach()
+  set(_ordered "")
+  list(LENGTH _batched _end)
+  while(_end GREATER 0)
+    math(EXPR _begin "${_end} - ${OMBRASTEL_UNITY_BATCH}")
+    if(_begin LESS 0)
+      set(_begin 0)
+    endif()
+    math(EXPR _size "${_end} - ${_begin}")
+    list(SUBLIST _batched ${_begin} ${_size} _batch)
+    list(APPEND _ordered ${_batch})
+    set(_end ${_begin})
+  endwhile()
+  set_property(TARGET ${lib} PROPERTY SOURCES ${_ordered} ${_alone})
 endfunction()
 
 # Links every engine library whole, so that static registration records

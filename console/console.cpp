@@ -70,7 +70,7 @@ namespace
    StringTableEntry gCurrentFile = nullptr;
    StringTableEntry gCurrentRoot = nullptr;
 
-   bool gInitialized = false;
+   bool gConsoleInitialized = false;
 
    void closeLogFile()
    {
@@ -321,9 +321,9 @@ namespace Con
 
    void init()
    {
-      if (gInitialized)
+      if (gConsoleInitialized)
          return;
-      gInitialized = true;
+      gConsoleInitialized = true;
       {
          MutexLock guard(printLock());
          gWarnUndefinedVariables = false;

@@ -14,6 +14,7 @@
 #include "console/stringStack.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
+#include "core/resourcePath.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "platform/gameInterface.h"
@@ -25,17 +26,15 @@
 
 namespace
 {
-   const U32 PathBufferSize = 1024;
-
    /// Nesting of exec calls, and the depth from which calls are journaled
    /// (see exec): an exec journals when an enclosing one did or when asked to.
-   S32 gExecDepth = 0;
+   S32 gExecCallDepth = 0;
    S32 gJournalDepth = 1;
 
    struct ExecDepthScope
    {
-      ExecDepthScope() { gExecDepth++; }
-      ~ExecDepthScope() { gExecDepth--; }
+      ExecDepthScope() { gExecCallDepth++; }
+      ~ExecDepthScope() { gExecCallDepth--; }
    };
 
    bool endsWithIgnoringCase(const char* text, const char* suffix)
@@ -61,13 +60,13 @@ namespace
    }
 
    /// Expands a script name ("~/", "./") into expanded and its absolute form
-   /// into absolute (both PathBufferSize bytes).  False, with resolveScriptPath's
+   /// into absolute (both ResourcePath::MaxPath bytes).  False, with resolveScriptPath's
    /// message, when it cannot be expanded.
    bool absoluteScriptPath(const char* name, char* expanded, char* absolute)
    {
-      if (!Con::resolveScriptPath(expanded, PathBufferSize, name))
+      if (!Con::resolveScriptPath(expanded, ResourcePath::MaxPath, name))
          return false;
-      Platform::absolutePath(expanded, absolute, PathBufferSize);
+      Platform::absolutePath(expanded, absolute, ResourcePath::MaxPath);
       return true;
    }
 
@@ -186,7 +185,7 @@ namespace
    bool execScript(const char* fileName, bool noCalls, bool journal)
    {
       ResourceManager* manager = ResourceManager::get();
-      char expanded[PathBufferSize], absolute[PathBufferSize];
+      char expanded[ResourcePath::MaxPath], absolute[ResourcePath::MaxPath];
       if (!absoluteScriptPath(fileName, expanded, absolute))
          return false;
       if (!hasExtension(absolute))
@@ -323,14 +322,14 @@ ConsoleFunction(exec, bool, 2, 4, "(fileName [, noCalls [, journal]])")
 {
    ExecDepthScope depth;
    bool journal = false;
-   if (gJournalDepth < gExecDepth)
+   if (gJournalDepth < gExecCallDepth)
       journal = true;
    else
    {
-      gJournalDepth = gExecDepth + 1;
+      gJournalDepth = gExecCallDepth + 1;
       if (argc > 3 && Platform::atob(argv[3]))
       {
-         gJournalDepth = gExecDepth;
+         gJournalDepth = gExecCallDepth;
          journal = true;
       }
    }
@@ -346,7 +345,7 @@ ConsoleFunction(exec, bool, 2, 4, "(fileName [, noCalls [, journal]])")
 ConsoleFunction(compile, bool, 2, 2, "(fileName)")
 {
    ResourceManager* manager = ResourceManager::get();
-   char expanded[PathBufferSize], absolute[PathBufferSize];
+   char expanded[ResourcePath::MaxPath], absolute[ResourcePath::MaxPath];
    if (!absoluteScriptPath(argv[1], expanded, absolute))
       return false;
    std::string text;

@@ -7,6 +7,7 @@
 #include "console/consoleRegistration.h"
 #include "console/scriptPaths.h"
 #include "core/resourceManager.h"
+#include "core/resourcePath.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -14,21 +15,14 @@
 
 namespace
 {
-   const U32 PathBufferSize = 1024;
-
    /// The search position of findFirstFile / findNextFile, shared by the
    /// whole program: a new search restarts it.
    ResourceObject* gFindPosition = nullptr;
 
-   const char* returnText(const std::string& text)
-   {
-      return Con::copyToReturnBuffer(text.c_str());
-   }
-
    /// The name with "~/" and "./" expanded; false when it cannot be.
    bool expand(const char* name, char* buffer)
    {
-      return Con::resolveScriptPath(buffer, PathBufferSize, name);
+      return Con::resolveScriptPath(buffer, ResourcePath::MaxPath, name);
    }
 
    std::string withSlashes(const char* path)
@@ -45,7 +39,7 @@ namespace
    const char* findFile(const char* pattern, bool first, bool anyOf, bool expandPattern)
    {
       ResourceManager* manager = ResourceManager::get();
-      char expanded[PathBufferSize];
+      char expanded[ResourcePath::MaxPath];
       if (!manager || (expandPattern && !expand(pattern, expanded)))
          return "";
       const char* fullPath = nullptr;
@@ -76,21 +70,21 @@ namespace
 
 ConsoleFunction(expandFilename, const char*, 2, 2, "(fileName)")
 {
-   char* buffer = Con::allocReturnBuffer(PathBufferSize);
+   char* buffer = Con::allocReturnBuffer(ResourcePath::MaxPath);
    expand(argv[1], buffer);
    return buffer;
 }
 
 ConsoleFunction(expandOldFilename, const char*, 2, 2, "(fileName)")
 {
-   char* buffer = Con::allocReturnBuffer(PathBufferSize);
+   char* buffer = Con::allocReturnBuffer(ResourcePath::MaxPath);
    expand(argv[1], buffer);
    return buffer;
 }
 
 ConsoleFunction(getDSOPath, const char*, 2, 2, "(scriptFileName)")
 {
-   char expanded[PathBufferSize], absolute[PathBufferSize];
+   char expanded[ResourcePath::MaxPath], absolute[ResourcePath::MaxPath];
    if (!expand(argv[1], expanded))
       return "";
    Platform::absolutePath(expanded, absolute, sizeof(absolute));
@@ -141,7 +135,7 @@ ConsoleFunction(getFileCountMultiExpr, S32, 2, 2, "(patterns)")
 ConsoleFunction(getFileCRC, S32, 2, 2, "(fileName)")
 {
    ResourceManager* manager = ResourceManager::get();
-   char expanded[PathBufferSize];
+   char expanded[ResourcePath::MaxPath];
    U32 crc = 0;
    if (!manager || !expand(argv[1], expanded) || !manager->computeCrc(expanded, crc, InitialCrc32))
       return -1;
@@ -151,7 +145,7 @@ ConsoleFunction(getFileCRC, S32, 2, 2, "(fileName)")
 ConsoleFunction(isFile, bool, 2, 2, "(fileName)")
 {
    ResourceManager* manager = ResourceManager::get();
-   char expanded[PathBufferSize];
+   char expanded[ResourcePath::MaxPath];
    if (!manager || !expand(argv[1], expanded))
       return false;
    if (manager->find(expanded))
@@ -163,7 +157,7 @@ ConsoleFunction(isFile, bool, 2, 2, "(fileName)")
 ConsoleFunction(isWriteableFileName, bool, 2, 2, "(fileName)")
 {
    ResourceManager* manager = ResourceManager::get();
-   char expanded[PathBufferSize];
+   char expanded[ResourcePath::MaxPath];
    if (!manager || !expand(argv[1], expanded))
       return false;
    StringTableEntry path = getPrefsPath(expanded);
@@ -178,7 +172,7 @@ ConsoleFunction(isWriteableFileName, bool, 2, 2, "(fileName)")
 
 ConsoleFunction(fileSize, S32, 2, 2, "(fileName)")
 {
-   char expanded[PathBufferSize];
+   char expanded[ResourcePath::MaxPath];
    if (!expand(argv[1], expanded))
       return -1;
    return Platform::fileSizeOf(expanded);
@@ -187,7 +181,7 @@ ConsoleFunction(fileSize, S32, 2, 2, "(fileName)")
 ConsoleFunction(fileDelete, bool, 2, 2, "(fileName)")
 {
    ResourceManager* manager = ResourceManager::get();
-   char expanded[PathBufferSize], absolute[PathBufferSize];
+   char expanded[ResourcePath::MaxPath], absolute[ResourcePath::MaxPath];
    if (!expand(argv[1], expanded))
       return false;
    Platform::absolutePath(expanded, absolute, sizeof(absolute));
@@ -218,21 +212,21 @@ ConsoleFunction(fileBase, const char*, 2, 2, "(fileName)")
    std::size_t dot = name.rfind('.');
    if (dot != std::string::npos)
       name.resize(dot);
-   return returnText(name);
+   return Con::copyToReturnBuffer(name.c_str());
 }
 
 ConsoleFunction(fileName, const char*, 2, 2, "(fileName)")
 {
    std::string path = withSlashes(argv[1]);
    std::size_t slash = path.rfind('/');
-   return returnText(slash == std::string::npos ? path : path.substr(slash + 1));
+   return Con::copyToReturnBuffer((slash == std::string::npos ? path : path.substr(slash + 1)).c_str());
 }
 
 ConsoleFunction(filePath, const char*, 2, 2, "(fileName)")
 {
    std::string path = withSlashes(argv[1]);
    std::size_t slash = path.rfind('/');
-   return returnText(slash == std::string::npos ? std::string() : path.substr(0, slash));
+   return Con::copyToReturnBuffer((slash == std::string::npos ? std::string() : path.substr(0, slash)).c_str());
 }
 
 ConsoleFunction(getDirectoryList, const char*, 2, 3, "(folder [, depth])")
@@ -240,7 +234,7 @@ ConsoleFunction(getDirectoryList, const char*, 2, 3, "(folder [, depth])")
    const char* folder = argv[1];
    if (Platform::strcmp(folder, "/") == 0)
       folder = Platform::workingDirectory();
-   char absolute[PathBufferSize];
+   char absolute[ResourcePath::MaxPath];
    Platform::absolutePath(folder, absolute, sizeof(absolute) - 1);
    std::size_t length = Platform::strlen(absolute);
    if (!length || absolute[length - 1] != '/')
@@ -258,5 +252,5 @@ ConsoleFunction(getDirectoryList, const char*, 2, 3, "(folder [, depth])")
          text += '\t';
       text += name;
    }
-   return returnText(text);
+   return Con::copyToReturnBuffer(text.c_str());
 }

@@ -13,7 +13,7 @@
 
 namespace
 {
-   bool gInitialized = false;
+   bool gSimInitialized = false;
    ObjectIdDictionary* gIdDictionary = nullptr;
    ObjectNameDictionary* gNameDictionary = nullptr;
    SimObjectId gNextObjectId = Sim::DynamicObjectIdFirst;
@@ -66,7 +66,7 @@ namespace Sim
 
    void init()
    {
-      if (gInitialized)
+      if (gSimInitialized)
          return;
 
       gEventQueueMutex = Mutex::create();
@@ -79,7 +79,7 @@ namespace Sim
       gNameDictionary = new ObjectNameDictionary(&SimObject::nextManagerNameObject, true);
       gNextObjectId = DynamicObjectIdFirst;
       SimDataBlock::resetCounters();
-      gInitialized = true;
+      gSimInitialized = true;
 
       gRootGroup = new SimGroup;
       gRootGroup->setId(RootGroupId);
@@ -108,7 +108,7 @@ namespace Sim
 
    void shutdown()
    {
-      if (!gInitialized)
+      if (!gSimInitialized)
          return;
       gRootGroup->deleteObject();
       gRootGroup = nullptr;
@@ -139,7 +139,7 @@ namespace Sim
          gEventQueue = event->nextEvent;
          delete event;
       }
-      gInitialized = false;
+      gSimInitialized = false;
       gEventQueueMutex->release();
       delete gEventQueueMutex;
       gEventQueueMutex = nullptr;
@@ -147,7 +147,7 @@ namespace Sim
 
    bool isInitialized()
    {
-      return gInitialized;
+      return gSimInitialized;
    }
 
    // ---- Objects -------------------------------------------------------------------------
@@ -164,7 +164,7 @@ namespace Sim
 
    SimObject* findObject(const char* text)
    {
-      if (!text || !gInitialized)
+      if (!text || !gSimInitialized)
          return nullptr;
       char first = text[0];
       if (first == '/')

@@ -1,4 +1,4 @@
-// particleFile.cpp -- fuzz target: arbitrary bytes as an effect file and as an emitter file; whatever loads saves, and saves the same again.
+// particleFile.cpp -- fuzz target: arbitrary bytes as an effect file and as an emitter file; whatever loads saves, and saves the same again, and plays a few ticks.
 #include "console/console.h"
 #include "console/simManager.h"
 #include "core/bitStream.h"
@@ -49,13 +49,25 @@ namespace
 
    /// A good load saves to bytes that load and save the same again.
    template <class T>
-   void roundTrip(T& object, qelSceneGraph& scene, std::vector<uint8_t>& input)
+   bool roundTrip(T& object, qelSceneGraph& scene, std::vector<uint8_t>& input)
    {
       if (!load(object, scene, input))
-         return;
+         return false;
       std::vector<uint8_t> first = save(object, scene);
       if (!load(object, scene, first) || save(object, scene) != first)
          std::abort();
+      return true;
+   }
+
+   /// What a file's graphs ask of each step (particles made, their sizes and
+   /// lives) must stay bounded: the loaded effect plays a few ticks.
+   void playSome(qelParticleEffect& effect, qelSceneGraph& scene)
+   {
+      if (!effect.playEffect(true))
+         return;
+      for (int tick = 0; tick < 6; tick++)
+         scene.stepFixedTick();
+      effect.stopEffect(false, false);
    }
 }
 
@@ -71,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       std::abort();
    scene->addToScene(effect, true);
 
-   roundTrip(*effect, *scene, input);
+   if (roundTrip(*effect, *scene, input))
+      playSome(*effect, *scene);
    effect->clearEmitters();
    if (qelParticleEmitter* emitter = effect->addEmitter(nullptr))
-      roundTrip(*emitter, *scene, input);
+      if (roundTrip(*emitter, *scene, input))
+         playSome(*effect, *scene);
 
    effect->deleteObject();
    scene->deleteObject();

@@ -1,19 +1,28 @@
-// replayMain.cpp -- runs a fuzz target over every file of its corpus folders (no fuzzing engine needed).
-#include <cstdint>
+// replayMain.cpp -- runs one fuzz target over files and folders of inputs (no fuzzing engine needed):
+//   fuzz_replay <target> <file or folder>...
+#include "fuzzTargets.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-#include <algorithm>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
+   const FuzzTarget* target = argc > 1 ? findFuzzTarget(argv[1]) : nullptr;
+   if (!target)
+   {
+      std::fprintf(stderr, "usage: %s <target> <file or folder>...; the targets are:", argv[0]);
+      for (const FuzzTarget* t = kFuzzTargets; t->name; t++)
+         std::fprintf(stderr, " %s", t->name);
+      std::fprintf(stderr, "\n");
+      return 2;
+   }
    namespace fs = std::filesystem;
    std::vector<fs::path> files;
-   for (int i = 1; i < argc; i++)
+   for (int i = 2; i < argc; i++)
    {
       fs::path p(argv[i]);
       if (fs::is_directory(p))
@@ -30,7 +39,7 @@ int main(int argc, char** argv)
    {
       std::ifstream in(f, std::ios::binary);
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      LLVMFuzzerTestOneInput(bytes.empty() ? nullptr : bytes.data(), bytes.size());
+      target->run(bytes.empty() ? nullptr : bytes.data(), bytes.size());
    }
    std::printf("replayed %zu inputs\n", files.size());
    return 0;

@@ -44,6 +44,15 @@ inline F32 mathMax(F32 a, F32 b) { return a > b ? a : b; }
 /// min(value, max), then the larger of that and min: when min > max the result is min.
 inline F32 mathClampF(F32 value, F32 min, F32 max) { return mathMax(mathMin(value, max), min); }
 inline S32 mathClampI(S32 value, S32 low, S32 high) { return getMax(getMin(value, high), low); }
+/// index modulo count in [0, count) (count > 0): a ring's index, negative ones counting back from the end.
+inline S32 mathWrapIndex(S32 index, S32 count) { return ((index % count) + count) % count; }
+/// value held to [0, 1]; not a number gives 0 (a volume or a level read from bad text).
+inline F32 mathClampUnit(F32 value)
+{
+   if (!(value > 0.0f))
+      return 0.0f;
+   return value > 1.0f ? 1.0f : value;
+}
 
 inline bool mathIsZero(F32 x) { return mathFabs(x) < MathPointEpsilon; }
 inline bool mathIsEqual(F32 a, F32 b) { return mathFabs(a - b) < MathPointEpsilon; }

@@ -138,6 +138,9 @@ public:
 static_assert(sizeof(Point2I) == 8 && sizeof(Point2F) == 8, "points are stored as plain pairs");
 static_assert(sizeof(Point3F) == 12 && sizeof(Point4F) == 16, "points are stored as plain tuples");
 
+inline F32 mathDot(const Point2F& a, const Point2F& b) { return a.x * b.x + a.y * b.y; }
+/// The z of the cross product of (a, 0) and (b, 0): ax by - ay bx.
+inline F32 mathCross(const Point2F& a, const Point2F& b) { return a.x * b.y - a.y * b.x; }
 inline F32 mathDot(const Point3F& a, const Point3F& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 /// a x b = (ay bz - az by, az bx - ax bz, ax by - ay bx).
 inline Point3F mathCross(const Point3F& a, const Point3F& b)

@@ -47,8 +47,6 @@ namespace
          m2dDraw::ring(centre, r0, r1, accuracy);
       }
    }
-
-   void vertex(const Point2F& p) { glVertex2f(p.x, p.y); }
 }
 
 void m2dCurveDraw::disk(const Point2F* corners, const m2dShapeStyle& style, const ColorF& fill, F32 accuracy)
@@ -130,8 +128,8 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
 
    glColor4fv(&colour.red);
    glBegin(GL_QUAD_STRIP);
-   vertex(points[0] + Point2F(d.y, -d.x) * w);
-   vertex(points[0] + Point2F(-d.y, d.x) * w);
+   m2dDraw::vertex(points[0] + Point2F(d.y, -d.x) * w);
+   m2dDraw::vertex(points[0] + Point2F(-d.y, d.x) * w);
    for (U32 i = next; i + 1 < count; i++)
    {
       const Point2F b = points[i] - points[i + 1];
@@ -152,12 +150,12 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
          if (mathFabs(k) >= Tiny)
             offset = mn * (w / k);
       }
-      vertex(points[i] + offset);
-      vertex(points[i] - offset);
+      m2dDraw::vertex(points[i] + offset);
+      m2dDraw::vertex(points[i] - offset);
       d = -bn;
    }
    const Point2F& last = points[count - 1];
-   vertex(last + Point2F(d.y, -d.x) * w);
-   vertex(last + Point2F(-d.y, d.x) * w);
+   m2dDraw::vertex(last + Point2F(d.y, -d.x) * w);
+   m2dDraw::vertex(last + Point2F(-d.y, d.x) * w);
    glEnd();
 }

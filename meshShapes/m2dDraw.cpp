@@ -9,7 +9,6 @@
 
 namespace
 {
-   void vertex(const Point2F& p) { glVertex2f(p.x, p.y); }
    void colour(const ColorF* c)
    {
       if (c)
@@ -43,12 +42,17 @@ namespace
                  const Point2F& outer, const ColorF* a, const ColorF* b)
    {
       colour(a);
-      vertex(inner);
-      vertex(previousInner);
+      m2dDraw::vertex(inner);
+      m2dDraw::vertex(previousInner);
       colour(b);
-      vertex(previousOuter);
-      vertex(outer);
+      m2dDraw::vertex(previousOuter);
+      m2dDraw::vertex(outer);
    }
+}
+
+void m2dDraw::vertex(const Point2F& p)
+{
+   glVertex2f(p.x, p.y);
 }
 
 F32 m2dDraw::step(F32 radius, F32 accuracy)

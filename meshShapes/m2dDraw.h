@@ -29,6 +29,9 @@ namespace m2dDraw
    Point2F midpoint(const Point2F& a, const Point2F& b);
    F32 distance(const Point2F& a, const Point2F& b);
 
+   /// One glVertex2f of p.
+   void vertex(const Point2F& p);
+
    /// One GL_QUADS or GL_TRIANGLES primitive: solid forms set the colour
    /// once first, gradient forms before each vertex.
    void solidQuad(const ColorF& colour, const Point2F& a, const Point2F& b, const Point2F& c, const Point2F& d);

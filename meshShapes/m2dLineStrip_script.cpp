@@ -37,6 +37,10 @@ M2D_STRIP_SET_START(setColourStart)
 M2D_STRIP_GET_START(getColourStart)
 M2D_STRIP_SET_START(setColorStart)
 M2D_STRIP_GET_START(getColorLine)   // under this spelling the getter reports the start colour
+#undef M2D_STRIP_SET_MODE
+#undef M2D_STRIP_GET_MODE
+#undef M2D_STRIP_SET_START
+#undef M2D_STRIP_GET_START
 
 // The second argument is taken and ignored.
 ConsoleMethod(m2dLineStrip, setColourEnd, void, 4, 4, "(\"r g b [a]\", unused) - kept, not drawn")

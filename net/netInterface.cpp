@@ -35,12 +35,6 @@ namespace
       stream->writeU8(type);
       return stream;
    }
-
-   char* addressText(const NetAddress& address, char (&out)[NetAddressTextSize])
-   {
-      netAddressToString(address, out);
-      return out;
-   }
 }
 
 //-----------------------------------------------------------------------------
@@ -232,7 +226,7 @@ void NetInterface::removePendingConnection(NetConnection* connection)
 void NetInterface::handleChallengeRequest(const NetAddress& from, BitStream& stream)
 {
    char text[NetAddressTextSize];
-   Con::printf("Got Connect challenge Request from %s", addressText(from, text));
+   Con::printf("Got Connect challenge Request from %s", netAddressText(from, text));
    if (!mAllowConnections)
       return;
    U32 sequence = 0;

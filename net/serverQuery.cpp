@@ -51,12 +51,6 @@ namespace
       bool mRepost;
    };
 
-   const char* addressText(const NetAddress& address, char (&out)[NetAddressTextSize])
-   {
-      netAddressToString(address, out);
-      return out;
-   }
-
    void status(const char* state, const char* message, const char* progress)
    {
       Con::executef(4, "onServerQueryStatus", state, message, progress);
@@ -331,12 +325,12 @@ bool ServerQuery::pickMaster()
       if (entry.region == region)
       {
          mMaster.entry = entry;
-         Con::printf("Found master server %s in same region.", addressText(entry.address, text));
+         Con::printf("Found master server %s in same region.", netAddressText(entry.address, text));
          return true;
       }
    }
    mMaster.entry = mMasterList[start];
-   Con::printf("No master servers found in this region, trying %s.", addressText(mMaster.entry.address, text));
+   Con::printf("No master servers found in this region, trying %s.", netAddressText(mMaster.entry.address, text));
    return true;
 }
 
@@ -370,7 +364,7 @@ void ServerQuery::sendListRequest(U32 session)
       char text[NetAddressTextSize];
       if (mMaster.tries == 0)
       {
-         Con::printf("Server list request to %s timed out.", addressText(mMaster.entry.address, text));
+         Con::printf("Server list request to %s timed out.", netAddressText(mMaster.entry.address, text));
          for (size_t i = 0; i < mMasterList.size(); i++)
             if (netCompareAddresses(mMasterList[i].address, mMaster.entry.address))
             {
@@ -391,7 +385,7 @@ void ServerQuery::sendListRequest(U32 session)
       mMaster.sequence = ++mSequence;
       sendListPacketRequest(ServerQueryListAll, mMaster.sequence, mMaster.entry.address);
       Con::printf("Requesting the server list from master server %s (%u tries left)...",
-                  addressText(mMaster.entry.address, text), mMaster.tries);
+                  netAddressText(mMaster.entry.address, text), mMaster.tries);
       if (mMaster.tries < 2)
          status("update", "Retrying the master server...", "0");
    }
@@ -573,7 +567,7 @@ void ServerQuery::processPings(U32 session, bool repost)
       if (record.tries == 0)
       {
          if (!record.broadcast)
-            Con::printf("Ping to server %s timed out.", addressText(record.address, text));
+            Con::printf("Ping to server %s timed out.", netAddressText(record.address, text));
          if (ServerInfo* info = findServer(record.address))
             info->status = ServerInfo::StatusTimedOut;
          markFinished(record.address);
@@ -586,9 +580,9 @@ void ServerQuery::processPings(U32 session, bool repost)
       record.sequence = ++mSequence;
       record.time = now ? now : 1;
       if (record.broadcast)
-         Con::printf("LAN server ping: %s...", addressText(record.address, text));
+         Con::printf("LAN server ping: %s...", netAddressText(record.address, text));
       else
-         Con::printf("Pinging Server %s (%u)...", addressText(record.address, text), record.tries);
+         Con::printf("Pinging Server %s (%u)...", netAddressText(record.address, text), record.tries);
       serverQuerySendHeader(sender(), record.session, GamePingRequest, record.address, record.sequence, 0);
       i++;
    }
@@ -611,7 +605,7 @@ void ServerQuery::processPings(U32 session, bool repost)
          }
          if (record.tries == 0)
          {
-            Con::printf("Query to server %s timed out.", addressText(record.address, text));
+            Con::printf("Query to server %s timed out.", netAddressText(record.address, text));
             info->status = ServerInfo::StatusTimedOut;
             mQueries.erase(mQueries.begin() + S32(i));
             continue;
@@ -619,7 +613,7 @@ void ServerQuery::processPings(U32 session, bool repost)
          record.tries--;
          record.time = now ? now : 1;
          record.sequence = ++mSequence;
-         Con::printf("Querying Server %s (%u)...", addressText(record.address, text), record.tries);
+         Con::printf("Querying Server %s (%u)...", netAddressText(record.address, text), record.tries);
          serverQuerySendHeader(sender(), record.session, GameInfoRequest, record.address, record.sequence, 0);
          info->status |= ServerInfo::StatusQueried;
          i++;
@@ -701,7 +695,7 @@ void ServerQuery::heartbeatTick(U32 heartbeatSession)
    char text[NetAddressTextSize];
    for (const MasterServerEntry& master : masters)
    {
-      Con::printf("Sending heartbeat to master server [%s]", addressText(master.address, text));
+      Con::printf("Sending heartbeat to master server [%s]", netAddressText(master.address, text));
       serverQuerySendHeader(sender(), mSession, GameHeartbeat, master.address, 0, 0);
    }
    postStep(HeartbeatStep, heartbeatSession, Sim::getCurrentTime() + HeartbeatMs);

@@ -259,6 +259,7 @@ constexpr GLenum GL_CLAMP_TO_EDGE_EXT      = 0x812F;
 constexpr GLenum GL_TEXTURE_WIDTH          = 0x1000;
 constexpr GLenum GL_TEXTURE_HEIGHT         = 0x1001;
 constexpr GLenum GL_TEXTURE_INTERNAL_FORMAT = 0x1003;
+constexpr GLenum GL_TEXTURE_BORDER_COLOR   = 0x1004;
 constexpr GLenum GL_TEXTURE_MAX_ANISOTROPY_EXT     = 0x84FE;
 constexpr GLenum GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT = 0x84FF;
 constexpr GLenum GL_TEXTURE0_ARB           = 0x84C0;
@@ -405,3 +406,11 @@ namespace OpenGLBinding
 }
 
 #include "platform/glEntryPointNames.h"
+
+/// The current context's text for `name` (GL_VENDOR, GL_RENDERER, ...); empty
+/// text, never null, when there is no context or the entry is still its stub.
+inline const char* glString(GLenum name)
+{
+   const char* text = reinterpret_cast<const char*>(glGetString(name));
+   return text ? text : "";
+}

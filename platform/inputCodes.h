@@ -47,6 +47,9 @@ enum KeyCodes
    KEY_BUTTON31 = 287,
 };
 
+/// The key code of a capital letter 'A'..'Z'.
+constexpr U8 letterKey(char letter) { return U8(KEY_A + (letter - 'A')); }
+
 /// Axis codes (move events carry them as their object type) and hat codes.
 enum InputObjectCodes
 {

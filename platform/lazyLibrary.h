@@ -113,24 +113,31 @@ struct LazyStub<R (*)(A...)>
 // entries with OMBRASTEL_LAZY_DECLARE_ENTRY; its source file defines
 // OMBRASTEL_LAZY_LIBRARY as the library's name, then the library and the
 // entries with OMBRASTEL_DEFINE_LAZY_LIBRARY (the library's arguments
-// after the list).  Entries are constant-initialised: usable before any
-// constructor runs.
+// after the list), and undefines OMBRASTEL_LAZY_LIBRARY again.  The name
+// list and the binder are named after the library, so that several tables
+// may share a translation unit (a unity build).  Entries are
+// constant-initialised: usable before any constructor runs.
+#define OMBRASTEL_LAZY_PASTE_TOKENS(a, b) a##b
+#define OMBRASTEL_LAZY_PASTE(a, b) OMBRASTEL_LAZY_PASTE_TOKENS(a, b)
 #define OMBRASTEL_LAZY_DECLARE_ENTRY(name) extern LazyEntry<decltype(&::name)> ombrastel##name;
 #define OMBRASTEL_LAZY_NAME(name) #name,
 #define OMBRASTEL_LAZY_BIND_ENTRY(name) ombrastel##name.bind(symbols[next++]);
 #define OMBRASTEL_LAZY_DEFINE_ENTRY(name)                           \
    LazyEntry<decltype(ombrastel##name)::Function> ombrastel##name{ \
       &LazyStub<decltype(ombrastel##name)::Function>::call<OMBRASTEL_LAZY_LIBRARY, ombrastel##name>};
-#define OMBRASTEL_DEFINE_LAZY_LIBRARY(LIST, fileName, what, consequence, unavailable)                     \
-   namespace                                                                                            \
-   {                                                                                                    \
-      const char* const kLazyNames[] = {LIST(OMBRASTEL_LAZY_NAME)};                                      \
-      void bindLazyEntries(void* const* symbols)                                                        \
-      {                                                                                                 \
-         size_t next = 0;                                                                               \
-         LIST(OMBRASTEL_LAZY_BIND_ENTRY)                                                                \
-      }                                                                                                 \
-   }                                                                                                    \
-   LazyLibrary OMBRASTEL_LAZY_LIBRARY(fileName, what, consequence, unavailable, kLazyNames,              \
-                                      sizeof(kLazyNames) / sizeof(kLazyNames[0]), &bindLazyEntries);    \
+#define OMBRASTEL_DEFINE_LAZY_LIBRARY(LIST, fileName, what, consequence, unavailable)                       \
+   namespace                                                                                              \
+   {                                                                                                      \
+      const char* const OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Names)[] = {LIST(OMBRASTEL_LAZY_NAME)}; \
+      void OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Bind)(void* const* symbols)                        \
+      {                                                                                                   \
+         size_t next = 0;                                                                                 \
+         LIST(OMBRASTEL_LAZY_BIND_ENTRY)                                                                  \
+      }                                                                                                   \
+   }                                                                                                      \
+   LazyLibrary OMBRASTEL_LAZY_LIBRARY(fileName, what, consequence, unavailable,                           \
+                                      OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Names),                \
+                                      sizeof(OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Names)) /       \
+                                         sizeof(OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Names)[0]),  \
+                                      &OMBRASTEL_LAZY_PASTE(OMBRASTEL_LAZY_LIBRARY, Bind));               \
    LIST(OMBRASTEL_LAZY_DEFINE_ENTRY)

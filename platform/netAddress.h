@@ -56,3 +56,11 @@ constexpr U32 NetAddressTextSize = 256;
 /// "IPX:XXXXXXXX:XXXXXXXXXXXX:port" into `out` (NetAddressTextSize bytes,
 /// always terminated).  Every printed form parses back to the same address.
 void netAddressToString(const NetAddress& address, char* out);
+
+/// `netAddressToString` into `out`, which is returned: for printing an
+/// address in the middle of a message.
+inline const char* netAddressText(const NetAddress& address, char (&out)[NetAddressTextSize])
+{
+   netAddressToString(address, out);
+   return out;
+}

@@ -9,7 +9,7 @@
 
 namespace
 {
-std::atomic<Platform::MessageBoxHandler> gHandler{nullptr};
+std::atomic<Platform::MessageBoxHandler> gMessageBoxHandler{nullptr};
 
 constexpr dsize_t FixedBoxTitleSize = 512;
 constexpr dsize_t FixedBoxTextSize = 1024;
@@ -31,12 +31,12 @@ namespace Platform
 
 void setMessageBoxHandler(MessageBoxHandler handler)
 {
-   gHandler.store(handler);
+   gMessageBoxHandler.store(handler);
 }
 
 MessageBoxHandler getMessageBoxHandler()
 {
-   return gHandler.load();
+   return gMessageBoxHandler.load();
 }
 
 S32 unattendedAnswer(S32 buttons)
@@ -51,7 +51,7 @@ S32 unattendedAnswer(S32 buttons)
 
 S32 showMessageBox(const char* title, const char* text, S32 buttons, S32 icon)
 {
-   if (MessageBoxHandler handler = gHandler.load())
+   if (MessageBoxHandler handler = gMessageBoxHandler.load())
       return handler(title, text, buttons, icon);
    std::fprintf(stderr, "%s: %s\n", title, text);
    std::fflush(stderr);

@@ -289,3 +289,5 @@ void detectProcessor()
    Log::printf(" ");
 }
 } // namespace Platform
+
+#undef OMBRASTEL_HAS_CPUID

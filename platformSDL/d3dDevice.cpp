@@ -17,19 +17,13 @@
 
 namespace
 {
-   std::string gGLLibrary = "libopengl2d3d.so";
-   std::string gGLULibrary = "libglu2d3d.so";
+   std::string gD3DGLLibrary = "libopengl2d3d.so";
+   std::string gD3DGLULibrary = "libglu2d3d.so";
    bool gDeviceLost = false;
 
    /// The OpenGL probe of this platform never finds a desktop on which only
    /// 16-bit colour works (24-bit desktops count as 32).
    constexpr bool kOnly16Bit = false;
-
-   const char* glString(GLenum name)
-   {
-      const char* text = reinterpret_cast<const char*>(glGetString(name));
-      return text ? text : "";
-   }
 
    /// True when the library opens: a missing wrapper is the normal case and
    /// needs no error message from the binding.
@@ -51,12 +45,12 @@ D3DDevice::D3DDevice(bool fullScreenOnly)
 
 void D3DDevice::setLibraryNames(const char* glLibrary, const char* gluLibrary)
 {
-   gGLLibrary = glLibrary ? glLibrary : "";
-   gGLULibrary = gluLibrary ? gluLibrary : "";
+   gD3DGLLibrary = glLibrary ? glLibrary : "";
+   gD3DGLULibrary = gluLibrary ? gluLibrary : "";
 }
 
-const char* D3DDevice::glLibraryName() { return gGLLibrary.c_str(); }
-const char* D3DDevice::gluLibraryName() { return gGLULibrary.c_str(); }
+const char* D3DDevice::glLibraryName() { return gD3DGLLibrary.c_str(); }
+const char* D3DDevice::gluLibraryName() { return gD3DGLULibrary.c_str(); }
 bool D3DDevice::isDeviceLost() { return gDeviceLost; }
 void D3DDevice::setDeviceLost(bool lost) { gDeviceLost = lost; }
 
@@ -69,18 +63,18 @@ void D3DDevice::initDevice()
 bool D3DDevice::loadWrapper()
 {
    OpenGLBinding::unloadLibraries();
-   return OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str());
+   return OpenGLBinding::loadLibraries(gD3DGLLibrary.c_str(), gD3DGLULibrary.c_str());
 }
 
 DisplayDevice* D3DDevice::create()
 {
    if (!winState.videoInitialized)
       return nullptr;
-   if (!libraryPresent(gGLLibrary.c_str()) || !libraryPresent(gGLULibrary.c_str()))
+   if (!libraryPresent(gD3DGLLibrary.c_str()) || !libraryPresent(gD3DGLULibrary.c_str()))
       return nullptr;
 
    OpenGLBinding::unloadLibraries();
-   if (!OpenGLBinding::loadLibraries(gGLLibrary.c_str(), gGLULibrary.c_str()))
+   if (!OpenGLBinding::loadLibraries(gD3DGLLibrary.c_str(), gD3DGLULibrary.c_str()))
    {
       OpenGLBinding::unloadLibraries();
       return nullptr;

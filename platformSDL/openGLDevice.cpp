@@ -44,12 +44,6 @@ namespace
    std::vector<CardProfile> gCardProfiles;
    std::vector<OSCardProfile> gOSCardProfiles;
 
-   const char* glString(GLenum name)
-   {
-      const char* text = reinterpret_cast<const char*>(glGetString(name));
-      return text ? text : "";
-   }
-
    bool matches(const std::string& vendor, const std::string& renderer, const char* cardVendor, const char* cardRenderer)
    {
       return std::strstr(cardVendor, vendor.c_str()) != nullptr &&

@@ -5,3 +5,4 @@
 OMBRASTEL_DEFINE_LAZY_LIBRARY(OMBRASTEL_SDL_FUNCTIONS, "libSDL2-2.0.so.0", "SDL",
                               "no window, input devices or clipboard",
                               "SDL is not available: its library could not be loaded")
+#undef OMBRASTEL_LAZY_LIBRARY

@@ -25,10 +25,10 @@
 
 namespace
 {
-   const char* const ClassName = "qelSceneGraph";
-   constexpr S32 BlockId = qelBlockId("2DSG");
+   const char* const SceneGraphClassName = "qelSceneGraph";
+   constexpr S32 SceneGraphBlockId = qelBlockId("2DSG");
 
-   const qelStreamVersionEntry<qelSceneGraph> VersionTable[] = {
+   const qelStreamVersionEntry<qelSceneGraph> SceneGraphVersions[] = {
       { 2, false, &qelSceneGraph::loadVersion2, &qelSceneGraph::saveVersion2 },
       { 3, false, &qelSceneGraph::loadVersion3, &qelSceneGraph::saveVersion3 },
    };
@@ -83,14 +83,16 @@ bool qelSceneGraph::saveStream(Stream& stream, U32 saveKey, S32 firstSerialId)
    if (saveKey == mLastSaveKey)
       return true;
    mLastSaveKey = saveKey;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, firstSerialId);
+   return qelSaveStreamBlock(SceneGraphClassName, SceneGraphBlockId, StreamVersion, SceneGraphVersions,
+                             *this, stream, saveKey, firstSerialId);
 }
 
 bool qelSceneGraph::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
    const bool loading = mLoadingScene;
    mLoadingScene = true;
-   const bool ok = qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   const bool ok = qelLoadStreamBlock(SceneGraphClassName, SceneGraphBlockId, SceneGraphVersions,
+                                      *this, stream, context);
    mLoadingScene = loading;
    if (!ok)
       clearScene(true);

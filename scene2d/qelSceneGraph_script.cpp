@@ -129,7 +129,7 @@ namespace
    /// The bits of the debug modes in the arguments: the words of a single
    /// argument, else one mode per argument.  Modes outside 0..7 are skipped
    /// with a message; false (with a message) when the first argument is empty.
-   bool readDebugModes(const char* method, S32 argc, const char** argv, U32& bits)
+   bool readSceneDebugModes(const char* method, S32 argc, const char** argv, U32& bits)
    {
       bits = 0;
       if (!argv[2][0])
@@ -151,14 +151,14 @@ namespace
 ConsoleMethod(qelSceneGraph, setDebugOn, void, 3, 10, "(modes) - one argument of words, or one mode per argument")
 {
    U32 bits = 0;
-   if (readDebugModes("setDebugOn", argc, argv, bits))
+   if (readSceneDebugModes("setDebugOn", argc, argv, bits))
       object->setDebugMask(object->getDebugMask() | bits);
 }
 
 ConsoleMethod(qelSceneGraph, setDebugOff, void, 3, 10, "(modes) - one argument of words, or one mode per argument")
 {
    U32 bits = 0;
-   if (readDebugModes("setDebugOff", argc, argv, bits))
+   if (readSceneDebugModes("setDebugOff", argc, argv, bits))
       object->setDebugMask(object->getDebugMask() & ~bits);
 }
 

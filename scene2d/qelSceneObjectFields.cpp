@@ -12,7 +12,7 @@
 
 namespace
 {
-   qelSceneObject* self(void* object) { return static_cast<qelSceneObject*>(object); }
+   qelSceneObject* asSceneObject(void* object) { return static_cast<qelSceneObject*>(object); }
    Point2F point(const char* text) { return qelParsePoint2F(text, 0); }
    F32 number(const char* text) { return Platform::atof(text); }
    bool flag(const char* text) { return Platform::atob(text); }
@@ -30,7 +30,7 @@ namespace
 #define QEL_FIELD_SETTER(name, body)                                                                                  \
    bool name(void* object, const char* data)                                                                         \
    {                                                                                                                  \
-      qelSceneObject* o = self(object);                                                                               \
+      qelSceneObject* o = asSceneObject(object);                                                                      \
       body;                                                                                                           \
       return false;                                                                                                   \
    }
@@ -124,7 +124,7 @@ namespace
    // "%.3f %.3f " per link point's local offset, the final blank cut.
    const char* linkPointsGetter(void* object, const char*)
    {
-      const Vector<qelSceneObject::LinkPoint>& points = self(object)->getLinkPoints();
+      const Vector<qelSceneObject::LinkPoint>& points = asSceneObject(object)->getLinkPoints();
       const U32 size = points.size() * 64 + 1;
       char* buffer = Con::allocReturnBuffer(size);
       U32 length = 0;
@@ -141,11 +141,11 @@ namespace
    }
    const char* getSrcBlendFactorField(void* object, const char*)
    {
-      return qelSrcBlendFactorToName(self(object)->getSrcBlendFactor());
+      return qelSrcBlendFactorToName(asSceneObject(object)->getSrcBlendFactor());
    }
    const char* getDstBlendFactorField(void* object, const char*)
    {
-      return qelDstBlendFactorToName(self(object)->getDstBlendFactor());
+      return qelDstBlendFactorToName(asSceneObject(object)->getDstBlendFactor());
    }
 }
 
@@ -227,3 +227,5 @@ void qelSceneObject::initPersistFields()
    addField("MountOwned", TypeBool, Offset(mMountOwned, T));
    addField("MountInheritAttributes", TypeBool, Offset(mMountInheritAttributes, T));
 }
+
+#undef QEL_FIELD_SETTER

@@ -37,8 +37,8 @@
 
 namespace
 {
-   const char* const ClassName = "qelSceneObject";
-   constexpr S32 BlockId = qelBlockId("2DSO");
+   const char* const SceneObjectClassName = "qelSceneObject";
+   constexpr S32 SceneObjectBlockId = qelBlockId("2DSO");
 
    /// The fixed values of every version, read before anything is applied.
    struct Record
@@ -70,27 +70,6 @@ namespace
       bool trackRotation = false;
       F32 rotationOffset = 0.0f;
       bool owned = false, inheritAttributes = false;
-   };
-
-   struct Reader
-   {
-      Stream& s;
-      bool flag(bool& v) { return s.readBool(&v); }
-      bool f32(F32& v) { return s.readF32(&v); }
-      bool s32(S32& v) { return s.readS32(&v); }
-      bool u32(U32& v) { return s.readU32(&v); }
-      bool point(Point2F& v) { return qelReadPoint(s, v); }
-      bool color(ColorF& v) { return s.readColorF(&v); }
-   };
-   struct Writer
-   {
-      Stream& s;
-      bool flag(bool& v) { return s.writeBool(v); }
-      bool f32(F32& v) { return s.writeF32(v); }
-      bool s32(S32& v) { return s.writeS32(v); }
-      bool u32(U32& v) { return s.writeU32(v); }
-      bool point(Point2F& v) { return qelWritePoint(s, v); }
-      bool color(ColorF& v) { return s.writeColorF(v); }
    };
 
    /// The fixed fields of one version in file order, read or written by `io`.
@@ -147,7 +126,7 @@ namespace
       return false;
    }
 
-   const qelStreamVersionEntry<qelSceneObject> VersionTable[] = {
+   const qelStreamVersionEntry<qelSceneObject> SceneObjectVersions[] = {
       { 8, true, &qelSceneObject::loadVersion8, &qelSceneObject::saveVersion8 },
       { 9, false, &qelSceneObject::loadVersion9, &qelSceneObject::saveVersion9 },
       { 10, false, &qelSceneObject::loadVersion10, &qelSceneObject::saveVersion10 },
@@ -173,14 +152,15 @@ bool qelSceneObject::saveStream(Stream& stream, U32 saveKey, S32 serialId)
    mSerialId = serialId;
    if (!stream.writeS32(serialId))
       return false;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+   return qelSaveStreamBlock(SceneObjectClassName, SceneObjectBlockId, StreamVersion, SceneObjectVersions, *this,
+                             stream, saveKey, serialId);
 }
 
 bool qelSceneObject::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
    if (!stream.readS32(&mSerialId))
       return false;
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return qelLoadStreamBlock(SceneObjectClassName, SceneObjectBlockId, SceneObjectVersions, *this, stream, context);
 }
 
 bool qelSceneObject::saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version)
@@ -216,7 +196,7 @@ bool qelSceneObject::saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 
    r.blendColor = mBlendColor;
    r.layerOrderKey = mLayerOrderKey;
    r.useMouseEvents = mUseMouseEvents;
-   Writer writer{ stream };
+   qelStreamWriter writer{ stream };
    if (!transferFields(writer, r, version) || !mBody.saveStream(stream, saveKey, serialId))
       return false;
    if (!stream.writeBool(mMountParent != nullptr))
@@ -236,7 +216,7 @@ bool qelSceneObject::saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 
 
 bool qelSceneObject::loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version)
 {
-   Reader reader{ stream };
+   qelStreamReader reader{ stream };
    Record r;
    if (!transferFields(reader, r, version) || !checkRecord(r) || !mBody.loadStream(stream, context))
       return false;

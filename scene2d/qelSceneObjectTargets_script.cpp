@@ -29,7 +29,7 @@ namespace
    };
 
    /// An angle in [0, 360).
-   F32 wrapDegrees(F32 degrees)
+   F32 wrapTargetDegrees(F32 degrees)
    {
       F32 wrapped = mathFmod(degrees, 360.0f);
       return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
@@ -90,8 +90,8 @@ ConsoleMethod(qelSceneObject, rotateTo, void, 4, 8, "(angle, angularSpeed [, aut
    body.setRotationTarget(Platform::atof(argv[2]), options.autoStop, options.callback, options.snap, options.margin);
    body.setAutoRotation(0.0f);
    body.stopAngularMotion();
-   const F32 current = wrapDegrees(object->getRotation());
-   const F32 target = wrapDegrees(Platform::atof(argv[2]));
+   const F32 current = wrapTargetDegrees(object->getRotation());
+   const F32 target = wrapTargetDegrees(Platform::atof(argv[2]));
    if (current == target)
       return;
    const bool decrease = current >= target ? current - target < target + 360.0f - current

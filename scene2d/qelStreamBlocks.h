@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "core/vector.h"
+#include "math/color.h"
 #include "math/point.h"
 
 #include <functional>
@@ -127,6 +128,30 @@ bool qelLoadStreamBlock(const char* className, S32 blockId, const qelStreamVersi
 
 inline bool qelReadPoint(Stream& stream, Point2F& point) { return stream.readF32(&point.x) && stream.readF32(&point.y); }
 inline bool qelWritePoint(Stream& stream, const Point2F& point) { return stream.writeF32(point.x) && stream.writeF32(point.y); }
+/// The typed helpers behind one interface, so that one template lists a
+/// body's fields in file order for both directions (`transfer(io, record)`
+/// with a reader or a writer).
+struct qelStreamReader
+{
+   Stream& s;
+   bool flag(bool& v) { return s.readBool(&v); }
+   bool f32(F32& v) { return s.readF32(&v); }
+   bool s32(S32& v) { return s.readS32(&v); }
+   bool u32(U32& v) { return s.readU32(&v); }
+   bool point(Point2F& v) { return qelReadPoint(s, v); }
+   bool color(ColorF& v) { return s.readColorF(&v); }
+};
+struct qelStreamWriter
+{
+   Stream& s;
+   bool flag(bool& v) { return s.writeBool(v); }
+   bool f32(F32& v) { return s.writeF32(v); }
+   bool s32(S32& v) { return s.writeS32(v); }
+   bool u32(U32& v) { return s.writeU32(v); }
+   bool point(Point2F& v) { return qelWritePoint(s, v); }
+   bool color(ColorF& v) { return s.writeColorF(v); }
+};
+
 /// A U8 length and that many bytes (at most 255); the text is cut to fit.
 bool qelWriteShortString(Stream& stream, const char* text);
 /// A U8 length and that many bytes into buffer (256 bytes); false when any byte is missing.

@@ -9,6 +9,15 @@ bool guiBitmapPiece(const GuiControlProfile* profile, S32 index, RectI& rect);
 /// The first child that is a control; null when none.
 GuiControl* guiFirstChildControl(const GuiControl* control);
 
+/// The cursor shape ids (Platform::applyCursorShape) of the resize and move cursors.
+enum GuiResizeCursorShape
+{
+   CursorResizeHoriz = 3,
+   CursorResizeVert = 4,
+   CursorMove = 5,
+   CursorResizeDiagonal = 8,
+};
+
 /// Makes shape (-1: none) the cursor shape the GUI has pushed, popping the
 /// previous one; nothing when it is already the pushed shape.
 void guiSetPushedCursorShape(S32 shape);

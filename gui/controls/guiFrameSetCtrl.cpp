@@ -19,13 +19,6 @@ namespace
    };
    const EnumTable gBorderStateTable(3, gBorderStateEnums);
 
-   enum CursorShape
-   {
-      CursorResizeHoriz = 3,
-      CursorResizeVert = 4,
-      CursorMove = 5,
-   };
-
    /// The divider of offsets (index 1 up) whose band [offset - width, offset) holds value; -1 for none.
    S32 dividerAt(const Vector<S32>& offsets, S32 width, S32 value)
    {

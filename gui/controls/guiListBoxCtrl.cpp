@@ -7,6 +7,7 @@
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "gui/controls/guiScrollCtrl.h"
+#include "platform/inputCodes.h"
 #include "platform/platformString.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@
 #include <cstring>
 
 IMPLEMENT_CONOBJECT(GuiListBoxCtrl);
-
-namespace
-{
-   constexpr U8 CtrlMask = 12;
-   constexpr U8 ShiftMask = 3;
-}
 
 GuiListBoxCtrl::GuiListBoxCtrl() : mItemSize(10, 20)
 {
@@ -374,7 +369,7 @@ void GuiListBoxCtrl::onMouseDown(const GuiEvent& event)
 
    if (mMultipleSelections)
    {
-      if (event.modifier & CtrlMask)
+      if (event.modifier & SI_CTRL)
       {
          if (item->selected)
          {
@@ -383,7 +378,7 @@ void GuiListBoxCtrl::onMouseDown(const GuiEvent& event)
          }
          selectItem(item, index);
       }
-      else if (event.modifier & ShiftMask)
+      else if (event.modifier & SI_SHIFT)
       {
          if (mLastClickItem)
             setCurSelRange(getItemIndex(mLastClickItem), index);

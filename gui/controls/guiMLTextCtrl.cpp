@@ -21,8 +21,6 @@ IMPLEMENT_CONOBJECT(GuiMLTextCtrl);
 
 namespace
 {
-   constexpr U8 CtrlMask = 12;
-   constexpr U8 letterKey(char letter) { return U8(KEY_A + (letter - 'A')); }
    const UTF8 kEllipsis[] = "...";
 
    /// The rectangles share at least one pixel.
@@ -506,7 +504,7 @@ void GuiMLTextCtrl::onMouseUp(const GuiEvent& event)
 
 bool GuiMLTextCtrl::onKeyDown(const GuiEvent& event)
 {
-   if ((event.modifier & CtrlMask) && event.keyCode == letterKey('C'))
+   if ((event.modifier & SI_CTRL) && event.keyCode == letterKey('C'))
    {
       if (mSelectionActive)
       {

@@ -19,10 +19,6 @@ IMPLEMENT_CONOBJECT(GuiMLTextEditCtrl);
 
 namespace
 {
-   constexpr U8 CtrlMask = 12;
-   constexpr U8 ShiftMask = 3;
-   constexpr U8 letterKey(char letter) { return U8(KEY_A + (letter - 'A')); }
-
    /// Characters (units) of the first count bytes of utf8.
    U32 unitCount(const char* utf8, U32 count)
    {
@@ -208,8 +204,8 @@ void GuiMLTextEditCtrl::onRender(Point2I offset, const RectI& updateRect)
 bool GuiMLTextEditCtrl::onKeyDown(const GuiEvent& event)
 {
    setUpdate();
-   const bool ctrl = event.modifier & CtrlMask;
-   const bool shift = event.modifier & ShiftMask;
+   const bool ctrl = event.modifier & SI_CTRL;
+   const bool shift = event.modifier & SI_SHIFT;
    const U8 key = event.keyCode;
    if (ctrl && key == letterKey('C'))
    {

@@ -14,17 +14,17 @@ namespace
    };
    const EnumTable gStackingTable(3, gStackingEnums);
 
-   const EnumTable::Enums gHorizEnums[] = {
+   const EnumTable::Enums gHorizStackEnums[] = {
       {GuiStackControl::horizStackLeft, "Left to Right"},
       {GuiStackControl::horizStackRight, "Right to Left"},
    };
-   const EnumTable gHorizTable(2, gHorizEnums);
+   const EnumTable gHorizStackTable(2, gHorizStackEnums);
 
-   const EnumTable::Enums gVertEnums[] = {
+   const EnumTable::Enums gVertStackEnums[] = {
       {GuiStackControl::vertStackTop, "Top to Bottom"},
       {GuiStackControl::vertStackBottom, "Bottom to Top"},
    };
-   const EnumTable gVertTable(2, gVertEnums);
+   const EnumTable gVertStackTable(2, gVertStackEnums);
 
    /// The visible child controls, in child order.
    template <class F> void forVisibleChildren(GuiStackControl* stack, F f)
@@ -49,8 +49,8 @@ void GuiStackControl::initPersistFields()
    typedef GuiStackControl S;
    addGroup("Stacking");
    addField("StackingType", TypeEnum, Offset(mStackingType, S), 1, &gStackingTable);
-   addField("HorizStacking", TypeEnum, Offset(mStackHorizSizing, S), 1, &gHorizTable);
-   addField("VertStacking", TypeEnum, Offset(mStackVertSizing, S), 1, &gVertTable);
+   addField("HorizStacking", TypeEnum, Offset(mStackHorizSizing, S), 1, &gHorizStackTable);
+   addField("VertStacking", TypeEnum, Offset(mStackVertSizing, S), 1, &gVertStackTable);
    addField("Padding", TypeS32, Offset(mPadding, S));
    endGroup("Stacking");
    Parent::initPersistFields();

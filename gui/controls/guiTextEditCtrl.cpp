@@ -24,8 +24,6 @@ U32 GuiTextEditCtrl::smNumAwake = 0;
 
 namespace
 {
-   constexpr U8 letterKey(char letter) { return U8(KEY_A + (letter - 'A')); }
-
    bool sameUnits(const UTF16* a, const UTF16* b)
    {
       while (*a && *a == *b)

@@ -8,11 +8,6 @@
 
 IMPLEMENT_CONOBJECT(GuiVectorFieldCtrl);
 
-namespace
-{
-   constexpr GLenum kTextureBorderColor = 0x1004;   // GL_TEXTURE_BORDER_COLOR
-}
-
 GuiVectorFieldCtrl::GuiVectorFieldCtrl() : mBorderColor(1, 0, 0, 1) {}
 
 GuiVectorFieldCtrl::~GuiVectorFieldCtrl() = default;
@@ -72,7 +67,7 @@ void GuiVectorFieldCtrl::onRender(Point2I offset, const RectI&)
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE_EXT);
    const GLfloat border[4] = {mBorderColor.red, mBorderColor.green, mBorderColor.blue, mBorderColor.alpha};
-   glTexParameterfv(GL_TEXTURE_2D, kTextureBorderColor, border);
+   glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    glBlendEquationEXT(GL_FUNC_ADD_EXT);
    glBlendColorEXT(0.1f, 0.1f, 0.1f, 0.0f);

@@ -17,13 +17,6 @@ IMPLEMENT_CONOBJECT(GuiWindowCtrl);
 
 namespace
 {
-   enum CursorShape
-   {
-      CursorResizeHoriz = 3,
-      CursorResizeVert = 4,
-      CursorResizeDiagonal = 8,
-   };
-
    /// Position along one axis that keeps an extent inside the parent, at least 0.
    S32 clampInside(S32 pos, S32 extent, S32 parentExtent) { return std::max(0, std::min(pos, parentExtent - extent)); }
 

@@ -9,7 +9,7 @@
 #include "gui/core/guiDefaultControlRender.h"
 #include "input/actionMap.h"
 
-#include <cstdio>
+#include <string>
 #include <strings.h>
 
 IMPLEMENT_CONOBJECT(GuiMenuBar);
@@ -19,13 +19,6 @@ namespace
    bool startsWithDigit(const char* text)
    {
       return text && *text >= '0' && *text <= '9';
-   }
-
-   std::string number(S32 value)
-   {
-      char text[16];
-      std::snprintf(text, sizeof(text), "%d", value);
-      return text;
    }
 }
 
@@ -374,7 +367,7 @@ void GuiMenuBar::acceleratorKeyPress(U32 index)
          if (item->acceleratorIndex != S32(index))
             continue;
          SimObjectPin pin(this);
-         const std::string menuId = number(menu->id), menuText = menu->text;
+         const std::string menuId = std::to_string(menu->id), menuText = menu->text;
          callback("onMenuSelect", menuId, menuText);
          Menu* still = nullptr;
          for (const std::unique_ptr<Menu>& m : mMenus)
@@ -396,6 +389,6 @@ void GuiMenuBar::chooseItem(Menu* menu, MenuItem* item)
 {
    if (!item->enabled)
       return;
-   Con::executefOnObject(this, 5, "onMenuItemSelect", number(menu->id).c_str(), menu->text.c_str(),
-                         number(item->id).c_str(), item->text.c_str());
+   Con::executefOnObject(this, 5, "onMenuItemSelect", std::to_string(menu->id).c_str(), menu->text.c_str(),
+                         std::to_string(item->id).c_str(), item->text.c_str());
 }

@@ -8,22 +8,12 @@
 #include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 IMPLEMENT_CONOBJECT(GuiMenuTextListCtrl);
 IMPLEMENT_CONOBJECT(GuiMenuBackgroundCtrl);
 IMPLEMENT_CONOBJECT(GuiSubmenuBackgroundCtrl);
-
-namespace
-{
-   std::string number(S32 value)
-   {
-      char text[16];
-      std::snprintf(text, sizeof(text), "%d", value);
-      return text;
-   }
-}
 
 // ---- Opening -----------------------------------------------------------------------------------
 
@@ -77,7 +67,7 @@ void GuiMenuBar::onAction()
       return;
    SimObjectPin pin(this);
    Menu* menu = mOpenMenu;
-   callback("onMenuSelect", number(menu->id), menu->text);
+   callback("onMenuSelect", std::to_string(menu->id), menu->text);
    if (mOpenMenu != menu)
       return;
    bool anyVisible = false;
@@ -138,7 +128,7 @@ void GuiMenuBar::highlightedItem(S32 row, const Point2I& listPos, const Point2I&
       return;
    mOpenSubmenuItem = item;
    SimObjectPin pin(this);
-   callback("onSubmenuSelect", number(item->id), item->text);
+   callback("onSubmenuSelect", std::to_string(item->id), item->text);
    if (mOpenSubmenuItem != item)
       return;
    bool anyVisible = false;

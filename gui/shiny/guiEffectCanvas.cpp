@@ -9,7 +9,6 @@ IMPLEMENT_CONOBJECT(GuiEffectCanvas);
 
 namespace
 {
-   constexpr GLenum kTextureBorderColor = 0x1004;   // GL_TEXTURE_BORDER_COLOR
    constexpr GLenum kBlendColor = 0x8005;           // GL_BLEND_COLOR
 
    void nudge(S32, S32, VectorField*, F32, F32, Point2F* point)
@@ -50,7 +49,7 @@ void GuiEffectCanvas::drawCapture()
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE_EXT);
    const GLfloat border[4] = {mBlendColor.red, mBlendColor.green, mBlendColor.blue, mBlendColor.alpha};
-   glTexParameterfv(GL_TEXTURE_2D, kTextureBorderColor, border);
+   glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
    glBlendColorEXT(mBlendColor.red, mBlendColor.green, mBlendColor.blue, mBlendColor.alpha);
    glBlendFunc(GL_CONSTANT_COLOR_EXT, GL_ZERO);
    GLfloat readBack[4] = {0, 0, 0, 0};

@@ -12,10 +12,10 @@
 
 namespace
 {
-   const char* const ClassName = "qelAnimationController";
-   constexpr S32 BlockId = qelBlockId("2DAC");
+   const char* const AnimationControllerClassName = "qelAnimationController";
+   constexpr S32 AnimationControllerBlockId = qelBlockId("2DAC");
 
-   const qelStreamVersionEntry<qelAnimationController> VersionTable[] = {
+   const qelStreamVersionEntry<qelAnimationController> AnimationControllerVersions[] = {
       { 1, false, &qelAnimationController::loadVersion1, &qelAnimationController::saveVersion1 },
    };
 }
@@ -208,12 +208,14 @@ bool qelAnimationController::saveStream(Stream& stream, S32 key)
    if (key == mSaveKey)
       return true;
    mSaveKey = key;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, U32(key), 0);
+   return qelSaveStreamBlock(AnimationControllerClassName, AnimationControllerBlockId, StreamVersion,
+                             AnimationControllerVersions, *this, stream, U32(key), 0);
 }
 
 bool qelAnimationController::loadStream(Stream& stream)
 {
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, qelStreamLoadContext());
+   return qelLoadStreamBlock(AnimationControllerClassName, AnimationControllerBlockId, AnimationControllerVersions,
+                             *this, stream, qelStreamLoadContext());
 }
 
 bool qelAnimationController::saveVersion1(qelAnimationController& controller, Stream& stream, U32, S32)

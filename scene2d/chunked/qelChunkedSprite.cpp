@@ -13,10 +13,10 @@ IMPLEMENT_CONOBJECT(qelChunkedSprite);
 
 namespace
 {
-   const char* const ClassName = "qelChunkedSprite";
-   constexpr S32 BlockId = qelBlockId("2DCS");
+   const char* const ChunkedSpriteClassName = "qelChunkedSprite";
+   constexpr S32 ChunkedSpriteBlockId = qelBlockId("2DCS");
 
-   const qelStreamVersionEntry<qelChunkedSprite> VersionTable[] = {
+   const qelStreamVersionEntry<qelChunkedSprite> ChunkedSpriteVersions[] = {
       { 1, false, &qelChunkedSprite::loadVersion1, &qelChunkedSprite::saveVersion1 },
    };
 }
@@ -121,12 +121,15 @@ bool qelChunkedSprite::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(ChunkedSpriteClassName, ChunkedSpriteBlockId, StreamVersion, ChunkedSpriteVersions, *this,
+                             stream, saveKey, serialId);
 }
 
 bool qelChunkedSprite::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(ChunkedSpriteClassName, ChunkedSpriteBlockId, ChunkedSpriteVersions,
+                             *this, stream, context);
 }
 
 bool qelChunkedSprite::saveVersion1(qelChunkedSprite& sprite, Stream& stream, U32, S32)

@@ -10,11 +10,11 @@
 
 namespace
 {
-   const char* const ClassName = "qelGraphField";
-   constexpr S32 BlockId = qelBlockId("2DGF");
+   const char* const GraphFieldClassName = "qelGraphField";
+   constexpr S32 GraphFieldBlockId = qelBlockId("2DGF");
    constexpr F32 TimeEpsilon = 0.0001f;
 
-   const qelStreamVersionEntry<qelGraphField> VersionTable[] = {
+   const qelStreamVersionEntry<qelGraphField> GraphFieldVersions[] = {
       { 1, false, &qelGraphField::loadVersion1, &qelGraphField::saveVersion2 },
       { 2, false, &qelGraphField::loadVersion2, &qelGraphField::saveVersion2 },
    };
@@ -220,12 +220,13 @@ bool qelGraphField::saveStream(Stream& stream, U32 saveKey, S32 serialId)
    if (saveKey == mSaveKey)
       return true;
    mSaveKey = saveKey;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+   return qelSaveStreamBlock(GraphFieldClassName, GraphFieldBlockId, StreamVersion, GraphFieldVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelGraphField::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return qelLoadStreamBlock(GraphFieldClassName, GraphFieldBlockId, GraphFieldVersions, *this, stream, context);
 }
 
 bool qelGraphField::saveVersion2(qelGraphField& graph, Stream& stream, U32, S32)

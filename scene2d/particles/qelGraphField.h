@@ -117,6 +117,14 @@ public:
    qelGraphField graph;
 };
 
+/// One row of an owner's table of built-in graphs: the name and the
+/// built-in bounds `qelGraphList::add` gives it.
+struct qelGraphRow
+{
+   const char* name;
+   F32 maxTime, minValue, maxValue, defaultValue;
+};
+
 /// The graphs of an effect or an emitter by name, in the owner's order
 /// (which is also their order in its block), and the graph that the
 /// graph-editing methods work on.  Names are interned case-insensitively.

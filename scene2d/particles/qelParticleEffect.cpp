@@ -16,13 +16,8 @@ IMPLEMENT_CONOBJECT(qelParticleEffect);
 
 namespace
 {
-   struct GraphRow
-   {
-      const char* name;
-      F32 maxTime, minValue, maxValue, defaultValue;
-   };
    // In list order (qelParticleEffect::Graph).
-   const GraphRow GraphTable[qelParticleEffect::GraphCount] = {
+   const qelGraphRow EffectGraphTable[qelParticleEffect::GraphCount] = {
       { "particlelife_scale", 1000, 0, 100, 1 },      { "quantity_scale", 1000, 0, 100, 1 },
       { "sizex_scale", 1000, 0, 100, 1 },             { "sizey_scale", 1000, 0, 100, 1 },
       { "speed_scale", 1000, 0, 100, 1 },             { "spin_scale", 1000, -100, 100, 1 },
@@ -68,7 +63,7 @@ void qelParticleEffect::initialiseGraphs()
 {
    for (U32 i = 0; i < GraphCount; i++)
    {
-      const GraphRow& row = GraphTable[i];
+      const qelGraphRow& row = EffectGraphTable[i];
       mGraphList.add(row.name, mGraphs[i], row.maxTime, row.minValue, row.maxValue, row.defaultValue);
    }
    stopEffect(false, false);

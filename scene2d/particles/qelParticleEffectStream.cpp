@@ -30,10 +30,10 @@
 
 namespace
 {
-   const char* const ClassName = "qelParticleEffect";
-   constexpr S32 BlockId = qelBlockId("2DPF");
+   const char* const ParticleEffectClassName = "qelParticleEffect";
+   constexpr S32 ParticleEffectBlockId = qelBlockId("2DPF");
 
-   const qelStreamVersionEntry<qelParticleEffect> VersionTable[] = {
+   const qelStreamVersionEntry<qelParticleEffect> ParticleEffectVersions[] = {
       { 1, false, &qelParticleEffect::loadVersion1, &qelParticleEffect::saveVersion2 },
       { 2, false, &qelParticleEffect::loadVersion2, &qelParticleEffect::saveVersion2 },
    };
@@ -46,13 +46,15 @@ bool qelParticleEffect::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(ParticleEffectClassName, ParticleEffectBlockId, StreamVersion, ParticleEffectVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelParticleEffect::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
    return Parent::loadStream(stream, context) &&
-          qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+          qelLoadStreamBlock(ParticleEffectClassName, ParticleEffectBlockId, ParticleEffectVersions,
+                             *this, stream, context);
 }
 
 bool qelParticleEffect::saveVersion2(qelParticleEffect& e, Stream& s, U32 saveKey, S32 serialId)
@@ -85,7 +87,7 @@ bool qelParticleEffect::loadVersion2(qelParticleEffect& effect, Stream& stream, 
 bool qelParticleEffect::loadBody(qelParticleEffect& e, Stream& s, const qelStreamLoadContext& context, S32 version)
 {
    e.clearEmitters();
-   if (!e.mGraphList.load(ClassName, s, context))
+   if (!e.mGraphList.load(ParticleEffectClassName, s, context))
       return false;
    if (version >= 2 && !qelReadFlag(s, e.mUseEffectCollisions))
       return false;

@@ -12,13 +12,8 @@ IMPLEMENT_CONOBJECT(qelParticleEmitter);
 
 namespace
 {
-   struct GraphRow
-   {
-      const char* name;
-      F32 maxTime, minValue, maxValue, defaultValue;
-   };
    // In list order (qelParticleEmitter::Graph).
-   const GraphRow GraphTable[qelParticleEmitter::GraphCount] = {
+   const qelGraphRow EmitterGraphTable[qelParticleEmitter::GraphCount] = {
       { "particlelife_base", 1000, 0, 1000, 2 },      { "particlelife_var", 1000, 0, 2000, 0 },
       { "quantity_base", 1000, 0, 1000, 10 },         { "quantity_var", 1000, 0, 2000, 0 },
       { "sizex_base", 1000, 0, 1000, 2 },             { "sizex_var", 1000, 0, 2000, 0 },
@@ -64,7 +59,7 @@ void qelParticleEmitter::setupForEffect(qelParticleEffect* effect)
       return;
    for (U32 i = 0; i < GraphCount; i++)
    {
-      const GraphRow& row = GraphTable[i];
+      const qelGraphRow& row = EmitterGraphTable[i];
       mGraphList.add(row.name, mGraphs[i], row.maxTime, row.minValue, row.maxValue, row.defaultValue);
    }
    fixedAspect = true;

@@ -44,10 +44,10 @@
 
 namespace
 {
-   const char* const ClassName = "qelParticleEmitter";
-   constexpr S32 BlockId = qelBlockId("2DPE");
+   const char* const ParticleEmitterClassName = "qelParticleEmitter";
+   constexpr S32 ParticleEmitterBlockId = qelBlockId("2DPE");
 
-   const qelStreamVersionEntry<qelParticleEmitter> VersionTable[] = {
+   const qelStreamVersionEntry<qelParticleEmitter> ParticleEmitterVersions[] = {
       { 1, true, &qelParticleEmitter::loadVersion1, &qelParticleEmitter::saveVersion3 },
       { 2, false, &qelParticleEmitter::loadVersion2, &qelParticleEmitter::saveVersion3 },
       { 3, false, &qelParticleEmitter::loadVersion3, &qelParticleEmitter::saveVersion3 },
@@ -145,12 +145,14 @@ bool qelParticleEmitter::saveStream(Stream& stream, U32 saveKey, S32 serialId)
    if (saveKey == mSaveKey)
       return true;
    mSaveKey = saveKey;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+   return qelSaveStreamBlock(ParticleEmitterClassName, ParticleEmitterBlockId, StreamVersion, ParticleEmitterVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelParticleEmitter::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return qelLoadStreamBlock(ParticleEmitterClassName, ParticleEmitterBlockId, ParticleEmitterVersions,
+                             *this, stream, context);
 }
 
 bool qelParticleEmitter::saveVersion3(qelParticleEmitter& e, Stream& s, U32 saveKey, S32 serialId)
@@ -216,7 +218,7 @@ bool qelParticleEmitter::loadVersion3(qelParticleEmitter& emitter, Stream& strea
 bool qelParticleEmitter::loadBody(qelParticleEmitter& e, Stream& s, const qelStreamLoadContext& context, S32 version)
 {
    e.freeAllParticles();
-   if (!e.mGraphList.load(ClassName, s, context))
+   if (!e.mGraphList.load(ParticleEmitterClassName, s, context))
       return false;
    char text[Stream::StringBufferSize];
    F32 corners[8];

@@ -31,6 +31,8 @@ QEL_EMITTER_FLOAT(setAlignAngleOffset, getAlignAngleOffset, alignAngleOffset)
 QEL_EMITTER_FLOAT(setRandomAngleOffset, getRandomAngleOffset, randomAngleOffset)
 QEL_EMITTER_FLOAT(setRandomArc, getRandomArc, randomArc)
 QEL_EMITTER_FLOAT(setFixedAngleOffset, getFixedAngleOffset, fixedAngleOffset)
+#undef QEL_EMITTER_FLAG
+#undef QEL_EMITTER_FLOAT
 
 ConsoleMethod(qelParticleEmitter, getParentEffect, S32, 2, 2, "() - the effect's id, 0 when none")
 {

@@ -11,8 +11,6 @@ namespace
 {
    const char* const PathTypeNames[] = { "LINEAR", "BEZIER", "CATMULL", "CUSTOM" };
    const char* const FollowModeNames[] = { "WRAP", "REVERSE", "RESTART" };
-
-   S32 wrapIndex(S32 index, S32 count) { return ((index % count) + count) % count; }
 }
 
 qelPath::qelPath() = default;
@@ -100,22 +98,22 @@ S32 qelPath::removeNode(S32 index)
    const S32 count = getNodeCount();
    if (count == 0)
       return 0;
-   recomputeAround(wrapIndex(index, count));
+   recomputeAround(mathWrapIndex(index, count));
    return count;
 }
 
 void qelPath::recomputeAround(S32 index)
 {
    const S32 n = getNodeCount();
-   const S32 p = wrapIndex(index - 1, n);
-   const S32 q = wrapIndex(index + 1, n);
+   const S32 p = mathWrapIndex(index - 1, n);
+   const S32 q = mathWrapIndex(index + 1, n);
    calculateBezierLength(p);
    calculateBezierLength(index);
    calculateBezierLength(q);
    calculateCatmullLength(p);
    calculateCatmullLength(index);
    calculateCatmullLength(q);
-   calculateCatmullLength(wrapIndex(index + 2, n));
+   calculateCatmullLength(mathWrapIndex(index + 2, n));
    updateBounds();
 }
 
@@ -227,7 +225,8 @@ void qelPath::calculateCatmullLength(S32 node)
 {
    const S32 count = getNodeCount();
    mNodes[U32(node)].catmullLength = sampledLength(mNodes[U32(node)].position, [&](F32 t) {
-      return catmullPoint(wrapIndex(node - 1, count), node, wrapIndex(node + 1, count), wrapIndex(node + 2, count), t);
+      return catmullPoint(mathWrapIndex(node - 1, count), node, mathWrapIndex(node + 1, count),
+                          mathWrapIndex(node + 2, count), t);
    });
 }
 

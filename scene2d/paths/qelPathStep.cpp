@@ -10,7 +10,6 @@
 
 namespace
 {
-   S32 wrapIndex(S32 index, S32 count) { return ((index % count) + count) % count; }
    F32 headingDegrees(const Point2F& d) { return mathRadToDeg(mathAtan2(d.x, d.y)); }
 }
 
@@ -62,7 +61,7 @@ bool qelPath::stepRecord(qelSceneObject* object, F32 elapsed)
       if (record->destinationNode != end)
       {
          record->sourceNode = record->destinationNode;
-         record->destinationNode = wrapIndex(record->sourceNode + record->direction, count);
+         record->destinationNode = mathWrapIndex(record->sourceNode + record->direction, count);
          mFinished = false;
          if (!sendNodeCallback("onReachNode", object, record->sourceNode, "0"))
             return false;
@@ -104,7 +103,7 @@ bool qelPath::stepRecord(qelSceneObject* object, F32 elapsed)
          default:
             break;
          }
-         record->destinationNode = wrapIndex(record->destinationNode, count);
+         record->destinationNode = mathWrapIndex(record->destinationNode, count);
          mFinished = false;
          if (!sendNodeCallback("onReachNode", object, record->sourceNode, "1"))
             return false;
@@ -171,8 +170,8 @@ void qelPath::moveCurve(PathedObject& record, F32 elapsed)
       point = bezierPoint(from, to, sign, toSign, t);
    }
    else
-      point = catmullPoint(wrapIndex(from - record.direction, count), from, to,
-                           wrapIndex(to + record.direction, count), t);
+      point = catmullPoint(mathWrapIndex(from - record.direction, count), from, to,
+                           mathWrapIndex(to + record.direction, count), t);
    const Point2F before = object->getPosition();
    object->setPosition(point);
    if (record.orient)
@@ -203,7 +202,8 @@ void qelPath::draw(const RectF& viewArea, const RectF& visibleArea)
          forwardSigns(i, fromSign, toSign);
          const auto curve = [&](F32 t) {
             return mPathType == Bezier ? bezierPoint(i, next, fromSign, toSign, t)
-                                       : catmullPoint(wrapIndex(i - 1, count), i, next, wrapIndex(i + 2, count), t);
+                                       : catmullPoint(mathWrapIndex(i - 1, count), i, next,
+                                                      mathWrapIndex(i + 2, count), t);
          };
          Point2F last = curve(0.0f);
          for (F32 t = 0.01f; t < 1.01f; t += 0.01f)

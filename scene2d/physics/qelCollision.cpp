@@ -11,8 +11,6 @@ namespace
    /// The relative-velocity axis and every edge of two polygons.
    constexpr U32 MaxAxes = 1 + 2 * MaxPoints;
 
-   F32 dot(const Point2F& a, const Point2F& b) { return a.x * b.x + a.y * b.y; }
-
    /// The outward normal at vertex i: across its two neighbours; for a
    /// two-point polygon the vertex itself.
    Point2F polygonVertexNormal(const Point2F* p, U32 n, U32 i)
@@ -46,7 +44,7 @@ namespace
    {
       Point2F across = polygonVertexNormal(p, n, i);
       Point2F outward = c - p[i];
-      return dot(outward, across) > 0.0f ? outward : across;
+      return mathDot(outward, across) > 0.0f ? outward : across;
    }
 
    /// `n` normalised; when it has no length, `fallback` normalised, else (1, 0).
@@ -102,7 +100,7 @@ namespace
             Point2F outward(-e.y, e.x);
             if (outward.normalise() == 0.0f)
                continue;
-            F32 depth = dot(p[i] - c, outward);
+            F32 depth = mathDot(p[i] - c, outward);
             if (!faced || depth < leastDepth)
             {
                leastDepth = depth;
@@ -130,7 +128,7 @@ namespace
          const Point2F& b = p[i];
          Point2F e = a - b;
          Point2F w = c - b;
-         F32 f = dot(e, w);
+         F32 f = mathDot(e, w);
          F32 edgeLength2 = e.lenSquared();
          if (f < 0.0f || edgeLength2 == 0.0f)
          {
@@ -179,7 +177,7 @@ namespace
          const Point2F& b = p[i];
          Point2F w = b - c;
          F32 t;
-         if (solveQuadratic(-vv, 2.0f * dot(v, w), r2 - w.lenSquared(), tBest, t))
+         if (solveQuadratic(-vv, 2.0f * mathDot(v, w), r2 - w.lenSquared(), tBest, t))
          {
             contact = b;
             normal = vertexContactNormal(p, n, i, c + v * t);
@@ -190,9 +188,9 @@ namespace
          F32 L = e.lenSquared();
          if (L == 0.0f)
             continue;
-         F32 g = dot(v, e);
-         F32 k = dot(e, w);
-         if (solveQuadratic(L * -vv + g * g, L * 2.0f * dot(v, w) - 2.0f * k * g, L * (r2 - w.lenSquared()) + k * k,
+         F32 g = mathDot(v, e);
+         F32 k = mathDot(e, w);
+         if (solveQuadratic(L * -vv + g * g, L * 2.0f * mathDot(v, w) - 2.0f * k * g, L * (r2 - w.lenSquared()) + k * k,
                             tBest, t))
          {
             F32 s = g * t - k;
@@ -265,18 +263,18 @@ namespace
    /// axis.  False when the axis separates the bodies for the whole interval.
    bool testSeparatingAxis(const PolygonPair& pair, const Point2F& axis, F32 elapsed, F32& result)
    {
-      F32 offset = dot(pair.relPosition, axis);
-      F32 minS = dot(pair.src[0], axis) + offset, maxS = minS;
+      F32 offset = mathDot(pair.relPosition, axis);
+      F32 minS = mathDot(pair.src[0], axis) + offset, maxS = minS;
       for (U32 i = 1; i < pair.srcCount; i++)
       {
-         F32 d = dot(pair.src[i], axis) + offset;
+         F32 d = mathDot(pair.src[i], axis) + offset;
          minS = mathMin(minS, d);
          maxS = mathMax(maxS, d);
       }
-      F32 minD = dot(pair.dst[0], axis), maxD = minD;
+      F32 minD = mathDot(pair.dst[0], axis), maxD = minD;
       for (U32 i = 1; i < pair.dstCount; i++)
       {
-         F32 d = dot(pair.dst[i], axis);
+         F32 d = mathDot(pair.dst[i], axis);
          minD = mathMin(minD, d);
          maxD = mathMax(maxD, d);
       }
@@ -287,7 +285,7 @@ namespace
          result = mathMax(d0, d1);
          return true;
       }
-      F32 s = dot(pair.relVelocity, axis);
+      F32 s = mathDot(pair.relVelocity, axis);
       if (mathFabs(s) < MathPointEpsilon)
          return false;
       F32 t0 = -d0 / s;
@@ -313,10 +311,10 @@ namespace
          return 0;
       Point2F local = body.getRotationMatrix().applyTransposed(dir);
       F32 projections[MaxPoints];
-      F32 least = dot(poly[0], local);
+      F32 least = mathDot(poly[0], local);
       for (U32 i = 0; i < n; i++)
       {
-         projections[i] = dot(poly[i], local);
+         projections[i] = mathDot(poly[i], local);
          least = mathMin(least, projections[i]);
       }
       Point2F shift = body.getPosition() + (tc > 0.0f ? body.getLinearVelocity() * tc : Point2F(0.0f, 0.0f));
@@ -328,7 +326,7 @@ namespace
          if (projections[i] > least + 0.001f)
             continue;
          Point2F world = body.getRotationMatrix().apply(poly[i]) + shift;
-         F32 along = dot(world, perp);
+         F32 along = mathDot(world, perp);
          if (count == 0)
          {
             out[0] = world;
@@ -383,13 +381,13 @@ namespace
       }
       Point2F T = normal.perp();
       // Support points already come ordered low to high along the perpendicular of their own direction.
-      if (sn == 2 && dot(s[0], T) > dot(s[1], T))
+      if (sn == 2 && mathDot(s[0], T) > mathDot(s[1], T))
       {
          Point2F swap = s[0];
          s[0] = s[1];
          s[1] = swap;
       }
-      if (dn == 2 && dot(d[0], T) > dot(d[1], T))
+      if (dn == 2 && mathDot(d[0], T) > mathDot(d[1], T))
       {
          Point2F swap = d[0];
          d[0] = d[1];
@@ -399,7 +397,7 @@ namespace
       const Point2F& sHigh = s[sn - 1];
       const Point2F& dLow = d[0];
       const Point2F& dHigh = d[dn - 1];
-      F32 sl = dot(sLow, T), sh = dot(sHigh, T), dl = dot(dLow, T), dh = dot(dHigh, T);
+      F32 sl = mathDot(sLow, T), sh = mathDot(sHigh, T), dl = mathDot(dLow, T), dh = mathDot(dHigh, T);
       if ((sh < dl || dh < sl) && tc >= 0.0f)
          return false;
 
@@ -478,7 +476,7 @@ Point2F closestPointOnSegment(const Point2F& p, const Point2F& a, const Point2F&
    F32 length2 = ab.lenSquared();
    if (length2 == 0.0f)
       return a;
-   return a + ab * mathClampF(dot(p - a, ab) / length2, 0.0f, 1.0f);
+   return a + ab * mathClampF(mathDot(p - a, ab) / length2, 0.0f, 1.0f);
 }
 
 bool collideCircles(F32 elapsed, qelCollisionStatus& status)
@@ -509,7 +507,7 @@ bool collideCircles(F32 elapsed, qelCollisionStatus& status)
    if (travelMax < gap || S.getLinearVelocity().isZero() || travelMax == 0.0f)
       return false;
    Point2F u = m / travelMax;
-   F32 p = dot(u, d);
+   F32 p = mathDot(u, d);
    if (p <= 0.0f)
       return false;
    F32 f = d.lenSquared() - p * p;
@@ -627,7 +625,7 @@ bool collidePolygons(F32 elapsed, qelCollisionStatus& status)
    }
    F32 time = best;
    Point2F normal = dRot.apply(axes[winner]);
-   if (dot(normal, centroid(S) - centroid(D)) < 0.0f)
+   if (mathDot(normal, centroid(S) - centroid(D)) < 0.0f)
       normal = -normal;
    status.normal = normal;
    if (!findPolygonContacts(status, time))
@@ -694,7 +692,7 @@ bool qelPhysics::castLine(const Point2F& start, const Point2F& end, Point2F& nor
       F32 length2 = s.lenSquared();
       if (length2 == 0.0f)
          return false;
-      F32 t = dot(d, s) / length2;
+      F32 t = mathDot(d, s) / length2;
       if (!(t >= 0.0f && t <= 1.0f))
          return false;
       if ((start + s * t - mPosition).len() > mCircleRadius)
@@ -717,8 +715,8 @@ bool qelPhysics::castLine(const Point2F& start, const Point2F& end, Point2F& nor
          const Point2F& prev = mScaledPolygon[(i + n - 1) % n];
          Point2F e = mScaledPolygon[i] - prev;
          Point2F outward(e.y, -e.x);
-         F32 den = dot(outward, direction);
-         F32 num = dot(outward, prev - localStart);
+         F32 den = mathDot(outward, direction);
+         F32 num = mathDot(outward, prev - localStart);
          if (mathIsZero(den))
          {
             if (num < 0.0f)

@@ -5,8 +5,6 @@
 
 namespace
 {
-   F32 dot(const Point2F& a, const Point2F& b) { return a.x * b.x + a.y * b.y; }
-   F32 cross(const Point2F& a, const Point2F& b) { return a.x * b.y - a.y * b.x; }
    constexpr F32 SeparationScale = 1.0001f;
    constexpr F32 ContactBackOff = 0.0001f;
 
@@ -36,7 +34,7 @@ namespace
       Point2F vs = S.getLinearVelocity() - rs.perp() * ws;
       Point2F vd = D.getLinearVelocity() - rd.perp() * wd;
       Point2F vrel = vd - vs;
-      F32 vn = dot(vrel, N);
+      F32 vn = mathDot(vrel, N);
       if (vn > 0.0f)
          return;
       Point2F T = vrel - N * vn;
@@ -60,12 +58,12 @@ namespace
       if (src && !S.isImmovable())
       {
          S.setLinearVelocity(S.getLinearVelocity() - P * S.getInverseMass());
-         S.setAngularVelocity((ws + cross(rs, P) * S.getInverseInertialMoment()) * toDegrees);
+         S.setAngularVelocity((ws + mathCross(rs, P) * S.getInverseInertialMoment()) * toDegrees);
       }
       if (dst && !D.isImmovable())
       {
          D.setLinearVelocity(D.getLinearVelocity() + P * D.getInverseMass());
-         D.setAngularVelocity((wd - cross(rd, P) * D.getInverseInertialMoment()) * toDegrees);
+         D.setAngularVelocity((wd - mathCross(rd, P) * D.getInverseInertialMoment()) * toDegrees);
       }
    }
 
@@ -83,7 +81,7 @@ namespace
       // collisions, the second report must not undo the first reflection.
       auto bounce = [&](qelPhysics& body, F32 inward) {
          Point2F v = body.getLinearVelocity();
-         F32 d = dot(v, n);
+         F32 d = mathDot(v, n);
          if (d * inward > 0.0f && !mathIsZero(d))
             body.setLinearVelocity((v - n * (2.0f * d)) * body.getRestitution());
       };
@@ -100,7 +98,7 @@ namespace
       n.normalise();
       forReceivers(src, dst, status, [&](qelPhysics& body) {
          Point2F v = body.getLinearVelocity();
-         F32 d = dot(v, n);
+         F32 d = mathDot(v, n);
          if (d < 0.0f)
             body.setLinearVelocity(v - n * d);
       });

@@ -23,9 +23,6 @@ namespace
    constexpr F32 MinimumSize = 0.0002f;
    constexpr F32 MinimumPositionMargin = 0.001f;
 
-   F32 cross(const Point2F& a, const Point2F& b) { return a.x * b.y - a.y * b.x; }
-   F32 dot(const Point2F& a, const Point2F& b) { return a.x * b.x + a.y * b.y; }
-
    /// Degrees wrapped into [0, 360).
    F32 wrapDegrees(F32 degrees)
    {
@@ -53,7 +50,7 @@ namespace
          const Point2F& a = p[i];
          const Point2F& b = p[(i + 1) % count];
          const Point2F& c = p[(i + 2) % count];
-         const F32 z = cross(b - a, c - b);
+         const F32 z = mathCross(b - a, c - b);
          if (z == 0.0f)
             continue;
          const S32 sign = z > 0.0f ? 1 : -1;
@@ -70,7 +67,7 @@ namespace
    {
       F32 sum = 0.0f;
       for (U32 i = 0; i < count; i++)
-         sum += cross(p[i], p[(i + 1) % count]);
+         sum += mathCross(p[i], p[(i + 1) % count]);
       return sum;
    }
 }
@@ -270,7 +267,7 @@ void qelPhysics::updateMassInertia()
    {
       F32 area2 = 0.0f;
       for (U32 i = 0; i < n; i++)
-         area2 += mathFabs(cross(p[i], p[(i + n - 1) % n]));
+         area2 += mathFabs(mathCross(p[i], p[(i + n - 1) % n]));
       mass = area2 * mDensity * 0.5f;
    }
    if (n > 1)
@@ -280,8 +277,8 @@ void qelPhysics::updateMassInertia()
       {
          const Point2F& a = p[i];
          const Point2F& b = p[(i + n - 1) % n];
-         F32 c = mathFabs(cross(a, b));
-         numerator += c * (dot(a, b) + a.lenSquared() + b.lenSquared());
+         F32 c = mathFabs(mathCross(a, b));
+         numerator += c * (mathDot(a, b) + a.lenSquared() + b.lenSquared());
          denominator += c;
          farthest = mathMax(farthest, a.lenSquared());
       }
@@ -425,7 +422,7 @@ void qelPhysics::stepPositionTarget(F32 dt)
       Point2F p1 = p0 + mLinearVelocity * dt;
       setPosition(p1);
       Point2F step = p1 - p0;
-      F32 t = dot(step, target - p0) / step.lenSquared();
+      F32 t = mathDot(step, target - p0) / step.lenSquared();
       // Written so that a zero step (t not a number) fails too.
       test = t >= 0.0f && t <= 1.0f;
       offset = p0 + step * t - target;

@@ -37,13 +37,13 @@
 
 namespace
 {
-   const char* const ClassName = "qelPhysics";
-   constexpr S32 BlockId = qelBlockId("2DPM");
+   const char* const PhysicsClassName = "qelPhysics";
+   constexpr S32 PhysicsBlockId = qelBlockId("2DPM");
    constexpr F32 IgnoredValue = 0.5f;           ///< the unused F32 of versions 2 to 4
    constexpr F32 SecondCircleScale = 0.0001f;   ///< what version 4 writes as its second circle scale
 
    /// Every value any version holds, read into before anything is applied.
-   struct Record
+   struct BodyRecord
    {
       Point2F polyScale, constantForce, position, size, linearVelocity;
       F32 circleScale = 1.0f, circleScaleB = SecondCircleScale, forceScale = 1.0f, rotation = 0.0f,
@@ -57,23 +57,6 @@ namespace
       U32 maxIterations = 1, responseMode = 0, detectionMode = 0;
       Vector<Point2F> points;
       char referenceName[Stream::StringBufferSize] = { 0 };
-   };
-
-   struct Reader
-   {
-      Stream& s;
-      bool flag(bool& v) { return s.readBool(&v); }
-      bool f32(F32& v) { return s.readF32(&v); }
-      bool u32(U32& v) { return s.readU32(&v); }
-      bool point(Point2F& v) { return qelReadPoint(s, v); }
-   };
-   struct Writer
-   {
-      Stream& s;
-      bool flag(bool& v) { return s.writeBool(v); }
-      bool f32(F32& v) { return s.writeF32(v); }
-      bool u32(U32& v) { return s.writeU32(v); }
-      bool point(Point2F& v) { return qelWritePoint(s, v); }
    };
 
    template <class IO>
@@ -92,7 +75,7 @@ namespace
    /// The fixed values of one version in file order, read or written by `io`;
    /// the point count leads and the points and name follow (see transferBody).
    template <class IO>
-   bool transferFields(IO& io, Record& r, S32 version)
+   bool transferBodyFields(IO& io, BodyRecord& r, S32 version)
    {
       const bool v4 = version >= 4, v5 = version >= 5, v3 = version >= 3;
       if (!io.point(r.polyScale))
@@ -126,9 +109,9 @@ namespace
       return true;
    }
 
-   Record recordOf(const qelPhysics& body)
+   BodyRecord recordOf(const qelPhysics& body)
    {
-      Record r;
+      BodyRecord r;
       r.polyScale = body.getCollisionPolyScale();
       r.circleScale = body.getCollisionCircleScale();
       r.constantForce = body.getConstantForce();
@@ -162,13 +145,13 @@ namespace
       return r;
    }
 
-   bool saveRecord(Record& r, const char* referenceName, Stream& stream, S32 version)
+   bool saveRecord(BodyRecord& r, const char* referenceName, Stream& stream, S32 version)
    {
-      Writer writer{ stream };
+      qelStreamWriter writer{ stream };
       if (version == 3)
          r.angularVelocity *= MathPiF / 180.0f;
       U32 count = r.points.size();
-      if (!(stream.writeU32(count) && transferFields(writer, r, version)))
+      if (!(stream.writeU32(count) && transferBodyFields(writer, r, version)))
          return false;
       for (U32 i = 0; i < count; i++)
          if (!qelWritePoint(stream, r.points[i]))
@@ -183,9 +166,9 @@ namespace
 
    /// Reads one version's body into r and checks what the file may get wrong;
    /// a message names the first fault.
-   bool loadRecord(Record& r, Stream& stream, S32 version)
+   bool loadRecord(BodyRecord& r, Stream& stream, S32 version)
    {
-      Reader reader{ stream };
+      qelStreamReader reader{ stream };
       U32 count = 0;
       if (!stream.readU32(&count))
          return false;
@@ -195,7 +178,7 @@ namespace
                     qelPhysics::MaxPolygonPoints);
          return false;
       }
-      if (!transferFields(reader, r, version))
+      if (!transferBodyFields(reader, r, version))
          return false;
       r.points.setSize(count);
       for (U32 i = 0; i < count; i++)
@@ -230,7 +213,7 @@ namespace
       return true;
    }
 
-   const qelStreamVersionEntry<qelPhysics> VersionTable[] = {
+   const qelStreamVersionEntry<qelPhysics> PhysicsVersions[] = {
       { 2, true, &qelPhysics::loadVersion2, &qelPhysics::saveVersion2 },
       { 3, true, &qelPhysics::loadVersion3, &qelPhysics::saveVersion3 },
       { 4, true, &qelPhysics::loadVersion4, &qelPhysics::saveVersion4 },
@@ -261,18 +244,19 @@ bool qelPhysics::saveStream(Stream& stream, U32 saveKey, S32 serialId)
    if (saveKey == mLastSaveKey)
       return true;
    mLastSaveKey = saveKey;
-   return qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+   return qelSaveStreamBlock(PhysicsClassName, PhysicsBlockId, StreamVersion, PhysicsVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelPhysics::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return qelLoadStreamBlock(PhysicsClassName, PhysicsBlockId, PhysicsVersions, *this, stream, context);
 }
 
 #define QEL_PHYSICS_SAVE(version)                                                                                      \
    bool qelPhysics::saveVersion##version(qelPhysics& body, Stream& stream, U32, S32)                                  \
    {                                                                                                                   \
-      Record r = recordOf(body);                                                                                       \
+      BodyRecord r = recordOf(body);                                                                                   \
       return saveRecord(r, body.getReferenceName(), stream, version);                                                  \
    }
 QEL_PHYSICS_SAVE(2)
@@ -287,7 +271,7 @@ namespace
    /// values (inverse mass, radius, scaled polygon) follow.  Speed limits go in
    /// before the velocities they clamp, maximums before minimums, so a body
    /// that held them reads back the same whatever it held before.
-   void applyRecord(qelPhysics& body, const Record& r, S32 version)
+   void applyRecord(qelPhysics& body, const BodyRecord& r, S32 version)
    {
       if (version >= 5)
          body.setImmovable(r.immovable);
@@ -346,7 +330,7 @@ namespace
 
    bool loadVersion(qelPhysics& body, Stream& stream, S32 version)
    {
-      Record r;
+      BodyRecord r;
       if (!loadRecord(r, stream, version))
          return false;
       applyRecord(body, r, version);

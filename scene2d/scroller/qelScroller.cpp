@@ -17,30 +17,45 @@ IMPLEMENT_CONOBJECT(qelScroller);
 
 namespace
 {
-   const char* const ClassName = "qelScroller";
-   constexpr S32 BlockId = qelBlockId("2DSC");
+   const char* const ScrollerClassName = "qelScroller";
+   constexpr S32 ScrollerBlockId = qelBlockId("2DSC");
 
-   const qelStreamVersionEntry<qelScroller> VersionTable[] = {
+   const qelStreamVersionEntry<qelScroller> ScrollerVersions[] = {
       { 4, false, &qelScroller::loadVersion4, &qelScroller::saveVersion4 },
    };
 
-   qelScroller* self(void* object) { return static_cast<qelScroller*>(object); }
-   F32 number(const char* data) { return Platform::atof(data); }
+   qelScroller* asScroller(void* object) { return static_cast<qelScroller*>(object); }
 
    // Each field setter runs the pair's operation with the other value unchanged.
-   bool setImageMapField(void* o, const char* data) { self(o)->setImageMap(data); return false; }
-   bool setRepeatXField(void* o, const char* data) { self(o)->setRepeat(number(data), self(o)->getRepeat().y); return false; }
-   bool setRepeatYField(void* o, const char* data) { self(o)->setRepeat(self(o)->getRepeat().x, number(data)); return false; }
-   bool setScrollXField(void* o, const char* data) { self(o)->setScroll(number(data), self(o)->getScroll().y); return false; }
-   bool setScrollYField(void* o, const char* data) { self(o)->setScroll(self(o)->getScroll().x, number(data)); return false; }
+   bool setScrollerImageMapField(void* o, const char* data) { asScroller(o)->setImageMap(data); return false; }
+   bool setRepeatXField(void* o, const char* data)
+   {
+      asScroller(o)->setRepeat(Platform::atof(data), asScroller(o)->getRepeat().y);
+      return false;
+   }
+   bool setRepeatYField(void* o, const char* data)
+   {
+      asScroller(o)->setRepeat(asScroller(o)->getRepeat().x, Platform::atof(data));
+      return false;
+   }
+   bool setScrollXField(void* o, const char* data)
+   {
+      asScroller(o)->setScroll(Platform::atof(data), asScroller(o)->getScroll().y);
+      return false;
+   }
+   bool setScrollYField(void* o, const char* data)
+   {
+      asScroller(o)->setScroll(asScroller(o)->getScroll().x, Platform::atof(data));
+      return false;
+   }
    bool setScrollPositionXField(void* o, const char* data)
    {
-      self(o)->setScrollPosition(number(data), self(o)->getScrollPosition().y);
+      asScroller(o)->setScrollPosition(Platform::atof(data), asScroller(o)->getScrollPosition().y);
       return false;
    }
    bool setScrollPositionYField(void* o, const char* data)
    {
-      self(o)->setScrollPosition(self(o)->getScrollPosition().x, number(data));
+      asScroller(o)->setScrollPosition(asScroller(o)->getScrollPosition().x, Platform::atof(data));
       return false;
    }
 
@@ -66,7 +81,7 @@ qelScroller::~qelScroller()
 
 void qelScroller::initPersistFields()
 {
-   addFieldWithAccessors("imageMap", TypeString, Offset(mImageMapName, qelScroller), &setImageMapField,
+   addFieldWithAccessors("imageMap", TypeString, Offset(mImageMapName, qelScroller), &setScrollerImageMapField,
                          &defaultProtectedGetFn);
    addFieldWithAccessors("repeatX", TypeF32, Offset(mRepeatX, qelScroller), &setRepeatXField, &defaultProtectedGetFn);
    addFieldWithAccessors("repeatY", TypeF32, Offset(mRepeatY, qelScroller), &setRepeatYField, &defaultProtectedGetFn);
@@ -241,12 +256,14 @@ bool qelScroller::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(ScrollerClassName, ScrollerBlockId, StreamVersion, ScrollerVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelScroller::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(ScrollerClassName, ScrollerBlockId, ScrollerVersions, *this, stream, context);
 }
 
 bool qelScroller::saveVersion4(qelScroller& scroller, Stream& stream, U32, S32)

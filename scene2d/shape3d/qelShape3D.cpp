@@ -24,47 +24,47 @@ namespace
 {
    constexpr F32 CyclicEnd = 0.9999f;
 
-   qelShape3D* self(void* object) { return static_cast<qelShape3D*>(object); }
+   qelShape3D* asShape3D(void* object) { return static_cast<qelShape3D*>(object); }
 
    bool setShapeField(void* o, const char* data)
    {
-      self(o)->setShape(data);
+      asShape3D(o)->setShape(data);
       return false;
    }
    bool setAnimationField(void* o, const char* data)
    {
-      self(o)->playAnimation(data, 0.0f, 0.0f);
+      asShape3D(o)->playAnimation(data, 0.0f, 0.0f);
       return false;
    }
    bool setDetailLevelField(void* o, const char* data)
    {
-      self(o)->setDetailLevel(Platform::atoi(data), 1.0f);
+      asShape3D(o)->setDetailLevel(Platform::atoi(data), 1.0f);
       return false;
    }
    bool setIntraDetailLevelField(void* o, const char* data)
    {
-      const TSShapeInstance* instance = self(o)->getInstance();
-      self(o)->setDetailLevel(instance ? instance->getCurrentDetail() : 0, Platform::atof(data));
+      const TSShapeInstance* instance = asShape3D(o)->getInstance();
+      asShape3D(o)->setDetailLevel(instance ? instance->getCurrentDetail() : 0, Platform::atof(data));
       return false;
    }
-   bool setAngularVelocityField(void* o, const char* data)
+   bool setShapeAngularVelocityField(void* o, const char* data)
    {
-      self(o)->setShapeAngularVelocityRadians(qelParsePoint3F(data, 0));
+      asShape3D(o)->setShapeAngularVelocityRadians(qelParsePoint3F(data, 0));
       return false;
    }
-   bool setOffsetField(void* o, const char* data)
+   bool setShapeOffsetField(void* o, const char* data)
    {
-      self(o)->setShapeOffsetInternal(qelParsePoint3F(data, 0));
+      asShape3D(o)->setShapeOffsetInternal(qelParsePoint3F(data, 0));
       return false;
    }
-   bool setRotationField(void* o, const char* data)
+   bool setShapeRotationField(void* o, const char* data)
    {
-      self(o)->setShapeRotationRadians(qelParsePoint3F(data, 0));
+      asShape3D(o)->setShapeRotationRadians(qelParsePoint3F(data, 0));
       return false;
    }
-   bool setScaleField(void* o, const char* data)
+   bool setShapeScaleField(void* o, const char* data)
    {
-      self(o)->setShapeScaleInternal(qelParsePoint3F(data, 0));
+      asShape3D(o)->setShapeScaleInternal(qelParsePoint3F(data, 0));
       return false;
    }
 
@@ -109,12 +109,12 @@ void qelShape3D::initPersistFields()
    addFieldWithAccessors("intraDetailLevel", TypeF32, Offset(mIntraDetailLevel, qelShape3D), &setIntraDetailLevelField,
                          &defaultProtectedGetFn, 1, nullptr, "");
    addFieldWithAccessors("shapeAngularVelocity", TypePoint3F, Offset(mShapeAngularVelocity, qelShape3D),
-                         &setAngularVelocityField, &defaultProtectedGetFn, 1, nullptr, "");
-   addFieldWithAccessors("shapeOffset", TypePoint3F, Offset(mShapeOffset, qelShape3D), &setOffsetField,
+                         &setShapeAngularVelocityField, &defaultProtectedGetFn, 1, nullptr, "");
+   addFieldWithAccessors("shapeOffset", TypePoint3F, Offset(mShapeOffset, qelShape3D), &setShapeOffsetField,
                          &defaultProtectedGetFn, 1, nullptr, "");
-   addFieldWithAccessors("shapeRotation", TypePoint3F, Offset(mShapeRotation, qelShape3D), &setRotationField,
+   addFieldWithAccessors("shapeRotation", TypePoint3F, Offset(mShapeRotation, qelShape3D), &setShapeRotationField,
                          &defaultProtectedGetFn, 1, nullptr, "");
-   addFieldWithAccessors("shapeScale", TypePoint3F, Offset(mShapeScale, qelShape3D), &setScaleField,
+   addFieldWithAccessors("shapeScale", TypePoint3F, Offset(mShapeScale, qelShape3D), &setShapeScaleField,
                          &defaultProtectedGetFn, 1, nullptr, "");
    Parent::initPersistFields();
 }

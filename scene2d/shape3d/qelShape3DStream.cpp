@@ -8,11 +8,11 @@
 
 namespace
 {
-   const char* const ClassName = "qelShape3D";
-   constexpr S32 BlockId = qelBlockId("2DS3");
+   const char* const Shape3DClassName = "qelShape3D";
+   constexpr S32 Shape3DBlockId = qelBlockId("2DS3");
    constexpr F32 DegreesPerRadian = 180.0f / 3.14159265358979f;
 
-   const qelStreamVersionEntry<qelShape3D> VersionTable[] = {
+   const qelStreamVersionEntry<qelShape3D> Shape3DVersions[] = {
       { 1, false, &qelShape3D::loadVersion1, &qelShape3D::saveVersion1 },
    };
 
@@ -37,12 +37,14 @@ bool qelShape3D::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(Shape3DClassName, Shape3DBlockId, StreamVersion, Shape3DVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelShape3D::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(Shape3DClassName, Shape3DBlockId, Shape3DVersions, *this, stream, context);
 }
 
 bool qelShape3D::saveVersion1(qelShape3D& shape, Stream& stream, U32, S32)

@@ -16,7 +16,7 @@ namespace
    /// A vector in script axes from argv[2] on: one argument of three words,
    /// three one-word arguments or, with `uniform`, one number for all three.
    /// False, with the method's message, for anything else.
-   bool readVector(const char* method, S32 argc, const char** argv, bool uniform, Point3F& out)
+   bool readShapeVector(const char* method, S32 argc, const char** argv, bool uniform, Point3F& out)
    {
       if (argc == 3 && qelGetWordCount(argv[2]) == 3)
       {
@@ -42,7 +42,7 @@ namespace
    bool readDrawingVector(const char* method, S32 argc, const char** argv, bool uniform, bool degrees, Point3F& out)
    {
       Point3F script;
-      if (!readVector(method, argc, argv, uniform, script))
+      if (!readShapeVector(method, argc, argv, uniform, script))
          return false;
       out = qelShape3D::exchangeAxes(degrees ? script * RadiansPerDegree : script);
       return true;

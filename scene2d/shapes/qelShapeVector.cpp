@@ -19,24 +19,28 @@ IMPLEMENT_CONOBJECT(qelShapeVector);
 
 namespace
 {
-   const char* const ClassName = "qelShapeVector";
-   constexpr S32 BlockId = qelBlockId("2DSV");
+   const char* const ShapeVectorClassName = "qelShapeVector";
+   constexpr S32 ShapeVectorBlockId = qelBlockId("2DSV");
    constexpr F32 Pi = 3.14159265358979f;
 
-   const qelStreamVersionEntry<qelShapeVector> VersionTable[] = {
+   const qelStreamVersionEntry<qelShapeVector> ShapeVectorVersions[] = {
       { 1, false, &qelShapeVector::loadVersion1, &qelShapeVector::saveVersion1 },
    };
 
-   qelShapeVector* self(void* object) { return static_cast<qelShapeVector*>(object); }
+   qelShapeVector* asShapeVector(void* object) { return static_cast<qelShapeVector*>(object); }
 
    bool setPolyListField(void* o, const char* data)
    {
-      self(o)->setPolyCustom(S32(qelGetWordCount(data) / 2), data);
+      asShapeVector(o)->setPolyCustom(S32(qelGetWordCount(data) / 2), data);
       return false;
    }
-   bool setLineColorField(void* o, const char* data) { self(o)->setLineColourString(data); return false; }
-   bool setFillColorField(void* o, const char* data) { self(o)->setFillColourString(data); return false; }
-   bool setFillModeField(void* o, const char* data) { self(o)->setFillMode(Platform::atob(data)); return false; }
+   bool setLineColorField(void* o, const char* data) { asShapeVector(o)->setLineColourString(data); return false; }
+   bool setFillColorField(void* o, const char* data) { asShapeVector(o)->setFillColourString(data); return false; }
+   bool setFillModeField(void* o, const char* data)
+   {
+      asShapeVector(o)->setFillMode(Platform::atob(data));
+      return false;
+   }
 
    /// Red, green, blue and an optional alpha (1 when missing); false for fewer than three words.
    bool parseColour(const char* text, ColorF& out)
@@ -265,12 +269,14 @@ bool qelShapeVector::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(ShapeVectorClassName, ShapeVectorBlockId, StreamVersion, ShapeVectorVersions, *this,
+                             stream, saveKey, serialId);
 }
 
 bool qelShapeVector::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(ShapeVectorClassName, ShapeVectorBlockId, ShapeVectorVersions, *this, stream, context);
 }
 
 bool qelShapeVector::saveVersion1(qelShapeVector& shape, Stream& stream, U32, S32)

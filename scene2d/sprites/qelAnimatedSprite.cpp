@@ -11,23 +11,23 @@ IMPLEMENT_CONOBJECT(qelAnimatedSprite);
 
 namespace
 {
-   const char* const ClassName = "qelAnimatedSprite";
-   constexpr S32 BlockId = qelBlockId("2DAS");
+   const char* const AnimatedSpriteClassName = "qelAnimatedSprite";
+   constexpr S32 AnimatedSpriteBlockId = qelBlockId("2DAS");
 
-   const qelStreamVersionEntry<qelAnimatedSprite> VersionTable[] = {
+   const qelStreamVersionEntry<qelAnimatedSprite> AnimatedSpriteVersions[] = {
       { 4, false, &qelAnimatedSprite::loadVersion4, &qelAnimatedSprite::saveVersion4 },
    };
 
-   qelAnimatedSprite* self(void* object) { return static_cast<qelAnimatedSprite*>(object); }
+   qelAnimatedSprite* asAnimatedSprite(void* object) { return static_cast<qelAnimatedSprite*>(object); }
 
    bool setAnimationNameField(void* object, const char* data)
    {
-      self(object)->playAnimation(data, false, -1, false, false, false);
+      asAnimatedSprite(object)->playAnimation(data, false, -1, false, false, false);
       return false;
    }
    const char* getAnimationNameField(void* object, const char*)
    {
-      return self(object)->getController().getAnimationName();
+      return asAnimatedSprite(object)->getController().getAnimationName();
    }
 }
 
@@ -106,12 +106,15 @@ bool qelAnimatedSprite::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(AnimatedSpriteClassName, AnimatedSpriteBlockId, StreamVersion, AnimatedSpriteVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelAnimatedSprite::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(AnimatedSpriteClassName, AnimatedSpriteBlockId, AnimatedSpriteVersions,
+                             *this, stream, context);
 }
 
 bool qelAnimatedSprite::saveVersion4(qelAnimatedSprite& sprite, Stream& stream, U32 saveKey, S32)

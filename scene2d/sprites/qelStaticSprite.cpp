@@ -13,24 +13,24 @@ IMPLEMENT_CONOBJECT(qelStaticSprite);
 
 namespace
 {
-   const char* const ClassName = "qelStaticSprite";
-   constexpr S32 BlockId = qelBlockId("2DSS");
+   const char* const StaticSpriteClassName = "qelStaticSprite";
+   constexpr S32 StaticSpriteBlockId = qelBlockId("2DSS");
 
-   const qelStreamVersionEntry<qelStaticSprite> VersionTable[] = {
+   const qelStreamVersionEntry<qelStaticSprite> StaticSpriteVersions[] = {
       { 3, false, &qelStaticSprite::loadVersion3, &qelStaticSprite::saveVersion3 },
    };
 
-   qelStaticSprite* self(void* object) { return static_cast<qelStaticSprite*>(object); }
+   qelStaticSprite* asStaticSprite(void* object) { return static_cast<qelStaticSprite*>(object); }
 
    // The setters apply the value themselves; the console never stores the raw text.
    bool setImageMapField(void* object, const char* data)
    {
-      self(object)->setImageMap(data, self(object)->getFrame());
+      asStaticSprite(object)->setImageMap(data, asStaticSprite(object)->getFrame());
       return false;
    }
    bool setFrameField(void* object, const char* data)
    {
-      self(object)->setFrame(Platform::atoi(data));
+      asStaticSprite(object)->setFrame(Platform::atoi(data));
       return false;
    }
 }
@@ -130,12 +130,14 @@ bool qelStaticSprite::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(StaticSpriteClassName, StaticSpriteBlockId, StreamVersion, StaticSpriteVersions, *this,
+                             stream, saveKey, serialId);
 }
 
 bool qelStaticSprite::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(StaticSpriteClassName, StaticSpriteBlockId, StaticSpriteVersions, *this, stream, context);
 }
 
 bool qelStaticSprite::saveVersion3(qelStaticSprite& sprite, Stream& stream, U32, S32)

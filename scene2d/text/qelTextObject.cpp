@@ -21,29 +21,45 @@ namespace
    };
    const EnumTable AlignTable(4, AlignEnums);
 
-   qelTextObject* self(void* object) { return static_cast<qelTextObject*>(object); }
+   qelTextObject* asTextObject(void* object) { return static_cast<qelTextObject*>(object); }
 
-   bool setTextField(void* o, const char* data) { self(o)->setTextUtf8(data); return false; }
-   bool setFontField(void* o, const char* data) { self(o)->setFont(data); return false; }
-   bool setWordWrapField(void* o, const char* data) { self(o)->setWordWrap(Platform::atob(data)); return false; }
+   bool setTextField(void* o, const char* data) { asTextObject(o)->setTextUtf8(data); return false; }
+   bool setFontField(void* o, const char* data) { asTextObject(o)->setFont(data); return false; }
+   bool setWordWrapField(void* o, const char* data)
+   {
+      asTextObject(o)->setWordWrap(Platform::atob(data));
+      return false;
+   }
    bool setTextAlignField(void* o, const char* data)
    {
       for (const EnumTable::Enums& e : AlignEnums)
          if (!Platform::stricmp(data, e.label))
-            self(o)->setTextAlign(e.index);
+            asTextObject(o)->setTextAlign(e.index);
       return false;
    }
-   bool setLineHeightField(void* o, const char* data) { self(o)->setLineHeight(Platform::atof(data)); return false; }
-   bool setAspectRatioField(void* o, const char* data) { self(o)->setAspectRatio(Platform::atof(data)); return false; }
-   bool setLineSpacingField(void* o, const char* data) { self(o)->setLineSpacing(Platform::atof(data)); return false; }
+   bool setLineHeightField(void* o, const char* data)
+   {
+      asTextObject(o)->setLineHeight(Platform::atof(data));
+      return false;
+   }
+   bool setAspectRatioField(void* o, const char* data)
+   {
+      asTextObject(o)->setAspectRatio(Platform::atof(data));
+      return false;
+   }
+   bool setLineSpacingField(void* o, const char* data)
+   {
+      asTextObject(o)->setLineSpacing(Platform::atof(data));
+      return false;
+   }
    bool setCharacterSpacingField(void* o, const char* data)
    {
-      self(o)->setCharacterSpacing(Platform::atof(data));
+      asTextObject(o)->setCharacterSpacing(Platform::atof(data));
       return false;
    }
    const char* getFontField(void* o, const char*)
    {
-      const char* name = self(o)->getFontName();
+      const char* name = asTextObject(o)->getFontName();
       return name ? name : "";
    }
 }
@@ -94,13 +110,13 @@ void qelTextObject::initPersistFields()
 
 const char* qelTextObject::getTextField(void* object, const char*)
 {
-   const UTF8* text = self(object)->mText.getUtf8();
+   const UTF8* text = asTextObject(object)->mText.getUtf8();
    return text ? text : "";
 }
 
 bool qelTextObject::setFontSizesField(void* object, const char* data)
 {
-   qelTextObject* text = self(object);
+   qelTextObject* text = asTextObject(object);
    text->removeAllFontSizes();
    const U32 count = qelGetWordCount(data);
    for (U32 i = 0; i < count; i++)
@@ -110,7 +126,7 @@ bool qelTextObject::setFontSizesField(void* object, const char* data)
 
 const char* qelTextObject::getFontSizesField(void* object, const char*)
 {
-   const qelTextObject* text = self(object);
+   const qelTextObject* text = asTextObject(object);
    char* buffer = Con::allocReturnBuffer(1024);
    buffer[0] = 0;
    U32 length = 0;

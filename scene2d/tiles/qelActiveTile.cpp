@@ -8,9 +8,9 @@ IMPLEMENT_CONOBJECT(qelActiveTile);
 
 namespace
 {
-   const char* const ClassName = "qelActiveTile";
-   constexpr S32 BlockId = qelBlockId("2DAT");
-   const qelStreamVersionEntry<qelActiveTile> VersionTable[] = {
+   const char* const ActiveTileClassName = "qelActiveTile";
+   constexpr S32 ActiveTileBlockId = qelBlockId("2DAT");
+   const qelStreamVersionEntry<qelActiveTile> ActiveTileVersions[] = {
       { 1, false, &qelActiveTile::loadVersion1, &qelActiveTile::saveVersion1 },
    };
 }
@@ -33,10 +33,11 @@ bool qelActiveTile::saveStream(Stream& stream, U32 saveKey, S32 serialId)
    if (saveKey == mSaveKey)
       return true;
    mSaveKey = saveKey;
-   return qelSaveStreamBlock(ClassName, BlockId, 1, VersionTable, *this, stream, saveKey, serialId);
+   return qelSaveStreamBlock(ActiveTileClassName, ActiveTileBlockId, 1, ActiveTileVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelActiveTile::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return qelLoadStreamBlock(ActiveTileClassName, ActiveTileBlockId, ActiveTileVersions, *this, stream, context);
 }

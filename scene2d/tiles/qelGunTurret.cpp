@@ -12,9 +12,9 @@ IMPLEMENT_CONOBJECT(qelGunTurret);
 
 namespace
 {
-   const char* const ClassName = "qelGunTurret";
-   constexpr S32 BlockId = qelBlockId("2DAT");
-   const qelStreamVersionEntry<qelGunTurret> VersionTable[] = {
+   const char* const GunTurretClassName = "qelGunTurret";
+   constexpr S32 GunTurretBlockId = qelBlockId("2DAT");
+   const qelStreamVersionEntry<qelGunTurret> GunTurretVersions[] = {
       { 1, false, &qelGunTurret::loadVersion1, &qelGunTurret::saveVersion1 },
    };
 }
@@ -116,10 +116,12 @@ bool qelGunTurret::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mOwnSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, 1, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(GunTurretClassName, GunTurretBlockId, 1, GunTurretVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelGunTurret::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(GunTurretClassName, GunTurretBlockId, GunTurretVersions, *this, stream, context);
 }

@@ -11,9 +11,9 @@ IMPLEMENT_CONOBJECT(qelTestTile);
 
 namespace
 {
-   const char* const ClassName = "qelTestTile";
-   constexpr S32 BlockId = qelBlockId("2DAT");
-   const qelStreamVersionEntry<qelTestTile> VersionTable[] = {
+   const char* const TestTileClassName = "qelTestTile";
+   constexpr S32 TestTileBlockId = qelBlockId("2DAT");
+   const qelStreamVersionEntry<qelTestTile> TestTileVersions[] = {
       { 1, false, &qelTestTile::loadVersion1, &qelTestTile::saveVersion1 },
    };
 }
@@ -71,12 +71,13 @@ bool qelTestTile::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mOwnSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, 1, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(TestTileClassName, TestTileBlockId, 1, TestTileVersions, *this, stream, saveKey, serialId);
 }
 
 bool qelTestTile::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(TestTileClassName, TestTileBlockId, TestTileVersions, *this, stream, context);
 }
 
 bool qelTestTile::saveVersion1(qelTestTile& tile, Stream& stream, U32, S32) { return stream.writeF32(tile.mPhase); }

@@ -27,9 +27,9 @@
 
 namespace
 {
-   const char* const ClassName = "qelTileLayer";
-   constexpr S32 BlockId = qelBlockId("2DTL");
-   const qelStreamVersionEntry<qelTileLayer> VersionTable[] = {
+   const char* const TileLayerClassName = "qelTileLayer";
+   constexpr S32 TileLayerBlockId = qelBlockId("2DTL");
+   const qelStreamVersionEntry<qelTileLayer> TileLayerVersions[] = {
       { 2, true, &qelTileLayer::loadVersion2, &qelTileLayer::saveVersion3 },
       { 3, false, &qelTileLayer::loadVersion3, &qelTileLayer::saveVersion3 },
    };
@@ -50,12 +50,14 @@ bool qelTileLayer::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(TileLayerClassName, TileLayerBlockId, StreamVersion, TileLayerVersions,
+                             *this, stream, saveKey, serialId);
 }
 
 bool qelTileLayer::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(TileLayerClassName, TileLayerBlockId, TileLayerVersions, *this, stream, context);
 }
 
 bool qelTileLayer::saveVersion3(qelTileLayer& layer, Stream& stream, U32 saveKey, S32 serialId)

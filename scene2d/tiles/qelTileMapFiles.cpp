@@ -10,9 +10,9 @@
 
 namespace
 {
-   const char* const ClassName = "qelTileMap";
-   constexpr S32 BlockId = qelBlockId("2DTM");
-   const qelStreamVersionEntry<qelTileMap> VersionTable[] = {
+   const char* const TileMapClassName = "qelTileMap";
+   constexpr S32 TileMapBlockId = qelBlockId("2DTM");
+   const qelStreamVersionEntry<qelTileMap> TileMapVersions[] = {
       { 2, false, &qelTileMap::loadVersion2, &qelTileMap::saveVersion2 },
    };
 }
@@ -23,12 +23,14 @@ bool qelTileMap::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(TileMapClassName, TileMapBlockId, StreamVersion, TileMapVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelTileMap::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(TileMapClassName, TileMapBlockId, TileMapVersions, *this, stream, context);
 }
 
 bool qelTileMap::saveVersion2(qelTileMap& map, Stream& stream, U32 saveKey, S32 serialId)

@@ -15,10 +15,10 @@ IMPLEMENT_CONOBJECT(qelTrigger);
 
 namespace
 {
-   const char* const ClassName = "qelTrigger";
-   constexpr S32 BlockId = qelBlockId("2DTR");
+   const char* const TriggerClassName = "qelTrigger";
+   constexpr S32 TriggerBlockId = qelBlockId("2DTR");
 
-   const qelStreamVersionEntry<qelTrigger> VersionTable[] = {
+   const qelStreamVersionEntry<qelTrigger> TriggerVersions[] = {
       { 3, false, &qelTrigger::loadVersion3, &qelTrigger::saveVersion3 },
    };
 
@@ -155,12 +155,14 @@ bool qelTrigger::saveStream(Stream& stream, U32 saveKey, S32 serialId)
       return true;
    mSaveKey = saveKey;
    return Parent::saveStream(stream, saveKey, serialId) &&
-          qelSaveStreamBlock(ClassName, BlockId, StreamVersion, VersionTable, *this, stream, saveKey, serialId);
+          qelSaveStreamBlock(TriggerClassName, TriggerBlockId, StreamVersion, TriggerVersions, *this, stream, saveKey,
+                             serialId);
 }
 
 bool qelTrigger::loadStream(Stream& stream, const qelStreamLoadContext& context)
 {
-   return Parent::loadStream(stream, context) && qelLoadStreamBlock(ClassName, BlockId, VersionTable, *this, stream, context);
+   return Parent::loadStream(stream, context) &&
+          qelLoadStreamBlock(TriggerClassName, TriggerBlockId, TriggerVersions, *this, stream, context);
 }
 
 bool qelTrigger::saveVersion3(qelTrigger& trigger, Stream& stream, U32, S32)

@@ -111,6 +111,7 @@ FT_CLASS(FtBufferChild, FtBuffer, {
    Parent::initPersistFields();
    gSlotSuffix = saved;
 });
+#undef FT_CLASS
 
 namespace
 {

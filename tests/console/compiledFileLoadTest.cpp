@@ -1,6 +1,7 @@
 // compiledFileLoadTest.cpp -- the loader refuses each kind of damage to a compiled file's code, with its reason.
 #include "console/codeBlock.h"
 #include "console/scriptOps.h"
+#include "compiledBytes.h"
 #include "consoleCapture.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
@@ -15,11 +16,6 @@
 
 namespace
 {
-   U32 u32At(const std::vector<U8>& b, std::size_t at)
-   {
-      return U32(b[at]) | (U32(b[at + 1]) << 8) | (U32(b[at + 2]) << 16) | (U32(b[at + 3]) << 24);
-   }
-
    void putU32(std::vector<U8>& out, U32 v)
    {
       for (S32 i = 0; i < 4; i++)
@@ -28,14 +24,14 @@ namespace
 
    /// A compiled file cut into the bytes before its code, its code words and
    /// the line map; the identifier table as (offset, positions) entries.
-   struct File
+   struct CompiledFile
    {
       std::vector<U8> head;
       std::vector<U32> code;
       std::vector<U8> lines;
       std::vector<std::pair<U32, std::vector<U32>>> names;
 
-      explicit File(const std::vector<U8>& b)
+      explicit CompiledFile(const std::vector<U8>& b)
       {
          std::size_t at = 4;
          at += 4 + u32At(b, at);        // global texts
@@ -176,32 +172,32 @@ TEST(CompiledFileLoad, EachKindOfDamageIsRefusedWithItsReason)
    struct Case
    {
       const char* why;
-      std::function<void(File&)> damage;
+      std::function<void(CompiledFile&)> damage;
    };
    const Case cases[] = {
-      { "unknown opcode", [](File& f) { f.code[f.find(OP_Return)] = OP_Breakpoint; } },
-      { "identifier word without fix-up", [](File& f) { f.code[f.find(OP_SelectVariableForWrite) + 1] = 3; } },
-      { "identifier word without fix-up", [](File& f) { f.code[f.find(OP_DeclareFunction) + 7] = 3; } },
-      { "text offset out of range", [](File& f) { f.code[f.find(OP_PushText) + 1] = 4000; } },
-      { "float index out of range", [](File& f) { f.code[f.find(OP_PushFloat) + 1] = 9; } },
-      { "unknown call kind", [](File& f) { f.code[f.find(OP_CallResolve) + 3] = CallParent + 1; } },
-      { "function end out of range", [](File& f) { f.code[f.find(OP_DeclareFunction) + 5] = 3; } },
+      { "unknown opcode", [](CompiledFile& f) { f.code[f.find(OP_Return)] = OP_Breakpoint; } },
+      { "identifier word without fix-up", [](CompiledFile& f) { f.code[f.find(OP_SelectVariableForWrite) + 1] = 3; } },
+      { "identifier word without fix-up", [](CompiledFile& f) { f.code[f.find(OP_DeclareFunction) + 7] = 3; } },
+      { "text offset out of range", [](CompiledFile& f) { f.code[f.find(OP_PushText) + 1] = 4000; } },
+      { "float index out of range", [](CompiledFile& f) { f.code[f.find(OP_PushFloat) + 1] = 9; } },
+      { "unknown call kind", [](CompiledFile& f) { f.code[f.find(OP_CallResolve) + 3] = CallParent + 1; } },
+      { "function end out of range", [](CompiledFile& f) { f.code[f.find(OP_DeclareFunction) + 5] = 3; } },
       // A body that ends just before its first Return, not after one.
       { "function end is no statement boundary",
-        [](File& f) { f.code[f.find(OP_DeclareFunction) + 5] = f.find(OP_Return); } },
+        [](CompiledFile& f) { f.code[f.find(OP_DeclareFunction) + 5] = f.find(OP_Return); } },
       // The top level's jump into the body, and the body's jump out of it.
       { "jump target outside its function",
-        [](File& f) { f.code[f.find(OP_JumpIfFloatZero, 1) + 1] = f.find(OP_Return); } },
+        [](CompiledFile& f) { f.code[f.find(OP_JumpIfFloatZero, 1) + 1] = f.find(OP_Return); } },
       { "jump target outside its function",
-        [](File& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_JumpIfFloatZero, 1); } },
+        [](CompiledFile& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_JumpIfFloatZero, 1); } },
       { "jump target out of range",
-        [](File& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_PushText) + 1; } },
-      { "line map position out of range", [](File& f) { f.lines[4] = U8(f.find(OP_PushText) + 1); } },
+        [](CompiledFile& f) { f.code[f.find(OP_JumpIfFloatZero) + 1] = f.find(OP_PushText) + 1; } },
+      { "line map position out of range", [](CompiledFile& f) { f.lines[4] = U8(f.find(OP_PushText) + 1); } },
       { "identifier fix-up at a position that holds no identifier",
-        [](File& f) { f.names[0].second[0] = f.find(OP_PushText) + 1; } },
+        [](CompiledFile& f) { f.names[0].second[0] = f.find(OP_PushText) + 1; } },
       // Every name the interpreter needs is set by some fix-up.
       { "missing identifier",
-        [](File& f) {
+        [](CompiledFile& f) {
            U32 at = f.find(OP_SelectVariableForWrite) + 1;
            for (auto& entry : f.names)
               entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), at), entry.second.end());
@@ -210,7 +206,7 @@ TEST(CompiledFileLoad, EachKindOfDamageIsRefusedWithItsReason)
    for (const Case& c : cases)
    {
       ConsoleCapture capture;
-      File file(good);
+      CompiledFile file(good);
       c.damage(file);
       EXPECT_FALSE(loads(file.bytes())) << c.why;
       EXPECT_TRUE(capture.saw(std::string("CodeBlock::read - bad compiled file damaged.cs: ") + c.why + "."))

@@ -2,6 +2,7 @@
 #include "console/console.h"
 #include "console/consoleDictionary.h"
 #include "core/stringTable.h"
+#include "support/fileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,6 @@ namespace
    void recordConsumer(S32 level, const char* text)
    {
       gReceived.push_back({level, text});
-   }
-
-   std::string readFile(const char* name)
-   {
-      std::ifstream in(name, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return ss.str();
    }
 
    std::vector<std::string> logTexts()
@@ -128,7 +121,7 @@ TEST_F(ConsoleOutput, LockedLogStillReachesConsumersAndFile)
    EXPECT_TRUE(logTexts().empty());
    EXPECT_EQ(gReceived.size(), 1u);
    Con::setLogMode(0);
-   std::string file = readFile("console.log");
+   std::string file = readFileBytes("console.log");
    EXPECT_NE(file.find("while locked\r\n"), std::string::npos);
 }
 
@@ -145,7 +138,7 @@ TEST_F(ConsoleOutput, ModeOneAppendsWithHeaderAndCrLf)
    Con::setLogMode(1);
    Con::printf("first");
    Con::printf("second");
-   std::string file = readFile("console.log");
+   std::string file = readFileBytes("console.log");
    ASSERT_EQ(file.compare(0, 29, "//-------------------------- "), 0) << file;
    size_t headerEnd = file.find("-----\r\n");
    ASSERT_NE(headerEnd, std::string::npos);
@@ -158,7 +151,7 @@ TEST_F(ConsoleOutput, SameLowBitsIgnoredIncludingDump)
    Con::setLogMode(1);
    Con::setLogMode(5);   // same low bits: ignored, no dump
    Con::printf("after");
-   std::string file = readFile("console.log");
+   std::string file = readFileBytes("console.log");
    EXPECT_EQ(file.find("before"), std::string::npos);
    EXPECT_NE(file.find("after\r\n"), std::string::npos);
 }
@@ -169,7 +162,7 @@ TEST_F(ConsoleOutput, ModeFiveDumpsTheInMemoryLogAfterTheHeader)
    Con::printf("old two");
    Con::setLogMode(5);
    Con::printf("new");
-   std::string file = readFile("console.log");
+   std::string file = readFileBytes("console.log");
    size_t headerEnd = file.find("-----\r\n");
    ASSERT_NE(headerEnd, std::string::npos);
    EXPECT_EQ(file.substr(headerEnd + 7), "old one\r\nold two\r\nnew\r\n");
@@ -182,7 +175,7 @@ TEST_F(ConsoleOutput, SwitchingToModeTwoEmptiesTheFile)
    Con::setLogMode(2);
    Con::printf("fresh");
    Con::setLogMode(0);
-   std::string file = readFile("console.log");
+   std::string file = readFileBytes("console.log");
    EXPECT_EQ(file, "fresh\r\n");   // header already written by the switch from 0 to 1
 }
 

@@ -110,7 +110,7 @@ namespace
       static const EnumTable::Enums values[];
    };
    const EnumTable::Enums EnumHolder::values[] = {{0, "normal"}, {1, "warning"}, {2, "error"}};
-   EnumTable gLevelTable(3, EnumHolder::values);
+   EnumTable gDerivedLevelTable(3, EnumHolder::values);
 }
 
 class RegTestBase : public ConsoleObject
@@ -142,7 +142,7 @@ public:
    static void initPersistFields()
    {
       Parent::initPersistFields();
-      addField("level", TypeEnum, Offset(mLevel, RegTestDerived), 1, &gLevelTable);
+      addField("level", TypeEnum, Offset(mLevel, RegTestDerived), 1, &gDerivedLevelTable);
       addDeprecatedField("oldThing");
    }
 };
@@ -161,6 +161,7 @@ IMPLEMENT_CONOBJECT(RegTestDerived);
 REG_TEST_DATABLOCK(Tank);
 REG_TEST_DATABLOCK(bird);
 REG_TEST_DATABLOCK(Crate);
+#undef REG_TEST_DATABLOCK
 
 TEST(ClassRecords, FieldTablesBeginWithAncestorFields)
 {
@@ -179,7 +180,7 @@ TEST(ClassRecords, FieldTablesBeginWithAncestorFields)
    EXPECT_EQ(fields[2].type, AbstractClassRep::EndGroupFieldType);
    EXPECT_STREQ(fields[3].fieldName, "scale");
    EXPECT_STREQ(fields[4].fieldName, "level");
-   EXPECT_EQ(fields[4].table, &gLevelTable);
+   EXPECT_EQ(fields[4].table, &gDerivedLevelTable);
    EXPECT_EQ(fields[5].type, AbstractClassRep::DeprecatedFieldType);
 
    EXPECT_EQ(rep->findField(StringTable::insert("LEVEL")), &fields[4]);

@@ -21,8 +21,8 @@ namespace
       return Con::formatTypedValue(type, &value, 0, table, flag);
    }
 
-   const EnumTable::Enums gLevels[] = {{0, "normal"}, {1, "warning"}, {2, "error"}, {1, "alsoWarning"}};
-   EnumTable gLevelTable(4, gLevels);
+   const EnumTable::Enums gAliasedLevels[] = {{0, "normal"}, {1, "warning"}, {2, "error"}, {1, "alsoWarning"}};
+   EnumTable gAliasedLevelTable(4, gAliasedLevels);
 }
 
 TEST(ConsoleTypes, RecordsAndIdTable)
@@ -167,13 +167,13 @@ TEST(ConsoleTypes, EnumsAndFlags)
 {
    ConsoleCapture capture;
    S32 level = 0;
-   EXPECT_EQ(roundTrip(TypeEnum, level, {"ERROR"}, &gLevelTable), "error");
+   EXPECT_EQ(roundTrip(TypeEnum, level, {"ERROR"}, &gAliasedLevelTable), "error");
    EXPECT_EQ(level, 2);
-   EXPECT_EQ(roundTrip(TypeEnum, level, {"alsoWarning"}, &gLevelTable), "warning");   // first label of the value
-   EXPECT_EQ(roundTrip(TypeEnum, level, {"none of these"}, &gLevelTable), "normal");
+   EXPECT_EQ(roundTrip(TypeEnum, level, {"alsoWarning"}, &gAliasedLevelTable), "warning");   // first label of the value
+   EXPECT_EQ(roundTrip(TypeEnum, level, {"none of these"}, &gAliasedLevelTable), "normal");
    EXPECT_EQ(level, 0);
    level = 9;
-   EXPECT_EQ(roundTrip(TypeEnum, level, {"error", "x"}, &gLevelTable), "");   // other counts ignored
+   EXPECT_EQ(roundTrip(TypeEnum, level, {"error", "x"}, &gAliasedLevelTable), "");   // other counts ignored
    EXPECT_EQ(level, 9);
    EXPECT_EQ(capture.count(), 0u);
 

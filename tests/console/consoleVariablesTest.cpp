@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
+#include "support/fileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 
 namespace
 {
-   std::string readFile(const std::string& name)
-   {
-      std::ifstream in(name, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return ss.str();
-   }
-
    Dictionary::Entry* global(const char* name)
    {
       return gEvalState.globalVars.lookup(StringTable::insert(name));
@@ -173,11 +166,11 @@ TEST(ConsoleVariables, ExportSortedIgnoringCaseWithEscapesAndCrLf)
                           "$exportTest::d = 0.5;\r\n"
                           "$exportTest::e = \"say \\\"hi\\\"\\tnow\\\\\";\r\n"
                           "$exportTest::long = \"" + longValue + "\";\r\n";
-   EXPECT_EQ(readFile(file.string()), expected);
+   EXPECT_EQ(readFileBytes(file.string()), expected);
 
    // Appending adds after the existing lines.
    gEvalState.globalVars.exportVariables("$exportTest::c", file.c_str(), true);
-   EXPECT_EQ(readFile(file.string()), expected + "$exportTest::c = 3;\r\n");
+   EXPECT_EQ(readFileBytes(file.string()), expected + "$exportTest::c = 3;\r\n");
    std::filesystem::remove(file);
 
    // Without a file each line is printed, without a line end.

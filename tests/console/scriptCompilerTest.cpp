@@ -3,6 +3,7 @@
 #include "console/fusedOps.h"
 #include "console/scriptEval.h"
 #include "console/scriptOps.h"
+#include "compiledBytes.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
 #include "simTestFixture.h"
@@ -25,11 +26,6 @@ namespace
       std::vector<U8> bytes;
       EXPECT_TRUE(CodeBlock::compileToBuffer("test.cs", text, bytes)) << text;
       return bytes;
-   }
-
-   U32 u32At(const std::vector<U8>& b, std::size_t at)
-   {
-      return U32(b[at]) | (U32(b[at + 1]) << 8) | (U32(b[at + 2]) << 16) | (U32(b[at + 3]) << 24);
    }
 
    // Offsets of the parts of a compiled file.

@@ -3,6 +3,7 @@
 #include "console/simSet.h"
 #include "core/memStream.h"
 #include "simTestFixture.h"
+#include "support/fileBytes.h"
 #include "support/gameFolder.h"
 
 #include <cstdio>
@@ -31,14 +32,6 @@ namespace
       std::string text;
    };
 
-   std::string readFile(const std::string& path)
-   {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      return s.str();
-   }
-
    void writeFile(const std::string& path, const std::string& text)
    {
       std::ofstream(path, std::ios::binary) << text;
@@ -50,8 +43,10 @@ namespace
       return mkdtemp(pattern);
    }
 
+   /// A new object registered by name: a group container owns it; a plain
+   /// set only lists it (the root group owns it then).
    template <class T>
-   T* make(SimSet* container, const char* name)
+   T* makeIn(SimSet* container, const char* name)
    {
       T* object = new T;
       object->registerObjectWithName(name);
@@ -69,12 +64,12 @@ namespace
    /// G { internalName; dynamic b, A; } holding an empty set and an object.
    SimGroup* makeTree()
    {
-      SimGroup* group = make<SimGroup>(nullptr, "SaveTop");
+      SimGroup* group = makeIn<SimGroup>(nullptr, "SaveTop");
       group->setInternalName("top");
       group->setDataField(StringTable::insert("zeta"), nullptr, "last");
       group->setDataField(StringTable::insert("Alpha"), nullptr, "quote\"and\ttab");
-      make<SimSet>(group, "");
-      ScriptObject* child = make<ScriptObject>(group, "SaveChild");
+      makeIn<SimSet>(group, "");
+      ScriptObject* child = makeIn<ScriptObject>(group, "SaveChild");
       child->setDataField(StringTable::insert("value"), nullptr, "42");
       return group;
    }
@@ -114,7 +109,7 @@ TEST_F(SimTest, ObjectsWriteAsScriptText)
                             "   };\r\n");
 
    // A set that holds itself is written once.
-   SimSet* loop = make<SimSet>(nullptr, "SaveLoop");
+   SimSet* loop = makeIn<SimSet>(nullptr, "SaveLoop");
    loop->addObject(loop);
    TextStream looped;
    loop->write(looped, 0);
@@ -133,14 +128,14 @@ TEST_F(SimTest, SaveReplacesOnlyTheObjectBlock)
    writeFile(file, before + oldBlock + after);
    ASSERT_TRUE(tree->save(file.c_str()));
    const std::string block = std::string("//--- OBJECT WRITE BEGIN ---\r\n") + TreeText + "//--- OBJECT WRITE END ---\r\n";
-   EXPECT_EQ(readFile(file), "// header\r\n$x = 1;\r\n" + block + "// trailer\r\n");
+   EXPECT_EQ(readFileBytes(file), "// header\r\n$x = 1;\r\n" + block + "// trailer\r\n");
    EXPECT_STREQ(Con::getVariable("$DocRoot"), "");
 
    // A begin line without an end line keeps what follows it, with a warning.
    writeFile(file, "head\r\n//--- OBJECT WRITE BEGIN ---\r\nkept 1\r\nkept 2\r\n");
    capture.clear();
    ASSERT_TRUE(tree->save(file.c_str()));
-   EXPECT_EQ(readFile(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
+   EXPECT_EQ(readFileBytes(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
    EXPECT_EQ(capture.count(), 1u);
 
    // A file that cannot be written leaves the old one as it was.
@@ -149,7 +144,7 @@ TEST_F(SimTest, SaveReplacesOnlyTheObjectBlock)
    if (!writable)
    {
       EXPECT_FALSE(tree->save(file.c_str()));
-      EXPECT_EQ(readFile(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
+      EXPECT_EQ(readFileBytes(file), "head\r\n" + block + "kept 1\r\nkept 2\r\n");
    }
    chmod(folder.c_str(), 0755);
    EXPECT_FALSE(tree->save((folder + "/no/such/folder/x.cs").c_str()));

@@ -1,6 +1,6 @@
 // fileStreamTest.cpp -- FileStream: end-of-file sequence, block buffer, seeks, append, errors, saves that cannot be cut.
 #include "core/fileStream.h"
-#include "platform/platformTestSupport.h"
+#include "core/resourceTestSupport.h"
 #include "support/diskFull.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,13 @@ namespace
    class FileStreamTest : public testing::Test
    {
    protected:
-      TempFolder temp;
+      resourceTest::TempFolder temp;
 
       void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
 
-      std::string path(const char* name) const { return temp.file(name); }
-      void makeFile(const char* name, const std::string& contents) const { temp.write(name, contents); }
-      std::string contentsOf(const char* name) const { return readWholeFile(temp.file(name)); }
+      std::string path(const char* name) const { return temp / name; }
+      void makeFile(const char* name, const std::string& contents) const { resourceTest::writeFile(temp / name, contents); }
+      std::string contentsOf(const char* name) const { return resourceTest::readFile(temp / name); }
    };
 
    std::string pattern(size_t size, U32 seed = 1)
@@ -188,9 +188,9 @@ TEST_F(FileStreamTest, ClosedStreamHasNoCapabilities)
 
 TEST_F(FileStreamTest, OpenFailuresGiveIOError)
 {
-   fs::create_directory(temp.file("folder"));
+   fs::create_directory(path("folder"));
    makeFile("locked.txt", "secret");
-   fs::permissions(temp.file("locked.txt"), fs::perms::none);
+   fs::permissions(path("locked.txt"), fs::perms::none);
    const bool runningAsRoot = geteuid() == 0;
 
    struct Case { std::string path; FileStream::AccessMode mode; bool skip; };
@@ -223,7 +223,7 @@ TEST_F(FileStreamTest, OpenFailuresGiveIOError)
 
 TEST_F(FileStreamTest, OpenFindsTheFileWhateverTheCase)
 {
-   fs::create_directory(temp.file("Data"));
+   fs::create_directory(path("Data"));
    makeFile("Data/Main.CS", "echo();");
    FileStream stream;
    ASSERT_TRUE(stream.open(path("data/main.cs").c_str(), FileStream::Read));

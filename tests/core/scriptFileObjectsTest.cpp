@@ -4,34 +4,24 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-   /// Runs script text as the file game/test.cs (so "~/" is "game/" and
-   /// locals have a frame); returns its result.
-   std::string run(const std::string& script)
-   {
-      return Con::evaluate(script.c_str(), false, "game/test.cs");
-   }
-}
-
 TEST(FileObject, WritesLandInThePreferencesFolderAndReadBackFromThere)
 {
    GameFolder game;
    game.write("game/notes.txt", "game copy\n");
-   EXPECT_EQ(run("%f = new FileObject(); %ok = %f.openForWrite(\"~/notes.txt\"); %f.writeLine(\"prefs copy\");"
-                 "%f.close(); %f.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForWrite(\"~/notes.txt\"); %f.writeLine(\"prefs copy\");"
+                           "%f.close(); %f.delete(); return %ok;"),
              "1");
    EXPECT_EQ(GameFolder::readAbsolute(game.prefsFolder() + "/game/notes.txt"), "prefs copy\r\n");
    EXPECT_EQ(game.read("game/notes.txt"), "game copy\n");
-   EXPECT_EQ(run("%f = new FileObject(); %f.openForRead(\"~/notes.txt\"); %l = %f.readLine(); %f.delete(); return %l;"),
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %f.openForRead(\"~/notes.txt\"); %l = %f.readLine(); %f.delete(); return %l;"),
              "prefs copy");
 
    // Appending continues the preferences copy.
-   run("%f = new FileObject(); %f.openForAppend(\"game/notes.txt\"); %f.writeLine(\"more\"); %f.delete();");
+   runGameScript("%f = new FileObject(); %f.openForAppend(\"game/notes.txt\"); %f.writeLine(\"more\"); %f.delete();");
    EXPECT_EQ(GameFolder::readAbsolute(game.prefsFolder() + "/game/notes.txt"), "prefs copy\r\nmore\r\n");
 
    // Names that climb out have no place there.
-   EXPECT_EQ(run("%f = new FileObject(); %ok = %f.openForWrite(\"../up.txt\"); %f.delete(); return %ok;"), "0");
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForWrite(\"../up.txt\"); %f.delete(); return %ok;"), "0");
    EXPECT_TRUE(game.saw("getPrefsPath - Filename (../up.txt) cannot be relative."));
 }
 
@@ -39,18 +29,18 @@ TEST(FileObject, ReadsEveryLineEndingAndPeeks)
 {
    GameFolder game;
    game.write("game/lines.txt", "crlf\r\nlf\ncr\rlast");
-   std::string lines = run("%f = new FileObject(); %f.openForRead(\"~/lines.txt\"); %out = %f.peekLine() @ \"|\";"
-                           "while (!%f.isEOF()) %out = %out @ %f.readLine() @ \"|\";"
-                           "%out = %out @ %f.isEOF() @ \"[\" @ %f.readLine() @ \"]\"; %f.delete(); return %out;");
+   std::string lines = runGameScript("%f = new FileObject(); %f.openForRead(\"~/lines.txt\"); %out = %f.peekLine() @ \"|\";"
+                                     "while (!%f.isEOF()) %out = %out @ %f.readLine() @ \"|\";"
+                                     "%out = %out @ %f.isEOF() @ \"[\" @ %f.readLine() @ \"]\"; %f.delete(); return %out;");
    EXPECT_EQ(lines, "crlf|crlf|lf|cr|last|1[]");
 
    game.write("game/endsInNewline.txt", "one\ntwo\n");
-   EXPECT_EQ(run("%f = new FileObject(); %f.openForRead(\"GAME/ENDSINNEWLINE.TXT\"); %a = %f.readLine(); %b = %f.readLine();"
-                 "%e = %f.isEOF(); %f.delete(); return %a @ %b @ %e;"),
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %f.openForRead(\"GAME/ENDSINNEWLINE.TXT\"); %a = %f.readLine(); %b = %f.readLine();"
+                           "%e = %f.isEOF(); %f.delete(); return %a @ %b @ %e;"),
              "onetwo1");
 
    game.clear();
-   EXPECT_EQ(run("%f = new FileObject(); %ok = %f.openForRead(\"~/missing.txt\"); %e = %f.isEOF(); %f.delete(); return %ok @ %e;"),
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForRead(\"~/missing.txt\"); %e = %f.isEOF(); %f.delete(); return %ok @ %e;"),
              "01");
    EXPECT_TRUE(GameFolder::lines().empty());
 }
@@ -58,8 +48,8 @@ TEST(FileObject, ReadsEveryLineEndingAndPeeks)
 TEST(FileObject, WriteObjectPutsAnEmptyLineOrThePrefixFirst)
 {
    GameFolder game;
-   run("%o = new ScriptObject(Saved) { answer = 42; }; %f = new FileObject(); %f.openForWrite(\"game/objects.cs\");"
-       "%f.writeObject(%o); %f.writeObject(%o, \"// again\\r\\n\"); %f.writeObject(NoSuchObject); %f.delete(); %o.delete();");
+   runGameScript("%o = new ScriptObject(Saved) { answer = 42; }; %f = new FileObject(); %f.openForWrite(\"game/objects.cs\");"
+                 "%f.writeObject(%o); %f.writeObject(%o, \"// again\\r\\n\"); %f.writeObject(NoSuchObject); %f.delete(); %o.delete();");
    std::string text = GameFolder::readAbsolute(game.prefsFolder() + "/game/objects.cs");
    EXPECT_EQ(text.rfind("\r\nnew ScriptObject(Saved) {", 0), 0u) << text;
    EXPECT_NE(text.find("answer = \"42\";"), std::string::npos) << text;
@@ -71,32 +61,32 @@ TEST(FileStreamObject, ModesTypedValuesAndTheWritePaths)
 {
    GameFolder game;
    game.write("game/readme.txt", "");
-   EXPECT_EQ(run("%s = new FileStreamObject(); %ok = %s.open(\"~/data.bin\", \"Write\");"
-                 "%s.writeLine(\"line one\"); %s.writeString(\"short\"); %s.writeString(\"cut to three\", 3);"
-                 "%s.writeLongString(100, \"a longer text\"); %s.close(); %s.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %ok = %s.open(\"~/data.bin\", \"Write\");"
+                           "%s.writeLine(\"line one\"); %s.writeString(\"short\"); %s.writeString(\"cut to three\", 3);"
+                           "%s.writeLongString(100, \"a longer text\"); %s.close(); %s.delete(); return %ok;"),
              "1");
-   EXPECT_EQ(run("%s = new FileStreamObject(); %s.open(\"~/DATA.BIN\", \"READ\"); %out = %s.getStatus() @ \"|\" @ %s.readLine();"
-                 "%out = %out @ \"|\" @ %s.readString() @ \"|\" @ %s.readSTString() @ \"|\" @ %s.getPosition();"
-                 "%p = %s.getPosition(); %out = %out @ \"|\" @ %s.readLongString(5) @ \"|\" @ %s.getStatus();"
-                 "%s.setPosition(%p); %out = %out @ \"|\" @ %s.readLongString(-1) @ \"|\" @ %s.readLongString(2000000000);"
-                 "%out = %out @ \"|\" @ %s.isEOF() @ %s.getStreamSize(); %s.delete(); return %out;"),
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %s.open(\"~/DATA.BIN\", \"READ\"); %out = %s.getStatus() @ \"|\" @ %s.readLine();"
+                           "%out = %out @ \"|\" @ %s.readString() @ \"|\" @ %s.readSTString() @ \"|\" @ %s.getPosition();"
+                           "%p = %s.getPosition(); %out = %out @ \"|\" @ %s.readLongString(5) @ \"|\" @ %s.getStatus();"
+                           "%s.setPosition(%p); %out = %out @ \"|\" @ %s.readLongString(-1) @ \"|\" @ %s.readLongString(2000000000);"
+                           "%out = %out @ \"|\" @ %s.isEOF() @ %s.getStreamSize(); %s.delete(); return %out;"),
              "Ok|line one|short|cut|20||IOError||a longer text|037");
 
-   EXPECT_EQ(run("%s = new FileStreamObject(); %ok = %s.open(\"~/data.bin\", \"append\"); %s.delete(); return %ok;"), "0");
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %ok = %s.open(\"~/data.bin\", \"append\"); %s.delete(); return %ok;"), "0");
    EXPECT_TRUE(game.saw("FileStreamObject::open - Mode must be one of Read, Write, ReadWrite or WriteAppend."));
    // Writing outside the folders the game may change is refused; reading is not.
    std::string outside = "/proc/self/ombrastel-test.txt";
-   EXPECT_EQ(run("%s = new FileStreamObject(); %ok = %s.open(\"" + outside + "\", \"write\"); %s.delete(); return %ok;"), "0");
-   EXPECT_EQ(run("%s = new FileStreamObject(); %ok = %s.open(\"/proc/self/status\", \"read\"); %s.delete(); return %ok;"), "1");
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %ok = %s.open(\"" + outside + "\", \"write\"); %s.delete(); return %ok;"), "0");
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %ok = %s.open(\"/proc/self/status\", \"read\"); %s.delete(); return %ok;"), "1");
 }
 
 TEST(StreamObject, ScriptsCannotCreateOneAndNoStreamMeansEmptyResults)
 {
    GameFolder game;
-   EXPECT_EQ(run("return isObject(new StreamObject());"), "0");
+   EXPECT_EQ(runGameScript("return isObject(new StreamObject());"), "0");
    EXPECT_TRUE(game.saw("StreamObject::onAdd - StreamObject can not be instantiated from script."));
-   EXPECT_EQ(run("%s = new FileStreamObject(); %out = %s.getStatus() @ \"|\" @ %s.readLine() @ \"|\" @ %s.isEOF() @ %s.getPosition()"
-                 "@ %s.setPosition(3) @ %s.readLongString(4) @ %s.copyFrom(%s); %s.delete(); return %out;"),
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %out = %s.getStatus() @ \"|\" @ %s.readLine() @ \"|\" @ %s.isEOF() @ %s.getPosition()"
+                           "@ %s.setPosition(3) @ %s.readLongString(4) @ %s.copyFrom(%s); %s.delete(); return %out;"),
              "||1000");
 }
 
@@ -110,19 +100,19 @@ TEST(ZipObject, ReadsEntriesAndReportsThem)
                                   "  z.writestr('dir/b.txt', 'line b\\nsecond\\n', zipfile.ZIP_DEFLATED)\n"),
              0);
    game.rescan();
-   std::string entries = run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\"); %out = %z.getFileEntryCount();"
-                             "for (%i = 0; %i < %z.getFileEntryCount(); %i++) %out = %out @ \"|\" @ %z.getFileEntry(%i);"
-                             "%out = %out @ \"|[\" @ %z.getFileEntry(7) @ \"][\" @ %z.getFileEntry(-1) @ \"]\";"
-                             "%out = %out @ %z.deleteFile(\"a.txt\"); %z.delete(); return %out;");
+   std::string entries = runGameScript("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\"); %out = %z.getFileEntryCount();"
+                                       "for (%i = 0; %i < %z.getFileEntryCount(); %i++) %out = %out @ \"|\" @ %z.getFileEntry(%i);"
+                                       "%out = %out @ \"|[\" @ %z.getFileEntry(7) @ \"][\" @ %z.getFileEntry(-1) @ \"]\";"
+                                       "%out = %out @ %z.deleteFile(\"a.txt\"); %z.delete(); return %out;");
    std::string crcs = resourceTest::output(
       "python3 -c \"import zlib;print('%08x %08x' % (zlib.crc32(b'0123456789'), zlib.crc32(b'line b\\nsecond\\n')))\"");
    EXPECT_EQ(entries, "2|a.txt\t10\t10\t0\t" + crcs.substr(0, 8) + "|dir/b.txt\t14\t16\t8\t" + crcs.substr(9, 8) + "|[][]0");
 
-   std::string read = run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"nonsense\"); %s = %z.openFileForRead(\"dir/b.txt\");"
-                          "%out = %s.readLine() @ \"|\" @ %s.readLine(); %z.closeFile(%s); %out = %out @ \"|\" @ %s.getStatus();"
-                          "%again = %z.openFileForRead(\"a.txt\"); %out = %out @ \"|\" @ (%again == %s) @ %z.openFileForRead(\"none\");"
-                          "%z.closeFile(%z); %again.delete(); %z.closeArchive(); %out = %out @ isObject(%s) @ %z.getFileEntryCount(); %z.delete();"
-                          "return %out;");
+   std::string read = runGameScript("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"nonsense\"); %s = %z.openFileForRead(\"dir/b.txt\");"
+                                    "%out = %s.readLine() @ \"|\" @ %s.readLine(); %z.closeFile(%s); %out = %out @ \"|\" @ %s.getStatus();"
+                                    "%again = %z.openFileForRead(\"a.txt\"); %out = %out @ \"|\" @ (%again == %s) @ %z.openFileForRead(\"none\");"
+                                    "%z.closeFile(%z); %again.delete(); %z.closeArchive(); %out = %out @ isObject(%s) @ %z.getFileEntryCount(); %z.delete();"
+                                    "return %out;");
    EXPECT_EQ(read, "line b|second||1000");
    EXPECT_TRUE(game.saw("ZipObject::closeFile - Invalid stream specified"));
 }
@@ -131,17 +121,17 @@ TEST(ZipObject, WritesArchivesOnlyWhereTheGameMayWrite)
 {
    GameFolder game;
    game.write("game/source.txt", "from a file");
-   EXPECT_EQ(run("%z = new ZipObject(); %ok = %z.openArchive(\"~/made.zip\", \"Write\"); %s = %z.openFileForWrite(\"new.txt\");"
-                 "%s.writeLine(\"written\"); %z.closeFile(%s); %ok = %ok @ %z.addFile(\"game/source.txt\", \"copy.txt\");"
-                 "%z.closeArchive(); %z.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%z = new ZipObject(); %ok = %z.openArchive(\"~/made.zip\", \"Write\"); %s = %z.openFileForWrite(\"new.txt\");"
+                           "%s.writeLine(\"written\"); %z.closeFile(%s); %ok = %ok @ %z.addFile(\"game/source.txt\", \"copy.txt\");"
+                           "%z.closeArchive(); %z.delete(); return %ok;"),
              "11");
    ASSERT_TRUE(game.exists("game/made.zip"));
    game.rescan();
-   EXPECT_EQ(run("%z = new ZipObject(); %z.openArchive(\"~/made.zip\"); %ok = %z.extractFile(\"copy.txt\", \"game/out/copy.txt\");"
-                 "%z.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%z = new ZipObject(); %z.openArchive(\"~/made.zip\"); %ok = %z.extractFile(\"copy.txt\", \"game/out/copy.txt\");"
+                           "%z.delete(); return %ok;"),
              "1");
    EXPECT_EQ(game.read("game/out/copy.txt"), "from a file");
    EXPECT_EQ(resourceTest::output("unzip -p " + game.path("game/made.zip") + " new.txt"), "written\r\n");
 
-   EXPECT_EQ(run("%z = new ZipObject(); %ok = %z.openArchive(\"/proc/self/made.zip\", \"write\"); %z.delete(); return %ok;"), "0");
+   EXPECT_EQ(runGameScript("%z = new ZipObject(); %ok = %z.openArchive(\"/proc/self/made.zip\", \"write\"); %z.delete(); return %ok;"), "0");
 }

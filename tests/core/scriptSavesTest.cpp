@@ -11,12 +11,6 @@
 
 namespace
 {
-   /// Runs script text as the file game/test.cs (so "~/" is "game/").
-   std::string run(const std::string& script)
-   {
-      return Con::evaluate(script.c_str(), false, "game/test.cs");
-   }
-
    /// One way of saving: the script and the file it writes (below the game
    /// folder, or below the preferences folder when inPrefs).
    struct Writer
@@ -77,18 +71,18 @@ TEST(ScriptSaves, AFullDiskKeepsTheOldFileWithAMessage)
       SCOPED_TRACE(writer.name);
       const std::string target = targetOf(game, writer);
       game.writeAbsolute(target, old);
-      run("$saveTest::text = \"" + std::string(300, 'x') + "\";");
+      runGameScript("$saveTest::text = \"" + std::string(300, 'x') + "\";");
       game.clear();
       {
          DiskFullAfter full(16);
-         run(writer.script);
+         runGameScript(writer.script);
       }
       EXPECT_EQ(GameFolder::readAbsolute(target), old);
       EXPECT_TRUE(mentioned(writer.file)) << "no message names " << writer.file;
       EXPECT_EQ(resourceTest::tempFilesBelow(game.root()), std::vector<std::string>());
 
       // With room on the disk the same script does replace the file.
-      run(writer.script);
+      runGameScript(writer.script);
       EXPECT_NE(GameFolder::readAbsolute(target), old);
       EXPECT_EQ(resourceTest::tempFilesBelow(game.root()), std::vector<std::string>());
    }
@@ -98,17 +92,17 @@ TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)
 {
    GameFolder game;
    // Preferences: exported, then found, run and read back under the name they were written with.
-   EXPECT_EQ(run("$pref::SaveTest::volume = 7; export(\"$pref::SaveTest::*\", \"~/Prefs.cs\");"
-                 "$pref::SaveTest::volume = 0; %found = isFile(\"~/Prefs.cs\"); %ran = exec(\"~/Prefs.cs\");"
-                 "%f = new FileObject(); %read = %f.openForRead(\"~/Prefs.cs\"); %line = %f.readLine(); %f.delete();"
-                 "return %found SPC %ran SPC $pref::SaveTest::volume SPC %read SPC %line;"),
+   EXPECT_EQ(runGameScript("$pref::SaveTest::volume = 7; export(\"$pref::SaveTest::*\", \"~/Prefs.cs\");"
+                           "$pref::SaveTest::volume = 0; %found = isFile(\"~/Prefs.cs\"); %ran = exec(\"~/Prefs.cs\");"
+                           "%f = new FileObject(); %read = %f.openForRead(\"~/Prefs.cs\"); %line = %f.readLine(); %f.delete();"
+                           "return %found SPC %ran SPC $pref::SaveTest::volume SPC %read SPC %line;"),
              "1 1 7 1 $pref::SaveTest::volume = 7;");
 
    // The game folder: a script written through a stream object, and an archive.
-   EXPECT_EQ(run("%s = new FileStreamObject(); %s.open(\"~/made.cs\", \"write\"); %s.writeLine(\"$saveTest::made = 42;\");"
-                 "%before = isFile(\"~/made.cs\"); %s.delete(); return %before SPC isFile(\"~/made.cs\") SPC exec(\"~/made.cs\") SPC $saveTest::made;"),
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %s.open(\"~/made.cs\", \"write\"); %s.writeLine(\"$saveTest::made = 42;\");"
+                           "%before = isFile(\"~/made.cs\"); %s.delete(); return %before SPC isFile(\"~/made.cs\") SPC exec(\"~/made.cs\") SPC $saveTest::made;"),
              "0 1 1 42");
-   EXPECT_EQ(run("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
+   EXPECT_EQ(runGameScript("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
 }
 
 TEST(ScriptSaves, BareNamesAreSavedInTheGameFolder)
@@ -134,12 +128,12 @@ TEST(ScriptSaves, BareNamesAreSavedInTheGameFolder)
    for (const auto& [script, file] : writers)
    {
       game.clear();
-      EXPECT_EQ(run(script), "1") << script;
+      EXPECT_EQ(runGameScript(script), "1") << script;
       EXPECT_TRUE(game.exists(file)) << script;
       EXPECT_FALSE(mentioned(file)) << script;
    }
    EXPECT_EQ(game.read("copy.txt"), "zipped");
-   EXPECT_EQ(run("%s = new FileStreamObject(); %s.open(\"save.dat\", \"Read\"); %l = %s.readLine(); %s.delete(); return %l;"),
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %s.open(\"save.dat\", \"Read\"); %l = %s.readLine(); %s.delete(); return %l;"),
              "saved");
 }
 
@@ -171,8 +165,8 @@ TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
 
       // An archive left open with an entry half written when the run ends.
       game.write("game/readme.txt", "");
-      run("$saveTest::zip = new ZipObject(); $saveTest::zip.openArchive(\"~/open.zip\", \"write\");"
-          "$saveTest::zip.openFileForWrite(\"entry.txt\").writeLine(\"unfinished\");");
+      runGameScript("$saveTest::zip = new ZipObject(); $saveTest::zip.openArchive(\"~/open.zip\", \"write\");"
+                    "$saveTest::zip.openFileForWrite(\"entry.txt\").writeLine(\"unfinished\");");
       const auto tempFiles = [&temp] {
          size_t count = 0;
          for (const fs::directory_entry& entry : fs::directory_iterator(temp.path()))
@@ -182,7 +176,7 @@ TEST(ZipTempFiles, LeftoversGoAtShutdownAndAtTheNextStart)
       EXPECT_EQ(tempFiles(), 4u);
       ResourceManager::destroy();
       EXPECT_EQ(tempFiles(), 3u);
-      run("$saveTest::zip.delete();");
+      runGameScript("$saveTest::zip.delete();");
    }
    if (oldTemp)
       ::setenv("TMPDIR", keptTemp.c_str(), 1);
@@ -262,22 +256,22 @@ TEST(ZipPassword, AGameSetsItAsAPreferenceThatIsNeverExported)
    game.rescan();
    const std::string read = "%z = new ZipObject(); %z.openArchive(\"~/locked.zip\"); %s = %z.openFileForRead(\"plain.txt\");"
                             "%line = isObject(%s) ? %s.readLine() : \"<refused>\"; %z.delete(); return %line;";
-   EXPECT_EQ(run(read), "<refused>");
+   EXPECT_EQ(runGameScript(read), "<refused>");
 
    // Letter case counts, both for reading other tools' archives and for writing.
-   run("$Pref::Zip::Password = \"Hunter2\";");
-   EXPECT_EQ(run(read), "the secret text");
-   run("%z = new ZipObject(); %z.openArchive(\"~/sealed.zip\", \"write\"); %s = %z.openFileForWrite(\"note.txt\", true);"
-       "%s.writeLine(\"sealed\"); %z.closeFile(%s); %z.delete();");
+   runGameScript("$Pref::Zip::Password = \"Hunter2\";");
+   EXPECT_EQ(runGameScript(read), "the secret text");
+   runGameScript("%z = new ZipObject(); %z.openArchive(\"~/sealed.zip\", \"write\"); %s = %z.openFileForWrite(\"note.txt\", true);"
+                 "%s.writeLine(\"sealed\"); %z.closeFile(%s); %z.delete();");
    EXPECT_EQ(resourceTest::output("unzip -p -P Hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), "sealed\r\n");
    EXPECT_NE(resourceTest::run("unzip -p -P hunter2 " + resourceTest::quoted(game.path("game/sealed.zip"))), 0);
 
    // Exporting the preferences neither prints nor writes it.
    game.clear();
-   run("export(\"$Pref::*\"); export(\"$Pref::*\", \"~/prefs.cs\");");
+   runGameScript("export(\"$Pref::*\"); export(\"$Pref::*\", \"~/prefs.cs\");");
    for (const std::string& line : GameFolder::lines())
       EXPECT_EQ(line.find("Hunter2"), std::string::npos) << line;
    EXPECT_EQ(GameFolder::readAbsolute(game.prefsFolder() + "/game/prefs.cs").find("Hunter2"), std::string::npos);
-   run("$Pref::Zip::Password = \"\";");
-   EXPECT_EQ(run(read), "<refused>");
+   runGameScript("$Pref::Zip::Password = \"\";");
+   EXPECT_EQ(runGameScript(read), "<refused>");
 }

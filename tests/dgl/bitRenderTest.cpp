@@ -11,17 +11,17 @@
 namespace
 {
    constexpr S32 MaskSize = 96;   // three words a row
-   constexpr S32 Rows = 64;
+   constexpr S32 MaskRows = 64;
    constexpr S32 WordsPerRow = MaskSize / 32;
 
    struct Mask
    {
-      std::vector<U32> words = std::vector<U32>(size_t(WordsPerRow * Rows), 0u);
+      std::vector<U32> words = std::vector<U32>(size_t(WordsPerRow * MaskRows), 0u);
       bool at(S32 x, S32 y) const { return (words[size_t(y * WordsPerRow + x / 32)] >> (x % 32)) & 1u; }
       std::set<std::pair<S32, S32>> pixels() const
       {
          std::set<std::pair<S32, S32>> out;
-         for (S32 y = 0; y < Rows; ++y)
+         for (S32 y = 0; y < MaskRows; ++y)
             for (S32 x = 0; x < MaskSize; ++x)
                if (at(x, y))
                   out.insert({x, y});
@@ -99,7 +99,7 @@ namespace
          return true;
       };
       const bool degenerate = cross(p, q, r) == 0;
-      for (S32 y = 0; y < Rows; ++y)
+      for (S32 y = 0; y < MaskRows; ++y)
          for (S32 x = 0; x < MaskSize; ++x)
          {
             if (!degenerate && inside(x, y))
@@ -240,7 +240,7 @@ TEST(BitRender, SpanEndsUseTheWordMasks)
       for (S32 w = 0; w < WordsPerRow; ++w)
          EXPECT_EQ(mask.words[size_t(5 * WordsPerRow + w)], c.row[size_t(w)])
             << "span " << c.left << ".." << c.right << " word " << w;
-      for (S32 y = 0; y < Rows; ++y)
+      for (S32 y = 0; y < MaskRows; ++y)
       {
          if (y == 5)
             continue;

@@ -56,8 +56,6 @@ namespace
    {
       return glScene::asText(picture, RectI(x, y, w, h), Key);
    }
-
-   using Rows = std::vector<std::string>;
 }
 
 TEST_F(GLSceneTest, LinesDrawBothEndPixels)

@@ -50,8 +50,6 @@ namespace
       GlyphBitmap mGlyph;
    };
 
-   using Rows = std::vector<std::string>;
-
    /// A texture manager (which gives fonts their sheet textures) and a block font.
    class TextTest : public TexturedSceneTest
    {

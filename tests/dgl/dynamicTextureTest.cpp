@@ -5,13 +5,15 @@
 
 #include <vector>
 
+using glScene::Blue;
+using glScene::Green;
 using glScene::Picture;
+using glScene::Red;
 using glScene::TexturedSceneTest;
+using glScene::White;
 
 namespace
 {
-   const ColorI Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), White(255, 255, 255);
-
    class DynamicTextureTest : public TexturedSceneTest
    {
    protected:

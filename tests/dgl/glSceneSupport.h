@@ -116,12 +116,14 @@ namespace glScene
       return text;
    }
 
+   /// A picture as text, top row first (see asText).
+   using Rows = std::vector<std::string>;
+
    /// The picture as rows of characters: '.' for black, else the key's
    /// character of the colour ('?' for one not in the key).
-   inline std::vector<std::string> asText(const Picture& picture, const RectI& area,
-                                          const std::vector<std::pair<char, ColorI>>& key)
+   inline Rows asText(const Picture& picture, const RectI& area, const std::vector<std::pair<char, ColorI>>& key)
    {
-      std::vector<std::string> rows;
+      Rows rows;
       for (S32 y = area.point.y; y < area.point.y + area.extent.y; ++y)
       {
          std::string row;

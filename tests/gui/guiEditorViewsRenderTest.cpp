@@ -11,11 +11,11 @@ using guiRender::sameRgb;
 
 namespace
 {
-   const ColorI Black(0, 0, 0), Red(255, 0, 0), Yellow(255, 255, 0);
+   const ColorI Black(0, 0, 0), PlotRed(255, 0, 0), HighlightYellow(255, 255, 0);
 
    bool reddish(const ColorI& c) { return c.red > 150 && c.green < 100 && c.blue < 100; }
    bool dark(const ColorI& c) { return c.red < 100 && c.green < 100 && c.blue < 100; }
-   bool isYellow(const ColorI& c) { return sameRgb(c, Yellow); }
+   bool isYellow(const ColorI& c) { return sameRgb(c, HighlightYellow); }
 
    class GuiEditorViewsRenderTest : public GuiRenderTest
    {
@@ -58,8 +58,8 @@ TEST_F(GuiEditorViewsRenderTest, FileViewShowsBreakpointsTheStopLineAndSelection
    EXPECT_TRUE(anyPixel(shot, row(2, 12, 20), reddish)) << "\"=>\" of the stop line";
    EXPECT_FALSE(anyPixel(shot, row(0, 12, 20), reddish));
    // The selected stop line: filled from 2 left of the text, its text in the highlight colour.
-   EXPECT_TRUE(sameRgb(shot.at(origin.x + 42, origin.y + 2 * h + 1), Yellow));
-   EXPECT_FALSE(sameRgb(shot.at(origin.x + 41, origin.y + 2 * h + 1), Yellow));
+   EXPECT_TRUE(sameRgb(shot.at(origin.x + 42, origin.y + 2 * h + 1), HighlightYellow));
+   EXPECT_FALSE(sameRgb(shot.at(origin.x + 41, origin.y + 2 * h + 1), HighlightYellow));
    EXPECT_TRUE(anyPixel(shot, row(2, 44, 60), reddish));
    EXPECT_FALSE(anyPixel(shot, row(3, 44, 60), reddish)) << "other lines in the normal colour";
    glScene::expectGoldenPicture(shot, RectI(0, 0, 140, 100), glScene::goldenFile("fileView.png"),
@@ -73,10 +73,10 @@ TEST_F(GuiEditorViewsRenderTest, FileViewShowsBreakpointsTheStopLineAndSelection
    const S32 left = origin.x + 44 + S32(font->measureText(reinterpret_cast<const UTF8*>(text.substr(0, 5).c_str())));
    const S32 right = origin.x + 44 + S32(font->measureText(reinterpret_cast<const UTF8*>(text.substr(0, 9).c_str()))) + 2;
    const S32 y = origin.y + 3 * h + 1;
-   EXPECT_FALSE(sameRgb(shot.at(left - 1, y), Yellow));
+   EXPECT_FALSE(sameRgb(shot.at(left - 1, y), HighlightYellow));
    EXPECT_TRUE(anyPixel(shot, RectI(left, y, 2, 1), isYellow));
    EXPECT_TRUE(anyPixel(shot, RectI(right - 2, y, 2, 1), isYellow));
-   EXPECT_FALSE(sameRgb(shot.at(right, y), Yellow));
+   EXPECT_FALSE(sameRgb(shot.at(right, y), HighlightYellow));
    EXPECT_FALSE(anyPixel(shot, row(2, 42, 100), isYellow)) << "the stop line is no longer selected";
 }
 
@@ -113,13 +113,13 @@ TEST_F(GuiEditorViewsRenderTest, GraphsPlotPointsLinesFilledAreasAndBars)
    const S32 top0 = top(0);
    // Bars run from the previous column to the sample's: sample 1 fills column 0.
    const S32 top1 = top(1);
-   EXPECT_TRUE(sameRgb(shot.at(340, top1 + 1), Red));
-   EXPECT_TRUE(sameRgb(shot.at(340, 59), Red));
-   EXPECT_FALSE(sameRgb(shot.at(340, top1 - 2), Red));
+   EXPECT_TRUE(sameRgb(shot.at(340, top1 + 1), PlotRed));
+   EXPECT_TRUE(sameRgb(shot.at(340, 59), PlotRed));
+   EXPECT_FALSE(sameRgb(shot.at(340, top1 - 2), PlotRed));
    // Filled areas reach down to the bottom edge; lines and points do not.
-   EXPECT_TRUE(sameRgb(shot.at(231, 58), Red));
-   EXPECT_FALSE(sameRgb(shot.at(121, 58), Red));
-   EXPECT_FALSE(sameRgb(shot.at(11, 58), Red));
+   EXPECT_TRUE(sameRgb(shot.at(231, 58), PlotRed));
+   EXPECT_FALSE(sameRgb(shot.at(121, 58), PlotRed));
+   EXPECT_FALSE(sameRgb(shot.at(11, 58), PlotRed));
    EXPECT_TRUE(anyPixel(shot, RectI(118, top0 - 1, 4, 3), reddish));
    EXPECT_TRUE(anyPixel(shot, RectI(8, top0 - 1, 4, 3), reddish));
    // Columns past the samples' end are not painted outside the control.

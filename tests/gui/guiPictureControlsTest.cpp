@@ -12,7 +12,10 @@ using guiRender::sameRgb;
 
 namespace
 {
-   const ColorI Red(220, 30, 30), Green(30, 200, 30), Blue(30, 30, 220), Yellow(230, 220, 40);
+   using guiRender::Blue;
+   using guiRender::Green;
+   using guiRender::Red;
+   using guiRender::Yellow;
 
    class GuiPictureTest : public GuiRenderTest
    {

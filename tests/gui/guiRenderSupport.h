@@ -62,6 +62,11 @@ protected:
 namespace guiRender
 {
    using GuiRenderTest = ::GuiRenderTest;
+
+   /// The colours the tests paint their pictures in: far enough apart (and
+   /// from black and white) for one sampled pixel to tell which piece it is.
+   inline const ColorI Red(220, 30, 30), Green(30, 200, 30), Blue(30, 30, 220), Yellow(230, 220, 40);
+
    inline bool sameRgb(const ColorI& a, const ColorI& b)
    {
       return a.red == b.red && a.green == b.green && a.blue == b.blue;

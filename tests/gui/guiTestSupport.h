@@ -129,6 +129,8 @@ protected:
       button(code, InputActionMake);
       button(code, InputActionBreak);
    }
+   /// The key code of a capital letter (Ctrl+letter shortcuts).
+   static constexpr U8 letter(char c) { return U8(KEY_A + (c - 'A')); }
    bool key(U16 code, U8 action, U8 modifier = 0, U16 ascii = 0)
    {
       InputEvent e;

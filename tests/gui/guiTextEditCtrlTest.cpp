@@ -5,8 +5,6 @@
 
 namespace
 {
-   constexpr U8 letter(char c) { return U8(KEY_A + (c - 'A')); }
-
    /// One 200 x 20 field "Edit" at (10, 10) holding the focus.
    class GuiTextEditTest : public GuiTest
    {

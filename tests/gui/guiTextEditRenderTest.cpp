@@ -6,8 +6,6 @@
 
 namespace
 {
-   constexpr U8 letter(char c) { return U8(KEY_A + (c - 'A')); }
-
    class GuiTextEditRenderTest : public GuiRenderTest
    {
    protected:

@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <chrono>
 
-using namespace Platform;
-
+// Each test opens the processor names itself: a using-directive here would
+// reach every file compiled after this one in a unity batch.
 namespace
 {
-   const U32 FpuTscMmx = CPUID_FPU | CPUID_TSC | CPUID_MMX;
+   const U32 FpuTscMmx = Platform::CPUID_FPU | Platform::CPUID_TSC | Platform::CPUID_MMX;
 }
 
 TEST(Processor, NamesByVendorAndSignature)
 {
+   using namespace Platform;
    struct Case
    {
       const char* vendor;
@@ -62,6 +63,7 @@ TEST(Processor, NamesByVendorAndSignature)
 
 TEST(Processor, SpeedRoundingAndReport)
 {
+   using namespace Platform;
    struct Case
    {
       U32 timed;
@@ -90,6 +92,7 @@ TEST(Processor, SpeedRoundingAndReport)
 
 TEST(Processor, DetectionLogsAndFillsTheRecord)
 {
+   using namespace Platform;
    ConsoleCapture capture;
    // Every start pays for the timing: it once busy-waited a whole second.
    auto start = std::chrono::steady_clock::now();

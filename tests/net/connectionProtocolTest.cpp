@@ -46,16 +46,6 @@ namespace
       U32 mResets = 0, mFirstAcks = 0;
    };
 
-   void deliver(PacketPipe& pipe, PipeEnd& to)
-   {
-      std::vector<U8> packet;
-      while (pipe.next(packet))
-      {
-         BitStream stream(packet.data(), S32(packet.size()));
-         to.receiveRawPacket(stream);
-      }
-   }
-
    struct Link
    {
       PacketPipe toB, toA;

@@ -113,10 +113,10 @@ protected:
    {
       NetObject::flushDirtyMasks();
       server->sendPacketIfDue(true);
-      deliver(toClient, client);
+      deliver(toClient, *client);
       serveWhenAsked();
       client->sendPacketIfDue(true);
-      deliver(toServer, server);
+      deliver(toServer, *server);
       serveWhenAsked();
    }
 

@@ -128,9 +128,9 @@ protected:
    {
       NetObject::flushDirtyMasks();
       server->sendPacketIfDue(true);
-      deliver(toClient, client);
+      deliver(toClient, *client);
       client->sendPacketIfDue(true);
-      deliver(toServer, server);
+      deliver(toServer, *server);
    }
 
    GhostProbe* probe(U32 budget = 3)
@@ -192,9 +192,9 @@ TEST_F(GhostingTest, ALostCreationIsSentAgainAndOnlyLostBitsReturn)
    object->set(2, 6);
    NetObject::flushDirtyMasks();
    server->sendPacketIfDue(true);
-   deliver(toClient, client);
+   deliver(toClient, *client);
    client->sendPacketIfDue(true);
-   deliver(toServer, server);
+   deliver(toServer, *server);
    exchange();
    ASSERT_EQ(gReads.size(), 2u);
    EXPECT_EQ(gReads[0].bits, 2u);

@@ -1,5 +1,5 @@
 // netConnectionTest.cpp -- packet pacing, rate negotiation and clamping, and ping time-outs of connections.
-#include "packetPipe.h"
+#include "pipeConnection.h"
 #include "console/simTestFixture.h"
 
 #include "core/bitStream.h"
@@ -12,39 +12,6 @@
 
 namespace
 {
-   class PipeConnection : public NetConnection
-   {
-   public:
-      explicit PipeConnection(PacketPipe& out) : mOut(out) {}
-      void transmitPacket(BitStream& stream) override
-      {
-         mOut.send(stream.getBuffer(), stream.getPosition());
-         mSent++;
-      }
-      NetRate& curRate() { return mCurRate; }
-      NetRate& maxRate() { return mMaxRate; }
-
-      PacketPipe& mOut;
-      U32 mSent = 0;
-   };
-
-   void deliver(PacketPipe& pipe, NetConnection& to)
-   {
-      std::vector<U8> packet;
-      while (pipe.next(packet))
-      {
-         BitStream stream(packet.data(), S32(packet.size()));
-         to.receiveRawPacket(stream);
-      }
-   }
-
-   struct Link
-   {
-      PacketPipe toServer, toClient;
-      PipeConnection client{toServer}, server{toClient};
-      Link() { client.setIsConnectionToServer(); }
-   };
-
    /// Restores the rate preferences a test changes.
    struct SavedRates
    {
@@ -93,7 +60,7 @@ TEST_F(NetConnectionTest, RatePreferencesAreClampedToTheirRanges)
 
 TEST_F(NetConnectionTest, PacketsArePacedByTheAgreedPeriod)
 {
-   Link link;
+   PipeLink link;
    // Send passes every millisecond; the first ones spend the credit that the
    // long silence before them built up (at most a second's worth).
    auto run = [&](U32 ms) {
@@ -115,7 +82,7 @@ TEST_F(NetConnectionTest, PacketsArePacedByTheAgreedPeriod)
 
 TEST_F(NetConnectionTest, TheSlowerMaxRateWinsAndTheAgreedRateTravelsBack)
 {
-   Link link;
+   PipeLink link;
    link.client.maxRate() = { 50, 300, true };
    link.client.sendPacketIfDue(true);
    deliver(link.toServer, link.server);
@@ -149,7 +116,7 @@ TEST_F(NetConnectionTest, TheSlowerMaxRateWinsAndTheAgreedRateTravelsBack)
 
 TEST_F(NetConnectionTest, AdoptedPeerRatesStayInsideThePreferenceRanges)
 {
-   Link link;
+   PipeLink link;
    link.client.curRate() = { 1, 1000, true };
    link.client.sendPacketIfDue(true);
    deliver(link.toServer, link.server);
@@ -159,7 +126,7 @@ TEST_F(NetConnectionTest, AdoptedPeerRatesStayInsideThePreferenceRanges)
 
 TEST_F(NetConnectionTest, ASilentPeerIsPingedFifteenTimesThenTimedOut)
 {
-   Link link;
+   PipeLink link;
    link.client.setNetworkConnection(true);
    Platform::advanceGameClock(100);
    link.client.resetTimeout();

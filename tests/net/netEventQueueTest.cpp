@@ -1,5 +1,5 @@
 // netEventQueueTest.cpp -- events between two connections: guarantees, order, the ordered window and malformed event sections.
-#include "packetPipe.h"
+#include "pipeConnection.h"
 #include "console/simTestFixture.h"
 
 #include "core/bitStream.h"
@@ -69,48 +69,8 @@ namespace
    };
    IMPLEMENT_CO_NETEVENT(ServerOnlyTestEvent, NetEvent::DirServerToClient);
 
-   class PipeConnection : public NetConnection
-   {
-   public:
-      explicit PipeConnection(PacketPipe& out) : mOut(out) {}
-      void transmitPacket(BitStream& stream) override { mOut.send(stream.getBuffer(), stream.getPosition()); }
-      void onConnectionError(const char* message) override { mErrors.push_back(message); }
-
-      PacketPipe& mOut;
-      std::vector<std::string> mErrors;
-   };
-
-   void deliver(PacketPipe& pipe, NetConnection& to)
-   {
-      std::vector<U8> packet;
-      while (pipe.next(packet))
-      {
-         BitStream stream(packet.data(), S32(packet.size()));
-         to.receiveRawPacket(stream);
-      }
-   }
-
-   struct Link
-   {
-      PacketPipe toServer, toClient;
-      PipeConnection client{toServer}, server{toClient};
-      Link(U32 seed = 1, PacketPipe::Conditions conditions = PacketPipe::Conditions())
-         : toServer(seed, conditions), toClient(seed + 7, conditions)
-      {
-         client.setIsConnectionToServer();
-      }
-      /// One exchange: the client sends, the server hears it and answers.
-      void exchange()
-      {
-         client.sendPacketIfDue(true);
-         deliver(toServer, server);
-         server.sendPacketIfDue(true);
-         deliver(toClient, client);
-      }
-   };
-
    /// A data packet from the client whose event section is written by hand.
-   void sendCraftedEvents(Link& link, void (*writeEvents)(BitStream&))
+   void sendCraftedEvents(PipeLink& link, void (*writeEvents)(BitStream&))
    {
       U8 buffer[256] = {};
       BitStream stream(buffer, sizeof(buffer));
@@ -145,7 +105,7 @@ protected:
 
 TEST_F(NetEventQueue, PostingWithEventsDisabledDropsTheEvent)
 {
-   Link link;
+   PipeLink link;
    link.client.setEventsEnabled(false);
    EXPECT_FALSE(link.client.postNetEvent(new PipeTestEvent(1)));
    EXPECT_EQ(gLiveEvents, 0);
@@ -153,7 +113,7 @@ TEST_F(NetEventQueue, PostingWithEventsDisabledDropsTheEvent)
 
 TEST_F(NetEventQueue, OrderedEventsRunAtMost126AheadOfTheLastAcknowledged)
 {
-   Link link;
+   PipeLink link;
    for (U32 i = 0; i < 130; i++)
       link.client.postNetEvent(new PipeTestEvent(i));
    for (U32 i = 0; i < 20; i++)
@@ -177,7 +137,7 @@ TEST_F(NetEventQueue, EveryGuaranteeHoldsOverALossyLink)
       SCOPED_TRACE("seed " + std::to_string(seed));
       gProcessed.clear();
       gOrderedConfirmed.clear();
-      Link link(seed, { 0.25, 0.1, 0.2 });
+      PipeLink link(seed, { 0.25, 0.1, 0.2 });
       const S32 guarantees[] = { NetEvent::GuaranteedOrdered, NetEvent::Guaranteed, NetEvent::Unguaranteed };
       U32 posted = 0;
       for (U32 round = 0; round < 400; round++)
@@ -236,7 +196,7 @@ TEST_F(NetEventQueue, MalformedEventSectionsAreRefused)
    ASSERT_LT(NetClassIds::count[0][NetClassTypeEvent], 1u << bits) << "every id is taken: no invalid id to send";
    for (const Case& c : cases)
    {
-      Link link;
+      PipeLink link;
       sendCraftedEvents(link, c.write);
       EXPECT_EQ(link.server.mErrors, std::vector<std::string>{ c.error }) << c.what;
       EXPECT_TRUE(gProcessed.empty()) << c.what;
@@ -249,7 +209,7 @@ TEST_F(NetEventQueue, ARepeatedOrderedNumberIsProcessedOnce)
    static U32 testId;
    idBits = S32(NetClassIds::bitSize[0][NetClassTypeEvent]);
    testId = eventClassId("PipeTestEvent");
-   Link link;
+   PipeLink link;
    // Event 1 three times (0 missing, so they all wait), then event 0.
    sendCraftedEvents(link, [](BitStream& s) {
       s.writeInt(0, 1);

@@ -1,6 +1,7 @@
-// packetPipe.h -- test helper: an in-memory datagram pipe between two ends, optionally lossy (drop, duplicate, delay) from a seed.
+// packetPipe.h -- test helper: an in-memory datagram pipe between two ends, optionally lossy (drop, duplicate, delay) from a seed, and delivery of what it holds.
 #pragma once
 
+#include "core/bitStream.h"
 #include "platform/types.h"
 
 #include <deque>
@@ -60,3 +61,16 @@ private:
    Conditions mConditions;
    std::deque<std::vector<U8>> mInFlight, mHeld;
 };
+
+/// Hands every datagram in the pipe to the receiving end (a connection or a
+/// bare protocol end: anything with receiveRawPacket).
+template <typename Receiver>
+void deliver(PacketPipe& pipe, Receiver& to)
+{
+   std::vector<U8> packet;
+   while (pipe.next(packet))
+   {
+      BitStream stream(packet.data(), S32(packet.size()));
+      to.receiveRawPacket(stream);
+   }
+}

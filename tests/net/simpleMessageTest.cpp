@@ -25,11 +25,11 @@ TEST_F(SimpleMessageTest, ArrivesOnceOverALossyLink)
 
 namespace
 {
-   struct Message
+   struct RecordedMessage
    {
       U32 type, sequence, count;
    };
-   std::vector<Message> gMessages;
+   std::vector<RecordedMessage> gMessages;
 
    class MessageRecorder : public GameConnection
    {

@@ -97,11 +97,6 @@ namespace
       return U32(::crc32(0, data, uInt(size))) ^ 0xFFFFFFFFu;
    }
 
-   std::string run(const std::string& script)
-   {
-      return Con::evaluate(script.c_str(), false, "game/test.cs");
-   }
-
    /// One chunk record built by hand: header through BitStream (whose own
    /// tests fix its bits), then the data.
    Bytes chunkRecord(U32 version, const char* fourCC, U32 childCount, const Bytes& data, S32 dataLengthOverride = -1)
@@ -188,8 +183,8 @@ TEST(ChunkFile, SavedBytesFollowTheLayoutAndLoadBackAsTheSameTree)
    GameFolder game;
    // "Hello" must keep its case although "hello" is interned first.
    StringTable::insert("hello");
-   ASSERT_EQ(run("%root = new SimChunk(); %t = new TextChunk() { textData = \"Hello\"; }; %root.add(%t);"
-                 "%ok = saveChunkFile(%root, \"game/tree.chunk\"); %root.delete(); return %ok;"),
+   ASSERT_EQ(runGameScript("%root = new SimChunk(); %t = new TextChunk() { textData = \"Hello\"; }; %root.add(%t);"
+                           "%ok = saveChunkFile(%root, \"game/tree.chunk\"); %root.delete(); return %ok;"),
              "1");
    const Bytes file = toBytes(game.read("game/tree.chunk"));
    ASSERT_GE(file.size(), 8u);
@@ -215,13 +210,13 @@ TEST(ChunkFile, SavedBytesFollowTheLayoutAndLoadBackAsTheSameTree)
 
    // Loading gives the same tree, kept in "ChunkFileGroup".
    game.rescan();
-   EXPECT_EQ(run("%r = loadChunkFile(\"game/tree.chunk\"); %t = %r.getObject(0);"
-                 "return %r.getClassName() SPC %r.getCount() SPC %t.getClassName() SPC %t.textData SPC %r.getGroup().getName();"),
+   EXPECT_EQ(runGameScript("%r = loadChunkFile(\"game/tree.chunk\"); %t = %r.getObject(0);"
+                           "return %r.getClassName() SPC %r.getCount() SPC %t.getClassName() SPC %t.textData SPC %r.getGroup().getName();"),
              "SimChunk 1 TextChunk Hello ChunkFileGroup");
 
-   EXPECT_EQ(run("new SimGroup(NotAChunk); return saveChunkFile(NotAChunk, \"game/x.chunk\");"), "0");
+   EXPECT_EQ(runGameScript("new SimGroup(NotAChunk); return saveChunkFile(NotAChunk, \"game/x.chunk\");"), "0");
    EXPECT_TRUE(game.saw("writeChunkFile - Unable to locate root chunk 'NotAChunk'"));
-   EXPECT_EQ(run("return loadChunkFile(\"game/missing.chunk\");"), "0");
+   EXPECT_EQ(runGameScript("return loadChunkFile(\"game/missing.chunk\");"), "0");
    EXPECT_TRUE(game.saw("loadChunkFile - failed to open 'game/missing.chunk'"));
 }
 
@@ -280,8 +275,8 @@ TEST(ChunkFile, OldTextVersionsNonChunkChildrenAndHeaderChecks)
    old->deleteObject();
 
    // A child that is no chunk is written as an empty placeholder.
-   ASSERT_EQ(run("%root = new SimChunk(); %root.add(new ScriptObject()); %root.add(new TextChunk());"
-                 "%ok = saveChunkFile(%root, \"game/mixed.chunk\"); %root.delete(); return %ok;"),
+   ASSERT_EQ(runGameScript("%root = new SimChunk(); %root.add(new ScriptObject()); %root.add(new TextChunk());"
+                           "%ok = saveChunkFile(%root, \"game/mixed.chunk\"); %root.delete(); return %ok;"),
              "1");
    EXPECT_EQ(game.lines().size() > 0 && game.lines().back().rfind("ChunkFile::saveInner - got unexpected class 'ScriptObject' as child of object ", 0), 0u);
    const Bytes mixed = toBytes(game.read("game/mixed.chunk"));
@@ -318,9 +313,9 @@ TEST(ChunkFile, OldTextVersionsNonChunkChildrenAndHeaderChecks)
 TEST(ChunkFile, DamagedFilesFailWithAMessageAndLeaveNothingBehind)
 {
    GameFolder game;
-   ASSERT_EQ(run("%root = new SimChunk(); %a = new SimChunk(); %root.add(%a); %a.add(new TextChunk() { textData = \"abc\"; });"
-                 "%root.add(new TextChunk() { textData = \"xyz\"; }); %ok = saveChunkFile(%root, \"game/good.chunk\");"
-                 "%root.delete(); return %ok;"),
+   ASSERT_EQ(runGameScript("%root = new SimChunk(); %a = new SimChunk(); %root.add(%a); %a.add(new TextChunk() { textData = \"abc\"; });"
+                           "%root.add(new TextChunk() { textData = \"xyz\"; }); %ok = saveChunkFile(%root, \"game/good.chunk\");"
+                           "%root.delete(); return %ok;"),
              "1");
    const Bytes good = toBytes(game.read("game/good.chunk"));
    SimGroup* group = Sim::getChunkFileGroup();

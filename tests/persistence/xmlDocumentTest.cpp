@@ -24,11 +24,6 @@ namespace
       document.parseText(source.data(), U32(source.size()));
       return printed(document);
    }
-
-   std::string run(const std::string& script)
-   {
-      return Con::evaluate(script.c_str(), false, "game/test.cs");
-   }
 }
 
 TEST(XmlParser, LenientRulesAndDecoding)
@@ -134,8 +129,8 @@ TEST(XmlParser, DeepNestingStopsWithAnErrorInsteadOfOverflowingTheStack)
 TEST(SimXMLDocument, SavedFilesAreExactAndWellFormed)
 {
    GameFolder game;
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %x.addHeader(); %x.pushNewElement(\"root\");"
-                 "%ok = %x.saveFile(\"a.xml\"); %x.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %x.addHeader(); %x.pushNewElement(\"root\");"
+                           "%ok = %x.saveFile(\"a.xml\"); %x.delete(); return %ok;"),
              "1");
    const std::string file = game.prefsFolder() + "/a.xml";
    EXPECT_EQ(GameFolder::readAbsolute(file),
@@ -143,13 +138,13 @@ TEST(SimXMLDocument, SavedFilesAreExactAndWellFormed)
    EXPECT_EQ(resourceTest::run("xmllint --noout " + resourceTest::quoted(file)), 0);
 
    // Every kind of node, odd bytes and quotes included.
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %x.addHeader(); %x.addComment(\"made by a test\");"
-                 "%x.pushNewElement(\"level\"); %x.setAttribute(\"name\", \"Tom's \\\"big\\\" <map> & more\");"
-                 "%x.setAttribute(\"accent\", \"caf\\xe9\");"
-                 "%x.pushNewElement(\"note\"); %x.addText(\"a < b & c\"); %x.popElement();"
-                 "%x.pushNewElement(\"raw\"); %x.addData(\"if (a < b) { x = \\\"]\\\"; }\"); %x.popElement();"
-                 "%x.pushNewElement(\"empty\"); %x.addNewElement(\"sibling\"); %x.setAttribute(\"n\", 2);"
-                 "%ok = %x.saveFile(\"~/levels/b.xml\"); %x.delete(); return %ok;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %x.addHeader(); %x.addComment(\"made by a test\");"
+                           "%x.pushNewElement(\"level\"); %x.setAttribute(\"name\", \"Tom's \\\"big\\\" <map> & more\");"
+                           "%x.setAttribute(\"accent\", \"caf\\xe9\");"
+                           "%x.pushNewElement(\"note\"); %x.addText(\"a < b & c\"); %x.popElement();"
+                           "%x.pushNewElement(\"raw\"); %x.addData(\"if (a < b) { x = \\\"]\\\"; }\"); %x.popElement();"
+                           "%x.pushNewElement(\"empty\"); %x.addNewElement(\"sibling\"); %x.setAttribute(\"n\", 2);"
+                           "%ok = %x.saveFile(\"~/levels/b.xml\"); %x.delete(); return %ok;"),
              "1");
    const std::string second = game.prefsFolder() + "/game/levels/b.xml";
    const std::string text = GameFolder::readAbsolute(second);
@@ -167,85 +162,85 @@ TEST(SimXMLDocument, SavedFilesAreExactAndWellFormed)
    EXPECT_EQ(reprint(text), text);
 
    // A name the preferences folder refuses writes nothing.
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %ok = %x.saveFile(\"../out.xml\"); %x.delete(); return %ok;"), "0");
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %ok = %x.saveFile(\"../out.xml\"); %x.delete(); return %ok;"), "0");
 }
 
 TEST(SimXMLDocument, CursorWalksElementsAttributesAndChildren)
 {
    GameFolder game;
-   run("$x = new SimXMLDocument();"
-       "$x.parse(\"<r><!--first--><a id='1' f='2.5' s='-7'/><b/><a id='2'>hi</a><c><![CDATA[d&lt;]]></c><!--last--></r>\");");
-   EXPECT_EQ(run("return $x.getErrorDesc();"), "");
+   runGameScript("$x = new SimXMLDocument();"
+                 "$x.parse(\"<r><!--first--><a id='1' f='2.5' s='-7'/><b/><a id='2'>hi</a><c><![CDATA[d&lt;]]></c><!--last--></r>\");");
+   EXPECT_EQ(runGameScript("return $x.getErrorDesc();"), "");
    // Elements by name, by index, siblings of a name, past the last one.
-   EXPECT_EQ(run("%o = $x.pushFirstChildElement(\"r\") @ $x.pushFirstChildElement(\"a\") @ $x.attribute(\"id\");"
-                 "%o = %o @ $x.nextSiblingElement(\"a\") @ $x.attribute(\"id\") @ $x.getText();"
-                 "%o = %o @ $x.nextSiblingElement(\"a\") @ \"[\" @ $x.elementValue() @ $x.attribute(\"id\") @ \"]\";"
-                 "%o = %o @ $x.pushFirstChildElement(\"\") @ $x.nextSiblingElement(\"\");"
-                 "$x.popElement(); %o = %o @ $x.elementValue(); return %o;"),
+   EXPECT_EQ(runGameScript("%o = $x.pushFirstChildElement(\"r\") @ $x.pushFirstChildElement(\"a\") @ $x.attribute(\"id\");"
+                           "%o = %o @ $x.nextSiblingElement(\"a\") @ $x.attribute(\"id\") @ $x.getText();"
+                           "%o = %o @ $x.nextSiblingElement(\"a\") @ \"[\" @ $x.elementValue() @ $x.attribute(\"id\") @ \"]\";"
+                           "%o = %o @ $x.pushFirstChildElement(\"\") @ $x.nextSiblingElement(\"\");"
+                           "$x.popElement(); %o = %o @ $x.elementValue(); return %o;"),
              "11112hi0[]00r");
-   EXPECT_EQ(run("%o = $x.pushChildElement(3) @ $x.elementValue() @ $x.getData() @ \"|\" @ $x.getText(); $x.popElement();"
-                 "%o = %o @ \"|\" @ $x.pushChildElement(4) @ $x.pushChildElement(-1) @ \"|\" @ $x.readComment(0) @ \"|\" @ $x.readComment(1)"
-                 "@ \"|\" @ $x.readComment(5) @ $x.readComment(9); return %o;"),
+   EXPECT_EQ(runGameScript("%o = $x.pushChildElement(3) @ $x.elementValue() @ $x.getData() @ \"|\" @ $x.getText(); $x.popElement();"
+                           "%o = %o @ \"|\" @ $x.pushChildElement(4) @ $x.pushChildElement(-1) @ \"|\" @ $x.readComment(0) @ \"|\" @ $x.readComment(1)"
+                           "@ \"|\" @ $x.readComment(5) @ $x.readComment(9); return %o;"),
              "1cd<||00|first||last");
    // Attributes: typed reads, the current attribute walking both ways.
-   EXPECT_EQ(run("$x.pushFirstChildElement(\"a\"); %o = $x.attributeF32(\"f\") @ \"|\" @ $x.attributeS32(\"s\") @ \"|\" @ $x.attributeExists(\"s\")"
-                 "@ $x.attributeExists(\"S\") @ \"|\" @ $x.firstAttribute() @ $x.nextAttribute() @ $x.nextAttribute() @ \"[\" @ $x.nextAttribute()"
-                 "@ $x.nextAttribute() @ \"]\" @ $x.lastAttribute() @ $x.prevAttribute() @ $x.prevAttribute() @ \"[\" @ $x.prevAttribute() @ \"]\";"
-                 "$x.firstAttribute(); $x.popElement(); %o = %o @ \"[\" @ $x.nextAttribute() @ \"]\"; return %o;"),
+   EXPECT_EQ(runGameScript("$x.pushFirstChildElement(\"a\"); %o = $x.attributeF32(\"f\") @ \"|\" @ $x.attributeS32(\"s\") @ \"|\" @ $x.attributeExists(\"s\")"
+                           "@ $x.attributeExists(\"S\") @ \"|\" @ $x.firstAttribute() @ $x.nextAttribute() @ $x.nextAttribute() @ \"[\" @ $x.nextAttribute()"
+                           "@ $x.nextAttribute() @ \"]\" @ $x.lastAttribute() @ $x.prevAttribute() @ $x.prevAttribute() @ \"[\" @ $x.prevAttribute() @ \"]\";"
+                           "$x.firstAttribute(); $x.popElement(); %o = %o @ \"[\" @ $x.nextAttribute() @ \"]\"; return %o;"),
              "2.5|-7|10|idfs[]sfid[][]");
    // setAttribute replaces or appends; removeText takes only a text child.
-   EXPECT_EQ(run("$x.pushChildElement(2); $x.setAttribute(\"id\", 5); $x.setAttribute(\"new\", \"v\"); $x.removeText();"
-                 "%o = $x.attribute(\"id\") @ $x.attribute(\"new\") @ \"[\" @ $x.getText() @ \"]\"; $x.popElement(); $x.popElement();"
-                 "$x.popElement(); return %o;"),
+   EXPECT_EQ(runGameScript("$x.pushChildElement(2); $x.setAttribute(\"id\", 5); $x.setAttribute(\"new\", \"v\"); $x.removeText();"
+                           "%o = $x.attribute(\"id\") @ $x.attribute(\"new\") @ \"[\" @ $x.getText() @ \"]\"; $x.popElement(); $x.popElement();"
+                           "$x.popElement(); return %o;"),
              "5v[]");
-   EXPECT_EQ(run("$x.reset(); %o = $x.pushFirstChildElement(\"r\") @ $x.elementValue(); $x.delete(); return %o;"), "0");
+   EXPECT_EQ(runGameScript("$x.reset(); %o = $x.pushFirstChildElement(\"r\") @ $x.elementValue(); $x.delete(); return %o;"), "0");
 }
 
 TEST(SimXMLDocument, NewElementsNestOrFollowAndTheDepthIsCapped)
 {
    GameFolder game;
-   run("$x = new SimXMLDocument(); $x.addNewElement(\"one\"); $x.addNewElement(\"two\"); $x.pushNewElement(\"child\");"
-       "$x.addNewElement(\"next\"); $x.addText(\"t\");");
+   runGameScript("$x = new SimXMLDocument(); $x.addNewElement(\"one\"); $x.addNewElement(\"two\"); $x.pushNewElement(\"child\");"
+                 "$x.addNewElement(\"next\"); $x.addText(\"t\");");
    SimXMLDocument* document = nullptr;
    ASSERT_TRUE(Sim::findObject(Con::getVariable("$x"), document));
    // With one entry on the stack a new element goes to the document.
    EXPECT_EQ(printed(*document->getDocument()), "<one />\r\n<two>\r\n   <child />\r\n   <next>t</next>\r\n</two>\r\n");
 
    // Pushing without end stops at the depth a parsed document may have.
-   run("$x.reset(); for (%i = 0; %i < 400; %i++) $x.pushNewElement(\"e\");");
+   runGameScript("$x.reset(); for (%i = 0; %i < 400; %i++) $x.pushNewElement(\"e\");");
    U32 depth = 0;
    for (TiXmlNode* node = document->getDocument()->firstChild(); node; node = node->firstChild())
       depth++;
    EXPECT_EQ(depth, TiXmlBase::MaxDepth);
-   run("$x.delete();");
+   runGameScript("$x.delete();");
 }
 
 TEST(SimXMLDocument, FilesStreamsAndErrors)
 {
    GameFolder game;
    game.write("game/data/level.xml", "<level name='game copy'/>");
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %ok = %x.loadFile(\"~/data/level.xml\"); %x.pushFirstChildElement(\"level\");"
-                 "%o = %ok @ %x.attribute(\"name\"); %x.delete(); return %o;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %ok = %x.loadFile(\"~/data/level.xml\"); %x.pushFirstChildElement(\"level\");"
+                           "%o = %ok @ %x.attribute(\"name\"); %x.delete(); return %o;"),
              "1game copy");
    // A copy in the preferences folder wins once the resource tree knows it.
    game.writeAbsolute(game.prefsFolder() + "/game/data/level.xml", "<level name='prefs copy'/>");
    ResourceManager::get()->addPath(game.prefsFolder().c_str(), false, false);
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %ok = %x.loadFile(\"~/data/level.xml\"); %x.pushFirstChildElement(\"level\");"
-                 "%o = %ok @ %x.attribute(\"name\"); %x.delete(); return %o;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %ok = %x.loadFile(\"~/data/level.xml\"); %x.pushFirstChildElement(\"level\");"
+                           "%o = %ok @ %x.attribute(\"name\"); %x.delete(); return %o;"),
              "1prefs copy");
 
    game.write("game/data/bad.xml", "<level><open></level>");
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %o = %x.loadFile(\"~/data/bad.xml\") @ \"|\" @ %x.getErrorDesc();"
-                 "%x.clearError(); %o = %o @ \"|\" @ %x.getErrorDesc() @ \"|\" @ %x.loadFile(\"~/data/missing.xml\") @ \"|\" @ %x.getErrorDesc();"
-                 "%x.parse(\"\"); %o = %o @ \"|\" @ %x.getErrorDesc(); %x.delete(); return %o;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %o = %x.loadFile(\"~/data/bad.xml\") @ \"|\" @ %x.getErrorDesc();"
+                           "%x.clearError(); %o = %o @ \"|\" @ %x.getErrorDesc() @ \"|\" @ %x.loadFile(\"~/data/missing.xml\") @ \"|\" @ %x.getErrorDesc();"
+                           "%x.parse(\"\"); %o = %o @ \"|\" @ %x.getErrorDesc(); %x.delete(); return %o;"),
              "0|Error reading end tag.||0|Failed to open file|Error document empty.");
 
    // Streams: save through one stream object, load through another.
-   EXPECT_EQ(run("%x = new SimXMLDocument(); %x.pushNewElement(\"s\"); %x.setAttribute(\"k\", \"v\");"
-                 "%f = new FileStreamObject(); %f.open(\"~/s.xml\", \"write\"); %a = %x.saveStream(%f); %f.delete();"
-                 "%f = new FileStreamObject(); %f.open(\"~/s.xml\", \"read\"); %b = %x.loadStream(%f); %f.delete();"
-                 "%c = %x.pushFirstChildElement(\"s\") @ %x.attribute(\"k\") @ %x.loadStream(%x) @ %x.saveStream(0);"
-                 "%x.delete(); return %a @ %b @ %c;"),
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %x.pushNewElement(\"s\"); %x.setAttribute(\"k\", \"v\");"
+                           "%f = new FileStreamObject(); %f.open(\"~/s.xml\", \"write\"); %a = %x.saveStream(%f); %f.delete();"
+                           "%f = new FileStreamObject(); %f.open(\"~/s.xml\", \"read\"); %b = %x.loadStream(%f); %f.delete();"
+                           "%c = %x.pushFirstChildElement(\"s\") @ %x.attribute(\"k\") @ %x.loadStream(%x) @ %x.saveStream(0);"
+                           "%x.delete(); return %a @ %b @ %c;"),
              "111v00");
    EXPECT_EQ(game.read("game/s.xml"), "<s k=\"v\" />\r\n");
 }
@@ -253,8 +248,8 @@ TEST(SimXMLDocument, FilesStreamsAndErrors)
 TEST(SimXMLDocument, ObjectFieldsBecomePropertyElements)
 {
    GameFolder game;
-   run("new ScriptObject(Hero) { class = \"HeroClass\"; }; $x = new SimXMLDocument(); $x.pushNewElement(\"object\");"
-       "$x.setObjectAttributes(Hero); $x.setObjectAttributes(NoSuchObject);");
+   runGameScript("new ScriptObject(Hero) { class = \"HeroClass\"; }; $x = new SimXMLDocument(); $x.pushNewElement(\"object\");"
+                 "$x.setObjectAttributes(Hero); $x.setObjectAttributes(NoSuchObject);");
    SimXMLDocument* document = nullptr;
    ASSERT_TRUE(Sim::findObject(Con::getVariable("$x"), document));
    TiXmlElement* element = document->getDocument()->firstChildElement("object");
@@ -272,5 +267,5 @@ TEST(SimXMLDocument, ObjectFieldsBecomePropertyElements)
       }
    }
    EXPECT_TRUE(sawClass) << printed(*document->getDocument());
-   run("$x.delete(); Hero.delete();");
+   runGameScript("$x.delete(); Hero.delete();");
 }

@@ -14,10 +14,10 @@ namespace
       void resolveCustomCollision(qelCollisionStatus&) override { customs++; }
    };
 
-   struct Body : qelPhysics
+   struct ResponseBody : qelPhysics
    {
       Owner owner;
-      Body(Point2F position, S32 response)
+      ResponseBody(Point2F position, S32 response)
       {
          initialise(&owner, "body");
          setPosition(position);
@@ -26,7 +26,7 @@ namespace
    };
 
    /// Source moving right at 10 onto a destination wall 11 units away (both 10x10 squares).
-   qelCollisionStatus hit(Body& src, Body& dst, bool srcFlag, bool dstFlag, F32 elapsed = 1.0f)
+   qelCollisionStatus hit(ResponseBody& src, ResponseBody& dst, bool srcFlag, bool dstFlag, F32 elapsed = 1.0f)
    {
       qelCollisionStatus status;
       status.srcPhysics = &src;
@@ -54,8 +54,8 @@ TEST(QelCollisionResponse, RigidAgainstImmovableWall)
    };
    for (const Case& c : cases)
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseRigid);
-      Body wall(Point2F(11, 0), qelPhysics::ResponseRigid);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseRigid);
+      ResponseBody wall(Point2F(11, 0), qelPhysics::ResponseRigid);
       wall.setImmovable(true);
       wall.setRestitution(0.5f);   // the destination's material plays no part
       wall.setFriction(0.9f);
@@ -86,8 +86,8 @@ TEST(QelCollisionResponse, BounceReflectsOnlyABodyMovingIntoTheSurface)
    };
    for (const Case& c : cases)
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseBounce);
-      Body dst(Point2F(11, 0), qelPhysics::ResponseBounce);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseBounce);
+      ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseBounce);
       src.setLinearVelocity(c.srcBefore);
       dst.setLinearVelocity(c.dstBefore);
       hit(src, dst, true, true);
@@ -97,8 +97,8 @@ TEST(QelCollisionResponse, BounceReflectsOnlyABodyMovingIntoTheSurface)
    }
    // The second report of the same overlap (the other body sending) leaves
    // the reflected velocity alone.
-   Body src(Point2F(0, 0), qelPhysics::ResponseBounce);
-   Body dst(Point2F(11, 0), qelPhysics::ResponseBounce);
+   ResponseBody src(Point2F(0, 0), qelPhysics::ResponseBounce);
+   ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseBounce);
    src.setLinearVelocity(Point2F(10, 3));
    qelCollisionStatus st = hit(src, dst, true, false);
    qelPhysics::resolveCollision(st);
@@ -108,8 +108,8 @@ TEST(QelCollisionResponse, BounceReflectsOnlyABodyMovingIntoTheSurface)
 TEST(QelCollisionResponse, BounceClampStickyKill)
 {
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseBounce);
-      Body dst(Point2F(11, 0), qelPhysics::ResponseBounce);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseBounce);
+      ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseBounce);
       src.setRestitution(0.5f);
       src.setLinearVelocity(Point2F(10, 3));
       qelCollisionStatus st = hit(src, dst, true, false);
@@ -117,16 +117,16 @@ TEST(QelCollisionResponse, BounceClampStickyKill)
       EXPECT_TRUE(pointsEqual(src.getLinearVelocity(), Point2F(-5, 1.5f)));   // one reflection for two pairs
    }
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseClamp);
-      Body dst(Point2F(11, 0), qelPhysics::ResponseClamp);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseClamp);
+      ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseClamp);
       src.setLinearVelocity(Point2F(10, 3));
       hit(src, dst, true, true);
       EXPECT_TRUE(pointsEqual(src.getLinearVelocity(), Point2F(0, 3)));
       EXPECT_TRUE(pointsEqual(dst.getLinearVelocity(), Point2F(0, 0)));
    }
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseSticky);
-      Body dst(Point2F(11, 0), qelPhysics::ResponseSticky);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseSticky);
+      ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseSticky);
       src.setLinearVelocity(Point2F(10, 3));
       src.setAngularVelocity(30);
       hit(src, dst, true, false);
@@ -134,8 +134,8 @@ TEST(QelCollisionResponse, BounceClampStickyKill)
       EXPECT_FALSE(src.getAngularMoving());
    }
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseKill);
-      Body dst(Point2F(11, 0), qelPhysics::ResponseKill);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseKill);
+      ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseKill);
       src.setLinearVelocity(Point2F(10, 0));
       hit(src, dst, false, true);
       EXPECT_EQ(src.owner.deletes, 0);
@@ -145,8 +145,8 @@ TEST(QelCollisionResponse, BounceClampStickyKill)
 
 TEST(QelCollisionResponse, MixedModesEachAnswerForThemselves)
 {
-   Body src(Point2F(0, 0), qelPhysics::ResponseClamp);
-   Body dst(Point2F(11, 0), qelPhysics::ResponseCustom);
+   ResponseBody src(Point2F(0, 0), qelPhysics::ResponseClamp);
+   ResponseBody dst(Point2F(11, 0), qelPhysics::ResponseCustom);
    src.setLinearVelocity(Point2F(10, 3));
    hit(src, dst, true, true);
    EXPECT_TRUE(pointsEqual(src.getLinearVelocity(), Point2F(0, 3)));
@@ -172,8 +172,8 @@ TEST(QelCollisionResponse, OverlapIsResolvedOnce)
    };
    for (const Case& c : cases)
    {
-      Body src(Point2F(0, 0), qelPhysics::ResponseClamp);
-      Body dst(Point2F(0, 9.5f), qelPhysics::ResponseClamp);
+      ResponseBody src(Point2F(0, 0), qelPhysics::ResponseClamp);
+      ResponseBody dst(Point2F(0, 9.5f), qelPhysics::ResponseClamp);
       src.setImmovable(c.srcImmovable);
       dst.setImmovable(c.dstImmovable);
       qelCollisionStatus st = hit(src, dst, c.srcFlag, c.dstFlag, 0.032f);
@@ -193,7 +193,7 @@ TEST(QelCollisionResponse, ContactHistory)
 {
    ConsoleCapture capture;
    Con::setVariable("$pref::QEL::contactHistoryMax", "3");
-   Body body(Point2F(0, 0), qelPhysics::ResponseClamp);
+   ResponseBody body(Point2F(0, 0), qelPhysics::ResponseClamp);
    qelCollisionStatus st;
    body.recordContact(st);
    EXPECT_EQ(body.getContactHistory().size(), 0u);   // off unless enabled

@@ -10,9 +10,9 @@
 
 namespace
 {
-   struct Body : qelPhysics
+   struct CollisionBody : qelPhysics
    {
-      Body(S32 mode, Point2F position, Point2F size = Point2F(10.0f, 10.0f), U32 edges = 4, F32 rotation = 0.0f)
+      CollisionBody(S32 mode, Point2F position, Point2F size = Point2F(10.0f, 10.0f), U32 edges = 4, F32 rotation = 0.0f)
       {
          initialise(nullptr, "body");
          setSize(size);
@@ -24,7 +24,7 @@ namespace
       }
    };
 
-   qelCollisionStatus test(Body& src, Body& dst, F32 elapsed, bool& hit)
+   qelCollisionStatus test(CollisionBody& src, CollisionBody& dst, F32 elapsed, bool& hit)
    {
       qelCollisionStatus status;
       status.srcPhysics = &src;
@@ -103,8 +103,8 @@ namespace
 
 TEST(QelCollision, CircleCases)
 {
-   Body s(qelPhysics::DetectCircle, Point2F(0, 0), Point2F(2, 2));
-   Body d(qelPhysics::DetectCircle, Point2F(1.5f, 0), Point2F(2, 2));
+   CollisionBody s(qelPhysics::DetectCircle, Point2F(0, 0), Point2F(2, 2));
+   CollisionBody d(qelPhysics::DetectCircle, Point2F(1.5f, 0), Point2F(2, 2));
    bool hit;
    qelCollisionStatus st = test(s, d, 0.5f, hit);
    ASSERT_TRUE(hit);
@@ -135,8 +135,8 @@ TEST(QelCollision, CircleCases)
 
 TEST(QelCollision, SquaresFaceToFace)
 {
-   Body s(qelPhysics::DetectPolygon, Point2F(0, 0));
-   Body d(qelPhysics::DetectPolygon, Point2F(11, 0));
+   CollisionBody s(qelPhysics::DetectPolygon, Point2F(0, 0));
+   CollisionBody d(qelPhysics::DetectPolygon, Point2F(11, 0));
    s.setLinearVelocity(Point2F(10, 0));
    bool hit;
    qelCollisionStatus st = test(s, d, 1.0f, hit);
@@ -165,8 +165,8 @@ TEST(QelCollision, SquaresFaceToFace)
 
 TEST(QelCollision, PolygonSourceAgainstCircleFacesTheSource)
 {
-   Body s(qelPhysics::DetectPolygon, Point2F(0, 0));
-   Body d(qelPhysics::DetectCircle, Point2F(10, 0), Point2F(4, 4));
+   CollisionBody s(qelPhysics::DetectPolygon, Point2F(0, 0));
+   CollisionBody d(qelPhysics::DetectCircle, Point2F(10, 0), Point2F(4, 4));
    s.setLinearVelocity(Point2F(10, 0));
    bool hit;
    qelCollisionStatus st = test(s, d, 1.0f, hit);
@@ -194,8 +194,8 @@ TEST(QelCollision, CircleCentreInsidePolygonSeparatesThroughTheNearestFace)
       {
          SCOPED_TRACE(::testing::Message() << c.centre.x << "," << c.centre.y << (circleIsSource ? " circle" : " polygon")
                                            << " source");
-         Body ball(qelPhysics::DetectCircle, c.centre, Point2F(2, 2));
-         Body box(qelPhysics::DetectPolygon, Point2F(0, 0));
+         CollisionBody ball(qelPhysics::DetectCircle, c.centre, Point2F(2, 2));
+         CollisionBody box(qelPhysics::DetectPolygon, Point2F(0, 0));
          bool hit;
          qelCollisionStatus st = circleIsSource ? test(ball, box, 0.032f, hit) : test(box, ball, 0.032f, hit);
          ASSERT_TRUE(hit);
@@ -213,8 +213,8 @@ TEST(QelCollision, CircleCentreInsidePolygonSeparatesThroughTheNearestFace)
 TEST(QelCollision, DispatchRefusals)
 {
    ConsoleCapture capture;
-   Body s(qelPhysics::DetectPolygon, Point2F(0, 0));
-   Body d(qelPhysics::DetectPolygon, Point2F(1, 0));
+   CollisionBody s(qelPhysics::DetectPolygon, Point2F(0, 0));
+   CollisionBody d(qelPhysics::DetectPolygon, Point2F(1, 0));
    qelPhysics raw;
    bool hit;
    test(s, d, -1.0f, hit);
@@ -244,8 +244,8 @@ TEST(QelCollision, MatchesSubSteppingOracle)
    {
       S32 sMode = modes[trial % 2], dMode = modes[(trial / 2) % 2];
       U32 sEdges = 3 + U32(unit(rng) * 6), dEdges = 3 + U32(unit(rng) * 6);
-      Body s(sMode, Point2F(range(-20, 20), range(-20, 20)), Point2F(range(1, 8), range(1, 8)), sEdges, range(0, 360));
-      Body d(dMode, Point2F(range(-20, 20), range(-20, 20)), Point2F(range(1, 8), range(1, 8)), dEdges, range(0, 360));
+      CollisionBody s(sMode, Point2F(range(-20, 20), range(-20, 20)), Point2F(range(1, 8), range(1, 8)), sEdges, range(0, 360));
+      CollisionBody d(dMode, Point2F(range(-20, 20), range(-20, 20)), Point2F(range(1, 8), range(1, 8)), dEdges, range(0, 360));
       s.setLinearVelocity(Point2F(range(-40, 40), range(-40, 40)));
       if (trial % 3 == 0)
          d.setLinearVelocity(Point2F(range(-20, 20), range(-20, 20)));
@@ -294,8 +294,8 @@ TEST(QelCollision, MatchesSubSteppingOracle)
 
 TEST(QelCollision, CastLine)
 {
-   Body box(qelPhysics::DetectPolygon, Point2F(0, 0), Point2F(4, 4), 4, 90.0f);
-   Body ball(qelPhysics::DetectCircle, Point2F(0, 0), Point2F(4, 4));
+   CollisionBody box(qelPhysics::DetectPolygon, Point2F(0, 0), Point2F(4, 4), 4, 90.0f);
+   CollisionBody ball(qelPhysics::DetectCircle, Point2F(0, 0), Point2F(4, 4));
    struct Case
    {
       qelPhysics* body;

@@ -1,4 +1,6 @@
 // sceneContainerTest.cpp -- the wrapping bin grid: bin ranges, overflow and scope lists, queries against brute force.
+#include "containerTestSupport.h"
+
 #include "console/consoleCapture.h"
 #include "scene2d/physics/qelPhysics.h"
 #include "scene2d/qelGeometry.h"
@@ -58,11 +60,6 @@ namespace
          physics.setPosition(r.point + r.extent * 0.5f);
       }
    };
-
-   void collect(qelContainerObject* object, void* data)
-   {
-      static_cast<std::vector<qelContainerObject*>*>(data)->push_back(object);
-   }
 
    std::vector<qelContainerObject*> sorted(std::vector<qelContainerObject*> v)
    {

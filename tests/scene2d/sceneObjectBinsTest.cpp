@@ -1,17 +1,11 @@
 // sceneObjectBinsTest.cpp -- a scene object's layer, group and state changes reach its scene's container.
+#include "containerTestSupport.h"
+
 #include "console/simTestFixture.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 
 #include <vector>
-
-namespace
-{
-   void collect(qelContainerObject* object, void* data)
-   {
-      static_cast<std::vector<qelContainerObject*>*>(data)->push_back(object);
-   }
-}
 
 TEST_F(SimTest, SceneObjectStateChangesReachTheContainer)
 {

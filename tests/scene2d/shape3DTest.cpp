@@ -16,8 +16,6 @@
 
 #include <cmath>
 
-using namespace shapeWriter;
-
 namespace
 {
    constexpr U32 Cyclic = 0x10, MakeTriggers = 0x20;
@@ -25,13 +23,13 @@ namespace
    /// simpleShape ("checker" material, cyclic "spin") with a second detail
    /// and a plain sequence "wave" of 0.064 seconds that sets trigger 1 at
    /// 0.2 and trigger 3 at 0.25: both within one tick.
-   ShapeModel testShape()
+   shapeWriter::ShapeModel testShape()
    {
-      ShapeModel m = simpleShape();
+      shapeWriter::ShapeModel m = shapeWriter::simpleShape();
       m.names.push_back("detail50");
       m.names.push_back("wave");
       m.details.push_back({4, 0, 0, 50.0f});
-      Sequence wave = m.sequences[0];
+      shapeWriter::Sequence wave = m.sequences[0];
       wave.name = 5;
       wave.flags = MakeTriggers;
       wave.duration = 0.064f;
@@ -42,9 +40,9 @@ namespace
       return m;
    }
 
-   std::string bytesOf(const ShapeModel& m)
+   std::string bytesOf(const shapeWriter::ShapeModel& m)
    {
-      const std::vector<U8> bytes = writeShape(m);
+      const std::vector<U8> bytes = shapeWriter::writeShape(m);
       return std::string(bytes.begin(), bytes.end());
    }
 
@@ -54,7 +52,7 @@ namespace
       void SetUp() override
       {
          game.write("shapes/box.dts", bytesOf(testShape()));
-         ShapeModel still = simpleShape();
+         shapeWriter::ShapeModel still = shapeWriter::simpleShape();
          still.sequences.clear();
          game.write("shapes/still.dts", bytesOf(still));
          const std::string whole = bytesOf(testShape());

@@ -5,13 +5,13 @@
 #include "console/simManager.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"
+#include "support/fileBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,11 +94,7 @@ public:
 
    bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
    std::string read(const std::string& name) const { return readAbsolute(path(name)); }
-   static std::string readAbsolute(const std::string& file)
-   {
-      std::ifstream in(file, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-   }
+   static std::string readAbsolute(const std::string& file) { return readFileBytes(file); }
    /// Moves a file's modification time by seconds.
    void age(const std::string& name, int seconds) const
    {
@@ -134,3 +130,10 @@ private:
    bool mHadData = false;
    bool mStartedSim = false;
 };
+
+/// Runs script text as the file game/test.cs (so "~/" is "game/" and locals
+/// have a frame); returns its result copied.
+inline std::string runGameScript(const std::string& script)
+{
+   return Con::evaluate(script.c_str(), false, "game/test.cs");
+}

@@ -11,7 +11,7 @@ namespace
 {
    /// The library services every engine call may rely on: the frame allocator
    /// and the string table, made once for the whole executable as at start-up.
-   class CoreServicesEnvironment : public ::testing::Environment
+   class TestMainCoreServices : public ::testing::Environment
    {
    public:
       void SetUp() override
@@ -38,6 +38,6 @@ int main(int argc, char** argv)
    setenv("ALSOFT_DRIVERS", "null", 0);
    std::setlocale(LC_ALL, "C");
    ::testing::InitGoogleTest(&argc, argv);
-   ::testing::AddGlobalTestEnvironment(new CoreServicesEnvironment);
+   ::testing::AddGlobalTestEnvironment(new TestMainCoreServices);
    return RUN_ALL_TESTS();
 }
