@@ -315,7 +315,11 @@ namespace
       socklen_t length = sizeof(error);
       if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
          error = errno;
-      if (error == 0)
+      // A reset or a broken pipe here means the connection was made and
+      // has already ended (the peer sent, then reset, before this frame
+      // looked): it connected, and reading delivers what it sent, then the
+      // disconnect.  Refusals and unreachable hosts have their own codes.
+      if (error == 0 || error == ECONNRESET || error == EPIPE)
       {
          watch(socket, WatchConnected);
          postState(socket, ConnectionStateEvent::Connected);

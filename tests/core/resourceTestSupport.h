@@ -5,6 +5,7 @@
 #include "core/resourceManager.h"
 #include "core/stream.h"
 #include "support/diskFull.h"
+#include "support/pythonInterpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -102,13 +103,10 @@ namespace resourceTest
       return text;
    }
 
-   /// Runs a python script given as text: Debian's python3 (installed with
-   /// the test tools) when present, which starts much faster than a wrapper
-   /// found first on the path.
+   /// Runs a python script given as text.
    inline int python(const std::string& script)
    {
-      const char* interpreter = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-      return run(std::string(interpreter) + " -c " + quoted(script));
+      return run(std::string(pythonInterpreter()) + " -c " + quoted(script));
    }
 
    /// Text that deflates well but is not trivial.

@@ -105,7 +105,7 @@ TEST(ZipObject, ReadsEntriesAndReportsThem)
                                        "%out = %out @ \"|[\" @ %z.getFileEntry(7) @ \"][\" @ %z.getFileEntry(-1) @ \"]\";"
                                        "%out = %out @ %z.deleteFile(\"a.txt\"); %z.delete(); return %out;");
    std::string crcs = resourceTest::output(
-      "python3 -c \"import zlib;print('%08x %08x' % (zlib.crc32(b'0123456789'), zlib.crc32(b'line b\\nsecond\\n')))\"");
+      std::string(pythonInterpreter()) + " -c \"import zlib;print('%08x %08x' % (zlib.crc32(b'0123456789'), zlib.crc32(b'line b\\nsecond\\n')))\"");
    EXPECT_EQ(entries, "2|a.txt\t10\t10\t0\t" + crcs.substr(0, 8) + "|dir/b.txt\t14\t16\t8\t" + crcs.substr(9, 8) + "|[][]0");
 
    std::string read = runGameScript("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"nonsense\"); %s = %z.openFileForRead(\"dir/b.txt\");"

@@ -4,6 +4,7 @@
 #include "net/tcpObject.h"
 #include "platform/gameInterface.h"
 #include "platform/net.h"
+#include "support/pythonInterpreter.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,7 +51,7 @@ public:
       for (std::string& arg : copies)
          argv.push_back(&arg[0]);
       argv.push_back(nullptr);
-      const bool started = posix_spawnp(&mPid, "python3", &actions, nullptr, argv.data(), environ) == 0;
+      const bool started = posix_spawnp(&mPid, pythonInterpreter(), &actions, nullptr, argv.data(), environ) == 0;
       posix_spawn_file_actions_destroy(&actions);
       ::close(out[1]);
       if (!started)

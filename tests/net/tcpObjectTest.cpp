@@ -92,10 +92,26 @@ TEST_F(TcpScriptTest, AResetConnectionDeliversTheHeldLineThenDisconnects)
    PythonPeer peer;
    S32 port = startScriptedServer(peer, {"send:" + toHex("full\npart"), "reset"});
    ASSERT_GT(port, 0);
-   evalWithPort("$c = new TCPObject(); $c.connect(\"127.0.0.1:$port\");", port);
-   ASSERT_TRUE(pumpUntilEvent("disconnect|")) << events();
-   EXPECT_EQ(events(), "connected|line[full]|line[part]|disconnect|");
-   eval("$c.delete();");
+   // Once while the engine watches, and once with the whole exchange over
+   // before it first looks (a busy frame): the data still arrives.
+   for (bool lateLook : {false, true})
+   {
+      if (lateLook)
+      {
+         Con::setVariable("$events", "");
+         peer.stop();
+         port = startScriptedServer(peer, {"send:" + toHex("full\npart"), "reset"});
+         ASSERT_GT(port, 0);
+      }
+      evalWithPort("$c = new TCPObject(); $c.connect(\"127.0.0.1:$port\");", port);
+      if (lateLook)
+      {
+         EXPECT_EQ(peer.readLine(), "");   // the peer has sent, reset and ended
+      }
+      ASSERT_TRUE(pumpUntilEvent("disconnect|")) << events();
+      EXPECT_EQ(events(), "connected|line[full]|line[part]|disconnect|") << (lateLook ? "late look" : "");
+      eval("$c.delete();");
+   }
 }
 
 TEST_F(TcpScriptTest, AnObjectDeletedByItsOwnCallbackGetsNoMoreLines)
