@@ -22,8 +22,8 @@ the words that follow "main.cs" on its command line.  A line
 real X window instead (its own Xvfb display): once the window shows, the
 commands are given to xdotool one after the other, "{window}" standing for
 the window's id.  Without Xvfb and xdotool such an example is skipped, but
-fails in a CI run.  In what it prints, the
-game folder reads "<project>" and its preferences folder's parent "<data>".
+fails in a CI run.  In what it prints, the game folder reads "<project>"
+and its preferences folder's parent "<data>".
 The files of a folder beside the page named as the page (docs/guide/ for
 docs/guide.md) are copied into every game folder first.
 """
@@ -91,12 +91,15 @@ def play_in_x(command, folder, env, xsteps):
         xenv = dict(os.environ, DISPLAY=display)
         engine = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        window, deadline = "", time.monotonic() + 60
+        # The window the canvas shows, once the same one is seen twice: opening
+        # the display may make a window and replace it.
+        window, seen, deadline = "", "", time.monotonic() + 60
         while not window and engine.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.2)
+            time.sleep(0.3)
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=xenv,
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            window = found.stdout.decode().split("\n")[0].strip()
+            last = (found.stdout.decode().split() or [""])[-1]
+            window, seen = (last if last and last == seen else ""), last
         if window:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=xenv, stderr=subprocess.DEVNULL)
             for step in xsteps:
