@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """languageExamples.py -- runs every script example of a Markdown page and compares what it prints.
 
-    python3 languageExamples.py --engine <ombrastel> <page.md> [--print]
+    python3 languageExamples.py --engine <ombrastel> <page.md> [--whole] [--print]
 
 An example is a fenced block whose info string is "cs"; the next fenced block,
 which must be a "text" block, is what it prints.  A block "cs <path>" before an
@@ -12,19 +12,35 @@ terminal console on, makes every frame advance game time by 32 ms, quits after
 3 s of game time and defines onExit, so line numbers in messages are those of
 the example.  Standard output and error together must equal the text block.
 --print shows what each example prints.
+
+With --whole each example is the whole of main.cs, with no prelude: it
+switches the console on and quits by itself, as a game does.  It runs with
+the off-screen video driver and the silent sound driver, so a canvas opens
+without a display.  A line "<!-- args: ... -->" just before an example gives
+the words that follow "main.cs" on its command line.  A line
+"<!-- x: <xdotool command> | ... -->" just before an example runs it in a
+real X window instead (its own Xvfb display): once the window shows, the
+commands are given to xdotool one after the other, "{window}" standing for
+the window's id.  Without Xvfb and xdotool such an example is skipped, but
+fails in a CI run.  In what it prints, the game folder reads "<project>"
+and its preferences folder's parent "<data>".
+The files of a folder beside the page named as the page (docs/guide/ for
+docs/guide.md) are copied into every game folder first.
 """
 import argparse
 import concurrent.futures
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 PRELUDE = "enableWinConsole(true); $timeAdvance = 32; schedule(3000, 0, quit); function onExit() {} "
 
 
 def read_examples(path):
-    examples, pending, files = [], None, []
+    examples, pending, files, args, xsteps = [], None, [], [], []
     block, info, start = None, None, 0
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -39,55 +55,122 @@ def read_examples(path):
             elif info == "cs":
                 if pending:
                     sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
-                pending = (start, text, files)
-                files = []
+                pending = (start, text, files, args, xsteps)
+                files, args, xsteps = [], [], []
             elif pending:
                 if info != "text":
                     sys.exit("%s:%d: the block after an example must be a \"text\" block" % (path, start))
-                examples.append((pending[0], pending[1], pending[2], text))
+                examples.append(pending + (text,))
                 pending = None
             block = None
         elif block is not None:
             block.append(line)
+        elif line.startswith("<!-- args:") and line.rstrip().endswith("-->"):
+            args = line.strip()[len("<!-- args:"):-len("-->")].split()
+        elif line.startswith("<!-- x:") and line.rstrip().endswith("-->"):
+            xsteps = [step.split() for step in line.strip()[len("<!-- x:"):-len("-->")].split("|")]
     if pending:
         sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
     return examples
 
 
-def run(engine, code, files):
+def play_in_x(command, folder, env, xsteps):
+    """Runs the engine in a window of a fresh Xvfb display and drives it with xdotool."""
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        if os.environ.get("CI") == "true":
+            return 1, "Xvfb and xdotool are needed for this example (a CI run has them)\n"
+        return None, ""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    try:
+        with os.fdopen(read_end) as f:
+            display = ":" + f.readline().strip()
+        env = dict(env, DISPLAY=display, SDL_VIDEODRIVER="x11")
+        xenv = dict(os.environ, DISPLAY=display)
+        engine = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # The window the canvas shows, once the same one is seen twice: opening
+        # the display may make a window and replace it.
+        window, seen, deadline = "", "", time.monotonic() + 60
+        while not window and engine.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.3)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=xenv,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            last = (found.stdout.decode().split() or [""])[-1]
+            window, seen = (last if last and last == seen else ""), last
+        if window:
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=xenv, stderr=subprocess.DEVNULL)
+            for step in xsteps:
+                time.sleep(0.5)
+                subprocess.run(["xdotool"] + [w.replace("{window}", window) for w in step], env=xenv)
+        try:
+            out, _ = engine.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            engine.kill()
+            out, _ = engine.communicate()
+            out += b"(still running a minute after the last input: stopped)\n"
+        return engine.returncode, out.decode("utf-8", "replace")
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def run(engine, code, files, args, xsteps, whole, fixtures):
     with tempfile.TemporaryDirectory(prefix="ombrastel-example-") as top:
         folder = os.path.join(top, "game")
-        for name, text in [("main.cs", PRELUDE + code)] + files:
+        if os.path.isdir(fixtures):
+            shutil.copytree(fixtures, folder)
+        for name, text in [("main.cs", code if whole else PRELUDE + code)] + files:
             path = os.path.join(folder, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
         env = dict(os.environ)
-        env["XDG_DATA_HOME"] = os.path.join(top, "data")
+        data = os.path.join(top, "data")
+        env["XDG_DATA_HOME"] = data
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        env.setdefault("SDL_VIDEODRIVER", "dummy")
-        done = subprocess.run([engine, "-project", folder, "main.cs"], cwd=folder, env=env,
-                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=120)
-        out = done.stdout.decode("utf-8", "replace").replace(folder, "<project>")
-        return done.returncode, out
+        if whole:
+            env["SDL_VIDEODRIVER"] = "offscreen"
+            env["ALSOFT_DRIVERS"] = "null"
+        else:
+            env.setdefault("SDL_VIDEODRIVER", "dummy")
+        command = [engine, "-project", folder, "main.cs"] + args
+        if xsteps:
+            code, out = play_in_x(command, folder, env, xsteps)
+        else:
+            try:
+                done = subprocess.run(command, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+                code, out = done.returncode, done.stdout.decode("utf-8", "replace")
+            except subprocess.TimeoutExpired as stopped:
+                code = 1
+                out = (stopped.stdout or b"").decode("utf-8", "replace") + "(still running after 120 s: stopped)\n"
+        return code, out.replace(folder, "<project>").replace(data, "<data>")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", required=True)
+    parser.add_argument("--whole", action="store_true")
     parser.add_argument("--print", action="store_true")
     parser.add_argument("page")
     args = parser.parse_args()
     args.engine = os.path.abspath(args.engine)
     examples = read_examples(args.page)
+    fixtures = os.path.splitext(args.page)[0]
     if not examples:
         sys.exit("%s: no examples found" % args.page)
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        results = list(pool.map(lambda e: run(args.engine, e[1], e[2]), examples))
-    failed = 0
-    for (line, code, _, want), (rc, got) in zip(examples, results):
+        results = list(pool.map(lambda e: run(args.engine, e[1], e[2], e[3], e[4], args.whole, fixtures), examples))
+    failed = skipped = 0
+    for (line, code, _, _, _, want), (rc, got) in zip(examples, results):
+        if rc is None:
+            skipped += 1
+            print("%s:%d: skipped (it needs Xvfb and xdotool)" % (args.page, line))
+            continue
         if args.print:
             print("--- %s:%d (exit %d)\n%s" % (args.page, line, rc, got), end="")
             continue
@@ -97,7 +180,7 @@ def main():
                   "--- actual\n%s---" % (args.page, line, rc, code, want, got))
     if failed:
         sys.exit("%d of %d examples differ from their page" % (failed, len(examples)))
-    print("%d examples print what the page says" % len(examples))
+    print("%d examples print what the page says" % (len(examples) - skipped))
 
 
 if __name__ == "__main__":
