@@ -33,9 +33,17 @@ public:
    /// failure is printed once and stays: later calls answer false at once.
    bool load()
    {
-      std::call_once(mOnce, [this] { open(mFileName); });
+      std::call_once(mOnce, [this] {
+         mTried.store(true, std::memory_order_release);
+         open(mFileName);
+      });
       return isLoaded();
    }
+   /// True when the library is open, or has not failed yet and its file lies
+   /// in a folder the dynamic loader searches (then it stays unopened: a
+   /// file that is there but unusable fails at the first call instead).
+   /// Otherwise opens it now, with its one message when that fails.
+   bool isAvailable();
    /// True when the library is open and bound; never opens it.
    bool isLoaded() const { return mLoaded.load(std::memory_order_acquire); }
 
@@ -70,6 +78,7 @@ private:
    Binder mBind;
    std::once_flag mOnce;
    std::atomic<bool> mLoaded{false};
+   std::atomic<bool> mTried{false};
 };
 
 /// One entry of a table: called like the function it stands for.  It starts

@@ -31,8 +31,11 @@ namespace Platform
    /// The input layer's call: runs the publisher the first time only.
    void publishInputSettings();
 
-   /// "Input Init:": makes and starts the manager (joystick layer), the
-   /// cursor stack and the character table.  Touches no display.
+   /// "Input Init:": makes and starts the manager, the cursor stack and the
+   /// character table.  Touches no display and loads no SDL: the joystick
+   /// layer starts, and the attached devices are enumerated, on the first
+   /// question about them (`anyJoystickMade`, `inputDeviceCount`, a script's
+   /// device look-up, acquiring the joysticks).
    void initInputDevices();
    /// Tears the manager down when it is enabled.
    void destroyInputDevices();
@@ -48,9 +51,10 @@ namespace Platform
    void requestWindowActivation();
    /// The modifier state key events of the devices carry.
    void setDirectInputModifiers(U32 modifiers);
-   /// True when the last enumeration made at least one joystick.
+   /// True when the last enumeration made at least one joystick (enumerating
+   /// first when the manager has not yet).
    bool anyJoystickMade();
-   /// Number of attached devices the manager made.
+   /// Number of attached devices the manager made (enumerating first, too).
    U32 inputDeviceCount();
 
    // ---- Posting window input (also used by tests and journal tools) ----------------

@@ -190,6 +190,23 @@ namespace
       const S64 epochOffset = 11644473600LL;
       return U64((seconds + epochOffset) * 10000000LL + nanoseconds / 100);
    }
+
+   /// The rule of removeStaleTempFile for `name` in the open folder `folder`
+   /// (AT_FDCWD: name is a path): the sweep names its files by the folder's
+   /// descriptor, without building a path for each.
+   bool removeStaleTempFileAt(int folder, const char* name, U32 minimumAgeSeconds)
+   {
+      const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      if (fd < 0)
+         return false;
+      struct stat info;
+      // A file whose lock is free was left by a run that has ended.
+      const bool removed = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
+                           ::time(nullptr) - info.st_mtime >= time_t(minimumAgeSeconds) &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(folder, name, 0) == 0;
+      ::close(fd);
+      return removed;
+   }
 }
 
 namespace Platform
@@ -478,16 +495,7 @@ bool removeStaleTempFile(const char* path, U32 minimumAgeSeconds)
 {
    if (!path || std::strlen(path) > MaxSystemPath)
       return false;
-   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-   if (fd < 0)
-      return false;
-   struct stat info;
-   // A file whose lock is free was left by a run that has ended.
-   const bool removed = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() &&
-                        ::time(nullptr) - info.st_mtime >= time_t(minimumAgeSeconds) &&
-                        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path) == 0;
-   ::close(fd);
-   return removed;
+   return removeStaleTempFileAt(AT_FDCWD, path, minimumAgeSeconds);
 }
 
 U32 removeStaleTempFiles(U32 minimumAgeSeconds)
@@ -505,7 +513,7 @@ U32 removeStaleTempFiles(U32 minimumAgeSeconds)
           std::strcmp(name + 15, ".tmp") != 0 || std::strspn(name + 4, "0123456789abcdef") != 8 ||
           std::strspn(name + 13, "0123456789abcdef") != 2)
          continue;
-      if (removeStaleTempFile(joinPath(folder, name).c_str(), minimumAgeSeconds))
+      if (removeStaleTempFileAt(::dirfd(directory), name, minimumAgeSeconds))
          removed++;
    }
    ::closedir(directory);

@@ -216,15 +216,24 @@ InputManager::~InputManager() { tearDown(); }
 bool InputManager::startUp()
 {
    tearDown();
-   if (!Platform::initSDLJoysticks())
+   if (!gSDLLibrary.isAvailable())
       return false;
    gDeviceModifiers = 0;
    gJoystickCount = 0;
+   mEnabled = true;
+   return true;
+}
+
+void InputManager::openDevices()
+{
+   if (!mEnabled || mDevicesOpened)
+      return;
+   mDevicesOpened = true;
+   if (!Platform::initSDLJoysticks())
+      return;
    S32 count = SDL_NumJoysticks();
    for (S32 i = 0; i < count; i++)
       addDevice(i);
-   mEnabled = true;
-   return true;
 }
 
 void InputManager::addDevice(S32 deviceIndex)
@@ -258,6 +267,7 @@ void InputManager::tearDown()
       delete device;
    mDevices.clear();
    mEnabled = false;
+   mDevicesOpened = false;
    mKeyboardActive = mMouseActive = mJoysticksActive = false;
 }
 
@@ -271,6 +281,7 @@ InputDevice* InputManager::findDevice(SDL_JoystickID id)
 
 InputDevice* InputManager::findInstance(U32 instance)
 {
+   openDevices();
    for (InputDevice* device : mDevices)
       if (device->instance() == instance)
          return device;
@@ -294,6 +305,7 @@ bool InputManager::grabJoysticks()
 {
    if (!mEnabled || !gDirectInputActive || !gJoystickEnabled)
       return false;
+   openDevices();
    bool any = false;
    for (InputDevice* device : mDevices)
       any |= device->grab();
@@ -427,7 +439,11 @@ namespace Platform
    void disableInputManager()
    {
       if (gManager && gManager->isEnabled())
+      {
+         // The devices count stays that of the last enumeration.
+         gManager->openDevices();
          gManager->tearDown();
+      }
    }
 
    void activateDirectInput()
@@ -475,8 +491,20 @@ namespace Platform
    }
 
    void setDirectInputModifiers(U32 modifiers) { gDeviceModifiers = modifiers; }
-   bool anyJoystickMade() { return gJoystickCount != 0; }
-   U32 inputDeviceCount() { return gManager ? gManager->deviceCount() : 0; }
+   bool anyJoystickMade()
+   {
+      if (gManager)
+         gManager->openDevices();
+      return gJoystickCount != 0;
+   }
+
+   U32 inputDeviceCount()
+   {
+      if (!gManager)
+         return 0;
+      gManager->openDevices();
+      return gManager->deviceCount();
+   }
 
    bool translateDeviceEvent(const SDL_Event& event)
    {

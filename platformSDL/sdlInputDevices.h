@@ -66,8 +66,13 @@ class InputManager
 {
 public:
    ~InputManager();
-   /// Starts SDL's joystick layer and makes one device per attached one.
+   /// Enables the manager when SDL's library is there (false otherwise).
+   /// The joystick layer itself starts on the first need of the devices
+   /// (`openDevices`), so a game that never asks for them never loads SDL.
    bool startUp();
+   /// Starts SDL's joystick layer and makes one device per attached one,
+   /// once after each `startUp`; later ones come as SDL reports them.
+   void openDevices();
    void tearDown();
    bool isEnabled() const { return mEnabled; }
 
@@ -84,6 +89,7 @@ public:
    /// Device and hot-plug events; true when the event was one of them.
    bool translate(const SDL_Event& event);
    InputDevice* findDevice(SDL_JoystickID id);
+   /// The device of a script's instance number (opens the devices first).
    InputDevice* findInstance(U32 instance);
    U32 deviceCount() const { return mDevices.size(); }
 
@@ -93,6 +99,7 @@ private:
 
    Vector<InputDevice*> mDevices;
    bool mEnabled = false;
+   bool mDevicesOpened = false;
    bool mKeyboardActive = false;
    bool mMouseActive = false;
    bool mJoysticksActive = false;

@@ -21,10 +21,19 @@ void TSShapeConstructor::initPersistFields()
    addField("baseShape", TypeFilename, Offset(mShape, TSShapeConstructor));
    endGroup("Media");
    addGroup("Sequences");
+   // "sequence0" to "sequence126", spelt out without a formatter: the class
+   // is set up at every start.
+   static_assert(MaxSequences <= 1000, "three digits at most");
    for (S32 i = 0; i < MaxSequences; ++i)
    {
-      char name[32];
-      std::snprintf(name, sizeof(name), "sequence%d", i);
+      char name[16] = "sequence";
+      char* digit = name + 8;
+      if (i >= 100)
+         *digit++ = char('0' + i / 100);
+      if (i >= 10)
+         *digit++ = char('0' + i / 10 % 10);
+      *digit++ = char('0' + i % 10);
+      *digit = 0;
       addField(StringTable::insert(name), TypeFilename,
                U32(Offset(mSequence, TSShapeConstructor) + U32(i) * sizeof(StringTableEntry)));
    }

@@ -1,6 +1,7 @@
 // sdlLibraryTest.cpp -- SDL opened on first use: a missing or foreign library is refused with a message, headless work never opens it.
 #include "../console/consoleCapture.h"
 
+#include "platform/platformInput.h"
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/sdlLibrary.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,4 +50,47 @@ TEST(SDLLibrary, HeadlessScriptsNeverOpenIt)
    Platform::waitForInputOrTimeout(1);
    EXPECT_TRUE(console.saw("headless"));
    EXPECT_FALSE(gSDLLibrary.isLoaded());
+}
+
+TEST(SDLLibrary, AvailabilityIsTheFileUntilAnOpeningFailed)
+{
+   ConsoleCapture console;
+   const char* const names[] = {"SDL_CaptureMouse"};
+   auto bind = [](void* const*) {};
+
+   // A missing file is opened at once, which prints the failure.
+   LazyLibrary missing("libOmbrastelNoSuchSDL.so.0", "SDL", "nothing", "", names, 1, bind);
+   EXPECT_FALSE(missing.isAvailable());
+   EXPECT_TRUE(printedLineWith("SDL could not be loaded (libOmbrastelNoSuchSDL.so.0"));
+
+   // A file the loader finds is available without being opened, until an
+   // opening fails.
+   console.clear();
+   LazyLibrary foreign("libz.so.1", "SDL", "nothing", "", names, 1, bind);
+   EXPECT_TRUE(foreign.isAvailable());
+   EXPECT_FALSE(foreign.isLoaded());
+   EXPECT_EQ(console.count(), 0u);
+   EXPECT_FALSE(foreign.load());
+   EXPECT_FALSE(foreign.isAvailable());
+}
+
+TEST(SDLLibrary, TheInputManagerOpensItOnTheFirstQuestionAboutDevices)
+{
+   if (gSDLLibrary.isLoaded())
+      GTEST_SKIP() << "an earlier test of this process opened SDL";
+   ConsoleCapture console;
+   Platform::initInputDevices();
+   std::vector<std::string> printed;
+   for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
+      printed.push_back(line.text);
+   EXPECT_EQ(printed, (std::vector<std::string>{"Input Init:", "   DirectInput enabled.", ""}));
+   Con::evaluate("echoInputState();");
+   EXPECT_TRUE(console.saw("DirectInput is enabled but inactive."));
+   EXPECT_FALSE(gSDLLibrary.isLoaded());
+
+   // The devices are enumerated when first asked for; the answer is SDL's.
+   EXPECT_STREQ(Con::evaluate("return isJoystickDetected();"), "0");
+   EXPECT_TRUE(gSDLLibrary.isLoaded());
+   EXPECT_EQ(Platform::inputDeviceCount(), 0u);
+   Platform::destroyInputDevices();
 }
