@@ -433,7 +433,7 @@ void SimObject::initPersistFields()
 const char* SimObject::getIdString() const
 {
    static char buffer[64];
-   Platform::sprintf(buffer, sizeof(buffer), "%d", S32(mId));
+   scriptFormatInt(buffer, sizeof(buffer), S32(mId));
    return buffer;
 }
 
