@@ -1,8 +1,8 @@
 // scriptObject.cpp -- ScriptObject: script callbacks around registration.
 #include "console/scriptObject.h"
 
+#include "console/compiler.h"
 #include "console/consoleCalls.h"
-#include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(ScriptObject);
 
@@ -25,6 +25,6 @@ void ScriptObject::onRemove()
 void callScriptCallbackWithId(SimObject* object, const char* callback)
 {
    char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(object->getId()));
+   scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove
    Con::executefOnObject(object, 2, callback, id);
 }

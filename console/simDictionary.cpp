@@ -5,6 +5,8 @@
 #include "console/simObject.h"
 #include "platform/mutex.h"
 
+#include <algorithm>
+
 // ---- ObjectNameDictionary -------------------------------------------------------------------
 
 std::atomic<U32> ObjectNameDictionary::sGeneration{ 0 };
@@ -109,25 +111,69 @@ void ObjectNameDictionary::remove(SimObject* object)
 
 // ---- ObjectIdDictionary ----------------------------------------------------------------------
 
-ObjectIdDictionary::ObjectIdDictionary() : mMutex(Mutex::create()) {}
+ObjectIdDictionary::ObjectIdDictionary() : mTable(new SimObject*[TableSize]()), mMutex(Mutex::create()) {}
 
 ObjectIdDictionary::~ObjectIdDictionary()
 {
+   delete[] mTable;
    delete mMutex;
 }
 
 void ObjectIdDictionary::insert(SimObject* object)
 {
    MutexLock lock(mMutex);
-   SimObject*& head = mTable[object->getId() & TableMask];
+   if (mSequence == ~U32(0))
+      renumber();
+   object->idSequence = ++mSequence;
+   SimObject*& head = mTable[object->getId() & mMask];
    object->nextIdObject = head;
    head = object;
+   if (++mCount > mMask + 1)
+      grow();
+}
+
+void ObjectIdDictionary::grow()
+{
+   U32 oldSize = mMask + 1;
+   U32 newSize = oldSize * 2;
+   SimObject** fresh = new SimObject*[newSize]();
+   // Each old chain splits into two; walking it from its head and appending
+   // keeps both halves newest first.
+   for (U32 i = 0; i < oldSize; ++i)
+   {
+      SimObject** tails[2] = {&fresh[i], &fresh[i + oldSize]};
+      for (SimObject* walk = mTable[i]; walk;)
+      {
+         SimObject* next = walk->nextIdObject;
+         SimObject**& tail = tails[(walk->getId() & oldSize) ? 1 : 0];
+         walk->nextIdObject = nullptr;
+         *tail = walk;
+         tail = &walk->nextIdObject;
+         walk = next;
+      }
+   }
+   delete[] mTable;
+   mTable = fresh;
+   mMask = newSize - 1;
+}
+
+void ObjectIdDictionary::renumber()
+{
+   Vector<SimObject*> all;
+   all.reserve(mCount);
+   for (U32 i = 0; i <= mMask; ++i)
+      for (SimObject* walk = mTable[i]; walk; walk = walk->nextIdObject)
+         all.pushBack(walk);
+   std::sort(all.begin(), all.end(), [](const SimObject* a, const SimObject* b) { return a->idSequence < b->idSequence; });
+   mSequence = 0;
+   for (SimObject* object : all)
+      object->idSequence = ++mSequence;
 }
 
 SimObject* ObjectIdDictionary::find(U32 id)
 {
    MutexLock lock(mMutex);
-   for (SimObject* walk = mTable[id & TableMask]; walk; walk = walk->nextIdObject)
+   for (SimObject* walk = mTable[id & mMask]; walk; walk = walk->nextIdObject)
       if (walk->getId() == id && !walk->isDeletePending())
          return walk;
    return nullptr;
@@ -136,28 +182,39 @@ SimObject* ObjectIdDictionary::find(U32 id)
 void ObjectIdDictionary::remove(SimObject* object)
 {
    MutexLock lock(mMutex);
-   for (SimObject** link = &mTable[object->getId() & TableMask]; *link; link = &(*link)->nextIdObject)
+   for (SimObject** link = &mTable[object->getId() & mMask]; *link; link = &(*link)->nextIdObject)
    {
       if (*link == object)
       {
          *link = object->nextIdObject;
          object->nextIdObject = nullptr;
+         mCount--;
          return;
       }
    }
 }
 
+SimObject* ObjectIdDictionary::newestInBucket(U32 bucket) const
+{
+   SimObject* newest = nullptr;
+   for (U32 chain = bucket; chain <= mMask; chain += TableSize)
+      if (SimObject* head = mTable[chain])
+         if (!newest || head->idSequence > newest->idSequence)
+            newest = head;
+   return newest;
+}
+
 SimObject* ObjectIdDictionary::findInBucket(U32 bucket)
 {
    MutexLock lock(mMutex);
-   return bucket < TableSize ? mTable[bucket] : nullptr;
+   return bucket < TableSize ? newestInBucket(bucket) : nullptr;
 }
 
 SimObject* ObjectIdDictionary::findFromBucket(U32& bucket)
 {
    MutexLock lock(mMutex);
    for (; bucket < TableSize; bucket++)
-      if (mTable[bucket])
-         return mTable[bucket];
+      if (SimObject* newest = newestInBucket(bucket))
+         return newest;
    return nullptr;
 }

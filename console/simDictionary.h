@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "platform/types.h"
 
@@ -55,8 +56,16 @@ private:
    static std::atomic<U32> sGeneration;
 };
 
-/// Objects by id: 4096 buckets indexed by id & 4095, chained through
-/// `SimObject::nextIdObject`; inserts at the head.  Locked like the above.
+/// Objects by id.
+///
+/// Order: the objects fall into TableSize buckets by `id & TableMask`, each
+/// bucket newest insert first; findInBucket and findFromBucket walk that
+/// order.  Look-ups go through a chained table indexed by `id & (size - 1)`
+/// (chained through `SimObject::nextIdObject`) whose size starts at
+/// TableSize and doubles whenever the count passes it, so chains stay short
+/// however many objects there are.  Each of its chains holds objects of one
+/// bucket, newest first; `SimObject::idSequence` (the insert's number, rising)
+/// orders the chains of one bucket against each other.  Locked like the above.
 class ObjectIdDictionary
 {
 public:
@@ -71,14 +80,26 @@ public:
    /// Null when none; an object whose deletion is pending is not found.
    SimObject* find(U32 id);
    void remove(SimObject* object);
-   /// The first object of a bucket (0 .. TableSize - 1), null when empty.
+   /// The newest object of a bucket (0 .. TableSize - 1), null when empty.
    SimObject* findInBucket(U32 bucket);
-   /// The first object of the first non-empty bucket from `bucket` on, which
+   /// The newest object of the first non-empty bucket from `bucket` on, which
    /// is moved there; null (and bucket TableSize) when the rest is empty.
    SimObject* findFromBucket(U32& bucket);
 
+   U32 getCount() const { return mCount; }
+   /// The look-up table's size (TableSize, then doubled as it grows).
+   U32 getChainCount() const { return mMask + 1; }
+
 private:
-   SimObject* mTable[TableSize] = {};
+   SimObject* newestInBucket(U32 bucket) const;
+   void grow();
+   /// Renumbers the inserts 1 .. count in their order before the number wraps.
+   void renumber();
+
+   SimObject** mTable;
+   U32 mMask = TableMask;
+   U32 mCount = 0;
+   U32 mSequence = 0;
    Mutex* mMutex;
 };
 

@@ -32,6 +32,8 @@ public:
 protected:
    /// Through the group's name dictionary.
    SimObject* findNamedMember(StringTableEntry name) override;
+   /// A group does not watch its members: any object may be one.
+   bool mayHold(SimObject* object) const override { return true; }
 
 private:
    ObjectNameDictionary mNameDictionary;

@@ -200,6 +200,8 @@ namespace Sim
       if (!object)
          return nullptr;
       SimGroup* group = dynamic_cast<SimGroup*>(object);
+      if (!group)   // only the object itself can be one: a single look-up (every deletion asks)
+         return gEngineObjectIds.contains(object->getId()) && findObjectById(object->getId()) == object ? object : nullptr;
       for (SimObjectId id : gEngineObjectIds)
       {
          SimObject* engineObject = findObjectById(id);

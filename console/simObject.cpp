@@ -77,28 +77,186 @@ namespace
 
 // ---- DynamicFieldTable -------------------------------------------------------------------
 
+namespace
+{
+   const dsize_t InlineTextSize = sizeof(DynamicFieldTable::Entry::inlineText);
+
+   void freeText(const DynamicFieldTable::Entry* entry)
+   {
+      if (entry->text != entry->inlineText)
+         delete[] entry->text;
+   }
+
+   // Writes value over entry's text: inside the entry when short; in place
+   // when no longer than the old text (counters, flags); else in a fresh
+   // copy.  memmove, since value may be a part of the old text itself.
+   void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
+   {
+      dsize_t length = std::strlen(value);
+      entry->textPending = false;
+      if (length < InlineTextSize)
+      {
+         std::memmove(entry->inlineText, value, length + 1);
+         freeText(entry);
+         entry->text = entry->inlineText;
+         return;
+      }
+      if (entry->text != entry->inlineText)
+      {
+         dsize_t oldLength = std::strlen(entry->text);
+         if (length <= oldLength && oldLength - length < 64)
+         {
+            std::memmove(entry->text, value, length + 1);
+            return;
+         }
+      }
+      char* copy = copyText(value);
+      freeText(entry);
+      entry->text = copy;
+   }
+}
+
+/// The index of a large table: an open hash of its entries by name (linear
+/// probing, at most half full, never a deleted marker: a removal moves the
+/// entries behind it back), the last entry of each bucket in table order
+/// (null for an empty bucket), and where the last entryAt walk stopped.
+struct DynamicFieldTable::Index
+{
+   Entry** slots = nullptr;
+   U32 mask = 0;
+   Entry* bucketLast[HashTableSize] = {};
+   mutable const Entry* cursor = nullptr;
+   mutable U32 cursorIndex = 0;
+   mutable U32 cursorStamp = 0;
+
+   ~Index() { delete[] slots; }
+
+   U32 home(StringTableEntry name) const
+   {
+      return U32((U64(uintptr_t(name) >> 3) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+   }
+   Entry* find(StringTableEntry name) const
+   {
+      for (U32 i = home(name);; i = (i + 1) & mask)
+         if (!slots[i] || slots[i]->slotName == name)
+            return slots[i];
+   }
+   void add(Entry* entry)
+   {
+      U32 i = home(entry->slotName);
+      while (slots[i])
+         i = (i + 1) & mask;
+      slots[i] = entry;
+   }
+   void erase(Entry* entry)
+   {
+      U32 hole = home(entry->slotName);
+      while (slots[hole] != entry)
+         hole = (hole + 1) & mask;
+      for (U32 next = (hole + 1) & mask; slots[next]; next = (next + 1) & mask)
+      {
+         // Move back an entry whose home is not between the hole and it.
+         U32 want = home(slots[next]->slotName);
+         bool stays = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
+         if (!stays)
+         {
+            slots[hole] = slots[next];
+            hole = next;
+         }
+      }
+      slots[hole] = nullptr;
+   }
+   /// Makes room for count entries at most half full.
+   void reserve(U32 count)
+   {
+      if (slots && count * 2 <= mask + 1)
+         return;
+      U32 size = 64;
+      while (size < count * 2)
+         size *= 2;
+      Entry** old = slots;
+      U32 oldSize = slots ? mask + 1 : 0;
+      slots = new Entry*[size]();
+      mask = size - 1;
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i])
+            add(old[i]);
+      delete[] old;
+   }
+};
+
 DynamicFieldTable::~DynamicFieldTable()
 {
-   for (U32 i = 0; i < HashTableSize; ++i)
+   for (Entry* walk = mHead; walk;)
    {
-      Entry* walk = mBuckets[i];
-      while (walk)
-      {
-         Entry* next = walk->next;
-         delete[] walk->text;
-         fieldEntryPool().free(walk);
-         walk = next;
-      }
-      mBuckets[i] = nullptr;
+      Entry* next = walk->next;
+      freeText(walk);
+      fieldEntryPool().free(walk);
+      walk = next;
    }
+   mHead = nullptr;
+   delete mIndex;
 }
 
 DynamicFieldTable::Entry* DynamicFieldTable::find(StringTableEntry slotName) const
 {
-   for (Entry* walk = mBuckets[Con::hashPointer(slotName) % HashTableSize]; walk; walk = walk->next)
+   if (mIndex)
+      return mIndex->find(slotName);
+   for (Entry* walk = mHead; walk; walk = walk->next)
       if (walk->slotName == slotName)
          return walk;
    return nullptr;
+}
+
+void DynamicFieldTable::buildIndex()
+{
+   mIndex = new Index;
+   mIndex->reserve(mCount);
+   for (Entry* walk = mHead; walk; walk = walk->next)
+   {
+      mIndex->add(walk);
+      mIndex->bucketLast[walk->bucket] = walk;
+   }
+}
+
+void DynamicFieldTable::link(Entry* entry)
+{
+   // After the last entry of the same or an earlier bucket.
+   Entry* after = nullptr;
+   if (mIndex)
+   {
+      for (S32 bucket = entry->bucket; bucket >= 0 && !after; --bucket)
+         after = mIndex->bucketLast[bucket];
+      mIndex->bucketLast[entry->bucket] = entry;
+      mIndex->reserve(mCount + 1);
+      mIndex->add(entry);
+   }
+   else
+      for (Entry* walk = mHead; walk && walk->bucket <= entry->bucket; walk = walk->next)
+         after = walk;
+   entry->prev = after;
+   entry->next = after ? after->next : mHead;
+   if (entry->next)
+      entry->next->prev = entry;
+   (after ? after->next : mHead) = entry;
+   mCount++;
+   if (!mIndex && mCount > IndexFrom)
+      buildIndex();
+}
+
+void DynamicFieldTable::unlink(Entry* entry)
+{
+   if (mIndex)
+   {
+      Entry*& last = mIndex->bucketLast[entry->bucket];
+      if (last == entry)
+         last = entry->prev && entry->prev->bucket == entry->bucket ? entry->prev : nullptr;
+      mIndex->erase(entry);
+   }
+   (entry->prev ? entry->prev->next : mHead) = entry->next;
+   if (entry->next)
+      entry->next->prev = entry->prev;
+   mCount--;
 }
 
 const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
@@ -124,27 +282,6 @@ U32 DynamicFieldTable::nextStamp()
    return last;
 }
 
-namespace
-{
-   // Writes value over entry's text: in place when no longer than the old
-   // text (counters, flags), memmove since it may be a part of the old text
-   // itself; else in a fresh copy.
-   void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
-   {
-      dsize_t length = std::strlen(value);
-      dsize_t oldLength = std::strlen(entry->text);
-      entry->textPending = false;
-      if (length <= oldLength && oldLength - length < 64)
-      {
-         std::memmove(entry->text, value, length + 1);
-         return;
-      }
-      char* copy = copyText(value);
-      delete[] entry->text;
-      entry->text = copy;
-   }
-}
-
 const char* DynamicFieldTable::Entry::getValue() const
 {
    if (textPending)
@@ -158,18 +295,14 @@ const char* DynamicFieldTable::Entry::getValue() const
 
 void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)
 {
-   Entry** link = &mBuckets[Con::hashPointer(slotName) % HashTableSize];
-   for (; *link; link = &(*link)->next)
+   bool empty = !value || !*value;
+   if (Entry* entry = find(slotName))
    {
-      Entry* entry = *link;
-      if (entry->slotName != slotName)
-         continue;
-      if (!value || !*value)
+      if (empty)
       {
-         *link = entry->next;
-         delete[] entry->text;
+         unlink(entry);
+         freeText(entry);
          fieldEntryPool().free(entry);
-         mCount--;
          restamp();
          return;
       }
@@ -178,17 +311,16 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
       replaceText(entry, value);
       return;
    }
-   if (!value || !*value)
+   if (empty)
       return;
    Entry* entry = static_cast<Entry*>(fieldEntryPool().alloc());
    entry->slotName = slotName;
-   entry->text = copyText(value);
-   entry->textPending = false;
-   entry->next = nullptr;
+   entry->bucket = U8(Con::hashPointer(slotName) % HashTableSize);
+   entry->text = entry->inlineText;
+   replaceText(entry, value);
    entry->numberKnown = number != nullptr;
    entry->number = number ? *number : 0;
-   *link = entry;
-   mCount++;
+   link(entry);
    restamp();
 }
 
@@ -207,18 +339,31 @@ void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
 {
-   for (U32 i = 0; i < HashTableSize; ++i)
-      for (Entry* walk = mBuckets[i]; walk; walk = walk->next)
-         if (index-- == 0)
-            return walk;
-   return nullptr;
+   if (index >= mCount)
+      return nullptr;
+   const Entry* walk = mHead;
+   U32 at = 0;
+   if (mIndex && mIndex->cursor && mIndex->cursorStamp == mStamp && mIndex->cursorIndex <= index)
+   {
+      walk = mIndex->cursor;
+      at = mIndex->cursorIndex;
+   }
+   for (; at < index; ++at)
+      walk = walk->next;
+   if (mIndex)
+   {
+      mIndex->cursor = walk;
+      mIndex->cursorIndex = index;
+      mIndex->cursorStamp = mStamp;
+   }
+   return walk;
 }
 
 void DynamicFieldTable::getEntries(Vector<const Entry*>& out) const
 {
-   for (U32 i = 0; i < HashTableSize; ++i)
-      for (Entry* walk = mBuckets[i]; walk; walk = walk->next)
-         out.pushBack(walk);
+   out.reserve(out.size() + mCount);
+   for (const Entry* walk = mHead; walk; walk = walk->next)
+      out.pushBack(walk);
 }
 
 // ---- Construction and fields of the class -----------------------------------------------
@@ -288,7 +433,7 @@ void SimObject::initPersistFields()
 const char* SimObject::getIdString() const
 {
    static char buffer[64];
-   Platform::sprintf(buffer, sizeof(buffer), "%d", S32(mId));
+   scriptFormatInt(buffer, sizeof(buffer), S32(mId));
    return buffer;
 }
 
@@ -516,6 +661,14 @@ void SimObject::addDeleteNotify(SimObject* object)
    addNotify(Notify::ClearNotify, object);
 }
 
+bool SimObject::isWatchedBy(const SimObject* watcher) const
+{
+   for (const Notify* node = mNotifyList; node; node = node->next)
+      if (node->ptr == watcher && node->type == Notify::DeleteNotify)
+         return true;
+   return false;
+}
+
 void SimObject::removeDeleteNotify(SimObject* object)
 {
    if (!object)
@@ -636,13 +789,15 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
          S32 element = hasIndex(index) ? Platform::atoi(index) : 0;
          if (element >= 0 && element < field->elementCount)
          {
-            std::vector<char> prepared(FieldBufferSize, 0);
+            // Every script creation assigns fields this way: no heap, no clearing.
+            char prepared[FieldBufferSize];
+            prepared[0] = 0;
             const char* text = value;
             if (ConsoleBaseType* type = ConsoleBaseType::getType(field->type))
-               text = type->prepareData(value, prepared.data(), FieldBufferSize);
-            std::vector<char> copy(FieldBufferSize, 0);
-            Platform::strcpyCut(copy.data(), FieldBufferSize, text);
-            bool store = !field->setDataFn || field->setDataFn(this, copy.data());
+               text = type->prepareData(value, prepared, FieldBufferSize);
+            char copy[FieldBufferSize];
+            Platform::strcpyCut(copy, FieldBufferSize, text);
+            bool store = !field->setDataFn || field->setDataFn(this, copy);
             if (store)
                Con::parseTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element, 1, &value,
                                     field->table, 0);

@@ -14,30 +14,38 @@ class Namespace;
 
 /// The dynamic fields of one object (owned by it): names made by assignment.
 ///
-/// 19 buckets; the bucket of an interned name is `Con::hashPointer(name) % 19`
-/// and a new entry goes to the end of its bucket's chain.  Table order is
-/// bucket 0 to 18, each chain from its head.  Names are interned ignoring
-/// case, so names that differ only in case are one field.  Entries are
-/// recycled through a free list; values are owned heap copies.
+/// Table order: by bucket (`Con::hashPointer(name) % 19`, 0 to 18), and
+/// within a bucket in the order the names were added; a removed name that
+/// comes back goes last in its bucket.  Entries sit in one list in that order.
+/// A table of more than IndexFrom entries also keeps an index (an open hash
+/// on the name that doubles as it fills, and the last entry of each bucket),
+/// so that finding, adding and removing a field cost the same at any size.
+/// Names are interned ignoring case, so names that differ only in case are
+/// one field.  Entries never move while in the table; values are owned
+/// copies, short ones inside the entry.
 class DynamicFieldTable
 {
 public:
-   enum { HashTableSize = 19 };
+   enum { HashTableSize = 19, IndexFrom = 8 };
 
    struct Entry
    {
       StringTableEntry slotName;
-      Entry* next;
       /// What atod reads from the value, once known (scripts read counters
       /// and the like as numbers again and again).
       F64 number;
       bool numberKnown;
+      mutable bool textPending;    ///< text is stale: the value is "%d" of number
+      U8 bucket;                   ///< Con::hashPointer(slotName) % HashTableSize
+      mutable char* text;          ///< inlineText or an owned heap copy; never null while in the table
+      Entry* next;                 ///< table order; null at the end
+      Entry* prev;
+      /// Holds a value of up to 15 characters (counters, flags, names).
+      mutable char inlineText[16];
+
       /// The value's text.  A value stored as a whole number (setFieldNumber)
       /// has its digits written here when first read.
       const char* getValue() const;
-
-      mutable char* text;          ///< owned, never null while in the table
-      mutable bool textPending;    ///< text is stale: the value is "%d" of number
 
       /// The value as a number (atod of its text, kept once read).
       F64 readNumber()
@@ -75,7 +83,8 @@ public:
    /// atod of the field's value (read once per value); false when absent.
    bool getFieldNumber(StringTableEntry slotName, F64& number);
    U32 getCount() const { return mCount; }
-   /// The index-th entry in table order, null past the end.
+   /// The index-th entry in table order, null past the end.  Walking the
+   /// indices upwards costs one step each on an indexed table.
    const Entry* entryAt(U32 index) const;
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
@@ -88,10 +97,18 @@ public:
    void restamp() { mStamp = nextStamp(); }
 
 private:
+   struct Index;
+
    static U32 nextStamp();
-   U32 mStamp = nextStamp();
-   Entry* mBuckets[HashTableSize] = {};
+   /// Links a new entry at its place in table order (and in the index).
+   void link(Entry* entry);
+   void unlink(Entry* entry);
+   void buildIndex();
+
+   Entry* mHead = nullptr;
+   Index* mIndex = nullptr;
    U32 mCount = 0;
+   U32 mStamp = nextStamp();
 };
 
 /// A registered script object.
@@ -223,6 +240,8 @@ public:
 
    /// This object watches `object`: onDeleteNotify(object) is called here when it is deleted.
    void addDeleteNotify(SimObject* object);
+   /// True when watcher watches this object (cost: this object's watchers and references).
+   bool isWatchedBy(const SimObject* watcher) const;
    /// Removes one such pair (the first matching node on each list).
    void removeDeleteNotify(SimObject* object);
    /// A pointer slot set to null when this object is deleted.
@@ -348,21 +367,24 @@ public:
    SimObject* nextNameObject;
    SimObject* nextManagerNameObject;
    SimObject* nextIdObject;
+   /// The id dictionary's number of this object's insert (rising).
+   U32 idSequence = 0;
 
 protected:
+   // Ordered by size, so that no padding sits between them.
    StringTableEntry mObjectName = nullptr;
    SimGroup* mGroup = nullptr;
-   U32 mFlags;
    Notify* mNotifyList = nullptr;
    Vector<StringTableEntry> mFieldFilter;
-   SimObjectId mId = 0;
    Namespace* mNameSpace = nullptr;
-   U32 mTypeMask = 0;
    DynamicFieldTable* mFieldDictionary = nullptr;
-   bool mCanSaveFieldDictionary = true;
    StringTableEntry mInternalName = nullptr;
    StringTableEntry mClassName = nullptr;
    StringTableEntry mSuperClassName = nullptr;
+   U32 mFlags;
+   SimObjectId mId = 0;
+   U32 mTypeMask = 0;
+   bool mCanSaveFieldDictionary = true;
    U8 mNSLinkMask;
 
 private:

@@ -30,16 +30,34 @@ void SimSet::addObject(SimObject* object)
    if (!object)
       return;
    MutexLock lock(mMutex);
-   if (mObjectList.contains(object))
+   if (holds(object))
       return;
    mObjectList.pushBack(object);
    addDeleteNotify(object);
 }
 
+bool SimSet::mayHold(SimObject* object) const
+{
+   // A set watches each of its members: an object it does not watch (the
+   // common case when adding) is no member, without a walk over the list.
+   // (A set being removed has stopped watching while it still lists them.)
+   return object == mLeaving || isRemoved() || object->isWatchedBy(this);
+}
+
+bool SimSet::holds(SimObject* object) const
+{
+   return mayHold(object) && mObjectList.contains(object);
+}
+
+S32 SimSet::positionOf(SimObject* object) const
+{
+   return object && mayHold(object) ? mObjectList.indexOf(object) : -1;
+}
+
 void SimSet::removeObject(SimObject* object)
 {
    MutexLock lock(mMutex);
-   S32 index = mObjectList.indexOf(object);
+   S32 index = positionOf(object);
    if (index < 0)
       return;
    mObjectList.erase(U32(index));
@@ -51,7 +69,7 @@ void SimSet::pushObject(SimObject* object)
    if (!object)
       return;
    MutexLock lock(mMutex);
-   S32 index = mObjectList.indexOf(object);
+   S32 index = positionOf(object);
    if (index >= 0)
    {
       mObjectList.erase(U32(index));
@@ -116,7 +134,12 @@ SimObject* SimSet::objectAt(S32 index) const
 
 void SimSet::onDeleteNotify(SimObject* object)
 {
+   // The object has already dropped this set from its watchers: mLeaving
+   // lets removeObject find it all the same.
+   SimObject* outer = mLeaving;
+   mLeaving = object;
    removeObject(object);
+   mLeaving = outer;
    Parent::onDeleteNotify(object);
 }
 

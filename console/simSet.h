@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/simObject.h"
+#include "console/simObjectList.h"
 
 class Mutex;
 
@@ -17,7 +18,7 @@ class SimSet : public SimObject
 public:
    DECLARE_CONOBJECT(SimSet);
 
-   typedef Vector<SimObject*> ObjectList;
+   typedef SimObjectList ObjectList;
 
    SimSet();
    ~SimSet() override;
@@ -44,7 +45,7 @@ public:
    SimObject* objectAt(S32 index) const;
    SimObject* first() const { return mObjectList.empty() ? nullptr : mObjectList.first(); }
    SimObject* last() const { return mObjectList.empty() ? nullptr : mObjectList.last(); }
-   bool isMember(SimObject* object) const { return mObjectList.contains(object); }
+   bool isMember(SimObject* object) const { return object && holds(object); }
    const ObjectList& objects() const { return mObjectList; }
    ObjectList::iterator begin() { return mObjectList.begin(); }
    ObjectList::iterator end() { return mObjectList.end(); }
@@ -72,6 +73,8 @@ public:
 protected:
    /// The first member (list order) with that interned name; null when none.
    virtual SimObject* findNamedMember(StringTableEntry name);
+   /// False only when object (not null) is certainly no member.
+   virtual bool mayHold(SimObject* object) const;
    /// Sorts the list by id ascending.
    void sortById();
 
@@ -79,6 +82,13 @@ protected:
    Mutex* mMutex;
 
 private:
+   /// The member whose deletion is being reported (no longer watched, still listed).
+   SimObject* mLeaving = nullptr;
+
+   /// True when object (not null) is a member.
+   bool holds(SimObject* object) const;
+   /// The member's position, -1 for a non-member or null.
+   S32 positionOf(SimObject* object) const;
    SimObject* findByInternalName(StringTableEntry internalName, bool searchChildren, Vector<SimSet*>& path);
 };
 

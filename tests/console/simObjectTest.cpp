@@ -1,10 +1,15 @@
 // simObjectTest.cpp -- Sim objects: registration and look-up, fields, notifications, namespaces, deletion while in use.
+#include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/consoleTypes.h"
 #include "console/scriptObject.h"
 #include "console/simObjectPtr.h"
 #include "console/simSet.h"
 #include "simTestFixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
 
 namespace
 {
@@ -268,4 +273,67 @@ TEST_F(SimTest, ScriptCallbacksMayDeleteTheirObject)
    poked->linkNamespaces();
    EXPECT_STREQ(Con::executefOnObject(poked, 1, "poke"), "0");
    EXPECT_STREQ(Con::getVariable("$removed"), "3");
+}
+
+// Dynamic fields keep their table order (bucket of the name, then the order
+// names were added; a name removed and added again goes last in its bucket)
+// at every size, through the index a large table keeps.
+TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
+{
+   SimObject* object = new SimObject;
+   object->registerObject();
+   std::mt19937 random(11);
+   std::vector<StringTableEntry> model;   // names in table order
+   auto bucketOf = [](StringTableEntry name) { return Con::hashPointer(name) % DynamicFieldTable::HashTableSize; };
+   auto add = [&](StringTableEntry name) {
+      auto at = model.begin();
+      while (at != model.end() && bucketOf(*at) <= bucketOf(name))
+         ++at;
+      model.insert(at, name);
+   };
+   auto check = [&]() {
+      DynamicFieldTable* table = object->getFieldDictionary();
+      ASSERT_EQ(table->getCount(), model.size());
+      Vector<const DynamicFieldTable::Entry*> entries;
+      table->getEntries(entries);
+      ASSERT_EQ(entries.size(), model.size());
+      for (U32 i = 0; i < model.size(); ++i)
+      {
+         ASSERT_EQ(entries[i]->slotName, model[i]) << i;
+         ASSERT_EQ(table->entryAt(i), entries[i]) << i;   // a walk upwards
+      }
+      for (U32 i = 0; i < model.size(); i += 7)
+         ASSERT_EQ(table->entryAt(U32(model.size()) - 1 - i), entries[U32(model.size()) - 1 - i]);   // downwards
+      EXPECT_EQ(table->entryAt(U32(model.size())), nullptr);
+      for (StringTableEntry name : model)
+         ASSERT_STREQ(object->getDataField(name, nullptr), name);
+   };
+   auto set = [&](U32 n) {
+      char name[32];
+      std::snprintf(name, sizeof(name), "f%u", n);
+      StringTableEntry field = st(name);
+      bool present = std::find(model.begin(), model.end(), field) != model.end();
+      if (present && random() % 2)
+      {
+         object->setDataField(field, nullptr, "");
+         model.erase(std::find(model.begin(), model.end(), field));
+      }
+      else
+      {
+         object->setDataField(field, nullptr, field);   // the value is the name
+         if (!present)
+            add(field);
+      }
+   };
+   for (U32 n : {3u, 1u, 4u, 1u, 5u, 9u, 2u, 6u})   // small: no index yet
+      set(n);
+   check();
+   for (U32 step = 0; step < 3000; ++step)
+   {
+      set(random() % (step < 1500 ? 400 : 40));   // grows, then changes the first 40 names only
+      if (step % 500 == 0)
+         check();
+   }
+   check();
+   object->deleteObject();
 }

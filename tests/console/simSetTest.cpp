@@ -2,6 +2,9 @@
 #include "console/simSet.h"
 #include "simTestFixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace
 {
    /// Journals group moves and removal; may delete another object from its onRemove.
@@ -180,4 +183,93 @@ TEST_F(SimTest, WalksEndOnSetCycles)
    EXPECT_EQ(visited, 4u);   // B, A, B (held by itself), leaf
    EXPECT_EQ(setA->findObjectByInternalName(st("leaf"), true), leaf);
    EXPECT_EQ(setA->findObjectByInternalName(st("nothing"), true), nullptr);
+}
+
+// Long lists keep the order the operations give, wherever members leave
+// (front, back, middle) and however they move, in sets and in groups.
+TEST_F(SimTest, LongListsKeepOrderThroughRemovalsAndMoves)
+{
+   std::mt19937 random(5);
+   SimSet* set = make<SimSet>();
+   SimGroup* group = make<SimGroup>();
+   std::vector<SimObjectId> setModel;
+   std::vector<SimObjectId> groupModel;
+   auto pick = [&](const std::vector<SimObjectId>& model) -> SimObject* {
+      if (model.empty())
+         return nullptr;
+      U32 r = random() % 4;
+      U32 at = r == 0 ? 0 : r == 1 ? U32(model.size()) - 1 : U32(random() % model.size());
+      return Sim::findObjectById(model[at]);
+   };
+   auto drop = [](std::vector<SimObjectId>& model, SimObject* object) {
+      model.erase(std::find(model.begin(), model.end(), object->getId()));
+   };
+   for (U32 step = 0; step < 4000; ++step)
+   {
+      U32 op = random() % 8;
+      if (op < 3 || setModel.size() < 20)
+      {
+         SimObject* object = make<SimObject>(group);
+         groupModel.push_back(object->getId());
+         set->addObject(object);
+         setModel.push_back(object->getId());
+      }
+      else if (op == 3)
+      {
+         SimObject* object = pick(setModel);
+         set->removeObject(object);   // stays in the group
+         drop(setModel, object);
+      }
+      else if (op == 4)
+      {
+         SimObject* object = pick(groupModel);
+         if (std::find(setModel.begin(), setModel.end(), object->getId()) != setModel.end())
+            drop(setModel, object);
+         drop(groupModel, object);
+         object->deleteObject();   // leaves both
+      }
+      else if (op == 5)
+      {
+         SimObject* object = pick(setModel);
+         set->pushObject(object);   // to the end
+         drop(setModel, object);
+         setModel.push_back(object->getId());
+      }
+      else if (op == 6)
+      {
+         SimObject* object = pick(groupModel);
+         group->pushObject(object);
+         drop(groupModel, object);
+         groupModel.push_back(object->getId());
+      }
+      else
+      {
+         SimObject* object = pick(setModel);
+         SimObject* target = pick(setModel);
+         set->reorderChild(object, target);   // just before target
+         if (object != target)
+         {
+            drop(setModel, object);
+            auto at = std::find(setModel.begin(), setModel.end(), target->getId());
+            setModel.insert(at, object->getId());
+         }
+      }
+      if (step % 97 == 0 || step > 3990)
+      {
+         ASSERT_EQ(ids(set), setModel) << step;
+         ASSERT_EQ(ids(group), groupModel) << step;
+         for (U32 i = 0; i < setModel.size(); i += 13)
+            ASSERT_EQ(set->objectAt(S32(i))->getId(), setModel[i]);
+      }
+   }
+   EXPECT_FALSE(set->isMember(group));
+   EXPECT_TRUE(group->isMember(Sim::findObjectById(groupModel[0])));
+   EXPECT_TRUE(set->isMember(Sim::findObjectById(setModel.back())));
+   while (!setModel.empty())   // empties from the front, as a script loop over getObject(0) would
+   {
+      set->removeObject(set->first());
+      setModel.erase(setModel.begin());
+      ASSERT_EQ(set->size(), setModel.size());
+   }
+   EXPECT_EQ(ids(group), groupModel);
 }
