@@ -14,7 +14,7 @@ bool DynamicConsoleMethodComponent::canHandleMethod(const char* methodName, S32&
       routing = -1;
       return true;
    }
-   MutexLock lock(mMutex);
+   MutexLock lock(getMutex());
    for (SimComponent* child : mComponentList)
       if (child->isMethod(methodName))
       {
@@ -38,7 +38,7 @@ const char* DynamicConsoleMethodComponent::callMethodOnComponents(S32 argc, cons
    SimObjectPin self(this);
    StringTableEntry name = StringTable::insert(argv[0]);
    {
-      MutexLock lock(mMutex);
+      MutexLock lock(getMutex());
       // A called child may remove or delete any child: walk a pinned copy
       // and skip the ones that left meanwhile.
       Vector<SimComponent*> children = mComponentList;

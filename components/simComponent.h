@@ -5,6 +5,9 @@
 #include "console/simObjectPtr.h"
 #include "core/vector.h"
 
+#include <atomic>
+#include <vector>
+
 class Mutex;
 class SimComponent;
 class ComponentInterfaceCache;
@@ -31,8 +34,8 @@ public:
 private:
    friend class ComponentInterfaceCache;
    SimObjectPtr<SimObject> mOwner;
-   /// The caches that list this interface.
-   Vector<ComponentInterfaceCache*> mCaches;
+   /// The caches that list this interface (usually one or two: sized to fit).
+   std::vector<ComponentInterfaceCache*> mCaches;
 };
 
 /// The interfaces published to one component by itself and everything below it.
@@ -60,7 +63,7 @@ public:
    virtual U32 enumerate(InterfaceList* list, const char* type, const char* name, const SimComponent* owner,
                          bool notOwner) const;
 
-   U32 size() const { return mEntries.size(); }
+   U32 size() const { return U32(mEntries.size()); }
 
 private:
    friend class ComponentInterface;
@@ -74,7 +77,9 @@ private:
    /// Drops every entry of the interface (it is being destroyed).
    void forget(ComponentInterface* iface);
 
-   Vector<Entry> mEntries;
+   /// Most caches hold one entry or a few: a standard vector grows from one,
+   /// where a Vector would take room for sixteen.
+   std::vector<Entry> mEntries;
 };
 
 /// An object that owns child components.
@@ -144,7 +149,8 @@ public:
    bool isChild(SimComponent* component) const { return mComponentList.contains(component); }
    /// True when component is this one or lies anywhere below it.
    bool containsComponent(SimComponent* component) const;
-   Mutex* getMutex() const { return mMutex; }
+   /// The component's lock, made at its first use (most components are never locked).
+   Mutex* getMutex() const;
 
    // ---- SimObject --------------------------------------------------------------------
 
@@ -170,7 +176,6 @@ protected:
    void dropChild(SimComponent* component);
 
    Vector<SimComponent*> mComponentList;
-   Mutex* mMutex;
    SimObjectPtr<SimComponent> mOwner;
    ComponentInterfaceCache mInterfaceCache;
    bool mEnabled = true;
@@ -182,4 +187,6 @@ private:
    void unregisterBelow();
 
    static bool setEnabledField(void* object, const char* data);
+
+   mutable std::atomic<Mutex*> mMutex{nullptr};
 };

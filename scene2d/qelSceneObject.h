@@ -454,7 +454,9 @@ protected:
    SimObjectPtr<SimObject> mConfigDatablock;
    SimObjectPtr<SimObject> mAttachedPath;
    qelSceneObjectGroup* mSceneObjectGroup = nullptr;
-   Vector<Point2F> mLinkPointsText;   ///< always empty: the "LinkPoints" field reads mLinkPoints
+   /// Always empty: the point-list fields read their own data ("LinkPoints"
+   /// mLinkPoints, "CollisionPolyList" the body's polygon).
+   Vector<Point2F> mLinkPointsText;
 
 public:
    // Stepping ring links (owned by the scene graph).
