@@ -8,7 +8,6 @@
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
-#include "platform/mutex.h"
 #include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(SimComponent);
@@ -126,20 +125,6 @@ SimComponent::~SimComponent()
    // A component destroyed without removal (never registered) still owns
    // the children it was given.
    deleteChildren();
-   delete mMutex.load();
-}
-
-Mutex* SimComponent::getMutex() const
-{
-   Mutex* mutex = mMutex.load(std::memory_order_acquire);
-   if (mutex)
-      return mutex;
-   // Two threads may race to make it: one lock wins, the other is dropped.
-   Mutex* made = Mutex::create();
-   if (mMutex.compare_exchange_strong(mutex, made, std::memory_order_acq_rel))
-      return made;
-   delete made;
-   return mutex;
 }
 
 bool SimComponent::setEnabledField(void* object, const char* data)
@@ -204,7 +189,7 @@ bool SimComponent::addComponent(SimComponent* component)
 {
    if (!component)
       return false;
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    if (isChild(component))
       return true;
    // A tree that held itself would forward, publish and delete forever.
@@ -238,7 +223,7 @@ void SimComponent::dropChild(SimComponent* component)
 
 bool SimComponent::removeComponent(SimComponent* component)
 {
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    if (!component || !isChild(component))
       return false;
    component->onComponentRemove(this);
@@ -262,7 +247,7 @@ void SimComponent::deleteChildren()
 
 bool SimComponent::clearComponentList()
 {
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    while (!mComponentList.empty())
       dropChild(mComponentList.last());
    return true;
@@ -270,7 +255,7 @@ bool SimComponent::clearComponentList()
 
 void SimComponent::onDeleteNotify(SimObject* object)
 {
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    for (U32 i = 0; i < mComponentList.size(); ++i)
       if (mComponentList[i] == object)
       {
@@ -365,7 +350,7 @@ bool SimComponent::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    registerInterfaces(this);
    publishBelow(this);
    return registerBelow(this);
@@ -374,7 +359,7 @@ bool SimComponent::onAdd()
 void SimComponent::onRemove()
 {
    {
-      MutexLock lock(getMutex());
+      ComponentLock lock(mLock);
       unregisterBelow();
       deleteChildren();
    }
@@ -393,7 +378,7 @@ bool SimComponent::shouldWriteField(StringTableEntry fieldName, const char* valu
 void SimComponent::write(Stream& stream, U32 tabStop, U32 flags)
 {
    using namespace ObjectScriptText;
-   MutexLock lock(getMutex());
+   ComponentLock lock(mLock);
    if ((flags & 1) && !isSelected())
    {
       for (U32 i = 0; i < mComponentList.size(); ++i)

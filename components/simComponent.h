@@ -5,10 +5,9 @@
 #include "console/simObjectPtr.h"
 #include "core/vector.h"
 
-#include <atomic>
+#include <mutex>
 #include <vector>
 
-class Mutex;
 class SimComponent;
 class ComponentInterfaceCache;
 
@@ -149,8 +148,6 @@ public:
    bool isChild(SimComponent* component) const { return mComponentList.contains(component); }
    /// True when component is this one or lies anywhere below it.
    bool containsComponent(SimComponent* component) const;
-   /// The component's lock, made at its first use (most components are never locked).
-   Mutex* getMutex() const;
 
    // ---- SimObject --------------------------------------------------------------------
 
@@ -175,6 +172,10 @@ protected:
    /// Takes the child off the list and stops watching it.
    void dropChild(SimComponent* component);
 
+   typedef std::lock_guard<std::recursive_mutex> ComponentLock;
+   /// Held by the list operations and the method forwarding; inside the
+   /// object, where a heap lock would cost a block per component.
+   mutable std::recursive_mutex mLock;
    Vector<SimComponent*> mComponentList;
    SimObjectPtr<SimComponent> mOwner;
    ComponentInterfaceCache mInterfaceCache;
@@ -187,6 +188,4 @@ private:
    void unregisterBelow();
 
    static bool setEnabledField(void* object, const char* data);
-
-   mutable std::atomic<Mutex*> mMutex{nullptr};
 };

@@ -156,7 +156,7 @@ TEST_F(ComponentTest, ObjectsDeletedUnderABehaviorCallEndAfterIt)
 
 TEST_F(ComponentTest, AComponentWithoutBehaviorsAnswersAsAnEmptyList)
 {
-   // The behavior list and the lock are made on first need: before that every
+   // The behavior list is made on first need: before that every
    // question gets the answer of an empty list, and the object writes no lines.
    eval("new BehaviorTemplate(Mover); new BehaviorComponent(Bare);");
    BehaviorComponent* bare = dynamic_cast<BehaviorComponent*>(Sim::findObject("Bare"));
@@ -182,9 +182,6 @@ TEST_F(ComponentTest, AComponentWithoutBehaviorsAnswersAsAnEmptyList)
    ASSERT_NE(set, nullptr);
    EXPECT_EQ(set->size(), 0u);
    EXPECT_EQ(bare->getBehaviorSet(), set);
-   Mutex* lock = bare->getMutex();
-   ASSERT_NE(lock, nullptr);
-   EXPECT_EQ(bare->getMutex(), lock);
    EXPECT_TRUE(bare->addBehavior(stranger));
    EXPECT_EQ(set->size(), 1u);
    EXPECT_EQ(bare->getBehaviorByIndex(0), stranger);
