@@ -82,26 +82,14 @@ namespace
       for (F32 t = 0.0f; t < Life * 1.1f; t += qelSceneGraph::TickSeconds)
          scene->stepFixedTick();
 
-      std::chrono::duration<double, std::milli> ticking{0};
-      double tickBest = 1.0e9;
-      auto frame = [&] {
-         const auto tickStart = std::chrono::steady_clock::now();
-         scene->stepFixedTick();
-         const std::chrono::duration<double, std::milli> tickSpent = std::chrono::steady_clock::now() - tickStart;
-         ticking += tickSpent;
-         tickBest = std::min(tickBest, tickSpent.count());
-         glClear(GL_COLOR_BUFFER_BIT);
-         canvas->renderFrame(false, true);
-      };
-      const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [&] {
-         ticking = ticking.zero();
-         tickBest = 1.0e9;
-      });
+      BenchWindow::SceneFrames sceneFrames{scene, canvas};
+      const BenchWindow::Timing timing =
+         BenchWindow::timeFrames(10, frames, [&] { sceneFrames.frame(); }, [&] { sceneFrames.restart(); });
       S32 live = 0;
       for (S32 i = 0; i < effect->getEmitterCount(); i++)
          live += effect->emitterAt(U32(i))->getActiveParticleCount();
       std::printf("ms %.3f tick %.3f live %d main %.3f tick-best %.3f main-best %.3f\n", timing.ms,
-                  ticking.count() / frames, live, timing.mainMs, tickBest, timing.mainBestMs);
+                  sceneFrames.tickMs / frames, live, timing.mainMs, sceneFrames.tickBestMs, timing.mainBestMs);
       return 0;
    }
 }

@@ -37,16 +37,6 @@ namespace
    constexpr F32 SpriteSize = 32.0f;
    constexpr U32 CellCount = 8;
 
-   struct Seeded
-   {
-      U32 state = 1;
-      U32 next()
-      {
-         state = (state * 1103515245u + 12345u) & 0x7fffffffu;
-         return state;
-      }
-   };
-
    size_t heapInUse()
    {
       return mallinfo2().uordblks;
@@ -105,7 +95,7 @@ int main(int argc, char** argv)
    }
    // One of each first, so that what the first item of a kind makes once
    // (string table entries, name tables) is not counted.
-   auto addSprite = [&](Seeded& seeded) {
+   auto addSprite = [&](BenchWindow::Seeded& seeded) {
       const F32 x = F32(seeded.next() % 992u), y = F32(seeded.next() % 736u);
       const S32 start = S32(seeded.next() % CellCount);
       qelAnimatedSprite* sprite = new qelAnimatedSprite;
@@ -118,14 +108,14 @@ int main(int argc, char** argv)
          std::exit(1);
       }
    };
-   auto addStatic = [&](Seeded& seeded) {
+   auto addStatic = [&](BenchWindow::Seeded& seeded) {
       const F32 x = F32(seeded.next() % 992u), y = F32(seeded.next() % 736u);
       qelStaticSprite* sprite = new qelStaticSprite;
       sprite->registerObject();
       scene->addToScene(sprite);
       sprite->setArea(Point2F(x, y), Point2F(x + SpriteSize, y + SpriteSize));
    };
-   Seeded seeded;
+   BenchWindow::Seeded seeded;
    addSprite(seeded);
    addStatic(seeded);
    scene->stepFixedTick();
