@@ -98,11 +98,18 @@ namespace
    }
 }
 
+SimSet& BehaviorComponent::behaviors()
+{
+   if (!mBehaviorSet)
+      mBehaviorSet = std::make_unique<SimSet>();
+   return *mBehaviorSet;
+}
+
 bool BehaviorComponent::addBehavior(BehaviorInstance* behavior)
 {
    if (!behavior || !behavior->isProperlyAdded())
       return false;
-   mBehaviors.pushObject(behavior);
+   behaviors().pushObject(behavior);
    behavior->setBehaviorOwner(this);
    callIfDefined(behavior, "onBehaviorAdd");
    return true;
@@ -110,9 +117,9 @@ bool BehaviorComponent::addBehavior(BehaviorInstance* behavior)
 
 bool BehaviorComponent::removeBehavior(BehaviorInstance* behavior, bool deleteBehavior)
 {
-   if (!behavior || !mBehaviors.isMember(behavior))
+   if (!behavior || !mBehaviorSet || !mBehaviorSet->isMember(behavior))
       return false;
-   mBehaviors.removeObject(behavior);
+   mBehaviorSet->removeObject(behavior);
    callIfDefined(behavior, "onBehaviorRemove");
    if (deleteBehavior)
       behavior->deleteObject();
@@ -121,18 +128,20 @@ bool BehaviorComponent::removeBehavior(BehaviorInstance* behavior, bool deleteBe
 
 void BehaviorComponent::clearBehaviors()
 {
-   while (!mBehaviors.empty())
-      removeBehavior(static_cast<BehaviorInstance*>(mBehaviors.first()), true);
+   while (mBehaviorSet && !mBehaviorSet->empty())
+      removeBehavior(static_cast<BehaviorInstance*>(mBehaviorSet->first()), true);
 }
 
 BehaviorInstance* BehaviorComponent::getBehaviorByIndex(S32 index)
 {
-   return static_cast<BehaviorInstance*>(mBehaviors.objectAt(index));
+   return mBehaviorSet ? static_cast<BehaviorInstance*>(mBehaviorSet->objectAt(index)) : nullptr;
 }
 
 BehaviorInstance* BehaviorComponent::getBehavior(StringTableEntry templateName)
 {
-   for (SimObject* object : mBehaviors.objects())
+   if (!mBehaviorSet)
+      return nullptr;
+   for (SimObject* object : mBehaviorSet->objects())
    {
       BehaviorInstance* behavior = static_cast<BehaviorInstance*>(object);
       if (behavior->getTemplateName() == templateName)
@@ -143,12 +152,13 @@ BehaviorInstance* BehaviorComponent::getBehavior(StringTableEntry templateName)
 
 bool BehaviorComponent::reOrder(BehaviorInstance* behavior, U32 index)
 {
-   if (index > mBehaviors.size())
+   // Without a set there is no member to move.
+   if (!mBehaviorSet || index > mBehaviorSet->size())
       return false;
-   SimObject* target = index == mBehaviors.size() ? nullptr : mBehaviors.objectAt(S32(index));
+   SimObject* target = index == mBehaviorSet->size() ? nullptr : mBehaviorSet->objectAt(S32(index));
    if (target == behavior)
-      return mBehaviors.isMember(behavior);
-   return mBehaviors.reorderChild(behavior, target);
+      return mBehaviorSet->isMember(behavior);
+   return mBehaviorSet->reorderChild(behavior, target);
 }
 
 void BehaviorComponent::registerInterfaces(SimComponent* owner)
@@ -213,13 +223,13 @@ void BehaviorComponent::onRemove()
 void BehaviorComponent::writeContents(Stream& stream, U32 tabStop, U32 flags)
 {
    using namespace ObjectScriptText;
-   for (U32 i = 0; i < mBehaviors.size(); ++i)
+   for (U32 i = 0; i < getBehaviorCount(); ++i)
    {
       char prefix[48];
       Platform::sprintf(prefix, sizeof(prefix), "_behavior%d = \"", S32(i));
       writeIndent(stream, tabStop + 1);
       writeText(stream, prefix);
-      static_cast<BehaviorInstance*>(mBehaviors.objectAt(S32(i)))->writeFieldText(stream);
+      static_cast<BehaviorInstance*>(mBehaviorSet->objectAt(S32(i)))->writeFieldText(stream);
       writeText(stream, "\";\r\n");
    }
 }
@@ -228,8 +238,8 @@ void BehaviorComponent::writeContents(Stream& stream, U32 tabStop, U32 flags)
 
 bool BehaviorComponent::canHandleMethod(const char* methodName, S32& routing)
 {
-   if (!mInBehaviorCall && methodName && Platform::stricmp(methodName, "delete") != 0)
-      for (SimObject* behavior : mBehaviors.objects())
+   if (mBehaviorSet && !mInBehaviorCall && methodName && Platform::stricmp(methodName, "delete") != 0)
+      for (SimObject* behavior : mBehaviorSet->objects())
          if (behavior->isMethod(methodName))
          {
             routing = -2;
@@ -242,7 +252,7 @@ const char* BehaviorComponent::callMethodOnComponents(S32 argc, const char** arg
 {
    // A behavior calling its owner reaches the owner's own method (through
    // the caller) but not the behaviors again.
-   if (mBehaviors.empty() || mInBehaviorCall || argc < 2 || Platform::stricmp(argv[0], "delete") == 0)
+   if (!mBehaviorSet || mBehaviorSet->empty() || mInBehaviorCall || argc < 2 || Platform::stricmp(argv[0], "delete") == 0)
       return Parent::callMethodOnComponents(argc, argv, callOnThis);
 
    SimObjectPin self(this);
@@ -256,12 +266,12 @@ const char* BehaviorComponent::callMethodOnComponents(S32 argc, const char** arg
 
    // A behavior may remove or delete any behavior: walk a pinned copy and
    // skip the ones that left meanwhile.
-   Vector<SimObject*> behaviors = mBehaviors.objects();
+   Vector<SimObject*> behaviors = mBehaviorSet->objects();
    for (SimObject* behavior : behaviors)
       behavior->incPin();
    for (SimObject* behavior : behaviors)
    {
-      if (behavior->isDeleted() || !mBehaviors.isMember(behavior))
+      if (behavior->isDeleted() || !mBehaviorSet->isMember(behavior))
          continue;
       Namespace* ns = behavior->getNamespace();
       Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;

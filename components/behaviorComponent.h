@@ -4,6 +4,8 @@
 #include "components/dynamicConsoleMethodComponent.h"
 #include "console/simSet.h"
 
+#include <memory>
+
 class BehaviorComponent;
 class BehaviorInstance;
 
@@ -58,7 +60,8 @@ public:
    /// False for a non-member; else removed, "onBehaviorRemove" when defined,
    /// deleted when asked.  The owner pointer stays as it was.
    virtual bool removeBehavior(BehaviorInstance* behavior, bool deleteBehavior = true);
-   virtual SimSet* getBehaviorSet() { return &mBehaviors; }
+   /// Made at the first call or the first behavior added (most objects never have one).
+   virtual SimSet* getBehaviorSet() { return &behaviors(); }
    /// Null outside 0 .. count - 1.
    virtual BehaviorInstance* getBehaviorByIndex(S32 index);
    /// The first behavior whose template has that interned name; null when none.
@@ -66,7 +69,7 @@ public:
    virtual void clearBehaviors();
    /// False when index is past the count; index == count moves it to the end.
    virtual bool reOrder(BehaviorInstance* behavior, U32 index);
-   virtual U32 getBehaviorCount() { return mBehaviors.size(); }
+   virtual U32 getBehaviorCount() { return mBehaviorSet ? mBehaviorSet->size() : 0; }
 
    bool onAdd() override;
    void onRemove() override;
@@ -77,9 +80,11 @@ public:
    const char* callMethodOnComponents(S32 argc, const char** argv, bool callOnThis) override;
 
 private:
+   SimSet& behaviors();
+
    /// Never registered; holds the behaviors in order and drops one that is
-   /// deleted elsewhere.
-   SimSet mBehaviors;
+   /// deleted elsewhere.  Null until the first behavior or getBehaviorSet.
+   std::unique_ptr<SimSet> mBehaviorSet;
    BehaviorInterface mBehaviorInterface;
    bool mInBehaviorCall = false;
 };

@@ -3,7 +3,6 @@
 
 #include "console/consoleCalls.h"
 #include "core/stringTable.h"
-#include "platform/mutex.h"
 
 IMPLEMENT_CONOBJECT(DynamicConsoleMethodComponent);
 
@@ -14,7 +13,7 @@ bool DynamicConsoleMethodComponent::canHandleMethod(const char* methodName, S32&
       routing = -1;
       return true;
    }
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    for (SimComponent* child : mComponentList)
       if (child->isMethod(methodName))
       {
@@ -38,7 +37,7 @@ const char* DynamicConsoleMethodComponent::callMethodOnComponents(S32 argc, cons
    SimObjectPin self(this);
    StringTableEntry name = StringTable::insert(argv[0]);
    {
-      MutexLock lock(mMutex);
+      ComponentLock lock(mLock);
       // A called child may remove or delete any child: walk a pinned copy
       // and skip the ones that left meanwhile.
       Vector<SimComponent*> children = mComponentList;

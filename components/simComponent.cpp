@@ -8,7 +8,6 @@
 #include "console/simManager.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
-#include "platform/mutex.h"
 #include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(SimComponent);
@@ -18,7 +17,7 @@ IMPLEMENT_CONOBJECT(SimComponent);
 ComponentInterface::~ComponentInterface()
 {
    while (!mCaches.empty())
-      mCaches.last()->forget(this);
+      mCaches.back()->forget(this);
    mOwner = nullptr;
 }
 
@@ -61,8 +60,8 @@ bool ComponentInterfaceCache::add(const char* type, const char* name, const SimC
       return false;
    if (!mEntries.empty() && enumerate(nullptr, type, name, owner, false) > 0)
       return false;
-   mEntries.pushBack({iface, internOrNull(type), internOrNull(name), owner});
-   iface->mCaches.pushBack(this);
+   mEntries.push_back({iface, internOrNull(type), internOrNull(name), owner});
+   iface->mCaches.push_back(this);
    return true;
 }
 
@@ -70,11 +69,11 @@ void ComponentInterfaceCache::clear()
 {
    for (Entry& entry : mEntries)
    {
-      Vector<ComponentInterfaceCache*>& caches = entry.iface->mCaches;
-      for (U32 i = 0; i < caches.size(); ++i)
+      std::vector<ComponentInterfaceCache*>& caches = entry.iface->mCaches;
+      for (size_t i = 0; i < caches.size(); ++i)
          if (caches[i] == this)
          {
-            caches.erase(i);
+            caches.erase(caches.begin() + std::ptrdiff_t(i));
             break;
          }
    }
@@ -83,16 +82,16 @@ void ComponentInterfaceCache::clear()
 
 void ComponentInterfaceCache::forget(ComponentInterface* iface)
 {
-   for (U32 i = 0; i < mEntries.size();)
+   for (size_t i = 0; i < mEntries.size();)
    {
       if (mEntries[i].iface == iface)
       {
-         mEntries.erase(i);
-         Vector<ComponentInterfaceCache*>& caches = iface->mCaches;
-         for (U32 c = 0; c < caches.size(); ++c)
+         mEntries.erase(mEntries.begin() + std::ptrdiff_t(i));
+         std::vector<ComponentInterfaceCache*>& caches = iface->mCaches;
+         for (size_t c = 0; c < caches.size(); ++c)
             if (caches[c] == this)
             {
-               caches.erase(c);
+               caches.erase(caches.begin() + std::ptrdiff_t(c));
                break;
             }
       }
@@ -119,14 +118,13 @@ U32 ComponentInterfaceCache::enumerate(InterfaceList* list, const char* type, co
 
 // ---- SimComponent: construction and fields -------------------------------------------------------
 
-SimComponent::SimComponent() : SimObject(LinkClassName | LinkSuperClassName), mMutex(Mutex::create()) {}
+SimComponent::SimComponent() : SimObject(LinkClassName | LinkSuperClassName) {}
 
 SimComponent::~SimComponent()
 {
    // A component destroyed without removal (never registered) still owns
    // the children it was given.
    deleteChildren();
-   delete mMutex;
 }
 
 bool SimComponent::setEnabledField(void* object, const char* data)
@@ -191,7 +189,7 @@ bool SimComponent::addComponent(SimComponent* component)
 {
    if (!component)
       return false;
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    if (isChild(component))
       return true;
    // A tree that held itself would forward, publish and delete forever.
@@ -225,7 +223,7 @@ void SimComponent::dropChild(SimComponent* component)
 
 bool SimComponent::removeComponent(SimComponent* component)
 {
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    if (!component || !isChild(component))
       return false;
    component->onComponentRemove(this);
@@ -249,7 +247,7 @@ void SimComponent::deleteChildren()
 
 bool SimComponent::clearComponentList()
 {
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    while (!mComponentList.empty())
       dropChild(mComponentList.last());
    return true;
@@ -257,7 +255,7 @@ bool SimComponent::clearComponentList()
 
 void SimComponent::onDeleteNotify(SimObject* object)
 {
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    for (U32 i = 0; i < mComponentList.size(); ++i)
       if (mComponentList[i] == object)
       {
@@ -352,7 +350,7 @@ bool SimComponent::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    registerInterfaces(this);
    publishBelow(this);
    return registerBelow(this);
@@ -361,7 +359,7 @@ bool SimComponent::onAdd()
 void SimComponent::onRemove()
 {
    {
-      MutexLock lock(mMutex);
+      ComponentLock lock(mLock);
       unregisterBelow();
       deleteChildren();
    }
@@ -380,7 +378,7 @@ bool SimComponent::shouldWriteField(StringTableEntry fieldName, const char* valu
 void SimComponent::write(Stream& stream, U32 tabStop, U32 flags)
 {
    using namespace ObjectScriptText;
-   MutexLock lock(mMutex);
+   ComponentLock lock(mLock);
    if ((flags & 1) && !isSelected())
    {
       for (U32 i = 0; i < mComponentList.size(); ++i)

@@ -5,7 +5,9 @@
 #include "console/simObjectPtr.h"
 #include "core/vector.h"
 
-class Mutex;
+#include <mutex>
+#include <vector>
+
 class SimComponent;
 class ComponentInterfaceCache;
 
@@ -31,8 +33,8 @@ public:
 private:
    friend class ComponentInterfaceCache;
    SimObjectPtr<SimObject> mOwner;
-   /// The caches that list this interface.
-   Vector<ComponentInterfaceCache*> mCaches;
+   /// The caches that list this interface (usually one or two: sized to fit).
+   std::vector<ComponentInterfaceCache*> mCaches;
 };
 
 /// The interfaces published to one component by itself and everything below it.
@@ -60,7 +62,7 @@ public:
    virtual U32 enumerate(InterfaceList* list, const char* type, const char* name, const SimComponent* owner,
                          bool notOwner) const;
 
-   U32 size() const { return mEntries.size(); }
+   U32 size() const { return U32(mEntries.size()); }
 
 private:
    friend class ComponentInterface;
@@ -74,7 +76,9 @@ private:
    /// Drops every entry of the interface (it is being destroyed).
    void forget(ComponentInterface* iface);
 
-   Vector<Entry> mEntries;
+   /// Most caches hold one entry or a few: a standard vector grows from one,
+   /// where a Vector would take room for sixteen.
+   std::vector<Entry> mEntries;
 };
 
 /// An object that owns child components.
@@ -144,7 +148,6 @@ public:
    bool isChild(SimComponent* component) const { return mComponentList.contains(component); }
    /// True when component is this one or lies anywhere below it.
    bool containsComponent(SimComponent* component) const;
-   Mutex* getMutex() const { return mMutex; }
 
    // ---- SimObject --------------------------------------------------------------------
 
@@ -169,8 +172,11 @@ protected:
    /// Takes the child off the list and stops watching it.
    void dropChild(SimComponent* component);
 
+   typedef std::lock_guard<std::recursive_mutex> ComponentLock;
+   /// Held by the list operations and the method forwarding; inside the
+   /// object, where a heap lock would cost a block per component.
+   mutable std::recursive_mutex mLock;
    Vector<SimComponent*> mComponentList;
-   Mutex* mMutex;
    SimObjectPtr<SimComponent> mOwner;
    ComponentInterfaceCache mInterfaceCache;
    bool mEnabled = true;

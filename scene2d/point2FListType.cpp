@@ -15,17 +15,17 @@ namespace
 
 ConsoleType(point2FList, TypePoint2FVector, sizeof(Vector<Point2F>))
 
-ConsoleGetType(TypePoint2FVector)
+const char* qelPoint2FListText(const Point2F* points, U32 count)
 {
-   const Vector<Point2F>& points = *static_cast<Vector<Point2F>*>(dptr);
-   U32 size = points.size() * PointTextSize + 1;
+   U32 size = count * PointTextSize + 1;
    if (size > ListTextLimit)
       size = ListTextLimit;
    char* buffer = Con::allocReturnBuffer(size);
    U32 length = 0;
    buffer[0] = 0;
-   for (const Point2F& p : points)
+   for (U32 i = 0; i < count; i++)
    {
+      const Point2F& p = points[i];
       char one[PointTextSize];
       Platform::sprintf(one, PointTextSize, "%.3f %.3f ", F64(p.x), F64(p.y));
       U32 n = U32(Platform::strlen(one));
@@ -37,6 +37,12 @@ ConsoleGetType(TypePoint2FVector)
    if (length)
       buffer[length - 1] = 0;
    return buffer;
+}
+
+ConsoleGetType(TypePoint2FVector)
+{
+   const Vector<Point2F>& points = *static_cast<Vector<Point2F>*>(dptr);
+   return qelPoint2FListText(points.address(), points.size());
 }
 
 ConsoleSetType(TypePoint2FVector)

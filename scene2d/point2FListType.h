@@ -10,3 +10,7 @@
 // ends the list too); several arguments give one point per consecutive pair
 // (an odd last argument is ignored).
 DefineConsoleType(TypePoint2FVector)
+
+class Point2F;
+/// The text out of `count` points, as the type writes it.
+const char* qelPoint2FListText(const Point2F* points, U32 count);

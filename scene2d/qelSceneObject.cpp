@@ -32,7 +32,6 @@ qelSceneObject::qelSceneObject()
 {
    body = &mBody;
    mBody.initialise(this, nullptr);
-   mCollisionBodies.pushBack(&mBody);
    mLinkRotation.setAngle(0.0f);
    qelContainerObject::canSendCollision = false;
 }

@@ -200,7 +200,7 @@ public:
    virtual void dispatchCollision(qelCollisionStatus& status, qelSceneStats& stats);
    virtual void sendCollisionCallback(qelCollisionStatus& status);
    virtual void noteCollision(qelCollisionStatus& status) {}
-   virtual Vector<qelPhysics*>& getCollisionBodies(const RectF& area) { return mCollisionBodies; }
+   virtual Vector<qelPhysics*>& getCollisionBodies(const RectF& area);
    /// The earliest hit of a sweep over `elapsed`; nothing moves, no callback runs.
    virtual bool castCollision(F32 elapsed, qelCollisionStatus& out);
    /// Every hit of a sweep, sorted by time of impact, into `out`.
@@ -454,7 +454,9 @@ protected:
    SimObjectPtr<SimObject> mConfigDatablock;
    SimObjectPtr<SimObject> mAttachedPath;
    qelSceneObjectGroup* mSceneObjectGroup = nullptr;
-   Vector<Point2F> mLinkPointsText;   ///< always empty: the "LinkPoints" field reads mLinkPoints
+   /// Always empty: the point-list fields read their own data ("LinkPoints"
+   /// mLinkPoints, "CollisionPolyList" the body's polygon).
+   Vector<Point2F> mLinkPointsText;
 
 public:
    // Stepping ring links (owned by the scene graph).

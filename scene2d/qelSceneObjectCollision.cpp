@@ -237,3 +237,12 @@ void qelSceneObject::moveWithCollisions(F32 elapsed, qelSceneStats& stats)
          return;
    }
 }
+
+Vector<qelPhysics*>& qelSceneObject::getCollisionBodies(const RectF&)
+{
+   // Listed at the first query: most objects are never asked, and the list
+   // would take a block of its own in each of them.
+   if (mCollisionBodies.empty())
+      mCollisionBodies.pushBack(&mBody);
+   return mCollisionBodies;
+}

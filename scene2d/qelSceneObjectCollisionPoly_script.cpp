@@ -81,7 +81,7 @@ ConsoleMethod(qelSceneObject, setCollisionPolyCustom, void, 4, 67, "(count, poin
 ConsoleMethod(qelSceneObject, getCollisionPoly, const char*, 2, 2, "() - \"x y \" per point of the unit polygon")
 {
    // Unit coordinates: "-1.00000 -1.00000 " is the longest a point gets.
-   const Vector<Point2F>& polygon = object->getBody().getBasisPolygon();
+   const qelPolygon& polygon = object->getBody().getBasisPolygon();
    const U32 size = polygon.size() * 18 + 1;
    char* buffer = Con::allocReturnBuffer(size);
    U32 length = 0;

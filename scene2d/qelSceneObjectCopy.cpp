@@ -146,7 +146,7 @@ void qelSceneObject::copyTo(SimObject* object)
    if (mSceneGraph)
       mSceneGraph->addToScene(target, false);
    target->updateSpatialBins(true);
-   const Vector<Point2F>& basis = mBody.getBasisPolygon();
+   const qelPolygon& basis = mBody.getBasisPolygon();
    target->mBody.setBasisPolygon(basis.size(), basis.address());
 
    SimObjectPin pin(target);

@@ -121,6 +121,13 @@ namespace
 
    const char* plainGetter(void* object, const char* data) { return data; }
 
+   // The body's unit polygon, as a point list writes it.
+   const char* collisionPolyGetter(void* object, const char*)
+   {
+      const qelPolygon& polygon = asSceneObject(object)->getBody().getBasisPolygon();
+      return qelPoint2FListText(polygon.address(), polygon.size());
+   }
+
    // "%.3f %.3f " per link point's local offset, the final blank cut.
    const char* linkPointsGetter(void* object, const char*)
    {
@@ -194,7 +201,8 @@ void qelSceneObject::initPersistFields()
          &responseTable);
    field("CollisionCircleSuperscribed", TypeBool, Offset(mBody.mCircleSuperscribed, T),
          &setCollisionCircleSuperscribedField);
-   field("CollisionPolyList", TypePoint2FVector, Offset(mBody.mBasisPolygon, T), &setCollisionPolyListField);
+   addFieldWithAccessors("CollisionPolyList", TypePoint2FVector, Offset(mLinkPointsText, T),
+                         &setCollisionPolyListField, &collisionPolyGetter);
    addField("BlendingEnabled", TypeBool, Offset(mBlendingEnabled, T));
    addField("BlendColor", TypeColorF, Offset(mBlendColor, T));
    addFieldWithAccessors("SrcBlendFactor", TypeS32, Offset(mSrcBlendFactor, T), &setSrcBlendFactorField,

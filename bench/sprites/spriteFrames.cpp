@@ -42,17 +42,6 @@ namespace
    constexpr F32 SpriteSize = 32.0f;
    constexpr U32 CellCount = 8;
 
-   /// The same sequence as bench/love/main.lua: x = x * 1103515245 + 12345 (mod 2^31).
-   struct Seeded
-   {
-      U32 state = 1;
-      U32 next()
-      {
-         state = (state * 1103515245u + 12345u) & 0x7fffffffu;
-         return state;
-      }
-   };
-
    void eval(const std::string& text)
    {
       Con::evaluate(text.c_str(), false, "spriteFrames.cs");
@@ -89,7 +78,7 @@ namespace
       }
       GuiCanvas* canvas = BenchWindow::makeCanvas(window);
 
-      Seeded seeded;
+      BenchWindow::Seeded seeded;   // the same places as bench/love/main.lua
       for (U32 i = 0; i < count; i++)
       {
          F32 x = F32(seeded.next() % U32(ViewWidth - SpriteSize));
@@ -109,17 +98,8 @@ namespace
       }
 
       // The scene window itself draws no background: every frame clears first.
-      std::chrono::duration<double, std::milli> ticking{0};
-      double tickBest = 1.0e9;
-      auto frame = [&] {
-         const auto tickStart = std::chrono::steady_clock::now();
-         scene->stepFixedTick();
-         const std::chrono::duration<double, std::milli> tickSpent = std::chrono::steady_clock::now() - tickStart;
-         ticking += tickSpent;
-         tickBest = std::min(tickBest, tickSpent.count());
-         glClear(GL_COLOR_BUFFER_BIT);
-         canvas->renderFrame(false, true);
-      };
+      BenchWindow::SceneFrames sceneFrames{scene, canvas};
+      auto frame = [&] { sceneFrames.frame(); };
       if (std::getenv("SPRITE_FRAMES_CONSOLE"))
       {
          // One frame, to show that the window and every sprite in view are drawn.
@@ -132,12 +112,11 @@ namespace
       }
       const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [&] {
          qelQuadBatch::standard().resetDrawCount();
-         ticking = ticking.zero();
-         tickBest = 1.0e9;
+         sceneFrames.restart();
       });
       std::printf("ms %.3f draws %.1f tick %.3f main %.3f tick-best %.3f main-best %.3f\n", timing.ms,
-                  double(qelQuadBatch::standard().getDrawCount()) / frames, ticking.count() / frames, timing.mainMs,
-                  tickBest, timing.mainBestMs);
+                  double(qelQuadBatch::standard().getDrawCount()) / frames, sceneFrames.tickMs / frames, timing.mainMs,
+                  sceneFrames.tickBestMs, timing.mainBestMs);
       return 0;
    }
 }

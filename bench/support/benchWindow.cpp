@@ -11,6 +11,8 @@
 #include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "scene2d/qelSceneGraph.h"
+#include "scene2d/qelSceneObject.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +68,17 @@ namespace BenchWindow
       // Like the LÖVE sides, every frame starts from a black screen.
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       return canvas;
+   }
+
+   void SceneFrames::frame()
+   {
+      const auto tickStart = std::chrono::steady_clock::now();
+      scene->stepFixedTick();
+      const std::chrono::duration<double, std::milli> tickSpent = std::chrono::steady_clock::now() - tickStart;
+      tickMs += tickSpent.count();
+      tickBestMs = std::min(tickBestMs, tickSpent.count());
+      glClear(GL_COLOR_BUFFER_BIT);
+      canvas->renderFrame(false, true);
    }
 
    namespace

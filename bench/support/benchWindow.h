@@ -7,6 +7,7 @@
 
 class GuiCanvas;
 class GuiControl;
+class qelSceneGraph;
 
 namespace BenchWindow
 {
@@ -32,6 +33,33 @@ namespace BenchWindow
    /// Runs `warmUp` frames, then `restart` (to zero what the caller counts),
    /// then times `frames` frames.
    Timing timeFrames(U32 warmUp, U32 frames, const std::function<void()>& frame, const std::function<void()>& restart);
+
+   /// A frame of a scene window: one fixed tick of the scene (timed), a clear
+   /// and a canvas render with its buffer swap.
+   struct SceneFrames
+   {
+      qelSceneGraph* scene;
+      GuiCanvas* canvas;
+      double tickMs = 0.0;         ///< the scene ticks' ms since the last restart
+      double tickBestMs = 1.0e9;   ///< the least of one tick since then
+      void frame();
+      void restart()
+      {
+         tickMs = 0.0;
+         tickBestMs = 1.0e9;
+      }
+   };
+
+   /// The engine's seeded sequence, shared with the LÖVE sides: x = x * 1103515245 + 12345 (mod 2^31).
+   struct Seeded
+   {
+      U32 state = 1;
+      U32 next()
+      {
+         state = (state * 1103515245u + 12345u) & 0x7fffffffu;
+         return state;
+      }
+   };
 
    /// Ends the process at once with `status`: the operating system takes the
    /// window, the objects and the GL context.

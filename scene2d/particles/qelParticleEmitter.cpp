@@ -40,15 +40,12 @@ namespace
 
 qelParticleEmitter::qelParticleEmitter()
 {
-   mActive.next = mActive.previous = &mActive;
    setPivotPoint(0.5f, 0.5f);
 }
 
 qelParticleEmitter::~qelParticleEmitter()
 {
    freeAllParticles();
-   for (qelParticleNode* block : mBlocks)
-      delete[] block;
    mImageMap.release();
 }
 

@@ -9,6 +9,8 @@
 #include "scene2d/particles/qelParticleNode.h"
 #include "scene2d/qelSceneStats.h"
 
+#include <vector>
+
 class qelParticleEffect;
 class Stream;
 struct qelStreamLoadContext;
@@ -119,18 +121,20 @@ public:
    F32 getEmissionAccumulator() const { return mAccumulator; }
    /// Ages, moves and frees particles, then emits; adds to the statistics.
    void integrateParticles(F32 sceneTime, F32 elapsed, qelSceneStats& stats);
-   /// Null when the emitter was never set up for a living effect.
+   /// The new (newest) particle; null when the emitter was never set up for
+   /// a living effect.  Particle pointers hold until the next particle is
+   /// made or the emitter's next tick.
    qelParticleNode* createParticle();
    void freeParticle(qelParticleNode* node);
    void freeAllParticles();
    S32 getActiveParticleCount() const { return mActiveCount; }
-   S32 getPoolCapacity() const { return S32(mBlocks.size()) * ParticlesPerBlock; }
+   /// The most particles held at once, rounded up to a whole step of
+   /// ParticlesPerBlock: it grows a step when a particle is made while every
+   /// place is taken, and never shrinks (the scene statistics count it).
+   S32 getPoolCapacity() const { return mPoolCapacity; }
    /// Oldest first; null past the end.
-   qelParticleNode* firstParticle() const { return mActive.next == &mActive ? nullptr : mActive.next; }
-   qelParticleNode* nextParticle(const qelParticleNode* node) const
-   {
-      return node->next == &mActive ? nullptr : node->next;
-   }
+   qelParticleNode* firstParticle() const { return liveFrom(0); }
+   qelParticleNode* nextParticle(const qelParticleNode* node) const { return liveFrom(size_t(node - mParticles.data()) + 1); }
    /// True when any particle hit something.
    bool checkParticleCollisions(qelParticleEffect& effect, F32 elapsed);
    /// Hands the particles to the scene's quad batch.
@@ -155,6 +159,11 @@ private:
    static bool loadBody(qelParticleEmitter& emitter, Stream& stream, const qelStreamLoadContext& context, S32 version);
    /// The effect when this emitter is set up and its effect still exists.
    qelParticleEffect* liveEffect() const;
+   /// The first particle not freed at or after `index`, or null.
+   qelParticleNode* liveFrom(size_t index) const;
+   /// Closes the gaps of freed particles once they are as many as half the
+   /// live ones (so each freed particle costs at most a few moves), or with `all`.
+   void closeGaps(bool all);
 
    SimObjectPtr<qelParticleEffect> mEffect;
    StringTableEntry mEmitterName = nullptr;
@@ -165,10 +174,12 @@ private:
    qelGraphList mGraphList;
    qelGraphField mGraphs[GraphCount];
 
-   Vector<qelParticleNode*> mBlocks;
-   qelParticleNode* mFree = nullptr;
-   qelParticleNode mActive;   ///< sentinel of the active list
+   /// Oldest first, freed ones among them until closeGaps; one block of
+   /// memory, so a tick walks it in order.
+   std::vector<qelParticleNode> mParticles;
    S32 mActiveCount = 0;
+   S32 mFreedCount = 0;
+   S32 mPoolCapacity = 0;
 
    Point2F mFixedForceDirection = Point2F(0.0f, -1.0f);
    F32 mFixedForceAngle = 0.0f;

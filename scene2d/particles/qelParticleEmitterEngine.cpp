@@ -10,6 +10,8 @@
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 
+#include <algorithm>
+
 namespace
 {
    bool isZero(F32 v) { return mathFabs(v) < 0.0001f; }
@@ -50,41 +52,53 @@ qelParticleNode* qelParticleEmitter::createParticle()
 {
    if (!liveEffect())
       return nullptr;   // never set up, or its effect is gone: no graphs to draw from
-   if (!mFree)
+   if (mActiveCount == mPoolCapacity)
+      mPoolCapacity += ParticlesPerBlock;
+   if (mParticles.size() == mParticles.capacity())
    {
-      qelParticleNode* block = new qelParticleNode[ParticlesPerBlock];
-      mBlocks.pushBack(block);
-      for (S32 i = ParticlesPerBlock - 1; i >= 0; i--)
-      {
-         block[i].previous = mFree;
-         mFree = &block[i];
-      }
+      // Freed places go first, then room for the pool's next step at least.
+      closeGaps(true);
+      mParticles.reserve(std::max(mParticles.size() * 2, size_t(mPoolCapacity)));
    }
-   qelParticleNode* node = mFree;
-   mFree = node->previous;
-   node->previous = mActive.previous;
-   node->next = &mActive;
-   mActive.previous->next = node;
-   mActive.previous = node;
+   mParticles.emplace_back();
    mActiveCount++;
+   qelParticleNode* node = &mParticles.back();
    configureParticle(*node);
    return node;
 }
 
 void qelParticleEmitter::freeParticle(qelParticleNode* node)
 {
-   node->previous->next = node->next;
-   node->next->previous = node->previous;
-   node->next = nullptr;
-   node->previous = mFree;
-   mFree = node;
+   if (node->freed)
+      return;
+   node->freed = true;
    mActiveCount--;
+   mFreedCount++;
 }
 
 void qelParticleEmitter::freeAllParticles()
 {
-   while (mActive.previous != &mActive)
-      freeParticle(mActive.previous);
+   mParticles.clear();
+   mActiveCount = 0;
+   mFreedCount = 0;
+}
+
+qelParticleNode* qelParticleEmitter::liveFrom(size_t index) const
+{
+   for (; index < mParticles.size(); index++)
+      if (!mParticles[index].freed)
+         return const_cast<qelParticleNode*>(&mParticles[index]);
+   return nullptr;
+}
+
+void qelParticleEmitter::closeGaps(bool all)
+{
+   if (mFreedCount == 0 || (!all && mFreedCount * 2 < mActiveCount))
+      return;
+   mParticles.erase(std::remove_if(mParticles.begin(), mParticles.end(),
+                                   [](const qelParticleNode& node) { return node.freed; }),
+                    mParticles.end());
+   mFreedCount = 0;
 }
 
 // ---- Tick -----------------------------------------------------------------------------
@@ -94,16 +108,19 @@ void qelParticleEmitter::integrateParticles(F32, F32 elapsed, qelSceneStats& sta
    qelParticleEffect* effect = liveEffect();
    if (!effect)
       return;
-   for (qelParticleNode* node = mActive.previous; node != &mActive;)
+   // Newest first, as the random motion draws in that order.
+   for (size_t i = mParticles.size(); i-- > 0;)
    {
-      qelParticleNode* older = node->previous;
-      node->age += elapsed;
-      if ((!mSingleParticle && node->lifetime < node->age) || node->lifetime == 0.0f)
-         freeParticle(node);
+      qelParticleNode& node = mParticles[i];
+      if (node.freed)
+         continue;
+      node.age += elapsed;
+      if ((!mSingleParticle && node.lifetime < node.age) || node.lifetime == 0.0f)
+         freeParticle(&node);
       else
-         updateParticle(*node, node->age / node->lifetime, elapsed);
-      node = older;
+         updateParticle(node, node.age / node.lifetime, elapsed);
    }
+   closeGaps(false);
 
    if (!mPaused)
    {
@@ -238,7 +255,7 @@ void qelParticleEmitter::configureParticle(qelParticleNode& node)
       mGraphs[VisibilityLife].getGraphValue(0.0f) * effect.graph(qelParticleEffect::VisibilityScale).getGraphValue(0.0f));
 
    if (mUsingAnimation)
-      node.animation.playAnimation(mAnimationName, false, -1, false, false, false);
+      node.animator().playAnimation(mAnimationName, false, -1, false, false, false);
    node.lastSize.set(-1.0f, -1.0f);
    updateParticle(node, 0.0f, 0.0f);
 }
@@ -263,7 +280,7 @@ void qelParticleEmitter::updateParticle(qelParticleNode& node, F32 t, F32 elapse
    node.colour.alpha = mGraphs[VisibilityLife].clampToRange(mGraphs[VisibilityLife].getGraphValue(t) * visibilityScale);
 
    if (mUsingAnimation)
-      node.animation.updateAnimation(elapsed, false);
+      node.animator().updateAnimation(elapsed, false);
 
    if (!mSingleParticle)
    {
@@ -322,9 +339,11 @@ bool qelParticleEmitter::checkParticleCollisions(qelParticleEffect& effect, F32 
       return false;
    const qelPhysics& body = effect.getBody();
    bool hitAny = false;
-   for (qelParticleNode* node = mActive.previous; node != &mActive;)
+   for (size_t i = mParticles.size(); i-- > 0;)
    {
-      qelParticleNode* older = node->previous;
+      qelParticleNode* node = &mParticles[i];
+      if (node->freed)
+         continue;
       node->stopped = false;
       const Point2F end = node->position + node->velocity * (node->speed * elapsed);
       if (scene->pickLineObjects(node->position, end, effect.collisionGroups, effect.collisionLayers, false, &effect))
@@ -358,7 +377,6 @@ bool qelParticleEmitter::checkParticleCollisions(qelParticleEffect& effect, F32 
          if (!killed)
             node->stopped = true;
       }
-      node = older;
    }
    return hitAny;
 }
@@ -394,11 +412,14 @@ void qelParticleEmitter::renderParticles()
 
    qelQuadBatch& batch = qelQuadBatch::standard();
    const bool newestFirst = firstInFrontOrder;
-   for (qelParticleNode* node = newestFirst ? mActive.previous : mActive.next; node != &mActive;
-        node = newestFirst ? node->previous : node->next)
+   const size_t count = mParticles.size();
+   for (size_t i = 0; i < count; i++)
    {
-      const TextureHandle& texture = mUsingAnimation ? node->animation.getFrameTexture() : map->getFrameTexture(mFrame);
-      const qelImageMapFrameArea area = mUsingAnimation ? node->animation.getFrameArea() : map->getFrameArea(mFrame);
+      qelParticleNode* node = &mParticles[newestFirst ? count - 1 - i : i];
+      if (node->freed)
+         continue;
+      const TextureHandle& texture = mUsingAnimation ? node->animator().getFrameTexture() : map->getFrameTexture(mFrame);
+      const qelImageMapFrameArea area = mUsingAnimation ? node->animator().getFrameArea() : map->getFrameArea(mFrame);
       Point2F corners[4];
       qelTransformQuad(rotation, node->vertices, origin, corners);
       blend.colour = node->colour;

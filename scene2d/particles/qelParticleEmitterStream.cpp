@@ -194,7 +194,7 @@ bool qelParticleEmitter::saveVersion3(qelParticleEmitter& e, Stream& s, U32 save
           !s.writeU8(colourByte(node->colour.green)) || !s.writeU8(colourByte(node->colour.blue)) ||
           !s.writeU8(colourByte(node->colour.alpha)))
          return false;
-      if (e.mUsingAnimation && !node->animation.saveStream(s, S32(saveKey)))
+      if (e.mUsingAnimation && !node->animator().saveStream(s, S32(saveKey)))
          return false;
    }
    return true;
@@ -277,7 +277,7 @@ bool qelParticleEmitter::loadBody(qelParticleEmitter& e, Stream& s, const qelStr
          return false;   // an emitter without a living effect holds no particles
       floats.to(*node);
       node->colour.set(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
-      if (e.mUsingAnimation && !node->animation.loadStream(s))
+      if (e.mUsingAnimation && !node->animator().loadStream(s))
          return false;
    }
    return true;

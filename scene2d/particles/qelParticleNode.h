@@ -5,12 +5,13 @@
 #include "math/point.h"
 #include "scene2d/animation/qelAnimationController.h"
 
-/// The active list runs from the oldest particle (after the emitter's
-/// sentinel) to the newest (before it); `previous` also chains the free list.
+#include <memory>
+
+/// An emitter keeps its particles side by side, oldest first; a freed one
+/// stays in its place, `freed`, until the emitter closes the gaps.
 struct qelParticleNode
 {
-   qelParticleNode* next = nullptr;
-   qelParticleNode* previous = nullptr;
+   bool freed = false;
    /// A collision test moved the particle this tick: the update leaves its position alone.
    bool stopped = false;
    F32 lifetime = 0.0f;
@@ -20,7 +21,9 @@ struct qelParticleNode
    F32 rotation = 0.0f;
    Point2F vertices[4];
    F32 transform[4] = { 1.0f, 0.0f, 0.0f, 1.0f };   ///< row-major rotation x size
-   qelAnimationController animation;
+   /// Made when the emitter first animates the particle: most emitters show
+   /// one frame, and their particles stay small.
+   std::unique_ptr<qelAnimationController> animation;
    Point2F lastSize = Point2F(-1.0f, -1.0f);
    Point2F size = Point2F(-1.0f, -1.0f);
    F32 speed = 0.0f;
@@ -34,4 +37,11 @@ struct qelParticleNode
    F32 baseFixedForce = 0.0f;
    F32 baseRandomMotion = 0.0f;
    ColorF colour = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+
+   qelAnimationController& animator()
+   {
+      if (!animation)
+         animation = std::make_unique<qelAnimationController>();
+      return *animation;
+   }
 };

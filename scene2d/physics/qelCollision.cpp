@@ -219,7 +219,7 @@ namespace
       beginTest(elapsed, status);
       const qelPhysics& circle = circleIsSource ? *status.srcPhysics : *status.dstPhysics;
       const qelPhysics& polygon = circleIsSource ? *status.dstPhysics : *status.srcPhysics;
-      const Vector<Point2F>& scaled = polygon.getScaledPolygon();
+      const qelPolygon& scaled = polygon.getScaledPolygon();
       U32 n = scaled.size();
       if (n > MaxPoints)
          return false;
@@ -305,7 +305,7 @@ namespace
    /// most the two outermost along the perpendicular.
    U32 findSupportPoints(const qelPhysics& body, const Point2F& dir, F32 tc, Point2F out[2])
    {
-      const Vector<Point2F>& poly = body.getScaledPolygon();
+      const qelPolygon& poly = body.getScaledPolygon();
       U32 n = poly.size();
       if (n == 0)
          return 0;
@@ -430,7 +430,7 @@ namespace
 
    Point2F centroid(const qelPhysics& body)
    {
-      const Vector<Point2F>& poly = body.getScaledPolygon();
+      const qelPolygon& poly = body.getScaledPolygon();
       Point2F mean;
       for (const Point2F& p : poly)
          mean += p;
@@ -548,8 +548,8 @@ bool collidePolygons(F32 elapsed, qelCollisionStatus& status)
    beginTest(elapsed, status);
    const qelPhysics& S = *status.srcPhysics;
    const qelPhysics& D = *status.dstPhysics;
-   const Vector<Point2F>& sPoly = S.getScaledPolygon();
-   const Vector<Point2F>& dPoly = D.getScaledPolygon();
+   const qelPolygon& sPoly = S.getScaledPolygon();
+   const qelPolygon& dPoly = D.getScaledPolygon();
    U32 sn = sPoly.size(), dn = dPoly.size();
    if (sn == 0 || dn == 0 || sn > MaxPoints || dn > MaxPoints)
       return false;

@@ -4,6 +4,7 @@
 #include "core/vector.h"
 #include "math/point.h"
 #include "scene2d/physics/qelCollisionStatus.h"
+#include "scene2d/physics/qelPolygon.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/rotationMatrix2.h"
 
@@ -216,8 +217,8 @@ public:
    void clearChanged() { mChanged = false; }
    qelPhysicsOwner* getOwner() const { return mOwner; }
    const char* getReferenceName() const { return mReferenceName; }
-   const Vector<Point2F>& getBasisPolygon() const { return mBasisPolygon; }
-   const Vector<Point2F>& getScaledPolygon() const { return mScaledPolygon; }
+   const qelPolygon& getBasisPolygon() const { return mBasisPolygon; }
+   const qelPolygon& getScaledPolygon() const { return mScaledPolygon; }
    U32 getCollisionMaxIterations() const { return mMaxIterations; }
    S32 getCollisionDetection() const { return mDetectionMode; }
    S32 getCollisionResponse() const { return mResponseMode; }
@@ -331,8 +332,8 @@ private:
 
    qelPhysicsOwner* mOwner = nullptr;
    const char* mReferenceName;
-   Vector<Point2F> mBasisPolygon;
-   Vector<Point2F> mScaledPolygon;
+   qelPolygon mBasisPolygon;
+   qelPolygon mScaledPolygon;
    U32 mMaxIterations = 1;
    S32 mDetectionMode = DetectPolygon;
    S32 mResponseMode = ResponseClamp;

@@ -55,7 +55,7 @@ namespace
       F32 mass = 0.0f, inertia = 0.0f, density = 0.0f, friction = 0.0f, restitution = 0.0f, ignored = IgnoredValue;
       F32 angularVelocity = 0.0f, minLinear = 0.0f, minAngular = 0.0f, maxLinear = 0.0f, maxAngular = 0.0f;
       U32 maxIterations = 1, responseMode = 0, detectionMode = 0;
-      Vector<Point2F> points;
+      qelPolygon points;
       char referenceName[Stream::StringBufferSize] = { 0 };
    };
 

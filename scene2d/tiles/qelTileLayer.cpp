@@ -194,7 +194,7 @@ void qelTileLayer::setTileSize(const Point2F& size)
    if (!mTiles)
       return;
    for (U64 i = 0, n = U64(mTileCountX) * mTileCountY; i < n; i++)
-      if (mTiles[i])
+      if (mTiles[i] && mTiles[i]->body)
          mTiles[i]->body->setSize(size);
 }
 
@@ -231,18 +231,34 @@ void qelTileLayer::placeTile(U32 x, U32 y, qelTileMap::cRootTileNode* node)
 {
    clearTile(x, y);
    cTileCell* cell = new cTileCell();
-   char name[32];
-   std::snprintf(name, sizeof(name), "%d %d", S32(x), S32(y));
-   cell->body = new qelPhysics();
-   cell->body->initialise(this, name);
-   cell->body->setAutoMassInertia(false);
-   cell->body->setImmovable(true);
-   cell->body->setSize(mTileSize);
-   cell->body->setCollisionPolyPrimitive(4);
-   cell->body->setCollisionDetection(qelPhysics::DetectPolygon);
+   cell->x = x;
+   cell->y = y;
    cell->script = cell->customData = StringTable::insert("");
    cell->node = node;
    mTiles[x + y * mTileCountX] = cell;
+}
+
+void qelTileLayer::initialiseTileBody(qelPhysics& body, U32 x, U32 y) const
+{
+   char name[32];
+   std::snprintf(name, sizeof(name), "%d %d", S32(x), S32(y));
+   // The layer is the owner the body asks for flips: it never flips.
+   body.initialise(const_cast<qelTileLayer*>(this), name);
+   body.setAutoMassInertia(false);
+   body.setImmovable(true);
+   body.setSize(mTileSize);
+   body.setCollisionPolyPrimitive(4);
+   body.setCollisionDetection(qelPhysics::DetectPolygon);
+}
+
+qelPhysics& qelTileLayer::tileBody(cTileCell& cell) const
+{
+   if (!cell.body)
+   {
+      cell.body = new qelPhysics();
+      initialiseTileBody(*cell.body, cell.x, cell.y);
+   }
+   return *cell.body;
 }
 
 void qelTileLayer::keepTile(U32 x, U32 y, KeptTile& kept) const
@@ -258,7 +274,7 @@ void qelTileLayer::keepTile(U32 x, U32 y, KeptTile& kept) const
    kept.customData = cell->customData;
    if (kept.collision)
    {
-      const Vector<Point2F>& polygon = cell->body->getBasisPolygon();
+      const qelPolygon& polygon = tileBody(*cell).getBasisPolygon();
       for (U32 i = 0; i < polygon.size(); i++)
          kept.polygon.pushBack(polygon[i]);
    }
@@ -399,7 +415,7 @@ bool qelTileLayer::setTileCollisionPolyPrimitive(U32 x, U32 y, U32 edges)
                  S32(edges), S32(MaxPolygonPoints));
       return false;
    }
-   cell->body->setCollisionPolyPrimitive(edges);
+   tileBody(*cell).setCollisionPolyPrimitive(edges);
    return true;
 }
 
@@ -423,7 +439,7 @@ bool qelTileLayer::setTileCollisionPolyCustom(U32 x, U32 y, U32 count, const Poi
                     F64(points[i].x), F64(points[i].y));
          return false;
       }
-   cell->body->setCollisionPolyCustom(count, points);
+   tileBody(*cell).setCollisionPolyCustom(count, points);
    return true;
 }
 
@@ -444,7 +460,7 @@ bool qelTileLayer::setTileCollisionScale(U32 x, U32 y, const Point2F& scale)
                  F64(scale.x), F64(scale.y));
       return false;
    }
-   cell->body->setCollisionPolyScale(scale);
+   tileBody(*cell).setCollisionPolyScale(scale);
    return true;
 }
 

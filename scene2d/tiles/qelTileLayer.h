@@ -25,12 +25,16 @@ public:
    static constexpr U32 MaxCells = 1u << 24;
    static constexpr U32 MaxPolygonPoints = 64;
 
-   /// One occupied cell; its body carries the reference name "x y".
+   /// One occupied cell.  Its collision body (reference name "x y", where
+   /// the tile was placed) is made when something first needs it: a
+   /// collision, a polygon or scale set, a read of its polygon, a load; most
+   /// tiles never collide and never get one.
    struct cTileCell
    {
       U32 lastPositionedTick = 0;
+      U32 x = 0, y = 0;   ///< where the tile was placed
       qelTileMap::cRootTileNode* node = nullptr;
-      qelPhysics* body = nullptr;
+      qelPhysics* body = nullptr;   ///< null until tileBody
       bool collisionActive = false;
       bool flipX = false;
       bool flipY = false;
@@ -64,6 +68,8 @@ public:
    bool hasGrid() const { return mTiles != nullptr; }
    /// False outside the grid (or without one); else true with the cell or null.
    bool getTileCell(U32 x, U32 y, cTileCell*& cell) const;
+   /// The cell's collision body, made on first use.
+   qelPhysics& tileBody(cTileCell& cell) const;
    U32 getTileCountX() const { return mTileCountX; }
    U32 getTileCountY() const { return mTileCountY; }
    const Point2F& getTileSize() const { return mTileSize; }
@@ -166,6 +172,10 @@ private:
    void keepTile(U32 x, U32 y, KeptTile& kept) const;
    void reapplyTile(U32 x, U32 y, const KeptTile& kept);
    void releaseCell(cTileCell* cell);
+   /// A tile's body as placeTile used to make it: immovable, tile-sized, a
+   /// four-point polygon, named after the cell.
+   void initialiseTileBody(qelPhysics& body, U32 x, U32 y) const;
+   bool saveTileBody(const cTileCell& cell, Stream& stream, U32 saveKey, S32 serialId) const;
    /// Releases every tile and frees the grid.
    void freeGrid();
    bool loadVersion(Stream& stream, S32 version);

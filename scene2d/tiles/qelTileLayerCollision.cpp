@@ -149,10 +149,10 @@ Vector<qelPhysics*>& qelTileLayer::getCollisionBodies(const RectF& area)
       if (cell->lastPositionedTick != tick)
       {
          cell->lastPositionedTick = tick;
-         cell->body->setPosition(visit.corner + (layout.stepX + layout.stepY) * 0.5f);
+         tileBody(*cell).setPosition(visit.corner + (layout.stepX + layout.stepY) * 0.5f);
          cell->body->setRotation(aligned ? 0.0f : getRotation());
       }
-      mCollisionBodies.pushBack(cell->body);
+      mCollisionBodies.pushBack(&tileBody(*cell));
    });
    return mCollisionBodies;
 }
@@ -164,8 +164,9 @@ const char* qelTileLayer::getTileCollision(U32 x, U32 y) const
       return "";
    const U32 size = 4096;
    char* buffer = Con::allocReturnBuffer(size);
-   const Vector<Point2F>& polygon = cell->body->getBasisPolygon();
-   const Point2F& scale = cell->body->getCollisionPolyScale();
+   const qelPhysics& body = tileBody(*cell);
+   const qelPolygon& polygon = body.getBasisPolygon();
+   const Point2F& scale = body.getCollisionPolyScale();
    S32 length = std::snprintf(buffer, size, "%d %f %f %d ", cell->collisionActive ? 1 : 0, F64(scale.x),
                               F64(scale.y), S32(polygon.size()));
    for (U32 i = 0; i < polygon.size(); i++)

@@ -159,9 +159,10 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
          }
          if (cell->collisionActive && debugBounds)
          {
-            cell->body->setPosition(c0 + (sx + sy) * 0.5f);
-            cell->body->setRotation(getRotation());
-            mDebugBodies.pushBack(cell->body);
+            qelPhysics& body = tileBody(*cell);
+            body.setPosition(c0 + (sx + sy) * 0.5f);
+            body.setRotation(getRotation());
+            mDebugBodies.pushBack(&body);
          }
       }
       if (mCursorIconActive && mCursorBlinkOn && icons && icons->getFrameCount() >= 4 && visit.rawX == mCursorX &&

@@ -60,6 +60,16 @@ bool qelTileLayer::loadStream(Stream& stream, const qelStreamLoadContext& contex
           qelLoadStreamBlock(TileLayerClassName, TileLayerBlockId, TileLayerVersions, *this, stream, context);
 }
 
+bool qelTileLayer::saveTileBody(const cTileCell& cell, Stream& stream, U32 saveKey, S32 serialId) const
+{
+   if (cell.body)
+      return cell.body->saveStream(stream, saveKey, serialId);
+   // A tile without a body writes the body it would have had.
+   qelPhysics body;
+   initialiseTileBody(body, cell.x, cell.y);
+   return body.saveStream(stream, saveKey, serialId);
+}
+
 bool qelTileLayer::saveVersion3(qelTileLayer& layer, Stream& stream, U32 saveKey, S32 serialId)
 {
    if (!(stream.writeU32(layer.mTileCountX) && stream.writeU32(layer.mTileCountY) &&
@@ -101,7 +111,7 @@ bool qelTileLayer::saveVersion3(qelTileLayer& layer, Stream& stream, U32 saveKey
                       qelWriteShortString(stream, datablock && datablock->getName() ? datablock->getName() : "") &&
                       tile->saveStream(stream, saveKey, serialId);
          }
-         if (!written || !cell->body->saveStream(stream, saveKey, serialId) ||
+         if (!written || !layer.saveTileBody(*cell, stream, saveKey, serialId) ||
              !qelWriteShortString(stream, cell->customData) || !qelWriteShortString(stream, cell->script) ||
              !stream.writeU8(cell->scriptActioned) || !stream.writeU8(cell->collisionActive) ||
              !stream.writeU8(cell->flipX) || !stream.writeU8(cell->flipY))
@@ -174,7 +184,7 @@ bool qelTileLayer::loadVersion(Stream& stream, S32 version)
             return false;
          }
          cTileCell* cell = mTiles[x + y * countX];
-         if (!cell->body->loadStream(stream, bodyContext))
+         if (!tileBody(*cell).loadStream(stream, bodyContext))
             return false;
          if (version >= 3)
          {

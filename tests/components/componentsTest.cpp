@@ -153,3 +153,36 @@ TEST_F(ComponentTest, ObjectsDeletedUnderABehaviorCallEndAfterIt)
    EXPECT_FALSE(capture.saw("victim must not run"));
    EXPECT_TRUE(capture.saw("host 0 behaviors 2"));
 }
+
+TEST_F(ComponentTest, AComponentWithoutBehaviorsAnswersAsAnEmptyList)
+{
+   // The behavior list is made on first need: before that every
+   // question gets the answer of an empty list, and the object writes no lines.
+   eval("new BehaviorTemplate(Mover); new BehaviorComponent(Bare);");
+   BehaviorComponent* bare = dynamic_cast<BehaviorComponent*>(Sim::findObject("Bare"));
+   ASSERT_NE(bare, nullptr);
+   BehaviorInstance* stranger =
+      dynamic_cast<BehaviorInstance*>(Sim::findObject(Con::evaluate("return Mover.createInstance();", false, "test.cs")));
+   ASSERT_NE(stranger, nullptr);
+   EXPECT_EQ(bare->getBehaviorCount(), 0u);
+   EXPECT_EQ(bare->getBehaviorByIndex(0), nullptr);
+   EXPECT_EQ(bare->getBehavior(st("Mover")), nullptr);
+   EXPECT_FALSE(bare->reOrder(stranger, 0));
+   EXPECT_FALSE(bare->removeBehavior(stranger, false));
+   bare->clearBehaviors();
+   EXPECT_STREQ(Con::evaluate("return Bare.getBehaviorCount();", false, "test.cs"), "0");
+   TextStream out;
+   bare->write(out, 0);
+   EXPECT_EQ(out.text, "new BehaviorComponent(Bare) {\r\n"
+                       "   Enabled = \"1\";\r\n"
+                       "   canSaveDynamicFields = \"1\";\r\n"
+                       "};\r\n");
+
+   SimSet* set = bare->getBehaviorSet();
+   ASSERT_NE(set, nullptr);
+   EXPECT_EQ(set->size(), 0u);
+   EXPECT_EQ(bare->getBehaviorSet(), set);
+   EXPECT_TRUE(bare->addBehavior(stranger));
+   EXPECT_EQ(set->size(), 1u);
+   EXPECT_EQ(bare->getBehaviorByIndex(0), stranger);
+}

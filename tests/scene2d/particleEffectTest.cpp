@@ -1,6 +1,8 @@
 // particleEffectTest.cpp -- particle effects and emitters: set-up, graph editing from script, emitter list, life modes, simulation and the mended lifetimes.
 #include "particleTestSupport.h"
 
+#include <algorithm>
+
 TEST_F(ParticleTest, EmitterSetUpGivesTheDefaultSettings)
 {
    EXPECT_EQ(call("return Em.getEmitterName();"), "Emitter_1");
@@ -289,4 +291,42 @@ TEST_F(ParticleTest, ClonesCopyEmittersGraphsAndPlayState)
              "2.000000 40.000000 LINEY Cells 1 0.000000 0.250000");
    EXPECT_EQ(call("$c.selectGraph(spin_scale); return $c.getGraphValue(5);"), "-2");
    EXPECT_EQ(call("return $e.getParentEffect() == $c.getId();"), "1");
+}
+
+TEST_F(ParticleTest, ParticlesStayOldestFirstThroughDeathsAnywhereInTheirList)
+{
+   // Lives from 0.1 s to 0.9 s: particles die all along the list, not only the oldest.
+   eval("Em.selectGraph(quantity_base); Em.setDataKeyValue(0, 400);"
+        "Em.selectGraph(particlelife_base); Em.setDataKeyValue(0, 0.5);"
+        "Em.selectGraph(particlelife_var); Em.setDataKeyValue(0, 0.8);");
+   ASSERT_TRUE(effect->playEffect(true));
+   S32 most = 0, capacity = 0;
+   for (int tick = 0; tick < 60; tick++)
+   {
+      ticks(1);
+      const std::vector<qelParticleNode*> live = particles(*emitter);
+      ASSERT_EQ(S32(live.size()), emitter->getActiveParticleCount());
+      for (size_t i = 1; i < live.size(); i++)
+         ASSERT_GE(live[i - 1]->age, live[i]->age) << "tick " << tick << ", particle " << i;
+      for (const qelParticleNode* node : live)
+         ASSERT_LE(node->age, node->lifetime);
+      // The pool reports its high-water mark in whole steps and never shrinks.
+      most = std::max(most, emitter->getActiveParticleCount());
+      EXPECT_GE(emitter->getPoolCapacity(), capacity);
+      capacity = emitter->getPoolCapacity();
+      EXPECT_EQ(capacity % qelParticleEmitter::ParticlesPerBlock, 0);
+      EXPECT_GE(capacity, most);
+      EXPECT_LT(capacity, most + qelParticleEmitter::ParticlesPerBlock);
+   }
+   ASSERT_GT(most, 100);
+
+   // A freed particle leaves the walk at once; the others keep their order.
+   std::vector<qelParticleNode*> before = particles(*emitter);
+   ASSERT_GE(before.size(), 3u);
+   emitter->freeParticle(before[1]);
+   const std::vector<qelParticleNode*> after = particles(*emitter);
+   ASSERT_EQ(after.size(), before.size() - 1);
+   EXPECT_EQ(after[0], before[0]);
+   EXPECT_EQ(after[1], before[2]);
+   EXPECT_EQ(emitter->getActiveParticleCount(), S32(after.size()));
 }

@@ -260,15 +260,16 @@ TEST_F(ParticleTest, ParticlesBounceOffAWallWithTheDefaultMasks)
    ASSERT_NE(scene->getGlobalTileMap(), nullptr);
    ticks(4);   // one particle at 10 a second is born on the fourth tick
    ASSERT_EQ(emitter->getActiveParticleCount(), 1);
-   qelParticleNode* first = particles(*emitter)[0];
+   // The oldest particle (particle pointers do not outlive a tick).
+   auto first = [&] { return particles(*emitter)[0]; };
    ticks(1);
    EXPECT_EQ(call("return $hits;"), "0");   // free flight: nothing stopped it at birth
-   EXPECT_GT(first->position.x, 0.0f);
-   EXPECT_FLOAT_EQ(first->velocity.x, 1.0f);
+   EXPECT_GT(first()->position.x, 0.0f);
+   EXPECT_FLOAT_EQ(first()->velocity.x, 1.0f);
 
-   for (int i = 0; i < 10 && first->velocity.x > 0.0f; i++)
+   for (int i = 0; i < 10 && first()->velocity.x > 0.0f; i++)
       ticks(1);
    EXPECT_NE(call("return $hits;"), "0");
-   EXPECT_NEAR(first->velocity.x, -1.0f, 0.001f);   // reversed by the wall's left face
-   EXPECT_NEAR(first->position.x, 1.5f, 0.05f);
+   EXPECT_NEAR(first()->velocity.x, -1.0f, 0.001f);   // reversed by the wall's left face
+   EXPECT_NEAR(first()->position.x, 1.5f, 0.05f);
 }

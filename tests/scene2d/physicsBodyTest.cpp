@@ -55,7 +55,7 @@ TEST(QelPhysicsBody, PolygonPrimitivesAndCustomPolygons)
    ConsoleCapture capture;
    Body body;
    body.setCollisionPolyPrimitive(3);
-   const Vector<Point2F>& basis = body.getBasisPolygon();
+   const qelPolygon& basis = body.getBasisPolygon();
    ASSERT_EQ(basis.size(), 3u);
    expectPoint(basis[0], -1.0f, 0.0f);                                   // 180 degrees
    expectPoint(basis[1], 0.5f, -mathSqrt(3.0f) / 2.0f);                  // 300
@@ -125,7 +125,7 @@ TEST(QelPhysicsBody, FlipsKeepPositiveWinding)
       owner.flipX = c.x;
       owner.flipY = c.y;
       body.rebuildCollisionPolygon();
-      const Vector<Point2F>& p = body.getScaledPolygon();
+      const qelPolygon& p = body.getScaledPolygon();
       expectPoint(p[0], c.first.x, c.first.y);
       F32 turn = (p[1].x - p[0].x) * (p[2].y - p[1].y) - (p[1].y - p[0].y) * (p[2].x - p[1].x);
       EXPECT_GT(turn, 0.0f) << c.x << c.y;

@@ -227,7 +227,8 @@ TEST_F(Shape3DTest, AnimationsPlayByNameOrIndexWithTheirStartChecks)
 
 TEST_F(Shape3DTest, TriggersReachTheScriptInOrderEvenWhenTheObjectGoes)
 {
-   eval("function qelShape3D::onAnimationTrigger(%this, %n) { $fired = $fired @ %n @ \" \"; }"
+   // Globals outlive a test: another one may have left $fired set.
+   eval("$fired = \"\"; function qelShape3D::onAnimationTrigger(%this, %n) { $fired = $fired @ %n @ \" \"; }"
         "function Doomed::onAnimationTrigger(%this, %n) { $fired = $fired @ %n @ \" \"; %this.delete(); }"
         "function Reshaped::onAnimationTrigger(%this, %n) { $fired = $fired @ %n @ \" \"; %this.setShape(\"\"); }");
    ASSERT_EQ(eval("return Box.setShape(\"shapes/box.dts\");"), "1");

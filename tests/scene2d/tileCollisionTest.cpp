@@ -82,12 +82,12 @@ TEST_F(TileTest, LayerWidePolygonsAreCutIntoTheCellsTheyCover)
    qelTileLayer::cTileCell* left = cell(layer, 0, 0);
    qelTileLayer::cTileCell* right = cell(layer, 1, 0);
    EXPECT_TRUE(left->collisionActive);
-   const Vector<Point2F>& polygon = left->body->getBasisPolygon();
+   const qelPolygon& polygon = layer->tileBody(*left).getBasisPolygon();
    ASSERT_GE(polygon.size(), 3u);
    for (const Point2F& p : polygon)   // the triangle scaled to the left cell: x from -1 to 0.6
       EXPECT_LE(p.x, 0.6f + 1e-4f);
    EXPECT_FALSE(right->collisionActive);
-   EXPECT_EQ(right->body->getBasisPolygon().size(), 4u);
+   EXPECT_EQ(layer->tileBody(*right).getBasisPolygon().size(), 4u);
 
    eval("Layer.setCollisionPolyCustom(65, 0);");   // refused before any cell is touched
    EXPECT_TRUE(printed("Cannot generate a 65 edged collision polygon."));

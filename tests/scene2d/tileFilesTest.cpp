@@ -277,3 +277,40 @@ TEST_F(TileFilesTest, SceneFilesCarryTheTileMapWithItsLayers)
    EXPECT_EQ(layers, 1u);
    eval("Other.delete();");
 }
+
+TEST_F(TileFilesTest, TilesThatNeverNeededABodySaveTheBodyTheyWouldHave)
+{
+   // A tile gets its collision body only when something needs it; the file
+   // must not tell the difference, whatever the layer went through first.
+   qelTileLayer* layer = newLayer(3, 2);
+   for (U32 x = 0; x < 3; x++)
+      for (U32 y = 0; y < 2; y++)
+         ASSERT_TRUE(layer->setStaticTile(x, y, "Cells", x + y));
+   layer->setTileSize(Point2F(2.0f, 3.0f));
+   const Point2F triangle[3] = { Point2F(-1, -1), Point2F(1, -1), Point2F(0, 1) };
+   ASSERT_TRUE(layer->setTileCollisionActive(1, 0, true));
+   ASSERT_TRUE(layer->setTileCollisionPolyCustom(1, 0, 3, triangle));
+   ASSERT_TRUE(layer->setTileCollisionScale(2, 1, Point2F(0.5f, 0.25f)));
+   layer->setTileSize(Point2F(4.0f, 1.0f));
+   const std::string lazy = saveLayer(layer);
+
+   U32 made = 0;
+   for (U32 x = 0; x < 3; x++)
+      for (U32 y = 0; y < 2; y++)
+      {
+         qelTileLayer::cTileCell* c = cell(layer, x, y);
+         made += c->body ? 0 : 1;
+         const qelPhysics& body = layer->tileBody(*c);
+         EXPECT_EQ(body.getReferenceName(), std::to_string(x) + " " + std::to_string(y));
+         EXPECT_EQ(body.getSize(), Point2F(4.0f, 1.0f));
+      }
+   EXPECT_EQ(made, 4u);   // all but the two whose collision was set
+   EXPECT_EQ(saveLayer(layer), lazy);
+   EXPECT_EQ(value("Layer.getTileCollision(0, 1);"),
+             "0 1.000000 1.000000 4 -1.000000 -1.000000 1.000000 -1.000000 1.000000 1.000000 -1.000000 1.000000 ");
+
+   // Loaded back, the tiles read the same.
+   qelTileLayer* copy = newLayer(1, 1, "Copy");
+   ASSERT_TRUE(loadLayer(copy, lazy));
+   EXPECT_EQ(saveLayer(copy).substr(layerHead(lazy)), lazy.substr(layerHead(lazy)));
+}

@@ -66,12 +66,12 @@ TEST_F(TileTest, SettingOverATileKeepsItsSettingsAndRerunsItsScript)
    qelTileLayer::cTileCell* c = cell(layer, 1, 1);
    ASSERT_NE(c, nullptr);
    EXPECT_TRUE(c->collisionActive);
-   EXPECT_EQ(c->body->getBasisPolygon().size(), 3u);
+   EXPECT_EQ(layer->tileBody(*c).getBasisPolygon().size(), 3u);
    EXPECT_STREQ(c->script, "boom");
    EXPECT_FALSE(c->scriptActioned);
    EXPECT_STREQ(c->customData, "gold");
    EXPECT_TRUE(c->flipX);
-   EXPECT_STREQ(c->body->getReferenceName(), "1 1");
+   EXPECT_STREQ(layer->tileBody(*c).getReferenceName(), "1 1");
 
    // A refused set leaves the cell empty: the old tile is gone.
    EXPECT_FALSE(layer->setStaticTile(1, 1, "NoSuchMap", 0));
