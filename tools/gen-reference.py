@@ -365,7 +365,9 @@ def main():
 
     index = ["The script interface of the engine, one page per subsystem, generated from the engine's own "
              "registries by `tools/gen-reference.sh` (CI fails when these pages are out of date: run it "
-             "and commit the result). The language itself is described in [the language page](../language.md).",
+             "and commit the result). What each class is for, the callbacks it raises and the notes on fields and "
+             "methods come from `docs/reference-notes/`. The language itself is described in "
+             "[the language page](../language.md).",
              "", "| page | classes | functions | globals |", "| --- | --- | --- | --- |"]
     for name in order:
         p = pages[name]
