@@ -8,10 +8,19 @@ The engine knows every function, class, field, method and bound global; the sour
 engine folder registers each one, and that folder is its page: one Markdown file per subsystem
 plus README.md, an index.  Everything is sorted and nothing of the machine is written, so the
 same engine always gives the same files.
+
+What the names alone do not say -- what a class is for, the callbacks it raises, notes on
+fields and methods -- comes from docs/reference-notes/<page>.md (read by reference_notes.py),
+which is checked against the dump and the sources so that a note never outlives its name.
 """
+import html
 import os
 import re
 import sys
+
+sys.dont_write_bytecode = True   # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reference_notes  # noqa: E402
 
 # Page titles of the engine folders; a folder without one is titled by its name.
 TITLES = {
@@ -98,7 +107,7 @@ def engine_folders(root):
 def scan_sources(root):
     """Which page each registration belongs to, read from the engine's sources."""
     folders = engine_folders(root)
-    classes, functions, namespaces, literals, generated = {}, {}, {}, {}, []
+    classes, functions, namespaces, literals, generated, strings = {}, {}, {}, {}, [], set()
     for folder in folders:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
             dirs.sort()
@@ -120,6 +129,8 @@ def scan_sources(root):
                     generated.append((pasted_name_pattern(text, m), page))
                 for m in re.finditer(r"\bConsoleNamespaceFunction\(\s*(\w+)", text):
                     namespaces.setdefault(m.group(1).lower(), page)
+                for m in re.finditer(r'"((?:[^"\\\n]|\\.)*)"', text):
+                    strings.update(re.findall(r"\w+", m.group(1)))
                 for line in text.splitlines():
                     binds = "Variable(" in line
                     for m in re.finditer(r'"\$?([A-Za-z_][\w:]*)"', line):
@@ -127,7 +138,7 @@ def scan_sources(root):
                         old = literals.get(key)
                         if old is None or (binds and not old[1]):
                             literals[key] = (page, binds)
-    return classes, functions, namespaces, literals, generated
+    return classes, functions, namespaces, literals, generated, strings
 
 
 def pasted_name_pattern(text, match):
@@ -141,8 +152,10 @@ def pasted_name_pattern(text, match):
 
 
 def cell(text):
-    """Text safe inside a Markdown table cell."""
+    """Text safe inside a Markdown table cell.  Markup already in the engine's texts (a <br>, an
+    entity such as &lt;) stands for what it shows, so it is read as such before escaping."""
     text = (text or "").strip().replace("\r", "")
+    text = html.unescape(re.sub(r"(?i)\s*<br\s*/?>\s*", "\n", text))
     text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("|", "\\|")
     return "<br>".join(line.strip() for line in text.split("\n"))
 
@@ -160,10 +173,17 @@ def argument_count(lo, hi, skipped):
     return str(lo) if lo == hi else "%d-%d" % (lo, hi)
 
 
-def call_table(rows, skipped):
+def with_note(text, notes, name):
+    """A cell's text followed by the hand-written note on `name`, if any."""
+    if name not in notes:
+        return text
+    return (text + "<br>" if text else "") + cell(notes[name][0])
+
+
+def call_table(rows, skipped, notes=None):
     out = ["| name | arguments | result | usage |", "| --- | --- | --- | --- |"]
     for r in sorted(rows, key=lambda r: sort_key(r["name"])):
-        usage = cell(r["usage"])
+        usage = with_note(cell(r["usage"]), notes or {}, r["name"])
         if r["tool"]:
             usage = "(tools builds only) " + usage
         out.append("| `%s` | %s | %s | %s |" % (r["name"], argument_count(r["min"], r["max"], skipped),
@@ -171,7 +191,15 @@ def call_table(rows, skipped):
     return out
 
 
-def field_tables(fields):
+def callback_table(callbacks):
+    """Callbacks in the order the notes give them (the order they are raised in, mostly)."""
+    out = ["| callback | arguments | raised |", "| --- | --- | --- |"]
+    for name, args, text, _ in callbacks:
+        out.append("| `%s` | %s | %s |" % (name, cell(args) or "none", cell(text)))
+    return out
+
+
+def field_tables(fields, notes=None):
     out, rows, title = [], [], None
 
     def flush():
@@ -189,11 +217,11 @@ def field_tables(fields):
             flush()
             title = (f["group"], f.get("docs", "")) if f["group"] else None
             continue
-        notes = cell(f["docs"])
+        notes_cell = with_note(cell(f["docs"]), notes or {}, f["name"])
         if f["enum"]:
             values = ", ".join("`%s`" % v for v in f["enum"].split("|"))
-            notes = (notes + "<br>" if notes else "") + "one of " + values
-        rows.append("| `%s` | %s | %d | %s |" % (f["name"], f["type"], f["count"], notes))
+            notes_cell = (notes_cell + "<br>" if notes_cell else "") + "one of " + values
+        rows.append("| `%s` | %s | %d | %s |" % (f["name"], f["type"], f["count"], notes_cell))
     flush()
     return out
 
@@ -210,7 +238,7 @@ def main():
         sys.exit(__doc__)
     dump, root, out_dir = sys.argv[1:]
     functions, namespaces, classes, variables = read_dump(dump)
-    class_src, function_src, namespace_src, literal_src, generated_src = scan_sources(root)
+    class_src, function_src, namespace_src, literal_src, generated_src, source_strings = scan_sources(root)
 
     def function_page(name):
         if name.lower() in function_src:
@@ -250,6 +278,8 @@ def main():
     for c in classes.values():
         c["page"] = class_page(c["name"])
         page(c["page"])["classes"].append(c)
+        inherited = {f["name"].lower() for f in classes.get(c["parent"], {}).get("fields", []) if "name" in f}
+        c["own"] = [f for f in c["fields"] if "name" not in f or f["name"].lower() not in inherited]
     for f in functions:
         if f["ns"]:
             continue
@@ -259,6 +289,12 @@ def main():
         page(namespace_src.get(ns["name"].lower(), OTHER))["namespaces"].append(ns)
     for v in variables:
         page(variable_page(v["name"]))["variables"].append(v)
+
+    try:
+        notes = reference_notes.load(os.path.join(root, "docs", "reference-notes"),
+                                     {name: p["classes"] for name, p in pages.items()}, classes, source_strings)
+    except reference_notes.NotesError as e:
+        sys.exit("gen-reference: docs/reference-notes/ names what the engine does not have:\n%s" % e)
 
     os.makedirs(out_dir, exist_ok=True)
     order = [p for p in engine_folders(root) if p in pages] + sorted(p for p in pages if p not in engine_folders(root))
@@ -272,6 +308,7 @@ def main():
 
     for name in order:
         p = pages[name]
+        page_notes = notes.get(name, {})
         lines = ["Classes, functions and globals that the engine's `%s` code gives scripts. " % name
                  + "Argument counts leave out the object a method is called on; "
                    "see [the index](README.md) for the other pages.", ""]
@@ -289,14 +326,17 @@ def main():
                                  % (kind, " < ".join(class_link(x, name) for x in chain)))
                 else:
                     lines.append("%s; the root of its hierarchy." % kind)
+                note = page_notes.get(c["name"], {})
+                if note.get("meaning"):
+                    lines += ["", note["meaning"]]
                 if c["usage"].strip():
                     lines += ["", cell(c["usage"])]
-                inherited = {f["name"].lower() for f in classes.get(c["parent"], {}).get("fields", []) if "name" in f}
-                own = [f for f in c["fields"] if "name" not in f or f["name"].lower() not in inherited]
-                if any("name" in f for f in own):
-                    lines += ["", "Fields:"] + field_tables(own)
+                if note.get("callbacks"):
+                    lines += ["", "Callbacks (script methods the engine calls on it):", ""] + callback_table(note["callbacks"])
+                if any("name" in f for f in c["own"]):
+                    lines += ["", "Fields:"] + field_tables(c["own"], note.get("fields", {}))
                 if c["methods"]:
-                    lines += ["", "Methods:", ""] + call_table(c["methods"], 2)
+                    lines += ["", "Methods:", ""] + call_table(c["methods"], 2, note.get("methods", {}))
                 lines.append("")
         if p["namespaces"]:
             lines += ["## Namespaces", ""]
@@ -308,6 +348,10 @@ def main():
                 lines += [""] + call_table(ns["functions"], 1) + [""]
         if p["functions"]:
             lines += ["## Functions", ""] + call_table(p["functions"], 1) + [""]
+        if reference_notes.GLOBAL in page_notes:
+            lines += ["## Global callbacks", "",
+                      "Script functions the engine calls by name when they are defined.", ""]
+            lines += callback_table(page_notes[reference_notes.GLOBAL]["callbacks"]) + [""]
         if p["variables"]:
             lines += ["## Globals bound to the engine", "",
                       "Reading one reads the engine's value; setting one changes it (through its type).", "",
@@ -321,7 +365,9 @@ def main():
 
     index = ["The script interface of the engine, one page per subsystem, generated from the engine's own "
              "registries by `tools/gen-reference.sh` (CI fails when these pages are out of date: run it "
-             "and commit the result). The language itself is described in [the language page](../language.md).",
+             "and commit the result). What each class is for, the callbacks it raises and the notes on fields and "
+             "methods come from `docs/reference-notes/`. The language itself is described in "
+             "[the language page](../language.md).",
              "", "| page | classes | functions | globals |", "| --- | --- | --- | --- |"]
     for name in order:
         p = pages[name]

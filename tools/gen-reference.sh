@@ -5,7 +5,8 @@
 #
 # Runs the engine headless on a one-line game that calls dumpScriptReference,
 # then tools/gen-reference.py lays the dump out as one Markdown page per
-# subsystem plus an index.  Without --engine it uses build/ombrastel, building
+# subsystem plus an index, merging the hand-written notes of
+# docs/reference-notes/ (it fails when a note names what the engine lacks).  Without --engine it uses build/ombrastel, building
 # it first when it is missing.  --check writes into a temporary folder and
 # fails, saying what to do, when docs/reference/ differs from what the engine
 # gives (ctest runs it so).
@@ -61,7 +62,8 @@ python3 "$root/tools/gen-reference.py" "$work/game/reference.tsv" "$root" "$work
 if ! diff -ru "$out" "$work/reference" >"$work/diff"; then
   head -n 60 "$work/diff"
   echo
-  echo "docs/reference/ is out of date: the engine's script functions, classes, fields or globals changed." >&2
+  echo "docs/reference/ is out of date: the engine's script functions, classes, fields or globals changed," >&2
+  echo "or docs/reference-notes/ did." >&2
   echo "Run 'bash tools/gen-reference.sh --engine $engine' (without --engine it uses build/ombrastel)" >&2
   echo "and commit docs/reference/." >&2
   exit 1

@@ -1,0 +1,123 @@
+"""reference_notes.py -- reads docs/reference-notes/, the hand-written part of the script reference.
+
+One file per reference page, docs/reference-notes/<page>.md, for example scene2d.md:
+
+    # anything before the first "## " is the writer's own (a title, a remark)
+
+    ## qelTrigger
+    What the class is for, in a sentence or two (lines up to the first "- " item).
+
+    - callback `onEnter(object)`: when it is raised and what the arguments hold.
+    - field `enterCallback`: what the name alone does not say.
+    - method `getDuration`: units, ranges, what a returned text holds.
+
+    ## global
+    - callback `onExit()`: a function the engine calls by name, not on an object.
+
+An item may go on over lines indented by two spaces.  A field or method note must name one the
+page lists under that class (its own, not an inherited one); a callback must name one the
+engine's sources spell out; a class must be on the page the file is for.  Anything else is an
+error, so notes cannot go stale when the engine changes.
+"""
+import os
+import re
+
+GLOBAL = "global"
+ITEM = re.compile(r"^- (callback|field|method) `([^`]+)`: (.+)$")
+
+
+class NotesError(Exception):
+    pass
+
+
+def parse(path):
+    """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={})}"""
+    sections, current, item = {}, None, None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for number, line in enumerate(lines, 1):
+        where = "%s:%d" % (path, number)
+        if line.startswith("## "):
+            name = line[3:].strip()
+            if name in sections:
+                raise NotesError("%s: %s has notes twice" % (where, name))
+            current = sections[name] = dict(meaning="", callbacks=[], fields={}, methods={}, line=where)
+            item = None
+            continue
+        if current is None:
+            continue
+        if not line.strip():
+            item = None
+            continue
+        m = ITEM.match(line)
+        if m:
+            kind, name, text = m.groups()
+            if kind == "callback":
+                c = re.match(r"^(\w+)\((.*)\)$", name)
+                if not c:
+                    raise NotesError("%s: a callback is written `name(arguments)`" % where)
+                item = [c.group(1), c.group(2).strip(), text.strip(), where]
+                current["callbacks"].append(item)
+            else:
+                table = current[kind + "s"]
+                if name in table:
+                    raise NotesError("%s: %s %s has two notes" % (where, kind, name))
+                item = table[name] = [text.strip(), where]
+            continue
+        if line.startswith("  ") and item is not None:
+            item[-2] += " " + line.strip()
+            continue
+        if line.startswith("-"):
+            raise NotesError("%s: an item is '- callback|field|method `name`: text'" % where)
+        if current["callbacks"] or current["fields"] or current["methods"]:
+            raise NotesError("%s: the meaning of %s goes before its items" % (where, line.split()[0]))
+        current["meaning"] = (current["meaning"] + " " + line.strip()).strip()
+    return sections
+
+
+def load(folder, pages, classes, source_strings):
+    """All notes, checked: {page: {section: ...}}.  `pages` maps a page to its classes (dicts as
+    gen-reference.py reads them, with "own" fields and "methods"); `source_strings` holds every
+    word spelt in a string literal of the engine's sources."""
+    notes = {}
+    if not os.path.isdir(folder):
+        return notes
+    errors = []
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".md"):
+            continue
+        page = name[:-3]
+        path = os.path.join(folder, name)
+        try:
+            sections = parse(path)
+        except NotesError as e:
+            errors.append(str(e))
+            continue
+        if page not in pages:
+            errors.append("%s: there is no reference page %s" % (path, page))
+            continue
+        for section, note in sections.items():
+            for callback, _, _, where in note["callbacks"]:
+                if callback not in source_strings:
+                    errors.append("%s: no engine source raises a callback %s" % (where, callback))
+            if section == GLOBAL:
+                if note["meaning"] or note["fields"] or note["methods"]:
+                    errors.append("%s: the global section holds callbacks only" % note["line"])
+                continue
+            c = classes.get(section)
+            if c is None:
+                errors.append("%s: there is no class %s" % (note["line"], section))
+                continue
+            if c["page"] != page:
+                errors.append("%s: %s is on the page %s" % (note["line"], section, c["page"]))
+                continue
+            fields = {f["name"] for f in c["own"] if "name" in f}
+            methods = {m["name"] for m in c["methods"]}
+            for kind, known in (("field", fields), ("method", methods)):
+                for item, (_, where) in note[kind + "s"].items():
+                    if item not in known:
+                        errors.append("%s: %s has no %s %s of its own" % (where, section, kind, item))
+        notes[page] = sections
+    if errors:
+        raise NotesError("\n".join(errors))
+    return notes
