@@ -1,4 +1,4 @@
-// simEventQueue.cpp -- the Sim manager's pending events: a binary heap on (time, posting order) and two intrusive hash tables.
+// simEventQueue.cpp -- the Sim manager's pending events: a 4-ary heap on (time, posting order) and two intrusive hash tables.
 #include "console/simEventQueue.h"
 
 #include "console/simEvent.h"
@@ -12,6 +12,16 @@ SimEventQueue::~SimEventQueue()
 }
 
 // ---- Heap -----------------------------------------------------------------------------
+// Four children a node: half the levels of a binary heap, and the children
+// of a node share a cache line or two.  Every level moved writes the moved
+// event's slot, a likely cache miss, so fewer levels matter most.
+
+namespace
+{
+   constexpr U32 kHeapArity = 4;
+   U32 heapParent(U32 index) { return (index - 1) / kHeapArity; }
+   U32 heapFirstChild(U32 index) { return kHeapArity * index + 1; }
+}
 
 void SimEventQueue::place(const Slot& slot, U32 index)
 {
@@ -24,7 +34,7 @@ void SimEventQueue::siftUp(U32 index)
    Slot moving = mHeap[index];
    while (index > 0)
    {
-      U32 parent = (index - 1) / 2;
+      U32 parent = heapParent(index);
       if (!moving.firesBefore(mHeap[parent]))
          break;
       place(mHeap[parent], index);
@@ -39,11 +49,14 @@ void SimEventQueue::siftDown(U32 index)
    U32 count = size();
    for (;;)
    {
-      U32 child = 2 * index + 1;
-      if (child >= count)
+      U32 first = heapFirstChild(index);
+      if (first >= count)
          break;
-      if (child + 1 < count && mHeap[child + 1].firesBefore(mHeap[child]))
-         child++;
+      U32 end = first + kHeapArity < count ? first + kHeapArity : count;
+      U32 child = first;
+      for (U32 other = first + 1; other < end; ++other)
+         if (mHeap[other].firesBefore(mHeap[child]))
+            child = other;
       if (!mHeap[child].firesBefore(moving))
          break;
       place(mHeap[child], index);
@@ -76,7 +89,7 @@ void SimEventQueue::remove(SimEvent* event)
       place(mHeap[last], index);
       mHeap.pop_back();
       // The moved slot may belong above or below its new place.
-      if (index > 0 && mHeap[index].firesBefore(mHeap[(index - 1) / 2]))
+      if (index > 0 && mHeap[index].firesBefore(mHeap[heapParent(index)]))
          siftUp(index);
       else
          siftDown(index);

@@ -15,7 +15,7 @@ class SimObject;
 /// O(1) and O(k log n) on average.  Not locked: the Sim manager holds its
 /// queue lock around every call.
 ///
-/// Invariants: `mHeap` is a binary min-heap on (time, order) and
+/// Invariants: `mHeap` is a 4-ary min-heap on (time, order) and
 /// `mHeap[i].event->queueSlot == i`; every queued event is in exactly one
 /// chain of each table; both tables have a power-of-two bucket count of at
 /// least the number of events (they grow together).
