@@ -179,9 +179,7 @@ void SimEventQueue::cancelObject(SimObject* object)
    // All out before any destructor runs: a destructor may post or cancel.
    for (const Slot& slot : doomed)
       remove(slot.event);
-   std::sort(doomed.begin(), doomed.end(), [](const Slot& a, const Slot& b) { return a.firesBefore(b); });
-   for (const Slot& slot : doomed)
-      delete slot.event;
+   deleteInFiringOrder(doomed);
 }
 
 void SimEventQueue::clear()
@@ -190,6 +188,11 @@ void SimEventQueue::clear()
    doomed.swap(mHeap);
    std::fill(mBySequence.begin(), mBySequence.end(), nullptr);
    std::fill(mByObject.begin(), mByObject.end(), nullptr);
+   deleteInFiringOrder(doomed);
+}
+
+void SimEventQueue::deleteInFiringOrder(std::vector<Slot>& doomed)
+{
    std::sort(doomed.begin(), doomed.end(), [](const Slot& a, const Slot& b) { return a.firesBefore(b); });
    for (const Slot& slot : doomed)
       delete slot.event;

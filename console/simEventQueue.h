@@ -62,6 +62,8 @@ private:
    void link(SimEvent* event);
    void unlink(SimEvent* event);
    void growTables();
+   /// Deletes events already taken out, in the order they would have fired.
+   static void deleteInFiringOrder(std::vector<Slot>& doomed);
 
    std::vector<Slot> mHeap;
    U64 mNextOrder = 0;
