@@ -15,11 +15,16 @@ namespace Con
 class SimEvent
 {
 public:
-   SimEvent* nextEvent = nullptr;
    U32 startTime = 0;
    U32 time = 0;
    U32 sequenceCount = 0;
    SimObject* destObject = nullptr;
+
+   // Kept by SimEventQueue while the event is queued.
+   U32 queueSlot = 0;
+   SimEvent* nextInSequenceChain = nullptr;
+   SimEvent* nextInObjectChain = nullptr;
+   SimEvent* prevInObjectChain = nullptr;
 
    virtual ~SimEvent() {}
    virtual void process(SimObject* object) = 0;

@@ -4,6 +4,7 @@
 #include "console/simDataBlock.h"
 #include "console/simDictionary.h"
 #include "console/simEvent.h"
+#include "console/simEventQueue.h"
 #include "console/simGroup.h"
 #include "console/simObject.h"
 #include "core/stringTable.h"
@@ -33,8 +34,8 @@ namespace
    // Ids, not pointers: a marked object deleted by engine code simply is no longer found.
    Vector<SimObjectId> gEngineObjectIds;
 
-   // The event queue: sorted by time, equal times in posting order.
-   SimEvent* gEventQueue = nullptr;
+   // The event queue: by time, equal times in posting order.
+   SimEventQueue* gEventQueue = nullptr;   // exists while gEventQueueMutex does
    U32 gCurrentTime = 0;
    U32 gTargetTime = 0;
    U32 gEventSequence = 1;
@@ -49,15 +50,6 @@ namespace
       Sim::markEngineObject(object);
       return object;
    }
-
-   /// The event with that number and the link that points to it; null when not queued.
-   SimEvent** findEventLink(U32 sequence)
-   {
-      for (SimEvent** link = &gEventQueue; *link; link = &(*link)->nextEvent)
-         if ((*link)->sequenceCount == sequence)
-            return link;
-      return nullptr;
-   }
 }
 
 namespace Sim
@@ -70,7 +62,7 @@ namespace Sim
          return;
 
       gEventQueueMutex = Mutex::create();
-      gEventQueue = nullptr;
+      gEventQueue = new SimEventQueue;
       gCurrentTime = 0;
       gTargetTime = 0;
       gEventSequence = 1;
@@ -134,11 +126,9 @@ namespace Sim
       gIdDictionary = nullptr;
 
       gEventQueueMutex->acquire();
-      while (SimEvent* event = gEventQueue)
-      {
-         gEventQueue = event->nextEvent;
-         delete event;
-      }
+      gEventQueue->clear();
+      delete gEventQueue;
+      gEventQueue = nullptr;
       gSimInitialized = false;
       gEventQueueMutex->release();
       delete gEventQueueMutex;
@@ -292,11 +282,7 @@ namespace Sim
       event->destObject = destObject;
       event->startTime = gCurrentTime;
       event->sequenceCount = gEventSequence++;
-      SimEvent** link = &gEventQueue;
-      while (*link && (*link)->time <= event->time)
-         link = &(*link)->nextEvent;
-      event->nextEvent = *link;
-      *link = event;
+      gEventQueue->push(event);
       return event->sequenceCount;
    }
 
@@ -310,10 +296,9 @@ namespace Sim
       if (!gEventQueueMutex)
          return;
       MutexLock lock(gEventQueueMutex);
-      if (SimEvent** link = findEventLink(sequence))
+      if (SimEvent* event = gEventQueue->find(sequence))
       {
-         SimEvent* event = *link;
-         *link = event->nextEvent;
+         gEventQueue->remove(event);
          delete event;
       }
    }
@@ -323,17 +308,7 @@ namespace Sim
       if (!gEventQueueMutex)
          return;
       MutexLock lock(gEventQueueMutex);
-      for (SimEvent** link = &gEventQueue; *link;)
-      {
-         SimEvent* event = *link;
-         if (event->destObject != object)
-         {
-            link = &event->nextEvent;
-            continue;
-         }
-         *link = event->nextEvent;
-         delete event;
-      }
+      gEventQueue->cancelObject(object);
    }
 
    bool isEventPending(U32 sequence)
@@ -341,7 +316,7 @@ namespace Sim
       if (!gEventQueueMutex)
          return false;
       MutexLock lock(gEventQueueMutex);
-      return findEventLink(sequence) != nullptr;
+      return gEventQueue->find(sequence) != nullptr;
    }
 
    S32 getEventTimeLeft(U32 sequence)
@@ -349,24 +324,26 @@ namespace Sim
       if (!gEventQueueMutex)
          return 0;
       MutexLock lock(gEventQueueMutex);
-      SimEvent** link = findEventLink(sequence);
-      return link ? S32((*link)->time - gCurrentTime) : 0;
+      SimEvent* event = gEventQueue->find(sequence);
+      return event ? S32(event->time - gCurrentTime) : 0;
    }
 
    S32 getScheduleDuration(U32 sequence)
    {
       if (!gEventQueueMutex)
          return 0;
-      SimEvent** link = findEventLink(sequence);
-      return link ? S32((*link)->time - (*link)->startTime) : 0;
+      MutexLock lock(gEventQueueMutex);
+      SimEvent* event = gEventQueue->find(sequence);
+      return event ? S32(event->time - event->startTime) : 0;
    }
 
    S32 getTimeSinceStart(U32 sequence)
    {
       if (!gEventQueueMutex)
          return 0;
-      SimEvent** link = findEventLink(sequence);
-      return link ? S32(gCurrentTime - (*link)->startTime) : 0;
+      MutexLock lock(gEventQueueMutex);
+      SimEvent* event = gEventQueue->find(sequence);
+      return event ? S32(gCurrentTime - event->startTime) : 0;
    }
 
    U32 getEventCount()
@@ -374,10 +351,7 @@ namespace Sim
       if (!gEventQueueMutex)
          return 0;
       MutexLock lock(gEventQueueMutex);
-      U32 count = 0;
-      for (SimEvent* walk = gEventQueue; walk; walk = walk->nextEvent)
-         count++;
-      return count;
+      return gEventQueue->size();
    }
 
    void advanceToTime(U32 time)
@@ -386,11 +360,11 @@ namespace Sim
          return;
       MutexLock lock(gEventQueueMutex);
       gTargetTime = time;
-      while (gEventQueue && gEventQueue->time <= time)
+      while (SimEvent* event = gEventQueue->front())
       {
-         SimEvent* event = gEventQueue;
-         gEventQueue = event->nextEvent;
-         event->nextEvent = nullptr;
+         if (event->time > time)
+            break;
+         gEventQueue->remove(event);
          gCurrentTime = event->time;
          SimObject* object = event->destObject;
          if (!object->isDeleted())

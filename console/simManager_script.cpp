@@ -62,12 +62,19 @@ ConsoleFunction(schedule, S32, 4, 0, "(time, refObject, functionName, [args]*)")
 
 ConsoleMethod(SimObject, schedule, S32, 4, 0, "(time, methodName, [args]*)")
 {
-   // (method name, object id, arguments...)
-   std::vector<const char*> args(argc - 1);
+   // (method name, object id, arguments...); the usual few without a heap block.
+   const char* few[16];
+   std::vector<const char*> many;
+   const char** args = few;
+   if (argc - 2 > 16)
+   {
+      many.resize(argc - 2);
+      args = many.data();
+   }
    args[0] = argv[3];
    args[1] = argv[1];
    for (S32 i = 4; i < argc; ++i)
       args[i - 2] = argv[i];
-   SimConsoleEvent* event = new SimConsoleEvent(argc - 2, args.data(), true);
+   SimConsoleEvent* event = new SimConsoleEvent(argc - 2, args, true);
    return S32(Sim::postEvent(object, event, Sim::getCurrentTime() + Sim::clampDelay(argv[2])));
 }

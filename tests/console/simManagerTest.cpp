@@ -4,7 +4,10 @@
 #include "console/simEvent.h"
 #include "simTestFixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <random>
 #include <thread>
 
 namespace
@@ -27,6 +30,17 @@ namespace
 
    private:
       std::string mName;
+   };
+
+   /// Runs a function when processed.
+   class CallEvent : public SimEvent
+   {
+   public:
+      explicit CallEvent(std::function<void()> call) : mCall(std::move(call)) {}
+      void process(SimObject*) override { mCall(); }
+
+   private:
+      std::function<void()> mCall;
    };
 
    class SimKeyTestData : public SimDataBlock
@@ -192,4 +206,143 @@ TEST_F(SimTest, CallsFromOtherThreadsRunOnTheMainThread)
    late.join();
    EXPECT_EQ(result, "<null>");
    Sim::init();
+}
+
+TEST_F(SimTest, CancellingAnyQueuedEventKeepsTheOthersInOrder)
+{
+   // Five events at 10, 10, 20, 30, 30 (relative); each case cancels one:
+   // the first, a tie partner, the middle, the last, the last but one.
+   const U32 times[] = {10, 10, 20, 30, 30};
+   for (U32 victim : {0u, 1u, 2u, 4u, 3u})
+   {
+      SCOPED_TRACE(victim);
+      std::vector<U32> fired;
+      U32 ids[5];
+      U32 start = Sim::getCurrentTime();
+      for (U32 i = 0; i < 5; ++i)
+         ids[i] = Sim::postEvent(Sim::getRootGroup(), new CallEvent([&fired, i] { fired.push_back(i); }), start + times[i]);
+      Sim::cancelEvent(ids[victim]);
+      Sim::cancelEvent(ids[victim]);   // no longer queued: nothing
+      EXPECT_EQ(Sim::getEventCount(), 4u);
+
+      Sim::advanceTime(15);
+      std::vector<U32> expected;
+      for (U32 i = 0; i < 5; ++i)
+      {
+         bool queued = i != victim && times[i] > 15;
+         EXPECT_EQ(Sim::isEventPending(ids[i]), queued) << i;
+         EXPECT_EQ(Sim::getEventTimeLeft(ids[i]), queued ? S32(times[i]) - 15 : 0) << i;
+         EXPECT_EQ(Sim::getScheduleDuration(ids[i]), queued ? S32(times[i]) : 0) << i;
+         EXPECT_EQ(Sim::getTimeSinceStart(ids[i]), queued ? 15 : 0) << i;
+         if (i != victim)
+            expected.push_back(i);
+      }
+      Sim::advanceTime(20);
+      EXPECT_EQ(fired, expected);
+      EXPECT_EQ(Sim::getEventCount(), 0u);
+   }
+}
+
+TEST_F(SimTest, EventsPostedWhileFiringJoinTheSameAdvance)
+{
+   SimObject* root = Sim::getRootGroup();
+   std::vector<std::string> fired;
+   auto record = [&fired](const char* name) {
+      return new CallEvent([&fired, name] { fired.push_back(std::string(name) + "@" + std::to_string(Sim::getCurrentTime())); });
+   };
+   U32 late = 0;
+   Sim::postEvent(root, new CallEvent([&] {
+                     fired.push_back("a@" + std::to_string(Sim::getCurrentTime()));
+                     Sim::postEvent(root, record("now"), Sim::CurrentTime);   // after b, which shares the time
+                     Sim::postEvent(root, record("same"), 10);
+                     Sim::postEvent(root, record("past"), 5);   // already due: runs next
+                     Sim::postEvent(root, record("later"), 12);
+                     late = Sim::postEvent(root, record("beyond"), 40);
+                  }),
+                  10);
+   Sim::postEvent(root, record("b"), 10);
+   Sim::postEvent(root, record("c"), 11);
+   Sim::advanceTime(30);
+   EXPECT_EQ(fired, (std::vector<std::string>{"a@10", "past@5", "b@10", "now@10", "same@10", "c@11", "later@12"}));
+   EXPECT_EQ(Sim::getCurrentTime(), 30u);
+   EXPECT_EQ(Sim::getEventTimeLeft(late), 10);
+   EXPECT_EQ(Sim::getScheduleDuration(late), 30);
+   EXPECT_EQ(Sim::getTimeSinceStart(late), 20);
+}
+
+TEST_F(SimTest, ManyEventsFireInStableTimeOrder)
+{
+   // The queue against a plain model: the pending events in posting order,
+   // due ones firing as their stable sort by time.  Many share a time; some
+   // are cancelled, some go with their deleted object.
+   struct Pending
+   {
+      U32 tag;   ///< what the event records when it fires
+      U32 id;
+      U32 time;
+      U32 start;
+      SimObject* object;
+   };
+   std::mt19937 rng(2024);
+   std::vector<Pending> model;
+   std::vector<U32> fired;
+   std::vector<SimObject*> objects = {Sim::getRootGroup()};
+   for (U32 i = 0; i < 4; ++i)
+   {
+      objects.push_back(new SimObject);
+      objects.back()->registerObject();
+   }
+
+   for (U32 round = 0; round < 30; ++round)
+   {
+      SCOPED_TRACE(round);
+      U32 now = Sim::getCurrentTime();
+      for (U32 i = 0; i < 150; ++i)
+      {
+         SimObject* object = objects[rng() % objects.size()];
+         bool atNow = rng() % 10 == 0;
+         U32 time = atNow ? now : now + rng() % 50;
+         U32 tag = round * 1000 + i;
+         U32 id = Sim::postEvent(object, new CallEvent([&fired, tag] { fired.push_back(tag); }), atNow ? Sim::CurrentTime : time);
+         model.push_back({tag, id, time, now, object});
+      }
+      for (U32 i = 0; i < 30 && !model.empty(); ++i)
+      {
+         // Cancel the first, the last or any queued event.
+         U32 pick = rng() % 3 == 0 ? 0 : rng() % 2 == 0 ? U32(model.size() - 1) : U32(rng() % model.size());
+         Sim::cancelEvent(model[pick].id);
+         model.erase(model.begin() + pick);
+      }
+      if (round % 5 == 4)
+      {
+         // Replace one object: its events go with it.
+         U32 which = 1 + rng() % (objects.size() - 1);
+         SimObject* doomed = objects[which];
+         model.erase(std::remove_if(model.begin(), model.end(), [doomed](const Pending& p) { return p.object == doomed; }), model.end());
+         doomed->deleteObject();
+         objects[which] = new SimObject;
+         objects[which]->registerObject();
+      }
+
+      U32 target = now + rng() % 60;
+      std::vector<Pending> due;
+      std::copy_if(model.begin(), model.end(), std::back_inserter(due), [target](const Pending& p) { return p.time <= target; });
+      std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.time < b.time; });
+      model.erase(std::remove_if(model.begin(), model.end(), [target](const Pending& p) { return p.time <= target; }), model.end());
+      std::vector<U32> expected;
+      for (const Pending& p : due)
+         expected.push_back(p.tag);
+      fired.clear();
+      Sim::advanceToTime(target);
+      ASSERT_EQ(fired, expected);
+
+      EXPECT_EQ(Sim::getEventCount(), model.size());
+      for (const Pending& p : model)
+      {
+         ASSERT_TRUE(Sim::isEventPending(p.id)) << p.id;
+         EXPECT_EQ(Sim::getEventTimeLeft(p.id), S32(p.time - target)) << p.id;
+         EXPECT_EQ(Sim::getScheduleDuration(p.id), S32(p.time - p.start)) << p.id;
+         EXPECT_EQ(Sim::getTimeSinceStart(p.id), S32(target - p.start)) << p.id;
+      }
+   }
 }
