@@ -1,6 +1,8 @@
-// Floats: the midpoint rule over 4 / (1 + x * x) on [0, 1], 100,000 steps
-// times the size; the checksum is pi to five decimals.
-function run(%steps)
+// Floats: the midpoint rule over 4 / (1 + x * x) on [0, 1] in 10,000 steps,
+// 40 times the size; the checksum adds up pi to three decimals.  (Script
+// arithmetic rounds to single precision: a longer sum would drift from
+// Lua's double-precision one.)
+function integrate(%steps)
 {
    %h = 1 / %steps;
    %sum = 0;
@@ -9,6 +11,13 @@ function run(%steps)
       %x = (%i + 0.5) * %h;
       %sum += 4 / (1 + %x * %x);
    }
-   return mFloor(%sum * %h * 100000);
+   return mFloor(%sum * %h * 1000);
 }
-echo("checksum " @ run(100000 * ($size $= "" ? 1 : $size)));
+function run(%passes)
+{
+   %total = 0;
+   for (%p = 0; %p < %passes; %p++)
+      %total += integrate(10000);
+   return %total;
+}
+echo("checksum " @ run(40 * ($size $= "" ? 1 : $size)));

@@ -1,12 +1,19 @@
--- Floats: the midpoint rule over 4 / (1 + x * x) on [0, 1], 100,000 steps
--- times the size; the checksum is pi to five decimals.
-local function run(steps)
+-- Floats: the midpoint rule over 4 / (1 + x * x) on [0, 1] in 10,000 steps,
+-- 40 times the size; the checksum adds up pi to three decimals.
+local function integrate(steps)
    local h = 1 / steps
    local sum = 0.0
    for i = 0, steps - 1 do
       local x = (i + 0.5) * h
       sum = sum + 4 / (1 + x * x)
    end
-   return math.floor(sum * h * 100000)
+   return math.floor(sum * h * 1000)
 end
-print("checksum " .. run(100000 * (tonumber(arg[1]) or 1)))
+local function run(passes)
+   local total = 0
+   for _ = 1, passes do
+      total = total + integrate(10000)
+   end
+   return total
+end
+print("checksum " .. run(40 * (tonumber(arg[1]) or 1)))

@@ -1,4 +1,5 @@
-// Floats: the Mandelbrot set on a 48-column grid of 24 rows times the size,
+// Floats: the Mandelbrot set on a 48-column grid of 96 rows times the size
+// (a band of 24 rows over and over),
 // at most 60 steps a point; the checksum is the total of steps.
 function run(%rows)
 {
@@ -24,4 +25,4 @@ function run(%rows)
    }
    return %steps % 1000000;
 }
-echo("checksum " @ run(24 * ($size $= "" ? 1 : $size)));
+echo("checksum " @ run(96 * ($size $= "" ? 1 : $size)));

@@ -1,4 +1,5 @@
--- Floats: the Mandelbrot set on a 48-column grid of 24 rows times the size,
+-- Floats: the Mandelbrot set on a 48-column grid of 96 rows times the size
+-- (a band of 24 rows over and over),
 -- at most 60 steps a point; the checksum is the total of steps.
 local function run(rows)
    local steps = 0
@@ -16,4 +17,4 @@ local function run(rows)
    end
    return steps % 1000000
 end
-print("checksum " .. run(24 * (tonumber(arg[1]) or 1)))
+print("checksum " .. run(96 * (tonumber(arg[1]) or 1)))

@@ -1,6 +1,6 @@
 // A small expression parser: four expressions of whole numbers, + - * and
 // parentheses, cut into tokens (held in $tok[%i]) and evaluated by recursive
-// descent; 50 passes times the size.
+// descent; 250 passes times the size.
 function tokenise(%text)
 {
    %n = 0;
@@ -78,4 +78,4 @@ function run(%passes)
    }
    return %sum;
 }
-echo("checksum " @ run(50 * ($size $= "" ? 1 : $size)));
+echo("checksum " @ run(250 * ($size $= "" ? 1 : $size)));

@@ -1,6 +1,6 @@
 -- A small expression parser: four expressions of whole numbers, + - * and
 -- parentheses, cut into tokens (held in a table) and evaluated by recursive
--- descent; 50 passes times the size.
+-- descent; 250 passes times the size.
 local tokens, pos
 
 local function tokenise(text)
@@ -73,4 +73,4 @@ local function run(passes)
    end
    return sum
 end
-print("checksum " .. run(50 * (tonumber(arg[1]) or 1)))
+print("checksum " .. run(250 * (tonumber(arg[1]) or 1)))

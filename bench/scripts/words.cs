@@ -1,6 +1,6 @@
 // Text walking: word by word through a sentence of 57 words with getWord
 // and getWordCount, then every "the" found with strpos and read back with
-// getSubStr; 40 passes times the size.
+// getSubStr; 200 passes times the size.
 function walk(%text)
 {
    %sum = 0;
@@ -31,4 +31,4 @@ function run(%passes)
       %sum = (%sum + walk(%text)) % 1000000;
    return %sum;
 }
-echo("checksum " @ run(40 * ($size $= "" ? 1 : $size)));
+echo("checksum " @ run(200 * ($size $= "" ? 1 : $size)));

@@ -1,6 +1,6 @@
 -- Text walking: word by word through a sentence of 57 words with gmatch,
 -- then every "the" found with string.find and read back with string.sub;
--- 40 passes times the size.
+-- 200 passes times the size.
 local function walk(text)
    local sum = 0
    for word in text:gmatch("%S+") do
@@ -30,4 +30,4 @@ local function run(passes)
    end
    return sum
 end
-print("checksum " .. run(40 * (tonumber(arg[1]) or 1)))
+print("checksum " .. run(200 * (tonumber(arg[1]) or 1)))
