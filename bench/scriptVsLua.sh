@@ -127,7 +127,8 @@ for i in "${!names[@]}"; do
       *) previous="" before=none ;;
    esac
    if [[ -n "$previous" ]]; then
-      if [[ -n "${skipped[$previous]:-}" ]] || awk -v p="${firstRun[$previous]}" -v b="${firstRun[$before]:-}"             -v cap="${MAX_SECONDS:-20}" 'BEGIN { g = b > 0 ? p / b / 4 : 1; if (g < 1) g = 1; exit !(p * 4 * g > cap) }'; then
+      if [[ -n "${skipped[$previous]:-}" ]] || awk -v p="${firstRun[$previous]}" -v b="${firstRun[$before]:-}" \
+            -v cap="${MAX_SECONDS:-20}" 'BEGIN { g = b > 0 ? p / b / 4 : 1; if (g < 1) g = 1; exit !(p * 4 * g > cap) }'; then
          skipped[$name]=1
          continue
       fi

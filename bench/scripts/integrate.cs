@@ -17,7 +17,7 @@ function run(%passes)
 {
    %total = 0;
    for (%p = 0; %p < %passes; %p++)
-      %total += integrate(10000);
+      %total = (%total + integrate(10000)) % 1000000;
    return %total;
 }
 echo("checksum " @ run(40 * ($size $= "" ? 1 : $size)));

@@ -12,7 +12,7 @@ end
 local function run(passes)
    local total = 0
    for _ = 1, passes do
-      total = total + integrate(10000)
+      total = (total + integrate(10000)) % 1000000
    end
    return total
 end
