@@ -252,7 +252,7 @@ growth() {
 }
 # flagged <engine growth> <lua growth>
 flagged() {
-   awk -v e="$1" -v l="$2" 'BEGIN { if (e == "-" || l == "-") exit; if (l < 1) l = 1; if (e > 1.3 * l) print "NOT LINEAR" }'
+   awk -v e="$1" -v l="$2" 'BEGIN { if (e == "-") exit; if (l == "-" || l < 1) l = 1; if (e > 1.3 * l) print "NOT LINEAR" }'
 }
 echo
 echo "growth: cost per unit over the cost per unit at 1x, start-up taken out"
@@ -271,6 +271,12 @@ for program in "${scaled[@]}"; do
    printf "%-12s %6s %6s %6s %6s" "$program" "$e4" "$e16" "$l4" "$l16"
    flag="$(flagged "$e16" "$l16")"
    [[ "$e16" == - ]] && flag="$(flagged "$e4" "$l4")"
+   # 16x skipped for the growth seen up to 4x, where linear growth would
+   # have fitted, is not linear either.
+   if [[ -n "${skipped[$sixteen]:-}" && -z "${skipped[$four]:-}" ]] &&
+      awk -v t="${timeEngine[$one]}" -v cap="${MAX_SECONDS:-20}" 'BEGIN { exit !(t * 16 < cap) }'; then
+      flag="NOT LINEAR (16x skipped)"
+   fi
    if ((instructions)); then
       s="$(count startup engine)" t="$(count startup lua)"
       ie4=$(growth "$(count "$one" engine)" "$(count "$four" engine)" 4 "$s")
@@ -279,8 +285,11 @@ for program in "${scaled[@]}"; do
       il16=$(growth "$(count "$one" lua)" "$(count "$sixteen" lua)" 16 "$t")
       printf " %7s %7s %7s %7s" "$ie4" "$ie16" "$il4" "$il16"
       # The instruction counts decide when there are any: they do not move.
-      flag="$(flagged "$ie16" "$il16")"
-      [[ "$ie16" == - ]] && flag="$(flagged "$ie4" "$il4")"
+      if [[ "$ie16" != - ]]; then
+         flag="$(flagged "$ie16" "$il16")"
+      elif [[ "$ie4" != - ]]; then
+         flag="$(flagged "$ie4" "$il4")"
+      fi
    fi
    printf "  %s\n" "$flag"
 done
