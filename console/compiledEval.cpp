@@ -1239,8 +1239,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    } while (0)
 
    // True when a call of the script function entry may run in this loop:
-   // its body is of this block and prepared, neither trace nor a debugger
-   // watches, and the depth limit and the stack budget allow one more run.
+   // its body is of this block and prepared, neither trace nor a debugger's
+   // peer watches, and the depth limit and the stack budget allow one more run.
    // The entry last found so is remembered while no namespace changes (a
    // prepared body stays prepared).
    const Namespace::Entry* preparedEntry = nullptr;
@@ -1248,8 +1248,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define RUNS_IN_LOOP(entry)                                                                   \
    ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
      preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
-    !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth && \
-    gInlineCount < inlineLimit)
+    !gEvalState.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
+    S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -2131,7 +2131,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_INT(STR.compare() ? 1 : 0);
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
-            STR.advanceChar(0);
+            STR.pushCurrentArgument();
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
             // A number call of a prepared run pushes no text frame.
