@@ -315,7 +315,11 @@ namespace
       F64 magnitude = value < 0 ? -value : value;
       if (size < 16 || !(magnitude >= 1e-15 && magnitude < 1e20))
          return false;
-      S32 exponent = S32(std::floor(std::log10(magnitude)));
+      // The decimal exponent from the binary one (floor of e2 * log10(2)),
+      // one short at most: the loop below steps up to the right one.
+      U64 bits;
+      std::memcpy(&bits, &magnitude, sizeof(bits));
+      S32 exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
       F64 scaled = 0;
       for (int tries = 0; tries < 3; tries++)
       {
