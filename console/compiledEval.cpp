@@ -6,6 +6,7 @@
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/fusedOps.h"
+#include "console/globalArrayCache.h"
 #include "console/scriptEval.h"
 #include "console/stringStack.h"
 #include "console/telnetDebugger.h"
@@ -48,6 +49,42 @@ namespace
          gStringStack.setFloatText(e->fval);
       else
          gStringStack.setText(e->type < 0 ? e->sval : e->getStringValue());
+   }
+
+   // The value of a variable whose text is a count ("0", "17"; at most nine
+   // digits, no leading zero), as it writes it: an array element's index
+   // that globalArrayCache may hold.
+   inline bool countIndex(const Dictionary::Entry* e, S64& index)
+   {
+      if (!e)
+         return false;
+      if (e->type == Dictionary::Entry::TypeInternalInt)
+      {
+         index = e->ival;
+         return e->ival >= 0;
+      }
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+      {
+         // Below a million an integral float prints as its digits.
+         F32 f = e->fval;
+         if (!(f >= 0 && f < 1e6f) || std::signbit(f) || f != std::floor(f))
+            return false;
+         index = S64(f);
+         return true;
+      }
+      if (e->type != Dictionary::Entry::TypeInternalString)
+         return false;
+      const char* t = e->sval;
+      if (t[0] < '0' || t[0] > '9' || (t[0] == '0' && t[1]))
+         return false;
+      S64 value = 0;
+      U32 n = 0;
+      for (; t[n] >= '0' && t[n] <= '9'; n++)
+         value = value * 10 + (t[n] - '0');
+      if (t[n] || n > 9)
+         return false;
+      index = value;
+      return true;
    }
 
    // A call takes at most StringStack::MaxArgs arguments: says so when the
@@ -955,6 +992,12 @@ namespace
 
 // ---- Settings and state ---------------------------------------------------------
 
+GlobalArrayCache& globalArrayCache()
+{
+   static GlobalArrayCache cache;
+   return cache;
+}
+
 void Con::setTaggedStringHook(TaggedStringHook hook)
 {
    gTaggedStringHook = hook ? hook : &numberTaggedString;
@@ -1585,7 +1628,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_StoreVariableText: L_OP_StoreVariableText:
             if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setStringValue(STR.getStringValue());
+               gEvalState.currentVariable->setStringValue(STR.getStringValue(), STR.getNumber());
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
@@ -2201,6 +2244,46 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
 
+         case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
+         case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
+         {
+            // The joined name "$a" + index is written as the current text
+            // only when the element is looked up by it: after a select the
+            // compiled code never reads that text (a load or store of the
+            // variable follows, and a text is set before it is read).
+            bool write = op == OP_SelectGlobalElementByLocalForWrite;
+            LOCAL_OPERAND(index, ip + 3, false);
+            const char* base = identText(codeWords[ip]);
+            U32 baseLength = slotWords[ip];
+            S64 count;
+            if (baseLength < 160 && countIndex(index, count))
+            {
+               U32 row = slotWords[ip + 1];
+               GlobalArrayCache& cache = globalArrayCache();
+               if (Dictionary::Entry* kept = cache.find(row, count))
+                  gEvalState.currentVariable = kept;
+               else
+               {
+                  char joined[192];
+                  std::memcpy(joined, base, baseLength);
+                  U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
+                  STR.setText(joined, length);
+                  if (Dictionary::Entry* found = selectByName(STR.internCurrent(), write))
+                     cache.keep(row, count, found);
+               }
+            }
+            else
+            {
+               STR.setText(base);
+               STR.advance();
+               setTextFromVariable(index);
+               STR.rewind();
+               selectByName(STR.internCurrent(), write);
+            }
+            SELECTED_LOCAL();
+            ip += 7;
+            NEXT();
+         }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
             LOCAL_OPERAND(e, ip, false);
@@ -2252,7 +2335,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             LOCAL_OPERAND(e, ip, true);
             if (e)
-               e->setStringValue(STR.getStringValue());
+               e->setStringValue(STR.getStringValue(), STR.getNumber());
             ip += op == OP_StoreLocalTextPop ? 3 : 2;
             NEXT();
          }

@@ -110,6 +110,20 @@ void Dictionary::Entry::setBoundFloat(F32 value)
    setStringValue(text);   // parsed by the bound type
 }
 
+void Dictionary::Entry::setStringValue(const char* value, S64 number)
+{
+   setStringValue(value);
+   // Below 2^24 in size the int is its float exactly, as the decimal reader
+   // finds it.
+   constexpr S64 Exact = S64(1) << 24;
+   if (type == TypeInternalString && numbersPending && number > -Exact && number < Exact)
+   {
+      ival = S32(number);
+      fval = F32(number);
+      numbersPending = false;
+   }
+}
+
 void Dictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
@@ -178,6 +192,8 @@ Dictionary::Dictionary(ScriptEvalState* state, Dictionary* ref) : hashTable(ref-
 
 Dictionary::~Dictionary()
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    if (ownsTable())
    {
       freeEntries();
@@ -235,8 +251,17 @@ S32 Dictionary::getCount() const
    return hashTable->count;
 }
 
+U32 Dictionary::sGlobalRemovals = 0;
+
+bool Dictionary::isGlobals() const
+{
+   return exprState && this == &exprState->globalVars;
+}
+
 void Dictionary::freeEntries()
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    // Slot store entries stay where they are.
    auto retire = [this](Entry* entry) {
       if (exprState && exprState->currentVariable == entry)
@@ -348,6 +373,8 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
 
 void Dictionary::remove(Entry* entry)
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    linkSlots();
    Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
    while (*walk && *walk != entry)
