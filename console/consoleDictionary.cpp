@@ -110,20 +110,6 @@ void Dictionary::Entry::setBoundFloat(F32 value)
    setStringValue(text);   // parsed by the bound type
 }
 
-void Dictionary::Entry::setStringValue(const char* value, S64 number)
-{
-   setStringValue(value);
-   // Below 2^24 in size the int is its float exactly, as the decimal reader
-   // finds it.
-   constexpr S64 Exact = S64(1) << 24;
-   if (type == TypeInternalString && numbersPending && number > -Exact && number < Exact)
-   {
-      ival = S32(number);
-      fval = F32(number);
-      numbersPending = false;
-   }
-}
-
 void Dictionary::Entry::setStringValue(const char* value)
 {
    if (!value)

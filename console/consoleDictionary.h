@@ -140,7 +140,19 @@ public:
       /// setStringValue of a text that is exactly the "%d" of number (or
       /// not a number: StringStack::NoNumber): a small number is kept as
       /// the text's int and float values, as reading the text gives them.
-      void setStringValue(const char* value, S64 number);
+      void setStringValue(const char* value, S64 number)
+      {
+         setStringValue(value);
+         // Below 2^24 in size the int is its float exactly, as the decimal
+         // reader finds it.
+         constexpr S64 Exact = S64(1) << 24;
+         if (number > -Exact && number < Exact && type == TypeInternalString && numbersPending)
+         {
+            ival = S32(number);
+            fval = F32(number);
+            numbersPending = false;
+         }
+      }
 
       /// Drops the own text back to the shared empty text.
       void freeString();
