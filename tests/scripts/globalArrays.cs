@@ -98,3 +98,20 @@ function computed()
    return $gc[%f] @ "|" @ $gc[%z] @ "|" @ $gc[%h] @ "|" @ $gc[%t];
 }
 echo("computed: " @ computed());
+
+// Numbers copied as texts read back as the texts they wrote.
+function copies()
+{
+   $gn0 = 16777217;
+   $gn1 = -7;
+   $gn2 = 2147483647;
+   $gn3 = 16777215;
+   for (%i = 0; %i < 4; %i++)
+   {
+      %t = $gn[%i];
+      %u = %t;
+      $gm[%i] = %t;
+      echo("copy: " @ %t @ " " @ (%t + 0.5) @ " " @ (%u * 2) @ " " @ (%u | 0) @ " " @ ($gm[%i] $= %t) @ " " @ ($gm[%i] / 3));
+   }
+}
+copies();
