@@ -3,6 +3,7 @@
 
 #include "console/compiler.h"
 #include "console/fusedOps.h"
+#include "console/globalArrayCache.h"
 
 #include <cstdint>
 #include <cstring>
@@ -311,7 +312,23 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             }
             break;
          case OP_PushIdentifier:
-            if (next == OP_ArgumentPush)
+            if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
+                next3 == OP_LoadVariableText && next4 == OP_TextRewind &&
+                (opAt(5) == OP_SelectVariableByText || opAt(5) == OP_SelectVariableByTextForWrite) &&
+                ops[5].pos == at + 7)
+            {
+               // $name[%local]: slotInfo at the name holds its length, at
+               // the TextAdvance the array's row in the element cache.
+               const char* name = reinterpret_cast<const char*>(code[at + 1]);
+               if (!name || name[0] != '$')
+                  break;
+               slotInfo[at + 1] = U32(std::strlen(name));
+               slotInfo[at + 2] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[at + 1]));
+               fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
+                                                          : OP_SelectGlobalElementByLocalForWrite;
+               length = 6;
+            }
+            else if (next == OP_ArgumentPush)
             {
                const char* name = reinterpret_cast<const char*>(code[at + 1]);
                slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;

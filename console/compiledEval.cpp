@@ -6,6 +6,7 @@
 #include "console/consoleDictionary.h"
 #include "console/consoleNamespace.h"
 #include "console/fusedOps.h"
+#include "console/globalArrayCache.h"
 #include "console/scriptEval.h"
 #include "console/stringStack.h"
 #include "console/telnetDebugger.h"
@@ -48,6 +49,42 @@ namespace
          gStringStack.setFloatText(e->fval);
       else
          gStringStack.setText(e->type < 0 ? e->sval : e->getStringValue());
+   }
+
+   // The value of a variable whose text is a count ("0", "17"; at most nine
+   // digits, no leading zero), as it writes it: an array element's index
+   // that globalArrayCache may hold.
+   inline bool countIndex(const Dictionary::Entry* e, S64& index)
+   {
+      if (!e)
+         return false;
+      if (e->type == Dictionary::Entry::TypeInternalInt)
+      {
+         index = e->ival;
+         return e->ival >= 0;
+      }
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+      {
+         // Below a million an integral float prints as its digits.
+         F32 f = e->fval;
+         if (!(f >= 0 && f < 1e6f) || std::signbit(f) || f != std::floor(f))
+            return false;
+         index = S64(f);
+         return true;
+      }
+      if (e->type != Dictionary::Entry::TypeInternalString)
+         return false;
+      const char* t = e->sval;
+      if (t[0] < '0' || t[0] > '9' || (t[0] == '0' && t[1]))
+         return false;
+      S64 value = 0;
+      U32 n = 0;
+      for (; t[n] >= '0' && t[n] <= '9'; n++)
+         value = value * 10 + (t[n] - '0');
+      if (t[n] || n > 9)
+         return false;
+      index = value;
+      return true;
    }
 
    // A call takes at most StringStack::MaxArgs arguments: says so when the
@@ -955,6 +992,12 @@ namespace
 
 // ---- Settings and state ---------------------------------------------------------
 
+GlobalArrayCache& globalArrayCache()
+{
+   static GlobalArrayCache cache;
+   return cache;
+}
+
 void Con::setTaggedStringHook(TaggedStringHook hook)
 {
    gTaggedStringHook = hook ? hook : &numberTaggedString;
@@ -1239,8 +1282,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    } while (0)
 
    // True when a call of the script function entry may run in this loop:
-   // its body is of this block and prepared, neither trace nor a debugger
-   // watches, and the depth limit and the stack budget allow one more run.
+   // its body is of this block and prepared, neither trace nor a debugger's
+   // peer watches, and the depth limit and the stack budget allow one more run.
    // The entry last found so is remembered while no namespace changes (a
    // prepared body stays prepared).
    const Namespace::Entry* preparedEntry = nullptr;
@@ -1248,8 +1291,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define RUNS_IN_LOOP(entry)                                                                   \
    ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
      preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
-    !gEvalState.traceOn && !TelDebugger && !gUnwinding && S32(gExecDepth) <= gMaxCallDepth && \
-    gInlineCount < inlineLimit)
+    !gEvalState.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
+    S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -1585,7 +1628,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_StoreVariableText: L_OP_StoreVariableText:
             if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setStringValue(STR.getStringValue());
+               gEvalState.currentVariable->setStringValue(STR.getStringValue(), STR.getNumber());
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
@@ -2131,7 +2174,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_INT(STR.compare() ? 1 : 0);
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
-            STR.advanceChar(0);
+            STR.pushCurrentArgument();
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
             // A number call of a prepared run pushes no text frame.
@@ -2201,6 +2244,46 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
 
+         case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
+         case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
+         {
+            // The joined name "$a" + index is written as the current text
+            // only when the element is looked up by it: after a select the
+            // compiled code never reads that text (a load or store of the
+            // variable follows, and a text is set before it is read).
+            bool write = op == OP_SelectGlobalElementByLocalForWrite;
+            LOCAL_OPERAND(index, ip + 3, false);
+            const char* base = identText(codeWords[ip]);
+            U32 baseLength = slotWords[ip];
+            S64 count;
+            if (baseLength < 160 && countIndex(index, count))
+            {
+               U32 row = slotWords[ip + 1];
+               GlobalArrayCache& cache = globalArrayCache();
+               if (Dictionary::Entry* kept = cache.find(row, count))
+                  gEvalState.currentVariable = kept;
+               else
+               {
+                  char joined[192];
+                  std::memcpy(joined, base, baseLength);
+                  U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
+                  STR.setText(joined, length);
+                  if (Dictionary::Entry* found = selectByName(STR.internCurrent(), write))
+                     cache.keep(row, count, found);
+               }
+            }
+            else
+            {
+               STR.setText(base);
+               STR.advance();
+               setTextFromVariable(index);
+               STR.rewind();
+               selectByName(STR.internCurrent(), write);
+            }
+            SELECTED_LOCAL();
+            ip += 7;
+            NEXT();
+         }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
             LOCAL_OPERAND(e, ip, false);
@@ -2252,7 +2335,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             LOCAL_OPERAND(e, ip, true);
             if (e)
-               e->setStringValue(STR.getStringValue());
+               e->setStringValue(STR.getStringValue(), STR.getNumber());
             ip += op == OP_StoreLocalTextPop ? 3 : 2;
             NEXT();
          }

@@ -299,6 +299,110 @@ dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
    return n;
 }
 
+namespace
+{
+   // "%g" of value (six significant digits, round to nearest, trailing zeros
+   // dropped) worked out in double arithmetic, when that is certain to give
+   // the library's digits: a magnitude within [1e-15, 1e20) (the power of
+   // ten that scales it to six digits is exact, and so one rounding leaves
+   // the scaled value within 1e-10 of the true one), not near a halfway
+   // point between two six-digit results.  False leaves it to the library
+   // (zero, non-finite values, halfway cases, short buffers).
+   bool formatSixDigits(char* buffer, dsize_t size, F64 value)
+   {
+      static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+      F64 magnitude = value < 0 ? -value : value;
+      if (size < 16 || !(magnitude >= 1e-15 && magnitude < 1e20))
+         return false;
+      // The decimal exponent from the binary one (floor of e2 * log10(2)),
+      // one short at most: the loop below steps up to the right one.
+      U64 bits;
+      std::memcpy(&bits, &magnitude, sizeof(bits));
+      S32 exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
+      F64 scaled = 0;
+      for (int tries = 0; tries < 3; tries++)
+      {
+         S32 shift = 5 - exponent;
+         if (shift < -22 || shift > 22)
+            return false;
+         scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
+         if (scaled >= 1e6)
+            exponent++;
+         else if (scaled < 1e5)
+            exponent--;
+         else
+            break;
+      }
+      if (!(scaled >= 1e5 && scaled < 1e6))
+         return false;
+      F64 below = std::floor(scaled);
+      F64 fraction = scaled - below;
+      if (fraction > 0.5 - 1e-7 && fraction < 0.5 + 1e-7)
+         return false;
+      U32 digitsValue = U32(below) + (fraction > 0.5 ? 1 : 0);
+      if (digitsValue == 1000000)
+      {
+         digitsValue = 100000;
+         exponent++;
+      }
+      char digits[6];
+      for (int i = 5; i >= 0; i--)
+      {
+         digits[i] = char('0' + digitsValue % 10);
+         digitsValue /= 10;
+      }
+      int significant = 6;
+      while (significant > 1 && digits[significant - 1] == '0')
+         significant--;
+      char* out = buffer;
+      if (value < 0)
+         *out++ = '-';
+      if (exponent >= -4 && exponent < 6)
+      {
+         if (exponent >= 0)
+         {
+            for (int i = 0; i <= exponent; i++)
+               *out++ = digits[i];
+            if (significant > exponent + 1)
+            {
+               *out++ = '.';
+               for (int i = exponent + 1; i < significant; i++)
+                  *out++ = digits[i];
+            }
+         }
+         else
+         {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = -1; i > exponent; i--)
+               *out++ = '0';
+            for (int i = 0; i < significant; i++)
+               *out++ = digits[i];
+         }
+      }
+      else
+      {
+         *out++ = digits[0];
+         if (significant > 1)
+         {
+            *out++ = '.';
+            for (int i = 1; i < significant; i++)
+               *out++ = digits[i];
+         }
+         *out++ = 'e';
+         *out++ = exponent < 0 ? '-' : '+';
+         U32 power = U32(exponent < 0 ? -exponent : exponent);
+         if (power >= 100)
+            *out++ = char('0' + power / 100);
+         *out++ = char('0' + power / 10 % 10);
+         *out++ = char('0' + power % 10);
+      }
+      *out = 0;
+      return true;
+   }
+}
+
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
 {
    // "%g" prints whole numbers below 1e6 as plain integers: skip the library.
@@ -308,7 +412,8 @@ void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
       scriptFormatInt(buffer, size, whole);
       return;
    }
-   Platform::sprintf(buffer, size, "%g", value);
+   if (!formatSixDigits(buffer, size, value))
+      Platform::sprintf(buffer, size, "%g", value);
 }
 
 // ---- Opcode operands -------------------------------------------------------------------

@@ -178,6 +178,8 @@ Dictionary::Dictionary(ScriptEvalState* state, Dictionary* ref) : hashTable(ref-
 
 Dictionary::~Dictionary()
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    if (ownsTable())
    {
       freeEntries();
@@ -235,8 +237,17 @@ S32 Dictionary::getCount() const
    return hashTable->count;
 }
 
+U32 Dictionary::sGlobalRemovals = 0;
+
+bool Dictionary::isGlobals() const
+{
+   return exprState && this == &exprState->globalVars;
+}
+
 void Dictionary::freeEntries()
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    // Slot store entries stay where they are.
    auto retire = [this](Entry* entry) {
       if (exprState && exprState->currentVariable == entry)
@@ -348,6 +359,8 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
 
 void Dictionary::remove(Entry* entry)
 {
+   if (isGlobals())
+      sGlobalRemovals++;
    linkSlots();
    Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
    while (*walk && *walk != entry)

@@ -137,6 +137,22 @@ public:
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
       void setStringValue(const char* value);
+      /// setStringValue of a text that is exactly the "%d" of number (or
+      /// not a number: StringStack::NoNumber): a small number is kept as
+      /// the text's int and float values, as reading the text gives them.
+      void setStringValue(const char* value, S64 number)
+      {
+         setStringValue(value);
+         // Below 2^24 in size the int is its float exactly, as the decimal
+         // reader finds it.
+         constexpr S64 Exact = S64(1) << 24;
+         if (number > -Exact && number < Exact && type == TypeInternalString && numbersPending)
+         {
+            ival = S32(number);
+            fval = F32(number);
+            numbersPending = false;
+         }
+      }
 
       /// Drops the own text back to the shared empty text.
       void freeString();
@@ -226,6 +242,9 @@ public:
    void getEntries(Vector<Entry*>& out) const;
    S32 getCount() const;
    S32 getBucketCount() const { return hashTable->size; }
+   /// Counts the global variables removed so far (entries deleted or
+   /// recycled): a pointer to a global entry stays valid while it is equal.
+   static U32 globalRemovals() { return sGlobalRemovals; }
 
    HashTableData* hashTable;
    ScriptEvalState* exprState;
@@ -316,6 +335,8 @@ public:
    /// False for a reference to another frame's variables (its slots, when
    /// it has any, only point at that frame's entries).
    bool ownsTable() const { return hashTable->owner == this; }
+   bool isGlobals() const;
+   static U32 sGlobalRemovals;
    /// The variable as the table alone knows it (slot entries not linked
    /// yet are not seen): for a slot that is still empty.
    Entry* lookupInTable(StringTableEntry name);

@@ -42,6 +42,10 @@
 //                                (taken whole only while v keeps the object it named;
 //                                otherwise it runs as its first opcode and goes on)
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
+//   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
+//   (...ForWrite)                LoadVariableText, TextRewind,
+//                                SelectVariableByText (ForWrite): the element $a[v];
+//                                a count index finds it in globalArrayCache
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8

@@ -182,7 +182,9 @@
    FUSED_OP(NumberCallFramePush,             ArgumentFramePush)                                    \
    FUSED_OP(NamedMethodNumberFramePush,      ArgumentFramePush)                                    \
    FUSED_OP(KeptFloatArgument,               FloatToText)                                          \
-   FUSED_OP(KeptNumberTextArgument,          PushText)
+   FUSED_OP(KeptNumberTextArgument,          PushText)                                             \
+   FUSED_OP(SelectGlobalElementByLocal,      PushIdentifier)                                       \
+   FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

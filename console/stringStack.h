@@ -101,6 +101,15 @@ public:
    /// advanceChar(0) would, but leaves the digits unwritten until getArgs
    /// asks for texts (a script function binds the number itself).
    void pushNumberArgument(S32 value);
+   /// Pushes the current text as an argument, as advanceChar(0) does; a
+   /// number's digits not written yet stay so (pushNumberArgument).
+   void pushCurrentArgument()
+   {
+      if (mUnwritten)
+         pushNumberArgument(S32(mNumber));
+      else
+         advanceChar(0);
+   }
    /// Pushes an argument that is text (length bytes and a terminator, lying
    /// outside this buffer), as setText and advanceChar(0) would.
    void pushTextArgument(const char* text, U32 length);

@@ -181,3 +181,11 @@ private:
 
 /// The one debugger; null before `TelnetDebugger::create`.
 extern TelnetDebugger* TelDebugger;
+
+/// True while a peer holds the debugger (logged in or not): script calls
+/// then run as nested runs, which the debugger follows frame by frame.  A
+/// debugger that only listens (the game makes one at start) watches nothing.
+inline bool scriptDebuggerAttached()
+{
+   return TelDebugger && TelDebugger->getState() != TelnetDebugger::NotConnected;
+}

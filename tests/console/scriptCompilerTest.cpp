@@ -1,5 +1,6 @@
 // scriptCompilerTest.cpp -- code shapes, constant pools and the compiled file format, and the checks on loading a file.
 #include "console/codeBlock.h"
+#include "console/compiler.h"
 #include "console/fusedOps.h"
 #include "console/scriptEval.h"
 #include "console/scriptOps.h"
@@ -10,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -339,4 +344,49 @@ TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
                               "18 ReturnLocal %b\n20 LoadVariableText\n21 Return\n", "25 SelectVariableForWrite $x\n" })
       EXPECT_NE(text.find(lines), std::string::npos) << lines;
    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), std::to_string(block.codeSize - 1) + " Return\n");
+}
+
+TEST(ScriptCompiler, FloatTextsAreTheLibrarysShortForm)
+{
+   // Numbers become text as "%g" does, to the last character, whichever way
+   // the digits are worked out: values of every magnitude, single-precision
+   // values (what variables hold), decimals, and values at and next to the
+   // halfway points between two six-digit results.
+   std::vector<F64> values = { 0.0,      -0.0,      0.5,       -0.5,         1e6,           999999.5,    999999.4999,
+                               9.999995, 9.9999949, 1e-5,      0.0001,       0.00009999995, 123456.5,    1234567.0,
+                               1e-15,    1e20,      1.5e-300,  1.7976931e308, 1e-320,       2147483647.5, -3.14159265,
+                               0.1,      0.2,       0.3,       1.0 / 3.0,    2.0 / 3.0,      100000.25,   1e100 };
+   values.push_back(std::numeric_limits<F64>::infinity());
+   values.push_back(-std::numeric_limits<F64>::infinity());
+   values.push_back(std::numeric_limits<F64>::quiet_NaN());
+   std::mt19937_64 random(12345);
+   for (int i = 0; i < 60000; i++)
+   {
+      U64 bits = random();
+      // Exponents around the fast range and past it, either sign.
+      U64 exponent = 1023 - 60 + (bits >> 20) % 140;
+      F64 any;
+      U64 pattern = (bits & 0x800fffffffffffffull) | (exponent << 52);
+      std::memcpy(&any, &pattern, sizeof(any));
+      values.push_back(any);
+      values.push_back(F64(F32(any)));
+      S64 digits = S64(random() % 2000000) - 1000000;
+      int power = int(random() % 30) - 15;
+      F64 decimal = F64(digits) * std::pow(10.0, power);
+      values.push_back(decimal);
+      F64 halfway = (F64(100000 + random() % 900000) + 0.5) * std::pow(10.0, power);
+      values.push_back(halfway);
+      values.push_back(std::nextafter(halfway, 0.0));
+      values.push_back(std::nextafter(halfway, 1e300));
+   }
+   int mismatches = 0;
+   for (F64 value : values)
+   {
+      char ours[40], library[40];
+      scriptFormatFloat(ours, sizeof(ours), value);
+      std::snprintf(library, sizeof(library), "%g", value);
+      if (std::strcmp(ours, library) != 0 && ++mismatches <= 10)
+         ADD_FAILURE() << "%.17g: " << ours << " where the library prints " << library;
+   }
+   EXPECT_EQ(mismatches, 0);
 }

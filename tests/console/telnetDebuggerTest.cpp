@@ -484,6 +484,66 @@ TEST_F(TelnetDebuggerTest, BreakpointsOverNumberCallsLeaveTheirResults)
    }
 }
 
+TEST_F(TelnetDebuggerTest, APeerArrivingDuringCallsInTheLoopFollowsThem)
+{
+   // A debugger that only listens (the game makes one at start) watches
+   // nothing: prepared calls run in the interpreter's own loop.  A peer that
+   // logs in while such calls are under way (here from the innermost of
+   // three, waiting for it) gets breakpoints in their callers and the
+   // results they gave without it.
+   const char* const text =
+      "function dbgArriveWait(%n)\n"                                              // 1
+      "{\n"                                                                       // 2
+      "   if (%n > 0)\n"                                                          // 3
+      "      return dbgArriveWait(%n - 1) + 1;\n"                                 // 4
+      "   if ($dbgArrivePort)\n"                                                  // 5
+      "      dbgSetParameters($dbgArrivePort, \"pw\", true);\n"                   // 6
+      "   return 0;\n"                                                            // 7
+      "}\n"                                                                       // 8
+      "function dbgArriveOuter(%k)\n"                                             // 9
+      "{\n"                                                                       // 10
+      "   %r = dbgArriveWait(%k - 1);\n"                                          // 11
+      "   %r = %r * 10 + %k;\n"                                                   // 12
+      "   return %r;\n"                                                           // 13
+      "}\n";                                                                      // 14
+   load("dbgArrive.cs", text);
+   EXPECT_FALSE(scriptDebuggerAttached());
+   for (int i = 0; i < 3; i++)
+      EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
+
+   std::vector<std::string> lines;
+   std::thread arriving([&] {
+      TelnetPeer peer;
+      for (int i = 0; i < 200 && !peer.connectTo(port); i++)
+      {
+         peer.close();
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      peer.send("pw\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.send("BRKSET dbgArrive.cs 12 false 0 true\nCONTINUE\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.send("CONTINUE\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.close();
+   });
+   Con::setVariable("$dbgArrivePort", std::to_string(port).c_str());
+   EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
+   arriving.join();
+   ASSERT_EQ(lines.size(), 3u);
+   EXPECT_EQ(lines[0], "PASS Connected.");
+   EXPECT_EQ(lines[1].rfind("BREAK dbgArrive.cs 12 dbgArriveOuter", 0), 0u) << lines[1];
+   EXPECT_EQ(lines[2], "RUNNING");
+   for (int i = 0; i < 20 && TelDebugger->getState() != TelnetDebugger::NotConnected; i++)
+   {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   }
+   EXPECT_FALSE(scriptDebuggerAttached());
+   Con::setVariable("$dbgArrivePort", "0");
+   EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(5);"), "45");
+}
+
 TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
 {
    std::string answers;

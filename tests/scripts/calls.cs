@@ -99,3 +99,32 @@ function cl_traceOuter(%n) { return cl_traceInner(%n) * 2; }
 echo(cl_traceOuter(4));
 echo(cl_fib(2));
 trace(false);
+
+// Arguments that are other calls' results, and locals of every kind: each
+// binds as its text would (whole numbers, fractions, texts that read as
+// numbers, large and negative values).
+function cl_tak(%x, %y, %z)
+{
+   if (%y < %x)
+      return cl_tak(cl_tak(%x - 1, %y, %z), cl_tak(%y - 1, %z, %x), cl_tak(%z - 1, %x, %y));
+   return %z;
+}
+function cl_args(%a, %b, %c, %d)
+{
+   return %a @ "|" @ %b @ "|" @ %c @ "|" @ %d @ "|" @ (%a + %b + %c + %d) @ "|" @ (%c | 0) @ "|" @ (%d | 0);
+}
+function cl_pass(%n)
+{
+   %i = %n * 2;
+   %f = %n / 3;
+   %t = "1.50";
+   %big = 1234567;
+   %e = "2e3";
+   echo(cl_args(%i, %f, %t, %big));
+   echo(cl_args(cl_fib(%n), cl_half(%n), cl_word(%n), cl_tak(6, 3, 1)));
+   echo(cl_args(-%n, %n - 100000000, %e, 2147483647 | 0));
+   echo(cl_args(cl_args(%i, 1, 2, 3), cl_half(cl_half(%n)), cl_fib(cl_fib(6)), %i));
+}
+echo(cl_tak(12, 8, 4));
+cl_pass(9);
+cl_pass(2.5);

@@ -1,0 +1,117 @@
+// Global array elements selected by a local index: $a[%i] is the global
+// named "$a" followed by the index text, whatever the local holds.
+function fill(%n)
+{
+   for (%i = 0; %i < %n; %i++)
+      $ga[%i] = %i * 10;
+}
+function readAt(%i)
+{
+   return $ga[%i];
+}
+function writeAt(%i, %v)
+{
+   $ga[%i] = %v;
+}
+function addAt(%i, %v)
+{
+   $ga[%i] += %v;
+   return $ga[%i];
+}
+
+fill(5);
+echo("plain names: " @ $ga0 @ " " @ $ga4 @ " [" @ $ga5 @ "]");
+$ga3 = "set by name";
+echo("by name, read by index: " @ readAt(3));
+
+// Index kinds: an int, a count text, an integral float, and texts that are
+// not counts all join as the language writes them.
+$ga["05"] = "oh-five";
+$ga["2.5"] = "two and a half";
+$ga["-1"] = "minus one";
+$ga["1e+06"] = "a million";
+$ga = "no index";
+$gax = "letter";
+%half = 5 / 2;
+%whole = 10 / 2;
+%million = 1000 * 1000;
+%million = %million * 1.0;
+echo("int 2: " @ readAt(2));
+echo("text 4: " @ readAt("4"));
+echo("float 10/2: " @ readAt(%whole));
+echo("float 5/2: " @ readAt(%half));
+echo("text 05: " @ readAt("05"));
+echo("int -1: " @ readAt(-1));
+echo("float 1e6: " @ readAt(%million));
+echo("empty: " @ readAt(""));
+echo("text x: " @ readAt("x"));
+echo("negative zero: [" @ readAt(-0.0) @ "]");
+
+// Texts stored through an index keep their text; numbers their rounding.
+writeAt(7, "seven");
+writeAt(8, 1.23456789);
+echo("stored: " @ $ga7 @ " " @ $ga8 @ " " @ addAt(8, 1) @ " " @ addAt(1, 5));
+
+// Names are not case-sensitive.
+$GA9 = "upper";
+echo("case: " @ readAt(9));
+
+// Removing variables removes the elements the index found before.
+deleteVariables("$ga*");
+echo("after delete: [" @ readAt(2) @ "] [" @ $ga2 @ "]");
+writeAt(2, "again");
+echo("written again: " @ $ga2 @ " " @ readAt(2));
+$ga2 = "";
+deleteVariables("$ga2");
+echo("deleted one: [" @ readAt(2) @ "]");
+fill(3);
+echo("filled again: " @ readAt(0) @ " " @ readAt(1) @ " " @ readAt(2) @ " " @ $ga2);
+
+// Elements made through an index are ordinary globals for export.
+function makeOne(%i) { $gexport[%i] = "exported"; }
+makeOne(12);
+export("$gexport*");
+
+// A large index still names its variable.
+writeAt(70000, "far");
+echo("large: " @ $ga70000 @ " " @ readAt(70000));
+
+// Local arrays are frame variables.
+function localArray(%i)
+{
+   %b[%i] = "local";
+   return %b[%i] @ "/" @ %b3 @ "/" @ $b[%i];
+}
+echo("local: " @ localArray(3));
+
+// Indices computed in the function: float, negative zero and int locals.
+function computed()
+{
+   $gc3 = "three";
+   $gc["-0"] = "minus zero";
+   $gc["1.5"] = "one and a half";
+   %f = 1.5 * 2;
+   %z = -1.0 * 0;
+   %h = 3 / 2;
+   %t = 3;
+   %t = %t @ "";
+   return $gc[%f] @ "|" @ $gc[%z] @ "|" @ $gc[%h] @ "|" @ $gc[%t];
+}
+echo("computed: " @ computed());
+
+// Numbers copied as texts read back as the texts they wrote.
+function copies()
+{
+   $gn0 = 16777217;
+   $gn1 = -7;
+   $gn2 = 2147483647;
+   $gn3 = 16777215;
+   for (%i = 0; %i < 4; %i++)
+   {
+      %t = $gn[%i];
+      %u = %t;
+      $gm[%i] = %t;
+      echo("copy: " @ %t @ " " @ (%t + 0.5) @ " " @ (%u * 2) @ " " @ (%u | 0) @ " " @ ($gm[%i] $= %t) @ " " @ ($gm[%i] / 3));
+   }
+}
+copies();
