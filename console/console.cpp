@@ -266,6 +266,19 @@ namespace Con
       Platform::printfStdout("%s\n", text);
    }
 
+   namespace
+   {
+      S32 gErrorReportDepth = 0;
+   }
+
+   ErrorReportScope::ErrorReportScope() { gErrorReportDepth++; }
+   ErrorReportScope::~ErrorReportScope() { gErrorReportDepth--; }
+
+   bool isInErrorReport()
+   {
+      return gErrorReportDepth > 0;
+   }
+
    void setLogMode(S32 mode)
    {
       MutexLock guard(printLock());

@@ -38,6 +38,17 @@ namespace Con
    /// output (the terminal console and the tests use it).
    void stdoutConsumer(S32 level, const char* text);
 
+   /// Marks the lines printed while it lives as one error report (a parse
+   /// error's context lines are warnings): a consumer that shows only errors
+   /// shows the whole report.
+   struct ErrorReportScope
+   {
+      ErrorReportScope();
+      ~ErrorReportScope();
+   };
+   /// True while an `ErrorReportScope` lives.
+   bool isInErrorReport();
+
    // ---- The log --------------------------------------------------------------
 
    /// Log file modes: bits 0-1 are 0 off, 1 open-append-close per line, 2 keep

@@ -9,6 +9,8 @@
 #include "math/color.h"
 #include "platform/platform.h"
 
+#include <string>
+
 ConsoleBaseType* ConsoleBaseType::smListHead = nullptr;
 S32 ConsoleBaseType::smTypeCount = 0;
 ConsoleBaseType** ConsoleBaseType::smTypeTable = nullptr;
@@ -344,13 +346,30 @@ ConsoleSetType(TypeEnum)
    if (argc != 1 || !table)
       return;
    S32 value = 0;
-   for (S32 i = 0; i < table->size; ++i)
+   S32 i = 0;
+   for (; i < table->size; ++i)
       if (Platform::stricmp(table->table[i].label, argv[0]) == 0)
       {
          value = table->table[i].index;
          break;
       }
+   // An empty text is the unset value that saves write back; anything else
+   // unknown is a mistake worth naming.
+   if (i == table->size && argv[0][0])
+      Con::warnUnknownEnumValue(argv[0], *table);
    *static_cast<S32*>(dptr) = value;
+}
+
+void Con::warnUnknownEnumValue(const char* given, const EnumTable& table)
+{
+   std::string valid;
+   for (S32 i = 0; i < table.size; ++i)
+   {
+      if (i)
+         valid += ", ";
+      valid += table.table[i].label;
+   }
+   Con::warnf("'%s' is not a valid value; the valid ones are: %s.", given, valid.c_str());
 }
 
 ConsoleType(flag, TypeFlag, sizeof(S32))

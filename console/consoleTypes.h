@@ -73,6 +73,8 @@ namespace Con
    void parseTypedValue(S32 typeId, void* base, S32 elementIndex, S32 argc, const char** argv, const EnumTable* table, U32 flag);
    /// `getData` on base + elementIndex x type size; "" for an unknown type.
    const char* formatTypedValue(S32 typeId, void* base, S32 elementIndex, const EnumTable* table, U32 flag);
+   /// Warns that `given` is none of the table's labels, listing them.
+   void warnUnknownEnumValue(const char* given, const EnumTable& table);
 }
 
 // ---- Declaring console types -----------------------------------------------------

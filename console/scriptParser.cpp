@@ -30,6 +30,8 @@ namespace
    private:
       ScriptTokenValue mCur;
       ScriptTokenValue mNext;
+      S32 mPrevLine = 0;     // line and end offset of the token before mCur
+      U32 mPrevEnd = 0;
       bool mHaveNext = false;
       bool mFailed = false;
       U32 mDepth = 0;
@@ -40,6 +42,8 @@ namespace
       {
          if (mFailed)
             return;
+         mPrevLine = mCur.line;
+         mPrevEnd = mCur.end;
          if (mHaveNext)
          {
             mCur = mNext;
@@ -69,14 +73,20 @@ namespace
       {
          if (accept(kind))
             return true;
-         fail("parse error");
+         // A ';' left out at the end of a line belongs to that line, not to
+         // the next token's.
+         if (kind == ';' && !mFailed && mPrevLine > 0 && mCur.line > mPrevLine)
+            failAt(mPrevLine, mPrevEnd, "parse error");
+         else
+            fail("parse error");
          return false;
       }
-      void fail(const char* message)
+      void fail(const char* message) { failAt(mCur.line, mCur.start, message); }
+      void failAt(S32 line, U32 offset, const char* message)
       {
          if (mFailed)
             return;
-         scriptSyntaxError("%s", message);
+         scriptSyntaxErrorAt(line, offset, "%s", message);
          mFailed = true;
          mCur.kind = TokEnd;
       }

@@ -190,7 +190,7 @@ void scriptClearSyntaxError()
    gScan.syntaxError = false;
 }
 
-void scriptLex(ScriptTokenValue& out)
+static void scanToken(ScriptTokenValue& out)
 {
    const char* t = gScan.text;
    out = ScriptTokenValue();
@@ -228,6 +228,7 @@ void scriptLex(ScriptTokenValue& out)
                scriptSyntaxError("unexpected end of file found in comment");
                out.kind = TokEnd;
                out.line = gScan.line;
+               out.start = p;
                return;
             }
             if (t[p] == '*' && t[p + 1] == '/')
@@ -247,6 +248,7 @@ void scriptLex(ScriptTokenValue& out)
 
    out.line = gScan.line;
    U32 start = gScan.pos;
+   out.start = start;
    char c = t[start];
    if (!c)
    {
@@ -429,22 +431,53 @@ void scriptLex(ScriptTokenValue& out)
    out.kind = TokIllegal;
 }
 
-void scriptSyntaxError(const char* format, ...)
+void scriptLex(ScriptTokenValue& out)
+{
+   scanToken(out);
+   out.end = gScan.pos;
+}
+
+// Prints the line of the scan text that holds byte `offset`, whole, and a
+// caret under that byte (tabs kept so that the caret lines up).
+static void printOffendingLine(S32 line, U32 offset)
+{
+   const char* t = gScan.text;
+   U32 begin = offset;
+   while (begin > 0 && t[begin - 1] != '\n')
+      begin--;
+   U32 end = offset;
+   while (t[end] && t[end] != '\n')
+      end++;
+   while (end > begin && t[end - 1] == '\r')
+      end--;
+   // A very long line (generated text) shows the part around the error.
+   constexpr U32 kSide = 160;
+   U32 from = offset > begin + kSide ? offset - kSide : begin;
+   U32 to = end > offset + kSide ? offset + kSide : end;
+   std::string text(t + from, t + to);
+   std::string caret;
+   for (U32 i = from; i < offset && i < end; i++)
+      caret += t[i] == '\t' ? '\t' : ' ';
+   caret += '^';
+   Con::warnf(">>> %s Line: %d, column %u:", gScan.fileName, line, offset - begin + 1);
+   Con::errorf("%s%s%s", from > begin ? "..." : "", text.c_str(), to < end ? "..." : "");
+   Con::errorf("%s%s", from > begin ? "   " : "", caret.c_str());
+}
+
+static void reportSyntaxError(S32 line, U32 offset, const char* format, va_list args)
 {
    gScan.syntaxError = true;
 
    char message[1024];
-   va_list args;
-   va_start(args, format);
    Platform::vsprintf(message, sizeof(message), format, args);
-   va_end(args);
 
    if (!gScan.fileName)
    {
       Con::errorf("%s", message);
       return;
    }
-   Con::errorf("%s Line: %d - %s", gScan.fileName, gScan.line, message);
+   Con::ErrorReportScope report;
+   Con::errorf("%s Line: %d - %s", gScan.fileName, line, message);
 
    // Context excerpt around the read index p: up to 256 bytes (or the rest of
    // the line) on each side, at most 1,016 bytes in all, the byte at p
@@ -495,15 +528,16 @@ void scriptSyntaxError(const char* format, ...)
       if (excerpt[i] == '\r' && (i + 1 >= excerpt.size() || excerpt[i + 1] != '\n'))
          excerpt[i] = '\n';
 
-   Con::warnf(">>> Advanced script error report.  Line %d.", gScan.line);
+   Con::warnf(">>> Advanced script error report.  Line %d.", line);
    Con::warnf(">>> Some error context, with ## on sides of error halt:");
    Con::errorf("%s", excerpt.c_str());
+   printOffendingLine(line, offset);
    Con::warnf(">>> Error report complete.\n");
 
    const char* old = Con::getVariable("$ScriptError");
    std::string value;
    char lineText[64];
-   Platform::sprintf(lineText, sizeof(lineText), " Line: %d - Syntax error.", gScan.line);
+   Platform::sprintf(lineText, sizeof(lineText), " Line: %d - Syntax error.", line);
    if (!old || !*old)
       value = std::string(gScan.fileName) + lineText;
    else
@@ -512,6 +546,22 @@ void scriptSyntaxError(const char* format, ...)
       value.resize(1023);
    Con::setVariable("$ScriptError", value.c_str());
    Con::setIntVariable("$ScriptErrorHash", gScriptErrorHash++);
+}
+
+void scriptSyntaxError(const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   reportSyntaxError(gScan.line, gScan.pos, format, args);
+   va_end(args);
+}
+
+void scriptSyntaxErrorAt(S32 line, U32 offset, const char* format, ...)
+{
+   va_list args;
+   va_start(args, format);
+   reportSyntaxError(line, offset, format, args);
+   va_end(args);
 }
 
 const char* scriptTokenName(S32 kind)

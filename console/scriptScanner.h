@@ -75,6 +75,8 @@ struct ScriptTokenValue
 {
    S32 kind = TokEnd;
    S32 line = 0;            ///< line on which the token starts
+   U32 start = 0;           ///< byte offsets of the token in the scan text: its first byte
+   U32 end = 0;             ///< and the byte after it
    S32 intValue = 0;        ///< IntLiteral value; keyword line; Concat character
    F64 floatValue = 0;
    const char* text = "";   ///< string/tagged/doc text, identifier or variable name
@@ -100,6 +102,9 @@ S32 scriptGetCurrentLine();
 /// report and the "$ScriptError" / "$ScriptErrorHash" globals) and sets the
 /// error flag.
 void scriptSyntaxError(const char* format, ...);
+/// The same, for an error found on `line` at byte `offset` of the scan text
+/// (the report shows that line with a caret under the offset).
+void scriptSyntaxErrorAt(S32 line, U32 offset, const char* format, ...);
 
 /// The syntax-error flag that the compiler tests after a parse.
 bool scriptHadSyntaxError();

@@ -125,6 +125,31 @@ U32 GFont::clampFontSize(S64 size, const char* origin)
    return MaxFontSize;
 }
 
+namespace
+{
+   const char* gFontRequester = nullptr;
+
+   /// Which font, at which size, and who asked for it.
+   const char* requestText(const char* faceName, U32 size)
+   {
+      static char text[512];
+      Platform::sprintf(text, sizeof(text), "Font '%s' at size %u was asked for by %s.", faceName ? faceName : "", size,
+                        gFontRequester ? gFontRequester : "the engine");
+      return text;
+   }
+}
+
+GFont::Requester::Requester(const char* kind, const char* name) : mPrevious(gFontRequester)
+{
+   Platform::sprintf(mText, sizeof(mText), "%s %s", kind, name && *name ? name : "(unnamed)");
+   gFontRequester = mText;
+}
+
+GFont::Requester::~Requester()
+{
+   gFontRequester = mPrevious;
+}
+
 PlatformFont* GFont::createPlatformFont(const char* faceName, U32 size, U32 charset)
 {
    size = clampFontSize(size, "GFont::createPlatformFont");
@@ -155,9 +180,11 @@ PlatformFont* GFont::createPlatformFont(const char* faceName, U32 size, U32 char
    {
       Con::warnf("GFont::createPlatformFont() - font '%s' is missing, using '%s' instead.", faceName ? faceName : "",
                  family);
+      Con::warnf("%s", requestText(faceName, size));
       return font;
    }
    Con::errorf("Font fallback utterly failed.");
+   Con::errorf("%s", requestText(faceName, size));
    return nullptr;
 }
 

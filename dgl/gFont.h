@@ -107,6 +107,22 @@ public:
    /// "Helvetica"; when "Helvetica" is missing too, the system's closest
    /// match for face, with a warning.  Null only when the system has no fonts.
    static PlatformFont* createPlatformFont(const char* faceName, U32 size, U32 charset);
+
+   /// Names who asks for the fonts made while it lives ("profile
+   /// GuiDefaultProfile"): a font that cannot be loaded at all is reported
+   /// with it.  Scopes nest; the innermost names the asker.
+   class Requester
+   {
+   public:
+      Requester(const char* kind, const char* name);
+      ~Requester();
+      Requester(const Requester&) = delete;
+      Requester& operator=(const Requester&) = delete;
+
+   private:
+      char mText[256];
+      const char* mPrevious;
+   };
    /// The cache file path of a font (at most 255 characters) into buffer.
    static void getCacheFileName(char* buffer, U32 size, const char* cacheDirectory, const char* faceName,
                                 U32 fontSize, U32 charset);

@@ -48,6 +48,7 @@ namespace
    Resource<GFont> scriptFont(const char* function, const char* face, const char* sizeText)
    {
       const U32 size = GFont::clampFontSize(Platform::atoi(sizeText), function);
+      GFont::Requester requester("function", function);
       Resource<GFont> font = GFont::create(face, size, fontCacheDirectory());
       if (font.isNull())
          Con::errorf("%s - could not load font '%s %d'!", function, face, S32(size));

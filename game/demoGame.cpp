@@ -350,6 +350,12 @@ bool runEntryScript(S32 argc, const char** argvIn)
 {
    std::vector<const char*> args(argvIn, argvIn + argc);
 
+   if (args.size() == 2 && Platform::stricmp(args[1], "-project") == 0)
+   {
+      // Not a script named "-project": the folder was left out.
+      Platform::showInfoBox("Error", "\"-project\" needs a folder: ombrastel -project <folder> [script]");
+      return false;
+   }
    if (args.size() > 2 && Platform::stricmp(args[1], "-project") == 0)
    {
       char folder[1024];
@@ -387,6 +393,8 @@ bool runEntryScript(S32 argc, const char** argvIn)
       if (!readScriptText(scriptName, text))
       {
          Platform::showInfoBox("Error", Platform::formatScratch("Failed to open \"%s\".", scriptName));
+         Con::errorf("No entry script in the game folder \"%s\": it needs a \"%s\" (or name the script to run).",
+                     working, scriptName);
          return false;
       }
    }

@@ -46,7 +46,7 @@ namespace
          return;
       if (gConsoleWindow->isEnabled())
          gConsoleWindow->echoLogLine(text);
-      else if (level == Con::LevelError)
+      else if (level == Con::LevelError || Con::isInErrorReport())
          gConsoleWindow->reportError(text);
    }
 

@@ -154,6 +154,7 @@ void GuiControlProfile::incRefCount()
       return;
 
    gFontCacheDirectory = StringTable::insert(Con::getVariable("$GUI::fontCacheDirectory"));
+   GFont::Requester requester("profile", getName());
    mFont = GFont::create(mFontType ? mFontType : "", GFont::clampFontSize(mFontSize, "GuiControlProfile::incRefCount"),
                          gFontCacheDirectory, 0);
    if (mFont.isNull())

@@ -55,6 +55,7 @@ GuiMLTextCtrl::Font* GuiMLTextCtrl::findOrLoadFont(const char* name, U32 nameLen
    char* faceName = static_cast<char*>(mResourceAllocator.alloc(nameLength + 1));
    std::memcpy(faceName, name, nameLength);
    faceName[nameLength] = 0;
+   GFont::Requester requester("control", getName());
    Resource<GFont> loaded = GFont::create(faceName, U32(size), gFontCacheDirectory, 0);
    if (!loaded)
       return nullptr;

@@ -152,6 +152,7 @@ bool qelTextObject::addFontSize(S32 size)
       }
    FontSizeEntry entry;
    entry.size = size;
+   GFont::Requester requester("qelTextObject", getName());
    if (size > 0)
       entry.font = GFont::create(mFontName, GFont::clampFontSize(size, "qelTextObject::addFontSize"),
                                  Con::getVariable("$GUI::fontCacheDirectory"));

@@ -170,8 +170,16 @@ TEST(ConsoleTypes, EnumsAndFlags)
    EXPECT_EQ(roundTrip(TypeEnum, level, {"ERROR"}, &gAliasedLevelTable), "error");
    EXPECT_EQ(level, 2);
    EXPECT_EQ(roundTrip(TypeEnum, level, {"alsoWarning"}, &gAliasedLevelTable), "warning");   // first label of the value
+   EXPECT_EQ(capture.count(), 0u);
+   // An unknown label still stores 0, and the warning names it and the labels.
    EXPECT_EQ(roundTrip(TypeEnum, level, {"none of these"}, &gAliasedLevelTable), "normal");
    EXPECT_EQ(level, 0);
+   ASSERT_EQ(capture.count(), 1u);
+   EXPECT_EQ(capture.lines()[0].level, Con::LevelWarning);
+   EXPECT_EQ(capture.lines()[0].text,
+             "'none of these' is not a valid value; the valid ones are: normal, warning, error, alsoWarning.");
+   capture.clear();
+   EXPECT_EQ(roundTrip(TypeEnum, level, {""}, &gAliasedLevelTable), "normal");   // the unset value, no warning
    level = 9;
    EXPECT_EQ(roundTrip(TypeEnum, level, {"error", "x"}, &gAliasedLevelTable), "");   // other counts ignored
    EXPECT_EQ(level, 9);

@@ -92,3 +92,37 @@ TEST(ScriptParser, DeepNestingReportsStackOverflow)
    EXPECT_FALSE(parses(unary));
    EXPECT_TRUE(capture.saw("parser stack overflow"));
 }
+
+// The report names the line of the error and shows it whole, a caret under
+// the token the parser stopped at; a ';' left out at the end of a line is
+// reported after the last token of that line.
+TEST(ScriptParser, ErrorReportShowsTheLineAndACaret)
+{
+   ConsoleCapture capture;
+   struct Case { const char* text; const char* lineMessage; const char* where; const char* line; const char* caret; };
+   const Case cases[] = {
+      { "echo(1);\n$x = 1 +;\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 9:", "$x = 1 +;",
+        "        ^" },
+      { "echo(1)\necho(2);\n", "file.cs Line: 1 - parse error", ">>> file.cs Line: 1, column 8:", "echo(1)",
+        "       ^" },
+      { "function f()\n{\n\t%a = 1\n\t\t// gone\n\n\treturn %a;\n}\n", "file.cs Line: 3 - parse error",
+        ">>> file.cs Line: 3, column 8:", "\t%a = 1", "\t      ^" },
+      { "if (1)\n  echo(1) echo(2);\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 11:",
+        "  echo(1) echo(2);", "          ^" },
+      { "$x = 1;\r\n$y = );\r\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 6:", "$y = );",
+        "     ^" },
+      { "echo(1)", "file.cs Line: 1 - parse error", ">>> file.cs Line: 1, column 8:", "echo(1)", "       ^" },
+   };
+   for (const Case& c : cases)
+   {
+      capture.clear();
+      std::vector<U8> bytes;
+      EXPECT_FALSE(CodeBlock::compileToBuffer("file.cs", c.text, bytes)) << c.text;
+      EXPECT_TRUE(capture.saw(c.lineMessage)) << c.text;
+      EXPECT_TRUE(capture.saw(c.where)) << c.text;
+      EXPECT_TRUE(capture.saw(c.line)) << c.text;
+      EXPECT_TRUE(capture.saw(c.caret)) << c.text;
+      EXPECT_TRUE(capture.saw(">>> Error report complete.\n")) << c.text;
+   }
+   Con::setVariable("$ScriptError", "");
+}

@@ -450,8 +450,14 @@ TEST_F(FontCache, FallbackFacesEndInAKnownFontWithAWarning)
 
 TEST_F(FontCache, AMissingFaceStillGivesAFontThatDrawsUnderItsOwnName)
 {
-   Resource<GFont> font = GFont::create("No Such Face Anywhere", 14, "fonts");
+   Resource<GFont> font;
+   {
+      GFont::Requester requester("profile", "TitleProfile");
+      font = GFont::create("No Such Face Anywhere", 14, "fonts");
+   }
    ASSERT_TRUE(font.isValid());
+   // The warning says which font, at which size, and who asked.
+   EXPECT_TRUE(console.saw("Font 'No Such Face Anywhere' at size 14 was asked for by profile TitleProfile."));
    EXPECT_TRUE(font->hasPlatformFont());
    EXPECT_TRUE(console.saw("Loading platform font failed, trying font fallbacks..."));
    EXPECT_TRUE(sawContaining(Con::LevelWarning, "font 'No Such Face Anywhere' is missing, using '"));
