@@ -6,7 +6,7 @@
 // Escape to quit.  Gamepad: left stick or d-pad to run, first button to jump.
 //
 // Arguments after the entry script:
-//    -autoquit <seconds>   quit by itself after that much game time
+//    -autoquit <seconds>   quit by itself after that many seconds
 //    -autoplay             the hero plays by himself (runs right, jumps over
 //                          what is in his way), then the scene stops at
 //                          "autoplay finished" so a picture can be taken
@@ -37,8 +37,7 @@ if (Screen::open())
    Controls::bind();
    if ($Options::autoPlay)
       Hero::startAutoPlay();
-   if ($Options::autoQuit > 0)
-      schedule($Options::autoQuit * 1000, 0, "quit");
+   Options::startAutoQuit();
 }
 else
 {

@@ -6,7 +6,7 @@
 // them back.  Mouse and keyboard; Escape quits.
 //
 // Arguments after the entry script:
-//    -autoquit <seconds>   quit by itself after that much time
+//    -autoquit <seconds>   quit by itself after that many seconds
 //    -autoplay             the showcase clicks through its screens by itself,
 //                          changes every option, saves them, reads them back
 //                          and stops on the options screen for a picture
@@ -39,8 +39,7 @@ if (Screens::open())
    Screens::showTitle();
    if ($Options::autoPlay)
       AutoPlay::start();
-   if ($Options::autoQuit > 0)
-      schedule($Options::autoQuit * 1000, 0, "quit");
+   Options::startAutoQuit();
 }
 else
 {

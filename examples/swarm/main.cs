@@ -6,7 +6,7 @@
 // camera follows you and shakes at every catch.  Escape quits.
 //
 // Arguments after the entry script:
-//    -autoquit <seconds>   quit by itself after that much game time
+//    -autoquit <seconds>   quit by itself after that many seconds
 //    -autoplay             the keeper walks and catches by himself, then the
 //                          scene stops at "autoplay finished" so a picture
 //                          can be taken
@@ -37,8 +37,7 @@ if (Screen::open())
    Controls::bind();
    if ($Options::autoPlay)
       Keeper::startAutoPlay();
-   if ($Options::autoQuit > 0)
-      schedule($Options::autoQuit * 1000, 0, "quit");
+   Options::startAutoQuit();
 }
 else
 {
