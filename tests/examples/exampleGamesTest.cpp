@@ -51,9 +51,8 @@ namespace
    /// Test names and failure messages show the game by its folder.
    void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
 
-   /// Seconds on the clock: long enough for the autoplay (under 8 s of game time, a frame of 32 ms each
-   /// 32 ms when the machine keeps up) to end before the game quits by itself on a loaded machine.
-   const char* const kAutoQuit = "20";
+   /// Seconds on the clock after the autoplay ends (however long a loaded machine takes to play it).
+   const char* const kAutoQuit = "2";
    /// In a window the picture, the click and the key come after the autoplay, each as fast as a loaded
    /// machine lets them: the game then waits far longer, so a quit within the wait below is the key's.
    const char* const kWindowAutoQuit = "300";
@@ -243,7 +242,7 @@ namespace
    /// among them.
    const char* const kExamples[] = {"demo", "platformer", "swarm", "showcase"};
 
-   /// A few seconds: less than any example takes to end by itself.
+   /// A few seconds: less than the demo takes to end by itself.
    const char* const kShortAutoQuit = "3";
 
    class ExampleQuitTest : public XvfbTest, public ::testing::WithParamInterface<const char*>

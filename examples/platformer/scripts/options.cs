@@ -22,7 +22,7 @@ function Options::read()
    }
 }
 
-/// With "-autoquit", quits once that many seconds have passed on the clock.  Game time is no
+/// With "-autoquit", quits once that many seconds have passed on the clock (from now).  Game time is no
 /// measure of them: every frame advances it by 32 ms however long the frame took.  The clock is
 /// read every tenth of a second of game time.
 function Options::startAutoQuit()

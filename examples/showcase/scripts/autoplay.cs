@@ -60,4 +60,5 @@ function AutoPlay::readBack()
    NameEdit.setFirstResponder();
    NameEdit.selectAllText();
    echo("autoplay finished: read back " @ Prefs::describe());
+   Options::startAutoQuit();
 }
