@@ -38,6 +38,7 @@
    X(SDL_GetModState)                     \
    X(SDL_GetNumDisplayModes)              \
    X(SDL_GetWindowFlags)                  \
+   X(SDL_GetWindowID)                     \
    X(SDL_GetWindowGammaRamp)              \
    X(SDL_GetWindowSize)                   \
    X(SDL_HasClipboardText)                \
@@ -114,6 +115,7 @@ OMBRASTEL_SDL_FUNCTIONS(OMBRASTEL_LAZY_DECLARE_ENTRY)
 #define SDL_GetModState ombrastelSDL_GetModState
 #define SDL_GetNumDisplayModes ombrastelSDL_GetNumDisplayModes
 #define SDL_GetWindowFlags ombrastelSDL_GetWindowFlags
+#define SDL_GetWindowID ombrastelSDL_GetWindowID
 #define SDL_GetWindowGammaRamp ombrastelSDL_GetWindowGammaRamp
 #define SDL_GetWindowSize ombrastelSDL_GetWindowSize
 #define SDL_HasClipboardText ombrastelSDL_HasClipboardText

@@ -33,6 +33,7 @@ namespace
       bool suppressActivation = false;
       bool mouseLocked = false;
       bool windowActive = true;
+      bool appActive = false;   ///< the player is in the game (focus came and has not gone since)
       bool capsLock = false;
       bool keyboardResetPending = false;
       bool imeEnabled = false;
@@ -151,6 +152,10 @@ namespace
    void handleWindowEvent(const SDL_WindowEvent& event)
    {
       WindowState& s = ws();
+      // A change of screen mode replaces the game window: what the old one still reports (its
+      // focus leaving as it closes) is no news of the player.
+      if (winState.window && event.windowID != SDL_GetWindowID(winState.window))
+         return;
       switch (event.event)
       {
          case SDL_WINDOWEVENT_MOVED:
@@ -190,6 +195,12 @@ namespace
          case SDL_WINDOWEVENT_FOCUS_LOST:
          {
             bool active = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            // The game is activated when the player comes back to it, not each time a new window
+            // takes the focus: in full screen, activating makes a new window, which would take
+            // the focus again, and so on for ever.
+            if (active == s.appActive)
+               break;
+            s.appActive = active;
             if (active)
             {
                Video::reactivate(false);

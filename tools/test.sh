@@ -20,7 +20,7 @@ stage()
    time "$@"
 }
 
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 
 # Includes that cross the layers of tools/layers.txt are named as such
 # before the build would stop on them.

@@ -17,6 +17,29 @@ $timeAdvance = 32;
 echo(getVersionString() @ " -- example game");
 echo("started with " @ $Game::argc @ " arguments");
 
+// "-autoquit <seconds>" after the entry script: the game quits by itself once
+// that many seconds have passed on the clock (if its story has not ended
+// before).  The clock is read every tenth of a second of game time.
+function startAutoQuit()
+{
+   for (%i = 1; %i < $Game::argc; %i++)
+      if ($Game::argv[%i] $= "-autoquit" && $Game::argv[%i + 1] > 0)
+      {
+         $autoQuitAt = getRealTime() + $Game::argv[%i + 1] * 1000;
+         schedule(100, 0, "checkAutoQuit");
+      }
+}
+
+function checkAutoQuit()
+{
+   if (getRealTime() >= $autoQuitAt)
+      quit();
+   else
+      schedule(100, 0, "checkAutoQuit");
+}
+
+startAutoQuit();
+
 exec("scripts/field.cs");
 exec("scripts/creatures.cs");
 exec("scripts/window.cs");

@@ -6,7 +6,8 @@
 // them back.  Mouse and keyboard; Escape quits.
 //
 // Arguments after the entry script:
-//    -autoquit <seconds>   quit by itself after that much time
+//    -autoquit <seconds>   quit by itself after that many seconds (of the
+//                          clock; with -autoplay, from the end of the autoplay)
 //    -autoplay             the showcase clicks through its screens by itself,
 //                          changes every option, saves them, reads them back
 //                          and stops on the options screen for a picture
@@ -39,8 +40,9 @@ if (Screens::open())
    Screens::showTitle();
    if ($Options::autoPlay)
       AutoPlay::start();
-   if ($Options::autoQuit > 0)
-      schedule($Options::autoQuit * 1000, 0, "quit");
+   // With -autoplay the seconds of -autoquit count from the end of the autoplay.
+   if (!$Options::autoPlay)
+      Options::startAutoQuit();
 }
 else
 {

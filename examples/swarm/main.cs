@@ -6,7 +6,8 @@
 // camera follows you and shakes at every catch.  Escape quits.
 //
 // Arguments after the entry script:
-//    -autoquit <seconds>   quit by itself after that much game time
+//    -autoquit <seconds>   quit by itself after that many seconds (of the
+//                          clock; with -autoplay, from the end of the autoplay)
 //    -autoplay             the keeper walks and catches by himself, then the
 //                          scene stops at "autoplay finished" so a picture
 //                          can be taken
@@ -37,8 +38,9 @@ if (Screen::open())
    Controls::bind();
    if ($Options::autoPlay)
       Keeper::startAutoPlay();
-   if ($Options::autoQuit > 0)
-      schedule($Options::autoQuit * 1000, 0, "quit");
+   // With -autoplay the seconds of -autoquit count from the end of the autoplay.
+   if (!$Options::autoPlay)
+      Options::startAutoQuit();
 }
 else
 {

@@ -1,6 +1,7 @@
 // exampleGamesTest.cpp -- the example games in examples/ played by themselves ("-autoplay -autoquit"):
 // off-screen, with no display at all, with a file missing, and in a real X window whose picture is
-// compared with a golden image.
+// compared with a golden image; every example, the small demo too, quits by itself with and without a
+// window.
 //
 // The golden pictures live in tests/examples/data/<game>/golden.png; rewrite them with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_examples --gtest_filter='*Window*'
@@ -9,6 +10,7 @@
 #include "support/glRequirement.h"
 
 #include <algorithm>
+#include <fstream>
 
 using namespace xvfb;
 
@@ -40,7 +42,7 @@ namespace
         "Caught 14 beetles; 1986 still roam the meadow.\n", "art/beetles.png" },
       // The click lands on "Back" of the options screen.
       { "showcase", "GUI Showcase",
-        "autoplay finished: read back name \"Ada\", full screen on, hints off, music 0.35, effects 0.90, Hard, "
+        "autoplay finished: read back name \"Ada\", full screen off, hints off, music 0.35, effects 0.90, Hard, "
         "start at Forest 2\n",
         "GUI Showcase closed; options saved 1 time(s) this run.\n", "393 408", "Screen: title\n",
         "GUI Showcase closed; options saved 1 time(s) this run.\n", "art/checkbox.png" },
@@ -49,8 +51,8 @@ namespace
    /// Test names and failure messages show the game by its folder.
    void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
 
-   /// Long enough for the autoplay (under 8 s of game time) to end before the game quits by itself.
-   const char* const kAutoQuit = "14";
+   /// Seconds on the clock after the autoplay ends (however long a loaded machine takes to play it).
+   const char* const kAutoQuit = "2";
    /// In a window the picture, the click and the key come after the autoplay, each as fast as a loaded
    /// machine lets them: the game then waits far longer, so a quit within the wait below is the key's.
    const char* const kWindowAutoQuit = "300";
@@ -74,6 +76,12 @@ namespace
       env.push_back("XDG_DATA_HOME=" + (folder.parent_path() / "data").string());
       return spawn({enginePath().string(), "-project", folder.string(), "main.cs", "-autoplay", "-autoquit", autoQuit},
                    env, output);
+   }
+
+   /// What the showcase keeps in the preferences folder beside the game folder.
+   fs::path showcasePrefs(const fs::path& gameFolder)
+   {
+      return gameFolder.parent_path() / "data" / "Ombrastel Examples" / "GUI Showcase" / "prefs.cs";
    }
 
    bool exitedCleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
@@ -176,7 +184,7 @@ TEST(ExampleShowcaseTest, TheNextStartShowsTheSavedOptions)
    EXPECT_NE(runs[0].find("Screen: options -- name \"Player One\", full screen off, hints on"), std::string::npos)
       << runs[0];
    EXPECT_NE(runs[1].find("Options read from the preferences folder.\n"), std::string::npos) << runs[1];
-   EXPECT_NE(runs[1].find("Screen: options -- name \"Ada\", full screen on, hints off, music 0.35"), std::string::npos)
+   EXPECT_NE(runs[1].find("Screen: options -- name \"Ada\", full screen off, hints off, music 0.35"), std::string::npos)
       << runs[1];
    EXPECT_NE(runs[1].find(showcase.finished), std::string::npos) << runs[1];
 }
@@ -227,3 +235,87 @@ TEST_P(ExampleWindowTest, AutoplayPictureMatchesTheGolden)
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleWindowTest, ::testing::ValuesIn(kGames),
                          [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
+
+namespace
+{
+   /// Every example, the demo (which plays its story with or without a window, and has no autoplay)
+   /// among them.
+   const char* const kExamples[] = {"demo", "platformer", "swarm", "showcase"};
+
+   /// A few seconds: less than the demo takes to end by itself.
+   const char* const kShortAutoQuit = "3";
+
+   class ExampleQuitTest : public XvfbTest, public ::testing::WithParamInterface<const char*>
+   {
+   protected:
+      /// Plays the example with a short "-autoquit" and the environment given; how long it took, with a
+      /// failure when it did not end by itself with code 0.
+      double playUntilItQuits(const std::vector<std::string>& env)
+      {
+         fs::path game = folder / "game";
+         fs::remove_all(game);
+         fs::create_directories(game);
+         fs::copy(fs::path(OMBRASTEL_SOURCE_DIR) / "examples" / GetParam(), game, fs::copy_options::recursive);
+         output = folder / "engine.out";
+         auto start = std::chrono::steady_clock::now();
+         pid_t pid = startGame(game, env, output, kShortAutoQuit);
+         int status = reap(pid, 180.0);
+         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+         EXPECT_TRUE(exitedCleanly(status)) << readText(output);
+         return took.count();
+      }
+   };
+}
+
+TEST_P(ExampleQuitTest, QuitsByItselfInAWindowAndWithoutAnyDisplay)
+{
+   // The game's seconds are the clock's: not sooner (a game whose frames outrun the clock), however
+   // long a loaded machine takes to start it.
+   EXPECT_GE(playUntilItQuits({"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}), 3.0) << readText(output);
+   std::string out = readText(output);
+   EXPECT_EQ(out.find("(no display"), std::string::npos) << out;
+   EXPECT_EQ(out.find("missing asset"), std::string::npos) << out;
+   EXPECT_EQ(out.find("bitmap pieces"), std::string::npos) << out;
+
+   playUntilItQuits({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+   EXPECT_NE(readText(output).find("(no display"), std::string::npos) << readText(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleQuitTest, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace
+{
+   class ExampleFullScreenTest : public XvfbTest
+   {
+   };
+}
+
+// The saved "Full screen" starts the showcase on the whole screen, and it plays there as in a window
+// (a new full-screen window once made new ones for ever, each taking the focus from the last).
+TEST_F(ExampleFullScreenTest, TheShowcaseStartsOnTheWholeScreenAsSaved)
+{
+   const Game& showcase = *std::find_if(std::begin(kGames), std::end(kGames),
+                                        [](const Game& game) { return std::string(game.name) == "showcase"; });
+   copyGame(showcase, folder / "game");
+   fs::create_directories(showcasePrefs(folder / "game").parent_path());
+   {
+      std::ofstream prefs(showcasePrefs(folder / "game"));
+      prefs << "$Pref::Showcase::fullScreen = 1;\n";
+   }
+   output = folder / "engine.out";
+   engine = startGame(folder / "game", {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}, output, kWindowAutoQuit);
+   ASSERT_GT(engine, 0);
+   ASSERT_TRUE(waitFor([&] { return readText(output).find("autoplay finished: read back name \"Ada\", full screen on")
+                                    != std::string::npos; },
+                       180.0))
+      << readText(output);
+   std::string window = x(std::string("xdotool search --name '") + showcase.title + "' | head -1");
+   ASSERT_FALSE(window.empty()) << readText(output);
+   EXPECT_NE(x("xdotool getwindowgeometry " + window).find("Geometry: 1024x768"), std::string::npos);
+   x("xdotool windowfocus --sync " + window);
+   x("xdotool key --clearmodifiers Escape");
+   int status = reap(engine, kQuitWaitSeconds);
+   engine = -1;
+   EXPECT_TRUE(exitedCleanly(status)) << readText(output);
+}

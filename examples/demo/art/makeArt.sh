@@ -1,5 +1,6 @@
 #!/bin/sh
-# makeArt.sh -- draws the title screen's art: the check box pictures (ImageMagick) and the button click (sox).
+# makeArt.sh -- draws the example's art: the check box pictures, the sprites and the pointer (ImageMagick) and the
+# button click (sox).
 #
 # checkBox.png is a bitmap array: four 14 x 14 pieces on a magenta separator
 # colour, in the order off, on, off pressed, on pressed.
@@ -33,3 +34,9 @@ convert -size 80x16 xc:none \
    -fill "#1E2850" -draw "rectangle 53,12 58,15" \
    -fill "#785A3C" -draw "rectangle 64,0 79,15" -fill "#50A03C" -draw "rectangle 64,0 79,3" \
    -strip PNG32:sprites.png
+
+# cursor.png: an arrow pointer, dark brown with a light rim, its tip in the top-left corner.
+convert -size 14x21 xc:none -fill "#F4F0E4" -stroke "#F4F0E4" -strokewidth 2 \
+   -draw "polygon 1,1 1,17 5,13 8,20 11,19 8,12 13,12" \
+   -fill "#463C28" -stroke none -draw "polygon 2,3 2,14 5,11 8,18 9,17 6,10 10,10" \
+   -strip PNG32:cursor.png

@@ -81,6 +81,15 @@ function Title::build()
          Variable = "$pref::Demo::sound";
          Command = "Title::soundChanged();";
       };
+      new GuiTextCtrl()
+      {
+         Profile = "DemoKeysProfile";
+         HorizSizing = "width";
+         VertSizing = "top";
+         Position = "0 560";
+         Extent = "800 24";
+         text = "Mouse: click a button    Escape: quit";
+      };
    };
 }
 

@@ -41,6 +41,11 @@ function Window::open()
    {
       justify = "center";
    };
+   new GuiControlProfile(DemoKeysProfile : DemoNoteProfile)
+   {
+      fontSize = 13;
+      fontColor = "110 100 80";
+   };
 
    // The display and sound start-ups report at length in the console log;
    // the terminal keeps the game's story.
@@ -87,7 +92,26 @@ function Window::open()
          Extent = "800 30";
          Variable = "$Window::status";
       };
+      new GuiTextCtrl()
+      {
+         Profile = "DemoKeysProfile";
+         HorizSizing = "width";
+         VertSizing = "top";
+         Position = "0 560";
+         Extent = "800 24";
+         text = "Left/Right: walk    Click in the scene: walk there    Escape: quit";
+      };
    };
+   // The pointer, an arrow whose tip is the point it clicks, and Escape to quit from any screen.
+   new GuiCursor(DemoCursor)
+   {
+      hotSpot = "1 1";
+      bitmapName = "art/cursor.png";
+   };
+   Canvas.setCursor(DemoCursor);
+   new ActionMap(DemoQuitMap);
+   DemoQuitMap.bind(keyboard, "escape", "onQuitKey");
+   DemoQuitMap.push();
    Title::build();
    Window::update();
    // One frame about every 32 ms, so the game's time passes as fast as the
@@ -114,4 +138,10 @@ function Window::update()
    }
    $Window::field = "[" @ %row @ "]";
    $Window::status = "turn " @ $turn @ "   berries left: " @ Field::berriesLeft();
+}
+
+function onQuitKey(%down)
+{
+   if (%down)
+      quit();
 }

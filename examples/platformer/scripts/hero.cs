@@ -173,4 +173,5 @@ function Hero::stopAutoPlay()
    LevelScene.setScenePause(true);
    Screen::holdCamera();
    echo("autoplay finished: score " @ $Game::score @ ", hero at " @ mFloor(HeroSprite.getPositionX()) SPC mFloor(HeroSprite.getPositionY()));
+   Options::startAutoQuit();
 }

@@ -29,6 +29,11 @@ function Screen::open()
       opaque = true;
       fillColor = "30 50 80 150";
    };
+   new GuiControlProfile(KeysProfile : ScoreProfile)
+   {
+      fontSize = 14;
+      justify = "right";
+   };
 
    // The display and sound start-ups report at length in the console log
    // only; the terminal keeps the game's own lines.
@@ -74,6 +79,21 @@ function Screen::show()
             Position = "12 3";
             Extent = "200 28";
             Variable = "$Screen::scoreText";
+         };
+      };
+      new GuiControl(KeysBanner)
+      {
+         Profile = "BannerProfile";
+         HorizSizing = "left";
+         Position = "298 10";
+         Extent = "330 28";
+
+         new GuiTextCtrl()
+         {
+            Profile = "KeysProfile";
+            Position = "8 4";
+            Extent = "314 20";
+            text = "Arrows/AD: run   Space/W: jump   Esc: quit";
          };
       };
    };

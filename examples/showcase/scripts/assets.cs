@@ -2,9 +2,10 @@
 //
 // A missing file is named on the terminal and the showcase goes on without
 // it: the backdrop stays plain, check boxes show their words only, the tree
-// draws no connectors.
+// draws no connectors, the scroll bar shows no pieces and the pointer is the
+// engine's small red square.
 
-$Assets::pictures = "art/backdrop.png art/checkbox.png art/tree.png";
+$Assets::pictures = "art/backdrop.png art/checkbox.png art/tree.png art/scroll.png art/cursor.png";
 
 /// Names every missing file of the list; true when all are there.
 function Assets::check(%files)

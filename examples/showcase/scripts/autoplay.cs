@@ -1,5 +1,5 @@
 // autoplay.cs -- the showcase clicking through itself: the title's
-// "Options", a new name, both check boxes, both sliders, the list, the tree,
+// "Options", a new name, the hints box, both sliders, the list, the tree,
 // "Save", and then a fresh read of what was saved, whose name it selects as
 // a double-click would.
 
@@ -27,9 +27,8 @@ function AutoPlay::next()
       case 1:
          NameEdit.setValue("Ada");
       case 2:
-         // Full screen on, hints off, whatever the last run saved.
-         if (!FullScreenBox.getValue())
-            FullScreenBox.performClick();
+         // Hints off, whatever the last run saved.  "Full screen" stays as it
+         // is: a run that plays by itself never takes over the screen.
          if (HintsBox.getValue())
             HintsBox.performClick();
       case 3:
@@ -61,4 +60,5 @@ function AutoPlay::readBack()
    NameEdit.setFirstResponder();
    NameEdit.selectAllText();
    echo("autoplay finished: read back " @ Prefs::describe());
+   Options::startAutoQuit();
 }

@@ -21,3 +21,22 @@ function Options::read()
          $Options::autoPlay = true;
    }
 }
+
+/// With "-autoquit", quits once that many seconds have passed on the clock (from now).  Game time is no
+/// measure of them: every frame advances it by 32 ms however long the frame took.  The clock is
+/// read every tenth of a second of game time.
+function Options::startAutoQuit()
+{
+   if ($Options::autoQuit <= 0)
+      return;
+   $Options::quitAt = getRealTime() + $Options::autoQuit * 1000;
+   schedule(100, 0, "Options::checkAutoQuit");
+}
+
+function Options::checkAutoQuit()
+{
+   if (getRealTime() >= $Options::quitAt)
+      quit();
+   else
+      schedule(100, 0, "Options::checkAutoQuit");
+}

@@ -106,10 +106,29 @@ function Profiles::create()
       fontColorSEL = "255 255 255";
       fontColorNA = "226 234 250";
    };
+   // The scroll bars take their 37 pieces from one picture.
+   new GuiControlProfile(ScrollProfile : BoxProfile)
+   {
+      bitmap = "art/scroll.png";
+   };
+   // The line of keys at the foot of each screen.
+   new GuiControlProfile(KeysProfile : GuiDefaultProfile)
+   {
+      fontSize = 13;
+      fontColor = "200 210 232";
+      justify = "center";
+   };
    new GuiControlProfile(IntroProfile)
    {
       fontType = "DejaVu Sans";
       fontSize = 17;
       fontColor = "236 240 250";
    };
+   // The pointer: an arrow whose tip is the point it clicks.
+   new GuiCursor(ShowcaseCursor)
+   {
+      hotSpot = "1 1";
+      bitmapName = "art/cursor.png";
+   };
+   Canvas.setCursor(ShowcaseCursor);
 }

@@ -8,12 +8,16 @@ $Screens::saveCount = 0;
 
 function Screens::open()
 {
-   $pref::Video::fullScreen = false;
+   // A 640 x 480 window, or the whole screen when the saved options say so.
+   $pref::Video::fullScreen = $Pref::Showcase::fullScreen;
    $pref::Video::windowedRes = "640 480 32";
    // The display's start-up reports at length in the console log only.
    enableWinConsole(false);
    %opened = createCanvas("GUI Showcase");
    enableWinConsole(true);
+   // One frame about every 32 ms, as each frame advances the game by 32 ms: a still screen
+   // leaves the processor alone, and game time keeps pace with the clock.
+   $Pref::timeManagerProcessInterval = 32;
    return %opened;
 }
 
@@ -111,7 +115,15 @@ function Screens::saveOptions()
    if ($Screens::chosenLevel !$= "")
       $Pref::Showcase::startLevel = $Screens::chosenLevel;
    Prefs::save();
+   Screens::applyScreenMode();
    $Screens::saveCount++;
    StatusText.setText("Saved for " @ $Pref::Showcase::playerName @ ".");
    echo("Options saved: " @ Prefs::describe());
+}
+
+/// "Full screen" takes effect as it is saved: the whole screen, or the window again.
+function Screens::applyScreenMode()
+{
+   if (isFullScreen() != $Pref::Showcase::fullScreen)
+      setScreenMode(640, 480, 32, $Pref::Showcase::fullScreen);
 }

@@ -94,4 +94,5 @@ function Keeper::stopAutoPlay()
    MeadowScene.setScenePause(true);
    Screen::holdCamera();
    echo("autoplay finished: caught " @ $Game::caught @ ", keeper at " @ mFloor(KeeperSprite.getPositionX()) SPC mFloor(KeeperSprite.getPositionY()));
+   Options::startAutoQuit();
 }

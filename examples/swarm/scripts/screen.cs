@@ -80,16 +80,16 @@ function Screen::show()
          {
             Profile = "CountProfile";
             Position = "12 5";
-            Extent = "320 26";
+            Extent = "236 26";
             Variable = "$Screen::countText";
          };
          new GuiTextCtrl(HintText)
          {
             Profile = "HintProfile";
             HorizSizing = "left";
-            Position = "340 9";
-            Extent = "288 20";
-            text = "click a beetle to catch it";
+            Position = "250 9";
+            Extent = "378 20";
+            text = "Arrows/WASD: walk   Click a beetle: catch it   Esc: quit";
          };
       };
    };
