@@ -385,10 +385,19 @@ void CodeBlock::lineOfPosition(U32 ip, U32& line, U32& instruction) const
 
 const char* CodeBlock::positionText(U32 ip) const
 {
+   // Object creation asks for its position on every object: the file name
+   // is interned, so the last text is still right for the same name and line.
    static char buffer[1100];
+   static StringTableEntry lastName = nullptr;
+   static S64 lastLine = -1;
    U32 line, instruction;
    lineOfPosition(ip, line, instruction);
-   Platform::sprintf(buffer, sizeof(buffer), "%s (%d)", name ? name : "<input>", S32(line));
+   if (lastLine != S64(line) || lastName != name)
+   {
+      Platform::sprintf(buffer, sizeof(buffer), "%s (%d)", name ? name : "<input>", S32(line));
+      lastName = name;
+      lastLine = line;
+   }
    return buffer;
 }
 

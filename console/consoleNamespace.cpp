@@ -376,9 +376,14 @@ bool Namespace::setParent(Namespace* parent)
       Con::errorf("Error: cannot change namespace parent linkage of %s from %s to %s.", getName(), nameOf(walk->mParent), nameOf(parent));
       return false;
    }
-   walk->mParent = parent;
    walk->mRefCountToParent++;
-   trashCache();
+   // Every object of a class links its namespace again: only a new parent
+   // changes what look-ups find.
+   if (walk->mParent != parent)
+   {
+      walk->mParent = parent;
+      trashCache();
+   }
    return true;
 }
 
@@ -392,9 +397,11 @@ bool Namespace::unlinkClass(Namespace* parent)
    }
    if (walk->mRefCountToParent > 0)
       walk->mRefCountToParent--;
-   if (walk->mRefCountToParent == 0)
+   if (walk->mRefCountToParent == 0 && walk->mParent)
+   {
       walk->mParent = nullptr;
-   trashCache();
+      trashCache();
+   }
    return true;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
@@ -37,10 +38,21 @@ AbstractClassRep* AbstractClassRep::findByName(const char* name)
 {
    if (!name)
       return nullptr;
-   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
-      if (Platform::strcmp(walk->mClassName, name) == 0)
-         return walk;
-   return nullptr;
+   // Names match exactly (case counts) and the record first in the list
+   // wins.  Records are only ever added at the head, so a new head means
+   // the index is stale.
+   static std::unordered_map<std::string_view, AbstractClassRep*> byName;
+   static const AbstractClassRep* indexedHead = nullptr;
+   if (indexedHead != smClassList)
+   {
+      byName.clear();
+      for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+         if (walk->mClassName)
+            byName.emplace(walk->mClassName, walk);
+      indexedHead = smClassList;
+   }
+   auto found = byName.find(name);
+   return found == byName.end() ? nullptr : found->second;
 }
 
 AbstractClassRep* AbstractClassRep::findClassRep(U32 group, U32 type, U32 id)

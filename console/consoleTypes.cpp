@@ -2,6 +2,7 @@
 #include "console/consoleTypes.h"
 
 #include "console/console.h"
+#include "console/compiler.h"
 #include "console/consoleInternal.h"
 #include "console/scriptEval.h"
 #include "core/stringTable.h"
@@ -195,7 +196,7 @@ ConsoleType(int, TypeS32, sizeof(S32))
 ConsoleGetType(TypeS32)
 {
    char* buffer = Con::allocReturnBuffer(16);
-   Platform::sprintf(buffer, 16, "%d", *static_cast<S32*>(dptr));
+   scriptFormatInt(buffer, 16, *static_cast<S32*>(dptr));   // "%d": ids held in variables print here
    return buffer;
 }
 

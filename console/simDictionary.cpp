@@ -3,7 +3,6 @@
 
 #include "console/consoleDictionary.h"
 #include "console/simObject.h"
-#include "platform/mutex.h"
 
 #include <algorithm>
 
@@ -12,7 +11,7 @@
 std::atomic<U32> ObjectNameDictionary::sGeneration{ 0 };
 
 ObjectNameDictionary::ObjectNameDictionary(Link link, bool makeNow)
-   : mLink(link), mMutex(Mutex::create())
+   : mLink(link)
 {
    if (makeNow)
    {
@@ -25,7 +24,6 @@ ObjectNameDictionary::~ObjectNameDictionary()
 {
    sGeneration++;
    delete[] mBuckets;
-   delete mMutex;
 }
 
 void ObjectNameDictionary::insert(SimObject* object)
@@ -33,7 +31,7 @@ void ObjectNameDictionary::insert(SimObject* object)
    StringTableEntry name = object->getName();
    if (!name)
       return;
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    if (!mBuckets)
    {
       mSize = InitialSize;
@@ -80,7 +78,7 @@ SimObject* ObjectNameDictionary::find(StringTableEntry name)
 {
    if (!name)
       return nullptr;
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    if (!mBuckets)
       return nullptr;
    for (SimObject* walk = mBuckets[Con::hashPointer(name) % mSize]; walk; walk = walk->*mLink)
@@ -93,7 +91,7 @@ void ObjectNameDictionary::remove(SimObject* object)
 {
    if (!object->getName() || object->*mLink == NotLinked)
       return;
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    if (!mBuckets)
       return;
    for (SimObject** link = &mBuckets[Con::hashPointer(object->getName()) % mSize]; *link; link = &((*link)->*mLink))
@@ -111,17 +109,16 @@ void ObjectNameDictionary::remove(SimObject* object)
 
 // ---- ObjectIdDictionary ----------------------------------------------------------------------
 
-ObjectIdDictionary::ObjectIdDictionary() : mTable(new SimObject*[TableSize]()), mMutex(Mutex::create()) {}
+ObjectIdDictionary::ObjectIdDictionary() : mTable(new SimObject*[TableSize]()) {}
 
 ObjectIdDictionary::~ObjectIdDictionary()
 {
    delete[] mTable;
-   delete mMutex;
 }
 
 void ObjectIdDictionary::insert(SimObject* object)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    if (mSequence == ~U32(0))
       renumber();
    object->idSequence = ++mSequence;
@@ -172,7 +169,7 @@ void ObjectIdDictionary::renumber()
 
 SimObject* ObjectIdDictionary::find(U32 id)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    for (SimObject* walk = mTable[id & mMask]; walk; walk = walk->nextIdObject)
       if (walk->getId() == id && !walk->isDeletePending())
          return walk;
@@ -181,7 +178,7 @@ SimObject* ObjectIdDictionary::find(U32 id)
 
 void ObjectIdDictionary::remove(SimObject* object)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    for (SimObject** link = &mTable[object->getId() & mMask]; *link; link = &(*link)->nextIdObject)
    {
       if (*link == object)
@@ -206,13 +203,13 @@ SimObject* ObjectIdDictionary::newestInBucket(U32 bucket) const
 
 SimObject* ObjectIdDictionary::findInBucket(U32 bucket)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    return bucket < TableSize ? newestInBucket(bucket) : nullptr;
 }
 
 SimObject* ObjectIdDictionary::findFromBucket(U32& bucket)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<std::mutex> lock(mMutex);
    for (; bucket < TableSize; bucket++)
       if (SimObject* newest = newestInBucket(bucket))
          return newest;

@@ -3,11 +3,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/types.h"
 
 class SimObject;
-class Mutex;
 
 /// Objects by name: one per `SimGroup` (chained through
 /// `SimObject::nextNameObject`) and the Sim manager's (through
@@ -52,7 +52,8 @@ private:
    SimObject** mBuckets = nullptr;
    U32 mSize = 0;
    U32 mCount = 0;
-   Mutex* mMutex;
+   /// Held only inside these calls, which call nothing out: a plain lock.
+   std::mutex mMutex;
    static std::atomic<U32> sGeneration;
 };
 
@@ -100,7 +101,8 @@ private:
    U32 mMask = TableMask;
    U32 mCount = 0;
    U32 mSequence = 0;
-   Mutex* mMutex;
+   /// Held only inside these calls, which call nothing out: a plain lock.
+   std::mutex mMutex;
 };
 
 /// The value of a dictionary link while the object is in no dictionary.

@@ -68,6 +68,39 @@ TEST(ConsoleNamespaces, ParentLinksAndLazyLookupTables)
    EXPECT_STREQ(call(child, "Alpha"), "<none>");
 }
 
+TEST(ConsoleNamespaces, RelinkingTheSameParentKeepsLookupTables)
+{
+   // Every object of a class links the class namespace again: that keeps the
+   // tables (and the call sites that remember their entries); a real change of
+   // parent drops them.
+   ConsoleCapture capture;
+   Namespace* parent = Con::lookupNamespace("NsKeepParent");
+   Namespace* child = Con::lookupNamespace("NsKeepChild");
+   parent->addCommand(st("kept"), nsFirst, "", 1, 1);
+   ASSERT_TRUE(Con::linkNamespaces("NsKeepParent", "NsKeepChild"));
+   EXPECT_STREQ(call(child, "kept"), "first");
+   U32 generation = Namespace::getGeneration();
+   for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(Con::linkNamespaces("NsKeepParent", "NsKeepChild"));
+   for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(Con::unlinkNamespaces("NsKeepParent", "NsKeepChild"));
+   EXPECT_EQ(Namespace::getGeneration(), generation);
+   EXPECT_STREQ(call(child, "kept"), "first");
+
+   ASSERT_TRUE(Con::unlinkNamespaces("NsKeepParent", "NsKeepChild"));   // the last link
+   EXPECT_NE(Namespace::getGeneration(), generation);
+   EXPECT_EQ(child->getParent(), nullptr);
+   EXPECT_STREQ(call(child, "kept"), "<none>");
+   generation = Namespace::getGeneration();
+   ASSERT_TRUE(Con::unlinkNamespaces("NsKeepParent", "NsKeepChild"));   // nothing left to unlink
+   EXPECT_EQ(Namespace::getGeneration(), generation);
+
+   ASSERT_TRUE(Con::linkNamespaces("NsKeepParent", "NsKeepChild"));
+   EXPECT_NE(Namespace::getGeneration(), generation);
+   EXPECT_STREQ(call(child, "kept"), "first");
+   ASSERT_TRUE(Con::unlinkNamespaces("NsKeepParent", "NsKeepChild"));
+}
+
 TEST(ConsoleNamespaces, LinksThatWouldCloseACircleAreRefused)
 {
    ConsoleCapture capture;

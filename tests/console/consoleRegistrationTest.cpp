@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -195,6 +196,10 @@ TEST(ClassRecords, NamesParentsAndCreation)
    AbstractClassRep* derived = AbstractClassRep::findByName("RegTestDerived");
    ASSERT_TRUE(base && derived);
    EXPECT_EQ(AbstractClassRep::findByName("regtestbase"), nullptr);   // case-sensitive
+   EXPECT_EQ(AbstractClassRep::findByName("RegTestBas"), nullptr);
+   EXPECT_EQ(AbstractClassRep::findByName(nullptr), nullptr);
+   const std::string copied = "RegTestDerived";   // names match by their text, not their address
+   EXPECT_EQ(AbstractClassRep::findByName(copied.c_str()), derived);
    EXPECT_TRUE(derived->isSubclassOf(base));
    EXPECT_TRUE(derived->isSubclassOf(derived));
    EXPECT_FALSE(base->isSubclassOf(derived));

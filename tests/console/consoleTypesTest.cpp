@@ -58,6 +58,15 @@ TEST(ConsoleTypes, ScalarsConvertBothWays)
    S32 i = 0;
    EXPECT_EQ(roundTrip(TypeS32, i, {"-17"}), "-17");
    EXPECT_EQ(roundTrip(TypeS32, i, {"12.9"}), "12");
+   for (S32 value : {0, 7, -1, 100, 123456789, 2147483647, -2147483647 - 1})   // prints as "%d"
+   {
+      EXPECT_EQ(std::string(Con::formatTypedValue(TypeS32, &value, 0, nullptr, 0)), std::to_string(value));
+      if (value < -1000000)
+         continue;   // a script reads a literal this low as a float
+      EXPECT_EQ(std::string(Con::evaluate((std::string("$ctInt = ") + std::to_string(value) + "; return $ctInt @ \"\";").c_str(),
+                                          false, nullptr)),
+                std::to_string(value));
+   }
    F32 f = 0;
    EXPECT_EQ(roundTrip(TypeF32, f, {"1000000"}), "1e+06");
    EXPECT_EQ(roundTrip(TypeF32, f, {"0.5"}), "0.5");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -250,4 +251,26 @@ TEST(ScriptInterpreter, OddTextRunsOrReportsWithoutHarm)
    Con::evaluate("$u = 2; /* open comment", false, "open.cs");
    EXPECT_TRUE(capture.saw("open.cs Line: 1 - unexpected end of file found in comment"));
    EXPECT_EQ(eval("return $u;"), "2");
+}
+
+TEST(ScriptInterpreter, WarningsNameTheirOwnFileAndLine)
+{
+   // Positions are remembered between messages: each one still names its own place.
+   ConsoleCapture capture;
+   const char* text = "for (%i = 0; %i < 2; %i++) sipMissingA();\n\nsipMissingB(); sipMissingA();\n";
+   Con::evaluate(text, false, "sipFirst.cs");
+   Con::evaluate(text, false, "sipSecond.cs");
+   Con::evaluate("sipMissingA();", false, nullptr);
+   std::vector<std::string> seen;
+   for (const ConsoleCapture::Line& line : capture.lines())
+      if (line.text.find("Unable to find function sipMissing") != std::string::npos)
+         seen.push_back(line.text);
+   const std::vector<std::string> expected = {
+      "sipFirst.cs (1): Unable to find function sipMissingA",  "sipFirst.cs (1): Unable to find function sipMissingA",
+      "sipFirst.cs (3): Unable to find function sipMissingB",  "sipFirst.cs (3): Unable to find function sipMissingA",
+      "sipSecond.cs (1): Unable to find function sipMissingA", "sipSecond.cs (1): Unable to find function sipMissingA",
+      "sipSecond.cs (3): Unable to find function sipMissingB", "sipSecond.cs (3): Unable to find function sipMissingA",
+      "<input> (1): Unable to find function sipMissingA",
+   };
+   EXPECT_EQ(seen, expected);
 }
