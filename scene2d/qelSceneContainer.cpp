@@ -160,7 +160,6 @@ qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index
       b.capacity = capacity;
    }
    qelContainerNode* node = takeNode();
-   node->object = object;
    node->bin = index;
    node->slot = b.count;
    qelContainerEntry& entry = b.entries[b.count++];
