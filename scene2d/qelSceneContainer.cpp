@@ -148,7 +148,10 @@ qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index
    qelContainerBin& b = binAt(index);
    if (b.count == b.capacity)
    {
-      U32 capacity = b.capacity ? b.capacity * 2 : 4;
+      // Growing by half keeps a crowded bin's unused tail near a sixth of
+      // its storage (doubling leaves a quarter on average), for a copy of
+      // each entry about three times in its life instead of once.
+      U32 capacity = b.capacity ? b.capacity + b.capacity / 2 : 4;
       dsize_t bytes = dsize_t(capacity) * sizeof(qelContainerEntry);
       void* grown = Platform::realloc(b.entries, bytes);
       if (!grown)
@@ -157,7 +160,6 @@ qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index
       b.capacity = capacity;
    }
    qelContainerNode* node = takeNode();
-   node->object = object;
    node->bin = index;
    node->slot = b.count;
    qelContainerEntry& entry = b.entries[b.count++];

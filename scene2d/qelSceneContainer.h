@@ -8,11 +8,10 @@ class qelPhysics;
 class qelSceneContainer;
 
 /// One of an object's places in the container: which bin (or the overflow
-/// list) and which entry of it.  An object's nodes are chained through
-/// nextOfObject, which also links the free list.
+/// list) and which entry of it; the entry names the object.  An object's
+/// nodes are chained through nextOfObject, which also links the free list.
 struct qelContainerNode
 {
-   class qelContainerObject* object = nullptr;
    qelContainerNode* nextOfObject = nullptr;
    U32 bin = 0;    ///< index into the bin array, or the overflow list
    U32 slot = 0;   ///< index of the node's entry in that bin
@@ -98,7 +97,7 @@ public:
 typedef void (*qelContainerCallback)(qelContainerObject* object, void* data);
 
 /// Invariants: every node is either free or stands for exactly one entry,
-/// binAt(node->bin).entries[node->slot], whose object is the node's; an
+/// binAt(node->bin).entries[node->slot], of the object whose chain holds the node; an
 /// entry's masks and flags are the object's as of its owner's last report;
 /// an object has at most one entry per bin, and only one entry unless its
 /// entries are Shared.  A rectangle query visits each bin once and reports

@@ -269,6 +269,47 @@ TEST(QelSceneContainer, CrowdedBinFollowsMovesAndRemovals)
    expectFound(RectF(0, 0, 40, 20), "emptied");
 }
 
+TEST(QelSceneContainer, ResultOrderFollowsBinsAndEntries)
+{
+   // A query reports bin by bin, and within a bin in entry order: entries
+   // are appended, and a removal moves the bin's last entry into the gap.
+   // Scripts see this order from picks; it holds while a bin's storage grows.
+   qelSceneContainer c;
+   c.initialise(20.0f, 8);
+   std::vector<std::unique_ptr<Box>> boxes;
+   for (int i = 0; i < 14; i++)
+   {
+      // Boxes 0..11 in bin (0, 0); 12 and 13 in bin (1, 0).
+      const F32 x = i < 12 ? F32(i) : 21.0f + F32(i - 12);
+      boxes.emplace_back(new Box(RectF(x, 1, 0.5f, 0.5f)));
+      c.addSceneObject(boxes.back().get());
+   }
+   auto order = [&] {
+      std::vector<qelContainerObject*> found;
+      c.findObjectsInArea(RectF(0, 0, 40, 20), ~0u, ~0u, true, true, collect, &found, nullptr, false);
+      std::vector<int> indexes;
+      for (qelContainerObject* o : found)
+         for (size_t i = 0; i < boxes.size(); i++)
+            if (boxes[i].get() == o)
+               indexes.push_back(int(i));
+      return indexes;
+   };
+   EXPECT_EQ(order(), (std::vector<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }));
+   c.removeSceneObject(boxes[2].get());
+   c.removeSceneObject(boxes[0].get());
+   c.removeSceneObject(boxes[12].get());
+   EXPECT_EQ(order(), (std::vector<int>{ 10, 1, 11, 3, 4, 5, 6, 7, 8, 9, 13 }));
+   // Re-added and relocated boxes go to the end of their new bin.
+   c.addSceneObject(boxes[2].get());
+   boxes[13]->place(RectF(5, 2, 0.5f, 0.5f));
+   c.updateSceneObject(boxes[13].get());
+   boxes[4]->place(RectF(25, 2, 0.5f, 0.5f));
+   c.updateSceneObject(boxes[4].get());
+   EXPECT_EQ(order(), (std::vector<int>{ 10, 1, 11, 3, 13, 5, 6, 7, 8, 9, 2, 4 }));
+   for (auto& b : boxes)
+      c.removeSceneObject(b.get());
+}
+
 TEST(QelSceneContainer, CallbacksMayMoveObjects)
 {
    // A callback that moves what it finds, and crowds the bins being walked,
