@@ -2,6 +2,7 @@
 #include "console/scriptScanner.h"
 
 #include "console/compiler.h"
+#include "console/console.h"
 #include "console/consoleOutput.h"
 #include "console/consoleVariables.h"
 #include "platform/platformString.h"
