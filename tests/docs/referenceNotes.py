@@ -14,9 +14,9 @@ sys.dont_write_bytecode = True   # nothing written into the source tree
 sys.path.insert(0, os.path.join(root, "tools"))
 import reference_notes  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("gen_reference", os.path.join(root, "tools", "gen-reference.py"))
-gen_reference = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen_reference)
+generator = importlib.util.spec_from_file_location("gen_reference", os.path.join(root, "tools", "gen-reference.py"))
+gen_reference = importlib.util.module_from_spec(generator)
+generator.loader.exec_module(gen_reference)
 
 # A page "scene" with a class Sprite (own field frame, method play) deriving from Thing (field
 # name), and a page "gui" with Button; the engine's sources spell onHit and onClick.
