@@ -144,9 +144,11 @@ function(ombrastel_add_folder_libraries)
   # The libraries name the folders they reach; their objects come together
   # only in the programs (ombrastel_link_engine), each archive once.
   foreach(folder ${OMBRASTEL_FOLDERS})
+    if(folder STREQUAL "entry")
+      continue()  # the program's own folder (the top CMakeLists builds it)
+    endif()
     file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
-    list(FILTER _srcs EXCLUDE REGEX "/entry/")
     if(NOT _srcs)
       continue()
     endif()

@@ -4,8 +4,10 @@
 Exit code 0 when every include of every engine folder points at its own
 folder or at one the folder's line names; 1 otherwise, one line per
 offending include ("core/fileObject.h:3: core may not include console
-(console/simObject.h)").  Tests, fuzz targets, benchmarks and the process
-entry may include anything.
+(console/simObject.h)"), and one line per folder a line names that no
+include of that folder uses ("tools/layers.txt: gui names messaging, which
+no gui file includes"): a grant nothing needs only widens what may come to
+depend on what.  Tests, fuzz targets and benchmarks may include anything.
 """
 import os
 import re
@@ -48,9 +50,8 @@ def main():
                 print(f"{top}/: an engine folder with no line in tools/layers.txt")
                 bad += 1
             continue
+        used = set()
         for dirpath, _, files in os.walk(folder_path):
-            if os.path.relpath(dirpath, ROOT).startswith(os.path.join('platformSDL', 'entry')):
-                continue  # the process entry sits above every layer
             for name in sorted(files):
                 if not name.endswith(('.cpp', '.h', '.c')):
                     continue
@@ -61,12 +62,16 @@ def main():
                         if not m:
                             continue
                         target = m.group(1)
+                        used.add(target)
                         if target == top or target not in engine or target in allowed[top]:
                             continue
                         rel = os.path.relpath(path, ROOT)
                         inc = line.split('"')[1]
                         print(f"{rel}:{number}: {top} may not include {target} ({inc})")
                         bad += 1
+        for unused in sorted(allowed[top] - used):
+            print(f"tools/layers.txt: {top} names {unused}, which no {top} file includes")
+            bad += 1
     return 1 if bad else 0
 
 

@@ -3,46 +3,25 @@
 // The golden picture lives in tests/gui/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_gui --gtest_filter='ParticleDraw*'
 // and look at it before committing.
-#include "guiRenderSupport.h"
+#include "sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/qelQuadBatch.h"
-#include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 
-#include <filesystem>
 
 namespace
 {
-   class ParticleDrawTest : public guiRender::GuiRenderTest
+   class ParticleDrawTest : public SceneWindowFixture
    {
    protected:
       void SetUp() override
       {
-         GuiRenderTest::SetUp();
+         SceneWindowFixture::SetUp();
          if (IsSkipped() || HasFatalFailure())
             return;
-         // grid.png: sixteen 16 x 16 cells, cell (cx, cy) rgb(cx*64, cy*64, 200) with a white top-left texel.
-         std::filesystem::copy_file(std::string(OMBRASTEL_SOURCE_DIR) + "/tests/scene2d/data/imageMap/grid.png",
-                                    path("grid.png"));
-         ResourceManager::get()->addResPath(path("").c_str());
-         Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "0");
-         Con::setVariable("$pref::QEL::imageMapPreloadDefault", "1");
-         eval(("datablock qelImageMapDatablock(Cells) { imageName = \"" + path("grid.png") +
-               "\"; cellWidth = 16; cellHeight = 16; filterMode = NONE; };"
-               "new qelSceneGraph(Scene);"
-               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-               "Window.setSceneGraph(Scene);"
-               "Window.setCurrentCameraArea(0, 0, 96, 64);")
-                 .c_str());
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
-         ASSERT_NE(window, nullptr);
+         addGridCells();
       }
-
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
    };
 }
 
@@ -60,8 +39,7 @@ TEST_F(ParticleDrawTest, TheFirstEmitterDrawsOnTopWithItsFrameAndColour)
         "%l.selectGraph(red_life); %l.setDataKeyValue(0, 0);"
         "Fx.playEffect();");
    scene->stepFixedTick();
-   glClear(GL_COLOR_BUFFER_BIT);
-   window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+   drawWindow();
    glScene::expectFlatState();
    EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);
 
@@ -72,8 +50,7 @@ TEST_F(ParticleDrawTest, TheFirstEmitterDrawsOnTopWithItsFrameAndColour)
 
    // Stopped: nothing of the particles is drawn.
    eval("Fx.stopEffect(false);");
-   glClear(GL_COLOR_BUFFER_BIT);
-   window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+   drawWindow();
    EXPECT_EQ(glScene::rgb(glScene::readBack().at(50, 34)), "0,0,0");
 }
 
@@ -107,8 +84,7 @@ TEST_F(ParticleDrawTest, DrawingOrderAndIntenseBlendingMatchTheGoldenPicture)
         "Behind.playEffect(); InFront.playEffect(); Rain.playEffect();");
    for (U32 i = 0; i < 40; i++)
       scene->stepFixedTick();
-   glClear(GL_COLOR_BUFFER_BIT);
-   window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+   drawWindow();
    glScene::expectFlatState();
    glScene::expectGoldenPicture(glScene::goldenFile("particleStreams.png"), 96, 64);
 }

@@ -3,19 +3,14 @@
 // The golden picture lives in tests/gui/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_gui --gtest_filter='SceneWindowRender*'
 // and look at it before committing.
-#include "guiRenderSupport.h"
+#include "sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/qelQuadBatch.h"
-#include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 
 namespace
 {
-   constexpr S32 SceneW = 96;
-   constexpr S32 SceneH = 64;
-
    /// The least a drawable kind does: its world quad filled in its blend
    /// colour (after applyBlendState), or, with a texture, one quad through
    /// the shared quad batch; then the debug overlays.
@@ -43,24 +38,9 @@ namespace
       }
    };
 
-   class SceneWindowRenderTest : public guiRender::GuiRenderTest
+   class SceneWindowRenderTest : public SceneWindowFixture
    {
    protected:
-      void SetUp() override
-      {
-         GuiRenderTest::SetUp();
-         if (IsSkipped() || HasFatalFailure())
-            return;
-         eval("new qelSceneGraph(Scene);"
-              "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-              "Window.setSceneGraph(Scene);"
-              "Window.setCurrentCameraArea(0, 0, 96, 64);");   // one world unit per pixel
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
-         ASSERT_NE(window, nullptr);
-         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-         glClear(GL_COLOR_BUFFER_BIT);
-      }
       /// A painted object over the corners given, in the layer given.
       PaintObject* paint(const char* name, F32 x0, F32 y0, F32 x1, F32 y1, S32 layer, const char* fields = "")
       {
@@ -72,10 +52,7 @@ namespace
          eval((std::string(name) + "." + "setBlendColor(\"1 1 1 1\");" + fields).c_str());
          return object;
       }
-      void render() { window->onRender(Point2I(0, 0), RectI(0, 0, SceneW, SceneH)); }
-
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
+      void render() { window->onRender(Point2I(0, 0), RectI(0, 0, Width, Height)); }
    };
 }
 
@@ -121,7 +98,7 @@ TEST_F(SceneWindowRenderTest, LayersBatchesBlendingAndOverlays)
    EXPECT_NEAR(mixed.blue, 128, 2);
    EXPECT_EQ(scene->getRenderStats().actualRenders, scene->getRenderStats().potentialRenders);
    EXPECT_EQ(scene->getRenderStats().potentialRenders, 5u);   // the five in view (the tile map hides itself each tick)
-   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowLayers.png"), SceneW, SceneH);
+   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowLayers.png"), Width, Height);
 
    // The hidden object is left out of one render and is visible again afterwards.
    glClear(GL_COLOR_BUFFER_BIT);
@@ -219,5 +196,5 @@ TEST_F(SceneWindowRenderTest, MountAndCollisionOverlays)
    scene->stepFixedTick();
    render();
    glScene::expectFlatState();
-   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowMountAndCollision.png"), SceneW, SceneH);
+   glScene::expectGoldenPicture(glScene::goldenFile("sceneWindowMountAndCollision.png"), Width, Height);
 }

@@ -3,53 +3,27 @@
 // The golden picture lives in tests/gui/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_gui --gtest_filter='SceneWindowSprite*'
 // and look at it before committing.
-#include "guiRenderSupport.h"
+#include "sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/qelQuadBatch.h"
-#include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 
-#include <filesystem>
 
 namespace
 {
-   class SceneWindowSpriteTest : public guiRender::GuiRenderTest
+   class SceneWindowSpriteTest : public SceneWindowFixture
    {
    protected:
       void SetUp() override
       {
-         GuiRenderTest::SetUp();
+         SceneWindowFixture::SetUp();
          if (IsSkipped() || HasFatalFailure())
             return;
-         // grid.png: sixteen 16 x 16 cells, cell (cx, cy) rgb(cx*64, cy*64, 200) with a white top-left texel.
-         std::filesystem::copy_file(std::string(OMBRASTEL_SOURCE_DIR) + "/tests/scene2d/data/imageMap/grid.png",
-                                    path("grid.png"));
-         ResourceManager::get()->addResPath(path("").c_str());   // finds the new file
-         Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "0");
-         Con::setVariable("$pref::QEL::imageMapPreloadDefault", "1");
-         eval(("datablock qelImageMapDatablock(Cells) { imageName = \"" + path("grid.png") +
-               "\"; cellWidth = 16; cellHeight = 16; filterMode = NONE; };"
-               "datablock qelAnimationDatablock(Walk) { imageMap = Cells; animationFrames = \"0 1 2 3\";"
-               "   animationTime = 0.4; };"
-               "new qelSceneGraph(Scene);"
-               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-               "Window.setSceneGraph(Scene);"
-               "Window.setCurrentCameraArea(0, 0, 96, 64);")
-                 .c_str());
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
-         ASSERT_NE(window, nullptr);
+         addGridCells();
+         eval("datablock qelAnimationDatablock(Walk) { imageMap = Cells; animationFrames = \"0 1 2 3\";"
+              "   animationTime = 0.4; };");
       }
-      void render()
-      {
-         glClear(GL_COLOR_BUFFER_BIT);
-         window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
-      }
-
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
    };
 }
 
@@ -68,7 +42,7 @@ TEST_F(SceneWindowSpriteTest, StaticAndAnimatedSpritesDrawTheirFramesWithTheirBl
         "new qelStaticSprite(Flipped) { scenegraph = Scene; imageMap = Cells; frame = 3; };"
         "Flipped.setArea(8, 44, 24, 60); Flipped.setFlip(true, false);");
    scene->stepFixedTick();
-   render();
+   drawWindow();
    glScene::expectFlatState();
    EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);   // flushed by the scene after each layer
 
@@ -88,6 +62,6 @@ TEST_F(SceneWindowSpriteTest, StaticAndAnimatedSpritesDrawTheirFramesWithTheirBl
    // The next frame of the walk shows after its time.
    for (U32 i = 0; i < 4; i++)
       scene->stepFixedTick();
-   render();
+   drawWindow();
    EXPECT_EQ(glScene::rgb(glScene::readBack().at(70, 20)), "192,0,200");
 }

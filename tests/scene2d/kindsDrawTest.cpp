@@ -3,23 +3,21 @@
 // The golden picture lives in tests/scene2d/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_scene2d --gtest_filter='KindsDraw*'
 // and look at it before committing.
-#include "gui/guiRenderSupport.h"
+#include "gui/sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/chunked/qelChunkedSprite.h"
-#include "scene2d/qelSceneGraph.h"
 
 #include <filesystem>
 
 namespace
 {
-   class KindsDrawTest : public guiRender::GuiRenderTest
+   class KindsDrawTest : public SceneWindowFixture
    {
    protected:
       void SetUp() override
       {
-         GuiRenderTest::SetUp();
+         SceneWindowFixture::SetUp();
          if (IsSkipped() || HasFatalFailure())
             return;
          // big.png: 600 x 300, red; full.png: an orange 256 x 128 FULL map.
@@ -29,25 +27,14 @@ namespace
          ResourceManager::get()->addResPath(path("").c_str());
          Con::setVariable("$GUI::fontCacheDirectory", path("fonts").c_str());
          eval(("datablock qelChunkedImageDatablock(Big) { imageName = \"" + path("big.png") + "\"; };"
-               "datablock qelImageMapDatablock(Sky) { imageName = \"" + path("full.png") + "\"; imageMode = FULL; };"
-               "new qelSceneGraph(Scene);"
-               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-               "Window.setSceneGraph(Scene);"
-               "Window.setCurrentCameraArea(0, 0, 96, 64);")
+               "datablock qelImageMapDatablock(Sky) { imageName = \"" + path("full.png") + "\"; imageMode = FULL; };")
                  .c_str());
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
-         ASSERT_NE(window, nullptr);
       }
       void render()
       {
-         glClear(GL_COLOR_BUFFER_BIT);
          scene->stepFixedTick();
-         window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+         drawWindow();
       }
-
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
    };
 }
 

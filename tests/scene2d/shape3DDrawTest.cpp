@@ -3,11 +3,9 @@
 // The golden picture lives in tests/scene2d/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_scene2d --gtest_filter='Shape3DDraw*'
 // and look at it before committing.
-#include "gui/guiRenderSupport.h"
+#include "gui/sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
-#include "scene2d/qelSceneGraph.h"
 #include "scene2d/shape3d/qelShape3D.h"
 #include "shapes3d/shapeWriter.h"
 
@@ -16,12 +14,12 @@
 
 namespace
 {
-   class Shape3DDrawTest : public guiRender::GuiRenderTest
+   class Shape3DDrawTest : public SceneWindowFixture
    {
    protected:
       void SetUp() override
       {
-         GuiRenderTest::SetUp();
+         SceneWindowFixture::SetUp();
          if (IsSkipped() || HasFatalFailure())
             return;
          // The quad of the fixture shape lies in its x-z plane; its checker
@@ -48,35 +46,24 @@ namespace
          ResourceManager::get()->addResPath(path("").c_str());
          Con::setVariable("$pref::Video::displayDevice", "OpenGL");
          // A quarter turn about x (z up in script axes) shows the quad's face.
-         eval(("new qelSceneGraph(Scene);"
-               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-               "Window.setSceneGraph(Scene);"
-               "Window.setCurrentCameraArea(0, 0, 96, 64);"
-               "new qelShape3D(Square) { scenegraph = Scene; shape = \"" + path("shapes/quad.dts") + "\"; };"
+         eval(("new qelShape3D(Square) { scenegraph = Scene; shape = \"" + path("shapes/quad.dts") + "\"; };"
                "Square.setArea(4, 4, 44, 44); Square.setShapeRotation(-90, 0, 0);"
                "new qelShape3D(Wide) { scenegraph = Scene; };"
                "Wide.copy(Square); Wide.setArea(52, 4, 92, 24);"
                "new qelShape3D(Small) { scenegraph = Scene; };"
                "Small.copy(Square); Small.setArea(52, 32, 92, 60); Small.setShapeScale(0.5);")
                  .c_str());
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
-         ASSERT_NE(window, nullptr);
       }
       void TearDown() override
       {
          Con::setVariable("$pref::Video::displayDevice", "");
-         GuiRenderTest::TearDown();
+         SceneWindowFixture::TearDown();
       }
       glScene::Picture render()
       {
-         glClear(GL_COLOR_BUFFER_BIT);
-         window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+         drawWindow();
          return glScene::readBack();
       }
-
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
    };
 }
 

@@ -3,55 +3,38 @@
 // The golden pictures live in tests/scene2d/data/golden; rewrite it with
 //    OMBRASTEL_UPDATE_GOLDEN=1 build-test/tests/test_scene2d --gtest_filter='TileDraw*'
 // and look at it before committing.
-#include "gui/guiRenderSupport.h"
+#include "gui/sceneWindowFixture.h"
 
 #include "dgl/goldenPicture.h"
-#include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/qelQuadBatch.h"
-#include "scene2d/qelSceneGraph.h"
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include <filesystem>
 
 namespace
 {
-   class TileDrawTest : public guiRender::GuiRenderTest
+   class TileDrawTest : public SceneWindowFixture
    {
    protected:
       void SetUp() override
       {
-         GuiRenderTest::SetUp();
+         SceneWindowFixture::SetUp();
          if (IsSkipped() || HasFatalFailure())
             return;
-         // grid.png: sixteen 16 x 16 cells, cell (cx, cy) rgb(cx*64, cy*64, 200) with a white top-left texel.
-         std::filesystem::copy_file(std::string(OMBRASTEL_TEST_DATA) + "/imageMap/grid.png", path("grid.png"));
-         ResourceManager::get()->addResPath(path("").c_str());
-         Con::setVariable("$pref::QEL::imageMapFixedMaxTextureSize", "0");
-         Con::setVariable("$pref::QEL::imageMapPreloadDefault", "1");
-         // A 4 x 2 layer of 16-unit tiles over (8, 8) .. (72, 40), one world unit per pixel; cell
-         // (x, y) shows frame x + 4y, so its colour is rgb(x*64, y*64, 200).
-         eval(("datablock qelImageMapDatablock(Cells) { imageName = \"" + path("grid.png") +
-               "\"; cellWidth = 16; cellHeight = 16; filterMode = NONE; };"
-               "new qelSceneGraph(Scene);"
-               "new qelSceneWindow(Window) { Extent = \"96 64\"; };"
-               "Window.setSceneGraph(Scene);"
-               "Window.setCurrentCameraArea(0, 0, 96, 64);"
-               "%id = Scene.getGlobalTileMap().createTileLayer(4, 2, 16, 16); %id.setName(Layer);"
-               "Layer.setArea(8, 8, 72, 40);"
-               "for (%x = 0; %x < 4; %x++) for (%y = 0; %y < 2; %y++) Layer.setStaticTile(%x, %y, Cells, %x + 4 * %y);"
-               "function qelTileMap::onTileScript(%this, %layer, %cell, %script) { $ran = $ran @ %cell @ \":\" @ %script @ \";\"; }")
-                 .c_str());
-         window = dynamic_cast<qelSceneWindow*>(Sim::findObject("Window"));
-         scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+         addGridCells();
+         // A 4 x 2 layer of 16-unit tiles over (8, 8) .. (72, 40); cell (x, y)
+         // shows frame x + 4y, so its colour is rgb(x*64, y*64, 200).
+         eval("%id = Scene.getGlobalTileMap().createTileLayer(4, 2, 16, 16); %id.setName(Layer);"
+              "Layer.setArea(8, 8, 72, 40);"
+              "for (%x = 0; %x < 4; %x++) for (%y = 0; %y < 2; %y++) Layer.setStaticTile(%x, %y, Cells, %x + 4 * %y);"
+              "function qelTileMap::onTileScript(%this, %layer, %cell, %script) { $ran = $ran @ %cell @ \":\" @ %script @ \";\"; }");
          layer = dynamic_cast<qelTileLayer*>(Sim::findObject("Layer"));
-         ASSERT_NE(window, nullptr);
          ASSERT_NE(layer, nullptr);
       }
       void render()
       {
-         glClear(GL_COLOR_BUFFER_BIT);
          scene->stepFixedTick();
-         window->onRender(Point2I(0, 0), RectI(0, 0, 96, 64));
+         drawWindow();
       }
 
       static std::string value(const std::string& expression)
@@ -59,8 +42,6 @@ namespace
          return Con::evaluate(("return " + expression).c_str(), false, "test.cs");
       }
 
-      qelSceneWindow* window = nullptr;
-      qelSceneGraph* scene = nullptr;
       qelTileLayer* layer = nullptr;
    };
 }

@@ -1,4 +1,4 @@
-// countingSemaphore.cpp -- counting semaphores over POSIX unnamed semaphores.
+// posixSemaphore.cpp -- counting semaphores over POSIX unnamed semaphores.
 #include "platform/countingSemaphore.h"
 
 #include <cerrno>

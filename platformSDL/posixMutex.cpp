@@ -1,4 +1,4 @@
-// mutex.cpp -- recursive, robust POSIX mutexes.
+// posixMutex.cpp -- recursive, robust POSIX mutexes.
 #include "platform/mutex.h"
 
 #include <atomic>

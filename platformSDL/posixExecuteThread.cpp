@@ -1,4 +1,4 @@
-// executeThread.cpp -- starting a program or document and waiting for its end on a worker thread.
+// posixExecuteThread.cpp -- starting a program or document and waiting for its end on a worker thread.
 #include "platform/executeThread.h"
 
 #include "platform/platformPaths.h"

@@ -1,8 +1,7 @@
-// thread.cpp -- POSIX worker threads, their start gate and the thread registry.
+// posixThread.cpp -- worker threads over POSIX threads, and their start gate.
 #include "platform/thread.h"
 
 #include "platform/countingSemaphore.h"
-#include "platform/mutex.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -114,46 +113,5 @@ void* Thread::threadEntry(void* opaque)
       record->ended = true;
    }
    record->endedSignal.notify_all();
-   return nullptr;
-}
-
-ThreadRegistry::ThreadRegistry() : mMutex(Mutex::create())
-{
-}
-
-ThreadRegistry* ThreadRegistry::instance()
-{
-   // Never destroyed: worker threads may still end while the process exits.
-   static ThreadRegistry* registry = new ThreadRegistry();
-   return registry;
-}
-
-void ThreadRegistry::remember(Thread* thread)
-{
-   MutexLock lock(mMutex);
-   if (!findById(thread->ownerThreadId()))
-      mThreads.push_back(thread);
-}
-
-void ThreadRegistry::forget(Thread* thread)
-{
-   MutexLock lock(mMutex);
-   ThreadId id = thread->ownerThreadId();
-   for (auto it = mThreads.begin(); it != mThreads.end(); ++it)
-   {
-      if ((*it)->ownerThreadId() == id)
-      {
-         mThreads.erase(it);
-         return;
-      }
-   }
-}
-
-Thread* ThreadRegistry::findById(ThreadId id)
-{
-   MutexLock lock(mMutex);
-   for (auto it = mThreads.rbegin(); it != mThreads.rend(); ++it)
-      if ((*it)->ownerThreadId() == id)
-         return *it;
    return nullptr;
 }

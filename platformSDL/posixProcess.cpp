@@ -1,4 +1,4 @@
-// platformProcess.cpp -- quit requests, exit, debugger break, single-instance locks and starting programs.
+// posixProcess.cpp -- quit requests, exit, debugger break, single-instance locks and starting programs.
 #include "platform/platformProcess.h"
 #include "platform/log.h"
 
