@@ -1,17 +1,31 @@
-// ast.h -- syntax tree of the script language: statement and expression nodes that size and emit their own code.
+// ast.h -- syntax tree of the script language: statement and expression nodes that write their own code.
 //
 // Nodes live in the compiler's node arena (Compiler::arenaAlloc) and are never
 // freed one by one; their destructors do nothing that matters.  Lists
 // (statements, parameters, arguments, case values, fields, sub-objects) are
 // chained through StmtNode::next.
 //
-// Every node is compiled in two passes that must agree word for word:
-// sizing (count words, fill the constant pools, count line entries) and
-// emission (write the words).
+// Every node writes its code in one pass over the tree, into the compile's
+// code stream: constants enter the pools as they are written, forward jumps
+// are filled in once their targets are known.
 #pragma once
 
 #include "console/scriptOps.h"
 #include "platform/types.h"
+
+#include <vector>
+
+namespace Compiler
+{
+   class CodeStream;
+}
+
+/// The break and continue jumps of the loop being written, filled in when
+/// its end is known.
+struct LoopJumps
+{
+   std::vector<U32> breaks, continues;
+};
 
 struct StmtNode
 {
@@ -21,10 +35,9 @@ struct StmtNode
 
    virtual ~StmtNode() = default;
 
-   /// Words this statement emits; loopDepth > 0 inside a loop body.
-   virtual U32 sizeStatement(U32 loopDepth) = 0;
-   /// Writes the words at ip and returns the next position.
-   virtual U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) = 0;
+   /// Writes this statement's code; loop is the innermost loop around it
+   /// within its function (null outside loops).
+   virtual void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) = 0;
    virtual void assignPackage(StringTableEntry packageName) {}
 
    void setPosition();       ///< takes the scanner's file and line now
@@ -33,11 +46,11 @@ struct StmtNode
 
 struct ExprNode : StmtNode
 {
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 
-   virtual U32 sizeExpression(ValueKind kind) = 0;
-   virtual U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) = 0;
+   /// Writes the code that leaves the value on the stack of the given kind
+   /// (nothing for KindNone).
+   virtual void emitExpression(Compiler::CodeStream& out, ValueKind kind) = 0;
    virtual ValueKind preferredKind() = 0;
    /// True for the forms that may stand alone as statements (calls,
    /// assignments, object creation).
@@ -55,26 +68,21 @@ struct BinaryExprNode : ExprNode
 
 struct BreakStmtNode : StmtNode
 {
-   bool inLoop = false;
    static BreakStmtNode* alloc();
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 };
 
 struct ContinueStmtNode : StmtNode
 {
-   bool inLoop = false;
    static ContinueStmtNode* alloc();
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 };
 
 struct ReturnStmtNode : StmtNode
 {
    ExprNode* value = nullptr;
    static ReturnStmtNode* alloc(ExprNode* value);
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 };
 
 struct IfStmtNode : StmtNode
@@ -82,16 +90,12 @@ struct IfStmtNode : StmtNode
    ExprNode* test = nullptr;
    StmtNode* ifBlock = nullptr;
    StmtNode* elseBlock = nullptr;
-   U32 endOffset = 0;
-   U32 elseOffset = 0;
-   bool integerTest = false;
    bool chainedCase = false;
    static IfStmtNode* alloc(S32 line, ExprNode* test, StmtNode* ifBlock, StmtNode* elseBlock, bool chainedCase);
    /// Turns a chain of case nodes (their tests hold the case values) into
    /// comparisons with the switch expression.
    void lowerSwitch(ExprNode* switchExpr, bool textCompare);
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 };
 
 struct LoopStmtNode : StmtNode
@@ -101,14 +105,8 @@ struct LoopStmtNode : StmtNode
    ExprNode* step = nullptr;
    StmtNode* body = nullptr;
    bool isDoLoop = false;
-   U32 breakOffset = 0;
-   U32 continueOffset = 0;
-   U32 loopStartOffset = 0;
-   bool integerTest = false;
-   U32 bodySize = 0, stepSize = 0, testSize = 0;   // sizing, to place the jump targets
    static LoopStmtNode* alloc(S32 line, ExprNode* init, ExprNode* test, ExprNode* step, StmtNode* body, bool isDoLoop);
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
 };
 
 struct TTagSetStmtNode : StmtNode
@@ -116,8 +114,7 @@ struct TTagSetStmtNode : StmtNode
    StringTableEntry tag = nullptr;
    ExprNode* value = nullptr;
    ExprNode* textValue = nullptr;
-   U32 sizeStatement(U32) override { return 0; }
-   U32 emitStatement(CodeWord*, U32 ip, U32, U32) override { return ip; }
+   void emitStatement(Compiler::CodeStream&, LoopJumps*) override {}
 };
 
 struct VarNode;
@@ -129,11 +126,8 @@ struct FunctionDeclStmtNode : StmtNode
    StmtNode* body = nullptr;
    StringTableEntry nameSpace = nullptr;
    StringTableEntry package = nullptr;
-   U32 endOffset = 0;
-   U32 paramCount = 0;
    static FunctionDeclStmtNode* alloc(StringTableEntry name, StringTableEntry nameSpace, VarNode* params, StmtNode* body);
-   U32 sizeStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget) override;
+   void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
    void assignPackage(StringTableEntry packageName) override { package = packageName; }
 };
 
@@ -141,10 +135,8 @@ struct IntUnaryExprNode : ExprNode
 {
    S32 op = 0;
    ExprNode* expr = nullptr;
-   bool integer = false;
    static IntUnaryExprNode* alloc(S32 op, ExprNode* expr);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
@@ -153,8 +145,7 @@ struct FloatUnaryExprNode : ExprNode
    S32 op = 0;
    ExprNode* expr = nullptr;
    static FloatUnaryExprNode* alloc(S32 op, ExprNode* expr);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindFloat; }
 };
 
@@ -163,52 +154,41 @@ struct VarNode : ExprNode
    StringTableEntry varName = nullptr;
    ExprNode* index = nullptr;
    static VarNode* alloc(StringTableEntry varName, ExprNode* index);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindNone; }
 };
 
 struct IntNode : ExprNode
 {
    S32 value = 0;
-   U32 index = 0;
    static IntNode* alloc(S32 value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
 struct FloatNode : ExprNode
 {
    F64 value = 0;
-   U32 index = 0;
    static FloatNode* alloc(F64 value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindFloat; }
 };
 
 struct StrConstNode : ExprNode
 {
    char* text = nullptr;
-   F64 number = 0;
-   U32 index = 0;
    bool tagged = false;
    bool doc = false;
    static StrConstNode* alloc(const char* text, bool tagged, bool doc = false);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 
 struct ConstantNode : ExprNode
 {
    StringTableEntry value = nullptr;
-   F64 number = 0;
-   U32 index = 0;
    static ConstantNode* alloc(StringTableEntry value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 
@@ -217,10 +197,8 @@ struct ConditionalExprNode : ExprNode
    ExprNode* test = nullptr;
    ExprNode* trueExpr = nullptr;
    ExprNode* falseExpr = nullptr;
-   bool integer = false;
    static ConditionalExprNode* alloc(ExprNode* test, ExprNode* trueExpr, ExprNode* falseExpr);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return trueExpr->preferredKind(); }
 };
 
@@ -229,10 +207,8 @@ struct AssignExprNode : ExprNode
    StringTableEntry varName = nullptr;
    ExprNode* value = nullptr;
    ExprNode* index = nullptr;
-   ValueKind subKind = KindNone;
    static AssignExprNode* alloc(StringTableEntry varName, ExprNode* index, ExprNode* value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return value->preferredKind(); }
    bool isStatementExpression() const override { return true; }
 };
@@ -243,11 +219,8 @@ struct AssignOpExprNode : ExprNode
    ExprNode* value = nullptr;
    ExprNode* index = nullptr;
    S32 op = 0;            ///< '+', '-', '*', '/', '%', '&', '^', '|', TokShl, TokShr
-   U32 operand = 0;       ///< opcode (sizing)
-   ValueKind subKind = KindNone;
    static AssignOpExprNode* alloc(StringTableEntry varName, ExprNode* index, ExprNode* value, S32 op);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override;
    bool isStatementExpression() const override { return true; }
 };
@@ -256,16 +229,14 @@ struct TTagDerefNode : ExprNode
 {
    ExprNode* expr = nullptr;
    static TTagDerefNode* alloc(ExprNode* expr);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindNone; }
 };
 
 struct TTagExprNode : ExprNode
 {
    StringTableEntry tag = nullptr;
-   U32 sizeExpression(ValueKind) override { return 0; }
-   U32 emitExpression(CodeWord*, U32 ip, ValueKind) override { return ip; }
+   void emitExpression(Compiler::CodeStream&, ValueKind) override {}
    ValueKind preferredKind() override { return KindNone; }
 };
 
@@ -276,8 +247,7 @@ struct FuncCallExprNode : ExprNode
    ExprNode* args = nullptr;
    U32 callKind = CallFunction;
    static FuncCallExprNode* alloc(StringTableEntry funcName, StringTableEntry nameSpace, ExprNode* args, bool dot);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
    bool isStatementExpression() const override { return true; }
 };
@@ -288,8 +258,7 @@ struct SlotAccessNode : ExprNode
    ExprNode* index = nullptr;
    StringTableEntry slotName = nullptr;
    static SlotAccessNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindNone; }
 };
 
@@ -299,8 +268,7 @@ struct InternalSlotAccessNode : ExprNode
    ExprNode* slotExpr = nullptr;
    bool recursive = false;
    static InternalSlotAccessNode* alloc(ExprNode* objectExpr, ExprNode* slotExpr, bool recursive);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
@@ -311,8 +279,7 @@ struct SlotAssignNode : ExprNode
    StringTableEntry slotName = nullptr;
    ExprNode* value = nullptr;
    static SlotAssignNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, ExprNode* value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
    bool isStatementExpression() const override { return true; }
 };
@@ -324,11 +291,8 @@ struct SlotAssignOpNode : ExprNode
    StringTableEntry slotName = nullptr;
    S32 op = 0;
    ExprNode* value = nullptr;
-   U32 operand = 0;
-   ValueKind subKind = KindNone;
    static SlotAssignOpNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, S32 op, ExprNode* value);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override;
    bool isStatementExpression() const override { return true; }
 };
@@ -342,46 +306,37 @@ struct ObjectDeclNode : ExprNode
    SlotAssignNode* slots = nullptr;
    ObjectDeclNode* subObjects = nullptr;
    bool isDatablock = false;
-   U32 failOffset = 0;
    bool isInternalName = false;
    bool isMessage = false;
    static ObjectDeclNode* alloc(ExprNode* classNameExpr, ExprNode* objectNameExpr, ExprNode* args,
                                 StringTableEntry parentObject, SlotAssignNode* slots, ObjectDeclNode* subObjects,
                                 bool isDatablock, bool isInternalName, bool isMessage);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
    bool isStatementExpression() const override { return true; }
 
-   U32 sizeBody(bool root);
-   U32 emitBody(CodeWord* code, U32 ip, bool root);
+   void emitBody(Compiler::CodeStream& out, bool root);
 };
 
 struct FloatBinaryExprNode : BinaryExprNode
 {
    static FloatBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindFloat; }
 };
 
 struct IntBinaryExprNode : BinaryExprNode
 {
-   ValueKind subKind = KindInt;
-   U32 operand = 0;
    static IntBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
-   void classify();
 };
 
 struct StreqExprNode : BinaryExprNode
 {
    bool equal = true;
    static StreqExprNode* alloc(ExprNode* left, ExprNode* right, bool equal);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
@@ -389,16 +344,14 @@ struct StrcatExprNode : BinaryExprNode
 {
    S32 appendChar = 0;
    static StrcatExprNode* alloc(ExprNode* left, ExprNode* right, S32 appendChar);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 
 struct CommaCatExprNode : BinaryExprNode
 {
    static CommaCatExprNode* alloc(ExprNode* left, ExprNode* right);
-   U32 sizeExpression(ValueKind kind) override;
-   U32 emitExpression(CodeWord* code, U32 ip, ValueKind kind) override;
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 

@@ -1,4 +1,4 @@
-// astNodes.cpp -- sizing and emission of every syntax tree node (the code shapes of the compiler).
+// astNodes.cpp -- the code every syntax tree node writes (the code shapes of the compiler), in one pass.
 #include "console/ast.h"
 
 #include "console/compiler.h"
@@ -18,22 +18,13 @@ namespace
       return node;
    }
 
-   inline U32 convSize(ValueKind from, ValueKind to)
-   {
-      return scriptConversionOp(from, to) == OP_NoConversion ? 0 : 1;
-   }
+   using Compiler::CodeStream;
 
-   inline U32 emitConv(CodeWord* code, U32 ip, ValueKind from, ValueKind to)
+   inline void emitConv(CodeStream& out, ValueKind from, ValueKind to)
    {
       ScriptOp op = scriptConversionOp(from, to);
       if (op != OP_NoConversion)
-         code[ip++] = op;
-      return ip;
-   }
-
-   inline CodeWord ident(StringTableEntry name, U32 position)
-   {
-      return Compiler::identToCodeWord(name, position);
+         out.emit(op);
    }
 
    // Text constants used as numbers: the decimal value; 0 reads "true" as 1
@@ -65,19 +56,10 @@ namespace
       return U32(U64(S64(v)));
    }
 
-   inline U32 sizeList(StmtNode* list, U32 loopDepth)
-   {
-      U32 n = 0;
-      for (StmtNode* s = list; s; s = s->next)
-         n += s->sizeStatement(loopDepth);
-      return n;
-   }
-
-   inline U32 emitList(StmtNode* list, CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget)
+   inline void emitList(StmtNode* list, CodeStream& out, LoopJumps* loop)
    {
       for (StmtNode* s = list; s; s = s->next)
-         ip = s->emitStatement(code, ip, continueTarget, breakTarget);
-      return ip;
+         s->emitStatement(out, loop);
    }
 
    inline ValueKind testKind(ExprNode* test)
@@ -132,66 +114,40 @@ StmtNode* StmtNode::append(StmtNode* last)
    return this;
 }
 
-U32 ExprNode::sizeStatement(U32)
+void ExprNode::emitStatement(CodeStream& out, LoopJumps*)
 {
-   Compiler::lineEntryCount()++;
-   return sizeExpression(KindNone);
-}
-
-U32 ExprNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   Compiler::recordLine(line, ip);
-   return emitExpression(code, ip, KindNone);
+   out.recordLine(line);
+   emitExpression(out, KindNone);
 }
 
 // ---- Statements ---------------------------------------------------------------
 
 BreakStmtNode* BreakStmtNode::alloc() { return newNode<BreakStmtNode>(); }
 
-U32 BreakStmtNode::sizeStatement(U32 loopDepth)
+void BreakStmtNode::emitStatement(CodeStream& out, LoopJumps* loop)
 {
-   inLoop = loopDepth > 0;
-   if (!inLoop)
+   if (!loop)
    {
       Con::warnf("%s (%d): break outside of loop... ignoring.", fileName ? fileName : "", line);
-      return 0;
+      return;
    }
-   Compiler::lineEntryCount()++;
-   return 2;
-}
-
-U32 BreakStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32 breakTarget)
-{
-   if (!inLoop)
-      return ip;
-   Compiler::recordLine(line, ip);
-   code[ip++] = OP_Jump;
-   code[ip++] = breakTarget;
-   return ip;
+   out.recordLine(line);
+   out.emit(OP_Jump);
+   loop->breaks.push_back(out.hole());
 }
 
 ContinueStmtNode* ContinueStmtNode::alloc() { return newNode<ContinueStmtNode>(); }
 
-U32 ContinueStmtNode::sizeStatement(U32 loopDepth)
+void ContinueStmtNode::emitStatement(CodeStream& out, LoopJumps* loop)
 {
-   inLoop = loopDepth > 0;
-   if (!inLoop)
+   if (!loop)
    {
       Con::warnf("%s (%d): continue outside of loop... ignoring.", fileName ? fileName : "", line);
-      return 0;
+      return;
    }
-   Compiler::lineEntryCount()++;
-   return 2;
-}
-
-U32 ContinueStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32)
-{
-   if (!inLoop)
-      return ip;
-   Compiler::recordLine(line, ip);
-   code[ip++] = OP_Jump;
-   code[ip++] = continueTarget;
-   return ip;
+   out.recordLine(line);
+   out.emit(OP_Jump);
+   loop->continues.push_back(out.hole());
 }
 
 ReturnStmtNode* ReturnStmtNode::alloc(ExprNode* value)
@@ -201,19 +157,12 @@ ReturnStmtNode* ReturnStmtNode::alloc(ExprNode* value)
    return n;
 }
 
-U32 ReturnStmtNode::sizeStatement(U32)
+void ReturnStmtNode::emitStatement(CodeStream& out, LoopJumps*)
 {
-   Compiler::lineEntryCount()++;
-   return (value ? value->sizeExpression(KindText) : 0) + 1;
-}
-
-U32 ReturnStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   Compiler::recordLine(line, ip);
+   out.recordLine(line);
    if (value)
-      ip = value->emitExpression(code, ip, KindText);
-   code[ip++] = OP_Return;
-   return ip;
+      value->emitExpression(out, KindText);
+   out.emit(OP_Return);
 }
 
 IfStmtNode* IfStmtNode::alloc(S32 line, ExprNode* test, StmtNode* ifBlock, StmtNode* elseBlock, bool chainedCase)
@@ -262,37 +211,24 @@ void IfStmtNode::lowerSwitch(ExprNode* switchExpr, bool textCompare)
    }
 }
 
-U32 IfStmtNode::sizeStatement(U32 loopDepth)
+void IfStmtNode::emitStatement(CodeStream& out, LoopJumps* loop)
 {
-   Compiler::lineEntryCount()++;
-   integerTest = testKind(test) == KindInt;
-   U32 size = test->sizeExpression(integerTest ? KindInt : KindFloat) + 2;
-   size += sizeList(ifBlock, loopDepth);
-   if (elseBlock)
-      size += 2 + sizeList(elseBlock, loopDepth);
-   return size;
-}
-
-U32 IfStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continueTarget, U32 breakTarget)
-{
-   Compiler::recordLine(line, ip);
-   ip = test->emitExpression(code, ip, integerTest ? KindInt : KindFloat);
-   code[ip++] = integerTest ? OP_JumpIfIntZero : OP_JumpIfFloatZero;
-   U32 jumpAt = ip++;
-   ip = emitList(ifBlock, code, ip, continueTarget, breakTarget);
+   out.recordLine(line);
+   const bool integerTest = testKind(test) == KindInt;
+   test->emitExpression(out, integerTest ? KindInt : KindFloat);
+   out.emit(integerTest ? OP_JumpIfIntZero : OP_JumpIfFloatZero);
+   U32 jumpAt = out.hole();
+   emitList(ifBlock, out, loop);
    if (elseBlock)
    {
-      code[ip++] = OP_Jump;
-      U32 endAt = ip++;
-      elseOffset = ip;
-      code[jumpAt] = ip;
-      ip = emitList(elseBlock, code, ip, continueTarget, breakTarget);
-      code[endAt] = ip;
+      out.emit(OP_Jump);
+      U32 endAt = out.hole();
+      out.fill(jumpAt, out.tell());
+      emitList(elseBlock, out, loop);
+      out.fill(endAt, out.tell());
    }
    else
-      code[jumpAt] = ip;
-   endOffset = ip;
-   return ip;
+      out.fill(jumpAt, out.tell());
 }
 
 LoopStmtNode* LoopStmtNode::alloc(S32 line, ExprNode* init, ExprNode* test, ExprNode* step, StmtNode* body, bool isDoLoop)
@@ -307,47 +243,38 @@ LoopStmtNode* LoopStmtNode::alloc(S32 line, ExprNode* init, ExprNode* test, Expr
    return n;
 }
 
-U32 LoopStmtNode::sizeStatement(U32 loopDepth)
+// init; [test; jump to the end when false;] body; step; test; jump back to
+// the body when true.  A continue jumps to the step, a break to the end.
+void LoopStmtNode::emitStatement(CodeStream& out, LoopJumps*)
 {
-   Compiler::lineEntryCount()++;
-   integerTest = testKind(test) == KindInt;
-   ValueKind t = integerTest ? KindInt : KindFloat;
-   U32 size = 0;
+   out.recordLine(line);
+   const bool integerTest = testKind(test) == KindInt;
+   const ValueKind t = integerTest ? KindInt : KindFloat;
    if (init)
-      size += init->sizeExpression(KindNone);
-   if (!isDoLoop)
-      size += test->sizeExpression(t) + 2;
-   bodySize = sizeList(body, loopDepth + 1);
-   stepSize = step ? step->sizeExpression(KindNone) : 0;
-   testSize = test->sizeExpression(t);
-   return size + bodySize + stepSize + testSize + 2;
-}
-
-U32 LoopStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   Compiler::recordLine(line, ip);
-   ValueKind t = integerTest ? KindInt : KindFloat;
-   if (init)
-      ip = init->emitExpression(code, ip, KindNone);
+      init->emitExpression(out, KindNone);
    U32 exitJumpAt = 0;
    if (!isDoLoop)
    {
-      ip = test->emitExpression(code, ip, t);
-      code[ip++] = integerTest ? OP_JumpIfIntZero : OP_JumpIfFloatZero;
-      exitJumpAt = ip++;
+      test->emitExpression(out, t);
+      out.emit(integerTest ? OP_JumpIfIntZero : OP_JumpIfFloatZero);
+      exitJumpAt = out.hole();
    }
-   loopStartOffset = ip;
-   continueOffset = ip + bodySize;
-   breakOffset = continueOffset + stepSize + testSize + 2;
-   ip = emitList(body, code, ip, continueOffset, breakOffset);
+   const U32 loopStart = out.tell();
+   LoopJumps jumps;
+   emitList(body, out, &jumps);
+   const U32 continueTarget = out.tell();
    if (step)
-      ip = step->emitExpression(code, ip, KindNone);
-   ip = test->emitExpression(code, ip, t);
-   code[ip++] = integerTest ? OP_JumpIfIntNonZero : OP_JumpIfFloatNonZero;
-   code[ip++] = loopStartOffset;
+      step->emitExpression(out, KindNone);
+   test->emitExpression(out, t);
+   out.emit(integerTest ? OP_JumpIfIntNonZero : OP_JumpIfFloatNonZero);
+   out.emit(loopStart);
+   const U32 end = out.tell();
    if (!isDoLoop)
-      code[exitJumpAt] = ip;
-   return ip;
+      out.fill(exitJumpAt, end);
+   for (U32 at : jumps.continues)
+      out.fill(at, continueTarget);
+   for (U32 at : jumps.breaks)
+      out.fill(at, end);
 }
 
 FunctionDeclStmtNode* FunctionDeclStmtNode::alloc(StringTableEntry name, StringTableEntry nameSpace, VarNode* params, StmtNode* body)
@@ -360,44 +287,28 @@ FunctionDeclStmtNode* FunctionDeclStmtNode::alloc(StringTableEntry name, StringT
    return n;
 }
 
-U32 FunctionDeclStmtNode::sizeStatement(U32)
+// The declaration, its parameter names, the body (with the function pools
+// current) and a final return; word 5 holds the position after it.
+void FunctionDeclStmtNode::emitStatement(CodeStream& out, LoopJumps*)
 {
-   paramCount = 0;
-   Compiler::addIdentifier(name);
-   Compiler::addIdentifier(nameSpace);
-   Compiler::addIdentifier(package);
+   U32 paramCount = 0;
    for (StmtNode* p = params; p; p = p->next)
-   {
-      Compiler::addIdentifier(static_cast<VarNode*>(p)->varName);
       paramCount++;
-   }
+   out.emit(OP_DeclareFunction);
+   out.emitIdent(name);
+   out.emitIdent(nameSpace);
+   out.emitIdent(package);
+   out.emit(body ? 1 : 0);
+   U32 endAt = out.hole();
+   out.emit(paramCount);
+   for (StmtNode* p = params; p; p = p->next)
+      out.emitIdent(static_cast<VarNode*>(p)->varName);
    Compiler::setFunctionPoolsCurrent(true);
-   U32 size = sizeList(body, 0);
+   emitList(body, out, nullptr);
    Compiler::setFunctionPoolsCurrent(false);
-   Compiler::lineEntryCount()++;
-   return 7 + paramCount + size + 1;
-}
-
-U32 FunctionDeclStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   U32 start = ip;
-   code[ip] = OP_DeclareFunction;
-   code[ip + 1] = ident(name, ip + 1);
-   code[ip + 2] = ident(nameSpace, ip + 2);
-   code[ip + 3] = ident(package, ip + 3);
-   code[ip + 4] = body ? 1 : 0;
-   code[ip + 6] = paramCount;
-   ip += 7;
-   for (StmtNode* p = params; p; p = p->next, ip++)
-      code[ip] = ident(static_cast<VarNode*>(p)->varName, ip);
-   Compiler::setFunctionPoolsCurrent(true);
-   ip = emitList(body, code, ip, 0, 0);
-   Compiler::setFunctionPoolsCurrent(false);
-   Compiler::recordLine(line, ip);
-   code[ip++] = OP_Return;
-   code[start + 5] = ip;
-   endOffset = ip;
-   return ip;
+   out.recordLine(line);
+   out.emit(OP_Return);
+   out.fill(endAt, out.tell());
 }
 
 // ---- Constants and variables ------------------------------------------------------
@@ -409,32 +320,20 @@ IntNode* IntNode::alloc(S32 value)
    return n;
 }
 
-U32 IntNode::sizeExpression(ValueKind kind)
+void IntNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    char buf[32];
    switch (kind)
    {
-      case KindNone: return 0;
-      case KindInt: return 2;
-      case KindFloat: index = Compiler::currentFloatPool().add(value); return 2;
+      case KindNone: break;
+      case KindInt: out.emit(OP_PushInt); out.emit(U32(value)); break;
+      case KindFloat: out.emit(OP_PushFloat); out.emit(Compiler::currentFloatPool().add(value)); break;
       case KindText:
          Platform::sprintf(buf, sizeof(buf), "%d", value);
-         index = Compiler::currentTextPool().add(buf);
-         return 2;
+         out.emit(OP_PushText);
+         out.emit(Compiler::currentTextPool().add(buf));
+         break;
    }
-   return 0;
-}
-
-U32 IntNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   switch (kind)
-   {
-      case KindNone: break;
-      case KindInt: code[ip++] = OP_PushInt; code[ip++] = U32(value); break;
-      case KindFloat: code[ip++] = OP_PushFloat; code[ip++] = index; break;
-      case KindText: code[ip++] = OP_PushText; code[ip++] = index; break;
-   }
-   return ip;
 }
 
 FloatNode* FloatNode::alloc(F64 value)
@@ -444,32 +343,20 @@ FloatNode* FloatNode::alloc(F64 value)
    return n;
 }
 
-U32 FloatNode::sizeExpression(ValueKind kind)
+void FloatNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    char buf[64];
    switch (kind)
    {
-      case KindNone: return 0;
-      case KindInt: return 2;
-      case KindFloat: index = Compiler::currentFloatPool().add(value); return 2;
+      case KindNone: break;
+      case KindInt: out.emit(OP_PushInt); out.emit(floatConstToWord(value)); break;
+      case KindFloat: out.emit(OP_PushFloat); out.emit(Compiler::currentFloatPool().add(value)); break;
       case KindText:
          scriptFormatFloat(buf, sizeof(buf), value);
-         index = Compiler::currentTextPool().add(buf);
-         return 2;
+         out.emit(OP_PushText);
+         out.emit(Compiler::currentTextPool().add(buf));
+         break;
    }
-   return 0;
-}
-
-U32 FloatNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   switch (kind)
-   {
-      case KindNone: break;
-      case KindInt: code[ip++] = OP_PushInt; code[ip++] = floatConstToWord(value); break;
-      case KindFloat: code[ip++] = OP_PushFloat; code[ip++] = index; break;
-      case KindText: code[ip++] = OP_PushText; code[ip++] = index; break;
-   }
-   return ip;
 }
 
 StrConstNode* StrConstNode::alloc(const char* text, bool tagged, bool doc)
@@ -481,42 +368,30 @@ StrConstNode* StrConstNode::alloc(const char* text, bool tagged, bool doc)
    return n;
 }
 
-U32 StrConstNode::sizeExpression(ValueKind kind)
+void StrConstNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    if (doc)
    {
-      index = Compiler::currentTextPool().add(text, true, false);
-      return 2;
-   }
-   switch (kind)
-   {
-      case KindNone: return 0;
-      case KindText: index = Compiler::currentTextPool().add(text, true, tagged); return 2;
-      case KindInt: number = textToNumber(text, fileName, line); return 2;
-      case KindFloat:
-         number = textToNumber(text, fileName, line);
-         index = Compiler::currentFloatPool().add(number);
-         return 2;
-   }
-   return 0;
-}
-
-U32 StrConstNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   if (doc)
-   {
-      code[ip++] = OP_PushDocText;
-      code[ip++] = index;
-      return ip;
+      out.emit(OP_PushDocText);
+      out.emit(Compiler::currentTextPool().add(text, true, false));
+      return;
    }
    switch (kind)
    {
       case KindNone: break;
-      case KindText: code[ip++] = tagged ? OP_PushTaggedText : OP_PushText; code[ip++] = index; break;
-      case KindInt: code[ip++] = OP_PushInt; code[ip++] = floatConstToWord(number); break;
-      case KindFloat: code[ip++] = OP_PushFloat; code[ip++] = index; break;
+      case KindText:
+         out.emit(tagged ? OP_PushTaggedText : OP_PushText);
+         out.emit(Compiler::currentTextPool().add(text, true, tagged));
+         break;
+      case KindInt:
+         out.emit(OP_PushInt);
+         out.emit(floatConstToWord(textToNumber(text, fileName, line)));
+         break;
+      case KindFloat:
+         out.emit(OP_PushFloat);
+         out.emit(Compiler::currentFloatPool().add(textToNumber(text, fileName, line)));
+         break;
    }
-   return ip;
 }
 
 ConstantNode* ConstantNode::alloc(StringTableEntry value)
@@ -526,31 +401,21 @@ ConstantNode* ConstantNode::alloc(StringTableEntry value)
    return n;
 }
 
-U32 ConstantNode::sizeExpression(ValueKind kind)
-{
-   switch (kind)
-   {
-      case KindNone: return 0;
-      case KindText: Compiler::addIdentifier(value); return 2;
-      case KindInt: number = textToNumber(value, fileName, line); return 2;
-      case KindFloat:
-         number = textToNumber(value, fileName, line);
-         index = Compiler::currentFloatPool().add(number);
-         return 2;
-   }
-   return 0;
-}
-
-U32 ConstantNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
+void ConstantNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    switch (kind)
    {
       case KindNone: break;
-      case KindText: code[ip++] = OP_PushIdentifier; code[ip] = ident(value, ip); ip++; break;
-      case KindInt: code[ip++] = OP_PushInt; code[ip++] = floatConstToWord(number); break;
-      case KindFloat: code[ip++] = OP_PushFloat; code[ip++] = index; break;
+      case KindText: out.emit(OP_PushIdentifier); out.emitIdent(value); break;
+      case KindInt:
+         out.emit(OP_PushInt);
+         out.emit(floatConstToWord(textToNumber(value, fileName, line)));
+         break;
+      case KindFloat:
+         out.emit(OP_PushFloat);
+         out.emit(Compiler::currentFloatPool().add(textToNumber(value, fileName, line)));
+         break;
    }
-   return ip;
 }
 
 VarNode* VarNode::alloc(StringTableEntry varName, ExprNode* index)
@@ -561,38 +426,25 @@ VarNode* VarNode::alloc(StringTableEntry varName, ExprNode* index)
    return n;
 }
 
-U32 VarNode::sizeExpression(ValueKind kind)
+void VarNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    if (kind == KindNone)
-      return 0;
-   Compiler::addIdentifier(varName);
-   if (index)
-      return 2 + 1 + index->sizeExpression(KindText) + 1 + 1 + 1;
-   return 2 + 1;
-}
-
-U32 VarNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   if (kind == KindNone)
-      return ip;
+      return;
    if (index)
    {
-      code[ip++] = OP_PushIdentifier;
-      code[ip] = ident(varName, ip);
-      ip++;
-      code[ip++] = OP_TextAdvance;
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextRewind;
-      code[ip++] = OP_SelectVariableByText;
+      out.emit(OP_PushIdentifier);
+      out.emitIdent(varName);
+      out.emit(OP_TextAdvance);
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextRewind);
+      out.emit(OP_SelectVariableByText);
    }
    else
    {
-      code[ip++] = OP_SelectVariable;
-      code[ip] = ident(varName, ip);
-      ip++;
+      out.emit(OP_SelectVariable);
+      out.emitIdent(varName);
    }
-   code[ip++] = kind == KindInt ? OP_LoadVariableInt : kind == KindFloat ? OP_LoadVariableFloat : OP_LoadVariableText;
-   return ip;
+   out.emit(kind == KindInt ? OP_LoadVariableInt : kind == KindFloat ? OP_LoadVariableFloat : OP_LoadVariableText);
 }
 
 // ---- Operators ----------------------------------------------------------------------
@@ -605,21 +457,16 @@ IntUnaryExprNode* IntUnaryExprNode::alloc(S32 op, ExprNode* expr)
    return n;
 }
 
-U32 IntUnaryExprNode::sizeExpression(ValueKind kind)
+void IntUnaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    ValueKind pref = expr->preferredKind();
-   integer = !(op == '!' && (pref == KindFloat || pref == KindText));
-   return expr->sizeExpression(integer ? KindInt : KindFloat) + 1 + convSize(KindInt, kind);
-}
-
-U32 IntUnaryExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = expr->emitExpression(code, ip, integer ? KindInt : KindFloat);
+   const bool integer = !(op == '!' && (pref == KindFloat || pref == KindText));
+   expr->emitExpression(out, integer ? KindInt : KindFloat);
    if (op == '!')
-      code[ip++] = integer ? OP_IntLogicalNot : OP_FloatLogicalNot;
+      out.emit(integer ? OP_IntLogicalNot : OP_FloatLogicalNot);
    else
-      code[ip++] = OP_IntComplement;
-   return emitConv(code, ip, KindInt, kind);
+      out.emit(OP_IntComplement);
+   emitConv(out, KindInt, kind);
 }
 
 FloatUnaryExprNode* FloatUnaryExprNode::alloc(S32 op, ExprNode* expr)
@@ -630,16 +477,11 @@ FloatUnaryExprNode* FloatUnaryExprNode::alloc(S32 op, ExprNode* expr)
    return n;
 }
 
-U32 FloatUnaryExprNode::sizeExpression(ValueKind kind)
+void FloatUnaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   return expr->sizeExpression(KindFloat) + 1 + convSize(KindFloat, kind);
-}
-
-U32 FloatUnaryExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = expr->emitExpression(code, ip, KindFloat);
-   code[ip++] = OP_FloatNegate;
-   return emitConv(code, ip, KindFloat, kind);
+   expr->emitExpression(out, KindFloat);
+   out.emit(OP_FloatNegate);
+   emitConv(out, KindFloat, kind);
 }
 
 FloatBinaryExprNode* FloatBinaryExprNode::alloc(S32 op, ExprNode* left, ExprNode* right)
@@ -651,17 +493,12 @@ FloatBinaryExprNode* FloatBinaryExprNode::alloc(S32 op, ExprNode* left, ExprNode
    return n;
 }
 
-U32 FloatBinaryExprNode::sizeExpression(ValueKind kind)
+void FloatBinaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   return right->sizeExpression(KindFloat) + left->sizeExpression(KindFloat) + 1 + convSize(KindFloat, kind);
-}
-
-U32 FloatBinaryExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = right->emitExpression(code, ip, KindFloat);
-   ip = left->emitExpression(code, ip, KindFloat);
-   code[ip++] = floatOpcode(op);
-   return emitConv(code, ip, KindFloat, kind);
+   right->emitExpression(out, KindFloat);
+   left->emitExpression(out, KindFloat);
+   out.emit(floatOpcode(op));
+   emitConv(out, KindFloat, kind);
 }
 
 IntBinaryExprNode* IntBinaryExprNode::alloc(S32 op, ExprNode* left, ExprNode* right)
@@ -673,56 +510,53 @@ IntBinaryExprNode* IntBinaryExprNode::alloc(S32 op, ExprNode* left, ExprNode* ri
    return n;
 }
 
-void IntBinaryExprNode::classify()
+namespace
 {
-   subKind = KindInt;
-   switch (op)
+   /// An integer operator's opcode and the kind its operands are pushed as
+   /// (comparisons compare floats).
+   U32 intOperatorOpcode(S32 op, ValueKind& operandKind)
    {
-      case TokEq: subKind = KindFloat; operand = OP_FloatEqual; break;
-      case '>': subKind = KindFloat; operand = OP_FloatGreater; break;
-      case TokGe: subKind = KindFloat; operand = OP_FloatGreaterEqual; break;
-      case '<': subKind = KindFloat; operand = OP_FloatLess; break;
-      case TokLe: subKind = KindFloat; operand = OP_FloatLessEqual; break;
-      case TokNe: subKind = KindFloat; operand = OP_FloatNotEqual; break;
-      case '^': operand = OP_IntXor; break;
-      case '%': operand = OP_IntRemainder; break;
-      case '&': operand = OP_IntBitAnd; break;
-      case '|': operand = OP_IntBitOr; break;
-      case TokShr: operand = OP_IntShiftRight; break;
-      case TokShl: operand = OP_IntShiftLeft; break;
-      case TokAndAnd: operand = OP_JumpIfIntZeroKeep; break;
-      case TokOrOr: operand = OP_JumpIfIntNonZeroKeep; break;
+      operandKind = KindInt;
+      switch (op)
+      {
+         case TokEq: operandKind = KindFloat; return OP_FloatEqual;
+         case '>': operandKind = KindFloat; return OP_FloatGreater;
+         case TokGe: operandKind = KindFloat; return OP_FloatGreaterEqual;
+         case '<': operandKind = KindFloat; return OP_FloatLess;
+         case TokLe: operandKind = KindFloat; return OP_FloatLessEqual;
+         case TokNe: operandKind = KindFloat; return OP_FloatNotEqual;
+         case '^': return OP_IntXor;
+         case '%': return OP_IntRemainder;
+         case '&': return OP_IntBitAnd;
+         case '|': return OP_IntBitOr;
+         case TokShr: return OP_IntShiftRight;
+         case TokShl: return OP_IntShiftLeft;
+         case TokAndAnd: return OP_JumpIfIntZeroKeep;
+         case TokOrOr: return OP_JumpIfIntNonZeroKeep;
+      }
+      return 0;
    }
 }
 
-U32 IntBinaryExprNode::sizeExpression(ValueKind kind)
+void IntBinaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   classify();
-   U32 size;
-   if (op == TokAndAnd || op == TokOrOr)
-      size = left->sizeExpression(KindInt) + 2 + right->sizeExpression(KindInt);
-   else
-      size = right->sizeExpression(subKind) + left->sizeExpression(subKind) + 1;
-   return size + convSize(KindInt, kind);
-}
-
-U32 IntBinaryExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
+   ValueKind operandKind;
+   const U32 operand = intOperatorOpcode(op, operandKind);
    if (op == TokAndAnd || op == TokOrOr)
    {
-      ip = left->emitExpression(code, ip, KindInt);
-      code[ip++] = operand;
-      U32 jumpAt = ip++;
-      ip = right->emitExpression(code, ip, KindInt);
-      code[jumpAt] = ip;
+      left->emitExpression(out, KindInt);
+      out.emit(operand);
+      U32 jumpAt = out.hole();
+      right->emitExpression(out, KindInt);
+      out.fill(jumpAt, out.tell());
    }
    else
    {
-      ip = right->emitExpression(code, ip, subKind);
-      ip = left->emitExpression(code, ip, subKind);
-      code[ip++] = operand;
+      right->emitExpression(out, operandKind);
+      left->emitExpression(out, operandKind);
+      out.emit(operand);
    }
-   return emitConv(code, ip, KindInt, kind);
+   emitConv(out, KindInt, kind);
 }
 
 StreqExprNode* StreqExprNode::alloc(ExprNode* left, ExprNode* right, bool equal)
@@ -735,21 +569,15 @@ StreqExprNode* StreqExprNode::alloc(ExprNode* left, ExprNode* right, bool equal)
    return n;
 }
 
-U32 StreqExprNode::sizeExpression(ValueKind kind)
+void StreqExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   return left->sizeExpression(KindText) + 1 + right->sizeExpression(KindText) + 1 + (equal ? 0 : 1) +
-          convSize(KindInt, kind);
-}
-
-U32 StreqExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = left->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextAdvanceWithNul;
-   ip = right->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextCompare;
+   left->emitExpression(out, KindText);
+   out.emit(OP_TextAdvanceWithNul);
+   right->emitExpression(out, KindText);
+   out.emit(OP_TextCompare);
    if (!equal)
-      code[ip++] = OP_IntLogicalNot;
-   return emitConv(code, ip, KindInt, kind);
+      out.emit(OP_IntLogicalNot);
+   emitConv(out, KindInt, kind);
 }
 
 StrcatExprNode* StrcatExprNode::alloc(ExprNode* left, ExprNode* right, S32 appendChar)
@@ -762,31 +590,22 @@ StrcatExprNode* StrcatExprNode::alloc(ExprNode* left, ExprNode* right, S32 appen
    return n;
 }
 
-U32 StrcatExprNode::sizeExpression(ValueKind kind)
+void StrcatExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   U32 size = left->sizeExpression(KindText) + (appendChar ? 2 : 1) + right->sizeExpression(KindText) + 1;
-   if (kind == KindInt || kind == KindFloat)
-      size++;
-   return size;
-}
-
-U32 StrcatExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = left->emitExpression(code, ip, KindText);
+   left->emitExpression(out, KindText);
    if (appendChar)
    {
-      code[ip++] = OP_TextAdvanceWithChar;
-      code[ip++] = U32(appendChar);
+      out.emit(OP_TextAdvanceWithChar);
+      out.emit(U32(appendChar));
    }
    else
-      code[ip++] = OP_TextAdvance;
-   ip = right->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextRewind;
+      out.emit(OP_TextAdvance);
+   right->emitExpression(out, KindText);
+   out.emit(OP_TextRewind);
    if (kind == KindInt)
-      code[ip++] = OP_TextToInt;
+      out.emit(OP_TextToInt);
    else if (kind == KindFloat)
-      code[ip++] = OP_TextToFloat;
-   return ip;
+      out.emit(OP_TextToFloat);
 }
 
 CommaCatExprNode* CommaCatExprNode::alloc(ExprNode* left, ExprNode* right)
@@ -798,28 +617,17 @@ CommaCatExprNode* CommaCatExprNode::alloc(ExprNode* left, ExprNode* right)
    return n;
 }
 
-U32 CommaCatExprNode::sizeExpression(ValueKind kind)
+void CommaCatExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   U32 size = left->sizeExpression(KindText) + 1 + right->sizeExpression(KindText) + 1;
+   left->emitExpression(out, KindText);
+   out.emit(OP_TextAdvanceWithUnderscore);
+   right->emitExpression(out, KindText);
+   out.emit(OP_TextRewind);
    if (kind == KindInt || kind == KindFloat)
    {
       Con::warnf("%s (%d): converting comma string to a number... probably wrong.", fileName ? fileName : "", line);
-      size++;
+      out.emit(kind == KindInt ? OP_TextToInt : OP_TextToFloat);
    }
-   return size;
-}
-
-U32 CommaCatExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = left->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextAdvanceWithUnderscore;
-   ip = right->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextRewind;
-   if (kind == KindInt)
-      code[ip++] = OP_TextToInt;
-   else if (kind == KindFloat)
-      code[ip++] = OP_TextToFloat;
-   return ip;
 }
 
 ConditionalExprNode* ConditionalExprNode::alloc(ExprNode* test, ExprNode* trueExpr, ExprNode* falseExpr)
@@ -831,25 +639,18 @@ ConditionalExprNode* ConditionalExprNode::alloc(ExprNode* test, ExprNode* trueEx
    return n;
 }
 
-U32 ConditionalExprNode::sizeExpression(ValueKind kind)
+void ConditionalExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   integer = testKind(test) == KindInt;
-   return test->sizeExpression(integer ? KindInt : KindFloat) + 2 + trueExpr->sizeExpression(kind) + 2 +
-          falseExpr->sizeExpression(kind);
-}
-
-U32 ConditionalExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = test->emitExpression(code, ip, integer ? KindInt : KindFloat);
-   code[ip++] = integer ? OP_JumpIfIntZero : OP_JumpIfFloatZero;
-   U32 falseJumpAt = ip++;
-   ip = trueExpr->emitExpression(code, ip, kind);
-   code[ip++] = OP_Jump;
-   U32 endJumpAt = ip++;
-   code[falseJumpAt] = ip;
-   ip = falseExpr->emitExpression(code, ip, kind);
-   code[endJumpAt] = ip;
-   return ip;
+   const bool integer = testKind(test) == KindInt;
+   test->emitExpression(out, integer ? KindInt : KindFloat);
+   out.emit(integer ? OP_JumpIfIntZero : OP_JumpIfFloatZero);
+   U32 falseJumpAt = out.hole();
+   trueExpr->emitExpression(out, kind);
+   out.emit(OP_Jump);
+   U32 endJumpAt = out.hole();
+   out.fill(falseJumpAt, out.tell());
+   falseExpr->emitExpression(out, kind);
+   out.fill(endJumpAt, out.tell());
 }
 
 // ---- Assignments ------------------------------------------------------------------------
@@ -863,47 +664,37 @@ AssignExprNode* AssignExprNode::alloc(StringTableEntry varName, ExprNode* index,
    return n;
 }
 
-U32 AssignExprNode::sizeExpression(ValueKind kind)
+void AssignExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   subKind = value->preferredKind();
+   ValueKind subKind = value->preferredKind();
    if (subKind == KindNone)
       subKind = kind;
    if (subKind == KindNone)
       subKind = KindText;
+   // The variable's name enters the pool ahead of the value's constants:
+   // compiled files keep that pool order.
    Compiler::addIdentifier(varName);
-   U32 size = value->sizeExpression(subKind);
-   if (index)
-      size += (subKind == KindText ? 2 : 0) + 2 + 1 + index->sizeExpression(KindText) + 1 + 1;
-   else
-      size += 2;
-   return size + 1 + convSize(subKind, kind);
-}
-
-U32 AssignExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = value->emitExpression(code, ip, subKind);
+   value->emitExpression(out, subKind);
    if (index)
    {
       if (subKind == KindText)
-         code[ip++] = OP_TextAdvance;
-      code[ip++] = OP_PushIdentifier;
-      code[ip] = ident(varName, ip);
-      ip++;
-      code[ip++] = OP_TextAdvance;
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextRewind;
-      code[ip++] = OP_SelectVariableByTextForWrite;
+         out.emit(OP_TextAdvance);
+      out.emit(OP_PushIdentifier);
+      out.emitIdent(varName);
+      out.emit(OP_TextAdvance);
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextRewind);
+      out.emit(OP_SelectVariableByTextForWrite);
       if (subKind == KindText)
-         code[ip++] = OP_TextTerminateRewind;
+         out.emit(OP_TextTerminateRewind);
    }
    else
    {
-      code[ip++] = OP_SelectVariableForWrite;
-      code[ip] = ident(varName, ip);
-      ip++;
+      out.emit(OP_SelectVariableForWrite);
+      out.emitIdent(varName);
    }
-   code[ip++] = subKind == KindInt ? OP_StoreVariableInt : subKind == KindFloat ? OP_StoreVariableFloat : OP_StoreVariableText;
-   return emitConv(code, ip, subKind, kind);
+   out.emit(subKind == KindInt ? OP_StoreVariableInt : subKind == KindFloat ? OP_StoreVariableFloat : OP_StoreVariableText);
+   emitConv(out, subKind, kind);
 }
 
 AssignOpExprNode* AssignOpExprNode::alloc(StringTableEntry varName, ExprNode* index, ExprNode* value, S32 op)
@@ -923,41 +714,30 @@ ValueKind AssignOpExprNode::preferredKind()
    return k;
 }
 
-U32 AssignOpExprNode::sizeExpression(ValueKind kind)
+void AssignOpExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   operand = assignOpcode(op, subKind);
-   Compiler::addIdentifier(varName);
-   U32 size = value->sizeExpression(subKind);
-   if (index)
-      size += 2 + 1 + index->sizeExpression(KindText) + 1 + 1;
-   else
-      size += 2;
-   return size + 3 + convSize(subKind, kind);
-}
-
-U32 AssignOpExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = value->emitExpression(code, ip, subKind);
+   ValueKind subKind;
+   const U32 operand = assignOpcode(op, subKind);
+   Compiler::addIdentifier(varName);   // ahead of the value's constants, as above
+   value->emitExpression(out, subKind);
    if (index)
    {
-      code[ip++] = OP_PushIdentifier;
-      code[ip] = ident(varName, ip);
-      ip++;
-      code[ip++] = OP_TextAdvance;
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextRewind;
-      code[ip++] = OP_SelectVariableByTextForWrite;
+      out.emit(OP_PushIdentifier);
+      out.emitIdent(varName);
+      out.emit(OP_TextAdvance);
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextRewind);
+      out.emit(OP_SelectVariableByTextForWrite);
    }
    else
    {
-      code[ip++] = OP_SelectVariableForWrite;
-      code[ip] = ident(varName, ip);
-      ip++;
+      out.emit(OP_SelectVariableForWrite);
+      out.emitIdent(varName);
    }
-   code[ip++] = subKind == KindFloat ? OP_LoadVariableFloat : OP_LoadVariableInt;
-   code[ip++] = operand;
-   code[ip++] = subKind == KindFloat ? OP_StoreVariableFloat : OP_StoreVariableInt;
-   return emitConv(code, ip, subKind, kind);
+   out.emit(subKind == KindFloat ? OP_LoadVariableFloat : OP_LoadVariableInt);
+   out.emit(operand);
+   out.emit(subKind == KindFloat ? OP_StoreVariableFloat : OP_StoreVariableInt);
+   emitConv(out, subKind, kind);
 }
 
 TTagDerefNode* TTagDerefNode::alloc(ExprNode* expr)
@@ -968,8 +748,7 @@ TTagDerefNode* TTagDerefNode::alloc(ExprNode* expr)
 }
 
 // A prefix "*" yields its operand unchanged.
-U32 TTagDerefNode::sizeExpression(ValueKind kind) { return expr->sizeExpression(kind); }
-U32 TTagDerefNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind) { return expr->emitExpression(code, ip, kind); }
+void TTagDerefNode::emitExpression(CodeStream& out, ValueKind kind) { expr->emitExpression(out, kind); }
 
 // ---- Calls, fields, objects -----------------------------------------------------------
 
@@ -988,31 +767,19 @@ FuncCallExprNode* FuncCallExprNode::alloc(StringTableEntry funcName, StringTable
    return n;
 }
 
-U32 FuncCallExprNode::sizeExpression(ValueKind kind)
+void FuncCallExprNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   U32 size = 1;
-   for (StmtNode* a = args; a; a = a->next)
-      size += static_cast<ExprNode*>(a)->sizeExpression(KindText) + 1;
-   Compiler::addIdentifier(funcName);
-   Compiler::addIdentifier(nameSpace);
-   return size + 4 + convSize(KindText, kind);
-}
-
-U32 FuncCallExprNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   code[ip++] = OP_ArgumentFramePush;
+   out.emit(OP_ArgumentFramePush);
    for (StmtNode* a = args; a; a = a->next)
    {
-      ip = static_cast<ExprNode*>(a)->emitExpression(code, ip, KindText);
-      code[ip++] = OP_ArgumentPush;
+      static_cast<ExprNode*>(a)->emitExpression(out, KindText);
+      out.emit(OP_ArgumentPush);
    }
-   code[ip++] = callKind == CallFunction ? OP_CallResolve : OP_Call;
-   code[ip] = ident(funcName, ip);
-   ip++;
-   code[ip] = ident(nameSpace, ip);
-   ip++;
-   code[ip++] = callKind;
-   return emitConv(code, ip, KindText, kind);
+   out.emit(callKind == CallFunction ? OP_CallResolve : OP_Call);
+   out.emitIdent(funcName);
+   out.emitIdent(nameSpace);
+   out.emit(callKind);
+   emitConv(out, KindText, kind);
 }
 
 SlotAccessNode* SlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName)
@@ -1024,42 +791,25 @@ SlotAccessNode* SlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* index, Str
    return n;
 }
 
-U32 SlotAccessNode::sizeExpression(ValueKind kind)
+void SlotAccessNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    if (kind == KindNone)
-      return 0;
-   U32 size = 0;
-   if (index)
-      size += index->sizeExpression(KindText) + 1;
-   size += objectExpr->sizeExpression(KindText) + 1;
-   Compiler::addIdentifier(slotName);
-   size += 2;
-   if (index)
-      size += 2;
-   return size + 1;
-}
-
-U32 SlotAccessNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   if (kind == KindNone)
-      return ip;
+      return;
    if (index)
    {
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextAdvance;
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextAdvance);
    }
-   ip = objectExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_SelectObjectByText;
-   code[ip++] = OP_SelectField;
-   code[ip] = ident(slotName, ip);
-   ip++;
+   objectExpr->emitExpression(out, KindText);
+   out.emit(OP_SelectObjectByText);
+   out.emit(OP_SelectField);
+   out.emitIdent(slotName);
    if (index)
    {
-      code[ip++] = OP_TextTerminateRewind;
-      code[ip++] = OP_SelectFieldIndex;
+      out.emit(OP_TextTerminateRewind);
+      out.emit(OP_SelectFieldIndex);
    }
-   code[ip++] = kind == KindInt ? OP_LoadFieldInt : kind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldText;
-   return ip;
+   out.emit(kind == KindInt ? OP_LoadFieldInt : kind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldText);
 }
 
 InternalSlotAccessNode* InternalSlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* slotExpr, bool recursive)
@@ -1071,23 +821,16 @@ InternalSlotAccessNode* InternalSlotAccessNode::alloc(ExprNode* objectExpr, Expr
    return n;
 }
 
-U32 InternalSlotAccessNode::sizeExpression(ValueKind kind)
+void InternalSlotAccessNode::emitExpression(CodeStream& out, ValueKind kind)
 {
    if (kind == KindNone)
-      return 0;
-   return objectExpr->sizeExpression(KindText) + 1 + slotExpr->sizeExpression(KindText) + 2 + convSize(KindInt, kind);
-}
-
-U32 InternalSlotAccessNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   if (kind == KindNone)
-      return ip;
-   ip = objectExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_SelectObjectByText;
-   ip = slotExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_FindChildByInternalName;
-   code[ip++] = recursive ? 1 : 0;
-   return emitConv(code, ip, KindInt, kind);
+      return;
+   objectExpr->emitExpression(out, KindText);
+   out.emit(OP_SelectObjectByText);
+   slotExpr->emitExpression(out, KindText);
+   out.emit(OP_FindChildByInternalName);
+   out.emit(recursive ? 1 : 0);
+   emitConv(out, KindInt, kind);
 }
 
 SlotAssignNode* SlotAssignNode::alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, ExprNode* value)
@@ -1100,49 +843,32 @@ SlotAssignNode* SlotAssignNode::alloc(ExprNode* objectExpr, ExprNode* index, Str
    return n;
 }
 
-U32 SlotAssignNode::sizeExpression(ValueKind kind)
+void SlotAssignNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   U32 size = value->sizeExpression(KindText) + 1;
-   if (index)
-      size += index->sizeExpression(KindText) + 1;
-   if (objectExpr)
-      size += objectExpr->sizeExpression(KindText) + 1;
-   else
-      size += 1;
-   Compiler::addIdentifier(slotName);
-   size += 2;
-   if (index)
-      size += 2;
-   return size + 2 + convSize(KindText, kind);
-}
-
-U32 SlotAssignNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = value->emitExpression(code, ip, KindText);
-   code[ip++] = OP_TextAdvance;
+   value->emitExpression(out, KindText);
+   out.emit(OP_TextAdvance);
    if (index)
    {
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextAdvance;
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextAdvance);
    }
    if (objectExpr)
    {
-      ip = objectExpr->emitExpression(code, ip, KindText);
-      code[ip++] = OP_SelectObjectByText;
+      objectExpr->emitExpression(out, KindText);
+      out.emit(OP_SelectObjectByText);
    }
    else
-      code[ip++] = OP_SelectNewObject;
-   code[ip++] = OP_SelectField;
-   code[ip] = ident(slotName, ip);
-   ip++;
+      out.emit(OP_SelectNewObject);
+   out.emit(OP_SelectField);
+   out.emitIdent(slotName);
    if (index)
    {
-      code[ip++] = OP_TextTerminateRewind;
-      code[ip++] = OP_SelectFieldIndex;
+      out.emit(OP_TextTerminateRewind);
+      out.emit(OP_SelectFieldIndex);
    }
-   code[ip++] = OP_TextTerminateRewind;
-   code[ip++] = OP_StoreFieldText;
-   return emitConv(code, ip, KindText, kind);
+   out.emit(OP_TextTerminateRewind);
+   out.emit(OP_StoreFieldText);
+   emitConv(out, KindText, kind);
 }
 
 SlotAssignOpNode* SlotAssignOpNode::alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, S32 op, ExprNode* value)
@@ -1163,42 +889,29 @@ ValueKind SlotAssignOpNode::preferredKind()
    return k;
 }
 
-U32 SlotAssignOpNode::sizeExpression(ValueKind kind)
+void SlotAssignOpNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   operand = assignOpcode(op, subKind);
-   U32 size = value->sizeExpression(subKind);
-   if (index)
-      size += index->sizeExpression(KindText) + 1;
-   size += objectExpr->sizeExpression(KindText) + 1;
-   Compiler::addIdentifier(slotName);
-   size += 2;
-   if (index)
-      size += 2;
-   return size + 3 + convSize(subKind, kind);
-}
-
-U32 SlotAssignOpNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   ip = value->emitExpression(code, ip, subKind);
+   ValueKind subKind;
+   const U32 operand = assignOpcode(op, subKind);
+   value->emitExpression(out, subKind);
    if (index)
    {
-      ip = index->emitExpression(code, ip, KindText);
-      code[ip++] = OP_TextAdvance;
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextAdvance);
    }
-   ip = objectExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_SelectObjectByText;
-   code[ip++] = OP_SelectField;
-   code[ip] = ident(slotName, ip);
-   ip++;
+   objectExpr->emitExpression(out, KindText);
+   out.emit(OP_SelectObjectByText);
+   out.emit(OP_SelectField);
+   out.emitIdent(slotName);
    if (index)
    {
-      code[ip++] = OP_TextTerminateRewind;
-      code[ip++] = OP_SelectFieldIndex;
+      out.emit(OP_TextTerminateRewind);
+      out.emit(OP_SelectFieldIndex);
    }
-   code[ip++] = subKind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldInt;
-   code[ip++] = operand;
-   code[ip++] = subKind == KindFloat ? OP_StoreFieldFloat : OP_StoreFieldInt;
-   return emitConv(code, ip, subKind, kind);
+   out.emit(subKind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldInt);
+   out.emit(operand);
+   out.emit(subKind == KindFloat ? OP_StoreFieldFloat : OP_StoreFieldInt);
+   emitConv(out, subKind, kind);
 }
 
 ObjectDeclNode* ObjectDeclNode::alloc(ExprNode* classNameExpr, ExprNode* objectNameExpr, ExprNode* args,
@@ -1218,65 +931,41 @@ ObjectDeclNode* ObjectDeclNode::alloc(ExprNode* classNameExpr, ExprNode* objectN
    return n;
 }
 
-U32 ObjectDeclNode::sizeBody(bool root)
+// The creation call, the fields, the sub-objects, the end; a failed creation
+// jumps past all of it.
+void ObjectDeclNode::emitBody(CodeStream& out, bool root)
 {
-   U32 size = 1;
-   size += classNameExpr->sizeExpression(KindText) + 1;
-   size += objectNameExpr->sizeExpression(KindText) + 1;
-   for (StmtNode* a = args; a; a = a->next)
-      size += static_cast<ExprNode*>(a)->sizeExpression(KindText) + 1;
-   Compiler::addIdentifier(parentObject);
-   size += 6;
-   for (StmtNode* s = slots; s; s = s->next)
-      size += static_cast<ExprNode*>(s)->sizeExpression(KindNone);
-   size += 2;
-   for (StmtNode* o = subObjects; o; o = o->next)
-      size += static_cast<ObjectDeclNode*>(o)->sizeBody(false);
-   size += 2;
-   return size;
-}
-
-U32 ObjectDeclNode::emitBody(CodeWord* code, U32 ip, bool root)
-{
-   code[ip++] = OP_ArgumentFramePush;
-   ip = classNameExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_ArgumentPush;
-   ip = objectNameExpr->emitExpression(code, ip, KindText);
-   code[ip++] = OP_ArgumentPush;
+   out.emit(OP_ArgumentFramePush);
+   classNameExpr->emitExpression(out, KindText);
+   out.emit(OP_ArgumentPush);
+   objectNameExpr->emitExpression(out, KindText);
+   out.emit(OP_ArgumentPush);
    for (StmtNode* a = args; a; a = a->next)
    {
-      ip = static_cast<ExprNode*>(a)->emitExpression(code, ip, KindText);
-      code[ip++] = OP_ArgumentPush;
+      static_cast<ExprNode*>(a)->emitExpression(out, KindText);
+      out.emit(OP_ArgumentPush);
    }
-   code[ip++] = OP_CreateObject;
-   code[ip] = ident(parentObject, ip);
-   ip++;
-   code[ip++] = isDatablock ? 1 : 0;
-   code[ip++] = isInternalName ? 1 : 0;
-   code[ip++] = isMessage ? 1 : 0;
-   U32 failAt = ip++;
+   out.emit(OP_CreateObject);
+   out.emitIdent(parentObject);
+   out.emit(isDatablock ? 1 : 0);
+   out.emit(isInternalName ? 1 : 0);
+   out.emit(isMessage ? 1 : 0);
+   U32 failAt = out.hole();
    for (StmtNode* s = slots; s; s = s->next)
-      ip = static_cast<ExprNode*>(s)->emitExpression(code, ip, KindNone);
-   code[ip++] = OP_AddObject;
-   code[ip++] = root ? 1 : 0;
+      static_cast<ExprNode*>(s)->emitExpression(out, KindNone);
+   out.emit(OP_AddObject);
+   out.emit(root ? 1 : 0);
    for (StmtNode* o = subObjects; o; o = o->next)
-      ip = static_cast<ObjectDeclNode*>(o)->emitBody(code, ip, false);
-   code[ip++] = OP_EndObject;
-   code[ip++] = (root || isDatablock) ? 1 : 0;
-   code[failAt] = ip;
-   failOffset = ip;
-   return ip;
+      static_cast<ObjectDeclNode*>(o)->emitBody(out, false);
+   out.emit(OP_EndObject);
+   out.emit((root || isDatablock) ? 1 : 0);
+   out.fill(failAt, out.tell());
 }
 
-U32 ObjectDeclNode::sizeExpression(ValueKind kind)
+void ObjectDeclNode::emitExpression(CodeStream& out, ValueKind kind)
 {
-   return 2 + sizeBody(true) + convSize(KindInt, kind);
-}
-
-U32 ObjectDeclNode::emitExpression(CodeWord* code, U32 ip, ValueKind kind)
-{
-   code[ip++] = OP_PushInt;
-   code[ip++] = 0;
-   ip = emitBody(code, ip, true);
-   return emitConv(code, ip, KindInt, kind);
+   out.emit(OP_PushInt);
+   out.emit(0);
+   emitBody(out, true);
+   emitConv(out, KindInt, kind);
 }

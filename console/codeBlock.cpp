@@ -12,6 +12,7 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -50,21 +51,12 @@ namespace
          putF64(out, pool.data()[i]);
    }
 
-   // Sizes a parse: 1 + the top-level items (the final Return).
-   U32 sizeParse()
+   // The code of a parse: its top-level items and a final Return.
+   void emitParse(Compiler::CodeStream& out)
    {
-      U32 size = 1;
       for (StmtNode* s : Compiler::parseResults())
-         size += s->sizeStatement(0);
-      return size;
-   }
-
-   U32 emitParse(CodeWord* code)
-   {
-      U32 ip = 0;
-      for (StmtNode* s : Compiler::parseResults())
-         ip = s->emitStatement(code, ip, 0, 0);
-      return ip;
+         s->emitStatement(out, nullptr);
+      out.emit(OP_Return);
    }
 
    // Begins a compile and parses text with the scanner and parser into
@@ -231,17 +223,11 @@ bool CodeBlock::compileToBuffer(const char* fileName, const char* script, std::v
       return false;
    }
 
-   U32 size = sizeParse();
-   U32 lines = Compiler::lineEntryCount();
-   std::vector<CodeWord> words(size, 0);
-   std::vector<U32> lineWords(lines * 2, 0);
-   Compiler::setLineMapTarget(lineWords.data());
-   U32 end = emitParse(words.data());
-   if (end + 1 != size)
-      Con::errorf("CodeBlock::compile - precompile size mismatch, a precompile/compile function pair is probably mismatched.");
-   if (end < size)
-      words[end] = OP_Return;
-   Compiler::setLineMapTarget(nullptr);
+   Compiler::CodeStream code;
+   emitParse(code);
+   const std::vector<CodeWord>& words = code.words();
+   const U32 size = code.tell();
+   const U32 lines = code.lineCount();
 
    out.clear();
    putU32(out, DSOVersion);
@@ -262,7 +248,7 @@ bool CodeBlock::compileToBuffer(const char* fileName, const char* script, std::v
          putU32(out, v);
       }
    }
-   for (U32 v : lineWords)
+   for (U32 v : code.lines())
       putU32(out, v);
    const auto& fixups = Compiler::identFixups().entries();
    putU32(out, U32(fixups.size()));
@@ -310,8 +296,10 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
       return false;
    }
 
-   U32 size = sizeParse();
-   lineEntryCount = Compiler::lineEntryCount();
+   Compiler::CodeStream stream;
+   emitParse(stream);
+   const U32 size = stream.tell();
+   lineEntryCount = stream.lineCount();
 
    globalStringsSize = Compiler::globalTextPool().totalLength();
    globalStrings = new char[globalStringsSize ? globalStringsSize : 1];
@@ -330,16 +318,10 @@ bool CodeBlock::compileInMemory(const char* text, const char* fileName)
 
    if (!allocateCode(size))
       outOfMemory("CodeBlock", (dsize_t(size) + 1) * sizeof(CodeWord));
-   Platform::memset(code, 0, sizeof(CodeWord) * size);
+   std::copy(stream.words().begin(), stream.words().end(), code);
    lineMap = new U32[lineEntryCount * 2 + 1]();
-   Compiler::setLineMapTarget(lineMap);
-   U32 end = emitParse(code);
-   Compiler::setLineMapTarget(nullptr);
-   if (end < codeSize)
-      code[end] = OP_Return;
+   std::copy(stream.lines().begin(), stream.lines().end(), lineMap);
    Compiler::reset();
-   if (end + 1 != codeSize)
-      Con::warnf("precompile size mismatch");
    prepareForRun();
    mBreakable = name != nullptr;
    if (TelDebugger && mBreakable && lineEntryCount)

@@ -16,10 +16,8 @@ namespace
    ///  - The syntax tree, the texts the scanner copies and the texts of the
    ///    pools all live in the arena: they go together, and nothing that
    ///    outlives a compile points into it (a code block copies the pools).
-   ///  - Sizing fills the pools, fix-ups and line count; emission reads the
-   ///    same tables, so a compile never empties them between the two.
-   ///  - functionPools is true only while a function body is sized or emitted.
-   ///  - lineMap is set only while code is emitted, and lineIndex <= lineEntryCount.
+   ///  - Writing the code fills the pools and fix-ups as it goes.
+   ///  - functionPools is true only while a function body is written.
    struct CompileState
    {
       BlockAllocator arena{ 16384 };
@@ -29,9 +27,6 @@ namespace
       std::vector<StmtNode*> parseResults;
       bool functionPools = false;
       bool recordFixups = false;
-      U32 lineEntryCount = 0;
-      U32* lineMap = nullptr;
-      U32 lineIndex = 0;
 
       void reset()
       {
@@ -43,9 +38,6 @@ namespace
          parseResults.clear();
          functionPools = false;
          recordFixups = false;
-         lineEntryCount = 0;
-         lineMap = nullptr;
-         lineIndex = 0;
          arena.freeBlocks();   // last: the pools' texts live in it
       }
    };
@@ -227,24 +219,6 @@ CodeWord Compiler::identToCodeWord(StringTableEntry name, U32 codePosition)
    if (offset >= 0)
       s.fixups.add(U32(offset), codePosition);
    return 0;
-}
-
-U32& Compiler::lineEntryCount() { return state().lineEntryCount; }
-
-void Compiler::setLineMapTarget(U32* lineMap)
-{
-   state().lineMap = lineMap;
-   state().lineIndex = 0;
-}
-
-void Compiler::recordLine(U32 line, U32 position)
-{
-   CompileState& s = state();
-   if (!s.lineMap || s.lineIndex >= s.lineEntryCount)
-      return;
-   s.lineMap[s.lineIndex * 2] = line;
-   s.lineMap[s.lineIndex * 2 + 1] = position;
-   s.lineIndex++;
 }
 
 std::vector<StmtNode*>& Compiler::parseResults() { return state().parseResults; }

@@ -108,7 +108,7 @@ namespace Compiler
    IdentFixupTable& identFixups();
 
    /// The pools that constants go to now: the global ones at top level, the
-   /// function ones while a function body is sized.
+   /// function ones while a function body is written.
    TextPool& currentTextPool();
    FloatPool& currentFloatPool();
    void setFunctionPoolsCurrent(bool functionPools);
@@ -116,19 +116,51 @@ namespace Compiler
    /// Code word for an identifier at a code position: the interned name, or
    /// 0 with a fix-up recorded (see beginCompile); 0 for a null name.
    CodeWord identToCodeWord(StringTableEntry name, U32 codePosition);
-   /// Adds an identifier to the global text pool during sizing.
+   /// Enters an identifier in the global text pool (ignoring case).
    void addIdentifier(StringTableEntry name);
-
-   // ---- Sizing state -------------------------------------------------------
-   U32& lineEntryCount();
 
    /// Parse results: the completed top-level items, in order.
    std::vector<StmtNode*>& parseResults();
 
-   /// Line entries: counted during sizing (lineEntryCount), written during
-   /// emission into the pairs (line, code position) given by setLineMapTarget.
-   void setLineMapTarget(U32* lineMap);
-   void recordLine(U32 line, U32 position);
+   // ---- Code being written -------------------------------------------------
+
+   /// The words of one compile, written in one pass over the tree: a forward
+   /// jump leaves a hole that is filled once its target is known, and each
+   /// statement records its line and first word.
+   class CodeStream
+   {
+   public:
+      U32 tell() const { return U32(mWords.size()); }
+      void emit(CodeWord word) { mWords.push_back(word); }
+      /// A word whose value comes later (a forward jump's target): its position.
+      U32 hole()
+      {
+         mWords.push_back(0);
+         return U32(mWords.size() - 1);
+      }
+      void fill(U32 position, CodeWord word) { mWords[position] = word; }
+      /// An identifier: entered in the global pool, then its code word.
+      void emitIdent(StringTableEntry name)
+      {
+         addIdentifier(name);
+         emit(identToCodeWord(name, tell()));
+      }
+      /// A statement whose code starts here.
+      void recordLine(U32 line)
+      {
+         mLines.push_back(line);
+         mLines.push_back(tell());
+      }
+
+      const std::vector<CodeWord>& words() const { return mWords; }
+      /// Pairs (line, code position), one per statement, in code order.
+      const std::vector<U32>& lines() const { return mLines; }
+      U32 lineCount() const { return U32(mLines.size() / 2); }
+
+   private:
+      std::vector<CodeWord> mWords;
+      std::vector<U32> mLines;
+   };
 }
 
 /// Fixed-point print of constants in pools and conversions ("%d", "%g").
