@@ -56,6 +56,22 @@ namespace
       return U32(U64(S64(v)));
    }
 
+   /// A text constant pushed as a number (KindInt or KindFloat).
+   void emitTextAsNumber(CodeStream& out, const char* text, ValueKind kind, StringTableEntry file, S32 line)
+   {
+      F64 number = textToNumber(text, file, line);
+      if (kind == KindInt)
+      {
+         out.emit(OP_PushInt);
+         out.emit(floatConstToWord(number));
+      }
+      else
+      {
+         out.emit(OP_PushFloat);
+         out.emit(Compiler::currentFloatPool().add(number));
+      }
+   }
+
    inline void emitList(StmtNode* list, CodeStream& out, LoopJumps* loop)
    {
       for (StmtNode* s = list; s; s = s->next)
@@ -384,13 +400,7 @@ void StrConstNode::emitExpression(CodeStream& out, ValueKind kind)
          out.emit(Compiler::currentTextPool().add(text, true, tagged));
          break;
       case KindInt:
-         out.emit(OP_PushInt);
-         out.emit(floatConstToWord(textToNumber(text, fileName, line)));
-         break;
-      case KindFloat:
-         out.emit(OP_PushFloat);
-         out.emit(Compiler::currentFloatPool().add(textToNumber(text, fileName, line)));
-         break;
+      case KindFloat: emitTextAsNumber(out, text, kind, fileName, line); break;
    }
 }
 
@@ -408,13 +418,7 @@ void ConstantNode::emitExpression(CodeStream& out, ValueKind kind)
       case KindNone: break;
       case KindText: out.emit(OP_PushIdentifier); out.emitIdent(value); break;
       case KindInt:
-         out.emit(OP_PushInt);
-         out.emit(floatConstToWord(textToNumber(value, fileName, line)));
-         break;
-      case KindFloat:
-         out.emit(OP_PushFloat);
-         out.emit(Compiler::currentFloatPool().add(textToNumber(value, fileName, line)));
-         break;
+      case KindFloat: emitTextAsNumber(out, value, kind, fileName, line); break;
    }
 }
 
