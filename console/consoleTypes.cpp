@@ -367,7 +367,7 @@ void Con::warnUnknownEnumValue(const char* given, const EnumTable& table)
 
 void Con::warnInvalidValue(const char* given, const char* valid)
 {
-   Con::warnf("'%s' is not a valid value; the valid ones are: %s.", given, valid);
+   Con::warnf("'%s' is not a valid value; the valid ones are: %s.", given ? given : "", valid);
 }
 
 ConsoleType(flag, TypeFlag, sizeof(S32))

@@ -7,7 +7,8 @@
 
 namespace Con
 {
-   /// Warns "'<given>' is not a valid value; the valid ones are: <valid>." (`valid` already joined).
+   /// Warns "'<given>' is not a valid value; the valid ones are: <valid>." (`valid` already joined;
+   /// a null `given` reads as the empty text).
    void warnInvalidValue(const char* given, const char* valid);
 
    /// The same warning, listing `labelAt(0)` .. `labelAt(count - 1)` joined by ", ".  Every
@@ -23,6 +24,6 @@ namespace Con
             valid += ", ";
          valid += labelAt(i);
       }
-      warnInvalidValue(given ? given : "", valid.c_str());
+      warnInvalidValue(given, valid.c_str());
    }
 }
