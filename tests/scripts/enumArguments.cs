@@ -33,6 +33,11 @@ new m2dQuad(Frame) { scenegraph = Scene; };
 Frame.setFillColourMode(SHADED);
 echo("fill ", Frame.getFillColourMode());
 
+// A field that takes a name says the same.
+new qelTextObject(Words) { scenegraph = Scene; textAlign = "Right"; };
+Words.textAlign = "Middle";
+echo("align ", Words.textAlign);
+
 new qelSceneWindow(View);
 View.setCameraInterpolationMode(SMOOTH);
 View.setCameraInterpolationMode(sigmoid);
