@@ -4,13 +4,12 @@
 #include "console/console.h"
 #include "console/compiler.h"
 #include "console/consoleInternal.h"
+#include "console/consoleValidValues.h"
 #include "console/scriptEval.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "math/color.h"
 #include "platform/platform.h"
-
-#include <string>
 
 ConsoleBaseType* ConsoleBaseType::smListHead = nullptr;
 S32 ConsoleBaseType::smTypeCount = 0;
@@ -363,14 +362,12 @@ ConsoleSetType(TypeEnum)
 
 void Con::warnUnknownEnumValue(const char* given, const EnumTable& table)
 {
-   std::string valid;
-   for (S32 i = 0; i < table.size; ++i)
-   {
-      if (i)
-         valid += ", ";
-      valid += table.table[i].label;
-   }
-   Con::warnf("'%s' is not a valid value; the valid ones are: %s.", given, valid.c_str());
+   Con::warnInvalidValue(given, U32(table.size), [&](U32 i) { return table.table[i].label; });
+}
+
+void Con::warnInvalidValue(const char* given, const char* valid)
+{
+   Con::warnf("'%s' is not a valid value; the valid ones are: %s.", given ? given : "", valid);
 }
 
 ConsoleType(flag, TypeFlag, sizeof(S32))

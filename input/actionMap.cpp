@@ -175,12 +175,14 @@ bool ActionMap::createEventDescriptor(const char* eventText, EventDescriptor* de
    Platform::strcpyCut(copy, sizeof(copy), eventText);
 
    descriptor->flags = 0;
+   // Modifier words come before the last blank, joined by "-" or by blanks, in
+   // any order: "shift-ctrl s", "ctrl shift s" and "shift ctrl s" are one event.
    char* key = copy;
-   if (char* blank = std::strchr(copy, ' '))
+   while (char* blank = std::strchr(key, ' '))
    {
       *blank = 0;
+      char* word = key;
       key = blank + 1;
-      char* word = copy;
       while (word)
       {
          char* dash = std::strchr(word, '-');

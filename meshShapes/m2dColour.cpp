@@ -3,6 +3,7 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
+#include "console/consoleValidValues.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 
@@ -17,6 +18,7 @@ S32 m2dColour::modeFromName(const char* name)
    for (S32 mode = 0; mode < ModeCount; mode++)
       if (!Platform::stricmp(name, ModeNames[mode]))
          return mode;
+   Con::warnInvalidValue(name, U32(ModeCount), [](U32 i) { return ModeNames[i]; });
    return m2dModeNone;
 }
 

@@ -19,7 +19,7 @@ enum m2dColourMode : S32
 namespace m2dColour
 {
    /// The mode whose name ("NONE", "FILL", "GRADIENT", "RAISE", "DROP")
-   /// equals the text ignoring case; NONE for any other text, silently.
+   /// equals the text ignoring case; NONE for any other text, after a warning listing the names.
    S32 modeFromName(const char* name);
    /// The mode's name; "" for a value outside the table.
    const char* modeName(S32 mode);

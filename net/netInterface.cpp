@@ -26,6 +26,11 @@ void NetInterface::sendDatagram(const NetAddress& to, const U8* data, U32 size)
    netSendTo(to, data, S32(size));
 }
 
+bool NetInterface::canSendDatagrams() const
+{
+   return netUdpPortIsOpen();
+}
+
 namespace
 {
    /// A fresh packet stream for a handshake packet of the given type.
@@ -117,6 +122,11 @@ NetConnection* NetInterface::findPendingConnection(const NetAddress& address, U3
 
 void NetInterface::startConnection(NetConnection* connection)
 {
+   // Without a socket every request of the handshake is lost, and the only
+   // sign would be a time-out seconds later, which a game may not handle.
+   if (!canSendDatagrams())
+      Con::errorf("NetConnection::connect: no network port is open, so nothing can reach the server; call "
+                  "setNetPort(0) (any free port) or setNetPort(port) before connecting.");
    Con::printf("Adding a pending connection");
    connection->setInterface(this);
    mPendingConnections.pushBack(connection);

@@ -74,6 +74,8 @@ public:
 
    /// Sends one datagram of this interface (the program's UDP socket).
    virtual void sendDatagram(const NetAddress& to, const U8* data, U32 size);
+   /// Whether `sendDatagram` has a socket to send on (the UDP port is open).
+   virtual bool canSendDatagrams() const;
 
    /// Starts connecting: pending, state 1, a challenge request sent.
    void startConnection(NetConnection* connection);

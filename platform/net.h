@@ -54,6 +54,9 @@ bool netOpenPort(S32 port);
 /// Closes the UDP socket when it is open.
 void netCloseUdpPorts();
 
+/// Whether the UDP socket is open (the last `netOpenPort` succeeded).
+bool netUdpPortIsOpen();
+
 /// Sends one datagram.  IPX addresses fail with UnknownError (no IPX socket);
 /// while a journal plays back nothing is sent and the result is NoError.
 NetError netSendTo(const NetAddress& address, const U8* data, S32 size);

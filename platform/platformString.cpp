@@ -246,6 +246,22 @@ S32 atoi(const char* text)
    return saturateS32(negative ? value : -value);
 }
 
+/// The words the number formatter writes for infinity ("inf", "-inf";
+/// "infinity" too), ignoring case, so that such a text reads back as the value
+/// that printed it.  A word must end there: "Infantry" is no number.  "nan"
+/// stays text (it reads as 0), so no script text hands the engine a NaN.
+/// Returns the end of the word, or null when `p` holds no such word.
+static const char* scanInfinityWord(const char* p, bool negative, F64* value)
+{
+   for (U32 length : { 8u, 3u })
+      if (strnicmp(p, "infinity", length) == 0 && !isalnum(p[length]) && p[length] != '_')
+      {
+         *value = negative ? -HUGE_VAL : HUGE_VAL;
+         return p + length;
+      }
+   return nullptr;
+}
+
 const char* scanDecimal(const char* text, F64* value)
 {
    bool negative;
@@ -275,6 +291,9 @@ const char* scanDecimal(const char* text, F64* value)
    }
    if (!digits)
    {
+      if (p == start)
+         if (const char* end = scanInfinityWord(start, negative, value))
+            return end;
       *value = 0.0;
       return nullptr;
    }
@@ -358,6 +377,14 @@ void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
    if (!end)
    {
       intValue = 0;
+      return;
+   }
+   // A word for infinity (it ends in a letter, a written number in a digit)
+   // gives the whole number infinity itself gives, the nearest limit; so a
+   // copy of a variable holding one acts as the variable does.
+   if (isalpha(end[-1]))
+   {
+      intValue = saturateS32FromFloat(value);
       return;
    }
    // Without an exponent the whole part of the number is what atoi reads.

@@ -113,7 +113,9 @@ namespace Platform
 
    /// Plain decimal number: leading blanks, an optional sign, digits with an
    /// optional point and an optional exponent.  Anything else ends the number,
-   /// so "inf", "nan", "Infantry" and "0x1A" read as 0 (the last as "0").
+   /// so "nan", "Infantry" and "0x1A" read as 0 (the last as "0").  The words
+   /// the formatter writes for infinity read back as it: "inf", "-inf" and
+   /// "infinity" (any case, the word ending there).
    /// The nearest float; overflow gives +-infinity.
    F32 atof(const char* text);
 

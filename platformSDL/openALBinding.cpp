@@ -26,6 +26,11 @@ namespace
    void* gLibrary = nullptr;
    std::string gLoadError;
 
+   /// Set once the missing environment functions have been reported: each
+   /// later start of the sound system finds the same library without them, and
+   /// the game never calls them, so one report a run says all there is.
+   bool gMissingEAXReported = false;
+
    /// dlsym's answer as the entry's pointer type (POSIX guarantees the cast).
    template <typename Fn>
    Fn asEntry(void* symbol)
@@ -82,12 +87,15 @@ namespace OpenALBinding
             name = asEntry<name##_fn>(symbol);                                  \
          else                                                                   \
          {                                                                      \
-            Log::errorf(" Missing OpenAL Extension function '%s'", #name);      \
+            if (!gMissingEAXReported)                                           \
+               Log::errorf(" Missing OpenAL Extension function '%s'", #name);   \
             all = false;                                                        \
          }                                                                      \
       }
       OPENAL_EAX_ENTRIES(OPENAL_BIND_EXTENSION)
 #undef OPENAL_BIND_EXTENSION
+      if (!all)
+         gMissingEAXReported = true;
       return all;
    }
 

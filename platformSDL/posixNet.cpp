@@ -442,6 +442,11 @@ void netCloseUdpPorts()
    gUdpSocket = InvalidSocket;
 }
 
+bool netUdpPortIsOpen()
+{
+   return gUdpSocket != InvalidSocket;
+}
+
 NetError netSendTo(const NetAddress& address, const U8* data, S32 size)
 {
    if (journalPlaying())

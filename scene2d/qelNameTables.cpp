@@ -1,6 +1,7 @@
 // qelNameTables.cpp -- the blend-factor and world-limit name tables.
 #include "scene2d/qelNameTables.h"
 
+#include "console/consoleValidValues.h"
 #include "platform/platformString.h"
 
 namespace
@@ -30,13 +31,19 @@ const qelNameTable gQelSrcBlendFactors = table(gSrcBlendRows);
 const qelNameTable gQelDstBlendFactors = table(gDstBlendRows);
 const qelNameTable gQelWorldLimitModes = table(gWorldLimitRows);
 
-S32 qelNameTable::valueOf(const char* name, S32 missing) const
+const qelNameEntry* qelNameTable::find(const char* name) const
 {
    if (name)
       for (U32 i = 0; i < count; i++)
          if (Platform::stricmp(entries[i].name, name) == 0)
-            return entries[i].value;
-   return missing;
+            return &entries[i];
+   return nullptr;
+}
+
+S32 qelNameTable::valueOf(const char* name, S32 missing) const
+{
+   const qelNameEntry* entry = find(name);
+   return entry ? entry->value : missing;
 }
 
 const char* qelNameTable::nameOf(S32 value) const
@@ -45,6 +52,19 @@ const char* qelNameTable::nameOf(S32 value) const
       if (entries[i].value == value)
          return entries[i].name;   // not interned: the table folds case and may hand back a script's spelling
    return "";
+}
+
+S32 qelNameTable::valueOrWarn(const char* name, S32 missing) const
+{
+   if (const qelNameEntry* entry = find(name))
+      return entry->value;
+   warnInvalid(name);
+   return missing;
+}
+
+void qelNameTable::warnInvalid(const char* given) const
+{
+   Con::warnInvalidValue(given, count, [this](U32 i) { return entries[i].name; });
 }
 
 S32 qelSrcBlendFactorFromName(const char* name) { return gQelSrcBlendFactors.valueOf(name, -1); }

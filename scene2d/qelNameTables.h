@@ -20,6 +20,12 @@ struct qelNameTable
    S32 valueOf(const char* name, S32 missing) const;
    /// The table's own spelling of `value`'s name (static text); the empty text when the table has no such value.
    const char* nameOf(S32 value) const;
+   /// `valueOf` for a name a script gave: an absent name also gets the warning that lists the table's names.
+   S32 valueOrWarn(const char* name, S32 missing) const;
+   /// Warns that `given` is none of the table's names, listing them.
+   void warnInvalid(const char* given) const;
+   /// The row of `name`; null when absent.
+   const qelNameEntry* find(const char* name) const;
 };
 
 extern const qelNameTable gQelSrcBlendFactors;   ///< GL source blend factors

@@ -2,6 +2,7 @@
 #include "scene2d/qelSceneGraph.h"
 
 #include "console/console.h"
+#include "console/consoleValidValues.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
@@ -49,13 +50,22 @@ namespace
    constexpr F32 PickElapsed = 1.0f / 300.0f;
 }
 
+namespace
+{
+   const char* const DrawOrderCommandNames[] = { "FRONT", "BACK", "FORWARD", "BACKWARD" };
+}
+
 S32 qelSceneGraph::drawOrderCommandFromName(const char* name)
 {
-   static const char* const names[] = {"FRONT", "BACK", "FORWARD", "BACKWARD"};
    for (S32 i = 0; i < 4; i++)
-      if (name && Platform::stricmp(name, names[i]) == 0)
+      if (name && Platform::stricmp(name, DrawOrderCommandNames[i]) == 0)
          return i;
    return OrderInvalid;
+}
+
+void qelSceneGraph::warnInvalidDrawOrderCommand(const char* given)
+{
+   Con::warnInvalidValue(given, 4, [](U32 i) { return DrawOrderCommandNames[i]; });
 }
 
 void qelSceneGraph::sortLayerList(Vector<qelSceneObject*>& list, S32 mode)

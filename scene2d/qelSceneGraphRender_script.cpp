@@ -20,6 +20,7 @@ namespace
       if (order == qelSceneGraph::OrderInvalid)
       {
          Con::warnf("qelSceneGraph::%s - Invalid Draw-Order Command! '%s'.", method, command);
+         qelSceneGraph::warnInvalidDrawOrderCommand(command);
          return false;
       }
       return (graph->*apply)(sceneObject, order);

@@ -67,9 +67,12 @@ namespace
    QEL_FIELD_SETTER(setGraphGroupField, o->setGraphGroup(Platform::atoi(data)))
    QEL_FIELD_SETTER(setMountRotationField, o->setMountRotation(number(data)))
    QEL_FIELD_SETTER(setAutoMountRotationField, o->setAutoMountRotation(number(data)))
-   QEL_FIELD_SETTER(setWorldLimitModeField,
-                    o->setWorldLimit(qelWorldLimitModeFromName(data), o->getWorldLimitMin(), o->getWorldLimitMax(),
-                                     o->getWorldLimitCallback()))
+   QEL_FIELD_SETTER(setWorldLimitModeField, {
+      o->setWorldLimit(qelWorldLimitModeFromName(data), o->getWorldLimitMin(), o->getWorldLimitMax(),
+                       o->getWorldLimitCallback());
+      if (!gQelWorldLimitModes.find(data))
+         gQelWorldLimitModes.warnInvalid(data);
+   })
    QEL_FIELD_SETTER(setWorldLimitMinField, o->setWorldLimitMin(point(data)))
    QEL_FIELD_SETTER(setWorldLimitMaxField, o->setWorldLimitMax(point(data)))
    QEL_FIELD_SETTER(setWorldLimitCallbackField,
@@ -85,9 +88,8 @@ namespace
    QEL_FIELD_SETTER(setCollisionCircleScaleField, o->setCollisionCircleScale(number(data)))
    QEL_FIELD_SETTER(setCollisionMaxIterationsField,
                     o->getBody().setCollisionMaxIterations(U32(getMax(0, Platform::atoi(data)))))
-   QEL_FIELD_SETTER(setCollisionDetectionField,
-                    o->getBody().setCollisionDetection(qelPhysics::detectionModeFromName(data)))
-   QEL_FIELD_SETTER(setCollisionResponseField, o->getBody().setCollisionResponse(qelPhysics::responseModeFromName(data)))
+   QEL_FIELD_SETTER(setCollisionDetectionField, o->getBody().setCollisionDetectionByName(data))
+   QEL_FIELD_SETTER(setCollisionResponseField, o->getBody().setCollisionResponseByName(data))
    QEL_FIELD_SETTER(setCollisionCircleSuperscribedField, o->getBody().setCollisionCircleSuperscribed(flag(data)))
    QEL_FIELD_SETTER(setConstantForceField,
                     o->getBody().setConstantForce(point(data), o->getBody().getGravitic()))
@@ -115,8 +117,8 @@ namespace
       else
          o->mMountOffset = point(data);
    })
-   QEL_FIELD_SETTER(setSrcBlendFactorField, o->setSrcBlendFactor(qelSrcBlendFactorFromName(data)))
-   QEL_FIELD_SETTER(setDstBlendFactorField, o->setDstBlendFactor(qelDstBlendFactorFromName(data)))
+   QEL_FIELD_SETTER(setSrcBlendFactorField, o->setSrcBlendFactor(gQelSrcBlendFactors.valueOrWarn(data, -1)))
+   QEL_FIELD_SETTER(setDstBlendFactorField, o->setDstBlendFactor(gQelDstBlendFactors.valueOrWarn(data, -1)))
 #undef QEL_FIELD_SETTER
 
    const char* plainGetter(void* object, const char* data) { return data; }

@@ -104,7 +104,7 @@ ConsoleMethod(qelSceneObject, setCollisionSuppress, void, 3, 3, "(on)") { object
 ConsoleMethod(qelSceneObject, getCollisionSuppress, bool, 2, 2, "()") { return object->getCollisionSuppress(); }
 ConsoleMethod(qelSceneObject, setCollisionDetection, void, 3, 3, "(FULL|CIRCLE|POLYGON|CUSTOM)")
 {
-   object->getBody().setCollisionDetection(qelPhysics::detectionModeFromName(argv[2]));
+   object->getBody().setCollisionDetectionByName(argv[2]);
 }
 ConsoleMethod(qelSceneObject, getCollisionDetection, const char*, 2, 2, "()")
 {
@@ -112,7 +112,7 @@ ConsoleMethod(qelSceneObject, getCollisionDetection, const char*, 2, 2, "()")
 }
 ConsoleMethod(qelSceneObject, setCollisionResponse, void, 3, 3, "(RIGID|BOUNCE|CLAMP|STICKY|KILL|CUSTOM)")
 {
-   object->getBody().setCollisionResponse(qelPhysics::responseModeFromName(argv[2]));
+   object->getBody().setCollisionResponseByName(argv[2]);
 }
 ConsoleMethod(qelSceneObject, getCollisionResponse, const char*, 2, 2, "()")
 {
@@ -181,6 +181,8 @@ ConsoleMethod(qelSceneObject, setWorldLimit, void, 3, 8, "(mode [, min x, min y,
    if (mode == qelSceneObject::LimitOff || mode == qelSceneObject::LimitInvalid)
    {
       object->setWorldLimit(mode, Point2F(), Point2F(), false);
+      if (mode == qelSceneObject::LimitInvalid)
+         gQelWorldLimitModes.warnInvalid(argv[2]);
       return;
    }
    if (argc < 4)

@@ -17,7 +17,7 @@ ConsoleMethod(qelSceneObject, getBlendingStatus, bool, 2, 2, "()") { return obje
 
 ConsoleMethod(qelSceneObject, setSrcBlendFactor, void, 3, 3, "(factorName)")
 {
-   object->setSrcBlendFactor(qelSrcBlendFactorFromName(argv[2]));
+   object->setSrcBlendFactor(gQelSrcBlendFactors.valueOrWarn(argv[2], -1));
 }
 ConsoleMethod(qelSceneObject, getSrcBlendFactor, const char*, 2, 2, "()")
 {
@@ -25,7 +25,7 @@ ConsoleMethod(qelSceneObject, getSrcBlendFactor, const char*, 2, 2, "()")
 }
 ConsoleMethod(qelSceneObject, setDstBlendFactor, void, 3, 3, "(factorName)")
 {
-   object->setDstBlendFactor(qelDstBlendFactorFromName(argv[2]));
+   object->setDstBlendFactor(gQelDstBlendFactors.valueOrWarn(argv[2], -1));
 }
 ConsoleMethod(qelSceneObject, getDstBlendFactor, const char*, 2, 2, "()")
 {
@@ -40,7 +40,10 @@ ConsoleMethod(qelSceneObject, setBlending, void, 3, 5, "(enabled [, srcFactor [,
    {
       const S32 named = qelSrcBlendFactorFromName(argv[3]);
       if (named == -1)
+      {
          Con::warnf("qelSceneObject::setBlending() - Invalid srcBlendFactor '%s', defaulting to SRC_ALPHA!", argv[3]);
+         gQelSrcBlendFactors.warnInvalid(argv[3]);
+      }
       else
          src = named;
    }
@@ -48,8 +51,11 @@ ConsoleMethod(qelSceneObject, setBlending, void, 3, 5, "(enabled [, srcFactor [,
    {
       const S32 named = qelDstBlendFactorFromName(argv[4]);
       if (named == -1)
+      {
          Con::warnf("qelSceneObject::setBlending() - Invalid dstBlendFactor '%s', defaulting to ONE_MINUS_SRC_ALPHA!",
                     argv[4]);
+         gQelDstBlendFactors.warnInvalid(argv[4]);
+      }
       else
          dst = named;
    }

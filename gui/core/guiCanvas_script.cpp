@@ -43,6 +43,9 @@ ConsoleFunction(createCanvas, bool, 2, 2, "(title)")
       return false;
    }
    Canvas = canvas;
+   // The window is open: the canvas takes its size now, so that a script
+   // laying out its first screen reads the real extent before any frame.
+   canvas->maintainSizing();
    return true;
 }
 

@@ -92,7 +92,7 @@ public:
    void setCameraInterpolationTime(F32 seconds) { mCameraInterpolationTime = seconds; }
    F32 getCameraInterpolationTime() const { return mCameraInterpolationTime; }
    void setCameraInterpolationMode(S32 mode) { mCameraInterpolationMode = mode; }
-   /// "LINEAR" 0, anything else (normally "SIGMOID") 1.
+   /// "LINEAR" 0, anything else 1 ("SIGMOID"; another name also warns, listing the two).
    static S32 interpolationModeFromName(const char* name);
    /// A time <= 0.0001 completes the move at once.
    void startCameraMove(F32 seconds);

@@ -2,6 +2,7 @@
 #include "gui/scene2d/qelSceneWindow.h"
 
 #include "console/console.h"
+#include "console/consoleValidValues.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneObject.h"
 
@@ -16,7 +17,11 @@ namespace
 
 S32 qelSceneWindow::interpolationModeFromName(const char* name)
 {
-   return name && Platform::stricmp(name, "LINEAR") == 0 ? Linear : Sigmoid;
+   if (name && Platform::stricmp(name, "LINEAR") == 0)
+      return Linear;
+   if (!name || Platform::stricmp(name, "SIGMOID") != 0)
+      Con::warnInvalidValue(name, "LINEAR, SIGMOID");
+   return Sigmoid;
 }
 
 void qelSceneWindow::setCurrentCameraArea(const RectF& area)

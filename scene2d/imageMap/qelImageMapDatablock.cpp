@@ -126,6 +126,11 @@ S32 qelImageMapDatablock::getFilterModeFromName(const char* name)
    return -1;
 }
 
+void qelImageMapDatablock::warnInvalidFilterMode(const char* given)
+{
+   Con::warnUnknownEnumValue(given, filterModeTable);
+}
+
 void qelImageMapDatablock::setMaxTextureSizeQuery(MaxTextureSizeQuery query)
 {
    gMaxTextureSizeQuery = query ? query : &queryDriverLimit;

@@ -137,6 +137,8 @@ public:
    static const char* getFilterModeName(S32 mode);
    /// The mode of a label (ignoring case); -1 when unknown.
    static S32 getFilterModeFromName(const char* name);
+   /// Warns that `given` is none of the filter modes, listing them.
+   static void warnInvalidFilterMode(const char* given);
 
    /// Keeps a map locked while it holds it.  Holding the map it already holds
    /// does nothing; holding another unlocks the old one first.  The pointer is

@@ -51,6 +51,7 @@ ConsoleMethod(qelImageMapDatablock, setFilterMode, void, 3, 3, "(NONE|SMOOTH)")
    if (mode < 0)
    {
       Con::warnf("qelImageMapDatablock::setFilterMode() - Invalid Filter Mode Specified! (%s)", argv[2]);
+      qelImageMapDatablock::warnInvalidFilterMode(argv[2]);
       return;
    }
    object->setFilter(mode);

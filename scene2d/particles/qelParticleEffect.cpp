@@ -114,6 +114,7 @@ S32 qelParticleEffect::lifeModeFromName(const char* name)
    for (const EnumTable::Enums& row : LifeModeEnums)
       if (name && Platform::stricmp(name, row.label) == 0)
          return row.index;
+   Con::warnUnknownEnumValue(name, LifeModeTable);
    return Infinite;
 }
 

@@ -47,7 +47,7 @@ public:
    void stopEffect(bool waitForParticles, bool killEffect);
    bool getIsEffectPlaying() const { return mPlaying; }
    bool getWaitingForParticles() const { return mWaitingForParticles; }
-   /// Unknown names give INFINITE.
+   /// Unknown names give INFINITE, after a warning listing the names.
    static S32 lifeModeFromName(const char* name);
    static const char* lifeModeName(S32 mode);
    /// Refuses (with a message) a missing or non-positive time for CYCLE and

@@ -179,7 +179,7 @@ const char* qelParticleEmitter::orientationName(S32 mode)
 
 S32 qelParticleEmitter::orientationFromName(const char* name)
 {
-   return Orientations.valueOf(name, Fixed);
+   return Orientations.valueOrWarn(name, Fixed);
 }
 
 const char* qelParticleEmitter::emitterTypeName(S32 type)
@@ -189,5 +189,5 @@ const char* qelParticleEmitter::emitterTypeName(S32 type)
 
 S32 qelParticleEmitter::emitterTypeFromName(const char* name)
 {
-   return EmitterTypes.valueOf(name, Point);
+   return EmitterTypes.valueOrWarn(name, Point);
 }

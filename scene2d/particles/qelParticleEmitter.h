@@ -107,10 +107,10 @@ public:
    bool collisionStatus = true;
 
    static const char* orientationName(S32 mode);
-   /// FIXED for a name not in the table.
+   /// FIXED for a name not in the table, after a warning listing the names.
    static S32 orientationFromName(const char* name);
    static const char* emitterTypeName(S32 type);
-   /// POINT for a name not in the table.
+   /// POINT for a name not in the table, after a warning listing the names.
    static S32 emitterTypeFromName(const char* name);
 
    // ---- Calls from the effect (qelParticleEmitterEngine.cpp) ------------------------

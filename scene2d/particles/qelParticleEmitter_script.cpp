@@ -189,12 +189,14 @@ ConsoleMethod(qelParticleEmitter, setBlending, void, 3, 5, "(enabled, [srcFactor
    if (argc > 3 && (src = qelSrcBlendFactorFromName(argv[3])) < 0)
    {
       Con::warnf("qelParticleEmitter::setBlending() - Invalid srcBlendFactor '%s', defaulting to SRC_ALPHA!", argv[3]);
+      gQelSrcBlendFactors.warnInvalid(argv[3]);
       src = 0x302;
    }
    if (argc > 4 && (dst = qelDstBlendFactorFromName(argv[4])) < 0)
    {
       Con::warnf("qelParticleEmitter::setBlending() - Invalid dstBlendFactor '%s', defaulting to ONE_MINUS_SRC_ALPHA!",
                  argv[4]);
+      gQelDstBlendFactors.warnInvalid(argv[4]);
       dst = 0x303;
    }
    object->setBlending(Platform::atob(argv[2]), src, dst);

@@ -2,6 +2,7 @@
 #include "scene2d/paths/qelPath.h"
 
 #include "console/console.h"
+#include "console/consoleValidValues.h"
 #include "math/mathFn.h"
 #include "platform/platformString.h"
 
@@ -11,6 +12,17 @@ namespace
 {
    const char* const PathTypeNames[] = { "LINEAR", "BEZIER", "CATMULL", "CUSTOM" };
    const char* const FollowModeNames[] = { "WRAP", "REVERSE", "RESTART" };
+
+   /// The index of `name` in `names` (ignoring case); `missing`, after a warning listing them, when absent.
+   template <U32 N>
+   S32 indexOfPathName(const char* const (&names)[N], const char* name, S32 missing)
+   {
+      for (U32 i = 0; i < N; i++)
+         if (name && !Platform::stricmp(name, names[i]))
+            return S32(i);
+      Con::warnInvalidValue(name, N, [&](U32 i) { return names[i]; });
+      return missing;
+   }
 }
 
 qelPath::qelPath() = default;
@@ -27,10 +39,7 @@ const char* qelPath::pathTypeToName(S32 type)
 
 S32 qelPath::pathTypeFromName(const char* name)
 {
-   for (S32 i = 0; i < 4; i++)
-      if (name && !Platform::stricmp(name, PathTypeNames[i]))
-         return i;
-   return Linear;
+   return indexOfPathName(PathTypeNames, name, Linear);
 }
 
 const char* qelPath::followModeToName(S32 mode)
@@ -40,10 +49,7 @@ const char* qelPath::followModeToName(S32 mode)
 
 S32 qelPath::followModeFromName(const char* name)
 {
-   for (S32 i = 0; i < 3; i++)
-      if (name && !Platform::stricmp(name, FollowModeNames[i]))
-         return i;
-   return Wrap;
+   return indexOfPathName(FollowModeNames, name, Wrap);
 }
 
 // ---- Nodes ----------------------------------------------------------------------------------

@@ -67,9 +67,9 @@ public:
    ~qelPath() override;
 
    static const char* pathTypeToName(S32 type);
-   static S32 pathTypeFromName(const char* name);   ///< LINEAR for unknown names
+   static S32 pathTypeFromName(const char* name);   ///< LINEAR for unknown names, after a warning listing the names
    static const char* followModeToName(S32 mode);  ///< "" for unknown values
-   static S32 followModeFromName(const char* name); ///< WRAP for unknown names
+   static S32 followModeFromName(const char* name); ///< WRAP for unknown names, after a warning listing the names
 
    // ---- Nodes --------------------------------------------------------------------------
    /// Inserted before `index` when it is in the list, else appended; returns the count.

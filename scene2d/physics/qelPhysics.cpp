@@ -312,6 +312,20 @@ void qelPhysics::setCollisionResponse(S32 mode)
    mResponseMode = mode;
 }
 
+void qelPhysics::setCollisionDetectionByName(const char* name)
+{
+   setCollisionDetection(detectionModeFromName(name));
+   if (!DetectionModes.find(name))
+      DetectionModes.warnInvalid(name);
+}
+
+void qelPhysics::setCollisionResponseByName(const char* name)
+{
+   setCollisionResponse(responseModeFromName(name));
+   if (!ResponseModes.find(name))
+      ResponseModes.warnInvalid(name);
+}
+
 void qelPhysics::setAutoRotation(F32 degreesPerSecond)
 {
    mAutoRotation = degreesPerSecond;

@@ -123,6 +123,9 @@ public:
    // ---- Modes and settings ----------------------------------------------------------------
    void setCollisionDetection(S32 mode);
    void setCollisionResponse(S32 mode);
+   /// The two above for a mode's name; a name none of the modes has keeps the mode and warns, listing the names.
+   void setCollisionDetectionByName(const char* name);
+   void setCollisionResponseByName(const char* name);
    void setCollisionMaxIterations(U32 iterations) { mMaxIterations = iterations; }
    void setMinLinearVelocity(F32 speed) { mMinLinearSpeed = mathMin(mMaxLinearSpeed, speed); }
    void setMaxLinearVelocity(F32 speed) { mMaxLinearSpeed = mathMax(0.0f, speed); }

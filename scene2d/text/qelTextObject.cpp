@@ -34,7 +34,13 @@ namespace
    {
       for (const EnumTable::Enums& e : AlignEnums)
          if (!Platform::stricmp(data, e.label))
+         {
             asTextObject(o)->setTextAlign(e.index);
+            return false;
+         }
+      // An unknown alignment keeps the one set before.
+      if (data[0])
+         Con::warnUnknownEnumValue(data, AlignTable);
       return false;
    }
    bool setLineHeightField(void* o, const char* data)

@@ -86,3 +86,18 @@ TEST(OpenALBinding, BindsOpenALSoftAndReportsTheMissingExtension)
    unload();
    expectStubs();
 }
+
+TEST(OpenALBinding, MissingExtensionIsReportedOnceARun)
+{
+   // Every start of the sound system loads the library again; a library
+   // without the environment functions says so the first time only.
+   ConsoleCapture console;
+   ASSERT_TRUE(load()) << getLoadError();
+   unload();
+   const size_t firstLoad = console.count();
+   EXPECT_LE(firstLoad, 2u);   // at most one line for each of EAXSet and EAXGet
+   ASSERT_TRUE(load()) << getLoadError();
+   EXPECT_EQ(console.count(), firstLoad);
+   unload();
+   expectStubs();
+}

@@ -88,7 +88,7 @@ TEST(ConsoleTypes, ScalarsConvertBothWays)
 TEST(ConsoleTypes, JunkNumbersReadAsZero)
 {
    ConsoleCapture capture;
-   for (const char* junk : {"inf", "nan", "Infantry", "-inf", "0x10", "", "  "})
+   for (const char* junk : {"nan", "Infantry", "0x10", "", "  "})
    {
       F32 f = 7;
       Con::parseTypedValue(TypeF32, &f, 0, 1, &junk, nullptr, 0);
@@ -99,6 +99,17 @@ TEST(ConsoleTypes, JunkNumbersReadAsZero)
       ColorF color(9, 9, 9, 9);
       Con::parseTypedValue(TypeColorF, &color, 0, 1, &junk, nullptr, 0);
       EXPECT_EQ(color, ColorF(0, 0, 0, 1)) << junk;
+   }
+   // What a float prints for infinity reads back as it; the whole-number types
+   // read digits only.
+   for (const char* text : {"inf", "-inf"})
+   {
+      F32 f = 7;
+      Con::parseTypedValue(TypeF32, &f, 0, 1, &text, nullptr, 0);
+      EXPECT_EQ(Con::formatTypedValue(TypeF32, &f, 0, nullptr, 0), std::string(text));
+      S32 i = 7;
+      Con::parseTypedValue(TypeS32, &i, 0, 1, &text, nullptr, 0);
+      EXPECT_EQ(i, 0) << text;
    }
 }
 
@@ -156,7 +167,8 @@ TEST(ConsoleTypes, ListsReadUntilTheFirstNonNumber)
    EXPECT_EQ(roundTrip(TypeS32Vector, ints, {""}), "");
 
    Vector<F32> floats;
-   EXPECT_EQ(roundTrip(TypeF32Vector, floats, {"0.5 1e+06 inf 2"}), "0.5 1e+06");
+   EXPECT_EQ(roundTrip(TypeF32Vector, floats, {"0.5 1e+06 nan 2"}), "0.5 1e+06");
+   EXPECT_EQ(roundTrip(TypeF32Vector, floats, {"-inf 2"}), "-inf 2");
    EXPECT_EQ(roundTrip(TypeF32Vector, floats, {"-1.5", "junk"}), "-1.5 0");
 
    Vector<bool> bools;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,12 +54,19 @@ TEST(ConsoleVariables, TextAndNumberKinds)
    EXPECT_EQ(e->getIntValue(), 12);
    EXPECT_EQ(e->bufferLen % 16, 0u);
 
-   // Junk reads as 0, never as infinity or NaN.
-   for (const char* junk : {"inf", "nan", "Infantry", "0x1A", "-INF"})
+   // Junk reads as 0, never as NaN; the text a float prints for infinity
+   // reads back as it, the whole number being the nearest limit.
+   for (const char* junk : {"nan", "Infantry", "0x1A"})
    {
       e->setStringValue(junk);
       EXPECT_EQ(e->getFloatValue(), 0.0f) << junk;
    }
+   e->setStringValue("inf");
+   EXPECT_EQ(e->getFloatValue(), HUGE_VALF);
+   EXPECT_EQ(e->getIntValue(), 2147483647);
+   e->setStringValue("-INF");
+   EXPECT_EQ(e->getFloatValue(), -HUGE_VALF);
+   EXPECT_EQ(e->getIntValue(), -2147483647 - 1);
 
    EXPECT_EQ(Con::getIntVariable("varTest::missing", 42), 42);
    Con::setBoolVariable("varTest::b", true);

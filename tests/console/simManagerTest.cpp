@@ -106,7 +106,7 @@ TEST_F(SimTest, ScheduleDelaysAreClamped)
    };
    const Case cases[] = {
       {"100", 100},       {"99.9", 99},        {"-5", 0},         {"-1e30", 0},       {"nan", 0},
-      {"inf", 0},         {"1e30", 0x7FFFFFFF}, {"4294967296", 0x7FFFFFFF}, {"", 0}, {"abc", 0},
+      {"inf", 0x7FFFFFFF}, {"1e30", 0x7FFFFFFF}, {"4294967296", 0x7FFFFFFF}, {"", 0}, {"abc", 0},
    };
    for (const Case& c : cases)
       EXPECT_EQ(Sim::clampDelay(c.text), c.delay) << c.text;

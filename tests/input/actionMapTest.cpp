@@ -183,6 +183,18 @@ TEST_F(ActionMapTest, KeyTextsAndModifierPrefixes)
    ASSERT_TRUE(ActionMap::createEventDescriptor("ctrl-alt cmd", &d));
    EXPECT_EQ(d.eventCode, KEY_ALT);
    EXPECT_EQ(d.flags, SI_CTRL | SI_ALT);
+   // Modifiers in any order, joined by "-" or by blanks, name one event.
+   for (const char* ctrlShiftS : {"shift-ctrl s", "ctrl-shift s", "ctrl shift s", "shift ctrl s", "SHIFT ctrl-shift S"})
+   {
+      ASSERT_TRUE(ActionMap::createEventDescriptor(ctrlShiftS, &d)) << ctrlShiftS;
+      EXPECT_EQ(d.flags, SI_SHIFT | SI_CTRL) << ctrlShiftS;
+      EXPECT_EQ(d.eventType, SI_KEY) << ctrlShiftS;
+      EXPECT_EQ(d.eventCode, KEY_A + ('s' - 'a')) << ctrlShiftS;
+   }
+   ASSERT_TRUE(ActionMap::createEventDescriptor("alt ctrl-opt space", &d));
+   EXPECT_EQ(d.flags, SI_ALT | SI_CTRL | SI_MAC_OPT);
+   EXPECT_EQ(d.eventCode, KEY_SPACE);
+   EXPECT_FALSE(ActionMap::createEventDescriptor("shift ctrl ", &d));
    char text[64];
    ASSERT_TRUE(ActionMap::getKeyString(KEY_RETURN, text, sizeof(text)));
    EXPECT_STREQ(text, "return");

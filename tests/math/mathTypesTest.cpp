@@ -68,8 +68,9 @@ TEST(MathConsoleTypes, Points)
       { { "1 2" }, "1.000 2.000", "" },
       { { "1.000 2.000" }, "1.000 2.000", "" },  // formats and reads back
       { { "0.5", "-0.25" }, "0.500 -0.250", "" },
-      { { "inf nan" }, "0.500 -0.250", "" },     // not numbers: nothing read
+      { { "nan inf" }, "0.500 -0.250", "" },     // "nan" is no number: nothing read
       { { "Infantry 3" }, "0.500 -0.250", "" },
+      { { "-inf nan" }, "-inf -0.250", "" },     // infinity reads back as it prints
       { { "0x10 7" }, "0.000 -0.250", "" },      // reads the 0, then stops at "x10"
       { { "1", "2", "3" }, "0.000 -0.250", Point2FMessage },
    });

@@ -31,6 +31,8 @@ public:
 
    const NetAddress& address() const { return mAddress; }
 
+   bool canSendDatagrams() const override { return true; }
+
    void sendDatagram(const NetAddress& to, const U8* data, U32 size) override
    {
       sockaddr_in target = {};

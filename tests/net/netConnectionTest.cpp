@@ -4,6 +4,7 @@
 
 #include "core/bitStream.h"
 #include "net/netConnection.h"
+#include "platform/net.h"
 #include "platform/platformTime.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,21 @@ TEST_F(NetConnectionTest, ScriptMethodsOfLocalConnections)
 
    eval("Paired.connect(\"ipx:zz\");");
    EXPECT_TRUE(capture.saw("NetConnection::connect: invalid address - ipx:zz"));
+}
+
+TEST_F(NetConnectionTest, ConnectWithoutAnOpenPortSaysSo)
+{
+   const std::string noPort = "NetConnection::connect: no network port is open, so nothing can reach the server; call "
+                              "setNetPort(0) (any free port) or setNetPort(port) before connecting.";
+   netCloseUdpPorts();
+   eval("new GameConnection(TooEarly); TooEarly.connect(\"127.0.0.1:28999\");");
+   EXPECT_TRUE(capture.saw(noPort));
+   EXPECT_TRUE(capture.saw("Adding a pending connection"));   // the attempt itself goes on as before
+
+   capture.clear();
+   ASSERT_TRUE(netOpenPort(0));
+   eval("new GameConnection(Ready); Ready.connect(\"127.0.0.1:28999\");");
+   EXPECT_TRUE(capture.saw("Adding a pending connection"));
+   EXPECT_FALSE(capture.saw(noPort));
+   netCloseUdpPorts();
 }

@@ -158,14 +158,18 @@ TEST(PlatformNumbers, NumbersBecomeIntegersBySaturating)
    EXPECT_EQ(Platform::saturateS32(S64(-5)), -5);
 }
 
-TEST(PlatformNumbers, AtofReadsOnlyPlainDecimals)
+TEST(PlatformNumbers, AtofReadsPlainDecimalsAndInfinity)
 {
+   const F32 inf = HUGE_VALF;
    struct Case { const char* text; F32 value; };
    const Case cases[] = {
       { "1.5", 1.5f }, { " -2.25", -2.25f }, { ".5", 0.5f }, { "5.", 5.0f }, { "1e3", 1000.0f },
       { "2.5E-1x", 0.25f }, { "1e", 1.0f }, { "1e+", 1.0f }, { "+7", 7.0f }, { "", 0.0f }, { ".", 0.0f },
-      { "-", 0.0f }, { "inf", 0.0f }, { "-INF", 0.0f }, { "nan", 0.0f }, { "Infantry", 0.0f },
+      { "-", 0.0f }, { "nan", 0.0f }, { "-nan", 0.0f }, { "Infantry", 0.0f }, { "in", 0.0f }, { "inf_", 0.0f },
       { "0x1A", 0.0f }, { "0.1", 0.1f }, { "123456789", 123456789.0f },
+      // What the formatter writes for infinity reads back as it, and only as a whole word.
+      { "inf", inf }, { "-inf", -inf }, { " +INF", inf }, { "Infinity", inf }, { "inf 3", inf }, { "-inf,", -inf },
+      { "infinityx", 0.0f },
    };
    for (const Case& c : cases)
       EXPECT_EQ(Platform::atof(c.text), c.value) << '"' << c.text << '"';
@@ -179,7 +183,7 @@ TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
 {
    const char* texts[] = { "42", "  -17xyz", "+8", "", "abc", "0x1A", "3.9", "-3.9", "2147483647", "-2147483648",
                            "2147483647.9999999999", "99999999999999", "-99999999999999", "1e3", "2.5E-1x", "-0.5",
-                           ".5", "5.", "1e39", "-1e300", "12345678901234567890", "7 8" };
+                           ".5", "5.", "1e39", "-1e300", "12345678901234567890", "7 8", "nan" };
    for (const char* text : texts)
    {
       S32 i;
@@ -187,6 +191,15 @@ TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
       Platform::atoiAndAtof(text, i, f);
       EXPECT_EQ(i, Platform::atoi(text)) << '"' << text << '"';
       EXPECT_EQ(f, Platform::atof(text)) << '"' << text << '"';
+   }
+   // A text of infinity gives the whole number that infinity itself gives (atoi reads no digits there).
+   for (const char* text : { "inf", "-inf" })
+   {
+      S32 i;
+      F32 f;
+      Platform::atoiAndAtof(text, i, f);
+      EXPECT_EQ(f, Platform::atof(text)) << text;
+      EXPECT_EQ(i, Platform::saturateS32FromFloat(f)) << text;
    }
 }
 
@@ -196,7 +209,7 @@ TEST(PlatformNumbers, Atob)
    const Case cases[] = {
       { "true", true }, { "TRUE", true }, { "TrUe", true }, { "1", true }, { "2.5", true }, { "-1", true },
       { "false", false }, { "0", false }, { "0.0", false }, { "", false }, { "abc", false },
-      { "true1", false }, { "nan", false }, { "inf", false },
+      { "true1", false }, { "nan", false }, { "inf", true },
    };
    for (const Case& c : cases)
       EXPECT_EQ(Platform::atob(c.text), c.value) << '"' << c.text << '"';

@@ -372,6 +372,7 @@ TEST_F(ImageMapTest, ScriptQueriesCheckTheirRanges)
    EXPECT_TRUE(printed("qelImageMapDatablock::getTexturePageFrameCount() - Invalid Texture Page; Allowed range is 0 to 0"));
    eval("Keys.setFilterMode(blurry);");
    EXPECT_TRUE(printed("qelImageMapDatablock::setFilterMode() - Invalid Filter Mode Specified! (blurry)"));
+   EXPECT_TRUE(printed("'blurry' is not a valid value; the valid ones are: NONE, SMOOTH."));
    EXPECT_EQ(call("return Keys.getFilterMode();"), "SMOOTH");
    EXPECT_EQ(call("return Keys.getDatablockClassName();"), "qelImageMapDatablock");
 

@@ -18,6 +18,6 @@ $i += 0.5;
 echo($i);
 $text = "12abc";
 echo($text + 1);
-$junk = "inf";
+$junk = "Infantry";
 echo($junk + 1);
 echo("[" @ $neverSet @ "]");

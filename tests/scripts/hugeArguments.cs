@@ -1,6 +1,6 @@
 // Script calls given huge or hostile numbers: each reads its numbers the way
-// every script argument is read (saturated at the int limits, "nan" and
-// "inf" as 0), refuses a count it cannot build with its own message, and
+// every script argument is read (saturated at the int limits, "nan" as 0),
+// refuses a count it cannot build with its own message, and
 // never hangs, grows without bound or converts a number out of range.
 new qelSceneGraph(Scene);
 new qelSceneWindow(View) { Extent = "200 150"; };

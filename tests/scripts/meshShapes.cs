@@ -15,7 +15,7 @@ echo("bar ", Health.getLineBounding(), " ", Health.getStartSide(), " ", Health.g
      " badge ", Badge.getSide(0), Badge.getSide(1), Badge.getSide(2), " trail ", Trail.getColourMode(), " ",
      Trail.getLineWidth(), " ", Trail.getColourStart());
 
-// Mode names ignore case; an unknown one is NONE, silently.
+// Mode names ignore case; an unknown one is NONE, after a warning listing the names.
 Frame.setFillColourMode(gradient);
 Frame.setLineColourMode("Raise");
 echo("modes ", Frame.getFillColorMode(), " ", Frame.getLineColourMode());
