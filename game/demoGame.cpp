@@ -381,14 +381,15 @@ bool runEntryScript(S32 argc, const char** argvIn)
    }
 
    // A named script that cannot be read falls back to "main.cs", saying so:
-   // a mistyped name would otherwise start some other script unnoticed.
+   // a mistyped name would otherwise start some other script unnoticed.  An
+   // option for the game ("-autoquit 3") is no script name: nothing is said.
    const char* scriptName = "main.cs";
    std::string text;
    if (args.size() > 1 && readScriptText(args[1], text))
       scriptName = args[1];
    else
    {
-      if (args.size() > 1)
+      if (args.size() > 1 && args[1][0] != '-')
          Con::errorf("Cannot open the entry script \"%s\"; running \"%s\" instead.", args[1], scriptName);
       if (!readScriptText(scriptName, text))
       {

@@ -68,6 +68,22 @@ TEST(EntryScript, ProjectWithoutFolderSaysSo)
    EXPECT_EQ(output.find("Cannot open the entry script \"-project\""), std::string::npos) << output;
 }
 
+// A script name that cannot be read falls back to main.cs saying so; an
+// option for the game in its place is passed on without a word.
+TEST(EntryScript, AMissingScriptNameIsReportedAndAGameOptionIsNot)
+{
+   GameFolder game;
+   game.write("main.cs", "enableWinConsole(true); echo(\"ran main \" @ $Game::argc); quit();");
+   struct Case { const char* arguments; bool reported; };
+   for (const Case& c : { Case{ "nosuch.cs", true }, Case{ "-autoquit 3", false } })
+   {
+      const std::string output = runEngine("-project '" + game.path() + "' " + c.arguments);
+      EXPECT_NE(output.find("ran main"), std::string::npos) << c.arguments << "\n" << output;
+      EXPECT_EQ(output.find("Cannot open the entry script") != std::string::npos, c.reported)
+         << c.arguments << "\n" << output;
+   }
+}
+
 // The whole report reaches the terminal before any script could open the
 // console window, with the offending line and a caret; a ';' left out is
 // reported on its own line.
