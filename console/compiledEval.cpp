@@ -620,7 +620,7 @@ namespace
       StringStack& STR = gStringStack;
       SimObject* callThis = nullptr;
       U32 taken = 0;
-      if (!ScriptEval::objectForCallback(block.positionText(at), entry, preferredThis, argc, argv, callThis))
+      if (!ScriptEval::objectForCallback(block, at, entry, preferredThis, argc, argv, callThis))
       {
          STR.popFrame();
          STR.setText("");
