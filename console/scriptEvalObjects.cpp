@@ -363,13 +363,11 @@ void ScriptEval::abandonObject(SimObject* object)
    releaseObject(object);
 }
 
-bool ScriptEval::objectForCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry, SimObject* preferred,
-                                   U32 argc, const char** argv, SimObject*& object)
+bool ScriptEval::objectForClassCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry,
+                                        SimObject* preferred, U32 argc, const char** argv, SimObject*& object)
 {
-   AbstractClassRep* rep = entry->mNamespace ? entry->mNamespace->mClassRep : nullptr;
+   AbstractClassRep* rep = entry->mNamespace->mClassRep;
    object = preferred;
-   if (!rep)
-      return true;
    // An engine method called by its namespace ("SimSet::getCount(%set)") or
    // through Parent:: needs an object of its class.
    if (!object || !object->getClassRep()->isSubclassOf(rep))

@@ -1,6 +1,8 @@
 // textUnits.cpp -- unit operations over separator sets for the word, field and record script functions.
 #include "console/textUnits.h"
 
+#include "console/textLoans.h"
+
 #include <cstring>
 #include <string>
 
@@ -8,20 +10,50 @@ namespace
 {
    std::string gResult;
 
-   /// A separator set as a bit per byte value (the terminator is never a
-   /// separator).
+   /// A separator set as a table of the bytes a unit ends at: its
+   /// separators and the terminator (which is never a separator).  Each set
+   /// has an id: sets with one id have the same separators.
    class Separators
    {
    public:
-      explicit Separators(const char* set)
+      Separators(const char* set, U32 id) : mId(id) { fill(set); }
+      void fill(const char* set)
       {
+         std::memset(mEnds, 0, sizeof(mEnds));
+         mEnds[0] = true;
          for (; *set; set++)
-            mBits[U8(*set) >> 6] |= U64(1) << (U8(*set) & 63);
+            mEnds[U8(*set)] = true;
       }
-      bool has(char c) const { return (mBits[U8(c) >> 6] >> (U8(c) & 63)) & 1; }
+      bool endsUnit(char c) const { return mEnds[U8(c)]; }
+      bool has(char c) const { return c && mEnds[U8(c)]; }
+      U32 id() const { return mId; }
+
+      /// The table of a set: the script functions' sets are made once, any
+      /// other set when it differs from the one asked for before.
+      static const Separators& of(const char* set)
+      {
+         static const Separators word(TextUnits::WordSet, 1), field(TextUnits::FieldSet, 2),
+            record(TextUnits::RecordSet, 3);
+         if (set == TextUnits::WordSet)
+            return word;
+         if (set == TextUnits::FieldSet)
+            return field;
+         if (set == TextUnits::RecordSet)
+            return record;
+         static Separators other("", 4);
+         static std::string otherSet;
+         if (otherSet != set)
+         {
+            otherSet = set;
+            other.fill(set);
+            other.mId++;
+         }
+         return other;
+      }
 
    private:
-      U64 mBits[4] = {};
+      bool mEnds[256];
+      U32 mId;
    };
 
    const char* result(const char* begin, std::size_t length)
@@ -32,7 +64,7 @@ namespace
 
    const char* unitEnd(const char* p, const Separators& separators)
    {
-      while (*p && !separators.has(*p))
+      while (!separators.endsUnit(*p))
          p++;
       return p;
    }
@@ -53,18 +85,20 @@ namespace
 
    const char* unitStart(const char* text, S32 n, const char* set)
    {
-      return skipUnits(text, n, Separators(set));
+      return skipUnits(text, n, Separators::of(set));
    }
 
    /// Where the last walk of a text with a set ended: scripts read a text's
    /// units in order (getWord(%text, %i) in a loop) and count them once a
    /// pass, so the next read starts from the unit found last instead of the
    /// text's start.  Valid for a text that is byte for byte the one it was
-   /// made from (a copy is kept to tell), with the same set.
+   /// made from, with the same set: a lent text (textLoans.h) is known by its
+   /// stamp, any other by a copy kept to compare.
    struct WalkCache
    {
+      U64 stamp = 0;
       std::string text;
-      std::string set;
+      U32 set = 0;   // the set's id
       /// Unit `unit` starts at byte `offset`.
       S32 unit = 0;
       std::size_t offset = 0;
@@ -73,12 +107,18 @@ namespace
 
       /// True when text (length bytes) and set are the walk's own; else the
       /// walk starts over with them.
-      bool take(const char* newText, std::size_t length, const char* newSet)
+      bool take(const char* newText, std::size_t length, U64 newStamp, const Separators& newSet)
       {
-         if (text.size() == length && set == newSet && std::memcmp(text.data(), newText, length) == 0)
+         bool same = newStamp ? stamp == newStamp
+                              : !stamp && text.size() == length && std::memcmp(text.data(), newText, length) == 0;
+         if (same && set == newSet.id())
             return true;
-         text.assign(newText, length);
-         set = newSet;
+         stamp = newStamp;
+         if (newStamp)
+            text.clear();
+         else
+            text.assign(newText, length);
+         set = newSet.id();
          unit = 0;
          offset = 0;
          count = -1;
@@ -87,6 +127,20 @@ namespace
    };
    WalkCache gWalk;
 
+   /// A text's length and the stamp of its loan (0 when it is not lent).
+   struct Measured
+   {
+      std::size_t length;
+      U64 stamp;
+   };
+   Measured measure(const char* text)
+   {
+      if (TextLoans::gLiveCount)
+         if (const TextLoans::Loan* loan = TextLoans::find(text))
+            return { loan->length, loan->stamp };
+      return { std::strlen(text), 0 };
+   }
+
    /// Texts shorter than this are scanned from their start: the scan costs
    /// less than keeping the walk.
    constexpr std::size_t WalkedLength = 64;
@@ -94,18 +148,26 @@ namespace
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
 {
+   U32 length;
+   const char* unit = find(text, n, set, length);
+   return unit ? result(unit, length) : "";
+}
+
+const char* TextUnits::find(const char* text, S32 n, const char* set, U32& length)
+{
    if (n < 0)
-      return "";
-   Separators separators(set);
-   std::size_t length = std::strlen(text);
-   if (length < WalkedLength)
+      return nullptr;
+   const Separators& separators = Separators::of(set);
+   Measured measured = measure(text);
+   if (measured.length < WalkedLength)
    {
       const char* start = skipUnits(text, n, separators);
       if (!start)
-         return "";
-      return result(start, std::size_t(unitEnd(start, separators) - start));
+         return nullptr;
+      length = U32(unitEnd(start, separators) - start);
+      return start;
    }
-   gWalk.take(text, length, set);
+   gWalk.take(text, measured.length, measured.stamp, separators);
    const char* from = text;
    S32 skip = n;
    if (n >= gWalk.unit)
@@ -115,19 +177,18 @@ const char* TextUnits::get(const char* text, S32 n, const char* set)
    }
    const char* start = skipUnits(from, skip, separators);
    if (!start)
-      return "";
+      return nullptr;
    gWalk.unit = n;
    gWalk.offset = std::size_t(start - text);
-   const char* end = unitEnd(start, separators);
-   // gResult is not the walk's copy: the text may be gResult itself.
-   return result(start, std::size_t(end - start));
+   length = U32(unitEnd(start, separators) - start);
+   return start;
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
 {
    if (first < 0 || last < first || count(text, set) < U32(first) + 1)
       return "";
-   Separators separators(set);
+   const Separators& separators = Separators::of(set);
    const char* start = skipUnits(text, first, separators);
    if (!start)
       return "";
@@ -150,11 +211,12 @@ U32 TextUnits::count(const char* text, const char* set)
 {
    if (!*text)
       return 0;
-   std::size_t length = std::strlen(text);
+   Measured measured = measure(text);
+   std::size_t length = measured.length;
    bool walked = length >= WalkedLength;
-   if (walked && gWalk.take(text, length, set) && gWalk.count >= 0)
+   const Separators& separators = Separators::of(set);
+   if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
-   Separators separators(set);
    U32 n = 0;
    for (const char* p = text; *p; p++)
       if (separators.has(*p))
@@ -170,7 +232,7 @@ const char* TextUnits::set(const char* text, S32 n, const char* unit, const char
 {
    if (n < 0)
       n = 0;
-   Separators separators(set);
+   const Separators& separators = Separators::of(set);
    std::string out;
    const char* p = text;
    S32 i = 0;
@@ -209,7 +271,7 @@ const char* TextUnits::remove(const char* text, S32 n, const char* set)
    const char* start = unitStart(text, n, set);
    if (!start)
       return text;
-   const char* end = unitEnd(start, Separators(set));
+   const char* end = unitEnd(start, Separators::of(set));
    std::string out;
    if (*end)
    {
