@@ -133,7 +133,7 @@ namespace
       std::size_t length;
       U64 stamp;
    };
-   Measured measure(const char* text)
+   Measured measureText(const char* text)
    {
       if (TextLoans::gLiveCount)
          if (const TextLoans::Loan* loan = TextLoans::find(text))
@@ -158,7 +158,7 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
    if (n < 0)
       return nullptr;
    const Separators& separators = Separators::of(set);
-   Measured measured = measure(text);
+   Measured measured = measureText(text);
    if (measured.length < WalkedLength)
    {
       const char* start = skipUnits(text, n, separators);
@@ -211,7 +211,7 @@ U32 TextUnits::count(const char* text, const char* set)
 {
    if (!*text)
       return 0;
-   Measured measured = measure(text);
+   Measured measured = measureText(text);
    std::size_t length = measured.length;
    bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
