@@ -89,6 +89,10 @@ function changeDuringCall(%text)
    %text = %keep;
    echo(strreplace(%text, "w", ""), " ", strreplace(%text, %text = "w", ""));
    %text = %keep;
+   echo(strreplace(%text, %text, %text = "whole"), " ", %text);
+   %text = %keep;
+   echo(strlen(%text @ getSubStr(%text, 1, %text = 4)), " ", %text);
+   %text = %keep;
    %line = strreplace(strreplace(%keep, "\n", " "), "\t", " ");
    %code = "%code = \"gone\"; echo(\"eval ran, code now \", %code); // " @ %line;
    eval(%code);
