@@ -255,6 +255,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                break;
             if (next == OP_LoadVariableText && next2 == OP_Return)
                fused = OP_ReturnLocal, length = 3;
+            else if (next == OP_LoadVariableText && next2 == OP_ArgumentPush && runIsFree(3))
+               fused = OP_LocalTextArgument, length = 3;
             else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
                fused = OP_SelectLocalObjectField, length = 4;
             else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&

@@ -47,8 +47,21 @@ namespace
          gStringStack.setIntText(e->ival);
       else if (e->type == Dictionary::Entry::TypeInternalFloat)
          gStringStack.setFloatText(e->fval);
+      else if (e->type < 0)
+         gStringStack.setText(e->sval, e->textLength);
       else
-         gStringStack.setText(e->type < 0 ? e->sval : e->getStringValue());
+         gStringStack.setText(e->getStringValue());
+   }
+
+   // A local's long text goes to a call as it lies, on loan (textLoans.h);
+   // false when it is to be copied.
+   inline bool lendLocalText(Dictionary::Entry* e)
+   {
+      if (!e || e->type != Dictionary::Entry::TypeInternalString || e->textLength < TextLoans::MinLength)
+         return false;
+      if (!e->textStamp)
+         e->textStamp = TextLoans::newStamp();
+      return gStringStack.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
    // The value of a variable whose text is a count ("0", "17"; at most nine
@@ -620,7 +633,7 @@ namespace
       StringStack& STR = gStringStack;
       SimObject* callThis = nullptr;
       U32 taken = 0;
-      if (!ScriptEval::objectForCallback(block.positionText(at), entry, preferredThis, argc, argv, callThis))
+      if (!ScriptEval::objectForCallback(block, at, entry, preferredThis, argc, argv, callThis))
       {
          STR.popFrame();
          STR.setText("");
@@ -2301,6 +2314,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_ReturnFloat: L_OP_ReturnFloat:
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
+         case OP_LocalTextArgument: L_OP_LocalTextArgument:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            if (!lendLocalText(e))
+            {
+               setTextFromVariable(e);
+               STR.pushCurrentArgument();
+            }
+            ip += 3;
+            NEXT();
+         }
          case OP_ReturnLocal: L_OP_ReturnLocal:
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {

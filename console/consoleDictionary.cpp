@@ -61,12 +61,20 @@ Dictionary::Entry::~Entry()
    freeString();
 }
 
+char* Dictionary::Entry::emptyText()
+{
+   return gEmptyText;
+}
+
 void Dictionary::Entry::freeString()
 {
+   keepLentText();
    if (bufferLen)
       delete[] sval;
    sval = gEmptyText;
    bufferLen = 0;
+   textLength = 0;
+   textStamp = 0;
 }
 
 S32 Dictionary::Entry::getBoundInt()
@@ -122,6 +130,7 @@ void Dictionary::Entry::setStringValue(const char* value)
       return;
    }
    type = TypeInternalString;
+   keepLentText();
    U32 len = U32(Platform::strlen(value));
    // Texts of up to 255 bytes read as numbers when first asked; longer ones read as 0.
    numbersPending = len < MaxNumericTextLength + 1;
@@ -139,9 +148,11 @@ void Dictionary::Entry::setStringValue(const char* value)
       freeString();
       sval = buffer;
       bufferLen = newLen;
-      return;
    }
-   std::memmove(sval, value, len + 1);
+   else
+      std::memmove(sval, value, len + 1);
+   textLength = len;
+   textStamp = 0;
 }
 
 // ---- Dictionary -----------------------------------------------------------------------

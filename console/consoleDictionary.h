@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "core/vector.h"
 #include "platform/platformString.h"
+#include "console/textLoans.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,6 +47,11 @@ public:
       char* sval;
       /// Capacity of sval in bytes, a multiple of 16.
       U32 bufferLen = 0;
+      /// The length of the text in sval (kind text).
+      U32 textLength = 0;
+      /// The text's stamp while it is unchanged since it was first lent
+      /// (TextLoans); 0 before that.
+      U64 textStamp = 0;
       S32 ival = 0;
       F32 fval = 0;
       /// A text whose ival and fval are not read from it yet (they are read
@@ -156,13 +162,28 @@ public:
 
       /// Drops the own text back to the shared empty text.
       void freeString();
+      /// Lets go of a buffer on loan to a call before its bytes change: the
+      /// loan frees it, and the entry goes on with the shared empty text.
+      void keepLentText()
+      {
+         if (TextLoans::isLent(sval))
+         {
+            TextLoans::orphan(sval);
+            sval = emptyText();
+            bufferLen = 0;
+         }
+      }
+      static char* emptyText();
       /// An unbound empty text again, out of any table (a small text buffer
       /// is kept for the next value).
       void clearValue()
       {
          type = TypeInternalString;
+         keepLentText();
          if (bufferLen)
             sval[0] = 0;
+         textLength = 0;
+         textStamp = 0;
          ival = 0;
          fval = 0;
          numbersPending = false;
@@ -309,6 +330,7 @@ public:
          }
          else
             std::memcpy(entry->sval, text, size);
+         entry->textLength = length;
          entry->numbersPending = true;
       }
       else

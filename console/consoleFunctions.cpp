@@ -9,6 +9,7 @@
 #include "console/consoleRegistration.h"
 #include "console/scriptEval.h"
 #include "console/scriptScanner.h"
+#include "console/textLoans.h"
 #include "console/textUnits.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
@@ -37,12 +38,18 @@ namespace Con
 
 namespace
 {
-   /// A text result: a copy in a return buffer.
+   /// A text result: a copy of length bytes from part in a return buffer.
+   const char* returnPart(const char* part, std::size_t length)
+   {
+      char* buffer = Con::allocReturnBuffer(U32(length) + 1);
+      std::memcpy(buffer, part, length);
+      buffer[length] = 0;
+      return buffer;
+   }
+
    const char* returnText(const std::string& text)
    {
-      char* buffer = Con::allocReturnBuffer(U32(text.size()) + 1);
-      std::memcpy(buffer, text.c_str(), text.size() + 1);
-      return buffer;
+      return returnPart(text.data(), text.size());
    }
 
    bool isTrimmed(char c)
@@ -77,7 +84,7 @@ ConsoleFunction(stricmp, S32, 3, 3, "(text1, text2)")
 
 ConsoleFunction(strlen, S32, 2, 2, "(text)")
 {
-   return S32(Platform::strlen(argv[1]));
+   return S32(TextLoans::lengthOf(argv[1]));
 }
 
 ConsoleFunction(strstr, S32, 3, 3, "(text, part)")
@@ -89,7 +96,7 @@ ConsoleFunction(strstr, S32, 3, 3, "(text, part)")
 ConsoleFunction(strpos, S32, 3, 4, "(text, part [, start])")
 {
    S32 start = argc > 3 ? Platform::atoi(argv[3]) : 0;
-   S32 length = S32(Platform::strlen(argv[1]));
+   S32 length = S32(TextLoans::lengthOf(argv[1]));
    if (start < 0 || start > length)
       return -1;
    const char* found = Platform::strstr(argv[1] + start, argv[2]);
@@ -191,11 +198,10 @@ ConsoleFunction(getSubStr, const char*, 4, 4, "(text, start, count)")
                       "getSubStr(...): error, starting position and desired length must be >= 0: (%d, %d)", start, count);
       return "";
    }
-   std::size_t length = Platform::strlen(argv[1]);
+   std::size_t length = TextLoans::lengthOf(argv[1]);
    if (std::size_t(start) >= length)
       return "";
-   std::size_t take = std::min(length - std::size_t(start), std::size_t(count));
-   return returnText(std::string(argv[1] + start, take));
+   return returnPart(argv[1] + start, std::min(length - std::size_t(start), std::size_t(count)));
 }
 
 ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
@@ -211,7 +217,9 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
 #define TEXT_UNIT_FUNCTIONS(Unit, unitSet)                                                   \
    ConsoleFunction(get##Unit, const char*, 3, 3, "(text, index)")                       \
    {                                                                                      \
-      return Con::copyToReturnBuffer(TextUnits::get(argv[1], Platform::atoi(argv[2]), unitSet)); \
+      U32 length;                                                                         \
+      const char* unit = TextUnits::find(argv[1], Platform::atoi(argv[2]), unitSet, length); \
+      return unit ? returnPart(unit, length) : "";                                        \
    }                                                                                      \
    ConsoleFunction(get##Unit##s, const char*, 3, 4, "(text, first [, last])")           \
    {                                                                                      \

@@ -42,6 +42,8 @@
 //                                (taken whole only while v keeps the object it named;
 //                                otherwise it runs as its first opcode and goes on)
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
+//   LocalTextArgument            SelectVariable v, LoadVariableText, ArgumentPush          4
+//                                (a long text is lent, not copied: textLoans.h)
 //   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v];

@@ -89,10 +89,21 @@ namespace ScriptEval
    /// The object a registered callback entry runs on: for an engine method
    /// (an entry of a class namespace) the preferred object, else the object
    /// named by argv[1], which must be of the entry's class; false with a
-   /// warning when there is none (the call is then skipped).  Global
-   /// functions run with the preferred object, whatever it is.
-   bool objectForCallback(const char* position, Namespace::Entry* entry, SimObject* preferred, U32 argc,
-                          const char** argv, SimObject*& object);
+   /// warning naming the call's position in block when there is none (the
+   /// call is then skipped).  Global functions run with the preferred
+   /// object, whatever it is.
+   bool objectForClassCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry, SimObject* preferred,
+                               U32 argc, const char** argv, SimObject*& object);
+   inline bool objectForCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry, SimObject* preferred,
+                                 U32 argc, const char** argv, SimObject*& object)
+   {
+      if (!entry->mNamespace || !entry->mNamespace->mClassRep)
+      {
+         object = preferred;
+         return true;
+      }
+      return objectForClassCallback(block, ip, entry, preferred, argc, argv, object);
+   }
 
    /// Holds an object while script code runs on it: deleting it meanwhile
    /// only marks it, and it ends when the last hold goes.

@@ -363,21 +363,19 @@ void ScriptEval::abandonObject(SimObject* object)
    releaseObject(object);
 }
 
-bool ScriptEval::objectForCallback(const char* position, Namespace::Entry* entry, SimObject* preferred, U32 argc,
-                                   const char** argv, SimObject*& object)
+bool ScriptEval::objectForClassCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry,
+                                        SimObject* preferred, U32 argc, const char** argv, SimObject*& object)
 {
-   AbstractClassRep* rep = entry->mNamespace ? entry->mNamespace->mClassRep : nullptr;
+   AbstractClassRep* rep = entry->mNamespace->mClassRep;
    object = preferred;
-   if (!rep)
-      return true;
    // An engine method called by its namespace ("SimSet::getCount(%set)") or
    // through Parent:: needs an object of its class.
    if (!object || !object->getClassRep()->isSubclassOf(rep))
       object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
    if (!object || !object->getClassRep()->isSubclassOf(rep))
    {
-      Con::warnf("%s: %s::%s - needs an object of class %s; \"%s\" is none.", position, rep->getClassName(),
-                 entry->mFunctionName, rep->getClassName(), argc > 1 ? argv[1] : "");
+      Con::warnf("%s: %s::%s - needs an object of class %s; \"%s\" is none.", block.positionText(ip),
+                 rep->getClassName(), entry->mFunctionName, rep->getClassName(), argc > 1 ? argv[1] : "");
       object = nullptr;
       return false;
    }

@@ -166,6 +166,7 @@
    FUSED_OP(SelectLocalObjectField,          SelectVariable)                                       \
    FUSED_OP(ReturnFloat,                     FloatToText)                                          \
    FUSED_OP(ReturnLocal,                     SelectVariable)                                       \
+   FUSED_OP(LocalTextArgument,               SelectVariable)                                       \
    FUSED_OP(TextArgument,                    PushText)                                             \
    FUSED_OP(IdentifierArgument,              PushIdentifier)                                       \
    FUSED_OP(StoreFieldTextDone,              TextTerminateRewind)                                  \

@@ -104,7 +104,7 @@ void StringStack::advance()
 {
    if (mUnwritten)
       writeNumber();
-   mSaved.pushBack({ mStart, mNumber });
+   mSaved.pushBack({ mStart, 0, mNumber });
    ensure(U64(mStart) + mLen + 1);
    beginEmptyText(mStart + mLen);
 }
@@ -115,7 +115,7 @@ void StringStack::advanceChar(char c)
       writeNumber();
    ensure(U64(mStart) + mLen + 2);
    mBuffer[mStart + mLen] = c;
-   mSaved.pushBack({ mStart, c ? NoNumber : mNumber });
+   mSaved.pushBack({ mStart, 0, c ? NoNumber : mNumber });
    beginEmptyText(mStart + mLen + 1);
 }
 
@@ -128,6 +128,7 @@ void StringStack::rewind()
    U32 end = mStart + mLen;
    mStart = mSaved.last().start;
    mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
    mLen = end - mStart;
    mNumber = NoNumber;
 }
@@ -142,6 +143,7 @@ void StringStack::rewindTerminate()
    mStart = mSaved.last().start;
    mNumber = isUnwrittenMark(mSaved.last().number) ? NoNumber : mSaved.last().number;
    mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
    {
@@ -158,6 +160,7 @@ bool StringStack::compare()
       writeNumber();
    U32 saved = mSaved.last().start;
    mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
    mNumber = NoNumber;
    bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
    mStart = saved;

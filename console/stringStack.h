@@ -15,6 +15,10 @@
 // it to a parameter, needs no parsing.  A mark always equals what reading the
 // text would give; every other change of a text drops its mark.
 //
+// Lent arguments: an argument may be a variable's long text itself, on loan
+// (textLoans.h) while its entry lives; the entry then holds an empty text in
+// this buffer and its loan's place.
+//
 // Invariant: texts handed out (arguments, results, return buffers) stay at
 // their address while they are in use.  The buffer grows by moving to a
 // bigger one, but the old buffers are only freed when the outermost script
@@ -22,6 +26,7 @@
 #pragma once
 
 #include "console/compiler.h"
+#include "console/textLoans.h"
 #include "core/vector.h"
 #include "platform/types.h"
 
@@ -113,6 +118,20 @@ public:
    /// Pushes an argument that is text (length bytes and a terminator, lying
    /// outside this buffer), as setText and advanceChar(0) would.
    void pushTextArgument(const char* text, U32 length);
+   /// Pushes a variable's text (length bytes and a terminator, with its
+   /// stamp) as an argument without copying it: lent until the argument's
+   /// entry is popped.  False, with nothing pushed, when no loan is to be had.
+   bool pushLentArgument(const char* text, U32 length, U64 stamp)
+   {
+      U32 owner = U32(mSaved.size());
+      if (!TextLoans::lend(text, length, stamp, owner))
+         return false;
+      ensure(U64(mStart) + 2);
+      mBuffer[mStart] = 0;
+      mSaved.pushBack({ mStart, TextLoans::gLiveCount, NoNumber });
+      beginEmptyText(mStart + 1);
+      return true;
+   }
    /// Fills argv with the function name and the texts of the top frame (at
    /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
    /// also their marks (numbers[0] is NoNumber).  Without texts, arguments
@@ -126,7 +145,11 @@ public:
    /// (its digits may be unwritten: read the mark first) and mark of the
    /// argument at a saved index.
    U32 topFrameFirstArg() const { return mFrames.last() + 1; }
-   const char* savedText(U32 index) const { return mBuffer + mSaved[index].start; }
+   const char* savedText(U32 index) const
+   {
+      U32 loan = mSaved[index].loan;
+      return loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[index].start;
+   }
    S64 savedNumber(U32 index) const
    {
       S64 mark = mSaved[index].number;
@@ -136,6 +159,8 @@ public:
    /// current one): its length plus one for an argument pushed whole.
    U32 savedSpan(U32 index) const
    {
+      if (U32 loan = mSaved[index].loan)
+         return TextLoans::at(loan - 1).length + 1;
       U32 next = index + 1 < mSaved.size() ? mSaved[index + 1].start : mStart;
       return next - mSaved[index].start;
    }
@@ -172,7 +197,10 @@ public:
    void cutBack(std::size_t startDepth, std::size_t frameDepth)
    {
       if (mSaved.size() > startDepth)
+      {
          mSaved.decrement(U32(mSaved.size() - startDepth));
+         TextLoans::endAbove(U32(startDepth));
+      }
       if (mFrames.size() > frameDepth)
          mFrames.decrement(U32(mFrames.size() - frameDepth));
    }
@@ -219,6 +247,9 @@ private:
    struct Saved
    {
       U32 start;
+      /// 1 + the place of the argument's loan (TextLoans::at), 0 for a
+      /// text in this buffer.
+      U32 loan;
       S64 number;
    };
    Vector<Saved> mSaved;
@@ -234,7 +265,7 @@ private:
 inline void StringStack::pushFrame()
 {
    mFrames.pushBack(U32(mSaved.size()));
-   mSaved.pushBack({ mStart, NoNumber });
+   mSaved.pushBack({ mStart, 0, NoNumber });
    ensure(U64(mStart) + ReturnReserve + 1);
    beginEmptyText(mStart + ReturnReserve);
 }
@@ -250,6 +281,7 @@ inline void StringStack::popFrame()
    {
       start = mSaved[depth].start;
       mSaved.decrement(U32(mSaved.size() - (depth)));
+      TextLoans::endAbove(depth);
    }
    beginEmptyText(start);
 }
@@ -258,7 +290,7 @@ inline void StringStack::pushNumberArgument(S32 value)
 {
    ensure(U64(mStart) + NumberTextRoom + 1);
    mBuffer[mStart] = 0;
-   mSaved.pushBack({ mStart, S64(value) + UnwrittenBias });
+   mSaved.pushBack({ mStart, 0, S64(value) + UnwrittenBias });
    beginEmptyText(mStart + NumberTextRoom);
 }
 
@@ -266,7 +298,7 @@ inline void StringStack::pushTextArgument(const char* text, U32 length)
 {
    ensure(U64(mStart) + length + 2);
    std::memcpy(mBuffer + mStart, text, length + 1);
-   mSaved.pushBack({ mStart, NoNumber });
+   mSaved.pushBack({ mStart, 0, NoNumber });
    beginEmptyText(mStart + length + 1);
 }
 
@@ -289,7 +321,8 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
          mark -= UnwrittenBias;
       if (numbers)
          numbers[argc] = mark;
-      argv[argc++] = mBuffer + mSaved[i].start;
+      U32 loan = mSaved[i].loan;
+      argv[argc++] = loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[i].start;
    }
    return argc;
 }

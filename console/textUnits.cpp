@@ -1,6 +1,8 @@
 // textUnits.cpp -- unit operations over separator sets for the word, field and record script functions.
 #include "console/textUnits.h"
 
+#include "console/textLoans.h"
+
 #include <cstring>
 #include <string>
 
@@ -8,10 +10,51 @@ namespace
 {
    std::string gResult;
 
-   inline bool isSeparator(char c, const char* set)
+   /// A separator set as a table of the bytes a unit ends at: its
+   /// separators and the terminator (which is never a separator).  Each set
+   /// has an id: sets with one id have the same separators.
+   class Separators
    {
-      return c && std::strchr(set, c);
-   }
+   public:
+      Separators(const char* set, U32 id) : mId(id) { fill(set); }
+      void fill(const char* set)
+      {
+         std::memset(mEnds, 0, sizeof(mEnds));
+         mEnds[0] = true;
+         for (; *set; set++)
+            mEnds[U8(*set)] = true;
+      }
+      bool endsUnit(char c) const { return mEnds[U8(c)]; }
+      bool has(char c) const { return c && mEnds[U8(c)]; }
+      U32 id() const { return mId; }
+
+      /// The table of a set: the script functions' sets are made once, any
+      /// other set when it differs from the one asked for before.
+      static const Separators& of(const char* set)
+      {
+         static const Separators word(TextUnits::WordSet, 1), field(TextUnits::FieldSet, 2),
+            record(TextUnits::RecordSet, 3);
+         if (set == TextUnits::WordSet)
+            return word;
+         if (set == TextUnits::FieldSet)
+            return field;
+         if (set == TextUnits::RecordSet)
+            return record;
+         static Separators other("", 4);
+         static std::string otherSet;
+         if (otherSet != set)
+         {
+            otherSet = set;
+            other.fill(set);
+            other.mId++;
+         }
+         return other;
+      }
+
+   private:
+      bool mEnds[256];
+      U32 mId;
+   };
 
    const char* result(const char* begin, std::size_t length)
    {
@@ -19,14 +62,20 @@ namespace
       return gResult.c_str();
    }
 
-   // Start of unit n, or null when the text ends before it.
-   const char* unitStart(const char* text, S32 n, const char* set)
+   const char* unitEnd(const char* p, const Separators& separators)
    {
-      const char* p = text;
+      while (!separators.endsUnit(*p))
+         p++;
+      return p;
+   }
+
+   // Start of unit n counted from p, the start of unit 0; null when the text
+   // ends before it.
+   const char* skipUnits(const char* p, S32 n, const Separators& separators)
+   {
       for (S32 i = 0; i < n; i++)
       {
-         while (*p && !isSeparator(*p, set))
-            p++;
+         p = unitEnd(p, separators);
          if (!*p)
             return nullptr;
          p++;
@@ -34,35 +83,119 @@ namespace
       return p;
    }
 
-   const char* unitEnd(const char* p, const char* set)
+   const char* unitStart(const char* text, S32 n, const char* set)
    {
-      while (*p && !isSeparator(*p, set))
-         p++;
-      return p;
+      return skipUnits(text, n, Separators::of(set));
    }
+
+   /// Where the last walk of a text with a set ended: scripts read a text's
+   /// units in order (getWord(%text, %i) in a loop) and count them once a
+   /// pass, so the next read starts from the unit found last instead of the
+   /// text's start.  Valid for a text that is byte for byte the one it was
+   /// made from, with the same set: a lent text (textLoans.h) is known by its
+   /// stamp, any other by a copy kept to compare.
+   struct WalkCache
+   {
+      U64 stamp = 0;
+      std::string text;
+      U32 set = 0;   // the set's id
+      /// Unit `unit` starts at byte `offset`.
+      S32 unit = 0;
+      std::size_t offset = 0;
+      /// The count, or -1 while not known.
+      S64 count = -1;
+
+      /// True when text (length bytes) and set are the walk's own; else the
+      /// walk starts over with them.
+      bool take(const char* newText, std::size_t length, U64 newStamp, const Separators& newSet)
+      {
+         bool same = newStamp ? stamp == newStamp
+                              : !stamp && text.size() == length && std::memcmp(text.data(), newText, length) == 0;
+         if (same && set == newSet.id())
+            return true;
+         stamp = newStamp;
+         if (newStamp)
+            text.clear();
+         else
+            text.assign(newText, length);
+         set = newSet.id();
+         unit = 0;
+         offset = 0;
+         count = -1;
+         return false;
+      }
+   };
+   WalkCache gWalk;
+
+   /// A text's length and the stamp of its loan (0 when it is not lent).
+   struct Measured
+   {
+      std::size_t length;
+      U64 stamp;
+   };
+   Measured measureText(const char* text)
+   {
+      if (TextLoans::gLiveCount)
+         if (const TextLoans::Loan* loan = TextLoans::find(text))
+            return { loan->length, loan->stamp };
+      return { std::strlen(text), 0 };
+   }
+
+   /// Texts shorter than this are scanned from their start: the scan costs
+   /// less than keeping the walk.
+   constexpr std::size_t WalkedLength = 64;
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
 {
+   U32 length;
+   const char* unit = find(text, n, set, length);
+   return unit ? result(unit, length) : "";
+}
+
+const char* TextUnits::find(const char* text, S32 n, const char* set, U32& length)
+{
    if (n < 0)
-      return "";
-   const char* start = unitStart(text, n, set);
+      return nullptr;
+   const Separators& separators = Separators::of(set);
+   Measured measured = measureText(text);
+   if (measured.length < WalkedLength)
+   {
+      const char* start = skipUnits(text, n, separators);
+      if (!start)
+         return nullptr;
+      length = U32(unitEnd(start, separators) - start);
+      return start;
+   }
+   gWalk.take(text, measured.length, measured.stamp, separators);
+   const char* from = text;
+   S32 skip = n;
+   if (n >= gWalk.unit)
+   {
+      from = text + gWalk.offset;
+      skip = n - gWalk.unit;
+   }
+   const char* start = skipUnits(from, skip, separators);
    if (!start)
-      return "";
-   return result(start, std::size_t(unitEnd(start, set) - start));
+      return nullptr;
+   gWalk.unit = n;
+   gWalk.offset = std::size_t(start - text);
+   length = U32(unitEnd(start, separators) - start);
+   return start;
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
 {
    if (first < 0 || last < first || count(text, set) < U32(first) + 1)
       return "";
-   const char* start = unitStart(text, first, set);
+   const Separators& separators = Separators::of(set);
+   const char* start = skipUnits(text, first, separators);
    if (!start)
       return "";
    const char* end = start;
    for (S32 i = first; i <= last; i++)
    {
-      end = unitEnd(end, set);
+      end = unitEnd(end, separators);
       if (!*end)
          break;
       if (i < last)
@@ -78,13 +211,20 @@ U32 TextUnits::count(const char* text, const char* set)
 {
    if (!*text)
       return 0;
+   Measured measured = measureText(text);
+   std::size_t length = measured.length;
+   bool walked = length >= WalkedLength;
+   const Separators& separators = Separators::of(set);
+   if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
+      return U32(gWalk.count);
    U32 n = 0;
-   const char* p = text;
-   for (; *p; p++)
-      if (isSeparator(*p, set))
+   for (const char* p = text; *p; p++)
+      if (separators.has(*p))
          n++;
-   if (!isSeparator(p[-1], set))
+   if (!separators.has(text[length - 1]))
       n++;
+   if (walked)
+      gWalk.count = n;
    return n;
 }
 
@@ -92,12 +232,13 @@ const char* TextUnits::set(const char* text, S32 n, const char* unit, const char
 {
    if (n < 0)
       n = 0;
+   const Separators& separators = Separators::of(set);
    std::string out;
    const char* p = text;
    S32 i = 0;
    for (; i < n; i++)
    {
-      const char* end = unitEnd(p, set);
+      const char* end = unitEnd(p, separators);
       if (!*end)
       {
          out.append(p, end - p);
@@ -116,7 +257,7 @@ const char* TextUnits::set(const char* text, S32 n, const char* unit, const char
    out += unit;
    if (*p || i == n)
    {
-      const char* end = unitEnd(p, set);
+      const char* end = unitEnd(p, separators);
       out.append(end);
    }
    gResult.swap(out);
@@ -130,7 +271,7 @@ const char* TextUnits::remove(const char* text, S32 n, const char* set)
    const char* start = unitStart(text, n, set);
    if (!start)
       return text;
-   const char* end = unitEnd(start, set);
+   const char* end = unitEnd(start, Separators::of(set));
    std::string out;
    if (*end)
    {

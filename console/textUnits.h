@@ -26,6 +26,9 @@ namespace TextUnits
 
    /// Unit n; "" when the text has no unit n or it is empty.
    const char* get(const char* text, S32 n, const char* set);
+   /// Unit n where it lies in the text, its length in length; null when
+   /// the text has no unit n (no result buffer is written).
+   const char* find(const char* text, S32 n, const char* set, U32& length);
    /// Units first..last with the separators between them ("" when last <
    /// first or the text has fewer than first + 1 units); a separator that
    /// follows unit last and ends the text is kept.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 using namespace TextUnits;
 
@@ -57,4 +59,63 @@ TEST(TextUnits, SetAndRemove)
    longText += " end";
    EXPECT_STREQ(get(longText.c_str(), 1, WordSet), "end");
    EXPECT_EQ(std::string(set(longText.c_str(), 1, "tail", WordSet)).size(), 3005u);
+}
+
+// Long texts read unit by unit go on from the unit found last: every read
+// must still answer for the text it is given, however the calls interleave.
+TEST(TextUnits, WalksGiveTheUnitsOfTheTextAsGiven)
+{
+   std::string text;
+   for (int i = 0; i < 300; i++)
+      text += "w" + std::to_string(i) + (i % 7 == 6 ? "\t" : i % 11 == 10 ? "\n" : i % 13 == 12 ? "  " : " ");
+   // The units as a plain split gives them.
+   auto units = [](const std::string& t, const char* set) {
+      std::vector<std::string> out(1);
+      for (char c : t)
+         if (std::strchr(set, c))
+            out.emplace_back();
+         else
+            out.back() += c;
+      if (!t.empty() && std::strchr(set, t.back()))
+         out.pop_back();
+      return out;
+   };
+   for (const char* set : { WordSet, FieldSet, RecordSet })
+   {
+      std::vector<std::string> expected = units(text, set);
+      ASSERT_EQ(count(text.c_str(), set), expected.size());
+      for (S32 i = 0; i < S32(expected.size()) + 2; i++)
+         ASSERT_STREQ(get(text.c_str(), i, set), i < S32(expected.size()) ? expected[i].c_str() : "") << i;
+      // Backwards, and jumping about between the sets.
+      for (S32 i = S32(expected.size()) - 1; i >= 0; i -= 3)
+      {
+         ASSERT_STREQ(get(text.c_str(), i, set), expected[i].c_str()) << i;
+         ASSERT_STREQ(get(text.c_str(), 0, WordSet), "w0");
+      }
+      EXPECT_STREQ(get(text.c_str(), -1, set), "");
+   }
+
+   // The same text changed in place (same address and length) before a
+   // unit already walked past, and then grown.
+   std::string changed = text;
+   EXPECT_STREQ(get(changed.c_str(), 5, WordSet), "w5");
+   changed[0] = 'x';
+   changed[3] = ' ';   // "w1 " becomes two units
+   EXPECT_STREQ(get(changed.c_str(), 5, WordSet), "w4");
+   EXPECT_STREQ(get(changed.c_str(), 0, WordSet), "x0");
+   EXPECT_EQ(count(changed.c_str(), WordSet), count(text.c_str(), WordSet) + 1);
+   changed += "tail";
+   EXPECT_EQ(count(changed.c_str(), WordSet), count(text.c_str(), WordSet) + 2);
+   changed.assign(200, ' ');
+   EXPECT_EQ(count(changed.c_str(), WordSet), 200u);
+   EXPECT_STREQ(get(changed.c_str(), 199, WordSet), "");
+   changed.assign(200, 'z');
+   EXPECT_EQ(count(changed.c_str(), WordSet), 1u);
+   EXPECT_EQ(std::string(get(changed.c_str(), 0, WordSet)), changed);
+
+   // A result handed back as the text: the shared buffer read as the input.
+   std::string line = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron";
+   const char* whole = getRange(line.c_str(), 0, 100, WordSet);
+   EXPECT_STREQ(get(whole, 14, WordSet), "omicron");
+   EXPECT_STREQ(get(get(line.c_str(), 14, WordSet), 0, WordSet), "omicron");
 }
