@@ -26,17 +26,21 @@ namespace
       return overlaps(a.point, a.point + a.extent, b.point, b.point + b.extent);
    }
 
-   /// The entry's copy of the object's rectangle, masks and flags (the bin
-   /// bookkeeping flags stay).
+   /// The bit of a one-bit mask (0 for none).
+   U8 maskBit(U32 mask) { return mask ? U8(__builtin_ctz(mask)) : 0; }
+
+   /// The entry's copy of the object's rectangle, layer, group and flags
+   /// (the bin bookkeeping flags stay).
    void copyObject(qelContainerEntry& entry, const qelContainerObject& object)
    {
       entry.min = object.spatialRect.point;
       entry.max = object.spatialRect.point + object.spatialRect.extent;
-      entry.layerMask = object.enabled && !object.pendingDelete ? object.layerMask : 0;
-      entry.groupMask = object.groupMask;
-      entry.flags = (entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp)) |
-                    (object.visible ? qelContainerEntry::Visible : 0) |
-                    (object.queryable ? qelContainerEntry::Queryable : 0);
+      entry.layer = maskBit(object.layerMask);
+      entry.group = maskBit(object.groupMask);
+      const bool findable = object.enabled && !object.pendingDelete && object.layerMask && object.groupMask;
+      entry.flags = U8((entry.flags & (qelContainerEntry::Shared | qelContainerEntry::CheckStamp)) |
+                       (object.visible ? qelContainerEntry::Visible : 0) |
+                       (object.queryable ? qelContainerEntry::Queryable : 0) | (findable ? qelContainerEntry::Findable : 0));
    }
 
    U32 requiredFlags(bool requireQueryable, bool includeInvisible)
@@ -77,6 +81,11 @@ namespace
    };
 }
 
+qelContainerObject::~qelContainerObject()
+{
+   Platform::free(mSlotBlock);
+}
+
 qelSceneContainer::~qelSceneContainer()
 {
    destroy();
@@ -103,20 +112,17 @@ void qelSceneContainer::initialise(F32 binSize, U32 binCount)
    mTotalSize = binSize * F32(binCount);
    mBins = new qelContainerBin[binCount * binCount];
    mOverflow = qelContainerBin();
-   mFreeNodes = nullptr;
+   mEntryCount = 0;
 }
 
 void qelSceneContainer::destroy()
 {
-   for (qelContainerNode* block : mNodeBlocks)
-      delete[] block;
-   mNodeBlocks.clear();
    if (mBins)
       for (U32 i = 0; i < mBinCount * mBinCount; i++)
          Platform::free(mBins[i].entries);
    delete[] mBins;
    mBins = nullptr;
-   mFreeNodes = nullptr;
+   mEntryCount = 0;
    Platform::free(mOverflow.entries);
    mOverflow = qelContainerBin();
    mScopeObjects.clear();
@@ -125,25 +131,7 @@ void qelSceneContainer::destroy()
    mTotalSize = 0.0f;
 }
 
-qelContainerNode* qelSceneContainer::takeNode()
-{
-   if (!mFreeNodes)
-   {
-      qelContainerNode* block = new qelContainerNode[NodeBlockSize];
-      mNodeBlocks.pushBack(block);
-      for (U32 i = 0; i < NodeBlockSize; i++)
-      {
-         block[i].nextOfObject = mFreeNodes;
-         mFreeNodes = &block[i];
-      }
-   }
-   qelContainerNode* node = mFreeNodes;
-   mFreeNodes = node->nextOfObject;
-   node->nextOfObject = nullptr;
-   return node;
-}
-
-qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index, bool shared)
+U32 qelSceneContainer::enter(qelContainerObject* object, U32 index, bool shared)
 {
    qelContainerBin& b = binAt(index);
    if (b.count == b.capacity)
@@ -159,19 +147,73 @@ qelContainerNode* qelSceneContainer::enter(qelContainerObject* object, U32 index
       b.entries = static_cast<qelContainerEntry*>(grown);
       b.capacity = capacity;
    }
-   qelContainerNode* node = takeNode();
-   node->bin = index;
-   node->slot = b.count;
-   qelContainerEntry& entry = b.entries[b.count++];
+   const U32 slot = b.count++;
+   mEntryCount++;
+   qelContainerEntry& entry = b.entries[slot];
    entry.object = object;
-   entry.firstX = U16(object->mBinRange[0]);
-   entry.firstY = U16(object->mBinRange[1]);
+   entry.firstX = object->mBinRange[0];
+   entry.firstY = object->mBinRange[1];
    // An object entered by a query's callback is not met again by that query.
-   entry.flags = (shared ? qelContainerEntry::Shared : 0) | (mQueriesRunning ? qelContainerEntry::CheckStamp : 0);
+   entry.flags = U8((shared ? qelContainerEntry::Shared : 0) | (mQueriesRunning ? qelContainerEntry::CheckStamp : 0));
    if (mQueriesRunning)
       object->mVisitStamp = mQueryStamp;
    copyObject(entry, *object);
-   return node;
+   return slot;
+}
+
+void qelSceneContainer::leave(U32 index, U32 slot)
+{
+   qelContainerBin& b = binAt(index);
+   const U32 last = b.count - 1;
+   if (slot != last)
+   {
+      qelContainerEntry& moved = b.entries[slot];
+      moved = b.entries[last];
+      slotIn(*moved.object, index) = slot;
+   }
+   b.count = last;
+   mEntryCount--;
+   // A bin a crowd passed through (objects placed at the origin, then
+   // moved) gives back half its storage once under a quarter full; the
+   // gap keeps an object going to and fro from reallocating each time.
+   if (b.capacity > 8 && b.count < b.capacity / 4)
+   {
+      const U32 capacity = b.capacity / 2;
+      void* shrunk = Platform::realloc(b.entries, dsize_t(capacity) * sizeof(qelContainerEntry));
+      if (shrunk)
+      {
+         b.entries = static_cast<qelContainerEntry*>(shrunk);
+         b.capacity = capacity;
+      }
+   }
+}
+
+U32& qelSceneContainer::slotIn(qelContainerObject& object, U32 index)
+{
+   if (object.mBinState == qelContainerObject::InOverflow)
+      return object.slots()[0];
+   const U16* range = object.mBinRange;
+   const U32 x = index % mBinCount, y = index / mBinCount;
+   // The range's first bin is wrapped and spans at most one period.
+   const U32 dx = x >= range[0] ? x - range[0] : x + mBinCount - range[0];
+   const U32 dy = y >= range[1] ? y - range[1] : y + mBinCount - range[1];
+   return object.slots()[dy * (U32(range[2]) - range[0] + 1) + dx];
+}
+
+template <class Visit>
+void qelSceneContainer::forEachEntry(qelContainerObject& object, Visit visit)
+{
+   U32* slots = object.slots();
+   if (object.mBinState == qelContainerObject::InOverflow)
+   {
+      visit(OverflowBin, slots[0]);
+      return;
+   }
+   const U16* range = object.mBinRange;
+   U32 k = 0;
+   for (U32 y = range[1]; y <= range[3]; y++)
+      for (U32 x = range[0]; x <= range[2]; x++)
+         visit(binIndex(x, y), slots[k++]);
 }
 
 void qelSceneContainer::getBinRange(F32 min, F32 max, U32& first, U32& last) const
@@ -221,57 +263,62 @@ void qelSceneContainer::objectBinRange(const RectF& rect, U32 range[4]) const
 
 void qelSceneContainer::addSceneObject(qelContainerObject* object)
 {
-   if (!mBins || object->mFirstNode)
+   if (!mBins || object->mBinState != qelContainerObject::NotBinned)
       return;
    if (object->skipViewTest)
    {
       mScopeObjects.pushBack(object);
-      object->mFirstNode = &mScopeSentinel;
+      object->mBinState = qelContainerObject::InScope;
       return;
    }
-   U32* range = object->mBinRange;
+   U32 range[4] = { 0, 0, 0, 0 };
    // A rectangle that is not finite has no bins: it waits in the overflow list.
    bool finite = isFiniteRect(object->spatialRect);
    if (finite)
       objectBinRange(object->spatialRect, range);
-   else
-      range[0] = range[1] = range[2] = range[3] = 0;
+   for (U32 i = 0; i < 4; i++)
+      object->mBinRange[i] = U16(range[i]);
    if (!finite || (range[2] - range[0] + 1 >= mBinCount && range[3] - range[1] + 1 >= mBinCount))
    {
-      object->mFirstNode = enter(object, OverflowBin, false);
+      object->mBinState = qelContainerObject::InOverflow;
+      object->slots()[0] = enter(object, OverflowBin, false);
       return;
    }
-   const bool shared = range[0] != range[2] || range[1] != range[3];
-   qelContainerNode* previous = nullptr;
+   const U32 count = (range[2] - range[0] + 1) * (range[3] - range[1] + 1);
+   if (count > object->mSlotCapacity)
+   {
+      void* block = Platform::realloc(object->mSlotBlock, dsize_t(count) * sizeof(U32));
+      if (!block)
+         outOfMemory("qelSceneContainer", dsize_t(count) * sizeof(U32));
+      object->mSlotBlock = static_cast<U32*>(block);
+      object->mSlotCapacity = count;
+   }
+   object->mBinState = qelContainerObject::InBins;
+   const bool shared = count > 1;
+   U32* slots = object->slots();
+   U32 k = 0;
    for (U32 y = range[1]; y <= range[3]; y++)
       for (U32 x = range[0]; x <= range[2]; x++)
-      {
-         qelContainerNode* node = enter(object, binIndex(x, y), shared);
-         if (previous)
-            previous->nextOfObject = node;
-         else
-            object->mFirstNode = node;
-         previous = node;
-      }
+         slots[k++] = enter(object, binIndex(x, y), shared);
 }
 
 void qelSceneContainer::updateSceneObject(qelContainerObject* object)
 {
    if (!mBins)
       return;
-   if (!object->mFirstNode)
+   if (object->mBinState == qelContainerObject::NotBinned)
    {
       if (object->enabled)
          addSceneObject(object);
       return;
    }
-   if (object->mFirstNode == &mScopeSentinel)
+   if (object->mBinState == qelContainerObject::InScope)
       return;
    U32 range[4] = { 0, 0, 0, 0 };
    bool finite = isFiniteRect(object->spatialRect);
    if (finite)
       objectBinRange(object->spatialRect, range);
-   const U32* old = object->mBinRange;
+   const U16* old = object->mBinRange;
    bool sameBins = finite && range[0] == old[0] && range[1] == old[1] && range[2] == old[2] && range[3] == old[3];
    if (sameBins || !object->enabled)
    {
@@ -280,13 +327,12 @@ void qelSceneContainer::updateSceneObject(qelContainerObject* object)
       // Moved under a running query, it is not met again by that query.
       if (mQueriesRunning)
          object->mVisitStamp = mQueryStamp;
-      for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
-      {
-         qelContainerEntry& entry = binAt(node->bin).entries[node->slot];
-         entry.flags &= ~qelContainerEntry::CheckStamp;
-         entry.flags |= mQueriesRunning ? qelContainerEntry::CheckStamp : 0;
+      const U8 checkStamp = mQueriesRunning ? qelContainerEntry::CheckStamp : 0;
+      forEachEntry(*object, [&](U32 index, U32 slot) {
+         qelContainerEntry& entry = binAt(index).entries[slot];
+         entry.flags = U8((entry.flags & ~qelContainerEntry::CheckStamp) | checkStamp);
          copyObject(entry, *object);
-      }
+      });
       return;
    }
    removeSceneObject(object);
@@ -296,17 +342,16 @@ void qelSceneContainer::updateSceneObject(qelContainerObject* object)
 
 void qelSceneContainer::updateSceneObjectFlags(qelContainerObject* object)
 {
-   if (object->mFirstNode == &mScopeSentinel)
+   if (object->mBinState != qelContainerObject::InBins && object->mBinState != qelContainerObject::InOverflow)
       return;
-   for (qelContainerNode* node = object->mFirstNode; node; node = node->nextOfObject)
-      copyObject(binAt(node->bin).entries[node->slot], *object);
+   forEachEntry(*object, [&](U32 index, U32 slot) { copyObject(binAt(index).entries[slot], *object); });
 }
 
 void qelSceneContainer::removeSceneObject(qelContainerObject* object)
 {
-   if (object->mFirstNode == &mScopeSentinel)
+   if (object->mBinState == qelContainerObject::InScope)
    {
-      object->mFirstNode = nullptr;
+      object->mBinState = qelContainerObject::NotBinned;
       for (U32 i = 0; i < mScopeObjects.size(); i++)
          if (mScopeObjects[i] == object)
          {
@@ -317,39 +362,19 @@ void qelSceneContainer::removeSceneObject(qelContainerObject* object)
                  static_cast<void*>(object));
       return;
    }
-   if (object->skipViewTest && !object->mFirstNode)
+   if (object->skipViewTest && object->mBinState == qelContainerObject::NotBinned)
    {
       for (U32 i = 0; i < mScopeObjects.size(); i++)
          if (mScopeObjects[i] == object)
             mScopeObjects.eraseUnordered(i);
       return;
    }
-   qelContainerNode* node = object->mFirstNode;
-   while (node)
-   {
-      qelContainerNode* next = node->nextOfObject;
-      // The bin's last entry takes the leaving one's place, and the node of
-      // the object it belongs to follows it.
-      qelContainerBin& b = binAt(node->bin);
-      U32 last = b.count - 1;
-      if (node->slot != last)
-      {
-         qelContainerEntry& moved = b.entries[node->slot];
-         moved = b.entries[last];
-         for (qelContainerNode* other = moved.object->mFirstNode; other; other = other->nextOfObject)
-            if (other->bin == node->bin && other->slot == last)
-            {
-               other->slot = node->slot;
-               break;
-            }
-      }
-      b.count = last;
-      *node = qelContainerNode();
-      node->nextOfObject = mFreeNodes;
-      mFreeNodes = node;
-      node = next;
-   }
-   object->mFirstNode = nullptr;
+   if (object->mBinState == qelContainerObject::NotBinned)
+      return;
+   // Each leave reads only the slots of the moved entry's object, never this
+   // object's own (it has one entry per bin), so the walk may go on after it.
+   forEachEntry(*object, [&](U32 index, U32 slot) { leave(index, slot); });
+   object->mBinState = qelContainerObject::NotBinned;
 }
 
 U32 qelSceneContainer::walkArea(qelContainerBin& b, const QueryFilter& filter, const Point2F& lo, const Point2F& hi,

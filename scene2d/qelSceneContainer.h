@@ -7,16 +7,6 @@
 class qelPhysics;
 class qelSceneContainer;
 
-/// One of an object's places in the container: which bin (or the overflow
-/// list) and which entry of it; the entry names the object.  An object's
-/// nodes are chained through nextOfObject, which also links the free list.
-struct qelContainerNode
-{
-   qelContainerNode* nextOfObject = nullptr;
-   U32 bin = 0;    ///< index into the bin array, or the overflow list
-   U32 slot = 0;   ///< index of the node's entry in that bin
-};
-
 /// One object in one bin, kept contiguous per bin so that a query reads a
 /// bin's rectangles and filters without touching the objects.  min and max
 /// are the object's spatial rectangle (point, point + extent) as of its last
@@ -25,27 +15,32 @@ struct qelContainerNode
 struct qelContainerEntry
 {
    // flags
-   static constexpr U32 Visible = 1;
-   static constexpr U32 Queryable = 2;
+   static constexpr U8 Visible = 1;
+   static constexpr U8 Queryable = 2;
    /// The object has entries in other bins too: a query that tested the
    /// rectangle reports it only in the bin of the overlap's lower corner.
-   static constexpr U32 Shared = 4;
+   static constexpr U8 Shared = 4;
    /// The object was entered or moved while a query ran: its visit stamp decides.
-   static constexpr U32 CheckStamp = 8;
+   static constexpr U8 CheckStamp = 8;
+   /// Enabled, not queued for deletion, and in a layer and a group: only
+   /// such entries are found.
+   static constexpr U8 Findable = 16;
 
    Point2F min, max;
    class qelContainerObject* object;
-   U32 layerMask;   ///< the object's, or 0 while it is disabled or queued for deletion: no query finds it
-   U32 groupMask;
    U16 firstX, firstY;   ///< the object's first bin column and row (wrapped)
-   U32 flags;
+   U8 layer;             ///< the bit of the object's one-bit layer mask
+   U8 group;             ///< the bit of its one-bit group mask
+   U8 flags;
 
    /// Shares a layer and a group with the query and has every flag of `required`.
    bool matches(U32 layers, U32 groups, U32 required) const
    {
-      return (layerMask & layers) && (groupMask & groups) && (flags & required) == required;
+      required |= Findable;
+      return (flags & required) == required && ((layers >> layer) & 1u) && ((groups >> group) & 1u);
    }
 };
+static_assert(sizeof(qelContainerEntry) <= 32, "a bin entry fits half a cache line");
 
 /// A bin: a dense, unordered array of entries (grows, never shrinks until
 /// the container is destroyed).
@@ -85,26 +80,48 @@ public:
    Point2F lineHitNormal;             ///< written by a line query that hits
    F32 lineHitTime = 0.0f;
 
-private:
-   qelContainerNode* mFirstNode = nullptr;   ///< null while in no bin
-   U32 mBinRange[4] = { 0, 0, 0, 0 };        ///< min x, min y, max x, max y bins, unwrapped
+   qelContainerObject() {}
+   ~qelContainerObject();
+   qelContainerObject(const qelContainerObject&) = delete;
+   qelContainerObject& operator=(const qelContainerObject&) = delete;
 
-public:
-   bool isInContainer() const { return mFirstNode != nullptr; }
+   bool isInContainer() const { return mBinState != NotBinned; }
+
+private:
+   /// The entry index of each of the object's bins, row by row over
+   /// mBinRange (one index for the overflow list).  Up to InlineSlots live
+   /// in the object, which covers anything up to twice the bin size square;
+   /// more take a block kept for the object's life.
+   static constexpr U32 InlineSlots = 9;
+   enum : U8
+   {
+      NotBinned,
+      InScope,      ///< in the scope list, no entries
+      InOverflow,   ///< one entry, in the overflow list
+      InBins,       ///< one entry in each bin of mBinRange
+   };
+   U32* slots() { return mSlotBlock ? mSlotBlock : mInlineSlots; }
+
+   U8 mBinState = NotBinned;
+   U16 mBinRange[4] = { 0, 0, 0, 0 };   ///< min x, min y, max x, max y bins, unwrapped (below 2 x MaxBinCount)
+   U32 mSlotCapacity = InlineSlots;
+   U32* mSlotBlock = nullptr;
+   U32 mInlineSlots[InlineSlots];
 };
 
 /// (object, user data): called once per hit.
 typedef void (*qelContainerCallback)(qelContainerObject* object, void* data);
 
-/// Invariants: every node is either free or stands for exactly one entry,
-/// binAt(node->bin).entries[node->slot], of the object whose chain holds the node; an
-/// entry's masks and flags are the object's as of its owner's last report;
+/// Invariants: an object in bins has one entry in each bin of its range,
+/// and its slots name them: binAt(bin).entries[slot].object is the object;
+/// an entry's layer, group and flags are the object's as of its owner's last report;
 /// an object has at most one entry per bin, and only one entry unless its
 /// entries are Shared.  A rectangle query visits each bin once and reports
 /// an object once without reading it (Shared entries only in the bin of the
 /// overlap's lower corner); line queries and CheckStamp entries go by the
-/// object's visit stamp.  Nodes and bin storage are recycled, so neither
-/// inserts nor queries allocate once warm.  Callbacks may move, add and
+/// object's visit stamp.  Bin storage is kept while a bin is over a quarter
+/// full, so neither inserts nor queries allocate once warm, and a bin that
+/// emptied gives back what it no longer needs.  Callbacks may move, add and
 /// remove objects during a query (the walk reads entries by index): an
 /// object added or updated while a query runs counts as visited by it, and
 /// an entry moved past the walk is missed for that query.  The container
@@ -118,7 +135,6 @@ public:
    /// far past what any scene needs, since the grid wraps, yet cheap enough
    /// that a scene file or a script cannot stall the engine by asking.
    static constexpr U32 MaxBinCount = 1024;
-   static constexpr U32 NodeBlockSize = 4096;
 
    qelSceneContainer() {}
    virtual ~qelSceneContainer();
@@ -132,7 +148,7 @@ public:
    /// Sets up the grid.  Settings that validGrid refuses are replaced, with
    /// a warning, by the default (20, 256).  An earlier grid is destroyed first.
    void initialise(F32 binSize, U32 binCount);
-   /// Frees the grid and every node; the container can be set up again.
+   /// Frees the grid and every bin's storage; the container can be set up again.
    void destroy();
    bool isInitialised() const { return mBins != nullptr; }
 
@@ -168,7 +184,8 @@ public:
    F32 getBinSize() const { return mBinSize; }
    U32 getBinCount() const { return mBinCount; }
    F32 getTotalSize() const { return mTotalSize; }
-   U32 getNodeBlockCount() const { return mNodeBlocks.size(); }
+   /// Entries in the bins and the overflow list.
+   U32 getEntryCount() const { return mEntryCount; }
    U32 getBinRelocations() const { return mBinRelocations; }
    U32 getBinSearches() const { return mBinSearches; }
    void resetStats() { mBinRelocations = mBinSearches = 0; }
@@ -176,9 +193,17 @@ public:
 private:
    static constexpr U32 OverflowBin = 0xFFFFFFFF;
 
-   qelContainerNode* takeNode();
-   /// Appends an entry for the object to the bin (OverflowBin for the overflow list).
-   qelContainerNode* enter(qelContainerObject* object, U32 binIndex, bool shared);
+   /// Appends an entry for the object to the bin (OverflowBin for the
+   /// overflow list) and returns its index.
+   U32 enter(qelContainerObject* object, U32 binIndex, bool shared);
+   /// Drops the bin's entry at `slot`: the bin's last entry takes its place
+   /// and that entry's object's slot follows.
+   void leave(U32 binIndex, U32 slot);
+   /// Where the object keeps the slot of its entry in the bin (it has one there).
+   U32& slotIn(qelContainerObject& object, U32 binIndex);
+   /// Calls visit(bin index, slot) for each of the object's entries, in its slot order.
+   template <class Visit>
+   void forEachEntry(qelContainerObject& object, Visit visit);
    qelContainerBin& binAt(U32 index) { return index == OverflowBin ? mOverflow : mBins[index]; }
    /// Bin coordinates come unwrapped but below 2 x binCount: a subtraction
    /// wraps them, without a division per bin visited.
@@ -229,12 +254,10 @@ private:
    F32 mBinSize = 0.0f;
    U32 mBinCount = 0;
    F32 mTotalSize = 0.0f;
-   Vector<qelContainerNode*> mNodeBlocks;
-   qelContainerNode* mFreeNodes = nullptr;
+   U32 mEntryCount = 0;
    qelContainerBin* mBins = nullptr;   ///< binCount x binCount
    qelContainerBin mOverflow;
    Vector<qelContainerObject*> mScopeObjects;
-   qelContainerNode mScopeSentinel;
    U32 mQueryStamp = 1;
    U32 mQueriesRunning = 0;   ///< queries under way (callbacks may start more)
    U32 mBinRelocations = 0;

@@ -32,7 +32,6 @@ qelSceneObject::qelSceneObject()
 {
    body = &mBody;
    mBody.initialise(this, nullptr);
-   mLinkRotation.setAngle(0.0f);
    qelContainerObject::canSendCollision = false;
 }
 
@@ -41,6 +40,25 @@ qelSceneObject::~qelSceneObject()
    if (mSceneGraph)
       mSceneGraph->removeFromScene(this);
    setSceneGraph(nullptr);
+}
+
+qelSceneObject::Extras& qelSceneObject::extras()
+{
+   if (!mExtras)
+      mExtras = std::make_unique<Extras>();
+   return *mExtras;
+}
+
+void qelSceneObject::setAttachedToPath(SimObject* path)
+{
+   if (path || mExtras)
+      extras().attachedPath = path;
+}
+
+void qelSceneObject::setCameraWindow(qelSceneViewer* window)
+{
+   if (window || mExtras)
+      extras().cameraWindow = window;
 }
 
 void qelSceneObject::setSceneGraph(qelSceneGraph* graph)

@@ -227,7 +227,8 @@ public:
    void removeLinkPoint(S32 id);
    void removeAllLinkPoints();
    LinkPoint* findLinkPoint(S32 id);
-   const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
+   /// Empty for an object that never had one.
+   const Vector<LinkPoint>& getLinkPoints() const;
    /// The link point id, or -1 with a message.
    S32 mount(qelSceneObject* parent, S32 linkId, F32 force, bool trackRotation, bool sendToMount, bool owned,
              bool inheritAttributes);
@@ -237,13 +238,13 @@ public:
    bool isMounted() const { return mMountParent != nullptr; }
    bool isMountedRigid() const { return mMountParent && mathIsZero(mMountForce); }
    qelSceneObject* getMountParent() const { return mMountParent; }
-   S32 getMountLinkId() const { return mMountLinkId; }
+   S32 getMountLinkId() const { return mExtras ? mExtras->mountLinkId : 0; }
    void updateMount(F32 elapsed);
    void interpolateMount(F32 fraction);
    virtual void onMountParentRemoved(qelSceneObject* parent);
    /// Tells every mounted child that this object leaves its scene; empties the list.
    void releaseMountChildren();
-   const Vector<MountChild>& getMountChildren() const { return mMountChildren; }
+   const Vector<MountChild>& getMountChildren() const;
    void setMountRotation(F32 degrees) { mMountRotation = mathFmod(degrees, 360.0f); }
    F32 getMountRotation() const { return mMountRotation; }
    void setAutoMountRotation(F32 degreesPerSecond);
@@ -259,8 +260,8 @@ public:
    void setConfigDatablock(const char* name);
    qelSceneObjectDatablock* getConfigDatablock() const;
    /// Set by a path object while this object follows it; cleared when the path goes.
-   void setAttachedToPath(SimObject* path) { mAttachedPath = path; }
-   SimObject* getAttachedToPath() const { return mAttachedPath; }
+   void setAttachedToPath(SimObject* path);
+   SimObject* getAttachedToPath() const { return mExtras ? mExtras->attachedPath : nullptr; }
    /// The one object group holding this object, null when none (kept by the group).
    qelSceneObjectGroup* getSceneObjectGroup() const { return mSceneObjectGroup; }
    void setSceneObjectGroup(qelSceneObjectGroup* group) { mSceneObjectGroup = group; }
@@ -347,8 +348,8 @@ public:
    bool getMouseLocked() const { return mMouseLocked; }
 
    /// The window whose camera is mounted to this object (set by the window).
-   void setCameraWindow(qelSceneViewer* window) { mCameraWindow = window; }
-   qelSceneViewer* getCameraWindow() const { return mCameraWindow; }
+   void setCameraWindow(qelSceneViewer* window);
+   qelSceneViewer* getCameraWindow() const { return mExtras ? mExtras->cameraWindow : nullptr; }
    /// `control` (a GuiControl) becomes a child of `window` and follows this
    /// object; with `sizeControl` it spans the object's on-screen bounds.
    void attachGui(SimObject* control, qelSceneViewer* window, bool sizeControl);
@@ -356,8 +357,14 @@ public:
    void detachGui();
    /// Detaches (with a message) when the window no longer shows this scene.
    void updateAttachedGui();
-   bool hasAttachedGui() const { return !mAttachedGui.isNull() && !mAttachedWindow.isNull(); }
-   SimObject* getAttachedGui() const { return mAttachedGui; }
+   bool hasAttachedGui() const
+   {
+      return mExtras && !mExtras->attachedGui.isNull() && !mExtras->attachedWindow.isNull();
+   }
+   SimObject* getAttachedGui() const { return mExtras ? mExtras->attachedGui : nullptr; }
+   /// Whether the object holds its rarely used part (link points, mounting,
+   /// world-limit edges, attached control, camera window or path).
+   bool hasExtras() const { return mExtras != nullptr; }
 
 protected:
    /// Calls a script method on this object and tells whether the object
@@ -375,9 +382,6 @@ protected:
    // lines; everything else comes after the body.
    qelSceneGraph* mSceneGraph = nullptr;
    qelSceneObject* mMountParent = nullptr;
-   qelSceneViewer* mCameraWindow = nullptr;   ///< cleared by the window when it dismounts
-   SimObjectPtr<SimObject> mAttachedGui;
-   Vector<LinkPoint> mLinkPoints;
    S32 mLayer = 0;
    S32 mLayerOrderKey = 0;
    S32 mWorldLimitMode = LimitOff;
@@ -402,9 +406,7 @@ protected:
 
    // ---- Cold: read when a setting is on or the object moves ----
    Point2F mLocalQuad[4];
-   RectF mLocalRect;
    F32 mWorldBounds[4] = { 0.0f, 0.0f, 0.0f, 0.0f };   ///< min x, max x, min y, max y
-   RotationMatrix2 mLinkRotation;
    bool mIsChild = false;
    bool mSendAllowed = true;
    bool mReceiveAllowed = true;
@@ -431,20 +433,33 @@ protected:
       qelPhysics bodies[4];
       qelCollisionStatus status[4];
    };
-   std::unique_ptr<WorldLimitEdges> mLimitEdges;
+   /// What most objects never use, made on first use and kept for the
+   /// object's life.  Until it is made every value reads as its default.
+   struct Extras
+   {
+      Extras() { linkRotation.setAngle(0.0f); }
+      Vector<LinkPoint> linkPoints;
+      /// The rotation the link points were last placed with.
+      RotationMatrix2 linkRotation;
+      /// This object's mount (while mounted) and the objects mounted to it.
+      S32 mountLinkId = 0;
+      F32 mountRotationOffset = 0.0f;
+      Vector<MountChild> mountChildren;
+      std::unique_ptr<WorldLimitEdges> limitEdges;
+      qelSceneViewer* cameraWindow = nullptr;   ///< cleared by the window when it dismounts
+      SimObjectPtr<SimObject> attachedGui;
+      SimObjectPtr<SimObject> attachedWindow;   ///< the qelSceneViewer's own object
+      qelSceneViewer* attachedViewer = nullptr; ///< valid while attachedWindow is set
+      bool attachSizesControl = false;
+      SimObjectPtr<SimObject> attachedPath;
+   };
+   std::unique_ptr<Extras> mExtras;
+   Extras& extras();
    /// The edges, made and placed at the limit area on first use.
    WorldLimitEdges& limitEdges();
    void placeLimitEdges();
 
-   // Drawing, mouse and attached controls (qelSceneObjectRender.cpp).
    bool mMouseLocked = false;
-   SimObjectPtr<SimObject> mAttachedWindow;   ///< the qelSceneViewer's own object
-   qelSceneViewer* mAttachedViewer = nullptr; ///< valid while mAttachedWindow is set
-   bool mAttachSizesControl = false;
-
-   S32 mMountLinkId = 0;
-   F32 mMountRotationOffset = 0.0f;
-   Vector<MountChild> mMountChildren;
 
    bool saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version);
    bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
@@ -452,10 +467,9 @@ protected:
    S32 mSerialId = 0;
    // Config datablock, followed path and object group.
    SimObjectPtr<SimObject> mConfigDatablock;
-   SimObjectPtr<SimObject> mAttachedPath;
    qelSceneObjectGroup* mSceneObjectGroup = nullptr;
    /// Always empty: the point-list fields read their own data ("LinkPoints"
-   /// mLinkPoints, "CollisionPolyList" the body's polygon).
+   /// the link points, "CollisionPolyList" the body's polygon).
    Vector<Point2F> mLinkPointsText;
 
 public:

@@ -123,8 +123,8 @@ void qelSceneObject::copyTo(SimObject* object)
    to.setLinearVelocity(from.mLinearVelocity);
    to.setAngularVelocity(from.mAngularVelocity);
 
-   for (U32 i = 0; i < mLinkPoints.size(); i++)
-      target->addLinkPoint(mLinkPoints[i].localOffset);
+   for (const LinkPoint& point : getLinkPoints())
+      target->addLinkPoint(point.localOffset);
    target->mMountOffset = mMountOffset;
    target->mMountForce = mMountForce;
    target->mMountTrackRotation = mMountTrackRotation;

@@ -7,21 +7,37 @@
 
 // ---- Link points ---------------------------------------------------------------------
 
+const Vector<qelSceneObject::LinkPoint>& qelSceneObject::getLinkPoints() const
+{
+   static const Vector<LinkPoint> none;
+   return mExtras ? mExtras->linkPoints : none;
+}
+
+const Vector<qelSceneObject::MountChild>& qelSceneObject::getMountChildren() const
+{
+   static const Vector<MountChild> none;
+   return mExtras ? mExtras->mountChildren : none;
+}
+
 qelSceneObject::LinkPoint* qelSceneObject::findLinkPoint(S32 id)
 {
-   for (U32 i = 0; i < mLinkPoints.size(); i++)
-      if (mLinkPoints[i].id == id)
-         return &mLinkPoints[i];
+   if (!mExtras)
+      return nullptr;
+   Vector<LinkPoint>& points = mExtras->linkPoints;
+   for (U32 i = 0; i < points.size(); i++)
+      if (points[i].id == id)
+         return &points[i];
    return nullptr;
 }
 
 S32 qelSceneObject::addLinkPoint(const Point2F& offset)
 {
-   for (U32 i = 0; i < mLinkPoints.size(); i++)
-      if (pointsEqual(mLinkPoints[i].localOffset, offset))
+   Extras& x = extras();
+   for (U32 i = 0; i < x.linkPoints.size(); i++)
+      if (pointsEqual(x.linkPoints[i].localOffset, offset))
       {
-         mLinkPoints[i].references++;
-         return mLinkPoints[i].id;
+         x.linkPoints[i].references++;
+         return x.linkPoints[i].id;
       }
    S32 id = 1;
    while (findLinkPoint(id))
@@ -31,8 +47,8 @@ S32 qelSceneObject::addLinkPoint(const Point2F& offset)
    point.references = 1;
    point.localOffset = offset;
    const Point2F half = mBody.getHalfSize();
-   point.worldPosition = mBody.getPosition() + mLinkRotation.apply(Point2F(offset.x * half.x, offset.y * half.y));
-   mLinkPoints.pushBack(point);
+   point.worldPosition = mBody.getPosition() + x.linkRotation.apply(Point2F(offset.x * half.x, offset.y * half.y));
+   x.linkPoints.pushBack(point);
    return id;
 }
 
@@ -43,20 +59,22 @@ bool qelSceneObject::setLinkPoint(S32 id, const Point2F& offset)
       return false;
    point->localOffset = offset;
    const Point2F half = mBody.getHalfSize();
-   point->worldPosition = mBody.getPosition() + mLinkRotation.apply(Point2F(offset.x * half.x, offset.y * half.y));
+   point->worldPosition = mBody.getPosition() + mExtras->linkRotation.apply(Point2F(offset.x * half.x, offset.y * half.y));
    return true;
 }
 
 void qelSceneObject::removeLinkPoint(S32 id)
 {
-   for (U32 i = 0; i < mLinkPoints.size(); i++)
+   Vector<LinkPoint> none;
+   Vector<LinkPoint>& points = mExtras ? mExtras->linkPoints : none;
+   for (U32 i = 0; i < points.size(); i++)
    {
-      if (mLinkPoints[i].id != id)
+      if (points[i].id != id)
          continue;
-      if (--mLinkPoints[i].references <= 0)
+      if (--points[i].references <= 0)
       {
-         mLinkPoints[i] = mLinkPoints.last();
-         mLinkPoints.popBack();
+         points[i] = points.last();
+         points.popBack();
       }
       return;
    }
@@ -65,7 +83,8 @@ void qelSceneObject::removeLinkPoint(S32 id)
 
 void qelSceneObject::removeAllLinkPoints()
 {
-   mLinkPoints.clear();
+   if (mExtras)
+      mExtras->linkPoints.clear();
 }
 
 // ---- Mounting ---------------------------------------------------------------------------
@@ -128,22 +147,24 @@ S32 qelSceneObject::mount(qelSceneObject* parent, S32 linkId, F32 force, bool tr
    mMountParent = parent;
    mMountOffset = point->localOffset;
    mMountForce = force;
-   mMountRotationOffset = mBody.getRotation();
+   Extras& x = extras();
+   x.mountRotationOffset = mBody.getRotation();
    mMountTrackRotation = trackRotation;
    mMountOwned = owned;
    mMountInheritAttributes = inheritAttributes;
-   mMountLinkId = linkId;
+   x.mountLinkId = linkId;
 
+   Vector<MountChild>& children = parent->extras().mountChildren;
    bool found = false;
-   for (U32 i = 0; i < parent->mMountChildren.size(); i++)
-      if (parent->mMountChildren[i].object == this)
+   for (U32 i = 0; i < children.size(); i++)
+      if (children[i].object == this)
       {
-         parent->mMountChildren[i].count++;
+         children[i].count++;
          found = true;
          break;
       }
    if (!found)
-      parent->mMountChildren.pushBack({ this, 1 });
+      children.pushBack({ this, 1 });
    point->references++;
    if (sendToMount)
       setPosition(point->worldPosition);
@@ -158,10 +179,10 @@ S32 qelSceneObject::mountAtOffset(qelSceneObject* parent, const Point2F& offset,
       Con::warnf("qelSceneObject::mount() - invalid object pointer provided!");
       return -1;
    }
-   const U32 before = parent->mLinkPoints.size();
+   const U32 before = parent->getLinkPoints().size();
    const S32 id = parent->addLinkPoint(offset);
    const S32 result = mount(parent, id, force, trackRotation, sendToMount, owned, inheritAttributes);
-   if (result == -1 || parent->mLinkPoints.size() == before)
+   if (result == -1 || parent->getLinkPoints().size() == before)
       parent->removeLinkPoint(id);
    return result;
 }
@@ -177,12 +198,15 @@ bool qelSceneObject::dismount()
       return false;
    qelSceneObject* parent = mMountParent;
    // The point may have gone with removeAllLinkPoints: nothing to release then.
-   if (parent->findLinkPoint(mMountLinkId))
-      parent->removeLinkPoint(mMountLinkId);
-   for (U32 i = 0; i < parent->mMountChildren.size(); i++)
-      if (parent->mMountChildren[i].object == this && parent->mMountChildren[i].count > 0)
+   // A mounted object and its parent both hold their extras.
+   const S32 linkId = mExtras->mountLinkId;
+   if (parent->findLinkPoint(linkId))
+      parent->removeLinkPoint(linkId);
+   Vector<MountChild>& children = parent->mExtras->mountChildren;
+   for (U32 i = 0; i < children.size(); i++)
+      if (children[i].object == this && children[i].count > 0)
       {
-         parent->mMountChildren[i].count--;
+         children[i].count--;
          break;
       }
    mMountParent = nullptr;
@@ -194,7 +218,7 @@ void qelSceneObject::updateMount(F32 elapsed)
    if (!mMountParent)
       return;
    qelSceneObject* parent = mMountParent;
-   const LinkPoint* point = parent->findLinkPoint(mMountLinkId);
+   const LinkPoint* point = parent->findLinkPoint(mExtras->mountLinkId);
    // A child whose link point was removed stays where it is.
    if (!point)
       return;
@@ -214,7 +238,7 @@ void qelSceneObject::updateMount(F32 elapsed)
    }
    if (mMountTrackRotation)
    {
-      const F32 angle = parent->getRotation() + parent->mMountRotation + mMountRotationOffset;
+      const F32 angle = parent->getRotation() + parent->mMountRotation + mExtras->mountRotationOffset;
       if (mathFabs(angle - getRotation()) >= 0.0001f)
          setRotation(angle);
    }
@@ -232,7 +256,7 @@ void qelSceneObject::interpolateMount(F32 fraction)
 {
    if (!mMountParent || isMountedRigid())
       return;
-   const LinkPoint* point = mMountParent->findLinkPoint(mMountLinkId);
+   const LinkPoint* point = mMountParent->findLinkPoint(mExtras->mountLinkId);
    if (!point)
       return;
    const Point2F previous = mBody.getPreviousTickPosition();
@@ -256,13 +280,15 @@ void qelSceneObject::onMountParentRemoved(qelSceneObject* parent)
 
 void qelSceneObject::releaseMountChildren()
 {
+   if (!mExtras)
+      return;
    // Work on a copy: each child's dismount edits the list.
-   Vector<MountChild> children = mMountChildren;
+   Vector<MountChild> children = mExtras->mountChildren;
    for (U32 i = 0; i < children.size(); i++)
       if (children[i].count != 0)
       {
          SimObjectPin pin(children[i].object);
          children[i].object->onMountParentRemoved(this);
       }
-   mMountChildren.clear();
+   mExtras->mountChildren.clear();
 }

@@ -104,17 +104,17 @@ void qelSceneObject::draw(const RectF& viewArea, const RectF& visibleArea)
       mBody.setContactHistoryEnabled(true);
       mBody.renderContactHistory();
    }
-   if (on(DebugLinkPoints) && !mLinkPoints.empty())
+   if (on(DebugLinkPoints) && !getLinkPoints().empty())
    {
       glColor3f(255.0f, 255.0f, 0.0f);
       glBegin(GL_LINES);
-      for (U32 i = 0; i < mLinkPoints.size(); i++)
-         cross(mLinkPoints[i].worldPosition, markRadius);
+      for (const LinkPoint& point : getLinkPoints())
+         cross(point.worldPosition, markRadius);
       glEnd();
    }
    if (on(DebugMount) && mMountParent)
    {
-      if (LinkPoint* point = mMountParent->findLinkPoint(mMountLinkId))
+      if (LinkPoint* point = mMountParent->findLinkPoint(getMountLinkId()))
       {
          glBegin(GL_LINES);
          glColor3f(255.0f, 0.0f, 0.0f);
@@ -146,25 +146,28 @@ void qelSceneObject::attachGui(SimObject* control, qelSceneViewer* window, bool 
 {
    if (!control || !window)
       return;
-   mAttachedGui = control;
-   mAttachedWindow = window->getViewerObject();
-   mAttachedViewer = window;
-   mAttachSizesControl = sizeControl;
+   Extras& x = extras();
+   x.attachedGui = control;
+   x.attachedWindow = window->getViewerObject();
+   x.attachedViewer = window;
+   x.attachSizesControl = sizeControl;
    window->adoptControl(control);
 }
 
 void qelSceneObject::detachGui()
 {
-   mAttachedGui = nullptr;
-   mAttachedWindow = nullptr;
-   mAttachedViewer = nullptr;
+   if (!mExtras)
+      return;
+   mExtras->attachedGui = nullptr;
+   mExtras->attachedWindow = nullptr;
+   mExtras->attachedViewer = nullptr;
 }
 
 void qelSceneObject::updateAttachedGui()
 {
    if (!hasAttachedGui())
       return;
-   qelSceneViewer* window = mAttachedViewer;
+   qelSceneViewer* window = mExtras->attachedViewer;
    if (window->getViewedSceneGraph() != mSceneGraph)
    {
       Con::warnf("qelSceneObject::updateAttachedGui() - qelSceneWindow is not attached to my qelSceneGraph!");
@@ -173,7 +176,7 @@ void qelSceneObject::updateAttachedGui()
    }
    const RectF& clip = worldClipRect;
    RectI bounds;
-   if (mAttachSizesControl)
+   if (mExtras->attachSizesControl)
    {
       const Point2F min = window->sceneToWindow(clip.point);
       const Point2F max = window->sceneToWindow(clip.point + clip.extent);
@@ -183,8 +186,8 @@ void qelSceneObject::updateAttachedGui()
    else
    {
       const Point2F centre = window->sceneToWindow(clip.point + clip.extent * 0.5f);
-      bounds.extent = window->getControlExtent(mAttachedGui);
+      bounds.extent = window->getControlExtent(mExtras->attachedGui);
       bounds.point.set(S32(centre.x - F32(bounds.extent.x / 2)), S32(centre.y - F32(bounds.extent.y / 2)));
    }
-   window->placeControl(mAttachedGui, bounds);
+   window->placeControl(mExtras->attachedGui, bounds);
 }

@@ -208,7 +208,7 @@ bool qelSceneObject::saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 
    m.offset = mMountOffset;
    m.force = mMountForce;
    m.trackRotation = mMountTrackRotation;
-   m.rotationOffset = mMountRotationOffset;
+   m.rotationOffset = mExtras->mountRotationOffset;   // a mounted object holds its extras
    m.owned = mMountOwned;
    m.inheritAttributes = mMountInheritAttributes;
    return transferMount(writer, m, version);
@@ -273,7 +273,7 @@ bool qelSceneObject::loadVersion(Stream& stream, const qelStreamLoadContext& con
    // goes in afterwards so that the body keeps the rotation it was saved with
    // (the next mount update derives the same one from the parent).
    if (version >= 9)
-      mMountRotationOffset = m.rotationOffset;
+      mExtras->mountRotationOffset = m.rotationOffset;
    if (isInRing() && mRingPrev != prev && prev->mRingNext == next)
    {
       mRingPrev->mRingNext = mRingNext;

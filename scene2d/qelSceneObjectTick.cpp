@@ -62,8 +62,8 @@ void qelSceneObject::stepIntegrate(F32 sceneTime, F32 elapsed, qelSceneStats& st
       updateAttachedGui();
    mBody.advanceTickPositions();
    updateSpatialBins(true);
-   if (mCameraWindow)
-      mCameraWindow->updateMountedCamera(elapsed);
+   if (mExtras && mExtras->cameraWindow)
+      mExtras->cameraWindow->updateMountedCamera(elapsed);
 }
 
 void qelSceneObject::stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
@@ -107,8 +107,6 @@ void qelSceneObject::updateSpatialBins(bool refreshLinkPoints)
       std::swap(mLocalQuad[0], mLocalQuad[3]);
       std::swap(mLocalQuad[1], mLocalQuad[2]);
    }
-   mLocalRect.point = mLocalQuad[0];
-   mLocalRect.extent = mLocalQuad[2] - mLocalQuad[0];
    computeWorldQuad(mBody.getPosition());
 
    spatialRect = worldClipRect;
@@ -146,17 +144,19 @@ void qelSceneObject::computeWorldQuad(const Point2F& centre)
 
 void qelSceneObject::updateLinkPoints(const Point2F& centre)
 {
-   if (mLinkPoints.empty())
+   if (!mExtras || mExtras->linkPoints.empty())
       return;
-   mLinkRotation.setAngle(mBody.getRotation() + mMountRotation);
+   Vector<LinkPoint>& points = mExtras->linkPoints;
+   RotationMatrix2& rotation = mExtras->linkRotation;
+   rotation.setAngle(mBody.getRotation() + mMountRotation);
    const Point2F half = mBody.getHalfSize();
-   for (U32 i = 0; i < mLinkPoints.size(); i++)
+   for (U32 i = 0; i < points.size(); i++)
    {
-      Point2F local = mLinkPoints[i].localOffset;
+      Point2F local = points[i].localOffset;
       if (mFlipX)
          local.x = -local.x;
       if (mFlipY)
          local.y = -local.y;
-      mLinkPoints[i].worldPosition = mLinkRotation.apply(Point2F(local.x * half.x, local.y * half.y)) + centre;
+      points[i].worldPosition = rotation.apply(Point2F(local.x * half.x, local.y * half.y)) + centre;
    }
 }

@@ -40,7 +40,7 @@ void qelSceneObject::setWorldLimitMin(const Point2F& min)
 void qelSceneObject::setWorldLimitMax(const Point2F& max)
 {
    mWorldLimitMax = max;
-   if (mLimitEdges)
+   if (mExtras && mExtras->limitEdges)
       placeLimitEdges();
 }
 
@@ -50,7 +50,7 @@ void qelSceneObject::placeLimitEdges()
    const Point2F& b = mWorldLimitMax;
    const Point2F c = (a + b) * 0.5f;
    const F32 d = MaxWorldLimitSize * 0.5f;
-   qelPhysics* edges = mLimitEdges->bodies;
+   qelPhysics* edges = mExtras->limitEdges->bodies;
    edges[Left].setPosition(Point2F(a.x - d, c.y));
    edges[Right].setPosition(Point2F(b.x + d, c.y));
    edges[Top].setPosition(Point2F(c.x, a.y - d));
@@ -59,12 +59,13 @@ void qelSceneObject::placeLimitEdges()
 
 qelSceneObject::WorldLimitEdges& qelSceneObject::limitEdges()
 {
-   if (mLimitEdges)
-      return *mLimitEdges;
-   mLimitEdges = std::make_unique<WorldLimitEdges>();
+   Extras& x = extras();
+   if (x.limitEdges)
+      return *x.limitEdges;
+   x.limitEdges = std::make_unique<WorldLimitEdges>();
    for (U32 side = 0; side < 4; side++)
    {
-      qelPhysics& edge = mLimitEdges->bodies[side];
+      qelPhysics& edge = x.limitEdges->bodies[side];
       edge.initialise(this, nullptr);
       edge.setDensity(0.0f);
       edge.setFriction(0.0f);
@@ -72,7 +73,7 @@ qelSceneObject::WorldLimitEdges& qelSceneObject::limitEdges()
       edge.setSize(Point2F(MaxWorldLimitSize, MaxWorldLimitSize));
       // An edge never receives a response (the statuses say so), so its own mode plays no part.
       edge.setCollisionDetection(qelPhysics::DetectPolygon);
-      qelCollisionStatus& status = mLimitEdges->status[side];
+      qelCollisionStatus& status = x.limitEdges->status[side];
       status.srcObject = this;   // so a CUSTOM detection is asked of a real object
       status.srcPhysics = &mBody;
       status.dstPhysics = &edge;
@@ -80,7 +81,7 @@ qelSceneObject::WorldLimitEdges& qelSceneObject::limitEdges()
       status.dstReceivesResponse = false;
    }
    placeLimitEdges();
-   return *mLimitEdges;
+   return *x.limitEdges;
 }
 
 void qelSceneObject::setDefaultWorldLimit()

@@ -707,8 +707,8 @@ bool qelPhysics::castLine(const Point2F& start, const Point2F& end, Point2F& nor
       time = 0.0f;
       if (n == 0)
          return true;
-      Point2F localStart = mInverseRotationMatrix.apply(start - mPosition);
-      Point2F direction = mInverseRotationMatrix.apply(end - start);
+      Point2F localStart = mRotationMatrix.applyTransposed(start - mPosition);
+      Point2F direction = mRotationMatrix.applyTransposed(end - start);
       F32 enter = 0.0f, exit = 1.0f;
       for (U32 i = 0; i < n; i++)
       {

@@ -242,10 +242,11 @@ void qelPhysics::recordContact(const qelCollisionStatus& status)
    F32 change = Con::getFloatVariable("$pref::QEL::contactHistoryChange", 0.5f);
    if (max < 1)
       return;
-   for (U32 i = mContactHistory.size(); i-- > 0;)
-      if (mContactHistory[i].srcContacts[0].equalsTol(status.srcContacts[0], change))
+   Vector<qelCollisionStatus>& history = extras().contactHistory;
+   for (U32 i = history.size(); i-- > 0;)
+      if (history[i].srcContacts[0].equalsTol(status.srcContacts[0], change))
          return;
-   while (mContactHistory.size() >= U32(max))
-      mContactHistory.erase(0U);
-   mContactHistory.pushBack(status);
+   while (history.size() >= U32(max))
+      history.erase(0U);
+   history.pushBack(status);
 }

@@ -394,38 +394,64 @@ void qelPhysics::setRotation(F32 degrees)
    }
    mRotation = wrapDegrees(degrees);
    mRotationMatrix.setAngle(mRotation);
-   mInverseRotationMatrix = mRotationMatrix.transposed();
    mChanged = true;
    if (!mInRotationTargetStep)
       stepRotationTarget(0.0f, 0.0f);
 }
 
+qelPhysics::Extras& qelPhysics::extras()
+{
+   if (!mExtras)
+      mExtras = std::make_unique<Extras>();
+   return *mExtras;
+}
+
+const qelPhysics::PositionTarget& qelPhysics::getPositionTarget() const
+{
+   static const PositionTarget none;
+   return mExtras ? mExtras->positionTarget : none;
+}
+
+const qelPhysics::RotationTarget& qelPhysics::getRotationTarget() const
+{
+   static const RotationTarget none;
+   return mExtras ? mExtras->rotationTarget : none;
+}
+
+const Vector<qelCollisionStatus>& qelPhysics::getContactHistory() const
+{
+   static const Vector<qelCollisionStatus> none;
+   return mExtras ? mExtras->contactHistory : none;
+}
+
 void qelPhysics::setPositionTarget(const Point2F& target, bool autoStop, bool callback, bool snap, F32 margin)
 {
-   mPositionTarget.active = true;
-   mPositionTarget.target = target;
-   mPositionTarget.autoStop = autoStop;
-   mPositionTarget.callback = callback;
-   mPositionTarget.snap = snap;
-   mPositionTarget.margin = mathMax(mathFabs(margin), MinimumPositionMargin);
+   PositionTarget& t = extras().positionTarget;
+   t.active = true;
+   t.target = target;
+   t.autoStop = autoStop;
+   t.callback = callback;
+   t.snap = snap;
+   t.margin = mathMax(mathFabs(margin), MinimumPositionMargin);
 }
 
 void qelPhysics::setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin)
 {
-   mRotationTarget.active = true;
-   mRotationTarget.target = wrapDegrees(degrees);
-   mRotationTarget.autoStop = autoStop;
-   mRotationTarget.callback = callback;
-   mRotationTarget.snap = snap;
-   mRotationTarget.margin = margin;
+   RotationTarget& t = extras().rotationTarget;
+   t.active = true;
+   t.target = wrapDegrees(degrees);
+   t.autoStop = autoStop;
+   t.callback = callback;
+   t.snap = snap;
+   t.margin = margin;
 }
 
 void qelPhysics::stepPositionTarget(F32 dt)
 {
-   if (!mPositionTarget.active || mInPositionTargetStep)
+   if (!mExtras || !mExtras->positionTarget.active || mInPositionTargetStep)
       return;
    mInPositionTargetStep = true;
-   const Point2F& target = mPositionTarget.target;
+   const Point2F& target = mExtras->positionTarget.target;
    bool test = true;
    Point2F offset;
    if (mathIsZero(dt))
@@ -441,29 +467,30 @@ void qelPhysics::stepPositionTarget(F32 dt)
       test = t >= 0.0f && t <= 1.0f;
       offset = p0 + step * t - target;
    }
-   if (test && offset.len() <= mPositionTarget.margin)
+   if (test && offset.len() <= mExtras->positionTarget.margin)
       reachPositionTarget();
    mInPositionTargetStep = false;
 }
 
 void qelPhysics::reachPositionTarget()
 {
-   mPositionTarget.active = false;
-   if (mPositionTarget.autoStop)
+   PositionTarget& t = mExtras->positionTarget;
+   t.active = false;
+   if (t.autoStop)
       setLinearVelocity(Point2F(0.0f, 0.0f));
-   if (mPositionTarget.snap)
-      setPosition(mPositionTarget.target);
-   if (mPositionTarget.callback)
+   if (t.snap)
+      setPosition(t.target);
+   if (t.callback)
       callOwnerScript("onPositionTarget");
 }
 
 void qelPhysics::stepRotationTarget(F32 rate, F32 dt)
 {
-   if (!mRotationTarget.active || mInRotationTargetStep)
+   if (!mExtras || !mExtras->rotationTarget.active || mInRotationTargetStep)
       return;
    mInRotationTargetStep = true;
-   const F32 target = mRotationTarget.target;
-   const F32 margin = mRotationTarget.margin;
+   const F32 target = mExtras->rotationTarget.target;
+   const F32 margin = mExtras->rotationTarget.margin;
    bool reached;
    if (mathIsZero(rate) || mathIsZero(dt))
       reached = mathFabs(mRotation - target) <= margin;
@@ -488,15 +515,16 @@ void qelPhysics::stepRotationTarget(F32 rate, F32 dt)
 
 void qelPhysics::reachRotationTarget()
 {
-   mRotationTarget.active = false;
-   if (mRotationTarget.autoStop)
+   RotationTarget& t = mExtras->rotationTarget;
+   t.active = false;
+   if (t.autoStop)
    {
       setAngularVelocity(0.0f);
       setAutoRotation(0.0f);
    }
-   if (mRotationTarget.snap)
-      setRotation(mRotationTarget.target);
-   if (mRotationTarget.callback)
+   if (t.snap)
+      setRotation(t.target);
+   if (t.callback)
       callOwnerScript("onRotationTarget");
 }
 
@@ -604,7 +632,7 @@ void qelPhysics::integrate(F32 dt)
    if (mAngularMoving || mAutoRotationActive)
    {
       F32 rate = mAutoRotationActive ? mAutoRotation : mAngularVelocity;
-      if (mRotationTarget.active)
+      if (mExtras && mExtras->rotationTarget.active)
          stepRotationTarget(rate, dt);
       else
          setRotation(mRotation + rate * dt);
@@ -616,7 +644,7 @@ void qelPhysics::integrate(F32 dt)
          setLinearVelocity(mRotationMatrix.apply(Point2F(0.0f, -mLinearVelocity.len())));
          setPosition(mPosition + mLinearVelocity * dt);
       }
-      else if (mPositionTarget.active)
+      else if (mExtras && mExtras->positionTarget.active)
          stepPositionTarget(dt);
       else
          setPosition(mPosition + mLinearVelocity * dt);

@@ -8,6 +8,8 @@
 #include "scene2d/qelNameTables.h"
 #include "scene2d/rotationMatrix2.h"
 
+#include <memory>
+
 class SimObject;
 class Stream;
 struct qelStreamLoadContext;
@@ -155,8 +157,16 @@ public:
    void setRotation(F32 degrees);
    void setPositionTarget(const Point2F& target, bool autoStop, bool callback, bool snap, F32 margin);
    void setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin);
-   void setPositionTargetOff() { mPositionTarget.active = false; }
-   void setRotationTargetOff() { mRotationTarget.active = false; }
+   void setPositionTargetOff()
+   {
+      if (mExtras)
+         mExtras->positionTarget.active = false;
+   }
+   void setRotationTargetOff()
+   {
+      if (mExtras)
+         mExtras->rotationTarget.active = false;
+   }
 
    // ---- Motion -------------------------------------------------------------------
    /// Above the maximum speed the velocity is rescaled to it, below the minimum it becomes zero.
@@ -254,8 +264,9 @@ public:
    const Point2F& getPreviousTickPosition() const { return mPreviousTickPosition; }
    const Point2F& getCurrentTickPosition() const { return mCurrentTickPosition; }
    const Point2F& getRenderTickPosition() const { return mRenderTickPosition; }
-   const PositionTarget& getPositionTarget() const { return mPositionTarget; }
-   const RotationTarget& getRotationTarget() const { return mRotationTarget; }
+   /// The last target set (inactive with default values before any).
+   const PositionTarget& getPositionTarget() const;
+   const RotationTarget& getRotationTarget() const;
    const Point2F& getLinearVelocity() const { return mLinearVelocity; }
    F32 getAngularVelocity() const { return mAngularVelocity; }
    F32 getMinLinearVelocity() const { return mMinLinearSpeed; }
@@ -263,15 +274,21 @@ public:
    F32 getMinAngularVelocity() const { return mMinAngularSpeed; }
    F32 getMaxAngularVelocity() const { return mMaxAngularSpeed; }
    const RotationMatrix2& getRotationMatrix() const { return mRotationMatrix; }
-   const RotationMatrix2& getInverseRotationMatrix() const { return mInverseRotationMatrix; }
+   RotationMatrix2 getInverseRotationMatrix() const { return mRotationMatrix.transposed(); }
    const Point2F& getForce() const { return mForce; }
    bool getForcePending() const { return mForcePending; }
    bool getLinearMoving() const { return mLinearMoving; }
    bool getAngularMoving() const { return mAngularMoving; }
    bool getDampingActive() const { return mDampingActive; }
    bool getContactHistoryEnabled() const { return mContactHistoryEnabled; }
-   const Vector<qelCollisionStatus>& getContactHistory() const { return mContactHistory; }
-   void clearContactHistory() { mContactHistory.clear(); }
+   const Vector<qelCollisionStatus>& getContactHistory() const;
+   void clearContactHistory()
+   {
+      if (mExtras)
+         mExtras->contactHistory.clear();
+   }
+   /// Whether the body holds its rarely used part (targets, contact history).
+   bool hasExtras() const { return mExtras != nullptr; }
    static const Point2F& zeroVector() { return Point2F::zero; }
 
    // ---- Stream block "2DPM" (qelPhysicsStream.cpp) ---------------------------------------
@@ -322,6 +339,8 @@ private:
    bool mContactHistoryEnabled = false;
    bool mForwardMovementOnly = false;
    bool mInitialised = false;
+   bool mInPositionTargetStep = false;
+   bool mInRotationTargetStep = false;
    F32 mRotation = 0.0f;
    Point2F mPosition;
    Point2F mPreviousTickPosition;
@@ -354,19 +373,24 @@ private:
    F32 mForceScale = 1.0f;
    F32 mDamping = 0.0f;
    bool mAutoMassInertia = true;
-   PositionTarget mPositionTarget;
-   RotationTarget mRotationTarget;
    F32 mMinLinearSpeed = 0.0f;
    F32 mMaxLinearSpeed = 10000.0f;
    F32 mMinAngularSpeed = 0.0f;
    F32 mMaxAngularSpeed = 10000.0f;
-   RotationMatrix2 mInverseRotationMatrix;
    Point2F mForce;
-   bool mInPositionTargetStep = false;
-   bool mInRotationTargetStep = false;
    F32 mInverseMass = 1.0f;
    F32 mInverseInertia = 1.0f / 16.6f;
    F32 mCircleRadius = 0.0f;
-   Vector<qelCollisionStatus> mContactHistory;
    U32 mLastSaveKey = 1;   ///< the save pass that last wrote this body
+   /// What few bodies use, made on first use (a target set, a contact
+   /// recorded) and kept for the body's life; until then the targets read
+   /// as inactive defaults and the history as empty.
+   struct Extras
+   {
+      PositionTarget positionTarget;
+      RotationTarget rotationTarget;
+      Vector<qelCollisionStatus> contactHistory;
+   };
+   std::unique_ptr<Extras> mExtras;
+   Extras& extras();
 };

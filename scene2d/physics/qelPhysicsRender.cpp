@@ -60,10 +60,10 @@ void qelPhysics::renderCollisionBounds() const
 
 void qelPhysics::renderContactHistory() const
 {
-   if (mContactHistory.empty())
+   if (getContactHistory().empty())
       return;
    glBegin(GL_LINE_STRIP);
-   for (const qelCollisionStatus& status : mContactHistory)
+   for (const qelCollisionStatus& status : getContactHistory())
    {
       if (status.overlapped)
          glColor3f(1.0f, 0.0f, 0.0f);

@@ -26,12 +26,16 @@ public:
          assign(other);
       return *this;
    }
-   ~qelPolygon() { delete[] mHeap; }
+   ~qelPolygon()
+   {
+      if (onHeap())
+         delete[] mPoints.heap;
+   }
 
    U32 size() const { return mCount; }
    bool empty() const { return mCount == 0; }
-   Point2F* address() { return mHeap ? mHeap : mInline; }
-   const Point2F* address() const { return mHeap ? mHeap : mInline; }
+   Point2F* address() { return onHeap() ? mPoints.heap : mPoints.inline_; }
+   const Point2F* address() const { return onHeap() ? mPoints.heap : mPoints.inline_; }
    Point2F& operator[](U32 index) { return address()[index]; }
    const Point2F& operator[](U32 index) const { return address()[index]; }
    const Point2F* begin() const { return address(); }
@@ -41,27 +45,52 @@ public:
    {
       if (count == mCount)
          return;
+      const bool wasOnHeap = onHeap();
       Point2F* from = address();
-      Point2F* to = count > InlinePoints ? new Point2F[count] : mInline;
       const U32 kept = count < mCount ? count : mCount;
-      if (to != from)
+      if (count > InlinePoints)
+      {
+         Point2F* to = new Point2F[count];
          std::memmove(static_cast<void*>(to), from, kept * sizeof(Point2F));
-      for (U32 i = kept; i < count; i++)
-         to[i].set(0.0f, 0.0f);
-      if (mHeap && mHeap != to)
-         delete[] mHeap;
-      mHeap = to == mInline ? nullptr : to;
+         for (U32 i = kept; i < count; i++)
+            to[i].set(0.0f, 0.0f);
+         if (wasOnHeap)
+            delete[] from;
+         mPoints.heap = to;
+      }
+      else
+      {
+         // The inline points share their storage with the heap pointer:
+         // the kept points are copied out before they are written.
+         Point2F keptPoints[InlinePoints];
+         std::memcpy(static_cast<void*>(keptPoints), from, kept * sizeof(Point2F));
+         if (wasOnHeap)
+            delete[] from;
+         for (U32 i = 0; i < count; i++)
+         {
+            if (i < kept)
+               mPoints.inline_[i] = keptPoints[i];
+            else
+               mPoints.inline_[i].set(0.0f, 0.0f);
+         }
+      }
       mCount = count;
    }
 
 private:
+   /// More than InlinePoints points live in a heap block of exactly their number.
+   bool onHeap() const { return mCount > InlinePoints; }
    void assign(const qelPolygon& other)
    {
       setSize(other.mCount);
       std::memcpy(static_cast<void*>(address()), other.address(), mCount * sizeof(Point2F));
    }
 
-   Point2F mInline[InlinePoints];
-   Point2F* mHeap = nullptr;
+   union Points
+   {
+      Points() : inline_() {}
+      Point2F inline_[InlinePoints];
+      Point2F* heap;
+   } mPoints;
    U32 mCount = 0;
 };

@@ -143,7 +143,7 @@ TEST(QelSceneContainer, OverflowScopeAndFilters)
    Box ring(RectF(25, 25, 79, 1));         // its x range comes back round to its first bin
    for (Box* b : { &huge, &scope, &hidden, &far, &layered, &lost, &ring })
       c.addSceneObject(b);
-   EXPECT_EQ(c.getNodeBlockCount(), 1u);   // the huge box costs one overflow node, not 64
+   EXPECT_EQ(c.getEntryCount(), 13u);   // the huge box costs one overflow entry, not 64; the ring 8
 
    std::vector<qelContainerObject*> found;
    c.findObjectsInArea(RectF(4, 4, 4, 4), 1, ~0u, false, true, collect, &found, nullptr, false);
@@ -264,9 +264,16 @@ TEST(QelSceneContainer, CrowdedBinFollowsMovesAndRemovals)
       c.updateSceneObject(boxes[(i + 7) % 40].get());
       expectFound(RectF(0, 0, 40, 20), "after a removal");
    }
-   for (auto& b : boxes)
-      c.removeSceneObject(b.get());
+   // Emptying the crowded bin gives back its storage on the way down and
+   // keeps the entries found until the last.
+   for (size_t i = 0; i < boxes.size(); i++)
+   {
+      c.removeSceneObject(boxes[i].get());
+      if (i % 8 == 0)
+         expectFound(RectF(0, 0, 40, 20), "emptying");
+   }
    expectFound(RectF(0, 0, 40, 20), "emptied");
+   EXPECT_EQ(c.getEntryCount(), 0u);
 }
 
 TEST(QelSceneContainer, ResultOrderFollowsBinsAndEntries)
@@ -407,6 +414,19 @@ TEST(QelSceneContainer, QueriesEqualBruteForce)
       boxes[i]->layerMask = 1u << (i % 3);
       c.updateSceneObjectFlags(boxes[i].get());
    }
+   // Remove some (other objects' entries take their places) and put a few back.
+   std::vector<bool> present(boxes.size(), true);
+   for (size_t i = 2; i < boxes.size(); i += 4)
+   {
+      c.removeSceneObject(boxes[i].get());
+      present[i] = false;
+   }
+   for (size_t i = 2; i < boxes.size(); i += 16)
+   {
+      c.addSceneObject(boxes[i].get());
+      present[i] = true;
+   }
+   auto isIn = [&](const std::unique_ptr<Box>& b) { return present[&b - &boxes[0]]; };
 
    std::vector<qelContainerObject*> found;
    found.reserve(1000);
@@ -419,8 +439,8 @@ TEST(QelSceneContainer, QueriesEqualBruteForce)
       c.findObjectsInArea(area, layers, groups, invisible, true, collect, &found, nullptr, false);
       std::vector<qelContainerObject*> expected;
       for (auto& b : boxes)
-         if (b->queryable && (b->visible || invisible) && (b->layerMask & layers) && (b->groupMask & groups) &&
-             overlaps(area, b->spatialRect))
+         if (isIn(b) && b->queryable && (b->visible || invisible) && (b->layerMask & layers) &&
+             (b->groupMask & groups) && overlaps(area, b->spatialRect))
             expected.push_back(b.get());
       ASSERT_EQ(sorted(found), sorted(expected)) << "area query " << q;
 
@@ -437,8 +457,8 @@ TEST(QelSceneContainer, QueriesEqualBruteForce)
          Point2F normal;
          F32 time;
          const RectF& r = b->spatialRect;
-         if (b->queryable && (b->visible || invisible) && (b->layerMask & layers) && (b->groupMask & groups) &&
-             qelSegmentBoxEntry(start, end, r.point, r.point + r.extent) && b->physics.castLine(start, end, normal, time))
+         if (isIn(b) && b->queryable && (b->visible || invisible) && (b->layerMask & layers) &&
+             (b->groupMask & groups) && qelSegmentBoxEntry(start, end, r.point, r.point + r.extent) && b->physics.castLine(start, end, normal, time))
             expected.push_back(b.get());
       }
       ASSERT_EQ(sorted(found), sorted(expected)) << "line query " << q;
@@ -451,7 +471,8 @@ TEST(QelSceneContainer, QueriesEqualBruteForce)
       c.findCollisionCandidates(&mover, 0.032f, collect, &found, sweep);
       expected.clear();
       for (auto& b : boxes)
-         if (b.get() != &mover && (b->layerMask & layers) && (b->groupMask & groups) && overlaps(sweep, b->spatialRect))
+         if (isIn(b) && b.get() != &mover && (b->layerMask & layers) && (b->groupMask & groups) &&
+             overlaps(sweep, b->spatialRect))
             expected.push_back(b.get());
       ASSERT_EQ(sorted(found), sorted(expected)) << "candidate query " << q;
       Point2F move = mover.physics.getLinearVelocity() * 0.032f;
