@@ -947,11 +947,18 @@ namespace
    // Whether the opcode after a call takes its result as a number (its
    // digits are not written for it): a Return hands it on to its own
    // caller, which writes them if it wants the text.
-   inline bool resultTakesNumber(U32 nextOp)
+   struct ResultTakers
    {
-      return nextOp == OP_TextToFloat || nextOp == OP_TextToInt || nextOp == OP_TextToNothing ||
-             nextOp == OP_KeptResultArgument || nextOp == OP_Return;
-   }
+      bool takesNumber[OP_FusedEnd] = {};
+      constexpr ResultTakers()
+      {
+         for (U32 op : { U32(OP_TextToFloat), U32(OP_TextToInt), U32(OP_TextToNothing), U32(OP_KeptResultArgument),
+                         U32(OP_Return) })
+            takesNumber[op] = true;
+      }
+   };
+   constexpr ResultTakers kResultTakers;
+   inline bool resultTakesNumber(U32 nextOp) { return nextOp < OP_FusedEnd && kResultTakers.takesNumber[nextOp]; }
 
    // An argument from a float result, as FloatArgument pushes it: a whole
    // number as its mark, any other as its "%g" text.
@@ -1343,8 +1350,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 callNumberMark = 0;
    U32 callFrameArgs = 0;
    // A checked call's mode, taken from callModes by the call's fast path
-   // when it goes on to the general one.
-   bool callModeTaken = false;
+   // (OP_Call of a function) when it goes on to the general one.
    bool callModeText = false;
    SimObject* callKeptHint = nullptr;
    U32 callKeptGeneration = 0;
@@ -1952,7 +1958,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 mark = slotWords[ip - 1];
                if (mark & CheckedCall)
                {
-                  callModeTaken = true;
                   callModeText = run->callModes & 1;
                   run->callModes >>= 1;
                   if (callModeText)
@@ -1972,7 +1977,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   callIsMethod = false;
                   callSavedThis = gEvalState.thisObject;
                   callObject = nullptr;
-                  callModeTaken = false;
                   ip += 3;
                   goto inLoopCall;
                }
@@ -1999,10 +2003,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (numberCallMark & CheckedCall)
             {
                // A checked call turned text has its text frame.
-               bool asText = callModeTaken ? callModeText : (run->callModes & 1) != 0;
-               if (!callModeTaken)
+               bool taken = op == OP_Call && callKind == CallFunction;
+               bool asText = taken ? callModeText : (run->callModes & 1) != 0;
+               if (!taken)
                   run->callModes >>= 1;
-               callModeTaken = false;
                if (asText)
                   numberCallMark = 0;
             }
@@ -2227,7 +2231,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bindStackArguments(slotWords, fnIp, params, frame, callFrameArgs, callKeptHint, callKeptGeneration);
             run->entryIntTop = itop;
             run->entryFloatTop = ftop;
-            run->callModes = 0;
+            // (callModes goes on from what the frame's last run left: a
+            // run reads only the bits its own checked calls pushed.)
             run->regs = &registersForDepth(gExecDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
