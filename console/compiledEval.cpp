@@ -774,12 +774,14 @@ namespace
       ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
       ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
       ArgumentsChecked = 4,      //   a checked number call
+      ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at an argument of a checked call from its first local or result on:
       // KeptUnlessText + the argument's index (how many are kept before it)
       KeptUnlessText = 2,
       // at the Call of such a call: NumberCallBase + the argument count,
-      // with CheckedCall for a checked call
+      // for a checked call with CheckedCall and how far back its frame's
+      // opcode is (shifted by 8)
       NumberCallBase = 1,
       CheckedCall = 1u << 30,
    };
@@ -793,7 +795,19 @@ namespace
    // name stays in the code: its IdentifierArgument is marked as a kept
    // argument, and the call's mark also holds how far back that is.
    inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
-   inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - ((mark & ~CheckedCall) >> 8); }
+   inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
+
+   // A checked call whose callee does not run in this loop (an engine
+   // function, a function of another file) gains nothing from keeping
+   // numbers: its later runs begin as text frame calls, pushing the frame
+   // and their mode bit at once (runs under way go on as they began).
+   inline void checkedCallBeginsAsText(CodeWord* code, U32* slotWords, U32 callAt, U32 mark)
+   {
+      U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
+      slotWords[frameAt] = ArgumentsCheckedText;
+      if (code[frameAt] == OP_CheckedCallFramePush)
+         code[frameAt] = OP_ArgumentFramePush;
+   }
 
    // Whether an argument opcode with mark at its position keeps its value
    // on the float stack, in a run whose checked calls are in modes.
@@ -855,8 +869,8 @@ namespace
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                bool checked = firstChecked < count;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
-                   (objectAt && q - objectAt >= (1u << 24)) ||
-                   (checked && (objectAt || deepest >= kCheckedCallNesting)))
+                   (objectAt && q - objectAt >= (1u << 22)) ||
+                   (checked && (objectAt || deepest >= kCheckedCallNesting || q - at >= (1u << 22))))
                   return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
                {
@@ -881,7 +895,8 @@ namespace
                }
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
-               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0) + (checked ? U32(CheckedCall) : 0);
+               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0) +
+                              (checked ? U32(CheckedCall) + ((q - at) << 8) : 0);
                slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
                if (code[at] == OP_ArgumentFramePush)
                   code[at] = objectAt  ? OP_NamedMethodNumberFramePush
@@ -2000,7 +2015,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // inner calls) pushes its arguments as texts, and reads no page
             // of the side table here.
             U32 numberCallMark = run->slots ? slotWords[at] : 0;
-            if (numberCallMark & CheckedCall)
+            const U32 checkedMark = numberCallMark & CheckedCall ? numberCallMark : 0;
+            if (checkedMark)
             {
                // A checked call turned text has its text frame.
                bool taken = op == OP_Call && callKind == CallFunction;
@@ -2014,6 +2030,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (op == OP_CallResolve || callKind == CallFunction)
             {
                entry = functionAtCallSite(*this, at, op == OP_CallResolve);
+               if (checkedMark &&
+                   (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != this))
+                  checkedCallBeginsAsText(codeWords, slotInfo.data(), at, checkedMark);
                if (numberCallMark)
                {
                   numberCall = entry && RUNS_IN_LOOP(entry);
@@ -2329,6 +2348,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (mark == ArgumentsChecked)
                {
                   run->callModes <<= 1;
+                  NEXT();
+               }
+               if (mark == ArgumentsCheckedText)
+               {
+                  STR.pushFrame();
+                  run->callModes = (run->callModes << 1) | 1;
                   NEXT();
                }
                if (mark == ObjectAndNumbers)
