@@ -225,6 +225,8 @@ public:
    /// runs through its slots.  Reading it touches no slotInfo page (see
    /// mWordMarks), so a body run as it is touches none of that table.
    bool bodyPrepared(U32 entry) const { return wordMark(entry + 1); }
+   /// A line position: breakpoints and stepping stop there, on its file opcode.
+   bool isLinePosition(U32 at) const { return wordMark(at); }
    /// Called as a function whose entry point is entry starts: numbers its
    /// locals and fuses its runs the first time that pays.  A body without
    /// loops of a loaded file runs each opcode at most once a call, so its
@@ -307,8 +309,6 @@ private:
       mWordMarks[at / 64] &= ~(U64(1) << (at % 64));
       return true;
    }
-   bool isLinePosition(U32 at) const { return wordMark(at); }
-
    /// Call sites, handed out from blocks that never move (a site stays put
    /// while nested runs add others); the last block has mCallSitesLeft free.
    static constexpr U32 CallSitesPerBlock = 256;

@@ -170,6 +170,7 @@ namespace
       std::size_t entryStartDepth;
       std::size_t entryFrameDepth;
       bool callerTakesNumber;
+      U64 callModes;                  // checked number calls under way: 1 for one turned text
    };
    // A script call the interpreter runs in its own loop (the callee's code
    // is in the same block and prepared, and neither trace nor a debugger
@@ -768,16 +769,39 @@ namespace
    // arguments' are also rewritten into opcodes that go on without reading
    // their marks (fusedOps.h); a position the debugger holds keeps its
    // opcode, and the one it puts back there reads its mark as before.
+   //
+   // A function call may also pass plain locals (LoadLocalText) and the
+   // results of calls: a checked number call.  Whether such an argument is a
+   // number is known only when it runs, so each run of the call begins as a
+   // number call and turns into a text frame call at the first of them that
+   // is not a number whose text is exactly what the number prints: the
+   // arguments kept so far become the frame's texts, as they would have
+   // been pushed, and the rest push texts as their opcodes do.  Which of
+   // the two a run of the call is, is a bit of the run's callModes (one bit
+   // a checked call under way, the innermost lowest), pushed by the frame's
+   // opcode and taken by the call.
    enum NumberCallMark : U32
    {
       ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
       ArgumentsAsText = 1,       //   a text frame as usual
       ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
       ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
+      ArgumentsChecked = 4,      //   a checked number call
+      ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
-      // at the Call of such a call: NumberCallBase + the argument count
+      // at an argument of a checked call from its first local or result on:
+      // KeptUnlessText + the argument's index (how many are kept before it)
+      KeptUnlessText = 2,
+      // at the Call of such a call: NumberCallBase + the argument count,
+      // for a checked call with CheckedCall and how far back its frame's
+      // opcode is (shifted by 8)
       NumberCallBase = 1,
+      CheckedCall = 1u << 30,
    };
+
+   // A checked call nests at most this deep inside another one's arguments
+   // (callModes holds a bit for each one under way).
+   constexpr U32 kCheckedCallNesting = 48;
 
    // A method call on an object named in the code whose other arguments
    // are all numbers keeps them as a number call does, and its object's
@@ -786,27 +810,65 @@ namespace
    inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
    inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
 
+   // A checked call whose callee does not run in this loop (an engine
+   // function, a function of another file) gains nothing from keeping
+   // numbers: its later runs begin as text frame calls, pushing the frame
+   // and their mode bit at once (runs under way go on as they began).
+   inline void checkedCallBeginsAsText(CodeWord* code, U32* slotWords, U32 callAt, U32 mark)
+   {
+      U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
+      slotWords[frameAt] = ArgumentsCheckedText;
+      if (code[frameAt] == OP_CheckedCallFramePush)
+         code[frameAt] = OP_ArgumentFramePush;
+   }
+
+   // Whether an argument opcode with mark at its position keeps its value
+   // on the float stack, in a run whose checked calls are in modes.
+   inline bool keptArgument(U32 mark, U64 modes)
+   {
+      return mark == NumberArgumentKept || (mark >= KeptUnlessText && !(modes & 1));
+   }
+
    // Looks at the arguments of the frame pushed at `at` (in code of a
    // prepared run) and marks the call when they are all numbers (a method
-   // call's first, its object, a name written in the code).  Any opcode it
+   // call's first, its object, a name written in the code), or, for a
+   // function call, numbers, plain locals and call results.  Any opcode it
    // cannot walk, a jump, a breakpoint, text arguments or an object
    // creation leave the frame a text frame.  Returns the frame's mark.
-   __attribute__((noinline)) U32 markNumberCall(CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   __attribute__((noinline)) U32 markNumberCall(const CodeBlock& block, CodeWord* code, U32* slotWords,
+                                                U32 wordCount, U32 at)
    {
+      enum ArgumentKind : U8
+      {
+         FloatResult,
+         WholeConstant,
+         PlainLocal,   // at its LoadLocalText
+         CallResult,   // at its ArgumentPush
+      };
       slotWords[at] = ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
+      ArgumentKind kinds[StringStack::MaxArgs];
       U32 count = 0;
       U32 depth = 0;
+      U32 deepest = 0;
+      U32 firstChecked = StringStack::MaxArgs;   // the first local or result argument
       U32 prevOp = 0;
       U32 prevAt = at;
+      U32 localAt = 0;    // the last LoadLocalText
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
          U32 op = U32(code[q]);
          if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
             return ArgumentsAsText;
+         if (op == OP_LoadLocalText)
+            localAt = q;
          if (scriptOpRunStart(op) == OP_ArgumentFramePush)
+         {
             depth++;
+            if (depth > deepest)
+               deepest = depth;
+         }
          else if (op == OP_CreateObject)
          {
             if (!depth)
@@ -818,23 +880,41 @@ namespace
             if (!depth)
             {
                CodeWord kind = objectAt ? CallMethod : CallFunction;
+               bool checked = firstChecked < count;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
-                   (objectAt && q - objectAt >= (1u << 24)))
+                   (objectAt && q - objectAt >= (1u << 22)) ||
+                   (checked && (objectAt || deepest >= kCheckedCallNesting || q - at >= (1u << 22))))
                   return ArgumentsAsText;
                for (U32 i = 0; i < count; i++)
                {
-                  slotWords[kept[i]] = NumberArgumentKept;
-                  if (code[kept[i]] == OP_FloatArgument)
-                     code[kept[i]] = OP_KeptFloatArgument;
-                  else if (code[kept[i]] == OP_NumberTextArgument)
-                     code[kept[i]] = OP_KeptNumberTextArgument;
+                  U32 k = kept[i];
+                  if (i >= firstChecked)
+                  {
+                     // Kept only while the call stays a number call: the
+                     // floats and constants keep their file opcodes, which
+                     // read the mark.
+                     slotWords[k] = KeptUnlessText + i;
+                     if (kinds[i] == PlainLocal)
+                        code[k] = OP_KeptLocalArgument;
+                     else if (kinds[i] == CallResult)
+                        code[k] = OP_KeptResultArgument;
+                     continue;
+                  }
+                  slotWords[k] = NumberArgumentKept;
+                  if (code[k] == OP_FloatArgument)
+                     code[k] = OP_KeptFloatArgument;
+                  else if (code[k] == OP_NumberTextArgument)
+                     code[k] = OP_KeptNumberTextArgument;
                }
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
-               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0);
-               slotWords[at] = objectAt ? ObjectAndNumbers : ArgumentsAsNumbers;
+               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0) +
+                              (checked ? U32(CheckedCall) + ((q - at) << 8) : 0);
+               slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
                if (code[at] == OP_ArgumentFramePush)
-                  code[at] = objectAt ? OP_NamedMethodNumberFramePush : OP_NumberCallFramePush;
+                  code[at] = objectAt  ? OP_NamedMethodNumberFramePush
+                             : checked ? OP_CheckedCallFramePush
+                                       : OP_NumberCallFramePush;
                return slotWords[at];
             }
             depth--;
@@ -846,13 +926,28 @@ namespace
          {
             // The word before is the rest of the argument's fused run.
             // A constant binds as the float stack would give it only when
-            // "%g" prints it whole: below a million either way.
-            bool number = (prevOp == OP_FloatArgument && prevAt == q - 1) ||
-                          (prevOp == OP_NumberTextArgument && prevAt == q - 2 &&
-                           slotWords[q - 1] + 999999u <= 1999998u);
-            if (!number || count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[prevAt])
+            // "%g" prints it whole: below a million either way.  A local's
+            // run and a result's push must not be where a breakpoint may
+            // stop (its file opcodes would run without the frame).
+            U32 markAt = prevAt;
+            ArgumentKind kind;
+            if (prevOp == OP_FloatArgument && prevAt == q - 1)
+               kind = FloatResult;
+            else if (prevOp == OP_NumberTextArgument && prevAt == q - 2 && slotWords[q - 1] + 999999u <= 1999998u)
+               kind = WholeConstant;
+            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt == q - 3 &&
+                     !block.isLinePosition(localAt) && !block.isLinePosition(q))
+               kind = PlainLocal, markAt = localAt;
+            else if ((prevOp == OP_Call || prevOp == OP_CallResolve) && prevAt == q - 4 && !block.isLinePosition(q))
+               kind = CallResult, markAt = q;
+            else
                return ArgumentsAsText;
-            kept[count++] = prevAt;
+            if (count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[markAt])
+               return ArgumentsAsText;
+            if ((kind == PlainLocal || kind == CallResult) && firstChecked > count)
+               firstChecked = count;
+            kinds[count] = kind;
+            kept[count++] = markAt;
          }
          // A jump may land on an argument's last word past its fused run
          // (a conditional argument): such arguments stay texts.
@@ -869,6 +964,29 @@ namespace
       }
       return ArgumentsAsText;
    }
+
+   // Where a checked call's text result waits while the call turns text.
+   std::string& checkedResultScratch()
+   {
+      static std::string scratch;
+      return scratch;
+   }
+
+   // Whether the opcode after a call takes its result as a number (its
+   // digits are not written for it): a Return hands it on to its own
+   // caller, which writes them if it wants the text.
+   struct ResultTakers
+   {
+      bool takesNumber[OP_FusedEnd] = {};
+      constexpr ResultTakers()
+      {
+         for (U32 op : { U32(OP_TextToFloat), U32(OP_TextToInt), U32(OP_TextToNothing), U32(OP_KeptResultArgument),
+                         U32(OP_Return) })
+            takesNumber[op] = true;
+      }
+   };
+   constexpr ResultTakers kResultTakers;
+   inline bool resultTakesNumber(U32 nextOp) { return nextOp < OP_FusedEnd && kResultTakers.takesNumber[nextOp]; }
 
    // An argument from a float result, as FloatArgument pushes it: a whole
    // number as its mark, any other as its "%g" text.
@@ -1225,6 +1343,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->entryStartDepth = entryStartDepth;
    run->entryFrameDepth = entryFrameDepth;
    run->callerTakesNumber = callerTakesNumber;
+   run->callModes = 0;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -1258,6 +1377,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    StringTableEntry callName = nullptr;
    U32 callNumberMark = 0;
    U32 callFrameArgs = 0;
+   // A checked call's mode, taken from callModes by the call's fast path
+   // (OP_Call of a function) when it goes on to the general one.
+   bool callModeText = false;
    SimObject* callKeptHint = nullptr;
    U32 callKeptGeneration = 0;
    StringTableEntry callObjectName = nullptr;
@@ -1830,11 +1952,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // The text frame a number call's arguments would have made, for a
    // callee that does not run in this loop: a method's object named in the
-   // code (objectText of length bytes, or null), then the numbers.
-#define NUMBERS_TO_TEXT_FRAME(objectText, objectLength)                                    \
+   // code (objectText of length bytes, or null), then the count numbers on
+   // top of the float stack.
+#define FLOATS_TO_TEXT_FRAME(count, objectText, objectLength)                              \
    do                                                                                      \
    {                                                                                       \
-      U32 count_ = numberCallCount(numberCallMark);                                        \
+      U32 count_ = (count);                                                                \
       U32 base_ = ftop >= count_ ? ftop - count_ : 0;                                      \
       STR.pushFrame();                                                                     \
       if (const char* object_ = (objectText))                                              \
@@ -1844,6 +1967,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ftop = base_;                                                                        \
       SYNC();                                                                              \
    } while (0)
+#define NUMBERS_TO_TEXT_FRAME(objectText, objectLength) \
+   FLOATS_TO_TEXT_FRAME(numberCallCount(numberCallMark), objectText, objectLength)
+   // A checked call turns text at its argument of index `kept`: the
+   // arguments kept before it become its text frame.
+#define CHECKED_CALL_TO_TEXT(kept)                  \
+   do                                              \
+   {                                               \
+      FLOATS_TO_TEXT_FRAME(kept, nullptr, 0);      \
+      run->callModes |= 1;                         \
+   } while (0)
          case OP_Call: L_OP_Call:
             // The common case first: a number call (its arguments on the
             // float stack) of a resolved function whose prepared body runs
@@ -1851,6 +1984,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (run->slots && U32(codeWords[ip + 2]) == CallFunction)
             {
                U32 mark = slotWords[ip - 1];
+               if (mark & CheckedCall)
+               {
+                  callModeText = run->callModes & 1;
+                  run->callModes >>= 1;
+                  if (callModeText)
+                     mark = 0;
+               }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
                if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
@@ -1888,10 +2028,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // inner calls) pushes its arguments as texts, and reads no page
             // of the side table here.
             U32 numberCallMark = run->slots ? slotWords[at] : 0;
+            const U32 checkedMark = numberCallMark & CheckedCall ? numberCallMark : 0;
+            if (checkedMark)
+            {
+               // A checked call turned text has its text frame.
+               bool taken = op == OP_Call && callKind == CallFunction;
+               bool asText = taken ? callModeText : (run->callModes & 1) != 0;
+               if (!taken)
+                  run->callModes >>= 1;
+               if (asText)
+                  numberCallMark = 0;
+            }
             bool numberCall = false;
             if (op == OP_CallResolve || callKind == CallFunction)
             {
                entry = functionAtCallSite(*this, at, op == OP_CallResolve);
+               if (checkedMark &&
+                   (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != this))
+                  checkedCallBeginsAsText(codeWords, slotInfo.data(), at, checkedMark);
                if (numberCallMark)
                {
                   numberCall = entry && RUNS_IN_LOOP(entry);
@@ -2027,8 +2181,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                callIsMethod = isMethod;
                callSavedThis = savedThis;
                callObject = target.object;
-               bool takesNumber =
-                  callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
+               bool takesNumber = resultTakesNumber(callNextOp);
                U32 fnIp = entry->mFunctionOffset;
                if (numberCall || RUNS_IN_LOOP(entry))
                {
@@ -2110,11 +2263,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                bindStackArguments(slotWords, fnIp, params, frame, callFrameArgs, callKeptHint, callKeptGeneration);
             run->entryIntTop = itop;
             run->entryFloatTop = ftop;
+            // (callModes goes on from what the frame's last run left: a
+            // run reads only the bits its own checked calls pushed.)
             run->regs = &registersForDepth(gExecDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
-            run->callerTakesNumber =
-               callNextOp == OP_TextToFloat || callNextOp == OP_TextToInt || callNextOp == OP_TextToNothing;
+            run->callerTakesNumber = resultTakesNumber(callNextOp);
             run->functionName = callName;
             run->thisNamespace = callEntry->mNamespace;
             run->packageName = callEntry->mPackage;
@@ -2151,6 +2305,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (callNextOp == OP_TextToInt)
             {
                PUSH_INT(S64(U32(S32(number))));
+               ip++;
+            }
+            else if (callNextOp == OP_KeptResultArgument && run->slots && !(run->callModes & 1) &&
+                     number > -1000000 && number < 1000000)
+            {
+               PUSH_FLOAT(F64(number));
                ip++;
             }
             else
@@ -2195,9 +2355,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                U32 mark = slotWords[ip - 1];
                if (mark == ArgumentsUnexamined)
-                  mark = markNumberCall(codeWords, slotInfo.data(), wordCount, ip - 1);
+                  mark = markNumberCall(*this, codeWords, slotInfo.data(), wordCount, ip - 1);
                if (mark == ArgumentsAsNumbers)
                   NEXT();
+               if (mark == ArgumentsChecked)
+               {
+                  run->callModes <<= 1;
+                  NEXT();
+               }
+               if (mark == ArgumentsCheckedText)
+               {
+                  STR.pushFrame();
+                  run->callModes = (run->callModes << 1) | 1;
+                  NEXT();
+               }
                if (mark == ObjectAndNumbers)
                {
                   // The object's name and its ArgumentPush are passed over
@@ -2214,6 +2385,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_NumberCallFramePush: L_OP_NumberCallFramePush:
             if (__builtin_expect(!run->slots, 0))
                STR.pushFrame();
+            NEXT();
+         case OP_CheckedCallFramePush: L_OP_CheckedCallFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            else
+               run->callModes <<= 1;
             NEXT();
          case OP_NamedMethodNumberFramePush: L_OP_NamedMethodNumberFramePush:
             if (__builtin_expect(!run->slots, 0))
@@ -2505,7 +2682,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // The argument opcode just taken is one a number call keeps (on the
    // float stack, or in the code for a method's object): only in a run
    // through its slots, where the marks were made.
-#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] == NumberArgumentKept)
+#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] && keptArgument(slotWords[ip - 1], run->callModes))
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
             if (KEPT_ARGUMENT())
                PUSH_FLOAT(F64(S32(slotWords[ip])));
@@ -2552,6 +2729,51 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_FLOAT(F64(S32(slotWords[ip])));
             ip += 2;
             NEXT();
+         // A checked call's local or result argument (a run without slots
+         // pushes its text, as the opcodes it was rewritten from do): a
+         // number goes on as a float while the call is a number call, and
+         // anything else turns it text.
+         case OP_KeptLocalArgument: L_OP_KeptLocalArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_LoadLocalText;
+            if (!(run->callModes & 1))
+            {
+               if (Dictionary::Entry* e = run->slots[slotWords[ip] - 1])
+               {
+                  bool whole = e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 &&
+                               e->ival < 1000000;
+                  if (whole || e->type == Dictionary::Entry::TypeInternalFloat)
+                  {
+                     gEvalState.currentVariable = e;
+                     SELECTED_LOCAL();
+                     PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
+                     ip += 3;
+                     NEXT();
+                  }
+               }
+               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+            }
+            goto L_OP_LoadLocalText;
+         case OP_KeptResultArgument: L_OP_KeptResultArgument:
+            if (run->slots && !(run->callModes & 1))
+            {
+               S64 number = STR.getNumber();
+               if (number > -1000000 && number < 1000000)
+               {
+                  PUSH_FLOAT(F64(number));
+                  NEXT();
+               }
+               // The frame begins where the result is: it is set again above it.
+               std::string& result = checkedResultScratch();
+               if (number == StringStack::NoNumber)
+                  result.assign(STR.getStringValue(), STR.getLength());
+               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               if (number == StringStack::NoNumber)
+                  STR.setText(result.data(), U32(result.size()));
+               else
+                  STR.setIntText(number);
+            }
+            goto L_OP_ArgumentPush;
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));
             ip++;

@@ -64,6 +64,15 @@
 //                                code: also passes over the object's argument
 //   KeptFloatArgument            FloatArgument of such a call: the value stays put     2
 //   KeptNumberTextArgument       NumberTextArgument of such a call: pushed as a float  3
+//   CheckedCallFramePush         ArgumentFramePush of a number call with local or      1
+//                                result arguments: begins the call as a number call
+//   KeptLocalArgument            LoadLocalText, ArgumentPush of such a call: a local    4
+//                                holding a number goes on as a float
+//   KeptResultArgument           ArgumentPush of a call's result in such a call: a      1
+//                                number result goes on as a float
+//
+//  (A local or a result that is not such a number turns that one call into
+//  a text frame call, see markNumberCall.)
 //
 // Locals of a function body are numbered (slots, see Dictionary::slots):
 // the side table CodeBlock::slotInfo holds slot + 1 at the operand of every

@@ -184,6 +184,9 @@
    FUSED_OP(NamedMethodNumberFramePush,      ArgumentFramePush)                                    \
    FUSED_OP(KeptFloatArgument,               FloatToText)                                          \
    FUSED_OP(KeptNumberTextArgument,          PushText)                                             \
+   FUSED_OP(CheckedCallFramePush,            ArgumentFramePush)                                    \
+   FUSED_OP(KeptLocalArgument,               SelectVariable)                                       \
+   FUSED_OP(KeptResultArgument,              ArgumentPush)                                         \
    FUSED_OP(SelectGlobalElementByLocal,      PushIdentifier)                                       \
    FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)
 // clang-format on
