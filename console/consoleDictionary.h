@@ -37,6 +37,10 @@ public:
          TypeInternalString = -1,
          TypeInternalFloat = -2,
          TypeInternalInt = -3,
+         /// A text that is the "%g" form of textSource, its characters not
+         /// written yet (getStringValue writes them and makes the kind
+         /// text); its numbers are known, as reading the text gives them.
+         TypeInternalFloatText = -4,
       };
 
       StringTableEntry name;
@@ -48,6 +52,8 @@ public:
       U32 bufferLen = 0;
       S32 ival = 0;
       F32 fval = 0;
+      /// The number whose "%g" form is the text (kind FloatText).
+      F64 textSource = 0;
       /// A text whose ival and fval are not read from it yet (they are read
       /// on first use: most texts are never used as numbers).
       bool numbersPending = false;
@@ -95,6 +101,8 @@ public:
       S32 getBoundInt();
       F32 getBoundFloat();
       void readNumbers();
+      /// Writes a FloatText's characters: it becomes a text, numbers kept.
+      void writeFloatText();
       /// Own text; int and float kinds formatted "%d" / "%g" into a return
       /// buffer; bound kinds through their type.  Never null.
       const char* getStringValue();
@@ -153,6 +161,12 @@ public:
             numbersPending = false;
          }
       }
+
+      /// setStringValue of the "%g" form of value (scriptFormatFloat): its
+      /// numbers are worked out from value's digits where that is exact
+      /// (scriptFloatTextNumbers), and the text is written when first asked
+      /// for (kind FloatText); elsewhere the text is written and read.
+      void setFloatText(F64 value);
 
       /// Drops the own text back to the shared empty text.
       void freeString();
