@@ -86,6 +86,8 @@ public:
       {
          if (type >= 0)
             return getBoundInt();
+         if (type == TypeInternalFloat)
+            return floatKindInt();
          if (numbersPending)
             readNumbers();
          return ival;
@@ -123,7 +125,8 @@ public:
          numbersPending = false;
       }
       /// Unbound: kind float, int = value truncated (NaN gives 0, values
-      /// past the range saturate).  Bound: "%g" through the type.
+      /// past the range saturate), worked out when read (ival is not kept
+      /// for this kind: getIntValue).  Bound: "%g" through the type.
       void setFloatValue(F32 value)
       {
          if (type >= 0)
@@ -135,10 +138,13 @@ public:
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
+      }
+      S32 floatKindInt() const
+      {
          // Inside the S32 range the cast truncates as the saturating
          // conversion does (which also handles NaN and the ends).
-         ival = F64(value) > -2147483649.0 && F64(value) < 2147483648.0 ? S32(value)
-                                                                       : Platform::saturateS32FromFloat(value);
+         return F64(fval) > -2147483649.0 && F64(fval) < 2147483648.0 ? S32(fval)
+                                                                     : Platform::saturateS32FromFloat(fval);
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);

@@ -32,6 +32,8 @@ function floatCopies()
    %nan = 0 / 0;
    %nanCopy = %nan;
    echo(%zeroCopy SPC %zeroCopy + 1 SPC %infCopy SPC %infCopy + 1 SPC %nanCopy SPC %nanCopy + 1);
+   // The stored floats themselves, as whole numbers.
+   echo((%neg | 0) SPC (%third | 0) SPC (%big | 0) SPC (%inf | 0) SPC (-%huge | 0) SPC (%nan | 0) SPC (%zero | 0));
    %whole = 7.5 * 2;
    %wholeCopy = %whole;
    echo(%wholeCopy SPC %wholeCopy + 1 SPC strlen(%wholeCopy));
