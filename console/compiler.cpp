@@ -335,7 +335,8 @@ namespace
       }
       if (!(scaled >= 1e5 && scaled < 1e6))
          return false;
-      F64 below = std::floor(scaled);
+      // (Positive and below 1e6: truncation is the floor, without a call.)
+      F64 below = F64(U32(scaled));
       F64 fraction = scaled - below;
       if (fraction > 0.5 - 1e-7 && fraction < 0.5 + 1e-7)
          return false;
