@@ -47,8 +47,18 @@ namespace
          gStringStack.setIntText(e->ival);
       else if (e->type == Dictionary::Entry::TypeInternalFloat)
          gStringStack.setFloatText(e->fval);
-      else if (e->type < 0)
-         gStringStack.setText(e->sval, e->textLength);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         gStringStack.setFloatText(e->textSource);
+      else if (e->type == Dictionary::Entry::TypeInternalString)
+      {
+         // A text that is the "%d" of a number goes as that number: a store
+         // then takes its numbers without reading the text again.
+         S32 whole;
+         if (scriptReadsAsWhole(e->sval, whole))
+            gStringStack.setIntText(whole);
+         else
+            gStringStack.setText(e->sval, e->textLength);
+      }
       else
          gStringStack.setText(e->getStringValue());
    }
@@ -64,6 +74,18 @@ namespace
       return gStringStack.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
+   // The current text becomes the variable's value, with the numbers it
+   // reads as when they are known without reading it (a number's text; a
+   // fraction's text is not even written).
+   inline void storeCurrentText(Dictionary::Entry* e)
+   {
+      F64 source;
+      if (gStringStack.currentFloatSource(source))
+         e->setFloatText(source);
+      else
+         e->setStringValue(gStringStack.getStringValue(), gStringStack.getNumber());
+   }
+
    // The value of a variable whose text is a count ("0", "17"; at most nine
    // digits, no leading zero), as it writes it: an array element's index
    // that globalArrayCache may hold.
@@ -76,13 +98,16 @@ namespace
          index = e->ival;
          return e->ival >= 0;
       }
-      if (e->type == Dictionary::Entry::TypeInternalFloat)
+      if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
       {
-         // Below a million an integral float prints as its digits.
-         F32 f = e->fval;
-         if (!(f >= 0 && f < 1e6f) || std::signbit(f) || f != std::floor(f))
+         // Below a million an integral float prints as its digits (-0 as "-0").
+         F64 f = e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource;
+         if (!(f >= 0 && f < 1e6))
             return false;
-         index = S64(f);
+         S32 whole = S32(f);
+         if (F64(whole) != f || std::signbit(f))
+            return false;
+         index = whole;
          return true;
       }
       if (e->type != Dictionary::Entry::TypeInternalString)
@@ -1763,7 +1788,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_StoreVariableText: L_OP_StoreVariableText:
             if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setStringValue(STR.getStringValue(), STR.getNumber());
+               storeCurrentText(gEvalState.currentVariable);
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
@@ -2536,7 +2561,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             LOCAL_OPERAND(e, ip, true);
             if (e)
-               e->setStringValue(STR.getStringValue(), STR.getNumber());
+               storeCurrentText(e);
             ip += op == OP_StoreLocalTextPop ? 3 : 2;
             NEXT();
          }

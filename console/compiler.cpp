@@ -275,25 +275,24 @@ dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
 
 namespace
 {
-   // "%g" of value (six significant digits, round to nearest, trailing zeros
-   // dropped) worked out in double arithmetic, when that is certain to give
-   // the library's digits: a magnitude within [1e-15, 1e20) (the power of
-   // ten that scales it to six digits is exact, and so one rounding leaves
-   // the scaled value within 1e-10 of the true one), not near a halfway
-   // point between two six-digit results.  False leaves it to the library
-   // (zero, non-finite values, halfway cases, short buffers).
-   bool formatSixDigits(char* buffer, dsize_t size, F64 value)
+   // The six significant digits "%g" prints for value (round to nearest)
+   // and the power of ten of the first, worked out in double arithmetic
+   // when that is certain to give the library's digits: a magnitude within
+   // [1e-15, 1e20) (the power of ten that scales it to six digits is exact,
+   // and so one rounding leaves the scaled value within 1e-10 of the true
+   // one), not near a halfway point between two six-digit results.  False
+   // leaves it to the library (zero, non-finite values, halfway cases).
+   bool sixDigitDecimal(F64 magnitude, U32& digitsValue, S32& exponent)
    {
       static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-      F64 magnitude = value < 0 ? -value : value;
-      if (size < 16 || !(magnitude >= 1e-15 && magnitude < 1e20))
+      if (!(magnitude >= 1e-15 && magnitude < 1e20))
          return false;
       // The decimal exponent from the binary one (floor of e2 * log10(2)),
       // one short at most: the loop below steps up to the right one.
       U64 bits;
       std::memcpy(&bits, &magnitude, sizeof(bits));
-      S32 exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
+      exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
       F64 scaled = 0;
       for (int tries = 0; tries < 3; tries++)
       {
@@ -310,16 +309,28 @@ namespace
       }
       if (!(scaled >= 1e5 && scaled < 1e6))
          return false;
-      F64 below = std::floor(scaled);
+      // (Positive and below 1e6: truncation is the floor, without a call.)
+      F64 below = F64(U32(scaled));
       F64 fraction = scaled - below;
       if (fraction > 0.5 - 1e-7 && fraction < 0.5 + 1e-7)
          return false;
-      U32 digitsValue = U32(below) + (fraction > 0.5 ? 1 : 0);
+      digitsValue = U32(below) + (fraction > 0.5 ? 1 : 0);
       if (digitsValue == 1000000)
       {
          digitsValue = 100000;
          exponent++;
       }
+      return true;
+   }
+
+   // "%g" of value (six significant digits, trailing zeros dropped) when
+   // sixDigitDecimal finds its digits; false leaves it to the library.
+   bool formatSixDigits(char* buffer, dsize_t size, F64 value)
+   {
+      U32 digitsValue;
+      S32 exponent;
+      if (size < 16 || !sixDigitDecimal(value < 0 ? -value : value, digitsValue, exponent))
+         return false;
       char digits[6];
       for (int i = 5; i >= 0; i--)
       {
@@ -388,6 +399,40 @@ void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
    }
    if (!formatSixDigits(buffer, size, value))
       Platform::sprintf(buffer, size, "%g", value);
+}
+
+bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
+{
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+   {
+      intValue = whole;
+      floatValue = F32(whole);
+      return true;
+   }
+   U32 digits;
+   S32 exponent;
+   bool negative = value < 0;
+   if (!sixDigitDecimal(negative ? -value : value, digits, exponent))
+      return false;
+   // The text is digits x 10^(exponent - 5): with the power of ten exact,
+   // one multiplication or division rounds as the reader's conversion does.
+   static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+   S32 power = exponent - 5;
+   if (power < -22 || power > 22)
+      return false;
+   F64 read = power >= 0 ? F64(digits) * kPowers[power] : F64(digits) / kPowers[-power];
+   if (negative)
+      read = -read;
+   floatValue = Platform::narrowToF32(read);
+   // With an exponent ("1.5e+06", "5e-05") the integer reading stops at the
+   // point or the "e": the first digit; without one it is the whole part.
+   if (exponent < -4 || exponent >= 6)
+      intValue = S32(digits / 100000) * (negative ? -1 : 1);
+   else
+      intValue = S32(read);
+   return true;
 }
 
 // ---- Opcode operands -------------------------------------------------------------------

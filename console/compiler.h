@@ -167,6 +167,11 @@ namespace Compiler
 /// scriptFormatInt returns the length written.
 dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value);
 void scriptFormatFloat(char* buffer, dsize_t size, F64 value);
+/// The int and float that reading scriptFormatFloat's text of value gives
+/// (Platform::atoiAndAtof), worked out from its digits without writing or
+/// reading the text; false when only reading the text tells (zero, -0,
+/// non-finite values, magnitudes past 1e-15 .. 1e20, halfway digits).
+bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// True when "%g" of value prints exactly what "%d" of whole does: a whole
 /// number of magnitude below 1e6 (and not -0).
 inline bool scriptPrintsAsWhole(F64 value, S32& whole)

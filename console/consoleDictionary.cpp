@@ -1,6 +1,7 @@
 // consoleDictionary.cpp -- variable tables, their values and export, and the frame stack of the evaluation state.
 #include "console/consoleDictionary.h"
 
+#include "console/compiler.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
 #include "console/consoleNamespace.h"
@@ -97,11 +98,43 @@ const char* Dictionary::Entry::getStringValue()
 {
    if (type == TypeInternalString)
       return sval;
+   if (type == TypeInternalFloatText)
+   {
+      writeFloatText();
+      return sval;
+   }
    if (type == TypeInternalFloat)
       return Con::formatTypedValue(TypeF32, &fval, 0, nullptr, 0);
    if (type == TypeInternalInt)
       return Con::formatTypedValue(TypeS32, &ival, 0, nullptr, 0);
    return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
+}
+
+void Dictionary::Entry::setFloatText(F64 value)
+{
+   if (type < 0 && scriptFloatTextNumbers(value, ival, fval))
+   {
+      namedObject = nullptr;
+      type = TypeInternalFloatText;
+      textSource = value;
+      numbersPending = false;
+      return;
+   }
+   char text[40];
+   scriptFormatFloat(text, sizeof(text), value);
+   setStringValue(text);
+}
+
+void Dictionary::Entry::writeFloatText()
+{
+   char text[40];
+   scriptFormatFloat(text, sizeof(text), textSource);
+   S32 intValue = ival;
+   F32 floatValue = fval;
+   setStringValue(text);
+   ival = intValue;
+   fval = floatValue;
+   numbersPending = false;
 }
 
 void Dictionary::Entry::setBoundInt(S32 value)

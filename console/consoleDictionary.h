@@ -38,6 +38,10 @@ public:
          TypeInternalString = -1,
          TypeInternalFloat = -2,
          TypeInternalInt = -3,
+         /// A text that is the "%g" form of textSource, its characters not
+         /// written yet (getStringValue writes them and makes the kind
+         /// text); its numbers are known, as reading the text gives them.
+         TypeInternalFloatText = -4,
       };
 
       StringTableEntry name;
@@ -54,6 +58,8 @@ public:
       U64 textStamp = 0;
       S32 ival = 0;
       F32 fval = 0;
+      /// The number whose "%g" form is the text (kind FloatText).
+      F64 textSource = 0;
       /// A text whose ival and fval are not read from it yet (they are read
       /// on first use: most texts are never used as numbers).
       bool numbersPending = false;
@@ -86,6 +92,8 @@ public:
       {
          if (type >= 0)
             return getBoundInt();
+         if (type == TypeInternalFloat)
+            return floatKindInt();
          if (numbersPending)
             readNumbers();
          return ival;
@@ -101,6 +109,8 @@ public:
       S32 getBoundInt();
       F32 getBoundFloat();
       void readNumbers();
+      /// Writes a FloatText's characters: it becomes a text, numbers kept.
+      void writeFloatText();
       /// Own text; int and float kinds formatted "%d" / "%g" into a return
       /// buffer; bound kinds through their type.  Never null.
       const char* getStringValue();
@@ -121,7 +131,8 @@ public:
          numbersPending = false;
       }
       /// Unbound: kind float, int = value truncated (NaN gives 0, values
-      /// past the range saturate).  Bound: "%g" through the type.
+      /// past the range saturate), worked out when read (ival is not kept
+      /// for this kind: getIntValue).  Bound: "%g" through the type.
       void setFloatValue(F32 value)
       {
          if (type >= 0)
@@ -133,10 +144,13 @@ public:
          type = TypeInternalFloat;
          fval = value;
          numbersPending = false;
+      }
+      S32 floatKindInt() const
+      {
          // Inside the S32 range the cast truncates as the saturating
          // conversion does (which also handles NaN and the ends).
-         ival = F64(value) > -2147483649.0 && F64(value) < 2147483648.0 ? S32(value)
-                                                                       : Platform::saturateS32FromFloat(value);
+         return F64(fval) > -2147483649.0 && F64(fval) < 2147483648.0 ? S32(fval)
+                                                                     : Platform::saturateS32FromFloat(fval);
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);
@@ -159,6 +173,12 @@ public:
             numbersPending = false;
          }
       }
+
+      /// setStringValue of the "%g" form of value (scriptFormatFloat): its
+      /// numbers are worked out from value's digits where that is exact
+      /// (scriptFloatTextNumbers), and the text is written when first asked
+      /// for (kind FloatText); elsewhere the text is written and read.
+      void setFloatText(F64 value);
 
       /// Drops the own text back to the shared empty text.
       void freeString();

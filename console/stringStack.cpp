@@ -87,6 +87,11 @@ void StringStack::setText(const char* text)
 
 void StringStack::writeNumber()
 {
+   if (mFloatUnwritten)
+   {
+      setFractionText(mFloatTextValue);
+      return;
+   }
    mLen = U32(scriptFormatInt(mBuffer + mStart, NumberTextRoom, mNumber));
    mUnwritten = false;
 }
@@ -96,8 +101,12 @@ void StringStack::setFractionText(F64 value)
    ensure(U64(mStart) + 40);
    scriptFormatFloat(mBuffer + mStart, 40, value);
    mLen = U32(std::strlen(mBuffer + mStart));
+   mFloatTextLength = mLen < sizeof(mFloatText) ? mLen : 0;
+   std::memcpy(mFloatText, mBuffer + mStart, mFloatTextLength);
+   mFloatTextValue = value;
    mNumber = NoNumber;
    mUnwritten = false;
+   mFloatUnwritten = false;
 }
 
 void StringStack::advance()

@@ -13,7 +13,10 @@
 // a whole number that "%g" prints in full) remembers that number, and so does
 // an argument pushed from it, so that reading it back as a number, or binding
 // it to a parameter, needs no parsing.  A mark always equals what reading the
-// text would give; every other change of a text drops its mark.
+// text would give; every other change of a text drops its mark.  A fraction
+// (setFloatText) is kept as its float, its digits written when first read;
+// storing it into a variable hands the variable the float
+// (currentFloatSource), not the text.
 //
 // Lent arguments: an argument may be a variable's long text itself, on loan
 // (textLoans.h) while its entry lives; the entry then holds an empty text in
@@ -59,7 +62,30 @@ public:
    }
    /// Where the current text starts, whether its digits are written yet or
    /// not: for telling whether a returned text is the current one.
-   const char* currentAddress() const { return mBuffer + mStart; }
+   /// (A fraction's digits are written first: they are read through it.)
+   const char* currentAddress()
+   {
+      if (mUnwritten && mFloatUnwritten)
+         writeNumber();
+      return mBuffer + mStart;
+   }
+
+   /// When the current text is the last fraction setFloatText wrote (the
+   /// same characters, however they got there), that float: a store can
+   /// take the text's numbers from it instead of reading the text.
+   bool currentFloatSource(F64& value)
+   {
+      if (mUnwritten && mFloatUnwritten)
+      {
+         value = mFloatTextValue;
+         return true;
+      }
+      if (mUnwritten || mLen != mFloatTextLength || !mFloatTextLength ||
+          std::memcmp(mBuffer + mStart, mFloatText, mLen) != 0)
+         return false;
+      value = mFloatTextValue;
+      return true;
+   }
 
    /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
    static constexpr S64 NoNumber = INT64_MIN;
@@ -79,6 +105,7 @@ public:
       mLen = 0;
       mNumber = S32(value);
       mUnwritten = true;
+      mFloatUnwritten = false;
    }
    /// "%g".
    void setFloatText(F64 value)
@@ -88,7 +115,14 @@ public:
       if (scriptPrintsAsWhole(value, whole))
          setIntText(whole);
       else
-         setFractionText(value);
+      {
+         mLen = 0;
+         mNumber = NoNumber;
+         mUnwritten = true;
+         mFloatUnwritten = true;
+         mFloatTextValue = value;
+         mFloatTextLength = 0;
+      }
    }
 
    void advance();
@@ -110,7 +144,7 @@ public:
    /// number's digits not written yet stay so (pushNumberArgument).
    void pushCurrentArgument()
    {
-      if (mUnwritten)
+      if (mUnwritten && !mFloatUnwritten)
          pushNumberArgument(S32(mNumber));
       else
          advanceChar(0);
@@ -238,8 +272,10 @@ private:
    U32 mFunctionOffset = 0;
    S64 mNumber = NoNumber;
    /// The current text is "%d" of mNumber with its digits not yet written
-   /// (mLen is 0 until they are).
+   /// (mLen is 0 until they are), or with mFloatUnwritten the "%g" of
+   /// mFloatTextValue.
    bool mUnwritten = false;
+   bool mFloatUnwritten = false;
    /// The saved starts, innermost last, each with the mark of its text
    /// (NoNumber once it was extended).  An argument whose digits are not
    /// written yet has its mark plus UnwrittenBias (marks lie within the S32
@@ -258,6 +294,11 @@ private:
    static constexpr U32 NumberTextRoom = 12;
    Vector<U32> mFrames;
    std::vector<char*> mRetired;
+   /// The last fraction setFloatText kept: its value, and once written (when
+   /// shorter than the buffer) its characters (currentFloatSource).
+   char mFloatText[16] = {};
+   U32 mFloatTextLength = 0;
+   F64 mFloatTextValue = 0;
 };
 
 // Called for every script call: kept inline.

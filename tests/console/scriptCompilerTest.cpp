@@ -7,6 +7,7 @@
 #include "compiledBytes.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
+#include "platform/platformString.h"
 #include "simTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -389,4 +390,60 @@ TEST(ScriptCompiler, FloatTextsAreTheLibrarysShortForm)
          ADD_FAILURE() << "%.17g: " << ours << " where the library prints " << library;
    }
    EXPECT_EQ(mismatches, 0);
+}
+
+// A number stored as text hands the variable the numbers its text reads as,
+// worked out from its digits: they must be exactly what reading the text
+// gives (the library's correctly rounded conversion), for every number.
+TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
+{
+   std::vector<F64> values = { 0.0,         -0.0,        0.5,         -0.5,       1.0 / 3.0,  2.0 / 3.0,  0.1,
+                               999999.5,    -999999.5,   999999.4999, 9.9999951, 9.9999949,  1e6,        1e-5,
+                               0.0001,      0.00009999995, 123456.5,  1234567.0,  -1234567.0, 2147483647.5,
+                               1e-15,       9.99999e-16, 1e20,        9.999995e19, 1.5e-300,   1e-320,     1e38,
+                               3.4028234663852886e38,     1.401298464324817e-45,  1.1754943508222875e-38, 16777217.0 };
+   values.push_back(std::numeric_limits<F64>::infinity());
+   values.push_back(-std::numeric_limits<F64>::infinity());
+   values.push_back(std::numeric_limits<F64>::quiet_NaN());
+   std::mt19937_64 random(2024);
+   for (int i = 0; i < 100000; i++)
+   {
+      U64 bits = random();
+      U64 exponent = 1023 - 70 + (bits >> 20) % 150;
+      U64 pattern = (bits & 0x800fffffffffffffull) | (exponent << 52);
+      F64 any;
+      std::memcpy(&any, &pattern, sizeof(any));
+      values.push_back(any);
+      values.push_back(F64(F32(any)));
+      // Six-digit decimals and the halfway points between them, with neighbours.
+      int power = int(random() % 44) - 22;
+      values.push_back(F64(S64(random() % 2000000) - 1000000) * std::pow(10.0, power));
+      F64 halfway = (F64(100000 + random() % 900000) + 0.5) * std::pow(10.0, power);
+      values.push_back(F64(F32(halfway)));
+      values.push_back(std::nextafter(halfway, 0.0));
+      values.push_back(std::nextafter(halfway, 1e300));
+   }
+   int mismatches = 0, worked = 0;
+   for (F64 value : values)
+   {
+      S32 intValue;
+      F32 floatValue;
+      if (!scriptFloatTextNumbers(value, intValue, floatValue))
+         continue;
+      worked++;
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      S32 readInt;
+      F32 readFloat;
+      Platform::atoiAndAtof(text, readInt, readFloat);
+      F32 library = Platform::narrowToF32(std::strtod(text, nullptr));
+      bool same = intValue == readInt && std::memcmp(&floatValue, &readFloat, sizeof(F32)) == 0 &&
+                  std::memcmp(&floatValue, &library, sizeof(F32)) == 0;
+      if (!same && ++mismatches <= 10)
+         ADD_FAILURE() << "%.17g (" << text << "): " << intValue << " " << floatValue << " where reading gives "
+                       << readInt << " " << readFloat;
+   }
+   EXPECT_EQ(mismatches, 0);
+   // The digits give most of them (those past 1e-15 .. 1e20 are read).
+   EXPECT_GT(worked, int(values.size() / 2));
 }
