@@ -946,23 +946,15 @@ namespace
       return object;
    }
 
-   // What accessIndexedField did.
-   enum class IndexedAccess
-   {
-      NotTaken,      // nothing: the run goes as it stands
-      Stored,        // the StoreFieldTextDone after the run too
-      LoadedText,    // the LoadField opcode after it too: the current text,
-      LoadedFloat,   // the number to push on the float stack,
-      LoadedInt      // or on the int stack
-   };
-
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
    // below the kept limit and the field is dynamic.  The registers and the
    // text stack end as the run leaves them (the index text being the joined
-   // name's digits).
-   __attribute__((noinline)) IndexedAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, F64& number)
+   // name's digits).  Returns how many words it took from ip on (the
+   // load or store included; a loaded number is on its value stack), or 0
+   // when the run must go as it stands.
+   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
       // that loads or stores the field at ip + 11; the field's row and
@@ -970,19 +962,19 @@ namespace
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
-         return IndexedAccess::NotTaken;
+         return 0;
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + 4];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
       if (!index || !holder || !countIndex(index, count) || count >= IndexedFieldNames::Limit)
-         return IndexedAccess::NotTaken;
+         return 0;
       SimObject* object = holder->namedObject;
       if (!object || !ScriptEval::keptObjectValid(object, holder->namedObjectGeneration))
          object = findObjectOfVariable(holder);
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
       if (!object || !object->reachesDynamicFields(field))
-         return IndexedAccess::NotTaken;
+         return 0;
       U32 row = slotWords[ip + 1];
       U32 fieldLength = slotWords[ip + 2];
       IndexedFieldNames& names = indexedFieldNames();
@@ -1009,21 +1001,19 @@ namespace
       {
          gStringStack.rewindTerminate();
          storeObjectField(object, field, run->regs->curFieldIndex, joined);
-         return IndexedAccess::Stored;
+         return 14;
       }
       if (after == OP_LoadFieldFloat)
       {
-         number = ScriptEval::getObjectFieldNumber(object, field, digits, joined);
-         return IndexedAccess::LoadedFloat;
+         gValueStacks.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         return 12;
       }
       const char* value = ScriptEval::getObjectField(object, field, digits, joined);
       if (after == OP_LoadFieldText)
-      {
          gStringStack.setText(value);
-         return IndexedAccess::LoadedText;
-      }
-      number = F64(U32(Platform::atoi(value)));
-      return IndexedAccess::LoadedInt;
+      else
+         gValueStacks.pushInt(S64(U32(Platform::atoi(value))));
+      return 12;
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -1063,8 +1053,6 @@ namespace
          if (number != StringStack::NoNumber)
          {
             frame->createIntInSlot(paramSlots[i] - 1, S32(number));
-            if (i == 0 && thisHint)
-               keepNamedObject(frame->slots[paramSlots[i] - 1], thisHint, thisHintGeneration);
             continue;
          }
          // An argument's text ends one byte before the next text starts.
@@ -1106,8 +1094,6 @@ namespace
          if (number && slot)
          {
             frame->createIntInSlot(slot - 1, whole);
-            if (i == 0 && thisHint)
-               keepNamedObject(frame->slots[slot - 1], thisHint, thisHintGeneration);
             continue;
          }
          Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
@@ -2568,17 +2554,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
-            F64 number = 0;
             SYNC();
-            IndexedAccess done = accessIndexedField(*this, run, ip, number);
+            U32 taken = accessIndexedField(*this, run, ip);
             RELOAD();
-            if (done == IndexedAccess::NotTaken)
+            if (!taken)
                goto L_OP_SelectVariable;   // the run as it stands
-            if (done == IndexedAccess::LoadedFloat)
-               PUSH_FLOAT(number);
-            else if (done == IndexedAccess::LoadedInt)
-               PUSH_INT(S64(number));
-            ip += done == IndexedAccess::Stored ? 14 : 12;
+            ip += taken;
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:
