@@ -949,7 +949,7 @@ namespace
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
-   // below the kept limit and the field is dynamic.  The registers and the
+   // and the field is dynamic.  The registers and the
    // text stack end as the run leaves them (the index text being the joined
    // name's digits).  Returns how many words it took from ip on (the
    // load or store included; a loaded number is on its value stack), or 0
@@ -967,7 +967,7 @@ namespace
       U32 holderSlot = slotWords[ip + 4];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
-      if (!index || !holder || !countIndex(index, count) || count >= IndexedFieldNames::Limit)
+      if (!index || !holder || !countIndex(index, count))
          return 0;
       SimObject* object = holder->namedObject;
       if (!object || !ScriptEval::keptObjectValid(object, holder->namedObjectGeneration))

@@ -1,8 +1,9 @@
 // globalArrayCache.h -- global array elements ($a[i] with i a count) found without writing and interning their names.
 //
 // `$a[i]` is the global named "$a" followed by the index text, so `$a[1]`
-// and `$a1` are one variable.  For an index that is a count below Limit the
-// interpreter keeps the element it found, by array name and index, and
+// and `$a1` are one variable.  For an index that is a count (kept as
+// KeptByIndex keeps) the interpreter keeps the element it found, by array
+// name and index, and
 // takes it again while no global variable has been removed since (entries
 // never move while they exist).  A missing element is never kept: it is
 // looked up (and warned about, or made) by name as before.
@@ -16,8 +17,6 @@
 class GlobalArrayCache
 {
 public:
-   static constexpr S64 Limit = KeptByIndex<Dictionary::Entry*>::Limit;
-
    /// The row of the array whose name is base ("$a"), made when new.
    U32 rowOf(StringTableEntry base)
    {

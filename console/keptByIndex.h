@@ -6,7 +6,10 @@
 #include <vector>
 
 /// One row per base name (rowOf, found once when code is prepared), each a
-/// vector indexed by the whole index; indices from 0 to Limit - 1 are kept.
+/// vector indexed by the whole index.  An index below Limit is kept, and so
+/// is a larger one while the row fills densely (up to twice what it holds),
+/// so that a long array walked in order stays kept without a far index
+/// making a row large.
 template <class T>
 class KeptByIndex
 {
@@ -30,12 +33,13 @@ public:
       return index >= 0 && U64(index) < values.size() ? values[std::size_t(index)] : T();
    }
 
-   /// Keeps value for index in row (nothing for an index outside 0 .. Limit - 1).
+   /// Keeps value for index in row (nothing for a negative index, nor for
+   /// one past Limit and past twice the row's size).
    void keep(U32 row, S64 index, T value)
    {
-      if (index < 0 || index >= Limit)
-         return;
       std::vector<T>& values = mRows[row].values;
+      if (index < 0 || (index >= Limit && U64(index) > 2 * U64(values.size())))
+         return;
       if (U64(index) >= values.size())
          values.resize(std::size_t(index) + 1, T());
       values[std::size_t(index)] = value;
