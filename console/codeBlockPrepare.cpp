@@ -4,6 +4,7 @@
 #include "console/compiler.h"
 #include "console/fusedOps.h"
 #include "console/globalArrayCache.h"
+#include "console/indexedFieldNames.h"
 
 #include <cstdint>
 #include <cstring>
@@ -179,7 +180,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
    // (the longest run looks MaxRun ahead) are read from the code before
    // that position is rewritten; rewrites only touch positions already
    // passed, so a rewrite never hides the start of a later run.
-   constexpr std::size_t MaxRun = 9;
+   constexpr std::size_t MaxRun = 12;
    struct OpAt
    {
       U32 pos;
@@ -253,7 +254,23 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          case OP_SelectVariable:
             if (!slotInfo[at + 1])
                break;
-            if (next == OP_LoadVariableText && next2 == OP_Return)
+            if (next == OP_LoadVariableText && next2 == OP_TextAdvance && next3 == OP_SelectVariable &&
+                slotInfo[ops[3].pos + 1] && next4 == OP_LoadVariableText && opAt(5) == OP_SelectObjectByText &&
+                opAt(6) == OP_SelectField && opAt(7) == OP_TextTerminateRewind && opAt(8) == OP_SelectFieldIndex)
+            {
+               // %v.f[%i], read or stored: slotInfo at the LoadVariableText
+               // holds f's row in indexedFieldNames, at the TextAdvance its
+               // length.
+               const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
+               bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
+                            opAt(11) == OP_TextToNothing;
+               if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
+                  break;
+               slotInfo[at + 2] = indexedFieldNames().rowOf(reinterpret_cast<StringTableEntry>(code[ops[6].pos + 1]));
+               slotInfo[at + 3] = U32(std::strlen(field));
+               fused = OP_SelectLocalObjectIndexedField, length = store ? 12 : 10;
+            }
+            else if (next == OP_LoadVariableText && next2 == OP_Return)
                fused = OP_ReturnLocal, length = 3;
             else if (next == OP_LoadVariableText && next2 == OP_ArgumentPush && runIsFree(3))
                fused = OP_LocalTextArgument, length = 3;

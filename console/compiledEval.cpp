@@ -7,6 +7,7 @@
 #include "console/consoleNamespace.h"
 #include "console/fusedOps.h"
 #include "console/globalArrayCache.h"
+#include "console/indexedFieldNames.h"
 #include "console/scriptEval.h"
 #include "console/stringStack.h"
 #include "console/telnetDebugger.h"
@@ -388,14 +389,16 @@ namespace
    }
 
    // Stores the current text into an object's field.
-   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index)
+   // joined: the interned name of field with index, when known.
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index,
+                                StringTableEntry joined = nullptr)
    {
       StringStack& STR = gStringStack;
       // A text written from a number hands the number along.
       if (STR.getNumber() != StringStack::NoNumber)
-         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
+         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()), joined);
       else
-         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), joined);
    }
 
    // Stores the current text into the current field, or into a component
@@ -1050,6 +1053,125 @@ namespace
       }
    }
 
+   // Makes name the run's current field; the field before it becomes the
+   // previous one (a component store writes into it).
+   __attribute__((always_inline)) inline void selectRunField(RunState* run, StringTableEntry name)
+   {
+      run->prevField = run->curField;
+      // The index registers can be non-empty only while the registers are in use.
+      if (run->regs->used)
+      {
+         if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
+            run->regs->prevFieldIndex = run->regs->curFieldIndex;
+         run->regs->curFieldIndex.clear();
+      }
+      run->curField = name;
+   }
+
+   // The variable keeps the object its value names (see Entry::namedObject).
+   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
+   {
+      e->namedObject = object;
+      e->namedObjectGeneration = generation;
+   }
+
+   // The object the variable's value names (null: none), kept with the
+   // variable when it may be; without one the value's text becomes the
+   // current text.  A whole number names the object of that id, as its
+   // "%d" text would.
+   __attribute__((noinline)) SimObject* findObjectOfVariable(Dictionary::Entry* e)
+   {
+      bool keepable = false;
+      U32 generation = 0;
+      SimObject* object;
+      if (e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= 0)
+      {
+         object = ScriptEval::findObjectById(U32(e->ival), &keepable, &generation);
+         if (!object)
+            gStringStack.setIntText(e->ival);
+      }
+      else
+      {
+         const char* name = e ? e->getStringValue() : "";
+         object = ScriptEval::findObject(name, &keepable, &generation);
+         if (!object)
+            gStringStack.setText(name);
+      }
+      if (object && e && keepable)
+         keepNamedObject(e, object, generation);
+      return object;
+   }
+
+   // The run of a SelectLocalObjectIndexedField at ip (its index local's
+   // name): the field f[%i] of the object %v names, with the load or store
+   // that follows it, when both locals have values, the index is a count
+   // and the field is dynamic.  The registers and the
+   // text stack end as the run leaves them (the index text being the joined
+   // name's digits).  Returns how many words it took from ip on (the
+   // load or store included; a loaded number is on its value stack), or 0
+   // when the run must go as it stands.
+   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
+   {
+      // The object local's name at ip + 4, the field at ip + 8, the opcode
+      // that loads or stores the field at ip + 11; the field's row and
+      // length in slotInfo at ip + 1 and ip + 2.
+      const CodeWord* codeWords = block.code;
+      const U32* slotWords = &block.slotInfo[0];
+      if (!run->slots)
+         return 0;
+      Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
+      U32 holderSlot = slotWords[ip + 4];
+      Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
+      S64 count;
+      if (!index || !holder || !countIndex(index, count))
+         return 0;
+      SimObject* object = holder->namedObject;
+      if (!object || !ScriptEval::keptObjectValid(object, holder->namedObjectGeneration))
+         object = findObjectOfVariable(holder);
+      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
+      if (!object || !object->reachesDynamicFields(field))
+         return 0;
+      U32 row = slotWords[ip + 1];
+      U32 fieldLength = slotWords[ip + 2];
+      IndexedFieldNames& names = indexedFieldNames();
+      StringTableEntry joined = names.find(row, count);
+      if (!joined)
+      {
+         char text[256];
+         std::memcpy(text, field, fieldLength);
+         scriptFormatInt(text + fieldLength, sizeof(text) - fieldLength, count);
+         joined = StringTable::insert(text);
+         names.keep(row, count, joined);
+      }
+      const char* digits = joined + fieldLength;
+      gEvalState.currentVariable = holder;
+      if (run->regs->used)
+         run->regs->pendingFunctionDoc.clear();
+      run->prevObject = nullptr;
+      run->curObject = object;
+      selectRunField(run, field);
+      run->regs->used = true;
+      run->regs->curFieldIndex = digits;
+      U32 after = U32(codeWords[ip + 11]);
+      if (after == OP_StoreFieldTextDone)
+      {
+         gStringStack.rewindTerminate();
+         storeObjectField(object, field, run->regs->curFieldIndex, joined);
+         return 14;
+      }
+      if (after == OP_LoadFieldFloat)
+      {
+         gValueStacks.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         return 12;
+      }
+      const char* value = ScriptEval::getObjectField(object, field, digits, joined);
+      if (after == OP_LoadFieldText)
+         gStringStack.setText(value);
+      else
+         gValueStacks.pushInt(S64(U32(Platform::atoi(value))));
+      return 12;
+   }
+
    // Binds a method's object argument, a name written in the code (of
    // length bytes), to its first parameter: as its text would bind, with
    // the object it names kept when it may be.
@@ -1152,6 +1274,12 @@ GlobalArrayCache& globalArrayCache()
 {
    static GlobalArrayCache cache;
    return cache;
+}
+
+IndexedFieldNames& indexedFieldNames()
+{
+   static IndexedFieldNames names;
+   return names;
 }
 
 void Con::setTaggedStringHook(TaggedStringHook hook)
@@ -1410,19 +1538,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    StringTableEntry callObjectName = nullptr;
    U32 callObjectNameLength = 0;
 
-   // Makes name the current field; the field before it becomes the previous
-   // one (a component store writes into it).
-   auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) {
-      run->prevField = run->curField;
-      // The index registers can be non-empty only while the registers are in use.
-      if (run->regs->used)
-      {
-         if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
-            run->regs->prevFieldIndex = run->regs->curFieldIndex;
-         run->regs->curFieldIndex.clear();
-      }
-      run->curField = name;
-   };
+   auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
 
    // Selects the local whose name operand is at site: through its slot in
    // this run's frame when it has one, else by name; the entry goes to out.
@@ -2645,19 +2761,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                run->curObject = e->namedObject;
             else
             {
-               const char* name = e ? e->getStringValue() : "";
-               bool keepable;
-               U32 generation;
                SYNC();
-               run->curObject = ScriptEval::findObject(name, &keepable, &generation);
+               run->curObject = findObjectOfVariable(e);
                RELOAD();
-               if (!run->curObject)
-                  STR.setText(name);
-               else if (e && keepable)
-               {
-                  e->namedObject = run->curObject;
-                  e->namedObjectGeneration = generation;
-               }
             }
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
             // Reading a number from a dynamic field the site knows: the
@@ -2670,6 +2776,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   NEXT();
                }
             ip += 5;
+            NEXT();
+         }
+         case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
+         {
+            SYNC();
+            U32 taken = accessIndexedField(*this, run, ip);
+            RELOAD();
+            if (!taken)
+               goto L_OP_SelectVariable;   // the run as it stands
+            ip += taken;
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:

@@ -10,6 +10,7 @@
 #include "platform/platformMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <new>
 #include <string_view>
@@ -64,14 +65,38 @@ AbstractClassRep* AbstractClassRep::findClassRep(U32 group, U32 type, U32 id)
    return smClassTable[group][type][id];
 }
 
+namespace
+{
+   // Answers of findField by class and name: scripts ask for the same few
+   // names of a class again and again, taking turns (a dynamic field
+   // misses every time).  An answer holds while no class builds its field
+   // list (fieldListsBuilt counts those).
+   struct FieldAnswer
+   {
+      const AbstractClassRep* rep;
+      StringTableEntry name;
+      const AbstractClassRep::Field* field;
+      U32 built;
+   };
+   FieldAnswer gFieldAnswers[256];
+   U32 gFieldListsBuilt = 1;
+
+   FieldAnswer& fieldAnswerSlot(const AbstractClassRep* rep, StringTableEntry name)
+   {
+      std::uintptr_t key = (reinterpret_cast<std::uintptr_t>(name) >> 3) ^ (reinterpret_cast<std::uintptr_t>(rep) >> 5);
+      return gFieldAnswers[(key ^ (key >> 8)) & 255];
+   }
+}
+
 const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
 {
    if (!name)
       return nullptr;
-   // Scripts ask for the same few names again and again (a dynamic field
-   // misses every time): remember the last answer.
    if (name == mLastFieldName)
       return mLastField;
+   FieldAnswer& slot = fieldAnswerSlot(this, name);
+   if (slot.rep == this && slot.name == name && slot.built == gFieldListsBuilt)
+      return slot.field;
    const Field* found = nullptr;
    for (const Field& f : mFieldList)
       if (f.fieldName == name)
@@ -81,6 +106,7 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
       }
    mLastFieldName = name;
    mLastField = found;
+   slot = { this, name, found, gFieldListsBuilt };
    return found;
 }
 
@@ -386,6 +412,7 @@ void AbstractClassRep::initializeOnce()
    mFieldList = fieldBuilder().finish();
    mLastFieldName = nullptr;
    mLastField = nullptr;
+   gFieldListsBuilt++;
 }
 
 Vector<AbstractClassRep::Field> AbstractClassRep::collectFieldsPlainly() const

@@ -28,6 +28,14 @@
 //                                SelectField f   (the object's name is written as the
 //                                current text only when no object has it: after a found
 //                                object the compiled code never reads that text)
+//   SelectLocalObjectIndexed-    SelectVariable i, LoadVariableText, TextAdvance,         12
+//   Field                        SelectVariable v, LoadVariableText, SelectObjectByText,
+//                                SelectField f, TextTerminateRewind, SelectFieldIndex:
+//                                the field f[i] of the object v names, followed by
+//                                LoadField{Int,Float,Text} or StoreFieldTextDone, which
+//                                it takes too; a count index finds the joined name in
+//                                indexedFieldNames.  Otherwise it runs as its first
+//                                opcode and goes on.
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3

@@ -45,22 +45,39 @@ namespace ScriptEval
    SimObject* findObject(const char* text);
    /// The same; keepable says whether the answer may be kept and reused
    /// while keptObjectValid(object, keptGeneration) holds (true for a plain
-   /// name: it names that object while no name dictionary changes).
+   /// name: it names that object while no name dictionary changes; and for
+   /// an id: it finds that object while no object enters or leaves the id
+   /// dictionary).
    SimObject* findObject(const char* text, bool* keepable, U32* keptGeneration);
+   /// The object whose id is id, kept as findObject keeps the one an id text
+   /// finds (the text of a variable holding a whole number).
+   SimObject* findObjectById(U32 id, bool* keepable, U32* keptGeneration);
+
+   /// A kept generation with this bit is an id's, else a name's.
+   constexpr U32 KeptById = 0x80000000u;
+   inline U32 keptNameGeneration() { return ObjectNameDictionary::getGeneration() & ~KeptById; }
+   inline U32 keptIdGeneration() { return ObjectIdDictionary::getGeneration() | KeptById; }
    inline bool keptObjectValid(SimObject* object, U32 generation)
    {
-      return generation == ObjectNameDictionary::getGeneration() && !object->isDeletePending();
+      U32 now = (generation & KeptById) ? keptIdGeneration() : keptNameGeneration();
+      return generation == now && !object->isDeletePending();
    }
    /// Id of the first member of group whose internal name is name; 0 when none.
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
    /// The field's text, borrowed until the next field access (copy it before
    /// running anything else).
-   const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
+   /// joined: the interned name of field with index, when the caller has it
+   /// (SimObject::getDataField).
+   const char* getObjectField(SimObject* object, StringTableEntry field, const char* index,
+                              StringTableEntry joined = nullptr);
    /// atod of the field's text (kept with a dynamic field while it holds).
-   F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index);
-   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
+   F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index,
+                            StringTableEntry joined = nullptr);
+   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                       StringTableEntry joined = nullptr);
    /// setObjectField of the "%d" text of value (written when first read).
-   void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
+   void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value,
+                             StringTableEntry joined = nullptr);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
    inline bool routesToComponents(SimObject* object, StringTableEntry name)

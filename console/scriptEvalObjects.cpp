@@ -20,8 +20,10 @@ namespace
 {
    SimGroup* instantGroupOrRoot()
    {
+      // No object has the empty name: an unset "$instantGroup" needs no look-up.
+      const char* name = Con::getVariable("$instantGroup");
       SimGroup* group = nullptr;
-      if (Sim::findObject(Con::getVariable("$instantGroup"), group))
+      if (*name && Sim::findObject(name, group))
          return group;
       return Sim::getRootGroup();
    }
@@ -57,7 +59,18 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       SimObject* object;
    };
    static CachedName cache[8];
-   U32 generation = ObjectNameDictionary::getGeneration();
+   // An id (digits alone) is read here: its object is kept by the id
+   // dictionary's generation.
+   if (text[0] >= '1' && text[0] <= '9')
+   {
+      U32 id = 0;
+      const char* p = text;
+      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
+         id = id * 10 + U32(*p - '0');
+      if (!*p)
+         return findObjectById(id, keepable, keptGeneration);
+   }
+   U32 generation = keptNameGeneration();
    // A plain name keeps naming the object it found while no name
    // dictionary changes (and the object is not being deleted).
    auto found = [&](SimObject* object) {
@@ -93,6 +106,18 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
    return found(object);
 }
 
+SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)
+{
+   U32 generation = keptIdGeneration();
+   SimObject* object = Sim::findObjectById(id);
+   if (keepable)
+   {
+      *keepable = object != nullptr;
+      *keptGeneration = generation;
+   }
+   return object;
+}
+
 S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name, bool recursive, const char* position)
 {
    if (!object)
@@ -108,24 +133,28 @@ S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name
    return found ? S64(found->getId()) : 0;
 }
 
-const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index)
+const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index,
+                                       StringTableEntry joined)
 {
-   return object->getDataField(field, index);
+   return object->getDataField(field, index, joined);
 }
 
-F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index)
+F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index,
+                                     StringTableEntry joined)
 {
-   return object->getDataFieldNumber(field, index);
+   return object->getDataFieldNumber(field, index, joined);
 }
 
-void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                                StringTableEntry joined)
 {
-   object->setDataField(field, index, value);
+   object->setDataField(field, index, value, nullptr, joined);
 }
 
-void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value)
+void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value,
+                                      StringTableEntry joined)
 {
-   object->setDataFieldNumber(field, index, value);
+   object->setDataFieldNumber(field, index, value, joined);
 }
 
 bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
@@ -302,8 +331,10 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
       return 0;
    }
 
-   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   // (The class record tells a datablock more cheaply than dynamic_cast.)
+   if (object->getClassRep()->isSubclassOf(SimDataBlock::getStaticClassRep()))
    {
+      SimDataBlock* dataBlock = static_cast<SimDataBlock*>(object);
       char errorBuffer[256] = "";
       if (!dataBlock->preload(true, errorBuffer))
       {

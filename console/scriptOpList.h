@@ -164,6 +164,7 @@
    FUSED_OP(LocalFloatDivideTop,             SelectVariable)                                       \
    FUSED_OP(FloatToIntRemainder,             FloatToInt)                                           \
    FUSED_OP(SelectLocalObjectField,          SelectVariable)                                       \
+   FUSED_OP(SelectLocalObjectIndexedField,   SelectVariable)                                       \
    FUSED_OP(ReturnFloat,                     FloatToText)                                          \
    FUSED_OP(ReturnLocal,                     SelectVariable)                                       \
    FUSED_OP(LocalTextArgument,               SelectVariable)                                       \

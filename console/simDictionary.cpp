@@ -109,10 +109,13 @@ void ObjectNameDictionary::remove(SimObject* object)
 
 // ---- ObjectIdDictionary ----------------------------------------------------------------------
 
+std::atomic<U32> ObjectIdDictionary::sGeneration{ 0 };
+
 ObjectIdDictionary::ObjectIdDictionary() : mTable(new SimObject*[TableSize]()) {}
 
 ObjectIdDictionary::~ObjectIdDictionary()
 {
+   sGeneration++;
    delete[] mTable;
 }
 
@@ -122,6 +125,7 @@ void ObjectIdDictionary::insert(SimObject* object)
    if (mSequence == ~U32(0))
       renumber();
    object->idSequence = ++mSequence;
+   sGeneration++;
    SimObject*& head = mTable[object->getId() & mMask];
    object->nextIdObject = head;
    head = object;
@@ -186,6 +190,7 @@ void ObjectIdDictionary::remove(SimObject* object)
          *link = object->nextIdObject;
          object->nextIdObject = nullptr;
          mCount--;
+         sGeneration++;
          return;
       }
    }

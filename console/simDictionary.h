@@ -91,6 +91,11 @@ public:
    /// The look-up table's size (TableSize, then doubled as it grows).
    U32 getChainCount() const { return mMask + 1; }
 
+   /// Changes whenever an object enters or leaves an id dictionary: an id
+   /// looked up earlier still finds the same object while it stays the same
+   /// (the interpreter keeps the objects that id texts found with it).
+   static U32 getGeneration() { return sGeneration.load(std::memory_order_relaxed); }
+
 private:
    SimObject* newestInBucket(U32 bucket) const;
    void grow();
@@ -103,6 +108,7 @@ private:
    U32 mSequence = 0;
    /// Held only inside these calls, which call nothing out: a plain lock.
    std::mutex mMutex;
+   static std::atomic<U32> sGeneration;
 };
 
 /// The value of a dictionary link while the object is in no dictionary.

@@ -54,8 +54,10 @@ void SimGroup::addObject(SimObject* object)
       Con::errorf("SimGroup::addObject - (%d) can't add self!", S32(getId()));
       return;
    }
-   if (SimGroup* group = dynamic_cast<SimGroup*>(object))
+   // (The class record tells a group more cheaply than dynamic_cast.)
+   if (object->getClassRep()->isSubclassOf(getStaticClassRep()))
    {
+      SimGroup* group = static_cast<SimGroup*>(object);
       if (isChildOfGroup(group))
       {
          Con::errorf("SimGroup::addObject - (%d) can't add group (%d) that holds it!", S32(getId()),

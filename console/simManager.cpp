@@ -187,9 +187,12 @@ namespace Sim
 
    SimObject* findEngineObjectWithin(SimObject* object)
    {
-      if (!object)
+      if (!object || gEngineObjectIds.empty())
          return nullptr;
-      SimGroup* group = dynamic_cast<SimGroup*>(object);
+      // (The class record tells a group more cheaply than dynamic_cast.)
+      SimGroup* group = object->getClassRep()->isSubclassOf(SimGroup::getStaticClassRep())
+                           ? static_cast<SimGroup*>(object)
+                           : nullptr;
       if (!group)   // only the object itself can be one: a single look-up (every deletion asks)
          return gEngineObjectIds.contains(object->getId()) && findObjectById(object->getId()) == object ? object : nullptr;
       for (SimObjectId id : gEngineObjectIds)

@@ -69,6 +69,12 @@ namespace
 
    bool hasIndex(const char* index) { return index && *index; }
 
+   /// The dynamic field name of slotName with index: joined when given.
+   StringTableEntry dynamicFieldName(StringTableEntry slotName, const char* index, StringTableEntry joined)
+   {
+      return joined ? joined : hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
+   }
+
    bool isDataField(const AbstractClassRep::Field& f)
    {
       return f.type >= 0;
@@ -728,7 +734,7 @@ void SimObject::notifyDeletion()
 
 // ---- Fields ---------------------------------------------------------------------------------------
 
-const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
+const char* SimObject::getDataField(StringTableEntry slotName, const char* index, StringTableEntry joined)
 {
    if (!slotName)
       return "";
@@ -755,14 +761,13 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    }
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
-      const char* value = mFieldDictionary->getFieldValue(name);
+      const char* value = mFieldDictionary->getFieldValue(dynamicFieldName(slotName, index, joined));
       return value ? value : "";
    }
    return "";
 }
 
-F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index)
+F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index, StringTableEntry joined)
 {
    if (!slotName)
       return 0;
@@ -770,11 +775,12 @@ F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index)
       return Platform::atod(getDataField(slotName, index));
    F64 number = 0;
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
-      mFieldDictionary->getFieldNumber(hasIndex(index) ? joinedFieldName(slotName, index) : slotName, number);
+      mFieldDictionary->getFieldNumber(dynamicFieldName(slotName, index, joined), number);
    return number;
 }
 
-void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number)
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number,
+                             StringTableEntry joined)
 {
    if (!slotName)
       return;
@@ -810,33 +816,28 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = new DynamicFieldTable;
-      StringTableEntry name = hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
-      mFieldDictionary->setFieldValue(name, value, number);
+      mFieldDictionary->setFieldValue(dynamicFieldName(slotName, index, joined), value, number);
    }
 }
 
 DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
 {
-   if (!slotName || !(mFlags & ModDynamicFields) || !mFieldDictionary)
-      return nullptr;
-   if ((mFlags & ModStaticFields) && getClassRep()->findField(slotName))
+   if (!slotName || !mFieldDictionary || !reachesDynamicFields(slotName))
       return nullptr;
    return mFieldDictionary->find(slotName);
 }
 
-void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value)
+void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value, StringTableEntry joined)
 {
-   bool dynamic = slotName && (mFlags & ModDynamicFields) && mFieldDictionary &&
-                  !((mFlags & ModStaticFields) && getClassRep()->findField(slotName));
-   if (dynamic)
+   if (slotName && mFieldDictionary && reachesDynamicFields(slotName))
    {
-      mFieldDictionary->setFieldNumber(hasIndex(index) ? joinedFieldName(slotName, index) : slotName, value);
+      mFieldDictionary->setFieldNumber(dynamicFieldName(slotName, index, joined), value);
       return;
    }
    char digits[16];
    scriptFormatInt(digits, sizeof(digits), value);
    F64 number = F64(value);
-   setDataField(slotName, index, digits, &number);
+   setDataField(slotName, index, digits, &number, joined);
 }
 
 S32 SimObject::getFieldType(StringTableEntry slotName)
@@ -947,6 +948,26 @@ void SimObject::setSuperClassNamespace(const char* name)
    mSuperClassName = name && *name ? StringTable::insert(name) : nullptr;
 }
 
+namespace
+{
+   // Con::linkNamespaces and Con::unlinkNamespaces of names interned
+   // already (none null): the same namespaces, found in the same order,
+   // without interning the names again.
+   bool linkInterned(StringTableEntry parentName, StringTableEntry childName)
+   {
+      Namespace* parent = Namespace::find(parentName);
+      Namespace* child = Namespace::find(childName);
+      return child->setParent(parent);
+   }
+
+   bool unlinkInterned(StringTableEntry parentName, StringTableEntry childName)
+   {
+      Namespace* parent = Namespace::find(parentName);
+      Namespace* child = Namespace::find(childName);
+      return child->unlinkClass(parent);
+   }
+}
+
 void SimObject::linkNamespaces()
 {
    if (mNameSpace)
@@ -955,21 +976,21 @@ void SimObject::linkNamespaces()
    StringTableEntry parent = StringTable::insert(getClassName());
    if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
    {
-      if (Con::linkNamespaces(parent, mSuperClassName))
+      if (linkInterned(parent, mSuperClassName))
          parent = mSuperClassName;
       else
          mSuperClassName = nullptr;
    }
    if ((mNSLinkMask & LinkClassName) && mClassName)
    {
-      if (Con::linkNamespaces(parent, mClassName))
+      if (linkInterned(parent, mClassName))
          parent = mClassName;
       else
          mClassName = nullptr;
    }
-   if (mObjectName && Con::linkNamespaces(parent, mObjectName))
+   if (mObjectName && linkInterned(parent, mObjectName))
       parent = mObjectName;
-   mNameSpace = Con::lookupNamespace(parent);
+   mNameSpace = Namespace::find(parent);
 }
 
 void SimObject::unlinkNamespaces()
@@ -984,16 +1005,16 @@ void SimObject::unlinkNamespaces()
       if (!child)
       {
          if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
-            Con::unlinkNamespaces(className, mSuperClassName);
+            unlinkInterned(className, mSuperClassName);
          mNameSpace = nullptr;
          return;
       }
    }
-   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName && Con::unlinkNamespaces(mClassName, child))
+   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName && unlinkInterned(mClassName, child))
       child = mClassName;
-   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName && Con::unlinkNamespaces(mSuperClassName, child))
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName && unlinkInterned(mSuperClassName, child))
       child = mSuperClassName;
-   Con::unlinkNamespaces(className, child);
+   unlinkInterned(className, child);
    mNameSpace = nullptr;
 }
 
