@@ -2,8 +2,8 @@
 #pragma once
 
 #include "audio/audio.h"
-#include "console/consoleTypes.h"
-#include "console/simDataBlock.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simDataBlock.h"
 #include "core/resourceManager.h"
 
 /// Writes or reads a datablock's fields for the network (audioDataBlock.cpp).

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "components/dynamicConsoleMethodComponent.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 
 #include <memory>
 

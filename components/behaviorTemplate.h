@@ -1,8 +1,8 @@
 // behaviorTemplate.h -- script-defined behaviors: the template with its field list, and the instances made from it.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 
 class BehaviorInstance;

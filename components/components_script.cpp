@@ -6,7 +6,7 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 

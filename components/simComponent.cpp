@@ -3,9 +3,9 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
-#include "console/objectScriptText.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/objectScriptText.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // simComponent.h -- objects assembled from child components that publish named interfaces to their owners.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 
 #include <mutex>

@@ -1,9 +1,9 @@
 // consoleDump.cpp -- dumpConsoleClasses and dumpConsoleFunctions: the script interface printed as C++-like declarations for documentation tools.
 #include "console/console.h"
-#include "console/consoleNamespace.h"
-#include "console/consoleObject.h"
+#include "console/language/consoleNamespace.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "platform/platform.h"
 
 #include <set>

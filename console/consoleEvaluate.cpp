@@ -1,10 +1,10 @@
 // consoleEvaluate.cpp -- evaluation entry points of the console: running script text, script function entries, return buffers, script paths.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleDictionary.h"
-#include "console/consoleNamespace.h"
-#include "console/scriptScanner.h"
-#include "console/stringStack.h"
+#include "console/language/consoleDictionary.h"
+#include "console/language/consoleNamespace.h"
+#include "console/language/scriptScanner.h"
+#include "console/language/stringStack.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 

@@ -8,10 +8,10 @@
 // Compiled files are written only where the resource manager's write rule
 // allows; where it does not, the script still runs from the compiled bytes
 // in memory.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/stringStack.h"
+#include "console/language/stringStack.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/resourcePath.h"

@@ -1,7 +1,7 @@
 // consoleLogger.h -- ConsoleLogger: a script object that copies console output of a chosen level and above into a file of its own.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 #include "core/vector.h"
 

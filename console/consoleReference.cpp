@@ -13,12 +13,12 @@
 //    variable  <name>  <type>  <flags: secret/optional/"">
 // Argument limits are the registered ones: they count the function name and, for methods, the object.
 // Fields keep their declared order; everything else is in registry order (the generator sorts).
-#include "console/consoleDictionary.h"
-#include "console/consoleNamespace.h"
-#include "console/consoleObject.h"
+#include "console/language/consoleDictionary.h"
+#include "console/language/consoleNamespace.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleOutput.h"
 #include "console/consoleCalls.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/fileStream.h"
 #include "core/netClassIds.h"
 #include "core/resourceManager.h"

@@ -1,7 +1,7 @@
 // consoleRegistration.cpp -- the list of script function records and its walk at console start.
 #include "console/consoleRegistration.h"
 
-#include "console/consoleNamespace.h"
+#include "console/language/consoleNamespace.h"
 #include "console/console.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"

@@ -1,10 +1,10 @@
 // consoleSimCalls.cpp -- the object model's side of the console: object ids, names and namespaces, and calls handed over from other threads.
 #include "console/consoleInternal.h"
 
-#include "console/simEvent.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
-#include "console/simObject.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simObject.h"
 
 namespace Con
 {

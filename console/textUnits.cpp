@@ -1,7 +1,7 @@
 // textUnits.cpp -- unit operations over separator sets for the word, field and record script functions.
 #include "console/textUnits.h"
 
-#include "console/textLoans.h"
+#include "console/language/textLoans.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 #include "platform/glEntryPoints.h"
 
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/platformString.h"
 

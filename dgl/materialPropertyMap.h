@@ -1,7 +1,7 @@
 // materialPropertyMap.h -- the script object that maps material names to extra properties (detail, environment, sound, colours).
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/vector.h"
 #include "math/color.h"
 

@@ -5,7 +5,7 @@
 #include "dgl/dgl.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

@@ -1,7 +1,7 @@
 // pathFinding_script.cpp -- the script face of the path finders.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "ext/wzList.h"
 #include "ext/wzPathFinders.h"
 #include "ext/wzRegister.h"

@@ -1,8 +1,8 @@
 // wzArray.h -- wzArray: a fixed number of slots, each holding one text or nothing.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "ext/wzTextCells.h"
 
 namespace Ferrowyn

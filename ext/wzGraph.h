@@ -1,8 +1,8 @@
 // wzGraph.h -- wzGraph: a directed graph of labelled nodes with integer edge weights, and its cursors.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "ext/wzIterator.h"
 
 #include <string>

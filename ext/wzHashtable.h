@@ -1,7 +1,7 @@
 // wzHashtable.h -- wzHashtable: text keys to text values in separate chaining.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <string>
 #include <utility>

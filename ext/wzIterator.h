@@ -1,7 +1,7 @@
 // wzIterator.h -- cursors over the extension containers and their script objects.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // wzList.h -- wzList: a doubly linked list of texts (or, inside the library, of plain words).
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "ext/wzIterator.h"
 
 class MRandomGenerator;

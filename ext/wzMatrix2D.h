@@ -1,8 +1,8 @@
 // wzMatrix2D.h -- wzMatrix2D: a rows x cols table of texts.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "ext/wzTextCells.h"
 
 namespace Ferrowyn

@@ -1,7 +1,7 @@
 // wzPathFinders.h -- shortest paths on a grid of walkable cells (wzMatrixBased) and on a map of linked points (wzMapNodeBased).
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "ext/wzAStar.h"
 
 #include <string>

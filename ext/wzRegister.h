@@ -1,7 +1,7 @@
 // wzRegister.h -- registering the objects the extension library's create functions make.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 namespace Ferrowyn
 {

@@ -1,7 +1,7 @@
 // wzXPath.h -- wzXPath: an XML document loaded from a file or a stream and queried with XPath 1.0.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 #include "bindings/core/streamObject.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "ext/wzRegister.h"
 #include "ext/wzXPath.h"
 

@@ -1,5 +1,5 @@
 // bitStream.cpp -- fuzz target: every kind of bit-stream read, compressed strings included, on arbitrary bytes.
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 #include "core/bitStream.h"
 
 #include <cstdint>

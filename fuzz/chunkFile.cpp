@@ -1,6 +1,6 @@
 // chunkFile.cpp -- fuzz target: chunk files of arbitrary bytes loaded as a tree, saved again and reloaded.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "bindings/core/chunkFile.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"

@@ -1,6 +1,6 @@
 // consoleTypes.cpp -- fuzz target: script texts parsed by every general console type, then formatted and parsed again.
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/vector.h"
 #include "math/color.h"
 

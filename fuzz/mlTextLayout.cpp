@@ -1,6 +1,6 @@
 // mlTextLayout.cpp -- fuzz target: arbitrary tag soup laid out by the rich text control at an arbitrary width; the layout ends and stays inside the text.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"

@@ -1,6 +1,6 @@
 // netDatagram.cpp -- fuzz target: datagrams into the receive path: handshake packets and connection packets of an established game connection.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 #include "net/gameConnection.h"

@@ -1,6 +1,6 @@
 // netGhostPacket.cpp -- fuzz target: data packet bodies from a ghosting server into its client, between real packets of a local game connection pair.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"

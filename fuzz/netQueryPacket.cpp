@@ -1,6 +1,6 @@
 // netQueryPacket.cpp -- fuzz target: server-query packets into a running master or LAN query and into a running server's answers.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 #include "net/netInterface.h"

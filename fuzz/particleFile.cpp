@@ -1,6 +1,6 @@
 // particleFile.cpp -- fuzz target: arbitrary bytes as an effect file and as an emitter file; whatever loads saves, and saves the same again, and plays a few ticks.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"

@@ -1,6 +1,6 @@
 // sceneFile.cpp -- fuzz target: arbitrary bytes as a scene file and as an object copy file; whatever loads saves, and saves the same again.
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"

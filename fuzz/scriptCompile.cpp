@@ -1,5 +1,5 @@
 // scriptCompile.cpp -- fuzz target: scanning, parsing and compiling arbitrary text into a compiled file.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "scriptFuzzSupport.h"
 
 #include <cstdint>

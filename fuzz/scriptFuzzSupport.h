@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/scriptEval.h"
+#include "console/language/scriptEval.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 

@@ -1,5 +1,5 @@
 // scriptLoad.cpp -- fuzz target: the compiled-file loader on arbitrary bytes; what loads runs with calls disabled.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "scriptFuzzSupport.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // scriptRoundTrip.cpp -- fuzz target: text compiled in memory and text compiled to a file and loaded give the same code and the same run.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "scriptFuzzSupport.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // demoGame_script.cpp -- script functions of the application frame: journals, clocks, versions, the network port.
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "net/serverQueryPackets.h"

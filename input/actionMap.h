@@ -1,8 +1,8 @@
 // actionMap.h -- action maps: input events of a device bound to script calls or command texts, and the text forms of input.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "platform/event.h"
 
 #include <string>

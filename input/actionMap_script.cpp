@@ -1,8 +1,8 @@
 // actionMap_script.cpp -- script methods of ActionMap.
 #include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "platform/platformString.h"
 #include "input/actionMap.h"
 

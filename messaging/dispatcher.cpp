@@ -2,7 +2,7 @@
 #include "messaging/dispatcher.h"
 
 #include "console/consoleOutput.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringHashMap.h"
 #include "core/stringTable.h"
 #include "messaging/message.h"

@@ -2,9 +2,9 @@
 #include "messaging/eventManager.h"
 
 #include "console/consoleCalls.h"
-#include "console/consoleNamespace.h"
+#include "console/language/consoleNamespace.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 // eventManager.h -- named script events on one message queue, posted to subscribed objects.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/stringHashMap.h"
 #include "core/vector.h"
 #include "messaging/dispatcher.h"

@@ -1,7 +1,7 @@
 // message.h -- Message: a script object sent through message queues, kept alive by references.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 /// Created by "newmsg" (its name becomes its class namespace) or by "new".
 /// References: each holder adds one; when the last is released the message

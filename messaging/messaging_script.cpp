@@ -2,7 +2,7 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "messaging/dispatcher.h"
 #include "messaging/eventManager.h"
 #include "messaging/message.h"

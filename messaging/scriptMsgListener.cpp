@@ -3,7 +3,7 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "messaging/message.h"
 #include "platform/platform.h"
 

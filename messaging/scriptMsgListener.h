@@ -1,7 +1,7 @@
 // scriptMsgListener.h -- script objects that listen on message queues, and the forwarder between queues.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "messaging/dispatcher.h"
 
 /// The script answer to a delivery: callback(%this, %queue, %event, %data),

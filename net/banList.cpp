@@ -2,7 +2,7 @@
 #include "net/banList.h"
 
 #include "console/console.h"
-#include "console/scriptScanner.h"
+#include "console/language/scriptScanner.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"

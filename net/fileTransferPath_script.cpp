@@ -2,7 +2,7 @@
 #include "net/fileTransferPath.h"
 
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 
 namespace

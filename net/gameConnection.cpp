@@ -2,7 +2,7 @@
 #include "net/gameConnection.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "platform/platformString.h"
 

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/resourceManager.h"
 
 namespace

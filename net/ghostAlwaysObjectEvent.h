@@ -2,7 +2,7 @@
 #pragma once
 
 #include "net/netEvent.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 
 class NetObject;
 

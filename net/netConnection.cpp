@@ -2,8 +2,8 @@
 #include "net/netConnection.h"
 
 #include "console/console.h"
-#include "console/simEvent.h"
-#include "console/simManager.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "net/connectionStringTable.h"
 #include "net/netEvent.h"

@@ -1,8 +1,8 @@
 // netConnection.h -- one end of a conversation between two instances: packet pacing, rates, packet notices and event queues.
 #pragma once
 
-#include "console/simGroup.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simObjectPtr.h"
 #include "net/connectionProtocol.h"
 #include "net/fileTransferState.h"
 #include "platform/netAddress.h"

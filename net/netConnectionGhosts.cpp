@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/consoleCalls.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/freeListPool.h"
 #include "core/resourceManager.h"

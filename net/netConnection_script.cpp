@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 namespace

@@ -1,7 +1,7 @@
 // netEvent.h -- the base of the small message objects a connection carries, with their delivery guarantees.
 #pragma once
 
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 
 class BitStream;
 class NetConnection;

@@ -1,8 +1,8 @@
 // netObject.cpp -- net flags, the global dirty list, scope-always objects and the default replication hooks.
 #include "net/netObject.h"
 
-#include "console/simGroup.h"
-#include "console/simManager.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
 #include "net/ghostInfo.h"
 #include "net/netConnection.h"
 

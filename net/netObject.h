@@ -1,8 +1,8 @@
 // netObject.h -- the base of every object a server replicates to its clients: net flags, dirty bits and the object's ghost records.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 
 class BitStream;
 class NetConnection;

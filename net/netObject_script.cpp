@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "net/netConnection.h"
 
 ConsoleMethod(NetObject, scopeToClient, void, 3, 3, "(connection) Keeps the object in scope on that connection.")

@@ -2,7 +2,7 @@
 #include "net/remoteCommandEvent.h"
 
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "net/gameConnection.h"
 
 ConsoleFunction(commandToServer, void, 2, 21, "(command, args...) Calls serverCmd<command> on this client's server.")

@@ -2,9 +2,9 @@
 #include "net/serverQuery.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
-#include "console/simEvent.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "net/gameConnection.h"
 #include "net/netInterface.h"

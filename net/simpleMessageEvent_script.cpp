@@ -2,7 +2,7 @@
 #include "net/simpleMessageEvent.h"
 
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "net/netConnection.h"
 
 ConsoleFunction(msg, void, 3, 3, "(connection, text) Sends the text to the other end, which prints it.")

@@ -2,8 +2,8 @@
 #include "net/tcpObject.h"
 
 #include "console/console.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // tcpObject.h -- TCPObject: a script object that listens, connects, sends text and receives it line by line.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "net/lineCutter.h"
 #include "platform/event.h"
 #include "platform/net.h"

@@ -3,8 +3,8 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
-#include "console/scriptScanner.h"
+#include "console/objects/consoleTypes.h"
+#include "console/language/scriptScanner.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

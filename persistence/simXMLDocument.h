@@ -1,7 +1,7 @@
 // simXMLDocument.h -- SimXMLDocument: a script object holding one XML document, walked like a cursor.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/vector.h"
 #include "persistence/tinyXml.h"
 

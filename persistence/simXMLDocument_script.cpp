@@ -1,7 +1,7 @@
 // simXMLDocument_script.cpp -- the script methods of SimXMLDocument.
 #include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "bindings/core/streamObject.h"
 #include "persistence/simXMLDocument.h"
 #include "platform/platform.h"

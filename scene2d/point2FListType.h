@@ -1,7 +1,7 @@
 // point2FListType.h -- the console type of a list of 2D points (Vector<Point2F>) as one script value.
 #pragma once
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 // Text out: each point "%.3f %.3f" separated by single blanks, "" when empty;
 // at most 1023 characters, points that do not fit are left out.

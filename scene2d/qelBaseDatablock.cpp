@@ -1,7 +1,7 @@
 // qelBaseDatablock.cpp -- the 2D datablock base and its shared set.
 #include "scene2d/qelBaseDatablock.h"
 
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "core/stringTable.h"
 
 IMPLEMENT_CO_DATABLOCK(qelBaseDatablock);

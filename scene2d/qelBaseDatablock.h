@@ -1,7 +1,7 @@
 // qelBaseDatablock.h -- the base of every 2D datablock: a valid flag, the "defaultConfig" text and the shared 2D datablock set.
 #pragma once
 
-#include "console/simDataBlock.h"
+#include "console/objects/simDataBlock.h"
 
 class SimSet;
 

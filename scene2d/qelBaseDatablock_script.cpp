@@ -1,6 +1,6 @@
 // qelBaseDatablock_script.cpp -- script methods of the 2D datablock base and the set look-up.
 #include "console/consoleRegistration.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "scene2d/qelBaseDatablock.h"
 
 ConsoleMethod(qelBaseDatablock, setDefaultConfigDatablock, void, 3, 3, "(name)")

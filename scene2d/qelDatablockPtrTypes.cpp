@@ -1,7 +1,7 @@
 // qelDatablockPtrTypes.cpp -- the 2D datablock pointer console types.
 #include "scene2d/qelDatablockPtrTypes.h"
 
-#include "console/datablockPtrType.h"
+#include "console/objects/datablockPtrType.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/qelBaseDatablock.h"
 

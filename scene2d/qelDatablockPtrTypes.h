@@ -1,7 +1,7 @@
 // qelDatablockPtrTypes.h -- console types of fields that hold a 2D datablock by name.
 #pragma once
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 /// Text in: one name, path or id of a datablock of the type's class (or, for
 /// the base type, of any 2D datablock); "" clears the pointer silently.  Any

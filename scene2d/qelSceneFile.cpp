@@ -17,7 +17,7 @@
 //   | then   | N x    | class name (U8 length, bytes), then the object's record |
 #include "scene2d/qelSceneGraph.h"
 
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelStreamBlocks.h"

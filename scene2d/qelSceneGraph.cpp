@@ -2,8 +2,8 @@
 #include "scene2d/qelSceneGraph.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "scene2d/qelDatablockPtrTypes.h"

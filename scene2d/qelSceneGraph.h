@@ -1,8 +1,8 @@
 // qelSceneGraph.h -- a 2D scene: membership of its objects, the stepping ring, safe deletion, the fixed tick and blending.
 #pragma once
 
-#include "console/simObjectPtr.h"
-#include "console/simSet.h"
+#include "console/objects/simObjectPtr.h"
+#include "console/objects/simSet.h"
 #include "platform/tickable.h"
 #include "scene2d/qelSceneContainer.h"
 #include "scene2d/qelSceneStats.h"

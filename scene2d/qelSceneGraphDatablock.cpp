@@ -1,7 +1,7 @@
 // qelSceneGraphDatablock.cpp -- the scene-graph datablock's class record and fields.
 #include "scene2d/qelSceneGraphDatablock.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 IMPLEMENT_CONOBJECT(qelSceneGraphDatablock);
 

@@ -1,6 +1,6 @@
 // qelSceneGraphRender_script.cpp -- scene graph script methods: draw order and picks.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelScriptArgs.h"

@@ -1,6 +1,6 @@
 // qelSceneGraph_script.cpp -- scene graph script methods: membership, time, the scene-wide force, scene files, debug modes; qelBeginScene and qelEndScene.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectGroup.h"

@@ -2,8 +2,8 @@
 #include "scene2d/qelSceneObject.h"
 
 #include "console/console.h"
-#include "console/simEvent.h"
-#include "console/simManager.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneGraph.h"
 

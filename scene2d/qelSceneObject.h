@@ -2,7 +2,7 @@
 #pragma once
 
 #include "components/behaviorComponent.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "math/color.h"
 #include "math/rect.h"
 #include "scene2d/physics/qelPhysics.h"

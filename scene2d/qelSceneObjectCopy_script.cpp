@@ -1,7 +1,7 @@
 // qelSceneObjectCopy_script.cpp -- script methods that duplicate scene objects: copy, clone, clone with behaviors, copy files.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneObject.h"
 

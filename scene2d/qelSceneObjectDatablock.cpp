@@ -2,8 +2,8 @@
 #include "scene2d/qelSceneObjectDatablock.h"
 
 #include "bindings/math/mathTypes.h"
-#include "console/consoleTypes.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "scene2d/point2FListType.h"

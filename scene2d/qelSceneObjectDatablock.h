@@ -1,8 +1,8 @@
 // qelSceneObjectDatablock.h -- the config datablock of scene objects: initial values for the persistent fields, and its users.
 #pragma once
 
-#include "console/simObjectPtr.h"
-#include "console/simSet.h"
+#include "console/objects/simObjectPtr.h"
+#include "console/objects/simSet.h"
 #include "core/vector.h"
 #include "math/color.h"
 #include "math/point.h"

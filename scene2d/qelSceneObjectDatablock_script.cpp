@@ -1,6 +1,6 @@
 // qelSceneObjectDatablock_script.cpp -- script access to scene objects' config datablocks and the default datablock.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneObjectDatablock.h"

@@ -2,7 +2,7 @@
 #include "scene2d/qelSceneObject.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "bindings/math/mathTypes.h"
 #include "platform/platformString.h"
 #include "scene2d/point2FListType.h"

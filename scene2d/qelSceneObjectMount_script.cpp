@@ -1,6 +1,6 @@
 // qelSceneObjectMount_script.cpp -- scene object script methods: link points and mounting.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelScriptArgs.h"
 

@@ -1,6 +1,6 @@
 // qelSceneObjectPhysics_script.cpp -- scene object script methods: collision settings, casts, world limits, forces and motion.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/physics/qelCollisionMaterialDatablock.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/qelSceneObject.h"

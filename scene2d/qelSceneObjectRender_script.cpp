@@ -1,6 +1,6 @@
 // qelSceneObjectRender_script.cpp -- scene object script methods: blending, debug overlays, attached GUI controls and mouse events.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"

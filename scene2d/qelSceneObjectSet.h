@@ -1,7 +1,7 @@
 // qelSceneObjectSet.h -- a set of scene objects (and nested sets) moved, sized, rotated, flipped and layered as one.
 #pragma once
 
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "math/rect.h"
 
 class qelSceneObject;

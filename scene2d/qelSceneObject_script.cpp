@@ -1,7 +1,7 @@
 // qelSceneObject_script.cpp -- scene object script methods: scene membership, state, transform, layering and events.
 #include "components/behaviorTemplate.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "platform/mutex.h"
 #include "scene2d/qelSceneGraph.h"

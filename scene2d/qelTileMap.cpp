@@ -2,7 +2,7 @@
 #include "scene2d/qelTileMap.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/tiles/qelActiveTile.h"

@@ -1,7 +1,7 @@
 // qelTileMap.h -- the tile map every scene creates by name: owner of its tile layers and of the tile nodes their cells share.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/tiles/qelActiveTile.h"

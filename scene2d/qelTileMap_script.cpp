@@ -1,6 +1,6 @@
 // qelTileMap_script.cpp -- script methods of tile maps: layers and tile map files.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/qelScriptArgs.h"
 #include "scene2d/tiles/qelTileLayer.h"
 

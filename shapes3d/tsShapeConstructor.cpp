@@ -2,7 +2,7 @@
 #include "shapes3d/tsShapeConstructor.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"

@@ -1,7 +1,7 @@
 // tsShapeConstructor.h -- the datablock that loads a base shape and imports animation sequences kept in separate files.
 #pragma once
 
-#include "console/simDataBlock.h"
+#include "console/objects/simDataBlock.h"
 #include "core/resourceManager.h"
 
 /// Script fields: "baseShape" (file name, group "Media") and "sequence0" to

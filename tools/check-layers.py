@@ -4,7 +4,7 @@
 Exit code 0 when every include of every engine folder points at its own
 folder or at one the folder's line names; 1 otherwise, one line per
 offending include ("core/fileObject.h:3: core may not include console
-(console/simObject.h)"), and one line per folder a line names that no
+(console/objects/simObject.h)"), and one line per folder a line names that no
 include of that folder uses ("tools/layers.txt: gui names messaging, which
 no gui file includes"): a grant nothing needs only widens what may come to
 depend on what.  Tests, fuzz targets and benchmarks may include anything.

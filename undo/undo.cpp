@@ -2,7 +2,7 @@
 #include "undo/undo.h"
 
 #include "console/consoleCalls.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 
 IMPLEMENT_CONOBJECT(UndoAction);

@@ -1,8 +1,8 @@
 // undo.h -- undo managers with bounded undo and redo stacks of actions, and script-defined actions.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 
 class UndoManager;

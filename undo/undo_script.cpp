@@ -1,7 +1,7 @@
 // undo_script.cpp -- script methods of undo managers and actions.
 #include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platform.h"
 #include "undo/undo.h"
 

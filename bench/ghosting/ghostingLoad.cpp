@@ -11,7 +11,7 @@
 // figures are this thread's processor time spent in the server's own work
 // (moving the objects, the send pass, reading the clients' packets).
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"

@@ -13,7 +13,7 @@
 // bench/guiVsLove.sh runs it beside the same frames in LÖVE.
 #include "bench/support/benchWindow.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/glEntryPoints.h"
 

@@ -15,7 +15,7 @@
 // (bench/love-particles/main.lua).
 #include "bench/support/benchWindow.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/scene2d/qelSceneWindow.h"

@@ -16,7 +16,7 @@
 // cut as 32 x 32 by default here, which changes no byte count).
 #include "bench/support/benchWindow.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/qelSceneGraph.h"

@@ -18,7 +18,7 @@
 // bench/spriteVsLove.sh runs it beside the same frames in LÖVE.
 #include "bench/support/benchWindow.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/scene2d/qelSceneWindow.h"

@@ -2,7 +2,7 @@
 #include "bindings/core/chunkFile.h"
 #include "platform/log.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "core/crc.h"
 #include "core/fileStream.h"

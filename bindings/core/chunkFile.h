@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bindings/core/simChunk.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/chunkFormat.h"
 #include "core/resourceManager.h"
 

@@ -1,7 +1,7 @@
 // chunkFile_script.cpp -- the script functions that load and save chunk files.
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "bindings/core/chunkFile.h"
 
 ConsoleFunction(loadChunkFile, S32, 2, 2, "(path) Loads a chunk file; the id of its root chunk, 0 on failure.")

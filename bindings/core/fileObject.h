@@ -1,7 +1,7 @@
 // fileObject.h -- FileObject: a script object that reads a whole text file line by line or writes lines into the preferences folder.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
 /// Holds at most one open thing: a read buffer or a write stream; every

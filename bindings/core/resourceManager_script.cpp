@@ -1,7 +1,7 @@
 // resourceManager_script.cpp -- script functions and preference variables of the resource tree.
 #include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/vector.h"

@@ -2,7 +2,7 @@
 #include "bindings/core/simChunk.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/bitStream.h"
 #include "core/chunkFormat.h"
 #include "core/stringTable.h"

@@ -1,7 +1,7 @@
 // simChunk.h -- SimChunk, the object tree of chunk files, with TextChunk and UnknownChunk and the fourCC registry.
 #pragma once
 
-#include "console/simGroup.h"
+#include "console/objects/simGroup.h"
 
 class BitStream;
 

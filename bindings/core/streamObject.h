@@ -1,7 +1,7 @@
 // streamObject.h -- script objects over engine streams: StreamObject (any stream, made by the engine) and FileStreamObject (a file scripts open).
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
 /// Typed reads and writes on a stream it does not own.  Every script method

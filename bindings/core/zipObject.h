@@ -1,8 +1,8 @@
 // zipObject.h -- ZipObject: a script object that opens a zip archive and hands out StreamObjects for its entries.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "bindings/core/streamObject.h"
 
 #include <list>

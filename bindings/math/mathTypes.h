@@ -1,7 +1,7 @@
 // mathTypes.h -- console data types of the math value types.
 #pragma once
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 // Text forms (in: one text with blank-separated components, or one argument
 // per component; numbers read with the engine's decimal reader):

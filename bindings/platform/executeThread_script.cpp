@@ -3,9 +3,9 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleRegistration.h"
-#include "console/simEvent.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"

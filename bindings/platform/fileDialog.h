@@ -1,7 +1,7 @@
 // fileDialog.h -- FileDialog script objects (open, save, folder picker) over the platform's dialog runner.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "platform/platformFileDialog.h"
 
 #include <string>

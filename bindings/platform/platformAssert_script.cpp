@@ -1,6 +1,6 @@
 // platformAssert_script.cpp -- $FP::DisableAsserts, the switch that ends an assertion without a box.
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/platformAssert.h"
 

@@ -1,6 +1,6 @@
 // platformGlobals_script.cpp -- the platform's own settings as script globals: $platform, the bind address, input.
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/net.h"
 #include "platform/platformInput.h"

@@ -1,7 +1,7 @@
 // platformPaths_script.cpp -- $Game::CompanyName and $Game::ProductName, the names of the preferences folder.
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/platformPaths.h"
 

@@ -3,8 +3,8 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
-#include "console/simSet.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simSet.h"
 #include "messaging/scriptMsgListener.h"
 #include "platform/platformString.h"
 

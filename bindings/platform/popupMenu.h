@@ -1,8 +1,8 @@
 // popupMenu.h -- PopupMenu script objects: menus of items, submenus, check and radio marks, the menu bar, and choices that end in "onSelectItem".
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "messaging/dispatcher.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // timeManager_script.cpp -- the frame-pacing preferences as script globals.
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/gameInterface.h"
 

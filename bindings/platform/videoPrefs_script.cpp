@@ -1,6 +1,6 @@
 // videoPrefs_script.cpp -- the display and render preferences as their script globals ($pref::Video::..., $pref::OpenGL::...).
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "console/consoleVariables.h"
 #include "platform/videoPrefs.h"
 

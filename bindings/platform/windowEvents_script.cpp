@@ -1,6 +1,6 @@
 // windowEvents_script.cpp -- the window's and the display devices' events as the game's script callbacks.
 #include "console/consoleCalls.h"
-#include "console/consoleNamespace.h"
+#include "console/language/consoleNamespace.h"
 #include "platform/platformVideo.h"
 #include "platform/windowEvents.h"
 

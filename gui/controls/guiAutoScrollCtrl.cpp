@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "gui/controls/guiControlParts.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 IMPLEMENT_CONOBJECT(GuiAutoScrollCtrl);
 

@@ -1,7 +1,7 @@
 // guiAviBitmapCtrl.cpp -- the placeholder control's field.
 #include "gui/controls/guiAviBitmapCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 IMPLEMENT_CONOBJECT(GuiAviBitmapCtrl);
 

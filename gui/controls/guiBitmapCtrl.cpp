@@ -1,7 +1,7 @@
 // guiBitmapCtrl.cpp -- the bitmap control: loading, tiling and stretching.
 #include "gui/controls/guiBitmapCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 

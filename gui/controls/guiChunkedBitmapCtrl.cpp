@@ -1,7 +1,7 @@
 // guiChunkedBitmapCtrl.cpp -- the chunked bitmap control: loading and drawing chunk by chunk.
 #include "gui/controls/guiChunkedBitmapCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 

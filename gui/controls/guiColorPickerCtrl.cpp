@@ -2,7 +2,7 @@
 #include "gui/controls/guiColorPickerCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/glEntryPoints.h"

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "gui/controls/guiScrollCtrl.h"
 #include "platform/inputCodes.h"
 

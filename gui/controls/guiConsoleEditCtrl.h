@@ -1,7 +1,7 @@
 // guiConsoleEditCtrl.h -- GuiConsoleEditCtrl: the console's entry line, with Tab completion and page keys for the log view beside it.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/controls/guiTextEditCtrl.h"
 
 #include "gui/controls/guiScrollCtrl.h"

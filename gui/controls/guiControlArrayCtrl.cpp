@@ -1,7 +1,7 @@
 // guiControlArrayCtrl.cpp -- the fixed-column and the dynamic control arrays.
 #include "gui/controls/guiControlArrayCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 #include <algorithm>
 #include <vector>

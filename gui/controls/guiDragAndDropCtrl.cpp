@@ -2,7 +2,7 @@
 #include "gui/controls/guiDragAndDropCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "gui/core/guiCanvas.h"
 
 #include <cstdio>

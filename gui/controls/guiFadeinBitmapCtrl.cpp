@@ -2,7 +2,7 @@
 #include "gui/controls/guiFadeinBitmapCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "platform/platformTime.h"
 

@@ -3,7 +3,7 @@
 
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 
 ConsoleMethod(GuiMessageVectorCtrl, attach, bool, 3, 3, "(messageVector)")
 {

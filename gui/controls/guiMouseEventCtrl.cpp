@@ -2,7 +2,7 @@
 #include "gui/controls/guiMouseEventCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 #include <cstdio>
 

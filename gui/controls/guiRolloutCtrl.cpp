@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "gui/controls/guiControlParts.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "bindings/math/mathTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"

@@ -1,7 +1,7 @@
 // guiStackCtrl.cpp -- the stack control's layout.
 #include "gui/controls/guiStackCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 IMPLEMENT_CONOBJECT(GuiStackControl);
 

@@ -2,7 +2,7 @@
 #include "gui/controls/guiTabBookCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "gui/core/guiDefaultControlRender.h"

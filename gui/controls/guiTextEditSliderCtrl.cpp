@@ -4,7 +4,7 @@
 #include "bindings/math/mathTypes.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "gui/controls/guiTriangleRender.h"

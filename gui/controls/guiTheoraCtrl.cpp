@@ -2,7 +2,7 @@
 #include "gui/controls/guiTheoraCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"

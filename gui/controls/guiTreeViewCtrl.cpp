@@ -2,9 +2,9 @@
 #include "gui/controls/guiTreeViewCtrl.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/gFont.h"
 #include "gui/controls/guiScrollCtrl.h"

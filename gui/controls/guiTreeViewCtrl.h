@@ -1,7 +1,7 @@
 // guiTreeViewCtrl.h -- the tree view: items by id, sets mirrored as inspector items, selection, mouse, keys, drag and drop.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "dgl/textureManager.h"
 #include "gui/controls/guiArrayCtrl.h"
 

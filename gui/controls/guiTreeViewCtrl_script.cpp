@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "platform/platformString.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "gui/controls/guiTreeViewCtrl.h"
 
 #include "console/console.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "platform/glEntryPoints.h"

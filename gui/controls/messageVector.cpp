@@ -3,7 +3,7 @@
 
 #include "bindings/core/fileObject.h"
 #include "console/consoleOutput.h"
-#include "console/scriptScanner.h"
+#include "console/language/scriptScanner.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,7 @@
 // messageVector.h -- MessageVector: an ordered list of tagged text lines that tells its spectators (views) of every insertion and deletion.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // guiCanvas.cpp -- the canvas: content and dialog layers, window-sized children, dirty regions and the per-frame render.
 #include "gui/core/guiCanvas.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformString.h"

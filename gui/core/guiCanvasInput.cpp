@@ -2,7 +2,7 @@
 #include "gui/core/guiCanvas.h"
 
 #include "console/consoleVariables.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/gameInterface.h"
 #include "platform/inputCodes.h"
 #include "platform/platformTime.h"

@@ -4,7 +4,7 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"

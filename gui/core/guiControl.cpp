@@ -1,11 +1,11 @@
 // guiControl.cpp -- the control base: fields, tree operations, sizing, wake and sleep, rendering, focus and tab order.
 #include "gui/core/guiControl.h"
 
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleVariables.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"

@@ -1,7 +1,7 @@
 // guiControl.h -- the base of every GUI control: bounds and sizing rules, profile, the control tree, focus, rendering.
 #pragma once
 
-#include "console/simGroup.h"
+#include "console/objects/simGroup.h"
 #include "gui/core/guiTypes.h"
 #include "gui/utility/langTable.h"
 #include "platform/event.h"

@@ -1,9 +1,9 @@
 // guiTypes.h -- the GUI's shared types: the control event record, profiles, software cursors and the GuiProfile field type.
 #pragma once
 
-#include "console/consoleTypes.h"
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/resourceManager.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"

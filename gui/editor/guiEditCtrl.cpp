@@ -3,7 +3,7 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleVariables.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "dgl/dgl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/glEntryPoints.h"

@@ -1,7 +1,7 @@
 // guiEditCtrl.h -- the in-program GUI editor: selection, moving, sizing knobs, grid snapping, reparenting, trash and clipboard files.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/core/guiControl.h"
 
 class UndoManager;

@@ -2,7 +2,7 @@
 #include "gui/editor/guiEditCtrl.h"
 
 #include "console/consoleCalls.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 

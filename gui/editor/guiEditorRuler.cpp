@@ -1,8 +1,8 @@
 // guiEditorRuler.cpp -- drawing the ruler's ticks.
 #include "gui/editor/guiEditorRuler.h"
 
-#include "console/consoleTypes.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "gui/controls/guiScrollCtrl.h"

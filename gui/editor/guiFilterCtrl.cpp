@@ -3,7 +3,7 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "math/mathRoutines.h"
 #include "platform/glEntryPoints.h"

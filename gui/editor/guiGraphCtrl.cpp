@@ -2,7 +2,7 @@
 #include "gui/editor/guiGraphCtrl.h"
 
 #include "console/consoleVariables.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"

@@ -1,7 +1,7 @@
 // guiImageList.h -- a script object that keeps image files loaded as textures under numeric ids.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "dgl/textureManager.h"
 
 #include <vector>

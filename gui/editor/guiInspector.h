@@ -1,7 +1,7 @@
 // guiInspector.h -- the object inspector: a stack of collapsible field groups that edit one object's fields.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/controls/guiStackCtrl.h"
 
 class GuiInspectorGroup;

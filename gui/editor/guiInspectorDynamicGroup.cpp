@@ -2,9 +2,9 @@
 #include "gui/editor/guiInspectorDynamicGroup.h"
 
 #include "console/consoleOutput.h"
-#include "console/scriptScanner.h"
-#include "console/simEvent.h"
-#include "console/simManager.h"
+#include "console/language/scriptScanner.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "gui/controls/guiIconButtonCtrl.h"
 #include "gui/controls/guiStackCtrl.h"

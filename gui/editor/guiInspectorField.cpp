@@ -1,8 +1,8 @@
 // guiInspectorField.cpp -- the inspector row: binding, caption layout and drawing, the text editor and applying values.
 #include "gui/editor/guiInspectorField.h"
 
-#include "console/scriptScanner.h"
-#include "console/simManager.h"
+#include "console/language/scriptScanner.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"

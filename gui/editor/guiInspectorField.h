@@ -1,8 +1,8 @@
 // guiInspectorField.h -- one inspector row: a caption and an editor control that writes one field of the target.
 #pragma once
 
-#include "console/consoleObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/consoleObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/core/guiControl.h"
 
 #include <string>

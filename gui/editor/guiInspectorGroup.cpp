@@ -1,7 +1,7 @@
 // guiInspectorGroup.cpp -- an inspector group: its stack of rows, which fields it takes, and making rows by console type.
 #include "gui/editor/guiInspectorGroup.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "gui/controls/guiStackCtrl.h"
 #include "gui/editor/guiInspector.h"

@@ -1,8 +1,8 @@
 // guiInspectorGroup.h -- one collapsible group of inspector rows: the fields of one class field group (or "General").
 #pragma once
 
-#include "console/consoleObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/consoleObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/controls/guiRolloutCtrl.h"
 #include "gui/controls/guiStackCtrl.h"
 #include "gui/editor/guiInspector.h"

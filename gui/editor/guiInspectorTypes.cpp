@@ -2,9 +2,9 @@
 #include "gui/editor/guiInspectorTypes.h"
 
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
-#include "console/simDataBlock.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simDataBlock.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"

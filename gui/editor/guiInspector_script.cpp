@@ -4,7 +4,7 @@
 
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 

@@ -2,7 +2,7 @@
 #include "gui/editor/guiMenuBar.h"
 
 #include "console/consoleCalls.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"

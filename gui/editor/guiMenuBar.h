@@ -1,7 +1,7 @@
 // guiMenuBar.h -- a menu bar: titles that open pop-up lists of items with submenus, check marks, bitmaps and accelerators.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "gui/controls/guiTextListCtrl.h"
 #include "gui/controls/guiTickCtrl.h"
 

@@ -1,7 +1,7 @@
 // guiSeparatorCtrl.cpp -- the separator's fields and its etched line.
 #include "gui/editor/guiSeparatorCtrl.h"
 
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"

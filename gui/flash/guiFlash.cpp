@@ -4,7 +4,7 @@
 #include "audio/audioDataBlock.h"
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"

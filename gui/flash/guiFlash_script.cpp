@@ -5,7 +5,7 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "gui/flash/renderHandlerOgl.h"
 #include "platform/platformString.h"
 

@@ -1,7 +1,7 @@
 // qelSceneWindow.h -- the GUI control that shows a 2D scene through a camera and turns mouse events into scene callbacks.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/resourceManager.h"
 #include "dgl/gFont.h"
 #include "gui/core/guiControl.h"

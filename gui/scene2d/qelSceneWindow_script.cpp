@@ -1,6 +1,6 @@
 // qelSceneWindow_script.cpp -- script methods of the scene window: scene, camera, rendering, mouse and coordinates.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "gui/scene2d/qelSceneWindow.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"

@@ -1,7 +1,7 @@
 // langTable.h -- localised string tables: languages read from compiled language files, looked up by string id.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/vector.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "scene2d/animation/qelAnimationController.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "math/mathFn.h"

@@ -1,7 +1,7 @@
 // qelAnimationController.h -- plays an animation for one owner: time, current frame, end and auto-restore.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "dgl/textureManager.h"
 #include "scene2d/animation/qelAnimationDatablock.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"

@@ -1,7 +1,7 @@
 // qelAnimationDatablock.h -- an animation: a sequence of one image map's frames played over a time.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/qelBaseDatablock.h"

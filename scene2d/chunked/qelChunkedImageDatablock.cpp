@@ -2,7 +2,7 @@
 #include "scene2d/chunked/qelChunkedImageDatablock.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 
 IMPLEMENT_CO_DATABLOCK(qelChunkedImageDatablock);
 

@@ -2,7 +2,7 @@
 #include "scene2d/chunked/qelChunkedSprite.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "math/mathFn.h"
 #include "platform/glEntryPoints.h"

@@ -1,7 +1,7 @@
 // qelChunkedSprite.h -- a scene object that draws a chunked image over its area, optionally repeated, one quad per chunk.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/chunked/qelChunkedImageDatablock.h"
 #include "scene2d/qelSceneObject.h"
 

@@ -1,7 +1,7 @@
 // qelImageMapDatablock.h -- an image cut into numbered frames, packed onto power-of-two texture pages.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 #include "dgl/textureManager.h"
 #include "scene2d/qelBaseDatablock.h"

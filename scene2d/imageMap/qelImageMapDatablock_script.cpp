@@ -1,7 +1,7 @@
 // qelImageMapDatablock_script.cpp -- script methods of image maps and the recompile of every map.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "platform/platformString.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 

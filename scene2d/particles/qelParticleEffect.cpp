@@ -2,9 +2,9 @@
 #include "scene2d/particles/qelParticleEffect.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
-#include "console/simEvent.h"
-#include "console/simManager.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/simEvent.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "math/mathFn.h"
 #include "platform/platformString.h"

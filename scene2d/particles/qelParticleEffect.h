@@ -1,7 +1,7 @@
 // qelParticleEffect.h -- a scene object that plays an ordered list of particle emitters under its 15 effect graphs and a life mode.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/particles/qelGraphField.h"
 #include "scene2d/particles/qelParticleEmitter.h"
 #include "scene2d/qelSceneObject.h"

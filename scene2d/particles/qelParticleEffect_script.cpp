@@ -1,6 +1,6 @@
 // qelParticleEffect_script.cpp -- script methods of particle effects.
 #include "console/consoleCalls.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "scene2d/particles/qelGraphField_script.h"
 #include "scene2d/particles/qelParticleEffect.h"

@@ -1,8 +1,8 @@
 // qelParticleEmitter.h -- one layer of a particle effect: its 32 graphs, placement, orientation and drawing settings, and its particle pool.
 #pragma once
 
-#include "console/simObject.h"
-#include "console/simObjectPtr.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/particles/qelGraphField.h"

@@ -1,7 +1,7 @@
 // qelPath.h -- a closed path of nodes that moves its attached scene objects along lines, Bezier or Catmull-Rom curves.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/qelSceneObject.h"
 
 /// The segment from node i ends at node i+1; the last one ends at node 0.

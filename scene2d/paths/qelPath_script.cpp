@@ -1,7 +1,7 @@
 // qelPath_script.cpp -- script methods of paths: nodes, attaching, and the per-object settings.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "scene2d/paths/qelPath.h"
 #include "scene2d/qelText.h"

@@ -2,7 +2,7 @@
 #include "scene2d/physics/qelPhysics.h"
 
 #include "console/console.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/stringTable.h"
 #include "scene2d/qelGeometry.h"
 

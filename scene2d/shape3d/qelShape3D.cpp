@@ -2,7 +2,7 @@
 #include "scene2d/shape3d/qelShape3D.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "bindings/math/mathTypes.h"
 #include "core/resourceManager.h"
 #include "math/mathFn.h"

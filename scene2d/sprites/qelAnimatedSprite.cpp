@@ -2,7 +2,7 @@
 #include "scene2d/sprites/qelAnimatedSprite.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stream.h"
 #include "platform/platformString.h"
 #include "scene2d/qelStreamBlocks.h"

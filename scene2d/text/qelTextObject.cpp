@@ -2,7 +2,7 @@
 #include "scene2d/text/qelTextObject.h"
 
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"

@@ -1,7 +1,7 @@
 // qelActiveTile.h -- a small object living in one tile cell that steps and draws itself there.
 #pragma once
 
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "math/point.h"
 #include "math/rect.h"
 #include "scene2d/qelBaseDatablock.h"

@@ -2,7 +2,7 @@
 #include "scene2d/tiles/qelGunTurret.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/glEntryPoints.h"
 #include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneObject.h"

@@ -1,7 +1,7 @@
 // qelGunTurret.h -- an active tile that draws an image-map frame turned to face a tracked scene object.
 #pragma once
 
-#include "console/simObjectPtr.h"
+#include "console/objects/simObjectPtr.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
 #include "scene2d/tiles/qelActiveTile.h"
 

@@ -1,6 +1,6 @@
 // qelGunTurret_script.cpp -- script methods of gun turret tiles.
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformString.h"
 #include "scene2d/tiles/qelGunTurret.h"
 

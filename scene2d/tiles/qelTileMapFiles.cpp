@@ -1,7 +1,7 @@
 // qelTileMapFiles.cpp -- tile map blocks and files: the "2DTM" block with its layers, tile map save and load.
 #include "scene2d/qelTileMap.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObjectDatablock.h"

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleCalls.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"

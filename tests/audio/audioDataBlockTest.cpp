@@ -1,7 +1,7 @@
 // audioDataBlockTest.cpp -- sound datablocks with real files: preloading, playing by profile from script, network packing.
 #include "audio/audioBuffer.h"
 #include "audio/audioDataBlock.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "audioTestSupport.h"
 

@@ -1,6 +1,6 @@
 // classFieldTablesTest.cpp -- the field tables the start-up pass builds: exactly what each class's routine registers.
-#include "console/consoleObject.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleObject.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
 

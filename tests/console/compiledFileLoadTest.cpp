@@ -1,6 +1,6 @@
 // compiledFileLoadTest.cpp -- the loader refuses each kind of damage to a compiled file's code, with its reason.
-#include "console/codeBlock.h"
-#include "console/scriptOps.h"
+#include "console/language/codeBlock.h"
+#include "console/language/scriptOps.h"
 #include "compiledBytes.h"
 #include "consoleCapture.h"
 #include "core/memStream.h"

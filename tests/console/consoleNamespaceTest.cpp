@@ -1,6 +1,6 @@
 // consoleNamespaceTest.cpp -- namespaces: parent links, look-up tables, packages, entry lists and completion.
 #include "console/console.h"
-#include "console/consoleNamespace.h"
+#include "console/language/consoleNamespace.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
 

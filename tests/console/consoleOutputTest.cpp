@@ -1,6 +1,6 @@
 // consoleOutputTest.cpp -- console output to consumers, the in-memory log and "console.log".
 #include "console/console.h"
-#include "console/consoleDictionary.h"
+#include "console/language/consoleDictionary.h"
 #include "core/stringTable.h"
 #include "support/fileBytes.h"
 

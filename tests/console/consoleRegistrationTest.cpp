@@ -1,9 +1,9 @@
 // consoleRegistrationTest.cpp -- registered functions, argument limits, class records and network class ids.
 #include "console/console.h"
-#include "console/consoleNamespace.h"
-#include "console/consoleObject.h"
+#include "console/language/consoleNamespace.h"
+#include "console/objects/consoleObject.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/crc.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"

@@ -1,6 +1,6 @@
 // consoleTypesTest.cpp -- the general console types: text in and out, wrong counts, junk numbers.
 #include "console/console.h"
-#include "console/consoleTypes.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "math/color.h"

@@ -1,7 +1,7 @@
 // consoleVariablesTest.cpp -- variables: values and kinds, table growth, bindings, export, completion.
 #include "console/console.h"
-#include "console/consoleDictionary.h"
-#include "console/consoleTypes.h"
+#include "console/language/consoleDictionary.h"
+#include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
 #include "support/fileBytes.h"

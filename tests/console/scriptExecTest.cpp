@@ -1,5 +1,5 @@
 // scriptExecTest.cpp -- exec and compile: compiled-file reuse and refusal, script paths, letter case, bad names and unwritable folders.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "platform/gameInterface.h"
 #include "support/gameFolder.h"
 

@@ -1,7 +1,7 @@
 // scriptInterpreterTest.cpp -- what scripts compute: value kinds, calls, callbacks, packages, limits and defined arithmetic.
-#include "console/consoleNamespace.h"
+#include "console/language/consoleNamespace.h"
 #include "console/consoleRegistration.h"
-#include "console/scriptEval.h"
+#include "console/language/scriptEval.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
 

@@ -1,5 +1,5 @@
 // scriptParserTest.cpp -- which texts the grammar accepts, and the depth limit of the parser.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "consoleCapture.h"
 
 #include <gtest/gtest.h>

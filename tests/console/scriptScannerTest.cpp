@@ -1,7 +1,7 @@
 // scriptScannerTest.cpp -- token boundaries, literal values, comments, escapes and syntax-error reports of the script scanner.
-#include "console/compiler.h"
+#include "console/language/compiler.h"
 #include "console/console.h"
-#include "console/scriptScanner.h"
+#include "console/language/scriptScanner.h"
 #include "consoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // simDictionaryTest.cpp -- the id dictionary at sizes where its table grows: look-ups, removal, and its bucket order.
-#include "console/simDictionary.h"
+#include "console/objects/simDictionary.h"
 #include "simTestFixture.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // simManagerTest.cpp -- the Sim manager's event queue, datablock ids and keys, and calls handed over from other threads.
-#include "console/scriptObject.h"
-#include "console/simDataBlock.h"
-#include "console/simEvent.h"
+#include "console/objects/scriptObject.h"
+#include "console/objects/simDataBlock.h"
+#include "console/objects/simEvent.h"
 #include "simTestFixture.h"
 
 #include <algorithm>

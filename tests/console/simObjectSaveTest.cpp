@@ -1,6 +1,6 @@
 // simObjectSaveTest.cpp -- objects as script text (format, saving into files, rebuilding) and as binary streams.
-#include "console/scriptObject.h"
-#include "console/simSet.h"
+#include "console/objects/scriptObject.h"
+#include "console/objects/simSet.h"
 #include "core/memStream.h"
 #include "simTestFixture.h"
 #include "support/fileBytes.h"

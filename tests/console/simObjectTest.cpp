@@ -1,10 +1,10 @@
 // simObjectTest.cpp -- Sim objects: registration and look-up, fields, notifications, namespaces, deletion while in use.
-#include "console/consoleDictionary.h"
-#include "console/consoleNamespace.h"
-#include "console/consoleTypes.h"
-#include "console/scriptObject.h"
-#include "console/simObjectPtr.h"
-#include "console/simSet.h"
+#include "console/language/consoleDictionary.h"
+#include "console/language/consoleNamespace.h"
+#include "console/objects/consoleTypes.h"
+#include "console/objects/scriptObject.h"
+#include "console/objects/simObjectPtr.h"
+#include "console/objects/simSet.h"
 #include "simTestFixture.h"
 
 #include <algorithm>

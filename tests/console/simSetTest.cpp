@@ -1,5 +1,5 @@
 // simSetTest.cpp -- sets and groups: membership, ownership, ordering, cycles, walks, and deletion during walks.
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "simTestFixture.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/simGroup.h"
-#include "console/simManager.h"
-#include "console/simObject.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simObject.h"
 #include "core/stringTable.h"
 #include "consoleCapture.h"
 

@@ -1,6 +1,6 @@
 // telnetConsoleTest.cpp -- the telnet remote console driven by loopback clients: prompts, access levels, echo and bad input.
 #include "console/consoleRegistration.h"
-#include "console/telnetConsole.h"
+#include "console/remote/telnetConsole.h"
 #include "consoleCapture.h"
 #include "telnetPeer.h"
 

@@ -1,6 +1,6 @@
 // telnetDebuggerTest.cpp -- the telnet script debugger driven by loopback peers: commands, breakpoints, stepping, evaluation, bad input.
-#include "console/codeBlock.h"
-#include "console/telnetDebugger.h"
+#include "console/language/codeBlock.h"
+#include "console/remote/telnetDebugger.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
 #include "telnetPeer.h"

@@ -1,7 +1,7 @@
 // telnetGuardTest.cpp -- the guard of the telnet services: password checks, waits and lockouts over time, admission, bind address.
-#include "console/telnetConsole.h"
-#include "console/telnetDebugger.h"
-#include "console/telnetGuard.h"
+#include "console/remote/telnetConsole.h"
+#include "console/remote/telnetDebugger.h"
+#include "console/remote/telnetGuard.h"
 #include "consoleCapture.h"
 #include "telnetPeer.h"
 

@@ -1,5 +1,5 @@
 // bitStreamTest.cpp -- bit layout, limits, quantised values and compressed strings of the bit stream.
-#include "console/consoleObject.h"
+#include "console/objects/consoleObject.h"
 #include "core/bitStream.h"
 #include "core/huffmanCoder.h"
 #include "core/memStream.h"

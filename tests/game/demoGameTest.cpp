@@ -2,7 +2,7 @@
 #include "game/demoGame.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "platform/platformTime.h"
 #include "platform/tickable.h"
 

@@ -4,7 +4,7 @@
 #include "console/consoleCapture.h"
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/event.h"
 #include "platform/inputCodes.h"

@@ -1,7 +1,7 @@
 // guiTreeViewCtrlTest.cpp -- the tree view: items by id, mirrored sets, selection, deletion, mouse, keys and drag and drop.
 #include "guiTestSupport.h"
 
-#include "console/simSet.h"
+#include "console/objects/simSet.h"
 #include "gui/controls/guiTreeViewCtrl.h"
 
 namespace

@@ -1,8 +1,8 @@
 // actionMapTest.cpp -- action maps: binding texts, the value transform, releases, dispatch order and the input map file.
 #include "../console/consoleCapture.h"
 
-#include "console/simManager.h"
-#include "console/simSet.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "platform/gameInterface.h"
 #include "platform/inputCodes.h"
 #include "platform/platformWindow.h"

@@ -2,7 +2,7 @@
 #include "pipeConnection.h"
 #include "support/gameFolder.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "net/netObject.h"
 
 #include <gtest/gtest.h>

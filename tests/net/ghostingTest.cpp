@@ -2,7 +2,7 @@
 #include "pipeConnection.h"
 #include "console/simTestFixture.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "net/connectionMessageEvent.h"
 #include "net/ghostInfo.h"

@@ -1,5 +1,5 @@
 // chunkFileTest.cpp -- chunk files: the byte layout, var-ints, saving and loading trees, unknown and damaged chunks.
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/bitStream.h"
 #include "bindings/core/chunkFile.h"
 #include "core/memStream.h"

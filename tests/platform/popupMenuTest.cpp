@@ -1,7 +1,7 @@
 // popupMenuTest.cpp -- PopupMenu: command ids and their limit, submenus, marks, the menu bar and choices reaching "onSelectItem".
 #include "bindings/platform/popupMenu.h"
 #include "platform/platformMessageBox.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "support/gameFolder.h"
 
 #include <gtest/gtest.h>

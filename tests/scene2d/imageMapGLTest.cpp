@@ -1,7 +1,7 @@
 // imageMapGLTest.cpp -- image map pages as real GL textures: a sprite quad drawn through the quad batch shows its frame, and again after a display reset.
 #include "dgl/glSceneSupport.h"
 
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "core/resourceTestSupport.h"
 #include "dgl/textureManager.h"

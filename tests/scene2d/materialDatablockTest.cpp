@@ -1,6 +1,6 @@
 // materialDatablockTest.cpp -- the 2D datablock base and the collision material applied to bodies.
 #include "console/consoleCapture.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "scene2d/physics/qelCollisionMaterialDatablock.h"
 #include "scene2d/physics/qelPhysics.h"
 

@@ -15,10 +15,10 @@
 // files a script writes go below $Test::tempFolder, a fresh folder removed
 // after the run, never into the folder the runner was started in; a --print
 // run (a program run as it is, e.g. by the benchmarks) gets no such folder.
-#include "console/codeBlock.h"
+#include "console/language/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/frameAllocator.h"
 #include "core/fileStream.h"
 #include "core/stringTable.h"

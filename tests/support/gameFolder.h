@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"
 #include "support/fileBytes.h"

@@ -5,7 +5,7 @@
 #include "audio/audioBuffer.h"
 #include "audio/audioDataBlock.h"
 #include "console/console.h"
-#include "console/simManager.h"
+#include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "gui/flash/flashSoundHandler.h"
 #include "platform/openALBinding.h"

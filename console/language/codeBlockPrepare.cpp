@@ -1,0 +1,382 @@
+// codeBlockPrepare.cpp -- numbers the locals of the top-level code and of each function body and fuses common opcode runs (in memory only).
+#include "console/language/codeBlock.h"
+
+#include "console/language/compiler.h"
+#include "console/language/fusedOps.h"
+#include "console/language/globalArrayCache.h"
+#include "console/language/indexedFieldNames.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+   bool isLocalName(CodeWord word)
+   {
+      const char* name = reinterpret_cast<const char*>(word);
+      return name && name[0] != '$';
+   }
+
+   // The slot of a name in a region's list, added when new.
+   U32 slotOf(std::vector<StringTableEntry>& names, StringTableEntry name)
+   {
+      for (U32 i = 0; i < names.size(); i++)
+         if (names[i] == name)
+            return i;
+      names.push_back(name);
+      return U32(names.size() - 1);
+   }
+
+   // The file opcodes that a fused run can begin with (fuseRuns).
+   bool beginsRun(U32 op)
+   {
+      switch (op)
+      {
+         case OP_PushFloat: case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_FloatToText:
+         case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
+         case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
+         case OP_FloatGreaterEqual: case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
+            return true;
+         default:
+            return false;
+      }
+   }
+
+   U32 compareIndex(U32 op)
+   {
+      return op - OP_FloatEqual;   // Equal, Greater, GreaterEqual, Less, LessEqual, NotEqual
+   }
+}
+
+void CodeBlock::prepareForRun()
+{
+   slotInfo = decltype(slotInfo)(codeSize);   // zero, no page written
+   fieldSites.clear();                        // their indices lived in slotInfo
+   slotNames.clear();
+   // A running frame keeps a pointer into slotNames, and functions are
+   // prepared on their first call while others run: the names never move.
+   // Every name comes from an operand of two words or more, so half the
+   // code size bounds them (pages never written are never touched).
+   slotNames.reserve(codeSize / 2 + 1);
+   topLevelSlotCount = 0;
+   topLevelSlots = false;
+
+   // Opcode positions that must keep their own opcode word as the start of
+   // what runs there: line positions (breakpoints and stepping land there).
+   // A loaded file's loader marked them as it checked its line map.
+   if (!mLoaded)
+   {
+      mWordMarks.assign(codeSize / 64 + 1, 0);
+      for (U32 i = 0; i < lineEntryCount; i++)
+         if (lineMap[i * 2 + 1] < codeSize)
+            setWordMark(lineMap[i * 2 + 1]);
+   }
+
+   // The top-level code is numbered and fused now; each function body on
+   // its first call (prepareFunction), so that loading a large file does
+   // not walk code that may never run.
+   std::vector<StringTableEntry> names;
+   std::vector<std::pair<U32, U32>> segments;   // top-level runs between declarations
+   U32 segmentStart = 0;
+   std::size_t nextLooping = 0;
+   U32 ip = 0;
+   while (ip < codeSize)
+   {
+      U32 op = U32(code[ip]);
+      S32 operands = scriptOpOperandCount(op);
+      if (operands < 0 || op >= OP_Breakpoint)
+         return;   // nothing past an opcode we cannot walk is touched
+      if (op != OP_DeclareFunction)
+      {
+         if ((op == OP_SelectVariable || op == OP_SelectVariableForWrite) && operands >= 1 && ip + 1 < codeSize &&
+             isLocalName(code[ip + 1]))
+            slotInfo[ip + 1] = slotOf(names, reinterpret_cast<StringTableEntry>(code[ip + 1])) + 1;
+         ip += 1 + U32(operands);
+         continue;
+      }
+      if (ip + 6 >= codeSize)
+         return;
+      U32 params = U32(code[ip + 6]);
+      U32 end = U32(code[ip + 5]);
+      if (end > codeSize || end < ip + 7 + params)
+         return;
+      if (ip > segmentStart)
+         segments.emplace_back(segmentStart, ip);
+      // A loaded file's loader saw which bodies loop (compiled text is
+      // prepared on a function's first call).
+      if (mLoaded)
+      {
+         while (nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] < ip)
+            nextLooping++;
+         bool loops = nextLooping < mLoopingBodies.size() && mLoopingBodies[nextLooping] == ip;
+         if (!loops)
+            setWordMark(ip + 1);   // run as it is on its first call
+      }
+      ip = segmentStart = end;
+   }
+   if (codeSize > segmentStart)
+      segments.emplace_back(segmentStart, codeSize);
+   if (slotNames.size() + names.size() > slotNames.capacity())
+      return;
+   topLevelSlotCount = U32(names.size());
+   topLevelSlotNames = U32(slotNames.size());
+   slotNames.insert(slotNames.end(), names.begin(), names.end());
+   topLevelSlots = true;
+   for (const auto& segment : segments)
+      fuseRuns(segment.first, segment.second, globalStrings, globalStringsSize);
+}
+
+void CodeBlock::prepareFunction(U32 entry)
+{
+   // The word before the entry point is the declaration's opcode.
+   U32 ip = entry - 1;
+   setWordMark(entry + 1);   // bodyPrepared
+   if (ip + 6 >= codeSize)
+      return;
+   U32 params = U32(code[ip + 6]);
+   U32 bodyStart = ip + 7 + params;
+   U32 end = U32(code[ip + 5]);
+   if (end > codeSize || end < bodyStart)
+      return;
+
+   // The local operands: parameters first, then every local the body
+   // selects.  A body we cannot walk is left as it is (its locals go by
+   // name); nothing is written before the walk is through.
+   std::vector<U32>& sites = mSiteScratch;
+   sites.clear();
+   for (U32 i = bodyStart - params; i < bodyStart; i++)
+      if (isLocalName(code[i]))
+         sites.push_back(i);
+   for (U32 at = bodyStart; at < end;)
+   {
+      U32 bodyOp = U32(code[at]);
+      S32 count = scriptOpOperandCount(bodyOp);
+      if (count < 0 || bodyOp == OP_DeclareFunction || bodyOp >= OP_Breakpoint || at + U32(count) >= end)
+         return;
+      if ((bodyOp == OP_SelectVariable || bodyOp == OP_SelectVariableForWrite) && isLocalName(code[at + 1]))
+         sites.push_back(at + 1);
+      at += 1 + U32(count);
+   }
+   std::vector<StringTableEntry>& names = mNameScratch;
+   names.clear();
+   std::vector<U32>& numbers = mSlotScratch;
+   numbers.clear();
+   for (U32 site : sites)
+      numbers.push_back(slotOf(names, reinterpret_cast<StringTableEntry>(code[site])) + 1);
+   if (slotNames.size() + names.size() > slotNames.capacity())
+      return;
+   for (std::size_t i = 0; i < sites.size(); i++)
+      slotInfo[sites[i]] = numbers[i];
+   slotInfo[entry] = U32(names.size());
+   slotInfo[entry + 1] = U32(slotNames.size());
+   slotNames.insert(slotNames.end(), names.begin(), names.end());
+   fuseRuns(bodyStart, end, functionStrings, functionStringsSize);
+}
+
+void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize)
+{
+   // Fusing: the opcode at each position and the ones that follow it
+   // (the longest run looks MaxRun ahead) are read from the code before
+   // that position is rewritten; rewrites only touch positions already
+   // passed, so a rewrite never hides the start of a later run.
+   constexpr std::size_t MaxRun = 12;
+   struct OpAt
+   {
+      U32 pos;
+      U32 op;
+   } ops[MaxRun];
+   std::size_t seen = 0;   // ops[0..seen) are the opcodes from the current position on
+   // The run of the window's first count opcodes crosses no line position.
+   auto runIsFree = [&](std::size_t count) {
+      if (count > seen)
+         return false;
+      for (std::size_t k = 1; k < count; k++)
+         if (isLinePosition(ops[k].pos))
+            return false;
+      return true;
+   };
+   auto opAt = [&](std::size_t k) { return k < seen ? ops[k].op : U32(OP_NoConversion); };
+   auto between = [](U32 op, U32 low, U32 high) { return op >= low && op <= high; };
+   U32 ahead = start;   // where the next opcode to read into the window starts
+   for (U32 here = start; here < end;)
+   {
+      // Most opcodes begin no run: step over them without the window.
+      U32 first = U32(code[here]);
+      if (!beginsRun(first))
+      {
+         here += 1 + U32(scriptOpOperandCount(first));
+         continue;
+      }
+      // Slide the window on to here (or start it again there) and fill it up.
+      std::size_t drop = 0;
+      while (drop < seen && ops[drop].pos < here)
+         drop++;
+      if (drop == seen)
+      {
+         seen = 0;
+         ahead = here;
+      }
+      else if (drop)
+      {
+         for (std::size_t k = drop; k < seen; k++)
+            ops[k - drop] = ops[k];
+         seen -= drop;
+      }
+      for (; ahead < end && seen < MaxRun; ahead += 1 + U32(scriptOpOperandCount(U32(code[ahead]))))
+         ops[seen++] = { ahead, U32(code[ahead]) };
+      U32 at = ops[0].pos;
+      U32 fused = 0;
+      std::size_t length = 0;
+      U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3), next4 = opAt(4);
+      switch (ops[0].op)
+      {
+         case OP_PushFloat:
+         {
+            bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[1].pos + 1];
+            if (!localNext || next2 != OP_LoadVariableFloat)
+               break;
+            if (next == OP_SelectVariableForWrite)
+            {
+               if ((next3 == OP_FloatAdd || next3 == OP_FloatSubtract) && next4 == OP_StoreVariableFloat &&
+                   opAt(5) == OP_FloatToNothing)
+                  fused = next3 == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat, length = 6;
+            }
+            else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
+                     (next4 == OP_JumpIfIntNonZero || next4 == OP_JumpIfIntZero))
+               fused = (next4 == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqual : OP_JumpUnlessLocalFloatEqual) +
+                       compareIndex(next3),
+               length = 5;
+            else if (between(next3, OP_FloatAdd, OP_FloatDivide))
+               fused = OP_LocalFloatAddConst + (next3 - OP_FloatAdd), length = 4;
+            break;
+         }
+         case OP_SelectVariable:
+            if (!slotInfo[at + 1])
+               break;
+            if (next == OP_LoadVariableText && next2 == OP_TextAdvance && next3 == OP_SelectVariable &&
+                slotInfo[ops[3].pos + 1] && next4 == OP_LoadVariableText && opAt(5) == OP_SelectObjectByText &&
+                opAt(6) == OP_SelectField && opAt(7) == OP_TextTerminateRewind && opAt(8) == OP_SelectFieldIndex)
+            {
+               // %v.f[%i], read or stored: slotInfo at the LoadVariableText
+               // holds f's row in indexedFieldNames, at the TextAdvance its
+               // length.
+               const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
+               bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
+                            opAt(11) == OP_TextToNothing;
+               if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
+                  break;
+               slotInfo[at + 2] = indexedFieldNames().rowOf(reinterpret_cast<StringTableEntry>(code[ops[6].pos + 1]));
+               slotInfo[at + 3] = U32(std::strlen(field));
+               fused = OP_SelectLocalObjectIndexedField, length = store ? 12 : 10;
+            }
+            else if (next == OP_LoadVariableText && next2 == OP_Return)
+               fused = OP_ReturnLocal, length = 3;
+            else if (next == OP_LoadVariableText && next2 == OP_ArgumentPush && runIsFree(3))
+               fused = OP_LocalTextArgument, length = 3;
+            else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
+               fused = OP_SelectLocalObjectField, length = 4;
+            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
+                     between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
+               fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
+            else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
+               fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
+            else if (between(next, OP_LoadVariableInt, OP_LoadVariableText))
+               fused = OP_LoadLocalInt + (next - OP_LoadVariableInt), length = 2;
+            break;
+         case OP_SelectVariableForWrite:
+            if (slotInfo[at + 1] && between(next, OP_StoreVariableInt, OP_StoreVariableText))
+            {
+               static const U32 drop[3] = { OP_IntToNothing, OP_FloatToNothing, OP_TextToNothing };
+               U32 kind = next - OP_StoreVariableInt;
+               if (next2 == drop[kind] && runIsFree(3))
+                  fused = OP_StoreLocalIntPop + kind, length = 3;
+               else
+                  fused = OP_StoreLocalInt + kind, length = 2;
+            }
+            break;
+         case OP_FloatToText:
+            if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
+                next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(5) == OP_SelectField &&
+                opAt(6) == OP_TextTerminateRewind && opAt(7) == OP_StoreFieldText &&
+                opAt(8) == OP_TextToNothing)
+               fused = OP_StoreFloatToLocalObjectField, length = 9;
+            else if (next == OP_Return)
+               fused = OP_ReturnFloat, length = 2;
+            else if (next == OP_ArgumentPush)
+               fused = OP_FloatArgument, length = 2;
+            break;
+         case OP_IntToText:
+            if (next == OP_ArgumentPush)
+               fused = OP_IntArgument, length = 2;
+            break;
+         case OP_PushText:
+            if (next == OP_ArgumentPush)
+            {
+               // Pools end in a terminator (checked when loaded).
+               S32 value;
+               U32 offset = U32(code[at + 1]);
+               if (offset >= stringsSize)
+                  break;
+               if (scriptReadsAsWhole(strings + offset, value))
+               {
+                  slotInfo[at + 1] = U32(value);
+                  fused = OP_NumberTextArgument, length = 2;
+               }
+               else
+               {
+                  slotInfo[at + 1] = U32(std::strlen(strings + offset));
+                  fused = OP_TextArgument, length = 2;
+               }
+            }
+            break;
+         case OP_PushIdentifier:
+            if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
+                next3 == OP_LoadVariableText && next4 == OP_TextRewind &&
+                (opAt(5) == OP_SelectVariableByText || opAt(5) == OP_SelectVariableByTextForWrite) &&
+                ops[5].pos == at + 7)
+            {
+               // $name[%local]: slotInfo at the name holds its length, at
+               // the TextAdvance the array's row in the element cache.
+               const char* name = reinterpret_cast<const char*>(code[at + 1]);
+               if (!name || name[0] != '$')
+                  break;
+               slotInfo[at + 1] = U32(std::strlen(name));
+               slotInfo[at + 2] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[at + 1]));
+               fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
+                                                          : OP_SelectGlobalElementByLocalForWrite;
+               length = 6;
+            }
+            else if (next == OP_ArgumentPush)
+            {
+               const char* name = reinterpret_cast<const char*>(code[at + 1]);
+               slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
+               fused = OP_IdentifierArgument, length = 2;
+            }
+            break;
+         case OP_TextTerminateRewind:
+            if (next == OP_StoreFieldText && next2 == OP_TextToNothing)
+               fused = OP_StoreFieldTextDone, length = 3;
+            break;
+         case OP_IntToFloat:
+            if (next == OP_SelectVariable && slotInfo[ops[1].pos + 1] && next2 == OP_LoadVariableFloat &&
+                between(next3, OP_FloatAdd, OP_FloatDivide))
+               fused = OP_LocalFloatAddIntTop + (next3 - OP_FloatAdd), length = 4;
+            break;
+         case OP_FloatToInt:
+            if (next == OP_IntRemainder)
+               fused = OP_FloatToIntRemainder, length = 2;
+            break;
+         case OP_FloatEqual: case OP_FloatGreater: case OP_FloatGreaterEqual:
+         case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
+            if (next == OP_JumpIfIntNonZero || next == OP_JumpIfIntZero)
+               fused = (next == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) +
+                       compareIndex(ops[0].op),
+               length = 2;
+            break;
+      }
+      if (fused && runIsFree(length))
+         code[at] = fused;
+      here += 1 + U32(scriptOpOperandCount(first));
+   }
+}

@@ -1,0 +1,3065 @@
+// compiledEval.cpp -- the interpreter: runs the code words of a code block on the text, int and float stacks.
+#include "console/language/codeBlock.h"
+
+#include "console/language/compiler.h"
+#include "console/console.h"
+#include "console/language/consoleDictionary.h"
+#include "console/language/consoleNamespace.h"
+#include "console/language/fusedOps.h"
+#include "console/language/globalArrayCache.h"
+#include "console/language/indexedFieldNames.h"
+#include "console/language/scriptEval.h"
+#include "console/language/stringStack.h"
+#include "console/remote/telnetDebugger.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+   S32 gMaxCallDepth = ScriptEval::DefaultMaxCallDepth;
+   U32 gCallDepth = 0;          // script function calls running now
+   U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
+   bool gUnwinding = false;     // the loop budget is spent: every run returns at once
+   U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
+   // Set by a call whose result goes straight to a value stack or is
+   // dropped: the run it starts may return a number text without writing
+   // its digits.
+   bool gCallerTakesNumber = false;
+   // Set by a method call: the object its first argument names, when that
+   // may be kept with the "this" variable (ScriptEval::findObject).
+   SimObject* gThisObjectHint = nullptr;
+   U32 gThisObjectGeneration = 0;
+
+   // The current text becomes the variable's value (null: ""); numbers print
+   // as their console types would, "%d" and "%g".
+   inline void setTextFromVariable(Dictionary::Entry* e)
+   {
+      if (!e)
+         gStringStack.setText("");
+      else if (e->type == Dictionary::Entry::TypeInternalInt)
+         gStringStack.setIntText(e->ival);
+      else if (e->type == Dictionary::Entry::TypeInternalFloat)
+         gStringStack.setFloatText(e->fval);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         gStringStack.setFloatText(e->textSource);
+      else if (e->type == Dictionary::Entry::TypeInternalString)
+      {
+         // A text that is the "%d" of a number goes as that number: a store
+         // then takes its numbers without reading the text again.
+         S32 whole;
+         if (scriptReadsAsWhole(e->sval, whole))
+            gStringStack.setIntText(whole);
+         else
+            gStringStack.setText(e->sval, e->textLength);
+      }
+      else
+         gStringStack.setText(e->getStringValue());
+   }
+
+   // A local's long text goes to a call as it lies, on loan (textLoans.h);
+   // false when it is to be copied.
+   inline bool lendLocalText(Dictionary::Entry* e)
+   {
+      if (!e || e->type != Dictionary::Entry::TypeInternalString || e->textLength < TextLoans::MinLength)
+         return false;
+      if (!e->textStamp)
+         e->textStamp = TextLoans::newStamp();
+      return gStringStack.pushLentArgument(e->sval, e->textLength, e->textStamp);
+   }
+
+   // The current text becomes the variable's value, with the numbers it
+   // reads as when they are known without reading it (a number's text; a
+   // fraction's text is not even written).
+   inline void storeCurrentText(Dictionary::Entry* e)
+   {
+      F64 source;
+      if (gStringStack.currentFloatSource(source))
+         e->setFloatText(source);
+      else
+         e->setStringValue(gStringStack.getStringValue(), gStringStack.getNumber());
+   }
+
+   // The value of a variable whose text is a count ("0", "17"; at most nine
+   // digits, no leading zero), as it writes it: an array element's index
+   // that globalArrayCache may hold.
+   inline bool countIndex(const Dictionary::Entry* e, S64& index)
+   {
+      if (!e)
+         return false;
+      if (e->type == Dictionary::Entry::TypeInternalInt)
+      {
+         index = e->ival;
+         return e->ival >= 0;
+      }
+      if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
+      {
+         // Below a million an integral float prints as its digits (-0 as "-0").
+         F64 f = e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource;
+         if (!(f >= 0 && f < 1e6))
+            return false;
+         S32 whole = S32(f);
+         if (F64(whole) != f || std::signbit(f))
+            return false;
+         index = whole;
+         return true;
+      }
+      if (e->type != Dictionary::Entry::TypeInternalString)
+         return false;
+      const char* t = e->sval;
+      if (t[0] < '0' || t[0] > '9' || (t[0] == '0' && t[1]))
+         return false;
+      S64 value = 0;
+      U32 n = 0;
+      for (; t[n] >= '0' && t[n] <= '9'; n++)
+         value = value * 10 + (t[n] - '0');
+      if (t[n] || n > 9)
+         return false;
+      index = value;
+      return true;
+   }
+
+   // A call takes at most StringStack::MaxArgs arguments: says so when the
+   // top frame holds more.
+   __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
+   {
+      U32 passed = gStringStack.topFrameArgCount();
+      if (passed > StringStack::MaxArgs)
+         Con::warnf("%s: Call to %s passes %u arguments; only the first %u are taken.", position, fnName, passed,
+                    StringStack::MaxArgs);
+   }
+
+   // Counts a backward jump against the loop budget; true when scripts must stop.
+   inline bool loopBudgetSpent(U32 target, U32 ip)
+   {
+      if (!gLoopBudget || target >= ip)
+         return false;
+      if (--gLoopBudget)
+         return false;
+      Con::errorf("Script stopped: loop budget exhausted.");
+      gUnwinding = true;
+      return true;
+   }
+   std::uintptr_t gStackBase = 0;
+
+   // A declaration being built: the object until it is added, and where a
+   // failed add jumps.
+   struct ObjectCreation
+   {
+      SimObject* object;
+      U32 failTarget;
+      bool isMessage;
+   };
+
+   // The object and documentation registers of one run.  Kept per run depth
+   // so that a call reuses the storage of the last run at its depth instead
+   // of building and freeing it every time.
+   struct RunRegisters
+   {
+      std::vector<ObjectCreation> creations;   // innermost last
+      std::string curFieldIndex, prevFieldIndex;
+      std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
+      // Set by every opcode that can make a register non-empty: SelectFieldIndex
+      // (prevFieldIndex only ever copies curFieldIndex), PushDocText and
+      // CreateObject.  A run that used none leaves nothing to clear.
+      bool used = false;
+   };
+   std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
+   U32 gRunRegistersMade = 0;   // gRunRegisters.size()
+
+   // What a run keeps apart from the code and ip: an in-loop call saves the
+   // caller's in one copy and starts the callee's.
+   struct RunState
+   {
+      const char* curStrings;
+      const F64* curFloats;
+      Dictionary* ownFrame;           // the frame whose slots the run uses (null: none)
+      Dictionary::Entry** slots;
+      RunRegisters* regs;             // object and documentation registers
+      SimObject* curObject;
+      SimObject* prevObject;
+      SimObject* newObject;
+      StringTableEntry curField;
+      StringTableEntry prevField;
+      StringTableEntry functionName;
+      Namespace* thisNamespace;
+      StringTableEntry packageName;
+      U32 entryIntTop;                // the value stacks, text stack and frames as the run found them
+      U32 entryFloatTop;
+      std::size_t entryStartDepth;
+      std::size_t entryFrameDepth;
+      bool callerTakesNumber;
+      U64 callModes;                  // checked number calls under way: 1 for one turned text
+   };
+   // A script call the interpreter runs in its own loop (the callee's code
+   // is in the same block and prepared, and neither trace nor a debugger
+   // watches): the callee's state, and what the caller's run gets back when
+   // the callee returns.  The caller's state stays where it is.
+   struct InlineFrame
+   {
+      RunState state;               // the callee's
+      RunState* caller;
+      U32 returnIp;                 // the caller's next word after the call
+      bool isMethod;                // a method call: thisObject and the held object go back
+      bool argFrame;                // the caller pushed a text frame for the arguments
+      SimObject* savedThis;
+      SimObject* object;
+      Dictionary* frame;            // the variables of the calls at this frame's depth
+   };
+   // Every run's in-loop calls, innermost last, the first gInlineCount of
+   // gInlineFrames (a run owns those above the count it found on entry).
+   // Entries past the count are kept for the next calls; each stays at its
+   // address (a run points at its own state while nested runs add frames).
+   std::vector<std::unique_ptr<InlineFrame>> gInlineFrames;
+   static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
+   std::size_t gInlineCount = 0;
+   std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
+
+   inline InlineFrame& pushInlineFrame()
+   {
+      if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
+      {
+         gInlineFrames.push_back(std::make_unique<InlineFrame>());
+         gInlineFrames.back()->frame = gEvalState.callFrame(U32(gInlineFramesMade));
+         gInlineFramesMade++;
+      }
+      return *gInlineFrames[gInlineCount++];
+   }
+   // The C++ stack an in-loop call stands for: they count against the stack
+   // budget as the nested runs they replace would.
+   constexpr std::uintptr_t kInlineFrameStack = 1024;
+
+   __attribute__((noinline)) RunRegisters& newRegistersForDepth(U32 depth)
+   {
+      while (gRunRegisters.size() <= depth)
+         gRunRegisters.push_back(std::make_unique<RunRegisters>());
+      gRunRegistersMade = U32(gRunRegisters.size());
+      return *gRunRegisters[depth];
+   }
+
+   inline RunRegisters& registersForDepth(U32 depth)
+   {
+      RunRegisters& r = depth < gRunRegistersMade ? *gRunRegisters[depth] : newRegistersForDepth(depth);
+      if (__builtin_expect(!r.used, 1))
+         return r;
+      r.used = false;
+      r.creations.clear();
+      r.curFieldIndex.clear();
+      r.prevFieldIndex.clear();
+      r.pendingFunctionDoc.clear();
+      r.pendingNamespaceClass.clear();
+      r.pendingNamespaceDoc.clear();
+      return r;
+   }
+
+   // C++ stack the interpreter may use below its outermost run, whatever the
+   // call depth setting.  Deep script recursion stops with the depth error
+   // long before, but engine callbacks between script calls use stack too.
+   constexpr std::uintptr_t kStackBudget = 6 * 1024 * 1024;
+
+   U32 numberTaggedString(const char* text)
+   {
+      static std::unordered_map<std::string, U32> ids;
+      return ids.emplace(text, U32(ids.size() + 1)).first->second;
+   }
+   Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
+
+   // The C++ stack in use below the outermost run, in-loop calls included.
+   std::uintptr_t stackUsed()
+   {
+      char marker;
+      std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
+      return (gStackBase > here ? gStackBase - here : 0) + gInlineCount * kInlineFrameStack;
+   }
+
+   bool stackExhausted() { return stackUsed() > kStackBudget; }
+
+   // Objects a run left half made are dropped when it ends.
+   void abandonCreations(RunRegisters& registers)
+   {
+      for (ObjectCreation& creation : registers.creations)
+         ScriptEval::abandonObject(creation.object);
+      registers.creations.clear();
+   }
+
+   // The run that would nest too deep fails alone: it returns "" and its
+   // caller goes on, as after any other script error.
+   __attribute__((cold, noinline)) void reportRunRefused(const CodeBlock* block, StringTableEntry functionName,
+                                                         bool isFunction, bool depthReached)
+   {
+      Dictionary* caller = gEvalState.getCurrentFrame();
+      const char* position = caller && caller->code ? caller->code->positionText(caller->ip) : "<input> (0)";
+      std::string target = isFunction ? std::string("calling ") + (functionName ? functionName : "") + "()"
+                                      : std::string("running ") + (block->name ? block->name : "script text");
+      if (depthReached)
+         Con::errorf("%s: Script call depth limit of %d reached %s.", position, gMaxCallDepth, target.c_str());
+      else
+         Con::errorf("%s: Script stack limit reached %s.", position, target.c_str());
+   }
+
+   inline const char* identText(CodeWord w)
+   {
+      const char* s = reinterpret_cast<const char*>(w);
+      return s ? s : "";
+   }
+
+   // ---- Components: "x", "y", "z" select a word of a blank-separated value ----
+
+   S32 componentIndex(StringTableEntry field)
+   {
+      if (!field || !field[0] || field[1])
+         return -1;
+      char c = char(field[0] | 0x20);
+      return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : -1;
+   }
+
+   // Word `index` of value (words separated by single blanks); false when absent.
+   bool componentWord(const char* value, S32 index, std::string& out)
+   {
+      const char* p = value;
+      for (S32 i = 0; i < index; i++)
+      {
+         p = std::strchr(p, ' ');
+         if (!p)
+            return false;
+         p++;
+      }
+      const char* end = std::strchr(p, ' ');
+      out.assign(p, end ? dsize_t(end - p) : std::strlen(p));
+      return true;
+   }
+
+   std::string replaceComponent(const char* value, S32 index, const char* word)
+   {
+      std::string result;
+      const char* p = value;
+      S32 i = 0;
+      for (; i < index; i++)
+      {
+         const char* sp = std::strchr(p, ' ');
+         if (!sp)
+            break;
+         result.append(p, sp - p + 1);
+         p = sp + 1;
+      }
+      if (i < index)
+      {
+         // Fewer words than needed: add blanks.
+         result.append(p);
+         for (; i < index; i++)
+            result += ' ';
+         result += word;
+         return result;
+      }
+      result += word;
+      const char* sp = std::strchr(p, ' ');
+      if (sp)
+         result.append(sp);
+      return result;
+   }
+
+   // The dynamic field that the access whose field name operand is at `at`
+   // (in prepared code) reaches on object, through that site's cache; null
+   // when the access must go the long way (a static field, no such field).
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* dynamicFieldAtSite(CodeBlock& block, U32 at, SimObject* object,
+                                                       StringTableEntry field)
+   {
+      U32& index = block.slotInfo[at];
+      if (__builtin_expect(!index, 0))
+      {
+         block.fieldSites.emplace_back();
+         index = U32(block.fieldSites.size());
+      }
+      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
+      U32 stamp = object->fieldStamp();
+      if (__builtin_expect(site.object != object || site.stamp != stamp, 0))
+      {
+         site.object = object;
+         site.stamp = stamp;
+         site.entry = object->findDynamicField(field);
+      }
+      return static_cast<DynamicFieldTable::Entry*>(site.entry);
+   }
+
+   // Stores the current text into an object's field.
+   // joined: the interned name of field with index, when known.
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index,
+                                StringTableEntry joined = nullptr)
+   {
+      StringStack& STR = gStringStack;
+      // A text written from a number hands the number along.
+      if (STR.getNumber() != StringStack::NoNumber)
+         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()), joined);
+      else
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), joined);
+   }
+
+   // Stores the current text into the current field, or into a component
+   // ("x", "y", "z") of the previous object's field or the current variable.
+   // Returns the previous object as the store leaves it.  (A function of its
+   // own taking the registers by value: a closure over them would keep them
+   // out of machine registers for the whole run.)
+   __attribute__((noinline)) SimObject* storeField(SimObject* curObject, StringTableEntry curField,
+                                                   const std::string& curFieldIndex, SimObject* prevObject,
+                                                   StringTableEntry prevField, const std::string& prevFieldIndex)
+   {
+      StringStack& STR = gStringStack;
+      if (curObject)
+      {
+         storeObjectField(curObject, curField, curFieldIndex);
+         return prevObject;
+      }
+      S32 index = componentIndex(curField);
+      if (index < 0)
+         return prevObject;
+      std::string old;
+      if (prevObject && prevField)
+         old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
+      else if (gEvalState.currentVariable)
+         old = gEvalState.currentVariable->getStringValue();
+      else
+         return prevObject;
+      const char* word = STR.getStringValue();
+      if (old.size() + std::strlen(word) > 1023)
+         return prevObject;
+      std::string updated = replaceComponent(old.c_str(), index, word);
+      if (prevObject && prevField)
+         ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
+      else
+         gEvalState.currentVariable->setStringValue(updated.c_str());
+      return nullptr;
+   }
+
+   // Selects a variable by name: "$" names in the global dictionary, others
+   // in the current frame (none at top level without a frame).
+   Dictionary::Entry* selectByName(StringTableEntry var, bool write)
+   {
+      Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+      Dictionary::Entry* entry = nullptr;
+      if (write)
+      {
+         entry = dict ? dict->add(var) : nullptr;
+         if (!dict)
+            Con::warnf("Accessing local variable in global scope... failed: %s", var);
+      }
+      else
+      {
+         entry = dict ? dict->lookup(var) : nullptr;
+         if (!entry && gWarnUndefinedVariables)
+            Con::warnf("Variable referenced before assignment: %s", var);
+      }
+      gEvalState.currentVariable = entry;
+      return entry;
+   }
+
+   // Selects the local of an empty slot of the running function's frame: it
+   // may exist by name (an eval in this frame, a computed name), else a
+   // write makes it in the slot.
+   // A reference frame (text run in another frame's variables) finds or
+   // makes the variable in that frame's table and keeps it in the slot.
+   Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
+   {
+      bool reference = !frame->ownsTable();
+      Dictionary::Entry* entry = reference ? frame->lookup(var) : frame->lookupInTable(var);
+      if (!entry && write && reference)
+         entry = frame->add(var);
+      if (entry)
+         frame->slots[slot] = entry;
+      else if (write)
+         entry = frame->createInSlot(slot);
+      else if (gWarnUndefinedVariables)
+         Con::warnf("Variable referenced before assignment: %s", var);
+      gEvalState.currentVariable = entry;
+      return entry;
+   }
+
+   // ---- The call opcode's paths off the common case ---------------------------------------
+   //
+   // A call's opcode sits at `at`: the function's name at at + 1, the
+   // namespace (a resolved function call: its site) at at + 2, the call kind
+   // at at + 3; the next opcode at at + 4.
+
+   inline StringTableEntry calledName(const CodeBlock& block, U32 at)
+   {
+      return reinterpret_cast<StringTableEntry>(block.code[at + 1]);
+   }
+
+   // Resolves a site again after namespaces changed (or for the first time).
+   __attribute__((noinline)) void lookUpCallSite(CodeBlock::CallSite& site, StringTableEntry fnName)
+   {
+      Namespace* ns = site.nameSpace ? Namespace::find(site.nameSpace) : Namespace::global();
+      site.entry = ns->lookup(fnName);
+      site.generation = Namespace::getGeneration();
+   }
+
+   // A call's first run gives it a site: the opcode becomes Call and its
+   // namespace word the site.
+   __attribute__((noinline)) CodeBlock::CallSite* newCallSiteAt(CodeBlock& block, U32 at)
+   {
+      CodeBlock::CallSite* site = block.newCallSite(reinterpret_cast<StringTableEntry>(block.code[at + 2]));
+      site->generation = Namespace::getGeneration() - 1;
+      block.code[at + 2] = reinterpret_cast<CodeWord>(site);
+      block.code[at] = OP_Call;
+      return site;
+   }
+
+   // The function a function call names; null when there is none.
+   inline Namespace::Entry* functionAtCallSite(CodeBlock& block, U32 at, bool unresolved)
+   {
+      CodeBlock::CallSite* site =
+         unresolved ? newCallSiteAt(block, at) : reinterpret_cast<CodeBlock::CallSite*>(block.code[at + 2]);
+      if (site->generation != Namespace::getGeneration())
+         lookUpCallSite(*site, calledName(block, at));
+      return static_cast<Namespace::Entry*>(site->entry);
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownFunction(const CodeBlock& block, U32 at)
+   {
+      const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(block.code[at + 2]);
+      Con::warnf("%s: Unable to find function %s%s%s", block.positionText(at),
+                 identText(reinterpret_cast<CodeWord>(site->nameSpace)), site->nameSpace ? "::" : "",
+                 calledName(block, at));
+   }
+
+   // The object a method call is made on, and whether the method's "this"
+   // may keep it (ScriptEval::findObject).
+   struct MethodTarget
+   {
+      SimObject* object = nullptr;       // null when no object has the name
+      SimObject* keptHint = nullptr;     // the object, when it may be kept
+      U32 keptGeneration = 0;
+      CodeBlock::MethodSite* site = nullptr;
+   };
+
+   // Finds the object of a method call by its first argument's text.  An
+   // object named in the code (namedArg: that name, when the text is it) is
+   // kept at the call site while it stays valid.
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, StringTableEntry namedArg)
+   {
+      MethodTarget target;
+      bool keepable = false;
+      U32 generation = 0;
+      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      bool fromName = objectText && namedArg && site;
+      if (fromName && site->object && site->objectName == namedArg &&
+          ScriptEval::keptObjectValid(site->object, site->objectGeneration))
+      {
+         target.object = site->object;
+         keepable = true;
+         generation = site->objectGeneration;
+      }
+      else
+      {
+         target.object = objectText ? ScriptEval::findObject(objectText, &keepable, &generation) : nullptr;
+         if (fromName && keepable)
+         {
+            site->objectName = namedArg;
+            site->object = target.object;
+            site->objectGeneration = generation;
+         }
+      }
+      target.keptHint = keepable ? target.object : nullptr;
+      target.keptGeneration = generation;
+      return target;
+   }
+
+   __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, const char* objectText)
+   {
+      Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block.positionText(at),
+                 objectText ? objectText : "", calledName(block, at));
+   }
+
+   // An object whose components route the method gets the call passed to
+   // them first (they need every argument's text).  True when it had
+   // components to take it.
+   __attribute__((noinline)) bool passToComponents(SimObject* object, U32 argc, const char** argv, bool& argTexts)
+   {
+      if (!argTexts)
+      {
+         gStringStack.writeUnwrittenArgs();
+         argTexts = true;
+      }
+      return ScriptEval::callComponents(object, argc, argv);
+   }
+
+   // object: the method call's object (null for other calls).
+   __attribute__((cold, noinline)) void warnUnknownCommand(const CodeBlock& block, U32 at, SimObject* object)
+   {
+      Con::warnf("%s: Unknown command %s.", block.positionText(at), calledName(block, at));
+      ScriptEval::printObjectChain(object);
+   }
+
+   __attribute__((cold, noinline)) void warnToolsOnly(const CodeBlock& block, U32 at, const Namespace::Entry* entry)
+   {
+      Con::errorf("%s: %s::%s - attempting to call tools only function from outside of tools.", block.positionText(at),
+                  entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+   }
+
+   __attribute__((cold, noinline)) void warnWrongArgumentCount(const CodeBlock& block, U32 at,
+                                                               const Namespace::Entry* entry)
+   {
+      Con::warnf("%s: %s::%s - wrong number of arguments.", block.positionText(at),
+                 entry->mNamespace ? entry->mNamespace->getName() : "", calledName(block, at));
+      Con::warnf("%s: usage: %s", block.positionText(at), entry->mUsage ? entry->mUsage : "");
+   }
+
+   __attribute__((cold, noinline)) void warnVoidResultUsed(const CodeBlock& block, U32 at, StringTableEntry callerName)
+   {
+      Con::warnf("%s: Call to %s in %s uses result of void function call.", block.positionText(at),
+                 calledName(block, at), callerName ? callerName : "");
+   }
+
+   // A number result goes where the next opcode wants it: straight to a
+   // value stack or dropped (taking that opcode: 1 returned), else printed.
+   inline U32 deliverIntResult(S64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(result);
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(F64(result));
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setIntText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   inline U32 deliverFloatResult(F64 result, U32 nextOp)
+   {
+      if (nextOp == OP_TextToInt)
+         gValueStacks.pushInt(scriptFloatToInt(result));
+      else if (nextOp == OP_TextToFloat)
+         gValueStacks.pushFloat(result);
+      else if (nextOp == OP_TextToNothing)
+         gStringStack.setText("");
+      else
+      {
+         gStringStack.setFloatText(result);
+         return 0;
+      }
+      return 1;
+   }
+
+   // Calls an engine function (any entry but a script function) with the
+   // arguments of the top frame, which it pops; the result becomes the
+   // current text or goes where the next opcode wants it.  Returns the words
+   // taken after the call's own (1 when it did the next opcode's work).
+   // The value stacks must be synced before and reloaded after.
+   __attribute__((noinline)) U32 callEngineFunction(const CodeBlock& block, U32 at, StringTableEntry callerName,
+                                                    Namespace::Entry* entry, SimObject* preferredThis, U32 argc,
+                                                    const char** argv)
+   {
+      StringStack& STR = gStringStack;
+      SimObject* callThis = nullptr;
+      U32 taken = 0;
+      if (!ScriptEval::objectForCallback(block, at, entry, preferredThis, argc, argv, callThis))
+      {
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if (entry->mToolOnly)
+      {
+         warnToolsOnly(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      if ((entry->mMinArgs && S32(argc) < entry->mMinArgs) || (entry->mMaxArgs && S32(argc) > entry->mMaxArgs))
+      {
+         warnWrongArgumentCount(block, at, entry);
+         STR.popFrame();
+         STR.setText("");
+         return 0;
+      }
+      U32 nextOp = U32(block.code[at + 4]);   // at worst the Return past the end
+      switch (entry->mType)
+      {
+         case Namespace::Entry::StringCallbackType:
+         {
+            const char* result = entry->mStringCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            STR.setText(result);
+            break;
+         }
+         case Namespace::Entry::IntCallbackType:
+         {
+            S64 result = entry->mIntCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::BoolCallbackType:
+         {
+            S64 result = entry->mBoolCallbackFunc(callThis, S32(argc), argv) ? 1 : 0;
+            STR.popFrame();
+            taken = deliverIntResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::FloatCallbackType:
+         {
+            F64 result = entry->mFloatCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            taken = deliverFloatResult(result, nextOp);
+            break;
+         }
+         case Namespace::Entry::VoidCallbackType:
+            entry->mVoidCallbackFunc(callThis, S32(argc), argv);
+            STR.popFrame();
+            if (nextOp != OP_TextToNothing)
+               warnVoidResultUsed(block, at, callerName);
+            STR.setText("");
+            break;
+         default:
+            STR.popFrame();
+            STR.setText("");
+            break;
+      }
+      return taken;
+   }
+   // "Entering [package]Namespace::name(arguments)" of trace output.
+   __attribute__((cold, noinline)) void traceEntering(StringTableEntry packageName, const Namespace* nameSpace,
+                                                      StringTableEntry functionName, U32 argc, const char** argv)
+   {
+      std::string line = "Entering ";
+      if (packageName)
+         line += std::string("[") + packageName + "]";
+      if (nameSpace && nameSpace->mName)
+         line += std::string(nameSpace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) + "(";
+      else
+         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "(";
+      for (U32 i = 1; i < argc; i++)
+      {
+         if (i > 1)
+            line += ", ";
+         line += argv[i];
+      }
+      line += ")";
+      if (line.size() > 1023)
+         line.resize(1023);
+      Con::printf("%s", line.c_str());
+   }
+
+   // "Leaving [package]Namespace::name() - return result" (the current text).
+   __attribute__((cold, noinline)) void traceLeaving(StringTableEntry packageName, const Namespace* nameSpace,
+                                                     StringTableEntry functionName)
+   {
+      std::string line = "Leaving ";
+      if (packageName)
+         line += std::string("[") + packageName + "]";
+      if (nameSpace && nameSpace->mName)
+         line += std::string(nameSpace->mName) + "::" + identText(reinterpret_cast<CodeWord>(functionName)) +
+                 "() - return ";
+      else
+         line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
+      line += gStringStack.getStringValue();
+      Con::printf("%s", line.c_str());
+   }
+
+   // True when entry is a script function of block whose body is prepared
+   // (slotWords: the block's side table) with slots for its parameters
+   // (a body the preparation could not walk, one holding a breakpoint,
+   // keeps its locals by name); then remembered in found and
+   // foundGeneration.
+   inline bool preparedHere(const Namespace::Entry* entry, const CodeBlock* block, const U32* slotWords,
+                            const Namespace::Entry*& found, U32& foundGeneration)
+   {
+      U32 fnIp = entry->mFunctionOffset;
+      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !fnIp || !slotWords ||
+          !block->bodyPrepared(fnIp) || (!slotWords[fnIp] && block->code[fnIp + 5]))
+         return false;
+      found = entry;
+      foundGeneration = Namespace::getGeneration();
+      return true;
+   }
+
+   // ---- Calls whose arguments are all numbers ----------------------------------
+   //
+   // A call in a prepared run whose arguments are all float results
+   // (FloatArgument) or whole constants below a million (NumberTextArgument)
+   // may leave them on the float stack instead of pushing a text frame: a
+   // script function run in this loop binds them from there, and any other
+   // callee gets the text frame made at the call, exactly as the arguments
+   // would have made it.  The first run of the frame's opcode looks at the
+   // code up to its call and marks the three kinds of positions in the side
+   // table (slotInfo is 0 at each of them otherwise), so that a breakpoint
+   // over one of them still finds its mark.  The frame's opcode and the kept
+   // arguments' are also rewritten into opcodes that go on without reading
+   // their marks (fusedOps.h); a position the debugger holds keeps its
+   // opcode, and the one it puts back there reads its mark as before.
+   //
+   // A function call may also pass plain locals (LoadLocalText) and the
+   // results of calls: a checked number call.  Whether such an argument is a
+   // number is known only when it runs, so each run of the call begins as a
+   // number call and turns into a text frame call at the first of them that
+   // is not a number whose text is exactly what the number prints: the
+   // arguments kept so far become the frame's texts, as they would have
+   // been pushed, and the rest push texts as their opcodes do.  Which of
+   // the two a run of the call is, is a bit of the run's callModes (one bit
+   // a checked call under way, the innermost lowest), pushed by the frame's
+   // opcode and taken by the call.
+   enum NumberCallMark : U32
+   {
+      ArgumentsUnexamined = 0,   // at ArgumentFramePush: not looked at yet
+      ArgumentsAsText = 1,       //   a text frame as usual
+      ArgumentsAsNumbers = 2,    //   the numbers stay on the float stack
+      ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
+      ArgumentsChecked = 4,      //   a checked number call
+      ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
+      NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
+      // at an argument of a checked call from its first local or result on:
+      // KeptUnlessText + the argument's index (how many are kept before it)
+      KeptUnlessText = 2,
+      // at the Call of such a call: NumberCallBase + the argument count,
+      // for a checked call with CheckedCall and how far back its frame's
+      // opcode is (shifted by 8)
+      NumberCallBase = 1,
+      CheckedCall = 1u << 30,
+   };
+
+   // A checked call nests at most this deep inside another one's arguments
+   // (callModes holds a bit for each one under way).
+   constexpr U32 kCheckedCallNesting = 48;
+
+   // A method call on an object named in the code whose other arguments
+   // are all numbers keeps them as a number call does, and its object's
+   // name stays in the code: its IdentifierArgument is marked as a kept
+   // argument, and the call's mark also holds how far back that is.
+   inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
+   inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
+
+   // A checked call whose callee does not run in this loop (an engine
+   // function, a function of another file) gains nothing from keeping
+   // numbers: its later runs begin as text frame calls, pushing the frame
+   // and their mode bit at once (runs under way go on as they began).
+   inline void checkedCallBeginsAsText(CodeWord* code, U32* slotWords, U32 callAt, U32 mark)
+   {
+      U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
+      slotWords[frameAt] = ArgumentsCheckedText;
+      if (code[frameAt] == OP_CheckedCallFramePush)
+         code[frameAt] = OP_ArgumentFramePush;
+   }
+
+   // Whether an argument opcode with mark at its position keeps its value
+   // on the float stack, in a run whose checked calls are in modes.
+   inline bool keptArgument(U32 mark, U64 modes)
+   {
+      return mark == NumberArgumentKept || (mark >= KeptUnlessText && !(modes & 1));
+   }
+
+   // Looks at the arguments of the frame pushed at `at` (in code of a
+   // prepared run) and marks the call when they are all numbers (a method
+   // call's first, its object, a name written in the code), or, for a
+   // function call, numbers, plain locals and call results.  Any opcode it
+   // cannot walk, a jump, a breakpoint, text arguments or an object
+   // creation leave the frame a text frame.  Returns the frame's mark.
+   __attribute__((noinline)) U32 markNumberCall(const CodeBlock& block, CodeWord* code, U32* slotWords,
+                                                U32 wordCount, U32 at)
+   {
+      enum ArgumentKind : U8
+      {
+         FloatResult,
+         WholeConstant,
+         PlainLocal,   // at its LoadLocalText
+         CallResult,   // at its ArgumentPush
+      };
+      slotWords[at] = ArgumentsAsText;
+      U32 kept[StringStack::MaxArgs];
+      ArgumentKind kinds[StringStack::MaxArgs];
+      U32 count = 0;
+      U32 depth = 0;
+      U32 deepest = 0;
+      U32 firstChecked = StringStack::MaxArgs;   // the first local or result argument
+      U32 prevOp = 0;
+      U32 prevAt = at;
+      U32 localAt = 0;    // the last LoadLocalText
+      U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
+      for (U32 q = at + 1; q < wordCount;)
+      {
+         U32 op = U32(code[q]);
+         if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
+            return ArgumentsAsText;
+         if (op == OP_LoadLocalText)
+            localAt = q;
+         if (scriptOpRunStart(op) == OP_ArgumentFramePush)
+         {
+            depth++;
+            if (depth > deepest)
+               deepest = depth;
+         }
+         else if (op == OP_CreateObject)
+         {
+            if (!depth)
+               return ArgumentsAsText;
+            depth--;
+         }
+         else if (op == OP_Call || op == OP_CallResolve)
+         {
+            if (!depth)
+            {
+               CodeWord kind = objectAt ? CallMethod : CallFunction;
+               bool checked = firstChecked < count;
+               if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
+                   (objectAt && q - objectAt >= (1u << 22)) ||
+                   (checked && (objectAt || deepest >= kCheckedCallNesting || q - at >= (1u << 22))))
+                  return ArgumentsAsText;
+               for (U32 i = 0; i < count; i++)
+               {
+                  U32 k = kept[i];
+                  if (i >= firstChecked)
+                  {
+                     // Kept only while the call stays a number call: the
+                     // floats and constants keep their file opcodes, which
+                     // read the mark.
+                     slotWords[k] = KeptUnlessText + i;
+                     if (kinds[i] == PlainLocal)
+                        code[k] = OP_KeptLocalArgument;
+                     else if (kinds[i] == CallResult)
+                        code[k] = OP_KeptResultArgument;
+                     continue;
+                  }
+                  slotWords[k] = NumberArgumentKept;
+                  if (code[k] == OP_FloatArgument)
+                     code[k] = OP_KeptFloatArgument;
+                  else if (code[k] == OP_NumberTextArgument)
+                     code[k] = OP_KeptNumberTextArgument;
+               }
+               if (objectAt)
+                  slotWords[objectAt] = NumberArgumentKept;
+               slotWords[q] = NumberCallBase + count + (objectAt ? (q - objectAt) << 8 : 0) +
+                              (checked ? U32(CheckedCall) + ((q - at) << 8) : 0);
+               slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
+               if (code[at] == OP_ArgumentFramePush)
+                  code[at] = objectAt  ? OP_NamedMethodNumberFramePush
+                             : checked ? OP_CheckedCallFramePush
+                                       : OP_NumberCallFramePush;
+               return slotWords[at];
+            }
+            depth--;
+         }
+         else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
+                  q == at + 3 && !slotWords[prevAt])
+            objectAt = prevAt;
+         else if (op == OP_ArgumentPush && !depth)
+         {
+            // The word before is the rest of the argument's fused run.
+            // A constant binds as the float stack would give it only when
+            // "%g" prints it whole: below a million either way.  A local's
+            // run and a result's push must not be where a breakpoint may
+            // stop (its file opcodes would run without the frame).
+            U32 markAt = prevAt;
+            ArgumentKind kind;
+            if (prevOp == OP_FloatArgument && prevAt == q - 1)
+               kind = FloatResult;
+            else if (prevOp == OP_NumberTextArgument && prevAt == q - 2 && slotWords[q - 1] + 999999u <= 1999998u)
+               kind = WholeConstant;
+            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt == q - 3 &&
+                     !block.isLinePosition(localAt) && !block.isLinePosition(q))
+               kind = PlainLocal, markAt = localAt;
+            else if ((prevOp == OP_Call || prevOp == OP_CallResolve) && prevAt == q - 4 && !block.isLinePosition(q))
+               kind = CallResult, markAt = q;
+            else
+               return ArgumentsAsText;
+            if (count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[markAt])
+               return ArgumentsAsText;
+            if ((kind == PlainLocal || kind == CallResult) && firstChecked > count)
+               firstChecked = count;
+            kinds[count] = kind;
+            kept[count++] = markAt;
+         }
+         // A jump may land on an argument's last word past its fused run
+         // (a conditional argument): such arguments stay texts.
+         U32 start = scriptOpRunStart(op);
+         S32 operands = scriptOpOperandCount(start);
+         if (operands < 0)
+            return ArgumentsAsText;
+         for (S32 i = 0; i < operands; i++)
+            if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
+               return ArgumentsAsText;
+         prevOp = op;
+         prevAt = q;
+         q += 1 + U32(operands);
+      }
+      return ArgumentsAsText;
+   }
+
+   // Where a checked call's text result waits while the call turns text.
+   std::string& checkedResultScratch()
+   {
+      static std::string scratch;
+      return scratch;
+   }
+
+   // Whether the opcode after a call takes its result as a number (its
+   // digits are not written for it): a Return hands it on to its own
+   // caller, which writes them if it wants the text.
+   struct ResultTakers
+   {
+      bool takesNumber[OP_FusedEnd] = {};
+      constexpr ResultTakers()
+      {
+         for (U32 op : { U32(OP_TextToFloat), U32(OP_TextToInt), U32(OP_TextToNothing), U32(OP_KeptResultArgument),
+                         U32(OP_Return) })
+            takesNumber[op] = true;
+      }
+   };
+   constexpr ResultTakers kResultTakers;
+   inline bool resultTakesNumber(U32 nextOp) { return nextOp < OP_FusedEnd && kResultTakers.takesNumber[nextOp]; }
+
+   // An argument from a float result, as FloatArgument pushes it: a whole
+   // number as its mark, any other as its "%g" text.
+   inline void pushFloatArgument(F64 value)
+   {
+      S32 whole;
+      if (scriptPrintsAsWhole(value, whole))
+         gStringStack.pushNumberArgument(whole);
+      else
+      {
+         gStringStack.setFloatText(value);
+         gStringStack.advanceChar(0);
+      }
+   }
+
+   // Binds count number arguments (the float stack's top count values,
+   // the first lowest) to the parameters of the function whose entry point
+   // is entry, from parameter first on (1 past a method's object), as they
+   // would bind from the text frame pushFloatArgument makes of them.
+   inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
+                                   U32 count, U32 first = 0)
+   {
+      U32 bind = count + first < params ? count + first : params;
+      const U32* paramSlots = slotWords + entry + 6;
+      for (U32 i = first; i < bind; i++)
+      {
+         S32 whole;
+         if (scriptPrintsAsWhole(values[i - first], whole))
+            frame->createIntInSlot(paramSlots[i] - 1, S32(whole));
+         else
+         {
+            char text[40];
+            scriptFormatFloat(text, sizeof(text), values[i - first]);
+            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+         }
+      }
+   }
+
+   // Makes name the run's current field; the field before it becomes the
+   // previous one (a component store writes into it).
+   __attribute__((always_inline)) inline void selectRunField(RunState* run, StringTableEntry name)
+   {
+      run->prevField = run->curField;
+      // The index registers can be non-empty only while the registers are in use.
+      if (run->regs->used)
+      {
+         if (!run->regs->curFieldIndex.empty() || !run->regs->prevFieldIndex.empty())
+            run->regs->prevFieldIndex = run->regs->curFieldIndex;
+         run->regs->curFieldIndex.clear();
+      }
+      run->curField = name;
+   }
+
+   // The variable keeps the object its value names (see Entry::namedObject).
+   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
+   {
+      e->namedObject = object;
+      e->namedObjectGeneration = generation;
+   }
+
+   // The object the variable's value names (null: none), kept with the
+   // variable when it may be; without one the value's text becomes the
+   // current text.  A whole number names the object of that id, as its
+   // "%d" text would.
+   __attribute__((noinline)) SimObject* findObjectOfVariable(Dictionary::Entry* e)
+   {
+      bool keepable = false;
+      U32 generation = 0;
+      SimObject* object;
+      if (e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= 0)
+      {
+         object = ScriptEval::findObjectById(U32(e->ival), &keepable, &generation);
+         if (!object)
+            gStringStack.setIntText(e->ival);
+      }
+      else
+      {
+         const char* name = e ? e->getStringValue() : "";
+         object = ScriptEval::findObject(name, &keepable, &generation);
+         if (!object)
+            gStringStack.setText(name);
+      }
+      if (object && e && keepable)
+         keepNamedObject(e, object, generation);
+      return object;
+   }
+
+   // The run of a SelectLocalObjectIndexedField at ip (its index local's
+   // name): the field f[%i] of the object %v names, with the load or store
+   // that follows it, when both locals have values, the index is a count
+   // and the field is dynamic.  The registers and the
+   // text stack end as the run leaves them (the index text being the joined
+   // name's digits).  Returns how many words it took from ip on (the
+   // load or store included; a loaded number is on its value stack), or 0
+   // when the run must go as it stands.
+   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
+   {
+      // The object local's name at ip + 4, the field at ip + 8, the opcode
+      // that loads or stores the field at ip + 11; the field's row and
+      // length in slotInfo at ip + 1 and ip + 2.
+      const CodeWord* codeWords = block.code;
+      const U32* slotWords = &block.slotInfo[0];
+      if (!run->slots)
+         return 0;
+      Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
+      U32 holderSlot = slotWords[ip + 4];
+      Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
+      S64 count;
+      if (!index || !holder || !countIndex(index, count))
+         return 0;
+      SimObject* object = holder->namedObject;
+      if (!object || !ScriptEval::keptObjectValid(object, holder->namedObjectGeneration))
+         object = findObjectOfVariable(holder);
+      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
+      if (!object || !object->reachesDynamicFields(field))
+         return 0;
+      U32 row = slotWords[ip + 1];
+      U32 fieldLength = slotWords[ip + 2];
+      IndexedFieldNames& names = indexedFieldNames();
+      StringTableEntry joined = names.find(row, count);
+      if (!joined)
+      {
+         char text[256];
+         std::memcpy(text, field, fieldLength);
+         scriptFormatInt(text + fieldLength, sizeof(text) - fieldLength, count);
+         joined = StringTable::insert(text);
+         names.keep(row, count, joined);
+      }
+      const char* digits = joined + fieldLength;
+      gEvalState.currentVariable = holder;
+      if (run->regs->used)
+         run->regs->pendingFunctionDoc.clear();
+      run->prevObject = nullptr;
+      run->curObject = object;
+      selectRunField(run, field);
+      run->regs->used = true;
+      run->regs->curFieldIndex = digits;
+      U32 after = U32(codeWords[ip + 11]);
+      if (after == OP_StoreFieldTextDone)
+      {
+         gStringStack.rewindTerminate();
+         storeObjectField(object, field, run->regs->curFieldIndex, joined);
+         return 14;
+      }
+      if (after == OP_LoadFieldFloat)
+      {
+         gValueStacks.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         return 12;
+      }
+      const char* value = ScriptEval::getObjectField(object, field, digits, joined);
+      if (after == OP_LoadFieldText)
+         gStringStack.setText(value);
+      else
+         gValueStacks.pushInt(S64(U32(Platform::atoi(value))));
+      return 12;
+   }
+
+   // Binds a method's object argument, a name written in the code (of
+   // length bytes), to its first parameter: as its text would bind, with
+   // the object it names kept when it may be.
+   inline void bindNamedObjectArgument(const U32* slotWords, U32 entry, U32 params, Dictionary* frame,
+                                       StringTableEntry name, U32 length, SimObject* hint, U32 hintGeneration)
+   {
+      if (!params)
+         return;
+      Dictionary::Entry* e = frame->createTextInSlot(slotWords[entry + 6] - 1, name, length);
+      if (hint)
+      {
+         e->namedObject = hint;
+         e->namedObjectGeneration = hintGeneration;
+      }
+   }
+
+   // Binds the arguments of the text stack's top frame (argCount of them) to
+   // the parameters of the function whose entry point is entry, in the frame
+   // just pushed for it, through the body's slots: as bindArguments does,
+   // without a list.
+   inline void bindStackArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, U32 argCount,
+                                  SimObject* thisHint, U32 thisHintGeneration)
+   {
+      StringStack& STR = gStringStack;
+      U32 first = STR.topFrameFirstArg();
+      U32 bind = argCount;
+      if (bind > StringStack::MaxArgs)
+         bind = StringStack::MaxArgs;
+      if (bind > params)
+         bind = params;
+      const U32* paramSlots = slotWords + entry + 6;
+      for (U32 i = 0; i < bind; i++)
+      {
+         S64 number = STR.savedNumber(first + i);
+         if (number != StringStack::NoNumber)
+         {
+            frame->createIntInSlot(paramSlots[i] - 1, S32(number));
+            continue;
+         }
+         // An argument's text ends one byte before the next text starts.
+         Dictionary::Entry* e =
+            frame->createTextInSlot(paramSlots[i] - 1, STR.savedText(first + i), STR.savedSpan(first + i) - 1);
+         if (i == 0 && thisHint)
+         {
+            e->namedObject = thisHint;
+            e->namedObjectGeneration = thisHintGeneration;
+         }
+      }
+   }
+
+   // Binds a call's arguments to the parameters of the function whose entry
+   // point is entry, in the frame just pushed for it; slotWords is null when
+   // the body does not run through its slots.  thisHint: the object the
+   // first argument names, when the frame may keep it.
+   inline void bindArguments(const CodeWord* code, const U32* slotWords, U32 entry, U32 params, Dictionary* frame,
+                             U32 argc, const char** argv, const S64* argNumbers, SimObject* thisHint,
+                             U32 thisHintGeneration)
+   {
+      U32 ip = entry;
+      U32 bind = argc > 0 ? argc - 1 : 0;
+      if (bind > params)
+         bind = params;
+      for (U32 i = 0; i < bind; i++)
+      {
+         StringTableEntry var = reinterpret_cast<StringTableEntry>(code[ip + 6 + i]);
+         U32 slot = slotWords ? slotWords[ip + 6 + i] : 0;
+         // An argument printed from a whole number, or whose text is what
+         // one prints, binds as that number: it reads, prints and converts
+         // exactly as its text would, and is never parsed back.
+         S32 whole = 0;
+         bool number = argNumbers && argNumbers[i + 1] != StringStack::NoNumber;
+         if (number)
+            whole = S32(argNumbers[i + 1]);
+         else if (!(i == 0 && thisHint))
+            number = scriptReadsAsWhole(argv[i + 1], whole);
+         if (number && slot)
+         {
+            frame->createIntInSlot(slot - 1, whole);
+            continue;
+         }
+         Dictionary::Entry* e = slot ? frame->createInSlot(slot - 1) : frame->add(var);
+         if (number)
+            e->setIntValue(whole);
+         else
+         {
+            e->setStringValue(argv[i + 1]);
+            if (i == 0 && thisHint)
+            {
+               e->namedObject = thisHint;
+               e->namedObjectGeneration = thisHintGeneration;
+            }
+         }
+      }
+   }
+}
+
+// ---- Settings and state ---------------------------------------------------------
+
+GlobalArrayCache& globalArrayCache()
+{
+   static GlobalArrayCache cache;
+   return cache;
+}
+
+IndexedFieldNames& indexedFieldNames()
+{
+   static IndexedFieldNames names;
+   return names;
+}
+
+void Con::setTaggedStringHook(TaggedStringHook hook)
+{
+   gTaggedStringHook = hook ? hook : &numberTaggedString;
+}
+
+U32 Con::tagString(const char* text)
+{
+   return gTaggedStringHook(text);
+}
+
+S32 ScriptEval::getMaxCallDepth()
+{
+   return gMaxCallDepth;
+}
+
+void ScriptEval::setMaxCallDepth(S32 depth)
+{
+   gMaxCallDepth = depth < 1 ? 1 : depth;
+}
+
+S32* ScriptEval::maxCallDepthSetting()
+{
+   return &gMaxCallDepth;
+}
+
+U32 ScriptEval::getCallDepth()
+{
+   return gCallDepth;
+}
+
+bool ScriptEval::isUnwinding()
+{
+   return gUnwinding;
+}
+
+void ScriptEval::setLoopBudget(U64 jumps)
+{
+   gLoopBudget = jumps;
+}
+
+// ---- The interpreter -----------------------------------------------------------------
+
+const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
+                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
+                            const S64* argNumbers)
+{
+   StringStack& STR = gStringStack;
+   ValueStacks& VS = gValueStacks;
+   bool callerTakesNumber = gCallerTakesNumber;
+   gCallerTakesNumber = false;
+   SimObject* const thisObjectHint = gThisObjectHint;
+   gThisObjectHint = nullptr;
+
+   if (gExecDepth == 0)
+   {
+      char marker;
+      gStackBase = reinterpret_cast<std::uintptr_t>(&marker);
+   }
+
+   // Every run counts against the depth and the stack, a file's or an eval
+   // text's top-level code as much as a function: exec and eval nest too.
+   if (gUnwinding || S32(gExecDepth) > gMaxCallDepth || stackExhausted())
+   {
+      if (!gUnwinding)
+         reportRunRefused(this, functionName, argv != nullptr, S32(gExecDepth) > gMaxCallDepth);
+      // A block made for this run alone (eval text, a file's code) goes now.
+      retain();
+      release();
+      STR.setText("");
+      return STR.getStringValue();
+   }
+
+   retain();
+   gExecDepth++;
+   STR.clearFunctionOffset();
+   std::size_t entryStartDepth = STR.startDepth();
+   std::size_t entryFrameDepth = STR.frameDepth();
+
+   const char* curStrings;
+   const F64* curFloats;
+   bool pushedFrame = false;
+   bool isFunction = argv != nullptr;
+   // A function run numbers its locals (slots) in its own frame.
+   const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
+   Dictionary* ownFrame = nullptr;
+   Dictionary::Entry** slots = nullptr;
+
+   if (isFunction)
+   {
+      if (slotWords && !bodyPrepared(ip))
+         prepareFunctionOnce(ip);
+      gCallDepth++;
+      U32 params = U32(code[ip + 5]);
+      if (gEvalState.traceOn)
+         traceEntering(packageName, thisNamespace, functionName, argc, argv);
+      gEvalState.pushFrame(functionName, thisNamespace);
+      pushedFrame = true;
+      Dictionary* frame = gEvalState.getCurrentFrame();
+      // A body runs through its slots once prepared (a first call may run
+      // it as it is, see prepareFunctionOnce).
+      if (slotWords && bodyPrepared(ip))
+      {
+         ownFrame = frame;
+         frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
+         slots = frame->slots;
+      }
+      bindArguments(code, slots ? slotWords : nullptr, ip, params, frame, argc, argv, argNumbers, thisObjectHint,
+                    gThisObjectGeneration);
+      ip = ip + 6 + params;
+      curStrings = functionStrings;
+      curFloats = functionFloats;
+   }
+   else
+   {
+      curStrings = globalStrings;
+      curFloats = globalFloats;
+      if (frameSelector < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+         // A frame of its own numbers the top-level locals as a function's.
+         if (slotWords && topLevelSlots)
+         {
+            ownFrame = gEvalState.getCurrentFrame();
+            ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+            slots = ownFrame->slots;
+         }
+      }
+      else
+      {
+         S32 index = S32(gEvalState.getStackDepth()) - 1 - frameSelector;
+         if (index >= 0)
+         {
+            gEvalState.pushFrameRef(index);
+            pushedFrame = true;
+            // The text's locals are the frame's: numbered here, each slot
+            // holds the entry of that frame the name finds.
+            if (slotWords && topLevelSlots)
+            {
+               ownFrame = gEvalState.getCurrentFrame();
+               ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+               slots = ownFrame->slots;
+            }
+         }
+      }
+   }
+
+   // The debugger follows new frames (not references to existing ones) for stepping.
+   // (Without a debugger each test ends at its first word.)
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
+      TelDebugger->noteFrameEntered();
+
+   CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
+   CodeBlock::setCurrentBlock(this);
+   if (savedBlock != this && name)
+   {
+      Con::setVariable("$Con::File", name);
+      Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
+   }
+
+   // The value stack tops live in locals while this run works; SYNC writes
+   // them back before anything that may run script, RELOAD takes them again.
+   S64* ints = VS.mInts;
+   F64* floats = VS.mFloats;
+   U32 itop = VS.mIntTop;
+   U32 ftop = VS.mFloatTop;
+#define SYNC() (VS.mIntTop = itop, VS.mFloatTop = ftop)
+#define RELOAD() (ints = VS.mInts, floats = VS.mFloats, itop = VS.mIntTop, ftop = VS.mFloatTop)
+#define PUSH_INT(v)                     \
+   do                                   \
+   {                                    \
+      S64 pushed_ = (v);                \
+      if (++itop >= VS.mIntCap)         \
+      {                                 \
+         VS.growInt();                  \
+         ints = VS.mInts;               \
+      }                                 \
+      ints[itop] = pushed_;             \
+   } while (0)
+#define PUSH_FLOAT(v)                   \
+   do                                   \
+   {                                    \
+      F64 pushed_ = (v);                \
+      if (++ftop >= VS.mFloatCap)       \
+      {                                 \
+         VS.growFloat();                \
+         floats = VS.mFloats;           \
+      }                                 \
+      floats[ftop] = pushed_;           \
+   } while (0)
+#define POP_INT() (itop ? ints[itop--] : S64(0))
+#define POP_FLOAT() (ftop ? floats[ftop--] : F64(0))
+#define TOP_INT() (*(itop ? &ints[itop] : (ints[0] = 0, &ints[0])))
+#define TOP_FLOAT() (*(ftop ? &floats[ftop] : (floats[0] = 0, &floats[0])))
+
+   // The running function's state (an in-loop call points run at the
+   // callee's, in its in-loop frame); the registers start empty.
+   RunState outerRun;
+   RunState* run = &outerRun;
+   run->curStrings = curStrings;
+   run->curFloats = curFloats;
+   run->ownFrame = ownFrame;
+   run->slots = slots;
+   run->regs = &registersForDepth(gExecDepth);
+   run->curObject = run->prevObject = run->newObject = nullptr;
+   run->curField = run->prevField = nullptr;
+   run->functionName = functionName;
+   run->thisNamespace = thisNamespace;
+   run->packageName = packageName;
+   run->entryIntTop = itop;
+   run->entryFloatTop = ftop;
+   run->entryStartDepth = entryStartDepth;
+   run->entryFrameDepth = entryFrameDepth;
+   run->callerTakesNumber = callerTakesNumber;
+   run->callModes = 0;
+   // Where the last identifier argument's text went, until a call or an
+   // object creation takes its argument frame: lets a method call on a
+   // name written in the code find its object through the call site.
+   const char* identifierArgText = nullptr;
+   StringTableEntry identifierArgName = nullptr;
+   const char* callArgv[StringStack::MaxArgs + 1];
+   S64 callNumbers[StringStack::MaxArgs + 1];
+   // In-loop calls of this run are those of gInlineFrames past inlineBase.
+   const std::size_t inlineBase = gInlineCount;
+   // The in-loop calls may go on while the count stays below this: each
+   // stands for the stack a nested run would take (this run's own is in use).
+   const std::uintptr_t stackInUse = stackUsed();
+   // A run that makes no calls (noCalls) runs none here either.
+   const std::size_t inlineLimit =
+      noCalls ? 0 : gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
+   // A finished script call: its result, the opcode that takes it, and
+   // for a method call the object to let go of.
+   const char* callResult = "";
+   S64 callNumber = StringStack::NoNumber;   // its number mark, when it is the current text
+   U32 callNextOp = 0;
+   bool callIsMethod = false;
+   bool callArgFrame = true;
+   SimObject* callSavedThis = nullptr;
+   SimObject* callObject = nullptr;
+   // A script call about to run in this loop (inLoopCall): the function,
+   // its name, and where its arguments are: for a number call its mark
+   // (see numberCallCount; a method's object named in the code, with its
+   // length), else 0 and frameArgs texts in the top text frame; the object
+   // the first argument names, when the callee may keep it.
+   Namespace::Entry* callEntry = nullptr;
+   StringTableEntry callName = nullptr;
+   U32 callNumberMark = 0;
+   U32 callFrameArgs = 0;
+   // A checked call's mode, taken from callModes by the call's fast path
+   // (OP_Call of a function) when it goes on to the general one.
+   bool callModeText = false;
+   SimObject* callKeptHint = nullptr;
+   U32 callKeptGeneration = 0;
+   StringTableEntry callObjectName = nullptr;
+   U32 callObjectNameLength = 0;
+
+   auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
+
+   // Selects the local whose name operand is at site: through its slot in
+   // this run's frame when it has one, else by name; the entry goes to out.
+#define SELECT_LOCAL(site, write, out)                                                                 \
+   do                                                                                                  \
+   {                                                                                                   \
+      U32 slot_ = run->slots ? slotWords[site] : 0;                                                         \
+      Dictionary::Entry* entry_ = slot_ ? run->slots[slot_ - 1] : nullptr;                                  \
+      if (__builtin_expect(entry_ != nullptr, 1))                                                      \
+         gEvalState.currentVariable = entry_;                                                          \
+      else if (slot_)                                                                                  \
+         entry_ = selectEmptySlot(run->ownFrame, slot_ - 1,                                            \
+                                  reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
+      else                                                                                             \
+         entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
+      out = entry_;                                                                                    \
+   } while (0)
+
+   // True when a call of the script function entry may run in this loop:
+   // its body is of this block and prepared, neither trace nor a debugger's
+   // peer watches, and the depth limit and the stack budget allow one more run.
+   // The entry last found so is remembered while no namespace changes (a
+   // prepared body stays prepared).
+   const Namespace::Entry* preparedEntry = nullptr;
+   U32 preparedGeneration = 0;
+#define RUNS_IN_LOOP(entry)                                                                   \
+   ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
+     preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
+    !gEvalState.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
+    S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
+
+   // The code array never moves while it runs (opcodes are patched in place).
+   CodeWord* const codeWords = code;
+   const U32 wordCount = codeSize;
+
+   // Threaded dispatch: each opcode's code ends by fetching the next word and
+   // jumping straight to that opcode's code (NEXT); words past the last
+   // opcode end the run like Return.
+   static void* const knownOps[OP_FusedEnd] = {
+#define SCRIPT_OP_LABEL_ROW(name, ...) &&L_OP_##name,
+      SCRIPT_OPS(SCRIPT_OP_LABEL_ROW, SCRIPT_OP_LABEL_ROW)
+#undef SCRIPT_OP_LABEL_ROW
+   };
+   static_assert(sizeof(knownOps) / sizeof(knownOps[0]) == OP_FusedEnd, "one label per opcode");
+   // Indexed by opcode words below 256 (larger ones go to NoConversion):
+   // every value that is no opcode ends the run like Return.
+   static_assert(OP_FusedEnd <= 256, "opcodes fit a byte");
+   static void* opLabels[256];
+   static bool opLabelsReady = false;
+   if (!opLabelsReady)
+   {
+      for (U32 i = 0; i < 256; i++)
+         opLabels[i] = i < OP_FusedEnd ? knownOps[i] : &&L_invalidOp;
+      opLabelsReady = true;
+   }
+   // Every opcode ends inside the code, and the word past the last one is a
+   // Return (see CodeBlock), so fetching needs no bounds check.  An opcode
+   // word is always below 256 there (the loader refuses any other, and only
+   // the fuser and the debugger write opcodes), so the next one is looked up
+   // by its low byte alone; the first of a run (and a breakpoint's opcode)
+   // is still checked whole.
+#define NEXT()                                                               \
+   do                                                                        \
+   {                                                                         \
+      op = U32(codeWords[ip++]);                                             \
+      goto* opLabels[U8(op)];                                                \
+   } while (0)
+
+   // Jumps to the target in the word at `at`; a backward jump counts
+   // against the loop budget.
+#define JUMP_TO(at) JUMP_FROM(U32(codeWords[at]), at)
+   // Every other jump, from the position `from`: the end of a declaration,
+   // the failure exit of an object's body.  A loaded file may point any of
+   // them backwards, so they count too.
+#define JUMP_FROM(target, from)                                              \
+   do                                                                        \
+   {                                                                         \
+      U32 target_ = (target);                                                \
+      if (loopBudgetSpent(target_, from))                                    \
+         goto execFinished;                                                  \
+      ip = target_;                                                          \
+   } while (0)
+
+   U32 op;
+   for (;;)
+   {
+      if (ip >= wordCount)
+         break;
+      op = U32(codeWords[ip++]);
+   dispatch:
+      goto* opLabels[op < 256 ? op : U32(OP_NoConversion)];
+      switch (op)
+      {
+         case OP_DeclareFunction: L_OP_DeclareFunction:
+         {
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
+            StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(codeWords[ip + 2]);
+            bool hasBody = codeWords[ip + 3] != 0;
+            U32 end = U32(codeWords[ip + 4]);
+            if (!noCalls)
+            {
+               Namespace* ns = Namespace::find(fnNamespace, fnPackage);
+               const std::string& doc = run->regs->pendingFunctionDoc;
+               const char* usage = doc.empty() ? nullptr : doc.c_str();
+               if (!fnPackage)
+                  Namespace::unlinkPackages();
+               ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
+               if (!run->regs->pendingNamespaceClass.empty() && fnNamespace &&
+                   !Platform::stricmp(run->regs->pendingNamespaceClass.c_str(), fnNamespace))
+               {
+                  const std::string& doc = run->regs->pendingNamespaceDoc;
+                  ns->mUsage = Platform::strcpy(new char[doc.size() + 1], doc.c_str());
+                  ns->mCleanUpUsage = true;
+               }
+               if (!fnPackage)
+                  Namespace::relinkPackages();
+            }
+            run->regs->pendingFunctionDoc.clear();
+            run->regs->pendingNamespaceClass.clear();
+            run->regs->pendingNamespaceDoc.clear();
+            JUMP_FROM(end, ip);
+            NEXT();
+         }
+
+         case OP_CreateObject: L_OP_CreateObject:
+         {
+            identifierArgText = nullptr;
+            StringTableEntry parentName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            bool isDatablock = codeWords[ip + 1] != 0;
+            bool isInternalName = codeWords[ip + 2] != 0;
+            bool isMessage = codeWords[ip + 3] != 0;
+            U32 failTarget = U32(codeWords[ip + 4]);
+            ip += 5;
+            const char* args[StringStack::MaxArgs + 1];
+            U32 n = STR.getArgs(nullptr, args);
+            SimObject* created = nullptr;
+            if (!noCalls)
+            {
+               SYNC();
+               created = ScriptEval::createObject(positionText(ip - 6), n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
+                                                  isInternalName, isMessage);
+               RELOAD();
+            }
+            STR.popFrame();
+            if (!created)
+            {
+               JUMP_FROM(failTarget, ip);
+               break;
+            }
+            run->newObject = created;
+            run->regs->used = true;
+            run->regs->creations.push_back({created, failTarget, isMessage});
+            NEXT();
+         }
+
+         case OP_AddObject: L_OP_AddObject:
+         {
+            bool atRoot = codeWords[ip++] != 0;
+            run->regs->pendingFunctionDoc.clear();
+            run->regs->pendingNamespaceClass.clear();
+            run->regs->pendingNamespaceDoc.clear();
+            if (run->regs->creations.empty())
+               break;
+            ObjectCreation& creation = run->regs->creations.back();
+            SimObject* object = creation.object;
+            creation.object = nullptr;
+            S64 container = atRoot ? 0 : TOP_INT();
+            SYNC();
+            SimObjectId id = ScriptEval::addObject(positionText(ip - 2), object, atRoot, container, creation.isMessage);
+            RELOAD();
+            if (!id)
+            {
+               U32 failTarget = creation.failTarget;
+               run->regs->creations.pop_back();
+               JUMP_FROM(failTarget, ip);
+               break;
+            }
+            if (atRoot)
+               TOP_INT() = S64(id);
+            else
+               PUSH_INT(S64(id));
+            NEXT();
+         }
+
+         case OP_EndObject: L_OP_EndObject:
+            if (!run->regs->creations.empty())
+               run->regs->creations.pop_back();
+            if (!codeWords[ip])
+               POP_INT();
+            ip += 1;
+            NEXT();
+
+         case OP_JumpIfFloatZero: L_OP_JumpIfFloatZero:
+            if (POP_FLOAT() == 0)
+               JUMP_TO(ip);
+            else
+               ip++;
+            NEXT();
+         case OP_JumpIfIntZero: L_OP_JumpIfIntZero:
+            if (POP_INT() == 0)
+               JUMP_TO(ip);
+            else
+               ip++;
+            NEXT();
+         case OP_JumpIfFloatNonZero: L_OP_JumpIfFloatNonZero:
+            if (POP_FLOAT() != 0)
+               JUMP_TO(ip);
+            else
+               ip++;
+            NEXT();
+         case OP_JumpIfIntNonZero: L_OP_JumpIfIntNonZero:
+            if (POP_INT() != 0)
+               JUMP_TO(ip);
+            else
+               ip++;
+            NEXT();
+         case OP_JumpIfIntZeroKeep: L_OP_JumpIfIntZeroKeep:
+            if (TOP_INT() == 0)
+               JUMP_TO(ip);
+            else
+            {
+               POP_INT();
+               ip++;
+            }
+            NEXT();
+         case OP_JumpIfIntNonZeroKeep: L_OP_JumpIfIntNonZeroKeep:
+            if (TOP_INT() != 0)
+               JUMP_TO(ip);
+            else
+            {
+               POP_INT();
+               ip++;
+            }
+            NEXT();
+         case OP_Jump: L_OP_Jump:
+            JUMP_TO(ip);
+            NEXT();
+
+         case OP_Return: L_OP_Return:
+            goto execFinished;
+
+         // Each comparison and integer operation has a handler of its own.
+#define FLOAT_COMPARE(opcode, test)                                                        \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64 b = POP_FLOAT();                                                         \
+            PUSH_INT((test) ? 1 : 0);                                                    \
+            NEXT();                                                                      \
+         }
+         FLOAT_COMPARE(OP_FloatEqual, t == b)
+         FLOAT_COMPARE(OP_FloatGreater, t > b)
+         FLOAT_COMPARE(OP_FloatGreaterEqual, t >= b)
+         FLOAT_COMPARE(OP_FloatLess, t < b)
+         FLOAT_COMPARE(OP_FloatLessEqual, t <= b)
+         FLOAT_COMPARE(OP_FloatNotEqual, t != b)
+#undef FLOAT_COMPARE
+
+#define INT_BINARY(opcode, result)                                                         \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            S64 t = POP_INT();                                                           \
+            S64& b = TOP_INT();                                                          \
+            b = (result);                                                                \
+            NEXT();                                                                      \
+         }
+         INT_BINARY(OP_IntXor, t ^ b)
+         INT_BINARY(OP_IntRemainder, scriptIntRemainder(t, b))
+         INT_BINARY(OP_IntBitAnd, t & b)
+         INT_BINARY(OP_IntBitOr, t | b)
+         INT_BINARY(OP_IntShiftRight, scriptShiftRight(t, b))
+         INT_BINARY(OP_IntShiftLeft, scriptShiftLeft(t, b))
+         INT_BINARY(OP_IntLogicalAnd, (t && b) ? 1 : 0)
+         INT_BINARY(OP_IntLogicalOr, (t || b) ? 1 : 0)
+#undef INT_BINARY
+
+         case OP_IntLogicalNot: L_OP_IntLogicalNot:
+         {
+            S64& t = TOP_INT();
+            t = t ? 0 : 1;
+            NEXT();
+         }
+         case OP_FloatLogicalNot: L_OP_FloatLogicalNot:
+            PUSH_INT(POP_FLOAT() == 0 ? 1 : 0);
+            NEXT();
+         case OP_IntComplement: L_OP_IntComplement:
+         {
+            S64& t = TOP_INT();
+            t = ~t;
+            NEXT();
+         }
+
+   // Each of the four arithmetic opcodes of a family gets a handler of its
+   // own: HANDLER(opcode of the family's kind, the operator).
+#define FLOAT_ARITHMETIC_FAMILY(HANDLER, prefix, suffix) \
+         HANDLER(OP_##prefix##Add##suffix, +)                       \
+         HANDLER(OP_##prefix##Subtract##suffix, -)                  \
+         HANDLER(OP_##prefix##Multiply##suffix, *)                  \
+         HANDLER(OP_##prefix##Divide##suffix, /)
+
+#define FLOAT_ARITHMETIC(opcode, oper)                                                     \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64& b = TOP_FLOAT();                                                        \
+            b = t oper b;                                                                \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(FLOAT_ARITHMETIC, Float, )
+#undef FLOAT_ARITHMETIC
+         case OP_FloatNegate: L_OP_FloatNegate:
+         {
+            F64& t = TOP_FLOAT();
+            t = -t;
+            NEXT();
+         }
+
+         case OP_SelectVariable: L_OP_SelectVariable:
+         case OP_SelectVariableForWrite: L_OP_SelectVariableForWrite:
+         {
+            Dictionary::Entry* selected;
+            SELECT_LOCAL(ip, op == OP_SelectVariableForWrite, selected);
+            (void)selected;
+            ip++;
+            run->curObject = run->prevObject = nullptr;
+            run->prevField = nullptr;
+            run->regs->pendingFunctionDoc.clear();
+            NEXT();
+         }
+         case OP_SelectVariableByText: L_OP_SelectVariableByText:
+         case OP_SelectVariableByTextForWrite: L_OP_SelectVariableByTextForWrite:
+            selectByName(STR.internCurrent(), op == OP_SelectVariableByTextForWrite);
+            run->curObject = run->prevObject = nullptr;
+            run->prevField = nullptr;
+            run->regs->pendingFunctionDoc.clear();
+            NEXT();
+
+         case OP_LoadVariableInt: L_OP_LoadVariableInt:
+         {
+            Dictionary::Entry* e = gEvalState.currentVariable;
+            PUSH_INT(e ? S64(e->getIntValue()) : 0);
+            NEXT();
+         }
+         case OP_LoadVariableFloat: L_OP_LoadVariableFloat:
+         {
+            Dictionary::Entry* e = gEvalState.currentVariable;
+            PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
+            NEXT();
+         }
+         case OP_LoadVariableText: L_OP_LoadVariableText:
+         {
+            setTextFromVariable(gEvalState.currentVariable);
+            NEXT();
+         }
+         case OP_StoreVariableInt: L_OP_StoreVariableInt:
+            if (gEvalState.currentVariable)
+               gEvalState.currentVariable->setIntValue(S32(TOP_INT()));
+            NEXT();
+         case OP_StoreVariableFloat: L_OP_StoreVariableFloat:
+            if (gEvalState.currentVariable)
+               gEvalState.currentVariable->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
+            NEXT();
+         case OP_StoreVariableText: L_OP_StoreVariableText:
+            if (gEvalState.currentVariable)
+               storeCurrentText(gEvalState.currentVariable);
+            NEXT();
+
+         case OP_SelectObjectByText: L_OP_SelectObjectByText:
+            run->prevObject = run->curObject;
+            SYNC();
+            run->curObject = ScriptEval::findObject(STR.getStringValue());
+            RELOAD();
+            NEXT();
+         case OP_SelectNewObject: L_OP_SelectNewObject:
+            run->curObject = run->newObject;
+            NEXT();
+         case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
+         {
+            bool recursive = codeWords[ip++] != 0;
+            SYNC();
+            S64 child = ScriptEval::findChildByInternalName(run->curObject, STR.internCurrent(), recursive,
+                                                            positionText(ip - 2));
+            RELOAD();
+            PUSH_INT(child);
+            NEXT();
+         }
+         case OP_SelectField: L_OP_SelectField:
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip++]));
+            NEXT();
+         case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
+            run->regs->used = true;
+            run->regs->curFieldIndex = STR.getStringValue();
+            NEXT();
+
+         case OP_LoadFieldInt: L_OP_LoadFieldInt:
+         case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
+         case OP_LoadFieldText: L_OP_LoadFieldText:
+         {
+            if (run->curObject && op == OP_LoadFieldFloat)
+            {
+               SYNC();
+               const char* index = run->regs->curFieldIndex.c_str();
+               F64 number = ScriptEval::getObjectFieldNumber(run->curObject, run->curField, index);
+               RELOAD();
+               PUSH_FLOAT(number);
+               NEXT();
+            }
+            bool isComponent = !run->curObject;
+            {
+               // Texts with destructors end before NEXT's computed goto.
+               const char* value = "";
+               std::string word;
+               SYNC();
+               if (run->curObject)
+                  value = ScriptEval::getObjectField(run->curObject, run->curField, run->regs->curFieldIndex.c_str());
+               else
+               {
+                  S32 index = componentIndex(run->curField);
+                  std::string whole = (run->prevObject && run->prevField)
+                                         ? ScriptEval::getObjectField(run->prevObject, run->prevField,
+                                                                       run->regs->prevFieldIndex.c_str())
+                                         : std::string(STR.getStringValue());
+                  if (index >= 0 && componentWord(whole.c_str(), index, word) && word.size() < 1024)
+                     value = word.c_str();
+               }
+               RELOAD();
+               if (op == OP_LoadFieldText)
+                  STR.setText(value);
+               else if (op == OP_LoadFieldFloat)
+                  PUSH_FLOAT(Platform::atod(value));
+               else
+               {
+                  S32 v = Platform::atoi(value);
+                  PUSH_INT(isComponent ? S64(v) : S64(U32(v)));
+               }
+            }
+            NEXT();
+         }
+
+         case OP_StoreFieldInt: L_OP_StoreFieldInt:
+         case OP_StoreFieldFloat: L_OP_StoreFieldFloat:
+         case OP_StoreFieldText: L_OP_StoreFieldText:
+         {
+            if (op == OP_StoreFieldInt)
+               STR.setIntText(TOP_INT());
+            else if (op == OP_StoreFieldFloat)
+               STR.setFloatText(TOP_FLOAT());
+            SYNC();
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
+            RELOAD();
+            NEXT();
+         }
+         case OP_TextToInt: L_OP_TextToInt:
+            if (STR.getNumber() != StringStack::NoNumber)
+               PUSH_INT(S64(U32(S32(STR.getNumber()))));
+            else
+               PUSH_INT(S64(U32(Platform::atoi(STR.getStringValue()))));
+            NEXT();
+         case OP_TextToFloat: L_OP_TextToFloat:
+            if (STR.getNumber() != StringStack::NoNumber)
+               PUSH_FLOAT(F64(STR.getNumber()));
+            else
+               PUSH_FLOAT(Platform::atod(STR.getStringValue()));
+            NEXT();
+         case OP_TextToNothing: L_OP_TextToNothing:
+            NEXT();
+         case OP_FloatToInt: L_OP_FloatToInt:
+            PUSH_INT(scriptFloatToInt(POP_FLOAT()));
+            NEXT();
+         case OP_FloatToText: L_OP_FloatToText:
+            STR.setFloatText(POP_FLOAT());
+            NEXT();
+         case OP_FloatToNothing: L_OP_FloatToNothing:
+            POP_FLOAT();
+            NEXT();
+         case OP_IntToFloat: L_OP_IntToFloat:
+            PUSH_FLOAT(F64(POP_INT()));
+            NEXT();
+         case OP_IntToText: L_OP_IntToText:
+            STR.setIntText(POP_INT());
+            NEXT();
+         case OP_IntToNothing: L_OP_IntToNothing:
+            POP_INT();
+            NEXT();
+
+         case OP_PushInt: L_OP_PushInt:
+            PUSH_INT(S64(U32(codeWords[ip++])));
+            NEXT();
+         case OP_PushFloat: L_OP_PushFloat:
+            PUSH_FLOAT(run->curFloats[codeWords[ip++]]);
+            NEXT();
+         case OP_PushTaggedText: L_OP_PushTaggedText:
+         {
+            char* text = const_cast<char*>(run->curStrings) + codeWords[ip];
+            if (text[0] != 1)
+            {
+               U32 id = Con::tagString(text);
+               char tag[16];
+               tag[0] = 1;
+               scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(id));
+               dsize_t need = std::strlen(tag) + 1;
+               // The pool keeps 7 bytes for every tagged text; an id too long
+               // for them is looked up again on each run instead.
+               if (need <= 7 || need <= std::strlen(text) + 1)
+               {
+                  std::memcpy(text, tag, need);
+                  codeWords[ip - 1] = OP_PushText;
+               }
+               else
+               {
+                  STR.setText(tag);
+                  ip++;
+                  break;
+               }
+            }
+            else
+               codeWords[ip - 1] = OP_PushText;
+            STR.setText(text);
+            ip++;
+            NEXT();
+         }
+         case OP_PushText: L_OP_PushText:
+            STR.setText(run->curStrings + codeWords[ip++]);
+            NEXT();
+         case OP_PushDocText: L_OP_PushDocText:
+         {
+            run->regs->used = true;
+            const char* text = run->curStrings + codeWords[ip++];
+            const char* cls = std::strstr(text, "@class");
+            if (!cls)
+               cls = std::strstr(text, "\\class");
+            if (cls)
+            {
+               const char* word = cls + 7;
+               if (word > text + std::strlen(text))
+                  word = text + std::strlen(text);
+               const char* end = word;
+               while (*end && *end != '\n' && *end != ' ' && end - word < 127)
+                  end++;
+               run->regs->pendingNamespaceClass.assign(word, end - word);
+               run->regs->pendingNamespaceDoc = end;
+            }
+            else
+               run->regs->pendingFunctionDoc = text;
+            NEXT();
+         }
+         case OP_PushIdentifier: L_OP_PushIdentifier:
+            STR.setText(identText(codeWords[ip++]));
+            NEXT();
+
+   // The text frame a number call's arguments would have made, for a
+   // callee that does not run in this loop: a method's object named in the
+   // code (objectText of length bytes, or null), then the count numbers on
+   // top of the float stack.
+#define FLOATS_TO_TEXT_FRAME(count, objectText, objectLength)                              \
+   do                                                                                      \
+   {                                                                                       \
+      U32 count_ = (count);                                                                \
+      U32 base_ = ftop >= count_ ? ftop - count_ : 0;                                      \
+      STR.pushFrame();                                                                     \
+      if (const char* object_ = (objectText))                                              \
+         STR.pushTextArgument(object_, (objectLength));                                    \
+      for (U32 i_ = 1; i_ <= count_; i_++)                                                 \
+         pushFloatArgument(base_ + i_ <= ftop ? floats[base_ + i_] : 0);                   \
+      ftop = base_;                                                                        \
+      SYNC();                                                                              \
+   } while (0)
+#define NUMBERS_TO_TEXT_FRAME(objectText, objectLength) \
+   FLOATS_TO_TEXT_FRAME(numberCallCount(numberCallMark), objectText, objectLength)
+   // A checked call turns text at its argument of index `kept`: the
+   // arguments kept before it become its text frame.
+#define CHECKED_CALL_TO_TEXT(kept)                  \
+   do                                              \
+   {                                               \
+      FLOATS_TO_TEXT_FRAME(kept, nullptr, 0);      \
+      run->callModes |= 1;                         \
+   } while (0)
+         case OP_Call: L_OP_Call:
+            // The common case first: a number call (its arguments on the
+            // float stack) of a resolved function whose prepared body runs
+            // in this loop.
+            if (run->slots && U32(codeWords[ip + 2]) == CallFunction)
+            {
+               U32 mark = slotWords[ip - 1];
+               if (mark & CheckedCall)
+               {
+                  callModeText = run->callModes & 1;
+                  run->callModes >>= 1;
+                  if (callModeText)
+                     mark = 0;
+               }
+               const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
+               Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
+               if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
+               {
+                  // A run with slots runs in its own frame, the current one.
+                  run->ownFrame->code = this;
+                  run->ownFrame->ip = ip - 1;
+                  identifierArgText = nullptr;
+                  callEntry = entry;
+                  callName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+                  callNumberMark = mark;
+                  callIsMethod = false;
+                  callSavedThis = gEvalState.thisObject;
+                  callObject = nullptr;
+                  ip += 3;
+                  goto inLoopCall;
+               }
+            }
+            [[fallthrough]];
+         case OP_CallResolve: L_OP_CallResolve:
+         {
+            SYNC();
+            U32 at = ip - 1;
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            U32 callKind = U32(codeWords[ip + 2]);
+            const char* namedArgText = identifierArgText;
+            identifierArgText = nullptr;
+            ip += 3;
+            Namespace::Entry* entry = nullptr;
+            // A number call (markNumberCall) has its arguments on the float
+            // stack: a script function run in this loop binds them from
+            // there, any other callee gets them as a text frame now.
+            // Marks hold only for a run through its slots, which made them:
+            // a body run as it is (even one prepared meanwhile by its own
+            // inner calls) pushes its arguments as texts, and reads no page
+            // of the side table here.
+            U32 numberCallMark = run->slots ? slotWords[at] : 0;
+            const U32 checkedMark = numberCallMark & CheckedCall ? numberCallMark : 0;
+            if (checkedMark)
+            {
+               // A checked call turned text has its text frame.
+               bool taken = op == OP_Call && callKind == CallFunction;
+               bool asText = taken ? callModeText : (run->callModes & 1) != 0;
+               if (!taken)
+                  run->callModes >>= 1;
+               if (asText)
+                  numberCallMark = 0;
+            }
+            bool numberCall = false;
+            if (op == OP_CallResolve || callKind == CallFunction)
+            {
+               entry = functionAtCallSite(*this, at, op == OP_CallResolve);
+               if (checkedMark &&
+                   (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != this))
+                  checkedCallBeginsAsText(codeWords, slotInfo.data(), at, checkedMark);
+               if (numberCallMark)
+               {
+                  numberCall = entry && RUNS_IN_LOOP(entry);
+                  if (!numberCall)
+                     NUMBERS_TO_TEXT_FRAME(nullptr, 0);
+               }
+               if (!entry)
+               {
+                  warnUnknownFunction(*this, at);
+                  STR.popFrame();
+                  STR.setText("");
+                  break;
+               }
+            }
+
+            // The arguments are listed (callArgv) only when something needs
+            // the list: a script function run in this loop binds them
+            // straight from the text stack.  A script function binds
+            // numbered arguments without their text; a method call needs the
+            // text of its object argument, and every text only when
+            // something other than a script function takes it.
+            bool argTexts = !((callKind == CallMethod ||
+                               (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
+                              !gEvalState.traceOn);
+            U32 callArgc = 0;
+#define LIST_ARGUMENTS()                                                         \
+   if (!callArgc)                                                                \
+      callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
+            // A method number call has no text frame (yet) either.
+            U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
+            if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
+               warnDroppedArguments(positionText(at), fnName);
+            if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
+            {
+               callerFrame->code = this;
+               callerFrame->ip = at;
+            }
+            SimObject* savedThis = gEvalState.thisObject;
+            bool isMethod = callKind == CallMethod;
+            MethodTarget target;
+            StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
+            U32 objectNameLength = 0;
+            bool methodLookedUp = false;
+            bool componentsTookCall = false;
+            if (isMethod && numberCallMark)
+            {
+               // The object is named in the code and the other arguments
+               // are on the float stack: a script method run in this loop
+               // binds them from there, any other callee gets the text frame
+               // they would have made.
+               U32 objectAt = numberCallObjectAt(at, numberCallMark);
+               objectName = reinterpret_cast<StringTableEntry>(codeWords[objectAt + 1]);
+               objectNameLength = slotWords[objectAt + 1];
+               target = findMethodTarget(*this, at, identText(codeWords[objectAt + 1]), objectName);
+               if (target.object && !noCalls && !ScriptEval::routesToComponents(target.object, fnName))
+               {
+                  entry = static_cast<Namespace::Entry*>(
+                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+                  numberCall = entry && RUNS_IN_LOOP(entry);
+               }
+               if (numberCall)
+               {
+                  gEvalState.thisObject = target.object;
+                  ScriptEval::holdObject(target.object);
+               }
+               else
+               {
+                  // (An entry found above is the object's method: no component routes it.)
+                  methodLookedUp = entry != nullptr;
+                  NUMBERS_TO_TEXT_FRAME(identText(codeWords[objectAt + 1]), objectNameLength);
+                  frameArgs = STR.topFrameArgCount();
+               }
+            }
+            if (isMethod && !numberCall)
+            {
+               const char* objectText = nullptr;
+               if (numberCallMark)
+                  objectText = identText(reinterpret_cast<CodeWord>(objectName));   // its object found above
+               else
+               {
+                  if (frameArgs)
+                  {
+                     U32 first = STR.topFrameFirstArg();
+                     if (STR.savedNumber(first) != StringStack::NoNumber)
+                        STR.writeUnwrittenArgs();
+                     objectText = STR.savedText(first);
+                  }
+                  target = findMethodTarget(*this, at, objectText,
+                                           objectText && objectText == namedArgText ? identifierArgName : nullptr);
+               }
+               if (!target.object)
+               {
+                  warnUnknownObject(*this, at, objectText);
+                  STR.popFrame();
+                  STR.setText("");
+                  break;
+               }
+               gEvalState.thisObject = target.object;
+               // Held for the call: the method may delete its own object.
+               ScriptEval::holdObject(target.object);
+               if (!methodLookedUp)
+               {
+                  if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+                  {
+                     LIST_ARGUMENTS();
+                     componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+                  }
+                  entry = static_cast<Namespace::Entry*>(
+                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+               }
+            }
+            else if (callKind == CallParent)
+            {
+               Namespace* parent = run->thisNamespace ? run->thisNamespace->mParent : nullptr;
+               entry = parent ? parent->lookup(fnName) : nullptr;
+            }
+
+            if (!entry || noCalls)
+            {
+               if (!noCalls && !componentsTookCall)
+                  warnUnknownCommand(*this, at, target.object);
+               STR.popFrame();
+               STR.setText("");
+               gEvalState.thisObject = savedThis;
+               if (isMethod)
+                  ScriptEval::releaseObject(target.object);
+               break;
+            }
+
+            if (entry->mType == Namespace::Entry::ScriptFunctionType)
+            {
+               callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
+               callIsMethod = isMethod;
+               callSavedThis = savedThis;
+               callObject = target.object;
+               bool takesNumber = resultTakesNumber(callNextOp);
+               U32 fnIp = entry->mFunctionOffset;
+               if (numberCall || RUNS_IN_LOOP(entry))
+               {
+                  callEntry = entry;
+                  callName = fnName;
+                  callNumberMark = numberCall ? numberCallMark : 0;
+                  callFrameArgs = frameArgs;
+                  callKeptHint = target.keptHint;
+                  callKeptGeneration = target.keptGeneration;
+                  callObjectName = objectName;
+                  callObjectNameLength = objectNameLength;
+                  goto inLoopCall;
+               }
+               LIST_ARGUMENTS();
+               callResult = "";
+               gCallerTakesNumber = takesNumber;
+               gThisObjectHint = target.keptHint;
+               gThisObjectGeneration = target.keptGeneration;
+               if (fnIp && entry->mCode)
+                  callResult = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
+                                                  entry->mPackage, -1, callNumbers);
+               callArgFrame = true;
+               goto scriptCallReturned;
+            }
+            LIST_ARGUMENTS();
+#undef LIST_ARGUMENTS
+            if (!argTexts)
+               STR.writeUnwrittenArgs();
+            ip += callEngineFunction(*this, at, run->functionName, entry,
+                                     isMethod ? target.object : gEvalState.thisObject, callArgc, callArgv);
+            RELOAD();
+            if (isMethod)
+            {
+               gEvalState.thisObject = savedThis;
+               ScriptEval::releaseObject(target.object);
+            }
+            if (gUnwinding)
+               goto execFinished;
+            NEXT();
+         }
+
+         // A script call runs in this loop: its state lives in an in-loop
+         // frame (the caller's waits where it is), and its run starts as
+         // exec starts a function's.  ip is the caller's word after the call.
+         inLoopCall:
+         {
+            callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
+            InlineFrame& callee = pushInlineFrame();
+            callee.returnIp = ip;
+            callee.caller = run;
+            callee.isMethod = callIsMethod;
+            callee.argFrame = !callNumberMark;
+            callee.savedThis = callSavedThis;
+            callee.object = callObject;
+            run = &callee.state;
+            gExecDepth++;
+            gCallDepth++;
+            STR.clearFunctionOffset();
+            run->entryStartDepth = STR.startDepth();
+            run->entryFrameDepth = STR.frameDepth();
+            U32 fnIp = callEntry->mFunctionOffset;
+            U32 params = U32(codeWords[fnIp + 5]);
+            Dictionary* frame = callee.frame;
+            gEvalState.pushCallFrame(frame, callName, callEntry->mNamespace);
+            run->ownFrame = frame;
+            frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
+            run->slots = frame->slots;
+            if (callNumberMark)
+            {
+               U32 count = numberCallCount(callNumberMark);
+               U32 base = ftop >= count ? ftop - count : 0;
+               if (callIsMethod)
+                  bindNamedObjectArgument(slotWords, fnIp, params, frame, callObjectName, callObjectNameLength,
+                                          callKeptHint, callKeptGeneration);
+               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count, callIsMethod ? 1 : 0);
+               ftop = base;
+            }
+            else
+               bindStackArguments(slotWords, fnIp, params, frame, callFrameArgs, callKeptHint, callKeptGeneration);
+            run->entryIntTop = itop;
+            run->entryFloatTop = ftop;
+            // (callModes goes on from what the frame's last run left: a
+            // run reads only the bits its own checked calls pushed.)
+            run->regs = &registersForDepth(gExecDepth);
+            run->curObject = run->prevObject = run->newObject = nullptr;
+            run->curField = run->prevField = nullptr;
+            run->callerTakesNumber = resultTakesNumber(callNextOp);
+            run->functionName = callName;
+            run->thisNamespace = callEntry->mNamespace;
+            run->packageName = callEntry->mPackage;
+            run->curStrings = functionStrings;
+            run->curFloats = functionFloats;
+            ip = fnIp + 6 + params;
+            NEXT();
+         }
+
+         // A script call has returned (from exec or from this loop): its
+         // result goes where the caller wants it.
+         scriptCallReturned:
+            RELOAD();
+            gCallerTakesNumber = false;
+            gThisObjectHint = nullptr;
+            callNumber = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+         // (A call run in this loop has the value stacks in place already,
+         // took no hints, and its result is the current text.)
+         inLoopCallReturned:
+         {
+            // A result printed from a number keeps its mark down here, and
+            // goes straight to the value stack when that is where it is
+            // wanted next (as a callback's number result would).
+            S64 number = callNumber;
+            if (callArgFrame)
+               STR.popFrame();
+            if (number == StringStack::NoNumber)
+               STR.setText(callResult);
+            else if (callNextOp == OP_TextToFloat)
+            {
+               PUSH_FLOAT(F64(number));
+               ip++;
+            }
+            else if (callNextOp == OP_TextToInt)
+            {
+               PUSH_INT(S64(U32(S32(number))));
+               ip++;
+            }
+            else if (callNextOp == OP_KeptResultArgument && run->slots && !(run->callModes & 1) &&
+                     number > -1000000 && number < 1000000)
+            {
+               PUSH_FLOAT(F64(number));
+               ip++;
+            }
+            else
+               STR.setIntText(number);
+            if (callIsMethod)
+            {
+               gEvalState.thisObject = callSavedThis;
+               ScriptEval::releaseObject(callObject);
+            }
+            if (gUnwinding)
+               goto execFinished;
+            NEXT();
+         }
+
+         case OP_TextAdvance: L_OP_TextAdvance:
+            STR.advance();
+            NEXT();
+         case OP_TextAdvanceWithChar: L_OP_TextAdvanceWithChar:
+            STR.advanceChar(char(codeWords[ip++]));
+            NEXT();
+         case OP_TextAdvanceWithUnderscore: L_OP_TextAdvanceWithUnderscore:
+            STR.advanceChar('_');
+            NEXT();
+         case OP_TextAdvanceWithNul: L_OP_TextAdvanceWithNul:
+            STR.advanceChar(0);
+            NEXT();
+         case OP_TextRewind: L_OP_TextRewind:
+            STR.rewind();
+            NEXT();
+         case OP_TextTerminateRewind: L_OP_TextTerminateRewind:
+            STR.rewindTerminate();
+            NEXT();
+         case OP_TextCompare: L_OP_TextCompare:
+            PUSH_INT(STR.compare() ? 1 : 0);
+            NEXT();
+         case OP_ArgumentPush: L_OP_ArgumentPush:
+            STR.pushCurrentArgument();
+            NEXT();
+         case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
+            // A number call of a prepared run pushes no text frame.
+            if (run->slots)
+            {
+               U32 mark = slotWords[ip - 1];
+               if (mark == ArgumentsUnexamined)
+                  mark = markNumberCall(*this, codeWords, slotInfo.data(), wordCount, ip - 1);
+               if (mark == ArgumentsAsNumbers)
+                  NEXT();
+               if (mark == ArgumentsChecked)
+               {
+                  run->callModes <<= 1;
+                  NEXT();
+               }
+               if (mark == ArgumentsCheckedText)
+               {
+                  STR.pushFrame();
+                  run->callModes = (run->callModes << 1) | 1;
+                  NEXT();
+               }
+               if (mark == ObjectAndNumbers)
+               {
+                  // The object's name and its ArgumentPush are passed over
+                  // (a breakpoint there runs the kept argument as it is).
+                  if (U32(codeWords[ip]) == OP_IdentifierArgument)
+                     ip += 3;
+                  NEXT();
+               }
+            }
+            STR.pushFrame();
+            NEXT();
+         // ArgumentFramePush of a marked number call (a run without slots
+         // pushes the frame as that opcode does).
+         case OP_NumberCallFramePush: L_OP_NumberCallFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            NEXT();
+         case OP_CheckedCallFramePush: L_OP_CheckedCallFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            else
+               run->callModes <<= 1;
+            NEXT();
+         case OP_NamedMethodNumberFramePush: L_OP_NamedMethodNumberFramePush:
+            if (__builtin_expect(!run->slots, 0))
+               STR.pushFrame();
+            else if (U32(codeWords[ip]) == OP_IdentifierArgument)
+               ip += 3;
+            NEXT();
+
+         case OP_Breakpoint: L_OP_Breakpoint:
+         {
+            if (gEvalState.getCurrentFrame())
+            {
+               gEvalState.getCurrentFrame()->code = this;
+               gEvalState.getCurrentFrame()->ip = ip - 1;
+            }
+            U32 line, instruction;
+            lineOfPosition(ip - 1, line, instruction);
+            if (TelDebugger)
+               TelDebugger->onBreakInstruction(this, line);
+            if (instruction == OP_Breakpoint || instruction == OP_NoConversion || instruction >= OP_FusedEnd)
+               goto execFinished;
+            op = instruction;
+            goto dispatch;
+         }
+
+         // ---- Fused runs (fusedOps.h): each does exactly what its run does ----
+
+   // As SelectVariable does.  Pending documentation (top-level code only)
+   // can be there only while the run's registers are in use.
+#define DROP_PENDING_DOC()                       \
+   if (__builtin_expect(run->regs->used, 0))      \
+   run->regs->pendingFunctionDoc.clear()
+#define SELECTED_LOCAL()                \
+   run->curObject = run->prevObject = nullptr;    \
+   run->prevField = nullptr;                 \
+   DROP_PENDING_DOC()
+   // Declares e as the local whose name operand is at site, selected as
+   // SelectVariable selects it.
+#define LOCAL_OPERAND(e, site, write)   \
+   Dictionary::Entry* e;                \
+   SELECT_LOCAL(site, write, e);        \
+   SELECTED_LOCAL()
+
+         case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
+         case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
+         {
+            // The joined name "$a" + index is written as the current text
+            // only when the element is looked up by it: after a select the
+            // compiled code never reads that text (a load or store of the
+            // variable follows, and a text is set before it is read).
+            bool write = op == OP_SelectGlobalElementByLocalForWrite;
+            LOCAL_OPERAND(index, ip + 3, false);
+            const char* base = identText(codeWords[ip]);
+            U32 baseLength = slotWords[ip];
+            S64 count;
+            if (baseLength < 160 && countIndex(index, count))
+            {
+               U32 row = slotWords[ip + 1];
+               GlobalArrayCache& cache = globalArrayCache();
+               if (Dictionary::Entry* kept = cache.find(row, count))
+                  gEvalState.currentVariable = kept;
+               else
+               {
+                  char joined[192];
+                  std::memcpy(joined, base, baseLength);
+                  U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
+                  STR.setText(joined, length);
+                  if (Dictionary::Entry* found = selectByName(STR.internCurrent(), write))
+                     cache.keep(row, count, found);
+               }
+            }
+            else
+            {
+               STR.setText(base);
+               STR.advance();
+               setTextFromVariable(index);
+               STR.rewind();
+               selectByName(STR.internCurrent(), write);
+            }
+            SELECTED_LOCAL();
+            ip += 7;
+            NEXT();
+         }
+         case OP_LoadLocalInt: L_OP_LoadLocalInt:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            PUSH_INT(e ? S64(e->getIntValue()) : 0);
+            ip += 2;
+            NEXT();
+         }
+         case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
+            ip += 2;
+            NEXT();
+         }
+         case OP_ReturnFloat: L_OP_ReturnFloat:
+            STR.setFloatText(POP_FLOAT());
+            goto execFinished;
+         case OP_LocalTextArgument: L_OP_LocalTextArgument:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            if (!lendLocalText(e))
+            {
+               setTextFromVariable(e);
+               STR.pushCurrentArgument();
+            }
+            ip += 3;
+            NEXT();
+         }
+         case OP_ReturnLocal: L_OP_ReturnLocal:
+         case OP_LoadLocalText: L_OP_LoadLocalText:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            setTextFromVariable(e);
+            if (op == OP_ReturnLocal)
+               goto execFinished;
+            ip += 2;
+            NEXT();
+         }
+#define FUSED_STORE_LOCAL(storeOp, popOp, setter, top, pop)                               \
+         case storeOp: L_##storeOp:                                                       \
+         case popOp: L_##popOp:                                                           \
+         {                                                                                \
+            LOCAL_OPERAND(e, ip, true);                                                   \
+            if (e)                                                                        \
+               e->setter(top);                                                            \
+            ip += 2;                                                                      \
+            if (op == popOp)                                                              \
+            {                                                                             \
+               (void)pop;                                                                 \
+               ip++;                                                                      \
+            }                                                                             \
+            NEXT();                                                                       \
+         }
+         FUSED_STORE_LOCAL(OP_StoreLocalInt, OP_StoreLocalIntPop, setIntValue, S32(TOP_INT()), POP_INT())
+         FUSED_STORE_LOCAL(OP_StoreLocalFloat, OP_StoreLocalFloatPop, setFloatValue, scriptFloatToF32(TOP_FLOAT()),
+                           POP_FLOAT())
+#undef FUSED_STORE_LOCAL
+         case OP_StoreLocalText: L_OP_StoreLocalText:
+         case OP_StoreLocalTextPop: L_OP_StoreLocalTextPop:
+         {
+            LOCAL_OPERAND(e, ip, true);
+            if (e)
+               storeCurrentText(e);
+            ip += op == OP_StoreLocalTextPop ? 3 : 2;
+            NEXT();
+         }
+         case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
+         case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
+         {
+            F64 amount = run->curFloats[codeWords[ip]];
+            LOCAL_OPERAND(e, ip + 2, true);
+            if (e)
+            {
+               F64 value = F64(e->getFloatValue());
+               value = op == OP_AddToLocalFloat ? value + amount : value - amount;
+               e->setFloatValue(scriptFloatToF32(value));
+            }
+            ip += 7;
+            NEXT();
+         }
+         // A local combined with a right operand read first (a constant, the
+         // int top); the result pushed.  `site`: the local's name operand,
+         // `width`: the words the run takes after its opcode.
+#define LOCAL_FLOAT_WITH(opcode, oper, rightOperand, site, width)                          \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 right = (rightOperand);                                                  \
+            LOCAL_OPERAND(e, site, false);                                               \
+            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            PUSH_FLOAT(left oper right);                                                 \
+            ip += width;                                                                 \
+            NEXT();                                                                      \
+         }
+#define LOCAL_FLOAT_CONST(opcode, oper) \
+   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + 2, 5)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
+#undef LOCAL_FLOAT_CONST
+#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + 1, 4)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
+#undef LOCAL_FLOAT_INT_TOP
+#undef LOCAL_FLOAT_WITH
+#define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            LOCAL_OPERAND(e, ip, false);                                                 \
+            F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
+            F64& top = TOP_FLOAT();                                                      \
+            top = value oper top;                                                        \
+            ip += 3;                                                                     \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
+#undef LOCAL_FLOAT_TOP
+         // The right operand's local is selected first, as the run does.
+#define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            Dictionary::Entry* e;                                                        \
+            SELECT_LOCAL(ip, false, e);                                                  \
+            F64 right = e ? F64(e->getFloatValue()) : 0;                                 \
+            SELECT_LOCAL(ip + 3, false, e);                                              \
+            SELECTED_LOCAL();                                                            \
+            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            PUSH_FLOAT(left oper right);                                                 \
+            ip += 6;                                                                     \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
+#undef LOCAL_FLOAT_LOCAL
+#undef FLOAT_ARITHMETIC_FAMILY
+         case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:
+         {
+            S64 t = scriptFloatToInt(POP_FLOAT());
+            S64& b = TOP_INT();
+            b = scriptIntRemainder(t, b);
+            ip += 1;
+            NEXT();
+         }
+         case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            run->prevObject = run->curObject;
+            if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               run->curObject = e->namedObject;
+            else
+            {
+               SYNC();
+               run->curObject = findObjectOfVariable(e);
+               RELOAD();
+            }
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            // Reading a number from a dynamic field the site knows: the
+            // LoadFieldFloat that follows, done here.
+            if (run->curObject && codeWords[ip + 5] == OP_LoadFieldFloat)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 4, run->curObject, run->curField))
+               {
+                  PUSH_FLOAT(field->readNumber());
+                  ip += 6;
+                  NEXT();
+               }
+            ip += 5;
+            NEXT();
+         }
+         case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
+         {
+            SYNC();
+            U32 taken = accessIndexedField(*this, run, ip);
+            RELOAD();
+            if (!taken)
+               goto L_OP_SelectVariable;   // the run as it stands
+            ip += taken;
+            NEXT();
+         }
+         case OP_TextArgument: L_OP_TextArgument:
+            STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
+            ip += 2;
+            NEXT();
+         case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
+         {
+            // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
+            U32 slot = run->slots ? slotWords[ip + 2] : 0;
+            Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
+            STR.setFloatText(POP_FLOAT());
+            // Without the kept object: the rest of the run as it stands.
+            if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               NEXT();
+            // The registers as the run leaves them.
+            gEvalState.currentVariable = e;
+            DROP_PENDING_DOC();
+            run->prevObject = nullptr;
+            run->curObject = e->namedObject;
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
+            if (STR.getNumber() != StringStack::NoNumber)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 6, run->curObject, run->curField))
+               {
+                  field->writeNumber(S32(STR.getNumber()));
+                  ip += 10;
+                  NEXT();
+               }
+            SYNC();
+            storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
+            RELOAD();
+            ip += 10;
+            NEXT();
+         }
+   // The argument opcode just taken is one a number call keeps (on the
+   // float stack, or in the code for a method's object): only in a run
+   // through its slots, where the marks were made.
+#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] && keptArgument(slotWords[ip - 1], run->callModes))
+         case OP_NumberTextArgument: L_OP_NumberTextArgument:
+            if (KEPT_ARGUMENT())
+               PUSH_FLOAT(F64(S32(slotWords[ip])));
+            else
+               STR.pushNumberArgument(S32(slotWords[ip]));
+            ip += 2;
+            NEXT();
+         case OP_IdentifierArgument: L_OP_IdentifierArgument:
+            // A method number call's object stays in the code.
+            if (KEPT_ARGUMENT())
+            {
+               ip += 2;
+               NEXT();
+            }
+            identifierArgText = STR.currentAddress();
+            identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
+            ip += 2;
+            NEXT();
+         case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
+            STR.rewindTerminate();
+            SYNC();
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
+            RELOAD();
+            ip += 2;
+            NEXT();
+         case OP_FloatArgument: L_OP_FloatArgument:
+            // An argument of a number call stays on the float stack.
+            if (!KEPT_ARGUMENT())
+               pushFloatArgument(POP_FLOAT());
+            ip++;
+            NEXT();
+         // (A run without slots pushes them as texts, as the opcodes they
+         // were rewritten from do.)
+         case OP_KeptFloatArgument: L_OP_KeptFloatArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_FloatArgument;
+            ip++;
+            NEXT();
+         case OP_KeptNumberTextArgument: L_OP_KeptNumberTextArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_NumberTextArgument;
+            PUSH_FLOAT(F64(S32(slotWords[ip])));
+            ip += 2;
+            NEXT();
+         // A checked call's local or result argument (a run without slots
+         // pushes its text, as the opcodes it was rewritten from do): a
+         // number goes on as a float while the call is a number call, and
+         // anything else turns it text.
+         case OP_KeptLocalArgument: L_OP_KeptLocalArgument:
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_LoadLocalText;
+            if (!(run->callModes & 1))
+            {
+               if (Dictionary::Entry* e = run->slots[slotWords[ip] - 1])
+               {
+                  bool whole = e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 &&
+                               e->ival < 1000000;
+                  if (whole || e->type == Dictionary::Entry::TypeInternalFloat)
+                  {
+                     gEvalState.currentVariable = e;
+                     SELECTED_LOCAL();
+                     PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
+                     ip += 3;
+                     NEXT();
+                  }
+               }
+               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+            }
+            goto L_OP_LoadLocalText;
+         case OP_KeptResultArgument: L_OP_KeptResultArgument:
+            if (run->slots && !(run->callModes & 1))
+            {
+               S64 number = STR.getNumber();
+               if (number > -1000000 && number < 1000000)
+               {
+                  PUSH_FLOAT(F64(number));
+                  NEXT();
+               }
+               // The frame begins where the result is: it is set again above it.
+               std::string& result = checkedResultScratch();
+               if (number == StringStack::NoNumber)
+                  result.assign(STR.getStringValue(), STR.getLength());
+               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               if (number == StringStack::NoNumber)
+                  STR.setText(result.data(), U32(result.size()));
+               else
+                  STR.setIntText(number);
+            }
+            goto L_OP_ArgumentPush;
+         case OP_IntArgument: L_OP_IntArgument:
+            STR.pushNumberArgument(S32(POP_INT()));
+            ip++;
+            NEXT();
+
+   // One handler per comparison and jump sense of a compare-and-jump family:
+   // HANDLER(opcode, test of t against b, whether the test true jumps).
+#define COMPARE_JUMP_FAMILY(HANDLER, kind)                                                 \
+         HANDLER(OP_JumpIf##kind##Equal, t == b, true)                                   \
+         HANDLER(OP_JumpIf##kind##Greater, t > b, true)                                  \
+         HANDLER(OP_JumpIf##kind##GreaterEqual, t >= b, true)                            \
+         HANDLER(OP_JumpIf##kind##Less, t < b, true)                                     \
+         HANDLER(OP_JumpIf##kind##LessEqual, t <= b, true)                               \
+         HANDLER(OP_JumpIf##kind##NotEqual, t != b, true)                                \
+         HANDLER(OP_JumpUnless##kind##Equal, t == b, false)                              \
+         HANDLER(OP_JumpUnless##kind##Greater, t > b, false)                             \
+         HANDLER(OP_JumpUnless##kind##GreaterEqual, t >= b, false)                       \
+         HANDLER(OP_JumpUnless##kind##Less, t < b, false)                                \
+         HANDLER(OP_JumpUnless##kind##LessEqual, t <= b, false)                          \
+         HANDLER(OP_JumpUnless##kind##NotEqual, t != b, false)
+
+#define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64 b = POP_FLOAT();                                                         \
+            if (bool(test) == (jumpWhen))                                                \
+               JUMP_TO(ip + 1);                                                          \
+            else                                                                         \
+               ip += 2;                                                                  \
+            NEXT();                                                                      \
+         }
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Float)
+#undef FUSED_COMPARE_JUMP
+
+#define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 b = run->curFloats[codeWords[ip]];                                            \
+            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
+            if (bool(test) == (jumpWhen))                                                \
+               JUMP_TO(ip + 6);                                                          \
+            else                                                                         \
+               ip += 7;                                                                  \
+            NEXT();                                                                      \
+         }
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat)
+#undef FUSED_LOCAL_COMPARE_JUMP
+#undef COMPARE_JUMP_FAMILY
+#undef LOCAL_OPERAND
+#undef SELECTED_LOCAL
+#undef DROP_PENDING_DOC
+
+         default:
+         L_OP_NoConversion:
+         L_invalidOp:
+            goto execFinished;
+      }
+   }
+#undef KEPT_ARGUMENT
+#undef NUMBERS_TO_TEXT_FRAME
+#undef NEXT
+#undef JUMP_TO
+#undef JUMP_FROM
+
+execFinished:
+   if (gInlineCount > inlineBase)
+   {
+      // An in-loop call returns: its run ends as exec ends a function's, and
+      // the caller's run goes on.
+      // (The value stacks go back to the globals only before what may run
+      // script, and are taken again after it, which may have moved them;
+      // the caller's run goes on with them in locals.)
+      itop = run->entryIntTop;
+      ftop = run->entryFloatTop;
+      if (run->regs->used)
+      {
+         SYNC();
+         abandonCreations(*run->regs);
+         RELOAD();
+      }
+      if (TelDebugger)
+      {
+         SYNC();
+         TelDebugger->noteFrameLeft();
+         RELOAD();
+      }
+      gEvalState.popCallFrame();
+      if (gEvalState.traceOn)
+      {
+         SYNC();
+         traceLeaving(run->packageName, run->thisNamespace, run->functionName);
+         RELOAD();
+      }
+      STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
+      gCallDepth--;
+      gExecDepth--;
+      callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+      callNumber = STR.getNumber();
+      // The run's state is the first member of its in-loop frame.
+      const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
+      --gInlineCount;
+      ip = callee.returnIp;
+      callNextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
+      run = callee.caller;
+      callIsMethod = callee.isMethod;
+      callArgFrame = callee.argFrame;
+      callSavedThis = callee.savedThis;
+      callObject = callee.object;
+      goto inLoopCallReturned;
+   }
+   // A run leaves the value stacks as it found them (compiled code is
+   // balanced; a run stopped early is not).
+   itop = run->entryIntTop;
+   ftop = run->entryFloatTop;
+   SYNC();
+   // Only a run that used its registers can leave an object half made.
+   if (run->regs->used)
+      abandonCreations(*run->regs);
+   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
+      TelDebugger->noteFrameLeft();
+   if (pushedFrame)
+      gEvalState.popFrame();
+   if (!isFunction)
+      releaseGlobalPools();
+   if (isFunction && gEvalState.traceOn)
+      traceLeaving(run->packageName, run->thisNamespace, run->functionName);
+   CodeBlock::setCurrentBlock(savedBlock);
+   if (savedBlock && savedBlock != this && savedBlock->name)
+   {
+      Con::setVariable("$Con::File", savedBlock->name);
+      Con::setVariable("$Con::Root", savedBlock->firstFolder ? savedBlock->firstFolder : "");
+   }
+   STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
+   if (isFunction)
+      gCallDepth--;
+   gExecDepth--;
+   const char* result = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+   if (gExecDepth == 0)
+   {
+      gUnwinding = false;
+      STR.releaseRetired();
+      result = STR.getStringValue();
+   }
+   release();
+   return result;
+}

@@ -1,0 +1,449 @@
+// compiler.cpp -- the compiler's global tables: node arena, constant pools, identifier fix-ups, opcode operand table.
+#include "console/language/compiler.h"
+
+#include "core/blockAllocator.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+   /// Everything one compile works on: one instance, emptied by reset() at
+   /// the start and at the end of every compile and nowhere else.
+   ///
+   ///  - The syntax tree, the texts the scanner copies and the texts of the
+   ///    pools all live in the arena: they go together, and nothing that
+   ///    outlives a compile points into it (a code block copies the pools).
+   ///  - Writing the code fills the pools and fix-ups as it goes.
+   ///  - functionPools is true only while a function body is written.
+   struct CompileState
+   {
+      BlockAllocator arena{ 16384 };
+      Compiler::TextPool globalText, functionText;
+      Compiler::FloatPool globalFloat, functionFloat;
+      Compiler::IdentFixupTable fixups;
+      std::vector<StmtNode*> parseResults;
+      bool functionPools = false;
+      bool recordFixups = false;
+
+      void reset()
+      {
+         globalText.reset();
+         functionText.reset();
+         globalFloat.reset();
+         functionFloat.reset();
+         fixups.reset();
+         parseResults.clear();
+         functionPools = false;
+         recordFixups = false;
+         arena.freeBlocks();   // last: the pools' texts live in it
+      }
+   };
+
+   CompileState& state()
+   {
+      static CompileState sState;
+      return sState;
+   }
+}
+
+void Compiler::reset()
+{
+   state().reset();
+}
+
+void Compiler::beginCompile(bool recordFixups)
+{
+   state().reset();
+   state().recordFixups = recordFixups;
+}
+
+void* Compiler::arenaAlloc(dsize_t size)
+{
+   return state().arena.alloc(U32(size));
+}
+
+char* Compiler::arenaCopyN(const char* text, dsize_t length)
+{
+   char* copy = static_cast<char*>(arenaAlloc(length + 1));
+   std::memcpy(copy, text, length);
+   copy[length] = 0;
+   return copy;
+}
+
+char* Compiler::arenaCopy(const char* text)
+{
+   return arenaCopyN(text, std::strlen(text));
+}
+
+StringTableEntry Compiler::intern(const char* name)
+{
+   return StringTable::insert(name, false);
+}
+
+// ---- Pools ---------------------------------------------------------------------------
+
+namespace
+{
+   std::string poolKey(const char* text, bool tagged, bool lowered)
+   {
+      std::string key(1, tagged ? '1' : '0');
+      key += text;
+      if (lowered)
+         for (std::size_t i = 1; i < key.size(); i++)
+            if (key[i] >= 'A' && key[i] <= 'Z')
+               key[i] = char(key[i] + ('a' - 'A'));
+      return key;
+   }
+}
+
+U32 Compiler::TextPool::add(const char* text, bool caseSensitive, bool tagged)
+{
+   std::string exact = poolKey(text, tagged, false);
+   std::string lowered = poolKey(text, tagged, true);
+   if (caseSensitive)
+   {
+      auto found = mExact.find(exact);
+      if (found != mExact.end())
+         return found->second;
+   }
+   else
+   {
+      auto found = mNoCase.find(lowered);
+      if (found != mNoCase.end())
+         return found->second;
+   }
+   Entry e;
+   U32 length = U32(std::strlen(text));
+   e.text = Compiler::arenaCopyN(text, length);
+   e.offset = mTotal;
+   e.length = length + 1;
+   if (tagged && e.length < 7)
+      e.length = 7;
+   e.tagged = tagged;
+   mTotal += e.length;
+   mEntries.push_back(e);
+   mExact.emplace(std::move(exact), e.offset);
+   mNoCase.emplace(std::move(lowered), e.offset);   // keeps an earlier entry
+   return e.offset;
+}
+
+S32 Compiler::TextPool::find(const char* text) const
+{
+   auto found = mNoCase.find(poolKey(text, false, true));
+   return found == mNoCase.end() ? -1 : S32(found->second);
+}
+
+void Compiler::TextPool::reset()
+{
+   mEntries.clear();
+   mExact.clear();
+   mNoCase.clear();
+   mTotal = 0;
+}
+
+void Compiler::TextPool::build(char* out) const
+{
+   std::memset(out, 0, mTotal);
+   for (const Entry& e : mEntries)
+      std::memcpy(out + e.offset, e.text, std::strlen(e.text) + 1);
+}
+
+U32 Compiler::FloatPool::add(F64 value)
+{
+   // Equal values share an index; 0 and -0 differ, NaN equals nothing.
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   bool isNaN = value != value;
+   if (!isNaN)
+   {
+      auto found = mIndexByBits.find(bits);
+      if (found != mIndexByBits.end())
+         return found->second;
+   }
+   mValues.push_back(value);
+   U32 index = U32(mValues.size() - 1);
+   if (!isNaN)
+      mIndexByBits.emplace(bits, index);
+   return index;
+}
+
+void Compiler::IdentFixupTable::add(U32 poolOffset, U32 codePosition)
+{
+   auto found = mIndexByOffset.find(poolOffset);
+   if (found != mIndexByOffset.end())
+   {
+      mEntries[found->second].positions.push_back(codePosition);
+      return;
+   }
+   mIndexByOffset.emplace(poolOffset, U32(mEntries.size()));
+   mEntries.push_back(Entry{ poolOffset, { codePosition } });
+}
+
+Compiler::TextPool& Compiler::globalTextPool() { return state().globalText; }
+Compiler::TextPool& Compiler::functionTextPool() { return state().functionText; }
+Compiler::FloatPool& Compiler::globalFloatPool() { return state().globalFloat; }
+Compiler::FloatPool& Compiler::functionFloatPool() { return state().functionFloat; }
+Compiler::IdentFixupTable& Compiler::identFixups() { return state().fixups; }
+
+Compiler::TextPool& Compiler::currentTextPool()
+{
+   CompileState& s = state();
+   return s.functionPools ? s.functionText : s.globalText;
+}
+
+Compiler::FloatPool& Compiler::currentFloatPool()
+{
+   CompileState& s = state();
+   return s.functionPools ? s.functionFloat : s.globalFloat;
+}
+
+void Compiler::setFunctionPoolsCurrent(bool functionPools) { state().functionPools = functionPools; }
+
+void Compiler::addIdentifier(StringTableEntry name)
+{
+   if (name)
+      state().globalText.add(name, false);
+}
+
+CodeWord Compiler::identToCodeWord(StringTableEntry name, U32 codePosition)
+{
+   if (!name)
+      return 0;
+   CompileState& s = state();
+   if (!s.recordFixups)
+      return reinterpret_cast<CodeWord>(name);
+   S32 offset = s.globalText.find(name);
+   if (offset >= 0)
+      s.fixups.add(U32(offset), codePosition);
+   return 0;
+}
+
+std::vector<StmtNode*>& Compiler::parseResults() { return state().parseResults; }
+
+// ---- Number texts --------------------------------------------------------------------
+
+dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
+{
+   // Digits are written backwards, two at a time (this runs for every
+   // number an expression turns into text).
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+   char tmp[24];
+   char* end = tmp + sizeof(tmp);
+   char* p = end;
+   U64 mag = value < 0 ? U64(0) - U64(value) : U64(value);
+   // Script numbers nearly always fit 32 bits, whose division is cheaper.
+   for (U32 small = U32(mag); mag < 0x100000000ull && small >= 100; mag = small)
+   {
+      U32 two = small % 100;
+      small /= 100;
+      p -= 2;
+      p[0] = pairs[two * 2];
+      p[1] = pairs[two * 2 + 1];
+   }
+   while (mag >= 100)
+   {
+      U32 two = U32(mag % 100);
+      mag /= 100;
+      p -= 2;
+      p[0] = pairs[two * 2];
+      p[1] = pairs[two * 2 + 1];
+   }
+   if (mag >= 10)
+   {
+      p -= 2;
+      p[0] = pairs[mag * 2];
+      p[1] = pairs[mag * 2 + 1];
+   }
+   else
+      *--p = char('0' + mag);
+   if (value < 0)
+      *--p = '-';
+   if (!size)
+      return 0;
+   dsize_t n = dsize_t(end - p);
+   if (n > size - 1)
+      n = size - 1;
+   std::memcpy(buffer, p, n);
+   buffer[n] = 0;
+   return n;
+}
+
+namespace
+{
+   // The six significant digits "%g" prints for value (round to nearest)
+   // and the power of ten of the first, worked out in double arithmetic
+   // when that is certain to give the library's digits: a magnitude within
+   // [1e-15, 1e20) (the power of ten that scales it to six digits is exact,
+   // and so one rounding leaves the scaled value within 1e-10 of the true
+   // one), not near a halfway point between two six-digit results.  False
+   // leaves it to the library (zero, non-finite values, halfway cases).
+   bool sixDigitDecimal(F64 magnitude, U32& digitsValue, S32& exponent)
+   {
+      static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+      if (!(magnitude >= 1e-15 && magnitude < 1e20))
+         return false;
+      // The decimal exponent from the binary one (floor of e2 * log10(2)),
+      // one short at most: the loop below steps up to the right one.
+      U64 bits;
+      std::memcpy(&bits, &magnitude, sizeof(bits));
+      exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
+      F64 scaled = 0;
+      for (int tries = 0; tries < 3; tries++)
+      {
+         S32 shift = 5 - exponent;
+         if (shift < -22 || shift > 22)
+            return false;
+         scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
+         if (scaled >= 1e6)
+            exponent++;
+         else if (scaled < 1e5)
+            exponent--;
+         else
+            break;
+      }
+      if (!(scaled >= 1e5 && scaled < 1e6))
+         return false;
+      // (Positive and below 1e6: truncation is the floor, without a call.)
+      F64 below = F64(U32(scaled));
+      F64 fraction = scaled - below;
+      if (fraction > 0.5 - 1e-7 && fraction < 0.5 + 1e-7)
+         return false;
+      digitsValue = U32(below) + (fraction > 0.5 ? 1 : 0);
+      if (digitsValue == 1000000)
+      {
+         digitsValue = 100000;
+         exponent++;
+      }
+      return true;
+   }
+
+   // "%g" of value (six significant digits, trailing zeros dropped) when
+   // sixDigitDecimal finds its digits; false leaves it to the library.
+   bool formatSixDigits(char* buffer, dsize_t size, F64 value)
+   {
+      U32 digitsValue;
+      S32 exponent;
+      if (size < 16 || !sixDigitDecimal(value < 0 ? -value : value, digitsValue, exponent))
+         return false;
+      char digits[6];
+      for (int i = 5; i >= 0; i--)
+      {
+         digits[i] = char('0' + digitsValue % 10);
+         digitsValue /= 10;
+      }
+      int significant = 6;
+      while (significant > 1 && digits[significant - 1] == '0')
+         significant--;
+      char* out = buffer;
+      if (value < 0)
+         *out++ = '-';
+      if (exponent >= -4 && exponent < 6)
+      {
+         if (exponent >= 0)
+         {
+            for (int i = 0; i <= exponent; i++)
+               *out++ = digits[i];
+            if (significant > exponent + 1)
+            {
+               *out++ = '.';
+               for (int i = exponent + 1; i < significant; i++)
+                  *out++ = digits[i];
+            }
+         }
+         else
+         {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = -1; i > exponent; i--)
+               *out++ = '0';
+            for (int i = 0; i < significant; i++)
+               *out++ = digits[i];
+         }
+      }
+      else
+      {
+         *out++ = digits[0];
+         if (significant > 1)
+         {
+            *out++ = '.';
+            for (int i = 1; i < significant; i++)
+               *out++ = digits[i];
+         }
+         *out++ = 'e';
+         *out++ = exponent < 0 ? '-' : '+';
+         U32 power = U32(exponent < 0 ? -exponent : exponent);
+         if (power >= 100)
+            *out++ = char('0' + power / 100);
+         *out++ = char('0' + power / 10 % 10);
+         *out++ = char('0' + power % 10);
+      }
+      *out = 0;
+      return true;
+   }
+}
+
+void scriptFormatFloat(char* buffer, dsize_t size, F64 value)
+{
+   // "%g" prints whole numbers below 1e6 as plain integers: skip the library.
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+   {
+      scriptFormatInt(buffer, size, whole);
+      return;
+   }
+   if (!formatSixDigits(buffer, size, value))
+      Platform::sprintf(buffer, size, "%g", value);
+}
+
+bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
+{
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+   {
+      intValue = whole;
+      floatValue = F32(whole);
+      return true;
+   }
+   U32 digits;
+   S32 exponent;
+   bool negative = value < 0;
+   if (!sixDigitDecimal(negative ? -value : value, digits, exponent))
+      return false;
+   // The text is digits x 10^(exponent - 5): with the power of ten exact,
+   // one multiplication or division rounds as the reader's conversion does.
+   static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+   S32 power = exponent - 5;
+   if (power < -22 || power > 22)
+      return false;
+   F64 read = power >= 0 ? F64(digits) * kPowers[power] : F64(digits) / kPowers[-power];
+   if (negative)
+      read = -read;
+   floatValue = Platform::narrowToF32(read);
+   // With an exponent ("1.5e+06", "5e-05") the integer reading stops at the
+   // point or the "e": the first digit; without one it is the whole part.
+   if (exponent < -4 || exponent >= 6)
+      intValue = S32(digits / 100000) * (negative ? -1 : 1);
+   else
+      intValue = S32(read);
+   return true;
+}
+
+// ---- Opcode operands -------------------------------------------------------------------
+
+ScriptOp scriptConversionOp(ValueKind from, ValueKind to)
+{
+   static const ScriptOp table[4][4] = {
+      { OP_NoConversion, OP_NoConversion, OP_NoConversion, OP_NoConversion },
+      { OP_IntToNothing, OP_NoConversion, OP_IntToFloat, OP_IntToText },
+      { OP_FloatToNothing, OP_FloatToInt, OP_NoConversion, OP_FloatToText },
+      { OP_TextToNothing, OP_TextToInt, OP_TextToFloat, OP_NoConversion },
+   };
+   return table[from][to];
+}

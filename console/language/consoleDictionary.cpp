@@ -1,0 +1,776 @@
+// consoleDictionary.cpp -- variable tables, their values and export, and the frame stack of the evaluation state.
+#include "console/language/consoleDictionary.h"
+
+#include "console/language/compiler.h"
+#include "console/console.h"
+#include "console/consoleInternal.h"
+#include "console/language/consoleNamespace.h"
+#include "console/objects/consoleTypes.h"
+#include "console/language/scriptEval.h"
+#include "console/language/scriptScanner.h"
+#include "core/asciiCase.h"
+#include "core/fileStream.h"
+#include "core/resourceManager.h"
+#include "core/stringTable.h"
+#include "core/wildcardMatch.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+   // Entries of emptied tables kept for reuse (frames come and go with every
+   // script call).  A kept entry holds the empty text, in a small buffer of
+   // its own when it had one.  Defined before gEvalState so that it outlives
+   // the frames that feed it.
+   struct SpareEntries
+   {
+      static constexpr std::size_t Max = 1024;
+      static constexpr U32 MaxKeptBuffer = 64;
+      std::vector<Dictionary::Entry*> entries;
+      ~SpareEntries()
+      {
+         for (Dictionary::Entry* e : entries)
+            delete e;
+      }
+   } gSpareEntries;
+}
+
+ScriptEvalState gEvalState;
+bool gWarnUndefinedVariables = false;
+
+namespace
+{
+   // The one empty text every unset variable points at; never written.
+   char gEmptyText[1] = {0};
+
+   // Texts longer than this cache 0 for their numbers.
+   const U32 MaxNumericTextLength = 255;
+}
+
+// ---- Dictionary::Entry --------------------------------------------------------------
+
+Dictionary::Entry::Entry(StringTableEntry entryName) : name(entryName), sval(gEmptyText)
+{
+}
+
+Dictionary::Entry::~Entry()
+{
+   freeString();
+}
+
+char* Dictionary::Entry::emptyText()
+{
+   return gEmptyText;
+}
+
+void Dictionary::Entry::freeString()
+{
+   keepLentText();
+   if (bufferLen)
+      delete[] sval;
+   sval = gEmptyText;
+   bufferLen = 0;
+   textLength = 0;
+   textStamp = 0;
+}
+
+S32 Dictionary::Entry::getBoundInt()
+{
+   return Platform::atoi(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
+}
+
+F32 Dictionary::Entry::getBoundFloat()
+{
+   return Platform::atof(Con::formatTypedValue(type, dataPtr, 0, nullptr, 0));
+}
+
+void Dictionary::Entry::readNumbers()
+{
+   Platform::atoiAndAtof(sval, ival, fval);
+   numbersPending = false;
+}
+
+const char* Dictionary::Entry::getStringValue()
+{
+   if (type == TypeInternalString)
+      return sval;
+   if (type == TypeInternalFloatText)
+   {
+      writeFloatText();
+      return sval;
+   }
+   if (type == TypeInternalFloat)
+      return Con::formatTypedValue(TypeF32, &fval, 0, nullptr, 0);
+   if (type == TypeInternalInt)
+      return Con::formatTypedValue(TypeS32, &ival, 0, nullptr, 0);
+   return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
+}
+
+void Dictionary::Entry::setFloatText(F64 value)
+{
+   if (type < 0 && scriptFloatTextNumbers(value, ival, fval))
+   {
+      namedObject = nullptr;
+      type = TypeInternalFloatText;
+      textSource = value;
+      numbersPending = false;
+      return;
+   }
+   char text[40];
+   scriptFormatFloat(text, sizeof(text), value);
+   setStringValue(text);
+}
+
+void Dictionary::Entry::writeFloatText()
+{
+   char text[40];
+   scriptFormatFloat(text, sizeof(text), textSource);
+   S32 intValue = ival;
+   F32 floatValue = fval;
+   setStringValue(text);
+   ival = intValue;
+   fval = floatValue;
+   numbersPending = false;
+}
+
+void Dictionary::Entry::setBoundInt(S32 value)
+{
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%d", value);
+   setStringValue(text);   // parsed by the bound type
+}
+
+void Dictionary::Entry::setBoundFloat(F32 value)
+{
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%g", F64(value));
+   setStringValue(text);   // parsed by the bound type
+}
+
+void Dictionary::Entry::setStringValue(const char* value)
+{
+   if (!value)
+      value = "";
+   namedObject = nullptr;
+   if (type >= 0)
+   {
+      const char* argv[1] = {value};
+      Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
+      return;
+   }
+   type = TypeInternalString;
+   keepLentText();
+   U32 len = U32(Platform::strlen(value));
+   // Texts of up to 255 bytes read as numbers when first asked; longer ones read as 0.
+   numbersPending = len < MaxNumericTextLength + 1;
+   if (!numbersPending)
+   {
+      ival = 0;
+      fval = 0;
+   }
+   if (len + 1 > bufferLen)
+   {
+      // The new text may be a slice of the old buffer: copy before freeing.
+      U32 newLen = ((len + 16) / 16) * 16;
+      char* buffer = new char[newLen];
+      std::memcpy(buffer, value, len + 1);
+      freeString();
+      sval = buffer;
+      bufferLen = newLen;
+   }
+   else
+      std::memmove(sval, value, len + 1);
+   textLength = len;
+   textStamp = 0;
+}
+
+// ---- Dictionary -----------------------------------------------------------------------
+
+void Dictionary::recycleEntry(Entry* entry)
+{
+   if (gSpareEntries.entries.size() >= SpareEntries::Max)
+   {
+      delete entry;
+      return;
+   }
+   if (entry->bufferLen > SpareEntries::MaxKeptBuffer)
+      entry->freeString();
+   entry->clearValue();
+   gSpareEntries.entries.push_back(entry);
+}
+
+Dictionary::Dictionary(ScriptEvalState* state) : exprState(state)
+{
+   hashTable = new HashTableData;
+   hashTable->owner = this;
+   hashTable->size = InitialBucketCount;
+   hashTable->count = 0;
+   hashTable->data = new Entry*[InitialBucketCount]();
+}
+
+Dictionary::Dictionary(ScriptEvalState* state, Dictionary* ref) : hashTable(ref->hashTable), exprState(state)
+{
+   scopeName = ref->scopeName;
+   scopeNamespace = ref->scopeNamespace;
+   code = ref->code;
+   ip = ref->ip;
+}
+
+Dictionary::~Dictionary()
+{
+   if (isGlobals())
+      sGlobalRemovals++;
+   if (ownsTable())
+   {
+      freeEntries();
+      delete[] hashTable->data;
+      delete hashTable;
+   }
+   delete[] slots;
+   delete[] mSlotStore;
+}
+
+void Dictionary::growSlots(U32 count)
+{
+   U32 capacity = mSlotCapacity ? mSlotCapacity : 16;
+   while (capacity < count)
+      capacity *= 2;
+   delete[] slots;
+   delete[] mSlotStore;
+   slots = new Entry*[capacity];
+   mSlotStore = new Entry[capacity];
+   mSlotCapacity = capacity;
+}
+
+void Dictionary::linkEntry(Entry* entry)
+{
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+      grow();
+   U32 index = Con::hashPointer(entry->name) % U32(hashTable->size);
+   entry->nextEntry = hashTable->data[index];
+   hashTable->data[index] = entry;
+   if (index < 64)
+      hashTable->usedBuckets |= U64(1) << index;
+}
+
+void Dictionary::linkSlots() const
+{
+   Dictionary* owner = hashTable->owner;
+   if (!owner->mUnlinkedSlots)
+      return;
+   owner->mUnlinkedSlots = false;
+   for (U32 i = 0; i < owner->slotCount; i++)
+   {
+      Entry* entry = owner->slots[i];
+      if (entry && entry->unlinked)
+      {
+         entry->unlinked = false;
+         owner->linkEntry(entry);
+      }
+   }
+}
+
+S32 Dictionary::getCount() const
+{
+   linkSlots();
+   return hashTable->count;
+}
+
+U32 Dictionary::sGlobalRemovals = 0;
+
+bool Dictionary::isGlobals() const
+{
+   return exprState && this == &exprState->globalVars;
+}
+
+void Dictionary::freeEntries()
+{
+   if (isGlobals())
+      sGlobalRemovals++;
+   // Slot store entries stay where they are.
+   auto retire = [this](Entry* entry) {
+      if (exprState && exprState->currentVariable == entry)
+         exprState->currentVariable = nullptr;
+      if (isInSlotStore(entry))
+         idleSlotEntry(entry);
+      else
+         recycleEntry(entry);
+   };
+   if (mUnlinkedSlots)
+      releaseUnlinkedSlots();
+   slotCount = 0;
+   if (!hashTable->count)
+      return;   // nothing in the table: a call that used only its slots
+   auto freeBucket = [this, &retire](S32 i) {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         retire(walk);
+         walk = next;
+      }
+      hashTable->data[i] = nullptr;
+   };
+   if (hashTable->size <= 64)
+   {
+      for (U64 used = hashTable->usedBuckets; used; used &= used - 1)
+         freeBucket(S32(__builtin_ctzll(used)));
+   }
+   else
+   {
+      for (S32 i = 0; i < hashTable->size; ++i)
+         freeBucket(i);
+   }
+   hashTable->usedBuckets = 0;
+   hashTable->count = 0;
+}
+
+void Dictionary::reset()
+{
+   freeEntries();
+   if (hashTable->size != InitialBucketCount)
+   {
+      delete[] hashTable->data;
+      hashTable->size = InitialBucketCount;
+      hashTable->data = new Entry*[InitialBucketCount]();
+   }
+}
+
+Dictionary::Entry* Dictionary::lookup(StringTableEntry name)
+{
+   // Most look-ups come from frames with no slot entries waiting: no call.
+   if (hashTable->owner->mUnlinkedSlots)
+      linkSlots();
+   return lookupInTable(name);
+}
+
+Dictionary::Entry* Dictionary::lookupInTable(StringTableEntry name)
+{
+   Entry* walk = hashTable->data[Con::hashPointer(name) % U32(hashTable->size)];
+   for (; walk; walk = walk->nextEntry)
+      if (walk->name == name)
+         return walk;
+   return nullptr;
+}
+
+void Dictionary::grow()
+{
+   S32 newSize = hashTable->size * 4 - 1;
+   Entry** newData = new Entry*[newSize]();
+   U64 used = 0;
+   for (S32 i = 0; i < hashTable->size; ++i)
+   {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         U32 index = Con::hashPointer(walk->name) % U32(newSize);
+         walk->nextEntry = newData[index];
+         newData[index] = walk;
+         if (index < 64)
+            used |= U64(1) << index;
+         walk = next;
+      }
+   }
+   hashTable->usedBuckets = used;
+   delete[] hashTable->data;
+   hashTable->data = newData;
+   hashTable->size = newSize;
+}
+
+Dictionary::Entry* Dictionary::add(StringTableEntry name)
+{
+   if (Entry* found = lookup(name))
+      return found;
+
+   Entry* entry;
+   if (!gSpareEntries.entries.empty())
+   {
+      entry = gSpareEntries.entries.back();
+      gSpareEntries.entries.pop_back();
+      entry->name = name;
+   }
+   else
+      entry = new Entry(name);
+   linkEntry(entry);
+   return entry;
+}
+
+void Dictionary::remove(Entry* entry)
+{
+   if (isGlobals())
+      sGlobalRemovals++;
+   linkSlots();
+   Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
+   while (*walk && *walk != entry)
+      walk = &(*walk)->nextEntry;
+   if (!*walk)
+      return;
+   *walk = entry->nextEntry;
+   if (exprState && exprState->currentVariable == entry)
+      exprState->currentVariable = nullptr;
+   Dictionary* owner = hashTable->owner;
+   auto forgetInSlots = [entry](Dictionary* frame) {
+      for (U32 i = 0; i < frame->slotCount; i++)
+         if (frame->slots[i] == entry)
+            frame->slots[i] = nullptr;
+   };
+   forgetInSlots(owner);
+   // Text run in this frame from elsewhere (eval, exec) may hold the entry
+   // in the slots of its reference frame.
+   if (exprState)
+      for (Dictionary* frame : exprState->stack)
+         if (frame != owner && frame->hashTable == hashTable)
+            forgetInSlots(frame);
+   hashTable->count--;
+   if (owner->isInSlotStore(entry))
+   {
+      entry->nextEntry = nullptr;
+      entry->freeString();
+      return;
+   }
+   delete entry;
+}
+
+const char* Dictionary::getVariable(StringTableEntry name, bool* valid)
+{
+   if (Entry* entry = lookup(name))
+   {
+      if (valid)
+         *valid = true;
+      return entry->getStringValue();
+   }
+   if (valid)
+      *valid = false;
+   if (gWarnUndefinedVariables)
+      Con::warnf(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+void Dictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* dataPtr)
+{
+   const char* full = name;
+   if (name[0] != '$')
+      full = Con::prependDollar(name);
+   Entry* entry = add(StringTable::insert(full));
+   entry->freeString();
+   entry->type = type;
+   entry->dataPtr = dataPtr;
+   return entry;
+}
+
+void Dictionary::getEntries(Vector<Entry*>& out) const
+{
+   linkSlots();
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         out.pushBack(walk);
+}
+
+void Dictionary::deleteVariables(const char* pattern)
+{
+   Vector<Entry*> all;
+   getEntries(all);
+   for (Entry* entry : all)
+      if (WildcardMatch::matches(pattern, entry->name, false))
+         remove(entry);
+}
+
+void Dictionary::exportVariables(const char* pattern, const char* fileName, bool append)
+{
+   Vector<Entry*> sorted;
+   {
+      Vector<Entry*> all;
+      getEntries(all);
+      for (Entry* entry : all)
+         if (!entry->secret && !(entry->optional && !*entry->getStringValue()) &&
+             WildcardMatch::matches(pattern, entry->name, false))
+            sorted.pushBack(entry);
+   }
+   std::sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
+      return Platform::stricmp(a->name, b->name) < 0;
+   });
+
+   FileStream stream;
+   if (fileName)
+   {
+      // Through the resource tree, so that the file is found (exec, isFile)
+      // in the same run, and as a save that a failure cannot cut.
+      if (!ResourceManager::openSave(stream, fileName, append ? FileStream::WriteAppend : FileStream::Write))
+      {
+         Con::errorf("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+   }
+   const char* lineEnd = fileName ? "\r\n" : "";
+
+   // Lines are sized to their values: a long text is written whole.
+   Vector<char> line;
+   Vector<char> escaped;
+   for (Entry* entry : sorted)
+   {
+      if (entry->type == Entry::TypeInternalInt)
+      {
+         line.setSize(U32(Platform::strlen(entry->name)) + 48);
+         Platform::sprintf(line.address(), line.size(), "%s = %d;%s", entry->name, entry->ival, lineEnd);
+      }
+      else if (entry->type == Entry::TypeInternalFloat)
+      {
+         line.setSize(U32(Platform::strlen(entry->name)) + 48);
+         Platform::sprintf(line.address(), line.size(), "%s = %g;%s", entry->name, entry->fval, lineEnd);
+      }
+      else
+      {
+         const char* value = entry->getStringValue();
+         escaped.setSize(U32(Platform::strlen(value)) * 4 + 1);
+         Con::expandEscape(escaped.address(), value);
+         line.setSize(U32(Platform::strlen(entry->name)) + U32(Platform::strlen(escaped.address())) + 16);
+         Platform::sprintf(line.address(), line.size(), "%s = \"%s\";%s", entry->name, escaped.address(), lineEnd);
+      }
+      if (fileName)
+         stream.write(U32(Platform::strlen(line.address())), line.address());
+      else
+         Con::printf("%s", line.address());
+   }
+   if (fileName)
+      stream.finish();
+}
+
+const char* Dictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   const char* best = nullptr;
+   linkSlots();
+   for (S32 i = 0; i < hashTable->size; ++i)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         if (Con::isBetterCompletion(walk->name, best, prevText, baseLen, forward))
+            best = walk->name;
+   return best;
+}
+
+namespace Con
+{
+   bool isBetterCompletion(const char* candidate, const char* best, const char* prevText, S32 baseLen, bool forward)
+   {
+      if (Platform::strnicmp(candidate, prevText, dsize_t(baseLen)) != 0)
+         return false;
+      if (forward)
+      {
+         // The smallest candidate greater than the current word.
+         if (Platform::stricmp(candidate, prevText) <= 0)
+            return false;
+         return !best || Platform::stricmp(candidate, best) < 0;
+      }
+      // Backward: the greatest candidate smaller than the current word; while
+      // the word is no longer than the prefix, the greatest one overall.
+      if (S32(Platform::strlen(prevText)) > baseLen && Platform::stricmp(candidate, prevText) >= 0)
+         return false;
+      return !best || Platform::stricmp(candidate, best) > 0;
+   }
+}
+
+// ---- ScriptEvalState --------------------------------------------------------------------
+
+ScriptEvalState::ScriptEvalState() : globalVars(this)
+{
+}
+
+ScriptEvalState::~ScriptEvalState()
+{
+   while (!stack.empty())
+   {
+      // Call frames still in use are deleted with the others below.
+      Dictionary* frame = stack.last();
+      bool callFrame = false;
+      for (U32 i = 0; i < callFrames.size() && !callFrame; ++i)
+         callFrame = callFrames[i] == frame;
+      if (callFrame)
+         stack.decrement();
+      else
+         popFrame();
+   }
+   for (U32 i = 0; i < framePool.size(); ++i)
+      delete framePool[i];
+   for (U32 i = 0; i < callFrames.size(); ++i)
+      delete callFrames[i];
+}
+
+void ScriptEvalState::addCallFrames(U32 count)
+{
+   while (callFrames.size() < count)
+      callFrames.pushBack(new Dictionary(this));
+}
+
+void ScriptEvalState::pushFrameRef(S32 index)
+{
+   if (index < 0 || U32(index) >= stack.size())
+      return;
+   stack.pushBack(new Dictionary(this, stack[U32(index)]));
+}
+
+// ---- The Con:: variable interface ---------------------------------------------------------
+
+namespace
+{
+   /// "sigil + name" unless the name already starts with the sigil.
+   const char* prependSigil(char sigil, const char* name)
+   {
+      if (!name)
+         name = "";
+      if (name[0] == sigil)
+         return name;
+      thread_local Vector<char> buffer;
+      U32 len = U32(Platform::strlen(name));
+      buffer.setSize(len + 2);
+      buffer[0] = sigil;
+      std::memcpy(buffer.address() + 1, name, len + 1);
+      return buffer.address();
+   }
+}
+
+namespace Con
+{
+   const char* getObjectFieldPath(const char* path)
+   {
+      // Split at '.'; a path of one part names no field.
+      Vector<char> copy;
+      U32 len = U32(Platform::strlen(path));
+      copy.setSize(len + 1);
+      std::memcpy(copy.address(), path, len + 1);
+      char* part = copy.address();
+      char* dot = Platform::strchr(part, '.');
+      if (!dot)
+         return "";
+      *dot = 0;
+      SimObject* object = ScriptEval::findObject(part);
+      std::string value;
+      for (part = dot + 1; object; part = dot + 1)
+      {
+         dot = Platform::strchr(part, '.');
+         if (dot)
+            *dot = 0;
+         value = ScriptEval::getObjectField(object, StringTable::insert(part), nullptr);
+         if (!dot)
+            return copyToReturnBuffer(value.c_str());
+         object = ScriptEval::findObject(value.c_str());
+      }
+      return "";
+   }
+
+   const char* prependDollar(const char* name)
+   {
+      return prependSigil('$', name);
+   }
+
+   const char* prependPercent(const char* name)
+   {
+      return prependSigil('%', name);
+   }
+
+   void setVariable(const char* name, const char* value)
+   {
+      gEvalState.globalVars.setVariable(StringTable::insert(prependDollar(name)), value);
+   }
+
+   void setBoolVariable(const char* name, bool value)
+   {
+      setVariable(name, value ? "1" : "0");
+   }
+
+   void setIntVariable(const char* name, S32 value)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%d", value);
+      setVariable(name, text);
+   }
+
+   void setFloatVariable(const char* name, F32 value)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%g", F64(value));
+      setVariable(name, text);
+   }
+
+   const char* getVariable(const char* name)
+   {
+      if (!name)
+         return "";
+      if (name[0] == '$' || !Platform::strchr(name, '.') || isFunction(name))
+      {
+         const char* full = prependDollar(name);
+         // Looked up, not interned: a variable that was never set has no name yet.
+         StringTableEntry interned = StringTable::lookup(full);
+         if (!interned)
+         {
+            if (gWarnUndefinedVariables)
+               Con::warnf(" *** Accessed undefined variable '%s'", full);
+            return "";
+         }
+         return gEvalState.globalVars.getVariable(interned);
+      }
+      return getObjectFieldPath(name);
+   }
+
+   bool getBoolVariable(const char* name, bool def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atob(value) : def;
+   }
+
+   S32 getIntVariable(const char* name, S32 def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atoi(value) : def;
+   }
+
+   F32 getFloatVariable(const char* name, F32 def)
+   {
+      const char* value = getVariable(name);
+      return *value ? Platform::atof(value) : def;
+   }
+
+   void setLocalVariable(const char* name, const char* value)
+   {
+      Dictionary* frame = gEvalState.getCurrentFrame();
+      if (!frame)
+         return;
+      frame->setVariable(StringTable::insert(prependPercent(name)), value);
+   }
+
+   bool addVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr);
+      return true;
+   }
+
+   bool addSecretVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr)->secret = true;
+      return true;
+   }
+
+   bool addOptionalVariable(const char* name, S32 type, void* dataPtr)
+   {
+      gEvalState.globalVars.addVariable(name, type, dataPtr)->optional = true;
+      return true;
+   }
+
+   bool removeVariable(const char* name)
+   {
+      StringTableEntry interned = StringTable::lookup(prependDollar(name));
+      Dictionary::Entry* entry = interned ? gEvalState.globalVars.lookup(interned) : nullptr;
+      if (!entry)
+         return false;
+      gEvalState.globalVars.remove(entry);
+      return true;
+   }
+}

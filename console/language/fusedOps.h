@@ -1,0 +1,135 @@
+// fusedOps.h -- opcodes that exist only in memory: one word standing for a common run of file opcodes.
+//
+// After a block is loaded or compiled, the first opcode of each common run
+// inside a function body is rewritten into one of these (see
+// CodeBlock::prepareForRun).  The other words of the run stay as they were,
+// so a jump into the middle of a run, a breakpoint and the line map still
+// find the original opcodes; a run is never fused across a line position.
+// Compiled files are written by the compiler, never from memory, so these
+// numbers never reach a file (the loader refuses them).
+//
+//   fused opcode                 the run it stands for                                  words
+//   ---------------------------  -----------------------------------------------------  -----
+//   LoadLocal{Int,Float,Text}    SelectVariable v, LoadVariable{Int,Float,Text}            3
+//   StoreLocal{Int,Float,Text}   SelectVariableForWrite v, StoreVariable{...}              3
+//   StoreLocal{...}Pop           the same, then {Int,Float,Text}ToNothing                  4
+//   AddToLocal / SubtractFrom-   PushFloat f, SelectVariableForWrite v, LoadVariableFloat,  8
+//   LocalFloat                   Float{Add,Subtract}, StoreVariableFloat, FloatToNothing
+//   LocalFloat{Add,Subtract,     PushFloat f, SelectVariable v, LoadVariableFloat,          6
+//   Multiply,Divide}Const        Float{Add,...}                       (v op f)
+//   LocalFloat{Add,Subtract,     SelectVariable v, LoadVariableFloat, Float{Add,...}       4
+//   Multiply,Divide}Top                                                  (v op the top)
+//   LocalFloat{Add,Subtract,     SelectVariable w, LoadVariableFloat, SelectVariable v,    7
+//   Multiply,Divide}Local        LoadVariableFloat, Float{Add,...}          (v op w)
+//   LocalFloat{Add,Subtract,     IntToFloat, SelectVariable v, LoadVariableFloat,          5
+//   Multiply,Divide}IntTop       Float{Add,...}                (v op the int top)
+//   FloatToIntRemainder          FloatToInt, IntRemainder                                  2
+//   SelectLocalObjectField       SelectVariable v, LoadVariableText, SelectObjectByText,   6
+//                                SelectField f   (the object's name is written as the
+//                                current text only when no object has it: after a found
+//                                object the compiled code never reads that text)
+//   SelectLocalObjectIndexed-    SelectVariable i, LoadVariableText, TextAdvance,         12
+//   Field                        SelectVariable v, LoadVariableText, SelectObjectByText,
+//                                SelectField f, TextTerminateRewind, SelectFieldIndex:
+//                                the field f[i] of the object v names, followed by
+//                                LoadField{Int,Float,Text} or StoreFieldTextDone, which
+//                                it takes too; a count index finds the joined name in
+//                                indexedFieldNames.  Otherwise it runs as its first
+//                                opcode and goes on.
+//   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
+//   ReturnFloat                  FloatToText, Return                                       2
+//   TextArgument                 PushText s, ArgumentPush                                  3
+//   IdentifierArgument           PushIdentifier i, ArgumentPush                            3
+//                                (for both, slotInfo at s or i holds the text's length)
+//   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
+//                                of a number (slotInfo at s holds it): pushed as a number
+//   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
+//   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
+//   Field                        LoadVariableText, SelectObjectByText, SelectField f,
+//                                TextTerminateRewind, StoreFieldText, TextToNothing
+//                                (taken whole only while v keeps the object it named;
+//                                otherwise it runs as its first opcode and goes on)
+//   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
+//   LocalTextArgument            SelectVariable v, LoadVariableText, ArgumentPush          4
+//                                (a long text is lent, not copied: textLoans.h)
+//   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
+//   (...ForWrite)                LoadVariableText, TextRewind,
+//                                SelectVariableByText (ForWrite): the element $a[v];
+//                                a count index finds it in globalArrayCache
+//   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
+//   Float{Equal,...}
+//   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8
+//   LocalFloat{Equal,...}        Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T
+//                                                                    (v compared with f)
+//
+// A few more are written when a call first runs, not by the fuser: the
+// opcodes of a call whose arguments stay on the float stack (see
+// markNumberCall in compiledEval.cpp), each standing for its opcode with
+// the call's side-table mark already read:
+//
+//   NumberCallFramePush          ArgumentFramePush of such a call: pushes no frame     1
+//   NamedMethodNumberFramePush   the same for a method on an object named in the       1
+//                                code: also passes over the object's argument
+//   KeptFloatArgument            FloatArgument of such a call: the value stays put     2
+//   KeptNumberTextArgument       NumberTextArgument of such a call: pushed as a float  3
+//   CheckedCallFramePush         ArgumentFramePush of a number call with local or      1
+//                                result arguments: begins the call as a number call
+//   KeptLocalArgument            LoadLocalText, ArgumentPush of such a call: a local    4
+//                                holding a number goes on as a float
+//   KeptResultArgument           ArgumentPush of a call's result in such a call: a      1
+//                                number result goes on as a float
+//
+//  (A local or a result that is not such a number turns that one call into
+//  a text frame call, see markNumberCall.)
+//
+// Locals of a function body are numbered (slots, see Dictionary::slots):
+// the side table CodeBlock::slotInfo holds slot + 1 at the operand of every
+// local variable selection and parameter name, and the slot count at a
+// function's entry point.
+#pragma once
+
+#include "console/language/scriptOps.h"
+
+/// Fused opcodes, numbered after NoConversion by their rows in scriptOpList.h.
+enum FusedOp : U32
+{
+   OP_FusedBefore = OP_NoConversion,
+#define SCRIPT_OP_ENUM_ROW(name, first) OP_##name,
+   SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_ENUM_ROW)
+#undef SCRIPT_OP_ENUM_ROW
+   OP_FusedEnd,
+   OP_FusedFirst = OP_FusedBefore + 1,
+};
+
+static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a number");
+
+/// The file opcode that begins the run a fused opcode stands for (the
+/// opcode itself for a file opcode or any other value); a walker steps over
+/// a fused opcode by that opcode's operands.
+constexpr U32 scriptOpRunStart(U32 op)
+{
+   constexpr U32 kRunStarts[] = {
+#define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
+#define SCRIPT_OP_FUSED_ROW(name, first) OP_##first,
+      SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
+#undef SCRIPT_OP_FILE_ROW
+#undef SCRIPT_OP_FUSED_ROW
+   };
+   return op < OP_FusedEnd ? kRunStarts[op] : op;
+}
+
+// The fuser and the interpreter map a family of file opcodes onto a fused
+// family by offset (Float{Add,Subtract,Multiply,Divide} onto
+// LocalFloat{Add,...}Const and the like): the families keep one order.
+static_assert(scriptOpFamiliesParallel(OP_LoadVariableInt, OP_LoadLocalInt, 3, 12), "Load{Int,Float,Text}");
+static_assert(scriptOpFamiliesParallel(OP_StoreVariableInt, OP_StoreLocalInt, 3, 13), "Store{Int,Float,Text}");
+static_assert(scriptOpFamiliesParallel(OP_StoreVariableInt, OP_StoreLocalIntPop, 3, 13), "Store{...}Pop");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddConst, 4), "Float{Add,...}Const");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddTop, 4), "Float{Add,...}Top");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddLocal, 4), "Float{Add,...}Local");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddIntTop, 4), "Float{Add,...}IntTop");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfFloatEqual, 6), "JumpIfFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessFloatEqual, 6), "JumpUnlessFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqual, 6), "JumpIfLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqual, 6),
+              "JumpUnlessLocalFloat{Equal,...}");

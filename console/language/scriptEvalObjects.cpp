@@ -1,0 +1,414 @@
+// scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
+#include "console/language/scriptEval.h"
+
+#include "console/consoleCalls.h"
+#include "console/language/consoleNamespace.h"
+#include "console/consoleOutput.h"
+#include "console/consoleVariables.h"
+#include "console/objects/simDataBlock.h"
+#include "console/objects/simDictionary.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
+#include "console/objects/simObject.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+   SimGroup* instantGroupOrRoot()
+   {
+      // No object has the empty name: an unset "$instantGroup" needs no look-up.
+      const char* name = Con::getVariable("$instantGroup");
+      SimGroup* group = nullptr;
+      if (*name && Sim::findObject(name, group))
+         return group;
+      return Sim::getRootGroup();
+   }
+
+   /// The first message id not held by a registered object; 0 when none is left.
+   SimObjectId freeMessageId()
+   {
+      for (SimObjectId id = Sim::MessageObjectIdFirst; id <= Sim::MessageObjectIdLast; ++id)
+         if (!Sim::findObjectById(id))
+            return id;
+      return 0;
+   }
+}
+
+SimObject* ScriptEval::findObject(const char* text)
+{
+   return findObject(text, nullptr, nullptr);
+}
+
+SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
+{
+   if (keepable)
+      *keepable = false;
+   if (!text)
+      return nullptr;
+   // Plain names (no path, not an id) are remembered: method calls and field
+   // accesses on a named object look the same name up again and again.
+   struct CachedName
+   {
+      char text[40];
+      U32 length;
+      U32 generation;
+      SimObject* object;
+   };
+   static CachedName cache[8];
+   // An id (digits alone) is read here: its object is kept by the id
+   // dictionary's generation.
+   if (text[0] >= '1' && text[0] <= '9')
+   {
+      U32 id = 0;
+      const char* p = text;
+      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
+         id = id * 10 + U32(*p - '0');
+      if (!*p)
+         return findObjectById(id, keepable, keptGeneration);
+   }
+   U32 generation = keptNameGeneration();
+   // A plain name keeps naming the object it found while no name
+   // dictionary changes (and the object is not being deleted).
+   auto found = [&](SimObject* object) {
+      if (keepable && object)
+      {
+         *keepable = true;
+         *keptGeneration = generation;
+      }
+      return object;
+   };
+   std::size_t length = std::strlen(text);
+   // Only plain names are cached, so a hit needs no further checks.
+   CachedName& slot = cache[(U8(text[0]) + length) & 7];
+   if (slot.object && slot.length == length && !std::memcmp(slot.text, text, length) &&
+       keptObjectValid(slot.object, slot.generation))
+      return found(slot.object);
+   if (std::memchr(text, ' ', length))
+      return nullptr;
+   bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length);
+   if (!plainName)
+      return Sim::findObject(text);
+   if (length >= sizeof(cache[0].text))
+      return found(Sim::findObject(text));
+   SimObject* object = Sim::findObject(text);
+   if (object)
+   {
+      std::memcpy(slot.text, text, length);
+      slot.text[length] = 0;
+      slot.length = length;
+      slot.generation = generation;
+      slot.object = object;
+   }
+   return found(object);
+}
+
+SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)
+{
+   U32 generation = keptIdGeneration();
+   SimObject* object = Sim::findObjectById(id);
+   if (keepable)
+   {
+      *keepable = object != nullptr;
+      *keptGeneration = generation;
+   }
+   return object;
+}
+
+S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name, bool recursive, const char* position)
+{
+   if (!object)
+      return 0;
+   SimGroup* group = dynamic_cast<SimGroup*>(object);
+   if (!group)
+   {
+      Con::errorf("%s: Attempt to use -> on non-group %s of class %s.", position,
+                  object->getName() ? object->getName() : "", object->getClassName());
+      return 0;
+   }
+   SimObject* found = group->findObjectByInternalName(name, recursive);
+   return found ? S64(found->getId()) : 0;
+}
+
+const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index,
+                                       StringTableEntry joined)
+{
+   return object->getDataField(field, index, joined);
+}
+
+F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index,
+                                     StringTableEntry joined)
+{
+   return object->getDataFieldNumber(field, index, joined);
+}
+
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                                StringTableEntry joined)
+{
+   object->setDataField(field, index, value, nullptr, joined);
+}
+
+void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value,
+                                      StringTableEntry joined)
+{
+   object->setDataFieldNumber(field, index, value, joined);
+}
+
+bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
+{
+   return object->passMethodToComponents(S32(argc), argv);
+}
+
+void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
+{
+   Namespace* ns = object->getNamespace();
+   const void* classRep = object->getClassRep();
+   Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
+   // An object whose namespace is not rooted in its class's (a behavior
+   // takes its template's) still answers its engine class's methods.
+   if (!entry)
+   {
+      Namespace* classNs = object->getClassRep()->getNameSpace();
+      if (classNs && classNs != ns)
+         entry = classNs->lookup(name);
+   }
+   if (site)
+   {
+      site->nameSpace = ns;
+      site->classRep = classRep;
+      site->entry = entry;
+      site->generation = Namespace::getGeneration();
+   }
+   return entry;
+}
+
+void ScriptEval::printObjectChain(SimObject* object)
+{
+   if (!object)
+      return;
+   std::string chain;
+   for (Namespace* ns = object->getNamespace(); ns; ns = ns->getParent())
+   {
+      if (!chain.empty())
+         chain += " -> ";
+      chain += ns->getName();
+   }
+   Con::warnf("  Object %s(%d) %s", object->getName() ? object->getName() : "", S32(object->getId()), chain.c_str());
+}
+
+const char* ScriptEval::releaseDeletedObject(SimObject* object, const char* result)
+{
+   std::string held = result;
+   object->decPin();
+   return Con::copyToReturnBuffer(held.c_str());
+}
+
+SimObject* ScriptEval::createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,
+                                    bool isDatablock, bool isInternalName, bool isMessage)
+{
+   const char* className = argc > 0 ? argv[0] : "";
+   const char* objectName = argc > 1 ? argv[1] : "";
+
+   if (isDatablock && *objectName)
+   {
+      SimGroup* dataBlocks = Sim::getDataBlockGroup();
+      StringTableEntry name = StringTable::lookup(objectName);
+      SimObject* existing = dataBlocks && name ? dataBlocks->getNameDictionary().find(name) : nullptr;
+      if (existing)
+      {
+         if (Platform::stricmp(existing->getClassName(), className) != 0)
+         {
+            Con::errorf("%s: Cannot re-declare data block %s with a different class.", position, objectName);
+            return nullptr;
+         }
+         holdObject(existing);
+         return existing;
+      }
+   }
+
+   ConsoleObject* created = ConsoleObject::createByName(className);
+   if (!created)
+   {
+      Con::errorf("%s: Unable to instantiate non-conobject class %s.", position, className);
+      return nullptr;
+   }
+   if (isDatablock)
+   {
+      SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(created);
+      if (!dataBlock)
+      {
+         Con::errorf("%s: Unable to instantiate non-datablock class %s.", position, className);
+         delete created;
+         return nullptr;
+      }
+      if (!dataBlock->assignId())
+      {
+         delete created;
+         return nullptr;
+      }
+   }
+   SimObject* object = dynamic_cast<SimObject*>(created);
+   if (!object)
+   {
+      Con::errorf("%s: Unable to instantiate non-SimObject class %s.", position, className);
+      delete created;
+      return nullptr;
+   }
+
+   if (!isMessage && parentName && *parentName)
+   {
+      if (SimObject* parent = Sim::findObject(parentName))
+         object->copyFieldsFrom(parent);
+      else
+         Con::errorf("%s: Unable to find parent object %s for %s.", position, parentName, className);
+   }
+
+   if (*objectName)
+   {
+      if (isMessage)
+      {
+         AbstractClassRep* messageRep = AbstractClassRep::findByName("Message");
+         if (!messageRep || !object->getClassRep()->isSubclassOf(messageRep))
+         {
+            Con::errorf("%s: Attempting to use newmsg on non-message type %s", position, className);
+            delete object;
+            return nullptr;
+         }
+         object->setClassNamespace(objectName);
+         object->setSuperClassNamespace(parentName);
+      }
+      else if (isInternalName)
+         object->setInternalName(objectName);
+      else
+         object->assignName(objectName);
+   }
+
+   if (!object->processArguments(S32(argc > 2 ? argc - 2 : 0), argv + (argc > 2 ? 2 : argc)))
+   {
+      delete object;
+      return nullptr;
+   }
+   if (!isDatablock)
+   {
+      object->setModStaticFields(true);
+      object->setModDynamicFields(true);
+   }
+   holdObject(object);
+   return object;
+}
+
+SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool atRoot, S64 containerId, bool isMessage)
+{
+   if (!object->isProperlyAdded())
+   {
+      bool registered = false;
+      if (isMessage)
+      {
+         SimObjectId id = freeMessageId();
+         if (!id)
+            Con::errorf("%s: No more object IDs available for messages", position);
+         else
+            registered = object->registerObject(id);
+      }
+      else
+         registered = object->registerObject();
+      if (!registered)
+      {
+         Con::warnf("%s: Register object failed for object %s of class %s.", position,
+                    object->getName() ? object->getName() : "", object->getClassName());
+         object->deleteObject();
+         releaseObject(object);
+         return 0;
+      }
+   }
+   if (object->isDeleted())
+   {
+      // Deleted by its own onAdd.
+      releaseObject(object);
+      return 0;
+   }
+
+   // (The class record tells a datablock more cheaply than dynamic_cast.)
+   if (object->getClassRep()->isSubclassOf(SimDataBlock::getStaticClassRep()))
+   {
+      SimDataBlock* dataBlock = static_cast<SimDataBlock*>(object);
+      char errorBuffer[256] = "";
+      if (!dataBlock->preload(true, errorBuffer))
+      {
+         Con::errorf("%s: preload failed for %s: %s.", position, object->getName() ? object->getName() : "",
+                     errorBuffer);
+         object->deleteObject();
+         releaseObject(object);
+         return 0;
+      }
+   }
+
+   if (!(atRoot && object->getGroup()))
+   {
+      if (isMessage)
+         Sim::getRootGroup()->addObject(object);
+      else if (atRoot)
+         instantGroupOrRoot()->addObject(object);
+      else
+      {
+         SimObject* container = Sim::findObjectById(SimObjectId(containerId));
+         bool refused = false;
+         if (container && container->adoptDeclaredComponent(object, refused))
+         {
+            if (refused)
+               Con::errorf("%s: Unable to add component %s, template not loaded?", position, object->getClassName());
+            instantGroupOrRoot()->addObject(object);
+         }
+         else if (SimGroup* group = dynamic_cast<SimGroup*>(container))
+            group->addObject(object);
+         else if (SimSet* set = dynamic_cast<SimSet*>(container))
+         {
+            set->addObject(object);
+            Sim::getRootGroup()->addObject(object);
+         }
+         else
+         {
+            if (container)
+               Con::warnf("%s: %s is no set; %s goes to the instant group.", position, container->getClassName(),
+                          object->getClassName());
+            instantGroupOrRoot()->addObject(object);
+         }
+      }
+   }
+
+   SimObjectId id = object->getId();
+   bool gone = object->isDeleted();
+   releaseObject(object);
+   return gone ? 0 : id;
+}
+
+void ScriptEval::abandonObject(SimObject* object)
+{
+   if (!object)
+      return;
+   if (!object->isProperlyAdded())
+      object->deleteObject();
+   releaseObject(object);
+}
+
+bool ScriptEval::objectForClassCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry,
+                                        SimObject* preferred, U32 argc, const char** argv, SimObject*& object)
+{
+   AbstractClassRep* rep = entry->mNamespace->mClassRep;
+   object = preferred;
+   // An engine method called by its namespace ("SimSet::getCount(%set)") or
+   // through Parent:: needs an object of its class.
+   if (!object || !object->getClassRep()->isSubclassOf(rep))
+      object = argc > 1 ? Sim::findObject(argv[1]) : nullptr;
+   if (!object || !object->getClassRep()->isSubclassOf(rep))
+   {
+      Con::warnf("%s: %s::%s - needs an object of class %s; \"%s\" is none.", block.positionText(ip),
+                 rep->getClassName(), entry->mFunctionName, rep->getClassName(), argc > 1 ? argv[1] : "");
+      object = nullptr;
+      return false;
+   }
+   return true;
+}

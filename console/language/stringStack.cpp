@@ -1,0 +1,272 @@
+// stringStack.cpp -- the interpreter's text and value stacks and the defined forms of undefined number conversions.
+#include "console/language/stringStack.h"
+
+#include "console/language/compiler.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+
+#include <cmath>
+#include <cfloat>
+#include <cstdlib>
+
+StringStack gStringStack;
+ValueStacks gValueStacks;
+
+namespace
+{
+   constexpr U32 InitialTextBuffer = 8192 + 2048;
+   constexpr U32 GrowMargin = 2048;
+}
+
+StringStack::StringStack()
+{
+   mBufferSize = InitialTextBuffer;
+   mBuffer = static_cast<char*>(std::malloc(mBufferSize));
+   mBuffer[0] = 0;
+   mSaved.reserve(1024);
+   mFrames.reserve(1024);
+}
+
+StringStack::~StringStack()
+{
+   releaseRetired();
+   std::free(mBuffer);
+}
+
+void StringStack::grow(U64 size)
+{
+   U64 newSize = size + GrowMargin;
+   if (newSize < U64(mBufferSize) * 2)
+      newSize = U64(mBufferSize) * 2;
+   if (newSize > 0xFFFFFFF0u)
+      newSize = 0xFFFFFFF0u;   // beyond this the process is out of memory anyway
+   char* bigger = static_cast<char*>(std::malloc(newSize));
+   if (!bigger)
+      std::abort();
+   std::memcpy(bigger, mBuffer, mBufferSize);
+   // Texts in the old buffer may still be in use (arguments of a running
+   // callback): keep it until no script runs.
+   mRetired.push_back(mBuffer);
+   mBuffer = bigger;
+   mBufferSize = U32(newSize);
+}
+
+void StringStack::releaseRetired()
+{
+   for (char* b : mRetired)
+      std::free(b);
+   mRetired.clear();
+}
+
+void StringStack::setText(const char* text, U32 length)
+{
+   if (!text)
+   {
+      text = "";
+      length = 0;
+   }
+   // The text may lie in the buffer: find it again after a move.
+   const char* oldBase = mBuffer;
+   bool inside = text >= mBuffer && text < mBuffer + mBufferSize;
+   U64 offset = inside ? U64(text - mBuffer) : 0;
+   ensure(U64(mStart) + length + 1);
+   if (inside)
+      text = mBuffer + offset;
+   (void)oldBase;
+   std::memmove(mBuffer + mStart, text, length);
+   mBuffer[mStart + length] = 0;
+   mLen = length;
+   mNumber = NoNumber;
+   mUnwritten = false;
+}
+
+void StringStack::setText(const char* text)
+{
+   setText(text, text ? U32(std::strlen(text)) : 0);
+}
+
+void StringStack::writeNumber()
+{
+   if (mFloatUnwritten)
+   {
+      setFractionText(mFloatTextValue);
+      return;
+   }
+   mLen = U32(scriptFormatInt(mBuffer + mStart, NumberTextRoom, mNumber));
+   mUnwritten = false;
+}
+
+void StringStack::setFractionText(F64 value)
+{
+   ensure(U64(mStart) + 40);
+   scriptFormatFloat(mBuffer + mStart, 40, value);
+   mLen = U32(std::strlen(mBuffer + mStart));
+   mFloatTextLength = mLen < sizeof(mFloatText) ? mLen : 0;
+   std::memcpy(mFloatText, mBuffer + mStart, mFloatTextLength);
+   mFloatTextValue = value;
+   mNumber = NoNumber;
+   mUnwritten = false;
+   mFloatUnwritten = false;
+}
+
+void StringStack::advance()
+{
+   if (mUnwritten)
+      writeNumber();
+   mSaved.pushBack({ mStart, 0, mNumber });
+   ensure(U64(mStart) + mLen + 1);
+   beginEmptyText(mStart + mLen);
+}
+
+void StringStack::advanceChar(char c)
+{
+   if (mUnwritten)
+      writeNumber();
+   ensure(U64(mStart) + mLen + 2);
+   mBuffer[mStart + mLen] = c;
+   mSaved.pushBack({ mStart, 0, c ? NoNumber : mNumber });
+   beginEmptyText(mStart + mLen + 1);
+}
+
+void StringStack::rewind()
+{
+   if (mSaved.empty())
+      return;
+   if (mUnwritten)
+      writeNumber();
+   U32 end = mStart + mLen;
+   mStart = mSaved.last().start;
+   mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
+   mLen = end - mStart;
+   mNumber = NoNumber;
+}
+
+void StringStack::rewindTerminate()
+{
+   if (mSaved.empty())
+      return;
+   mUnwritten = false;
+   mBuffer[mStart] = 0;
+   U32 newer = mStart;
+   mStart = mSaved.last().start;
+   mNumber = isUnwrittenMark(mSaved.last().number) ? NoNumber : mSaved.last().number;
+   mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
+   mLen = U32(std::strlen(mBuffer + mStart));
+   if (mLen > newer - mStart)
+   {
+      mLen = newer - mStart;
+      mNumber = NoNumber;
+   }
+}
+
+bool StringStack::compare()
+{
+   if (mSaved.empty())
+      return false;
+   if (mUnwritten)
+      writeNumber();
+   U32 saved = mSaved.last().start;
+   mSaved.decrement();
+   TextLoans::endAbove(U32(mSaved.size()));
+   mNumber = NoNumber;
+   bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
+   mStart = saved;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+   return equal;
+}
+
+void StringStack::writeUnwrittenArgs()
+{
+   if (mFrames.empty())
+      return;
+   for (std::size_t i = mFrames.last() + 1; i < mSaved.size(); i++)
+      if (isUnwrittenMark(mSaved[i].number))
+      {
+         mSaved[i].number -= UnwrittenBias;
+         scriptFormatInt(mBuffer + mSaved[i].start, NumberTextRoom, mSaved[i].number);
+      }
+}
+
+StringTableEntry StringStack::internCurrent()
+{
+   return StringTable::insert(getStringValue());
+}
+
+char* StringStack::allocReturnBuffer(U32 size)
+{
+   if (mUnwritten)
+      writeNumber();
+   U64 at = U64(mStart) + mLen + 1 + mFunctionOffset;
+   ensure(at + size + 1);
+   mFunctionOffset += size + 1;
+   return mBuffer + at;
+}
+
+char* StringStack::getArgBuffer(U32 size)
+{
+   return allocReturnBuffer(size);
+}
+
+StringStack::EntryMark StringStack::protectForEntry()
+{
+   if (mUnwritten)
+      writeNumber();
+   EntryMark mark{ mStart, mLen, mFunctionOffset, mNumber, mSaved.size(), mFrames.size() };
+   mStart += mLen + 1 + mFunctionOffset;
+   mLen = 0;
+   mNumber = NoNumber;
+   mFunctionOffset = 0;
+   ensure(U64(mStart) + 1);
+   mBuffer[mStart] = 0;
+   return mark;
+}
+
+void StringStack::restoreEntry(const EntryMark& mark)
+{
+   // The result of the nested run stays above the restored start.
+   cutBack(mark.startDepth, mark.frameDepth);
+   mStart = mark.start;
+   mLen = mark.length;
+   mUnwritten = false;
+   mNumber = mark.number;
+   mFunctionOffset = mark.functionOffset;
+}
+
+// ---- Value stacks -------------------------------------------------------------------
+
+ValueStacks::ValueStacks()
+{
+   mIntCap = 1024;
+   mFloatCap = 1024;
+   mInts = static_cast<S64*>(std::malloc(sizeof(S64) * mIntCap));
+   mFloats = static_cast<F64*>(std::malloc(sizeof(F64) * mFloatCap));
+   mInts[0] = 0;
+   mFloats[0] = 0;
+}
+
+ValueStacks::~ValueStacks()
+{
+   std::free(mInts);
+   std::free(mFloats);
+}
+
+void ValueStacks::growInt()
+{
+   mIntCap *= 2;
+   S64* bigger = static_cast<S64*>(std::realloc(mInts, sizeof(S64) * mIntCap));
+   if (!bigger)
+      std::abort();
+   mInts = bigger;
+}
+
+void ValueStacks::growFloat()
+{
+   mFloatCap *= 2;
+   F64* bigger = static_cast<F64*>(std::realloc(mFloats, sizeof(F64) * mFloatCap));
+   if (!bigger)
+      std::abort();
+   mFloats = bigger;
+}

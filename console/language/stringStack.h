@@ -1,0 +1,489 @@
+// stringStack.h -- the interpreter's text stack with its argument frames, and the int and float value stacks.
+//
+// Layout of the text buffer during a call, low to high:
+//
+//   ... caller's saved texts | frame base: 512 bytes reserved | arg1\0 arg2\0 ... | current text ...
+//
+// The current text is the zero-terminated text at the current start.
+// Advancing saves the current start and begins a new text right behind the
+// current one (optionally after one character); rewinding drops back so that
+// the saved text runs on through the newer one.
+//
+// Number marks: a text written from a number (setIntText, or setFloatText of
+// a whole number that "%g" prints in full) remembers that number, and so does
+// an argument pushed from it, so that reading it back as a number, or binding
+// it to a parameter, needs no parsing.  A mark always equals what reading the
+// text would give; every other change of a text drops its mark.  A fraction
+// (setFloatText) is kept as its float, its digits written when first read;
+// storing it into a variable hands the variable the float
+// (currentFloatSource), not the text.
+//
+// Lent arguments: an argument may be a variable's long text itself, on loan
+// (textLoans.h) while its entry lives; the entry then holds an empty text in
+// this buffer and its loan's place.
+//
+// Invariant: texts handed out (arguments, results, return buffers) stay at
+// their address while they are in use.  The buffer grows by moving to a
+// bigger one, but the old buffers are only freed when the outermost script
+// run has returned, so pointers taken earlier never dangle.
+#pragma once
+
+#include "console/language/compiler.h"
+#include "console/language/textLoans.h"
+#include "core/vector.h"
+#include "platform/types.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+class StringStack
+{
+public:
+   /// Argument vectors hold the function name and at most this many arguments.
+   static constexpr U32 MaxArgs = 20;
+   /// Bytes reserved at the base of each argument frame for the call's result.
+   static constexpr U32 ReturnReserve = 512;
+
+   StringStack();
+   ~StringStack();
+
+   const char* getStringValue()
+   {
+      if (mUnwritten)
+         writeNumber();
+      return mBuffer + mStart;
+   }
+   U32 getLength()
+   {
+      if (mUnwritten)
+         writeNumber();
+      return mLen;
+   }
+   /// Where the current text starts, whether its digits are written yet or
+   /// not: for telling whether a returned text is the current one.
+   /// (A fraction's digits are written first: they are read through it.)
+   const char* currentAddress()
+   {
+      if (mUnwritten && mFloatUnwritten)
+         writeNumber();
+      return mBuffer + mStart;
+   }
+
+   /// When the current text is the last fraction setFloatText wrote (the
+   /// same characters, however they got there), that float: a store can
+   /// take the text's numbers from it instead of reading the text.
+   bool currentFloatSource(F64& value)
+   {
+      if (mUnwritten && mFloatUnwritten)
+      {
+         value = mFloatTextValue;
+         return true;
+      }
+      if (mUnwritten || mLen != mFloatTextLength || !mFloatTextLength ||
+          std::memcmp(mBuffer + mStart, mFloatText, mLen) != 0)
+         return false;
+      value = mFloatTextValue;
+      return true;
+   }
+
+   /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
+   static constexpr S64 NoNumber = INT64_MIN;
+   /// The mark of the current text.
+   S64 getNumber() const { return mNumber; }
+
+   /// Copies text to the current start (null gives "").  The text may lie
+   /// anywhere, inside this buffer included.
+   void setText(const char* text);
+   void setText(const char* text, U32 length);
+   /// "%d" of the low 32 bits.  The digits are written when the text is
+   /// first read; a caller that only wants the number (getNumber) never
+   /// pays for them.
+   void setIntText(S64 value)
+   {
+      ensure(U64(mStart) + NumberTextRoom);
+      mLen = 0;
+      mNumber = S32(value);
+      mUnwritten = true;
+      mFloatUnwritten = false;
+   }
+   /// "%g".
+   void setFloatText(F64 value)
+   {
+      // Whole numbers below 1e6 print in full: the text reads back as them.
+      S32 whole;
+      if (scriptPrintsAsWhole(value, whole))
+         setIntText(whole);
+      else
+      {
+         mLen = 0;
+         mNumber = NoNumber;
+         mUnwritten = true;
+         mFloatUnwritten = true;
+         mFloatTextValue = value;
+         mFloatTextLength = 0;
+      }
+   }
+
+   void advance();
+   /// Appends c (0 ends the saved text) and advances.
+   void advanceChar(char c);
+   void rewind();
+   void rewindTerminate();
+   /// Pops, compares the saved and current texts ignoring case, cuts the
+   /// saved text to nothing; true when equal.
+   bool compare();
+
+   void pushFrame();
+   void popFrame();
+   /// Pushes an argument that is the "%d" text of value, as setIntText and
+   /// advanceChar(0) would, but leaves the digits unwritten until getArgs
+   /// asks for texts (a script function binds the number itself).
+   void pushNumberArgument(S32 value);
+   /// Pushes the current text as an argument, as advanceChar(0) does; a
+   /// number's digits not written yet stay so (pushNumberArgument).
+   void pushCurrentArgument()
+   {
+      if (mUnwritten && !mFloatUnwritten)
+         pushNumberArgument(S32(mNumber));
+      else
+         advanceChar(0);
+   }
+   /// Pushes an argument that is text (length bytes and a terminator, lying
+   /// outside this buffer), as setText and advanceChar(0) would.
+   void pushTextArgument(const char* text, U32 length);
+   /// Pushes a variable's text (length bytes and a terminator, with its
+   /// stamp) as an argument without copying it: lent until the argument's
+   /// entry is popped.  False, with nothing pushed, when no loan is to be had.
+   bool pushLentArgument(const char* text, U32 length, U64 stamp)
+   {
+      U32 owner = U32(mSaved.size());
+      if (!TextLoans::lend(text, length, stamp, owner))
+         return false;
+      ensure(U64(mStart) + 2);
+      mBuffer[mStart] = 0;
+      mSaved.pushBack({ mStart, TextLoans::gLiveCount, NoNumber });
+      beginEmptyText(mStart + 1);
+      return true;
+   }
+   /// Fills argv with the function name and the texts of the top frame (at
+   /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
+   /// also their marks (numbers[0] is NoNumber).  Without texts, arguments
+   /// pushed by pushNumberArgument keep their digits unwritten and their
+   /// argv entries must not be read: only their marks count.
+   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
+   /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
+   U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
+   /// The top frame's arguments one by one, without a list: the saved index
+   /// of the first (valid while topFrameArgCount is not 0), and the text
+   /// (its digits may be unwritten: read the mark first) and mark of the
+   /// argument at a saved index.
+   U32 topFrameFirstArg() const { return mFrames.last() + 1; }
+   const char* savedText(U32 index) const
+   {
+      U32 loan = mSaved[index].loan;
+      return loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[index].start;
+   }
+   S64 savedNumber(U32 index) const
+   {
+      S64 mark = mSaved[index].number;
+      return isUnwrittenMark(mark) ? mark - UnwrittenBias : mark;
+   }
+   /// The bytes from the text at a saved index to the next text (or the
+   /// current one): its length plus one for an argument pushed whole.
+   U32 savedSpan(U32 index) const
+   {
+      if (U32 loan = mSaved[index].loan)
+         return TextLoans::at(loan - 1).length + 1;
+      U32 next = index + 1 < mSaved.size() ? mSaved[index + 1].start : mStart;
+      return next - mSaved[index].start;
+   }
+   /// Writes the digits of the top frame's arguments that getArgs left
+   /// unwritten: their argv entries become their texts.
+   void writeUnwrittenArgs();
+
+   /// Interns the current text ignoring case.
+   StringTableEntry internCurrent();
+
+   /// Room for a callback's result or scratch arguments, above everything in
+   /// use (valid until the next script call).
+   char* allocReturnBuffer(U32 size);
+   char* getArgBuffer(U32 size);
+   void clearFunctionOffset() { mFunctionOffset = 0; }
+
+   /// Moves the current start past every text in use (the current text and
+   /// the buffers handed to a callback) so that a nested script run started
+   /// from engine code writes nothing over them.  Returns what restoreEntry
+   /// needs.
+   struct EntryMark
+   {
+      U32 start, length, functionOffset;
+      S64 number;
+      std::size_t startDepth, frameDepth;
+   };
+   EntryMark protectForEntry();
+   void restoreEntry(const EntryMark& mark);
+
+   /// Depths of the saved-start and frame stacks, and a way back to them
+   /// (a run that stops early leaves nothing of its own behind).
+   std::size_t startDepth() const { return mSaved.size(); }
+   std::size_t frameDepth() const { return mFrames.size(); }
+   void cutBack(std::size_t startDepth, std::size_t frameDepth)
+   {
+      if (mSaved.size() > startDepth)
+      {
+         mSaved.decrement(U32(mSaved.size() - startDepth));
+         TextLoans::endAbove(U32(startDepth));
+      }
+      if (mFrames.size() > frameDepth)
+         mFrames.decrement(U32(mFrames.size() - frameDepth));
+   }
+
+   /// Frees retired buffers; called when no script runs any more.
+   void releaseRetired();
+
+private:
+   void ensure(U64 size)
+   {
+      if (size > mBufferSize)
+         grow(size);
+   }
+   void grow(U64 size);
+   void writeNumber();
+   /// Makes an empty current text at start (room for it ensured), with no
+   /// mark: how every push and pop leaves the current text.
+   void beginEmptyText(U32 start)
+   {
+      mStart = start;
+      mLen = 0;
+      mNumber = NoNumber;
+      mUnwritten = false;
+      mBuffer[start] = 0;
+   }
+   /// A saved mark of an argument whose digits are not written yet.
+   static bool isUnwrittenMark(S64 mark) { return mark > S64(INT32_MAX); }
+   /// setFloatText of a number that does not print as a whole number.
+   void setFractionText(F64 value);
+
+   char* mBuffer = nullptr;
+   U32 mBufferSize = 0;
+   U32 mStart = 0;
+   U32 mLen = 0;
+   U32 mFunctionOffset = 0;
+   S64 mNumber = NoNumber;
+   /// The current text is "%d" of mNumber with its digits not yet written
+   /// (mLen is 0 until they are), or with mFloatUnwritten the "%g" of
+   /// mFloatTextValue.
+   bool mUnwritten = false;
+   bool mFloatUnwritten = false;
+   /// The saved starts, innermost last, each with the mark of its text
+   /// (NoNumber once it was extended).  An argument whose digits are not
+   /// written yet has its mark plus UnwrittenBias (marks lie within the S32
+   /// range, these far above it).
+   struct Saved
+   {
+      U32 start;
+      /// 1 + the place of the argument's loan (TextLoans::at), 0 for a
+      /// text in this buffer.
+      U32 loan;
+      S64 number;
+   };
+   Vector<Saved> mSaved;
+   static constexpr S64 UnwrittenBias = S64(1) << 33;
+   /// Room for "%d" of any S32 and its terminator.
+   static constexpr U32 NumberTextRoom = 12;
+   Vector<U32> mFrames;
+   std::vector<char*> mRetired;
+   /// The last fraction setFloatText kept: its value, and once written (when
+   /// shorter than the buffer) its characters (currentFloatSource).
+   char mFloatText[16] = {};
+   U32 mFloatTextLength = 0;
+   F64 mFloatTextValue = 0;
+};
+
+// Called for every script call: kept inline.
+
+inline void StringStack::pushFrame()
+{
+   mFrames.pushBack(U32(mSaved.size()));
+   mSaved.pushBack({ mStart, 0, NoNumber });
+   ensure(U64(mStart) + ReturnReserve + 1);
+   beginEmptyText(mStart + ReturnReserve);
+}
+
+inline void StringStack::popFrame()
+{
+   if (mFrames.empty())
+      return;
+   U32 depth = mFrames.last();
+   mFrames.decrement();
+   U32 start = mStart;
+   if (depth < mSaved.size())
+   {
+      start = mSaved[depth].start;
+      mSaved.decrement(U32(mSaved.size() - (depth)));
+      TextLoans::endAbove(depth);
+   }
+   beginEmptyText(start);
+}
+
+inline void StringStack::pushNumberArgument(S32 value)
+{
+   ensure(U64(mStart) + NumberTextRoom + 1);
+   mBuffer[mStart] = 0;
+   mSaved.pushBack({ mStart, 0, S64(value) + UnwrittenBias });
+   beginEmptyText(mStart + NumberTextRoom);
+}
+
+inline void StringStack::pushTextArgument(const char* text, U32 length)
+{
+   ensure(U64(mStart) + length + 2);
+   std::memcpy(mBuffer + mStart, text, length + 1);
+   mSaved.pushBack({ mStart, 0, NoNumber });
+   beginEmptyText(mStart + length + 1);
+}
+
+inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, bool texts)
+{
+   argv[0] = name ? name : "";
+   if (numbers)
+      numbers[0] = NoNumber;
+   U32 argc = 1;
+   if (mFrames.empty())
+      return argc;
+   // The frame's first saved start is its base; the argument texts follow.
+   std::size_t end = mSaved.size();
+   if (texts)
+      writeUnwrittenArgs();
+   for (std::size_t i = mFrames.last() + 1; i < end && argc <= MaxArgs; i++)
+   {
+      S64 mark = mSaved[i].number;
+      if (isUnwrittenMark(mark))
+         mark -= UnwrittenBias;
+      if (numbers)
+         numbers[argc] = mark;
+      U32 loan = mSaved[i].loan;
+      argv[argc++] = loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[i].start;
+   }
+   return argc;
+}
+
+/// The one text stack.
+extern StringStack gStringStack;
+
+/// The int and float value stacks.  Entry 0 is never used; popping an empty
+/// stack yields 0 and leaves it empty (compiled code is balanced, a damaged
+/// file must not reach outside the stack).  Both grow on demand.
+class ValueStacks
+{
+public:
+   ValueStacks();
+   ~ValueStacks();
+
+   inline void pushInt(S64 v)
+   {
+      if (++mIntTop >= mIntCap)
+         growInt();
+      mInts[mIntTop] = v;
+   }
+   inline S64 popInt()
+   {
+      if (!mIntTop)
+         return 0;
+      return mInts[mIntTop--];
+   }
+   inline S64& topInt()
+   {
+      if (!mIntTop)
+      {
+         mInts[0] = 0;
+         return mInts[0];
+      }
+      return mInts[mIntTop];
+   }
+   inline void pushFloat(F64 v)
+   {
+      if (++mFloatTop >= mFloatCap)
+         growFloat();
+      mFloats[mFloatTop] = v;
+   }
+   inline F64 popFloat()
+   {
+      if (!mFloatTop)
+         return 0;
+      return mFloats[mFloatTop--];
+   }
+   inline F64& topFloat()
+   {
+      if (!mFloatTop)
+      {
+         mFloats[0] = 0;
+         return mFloats[0];
+      }
+      return mFloats[mFloatTop];
+   }
+   U32 intDepth() const { return mIntTop; }
+   U32 floatDepth() const { return mFloatTop; }
+
+   // The interpreter keeps the tops in locals while it runs and writes them
+   // back before anything that may run script.
+   void growInt();
+   void growFloat();
+
+   S64* mInts;
+   F64* mFloats;
+   U32 mIntTop = 0, mIntCap = 0;
+   U32 mFloatTop = 0, mFloatCap = 0;
+};
+
+extern ValueStacks gValueStacks;
+
+// ---- Defined number conversions ------------------------------------------------
+// The C++ conversions are undefined for these inputs; scripts get these
+// results instead.
+
+/// Float to 64-bit integer, truncated toward zero: NaN gives 0, values past
+/// the range saturate at INT64_MIN / INT64_MAX.
+inline S64 scriptFloatToInt(F64 value)
+{
+   if (value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+      return S64(value);
+   if (value != value)
+      return 0;
+   return value > 0 ? INT64_MAX : INT64_MIN;
+}
+
+/// F64 to F32 for storing: values past the F32 range become +-infinity.
+inline F32 scriptFloatToF32(F64 value)
+{
+   constexpr F64 largest = 3.40282346638528859811704183484516925e+38;
+   if (value > largest)
+      return __builtin_huge_valf();
+   if (value < -largest)
+      return -__builtin_huge_valf();
+   return F32(value);
+}
+
+/// Remainder: 0 when the divisor is 0, and for INT64_MIN % -1.
+inline S64 scriptIntRemainder(S64 a, S64 b)
+{
+   if (b == 0 || b == -1)
+      return 0;
+   return a % b;
+}
+
+/// Shifts by counts outside 0..63: left gives 0, right gives the sign fill
+/// (0 or -1).  Left shifts work on the bits (no overflow trap).
+inline S64 scriptShiftLeft(S64 value, S64 count)
+{
+   if (count < 0 || count > 63)
+      return 0;
+   return S64(U64(value) << count);
+}
+
+inline S64 scriptShiftRight(S64 value, S64 count)
+{
+   if (count < 0 || count > 63)
+      return value < 0 ? -1 : 0;
+   return value >> count;
+}

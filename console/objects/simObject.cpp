@@ -1,0 +1,1153 @@
+// simObject.cpp -- Sim objects: registration and deletion, notifications, static and dynamic fields, namespace links, dump.
+#include "console/objects/simObject.h"
+
+#include "console/language/compiler.h"
+#include "console/consoleCalls.h"
+#include "console/language/consoleDictionary.h"
+#include "console/language/consoleNamespace.h"
+#include "console/consoleOutput.h"
+#include "console/objects/consoleTypes.h"
+#include "console/language/scriptScanner.h"
+#include "console/objects/simGroup.h"
+#include "console/objects/simManager.h"
+#include "core/freeListPool.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+IMPLEMENT_CONOBJECT(SimObject);
+
+namespace
+{
+   /// Notify nodes come from one process-wide pool of 128000-byte blocks.
+   FreeListPool<sizeof(SimObject::Notify)>& notifyPool()
+   {
+      static FreeListPool<sizeof(SimObject::Notify)> pool(128000 / sizeof(SimObject::Notify));
+      return pool;
+   }
+
+   SimObject::Notify* allocNotify()
+   {
+      return static_cast<SimObject::Notify*>(notifyPool().alloc());
+   }
+
+   void freeNotify(SimObject::Notify* node)
+   {
+      node->type = SimObject::Notify::Invalid;
+      notifyPool().free(node);
+   }
+
+   /// Dynamic field entries: 16376-byte blocks.
+   FreeListPool<sizeof(DynamicFieldTable::Entry)>& fieldEntryPool()
+   {
+      static FreeListPool<sizeof(DynamicFieldTable::Entry)> pool(16376 / sizeof(DynamicFieldTable::Entry));
+      return pool;
+   }
+
+   char* copyText(const char* text)
+   {
+      dsize_t len = Platform::strlen(text);
+      char* copy = new char[len + 1];
+      std::memcpy(copy, text, len + 1);
+      return copy;
+   }
+
+   const U32 FieldBufferSize = 2048;
+   const U32 MaxJoinedFieldName = 255;
+
+   /// "name" + index text, cut to 255 characters, interned.
+   StringTableEntry joinedFieldName(StringTableEntry slotName, const char* index)
+   {
+      char buffer[MaxJoinedFieldName + 1];
+      Platform::strcatMany(buffer, sizeof(buffer), slotName, index, nullptr);
+      return StringTable::insert(buffer);
+   }
+
+   bool hasIndex(const char* index) { return index && *index; }
+
+   /// The dynamic field name of slotName with index: joined when given.
+   StringTableEntry dynamicFieldName(StringTableEntry slotName, const char* index, StringTableEntry joined)
+   {
+      return joined ? joined : hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
+   }
+
+   bool isDataField(const AbstractClassRep::Field& f)
+   {
+      return f.type >= 0;
+   }
+}
+
+// ---- DynamicFieldTable -------------------------------------------------------------------
+
+namespace
+{
+   const dsize_t InlineTextSize = sizeof(DynamicFieldTable::Entry::inlineText);
+
+   void freeText(const DynamicFieldTable::Entry* entry)
+   {
+      if (entry->text != entry->inlineText)
+         delete[] entry->text;
+   }
+
+   // Writes value over entry's text: inside the entry when short; in place
+   // when no longer than the old text (counters, flags); else in a fresh
+   // copy.  memmove, since value may be a part of the old text itself.
+   void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
+   {
+      dsize_t length = std::strlen(value);
+      entry->textPending = false;
+      if (length < InlineTextSize)
+      {
+         std::memmove(entry->inlineText, value, length + 1);
+         freeText(entry);
+         entry->text = entry->inlineText;
+         return;
+      }
+      if (entry->text != entry->inlineText)
+      {
+         dsize_t oldLength = std::strlen(entry->text);
+         if (length <= oldLength && oldLength - length < 64)
+         {
+            std::memmove(entry->text, value, length + 1);
+            return;
+         }
+      }
+      char* copy = copyText(value);
+      freeText(entry);
+      entry->text = copy;
+   }
+}
+
+/// The index of a large table: an open hash of its entries by name (linear
+/// probing, at most half full, never a deleted marker: a removal moves the
+/// entries behind it back), the last entry of each bucket in table order
+/// (null for an empty bucket), and where the last entryAt walk stopped.
+struct DynamicFieldTable::Index
+{
+   Entry** slots = nullptr;
+   U32 mask = 0;
+   Entry* bucketLast[HashTableSize] = {};
+   mutable const Entry* cursor = nullptr;
+   mutable U32 cursorIndex = 0;
+   mutable U32 cursorStamp = 0;
+
+   ~Index() { delete[] slots; }
+
+   U32 home(StringTableEntry name) const
+   {
+      return U32((U64(uintptr_t(name) >> 3) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+   }
+   Entry* find(StringTableEntry name) const
+   {
+      for (U32 i = home(name);; i = (i + 1) & mask)
+         if (!slots[i] || slots[i]->slotName == name)
+            return slots[i];
+   }
+   void add(Entry* entry)
+   {
+      U32 i = home(entry->slotName);
+      while (slots[i])
+         i = (i + 1) & mask;
+      slots[i] = entry;
+   }
+   void erase(Entry* entry)
+   {
+      U32 hole = home(entry->slotName);
+      while (slots[hole] != entry)
+         hole = (hole + 1) & mask;
+      for (U32 next = (hole + 1) & mask; slots[next]; next = (next + 1) & mask)
+      {
+         // Move back an entry whose home is not between the hole and it.
+         U32 want = home(slots[next]->slotName);
+         bool stays = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
+         if (!stays)
+         {
+            slots[hole] = slots[next];
+            hole = next;
+         }
+      }
+      slots[hole] = nullptr;
+   }
+   /// Makes room for count entries at most half full.
+   void reserve(U32 count)
+   {
+      if (slots && count * 2 <= mask + 1)
+         return;
+      U32 size = 64;
+      while (size < count * 2)
+         size *= 2;
+      Entry** old = slots;
+      U32 oldSize = slots ? mask + 1 : 0;
+      slots = new Entry*[size]();
+      mask = size - 1;
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i])
+            add(old[i]);
+      delete[] old;
+   }
+};
+
+DynamicFieldTable::~DynamicFieldTable()
+{
+   for (Entry* walk = mHead; walk;)
+   {
+      Entry* next = walk->next;
+      freeText(walk);
+      fieldEntryPool().free(walk);
+      walk = next;
+   }
+   mHead = nullptr;
+   delete mIndex;
+}
+
+DynamicFieldTable::Entry* DynamicFieldTable::find(StringTableEntry slotName) const
+{
+   if (mIndex)
+      return mIndex->find(slotName);
+   for (Entry* walk = mHead; walk; walk = walk->next)
+      if (walk->slotName == slotName)
+         return walk;
+   return nullptr;
+}
+
+void DynamicFieldTable::buildIndex()
+{
+   mIndex = new Index;
+   mIndex->reserve(mCount);
+   for (Entry* walk = mHead; walk; walk = walk->next)
+   {
+      mIndex->add(walk);
+      mIndex->bucketLast[walk->bucket] = walk;
+   }
+}
+
+void DynamicFieldTable::link(Entry* entry)
+{
+   // After the last entry of the same or an earlier bucket.
+   Entry* after = nullptr;
+   if (mIndex)
+   {
+      for (S32 bucket = entry->bucket; bucket >= 0 && !after; --bucket)
+         after = mIndex->bucketLast[bucket];
+      mIndex->bucketLast[entry->bucket] = entry;
+      mIndex->reserve(mCount + 1);
+      mIndex->add(entry);
+   }
+   else
+      for (Entry* walk = mHead; walk && walk->bucket <= entry->bucket; walk = walk->next)
+         after = walk;
+   entry->prev = after;
+   entry->next = after ? after->next : mHead;
+   if (entry->next)
+      entry->next->prev = entry;
+   (after ? after->next : mHead) = entry;
+   mCount++;
+   if (!mIndex && mCount > IndexFrom)
+      buildIndex();
+}
+
+void DynamicFieldTable::unlink(Entry* entry)
+{
+   if (mIndex)
+   {
+      Entry*& last = mIndex->bucketLast[entry->bucket];
+      if (last == entry)
+         last = entry->prev && entry->prev->bucket == entry->bucket ? entry->prev : nullptr;
+      mIndex->erase(entry);
+   }
+   (entry->prev ? entry->prev->next : mHead) = entry->next;
+   if (entry->next)
+      entry->next->prev = entry->prev;
+   mCount--;
+}
+
+const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
+{
+   Entry* entry = find(slotName);
+   return entry ? entry->getValue() : nullptr;
+}
+
+bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
+{
+   Entry* entry = find(slotName);
+   if (!entry)
+      return false;
+   number = entry->readNumber();
+   return true;
+}
+
+U32 DynamicFieldTable::nextStamp()
+{
+   static U32 last = 0;
+   if (++last == 0)
+      ++last;
+   return last;
+}
+
+const char* DynamicFieldTable::Entry::getValue() const
+{
+   if (textPending)
+   {
+      char digits[16];
+      scriptFormatInt(digits, sizeof(digits), S64(number));
+      replaceText(this, digits);
+   }
+   return text;
+}
+
+void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)
+{
+   bool empty = !value || !*value;
+   if (Entry* entry = find(slotName))
+   {
+      if (empty)
+      {
+         unlink(entry);
+         freeText(entry);
+         fieldEntryPool().free(entry);
+         restamp();
+         return;
+      }
+      entry->numberKnown = number != nullptr;
+      entry->number = number ? *number : 0;
+      replaceText(entry, value);
+      return;
+   }
+   if (empty)
+      return;
+   Entry* entry = static_cast<Entry*>(fieldEntryPool().alloc());
+   entry->slotName = slotName;
+   entry->bucket = U8(Con::hashPointer(slotName) % HashTableSize);
+   entry->text = entry->inlineText;
+   replaceText(entry, value);
+   entry->numberKnown = number != nullptr;
+   entry->number = number ? *number : 0;
+   link(entry);
+   restamp();
+}
+
+void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
+{
+   if (Entry* entry = find(slotName))
+   {
+      entry->writeNumber(value);
+      return;
+   }
+   F64 number = F64(value);
+   char digits[16];
+   scriptFormatInt(digits, sizeof(digits), value);
+   setFieldValue(slotName, digits, &number);
+}
+
+const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
+{
+   if (index >= mCount)
+      return nullptr;
+   const Entry* walk = mHead;
+   U32 at = 0;
+   if (mIndex && mIndex->cursor && mIndex->cursorStamp == mStamp && mIndex->cursorIndex <= index)
+   {
+      walk = mIndex->cursor;
+      at = mIndex->cursorIndex;
+   }
+   for (; at < index; ++at)
+      walk = walk->next;
+   if (mIndex)
+   {
+      mIndex->cursor = walk;
+      mIndex->cursorIndex = index;
+      mIndex->cursorStamp = mStamp;
+   }
+   return walk;
+}
+
+void DynamicFieldTable::getEntries(Vector<const Entry*>& out) const
+{
+   out.reserve(out.size() + mCount);
+   for (const Entry* walk = mHead; walk; walk = walk->next)
+      out.pushBack(walk);
+}
+
+// ---- Construction and fields of the class -----------------------------------------------
+
+SimObject::SimObject(U8 namespaceLinkMask)
+   : nextNameObject(NotLinked), nextManagerNameObject(NotLinked), nextIdObject(nullptr),
+     mFlags(ModStaticFields | ModDynamicFields), mNSLinkMask(namespaceLinkMask)
+{
+}
+
+SimObject::~SimObject()
+{
+   delete mFieldDictionary;
+   mFieldDictionary = nullptr;
+   // Events posted for an object that was never registered, and a group
+   // that took it before registration (a restore that failed half way).
+   Sim::cancelPendingEvents(this);
+   if (mGroup)
+      mGroup->removeObject(this);
+   // Objects destroyed without unregistering (never registered, or failed
+   // registration) may still carry pointer slots and watchers.
+   if (mNotifyList)
+   {
+      clearNotifications();
+      notifyDeletion();
+   }
+}
+
+bool SimObject::setParentGroup(void* object, const char* data)
+{
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObject(data));
+   if (group)
+      group->addObject(static_cast<SimObject*>(object));
+   return false;
+}
+
+bool SimObject::setClassField(void* object, const char* data)
+{
+   static_cast<SimObject*>(object)->setClassNamespace(data);
+   return false;
+}
+
+bool SimObject::setSuperClassField(void* object, const char* data)
+{
+   static_cast<SimObject*>(object)->setSuperClassNamespace(data);
+   return false;
+}
+
+void SimObject::initPersistFields()
+{
+   addGroup("SimBase");
+   addField("canSaveDynamicFields", TypeBool, Offset(mCanSaveFieldDictionary, SimObject));
+   addField("internalName", TypeString, Offset(mInternalName, SimObject));
+   addFieldWithAccessors("parentGroup", TypeSimObjectPtr, Offset(mGroup, SimObject), &setParentGroup,
+                         &defaultProtectedGetFn, 1, nullptr, "Group hierarchy parent of the object.");
+   endGroup("SimBase");
+
+   addGroup("Namespace Linking");
+   addFieldWithAccessors("superclass", TypeString, Offset(mSuperClassName, SimObject), &setSuperClassField,
+                         &defaultProtectedGetFn);
+   addFieldWithAccessors("class", TypeString, Offset(mClassName, SimObject), &setClassField, &defaultProtectedGetFn);
+   endGroup("Namespace Linking");
+}
+
+// ---- Identity ------------------------------------------------------------------------------
+
+const char* SimObject::getIdString() const
+{
+   static char buffer[64];
+   scriptFormatInt(buffer, sizeof(buffer), S32(mId));
+   return buffer;
+}
+
+void SimObject::setId(SimObjectId id)
+{
+   if (!(mFlags & Added))
+   {
+      mId = id;
+      return;
+   }
+   Sim::leaveIdDictionary(this);
+   mId = id ? id : Sim::takeNextObjectId();
+   Sim::enterIdDictionary(this);
+}
+
+void SimObject::assignName(const char* name)
+{
+   if (!name)
+      name = "";
+   if (*name && Platform::stricmp(getClassName(), name) == 0)
+      Con::errorf("SimObject::assignName - Assigning name '%s' to instance of object with type '%s'. This can cause "
+                  "namespace linking issues.",
+                  name, getClassName());
+   StringTableEntry newName = *name ? StringTable::insert(name) : nullptr;
+   if (mGroup)
+      mGroup->getNameDictionary().remove(this);
+   if (mFlags & Added)
+      Sim::leaveNameDictionary(this);
+   mObjectName = newName;
+   if (mGroup)
+      mGroup->getNameDictionary().insert(this);
+   if (mFlags & Added)
+      Sim::enterNameDictionary(this);
+}
+
+void SimObject::setInternalName(const char* name)
+{
+   if (name)
+      mInternalName = StringTable::insert(name);
+}
+
+void SimObject::setSelected(bool selected)
+{
+   if (selected)
+      mFlags |= Selected;
+   else
+      mFlags &= ~U32(Selected);
+}
+
+void SimObject::setModStaticFields(bool on)
+{
+   if (on)
+      mFlags |= ModStaticFields;
+   else
+      mFlags &= ~U32(ModStaticFields);
+   if (mFieldDictionary)
+      mFieldDictionary->restamp();
+}
+
+void SimObject::setModDynamicFields(bool on)
+{
+   if (on)
+      mFlags |= ModDynamicFields;
+   else
+      mFlags &= ~U32(ModDynamicFields);
+   if (mFieldDictionary)
+      mFieldDictionary->restamp();
+}
+
+bool SimObject::isChildOfGroup(SimGroup* group) const
+{
+   if (!group)
+      return false;
+   if (static_cast<const SimObject*>(group) == this)
+      return true;
+   for (SimGroup* walk = mGroup; walk; walk = walk->getGroup())
+      if (walk == group)
+         return true;
+   return false;
+}
+
+// ---- Registration and deletion ---------------------------------------------------------------
+
+bool SimObject::registerObject()
+{
+   if (!Sim::isInitialized())
+   {
+      Con::errorf("SimObject::registerObject - the Sim manager is not running; %s not registered.", getClassName());
+      mFlags |= Removed;
+      return false;
+   }
+   if (mId != 0)
+   {
+      SimObject* holder = Sim::findObjectById(mId);
+      if (holder && holder != this)
+      {
+         Con::errorf("SimObject::registerObject - id %d is already held by %s (%s); %s not registered.", S32(mId),
+                     holder->getName() ? holder->getName() : "an unnamed object", holder->getClassName(),
+                     getClassName());
+         mFlags |= Removed;   // counts as unregistered: deleting it only destroys it
+         return false;
+      }
+   }
+   mFlags &= ~U32(Deleted | Removed);
+   mDeletePending = false;
+   if (mId == 0)
+      mId = Sim::takeNextObjectId();
+   Sim::enterDictionaries(this);
+   mRegistered = true;
+
+   bool added;
+   {
+      // onAdd may run script code that deletes the object; the deletion then
+      // finishes when this pin goes (and the caller, if it uses the object
+      // afterwards, holds a pin of its own).
+      SimObjectPin pin(this);
+      added = onAdd();
+      if (!added && !(mFlags & Removed))
+         unregisterObject();
+   }
+   return added;
+}
+
+bool SimObject::registerObject(SimObjectId id)
+{
+   setId(id);
+   return registerObject();
+}
+
+bool SimObject::registerObjectWithName(const char* name)
+{
+   assignName(name);
+   return registerObject();
+}
+
+void SimObject::unregisterObject()
+{
+   if (mFlags & Removed)
+      return;
+   SimObjectPin pin(this);
+   mFlags |= Removed;
+   onRemove();
+   clearNotifications();
+   if (mGroup)
+      mGroup->removeObject(this);
+   notifyDeletion();
+   Sim::leaveDictionaries(this);
+   mRegistered = false;
+   Sim::cancelPendingEvents(this);
+}
+
+void SimObject::deleteObject()
+{
+   if (mFlags & Deleted)
+      return;
+   if (deferDeletion())
+      return;
+   mFlags |= Deleted;
+   if (mPinCount > 0)
+   {
+      mDeletePending = true;
+      return;
+   }
+   finishDelete();
+}
+
+void SimObject::finishPendingDelete()
+{
+   mDeletePending = false;
+   finishDelete();
+}
+
+void SimObject::finishDelete()
+{
+   if (!(mFlags & Removed))
+   {
+      // A never registered object is only destroyed.  Otherwise pin while
+      // unregistering, so that script callbacks inside cannot finish the
+      // deletion a second time.
+      if (mRegistered)
+      {
+         mPinCount++;
+         unregisterObject();
+         mPinCount--;
+      }
+   }
+   else if (mHeldByRemovedGroup)
+   {
+      // Unregistered by its group's removal: the group destroys it.
+      return;
+   }
+   delete this;
+}
+
+// ---- Notification -------------------------------------------------------------------------------
+
+void SimObject::addNotify(Notify::Type type, void* ptr)
+{
+   Notify* node = allocNotify();
+   node->type = type;
+   node->ptr = ptr;
+   node->next = mNotifyList;
+   mNotifyList = node;
+}
+
+SimObject::Notify* SimObject::removeNotify(void* ptr, Notify::Type type)
+{
+   for (Notify** link = &mNotifyList; *link; link = &(*link)->next)
+   {
+      Notify* node = *link;
+      if (node->ptr == ptr && node->type == type)
+      {
+         *link = node->next;
+         return node;
+      }
+   }
+   return nullptr;
+}
+
+void SimObject::addDeleteNotify(SimObject* object)
+{
+   if (!object)
+      return;
+   object->addNotify(Notify::DeleteNotify, this);
+   addNotify(Notify::ClearNotify, object);
+}
+
+bool SimObject::isWatchedBy(const SimObject* watcher) const
+{
+   for (const Notify* node = mNotifyList; node; node = node->next)
+      if (node->ptr == watcher && node->type == Notify::DeleteNotify)
+         return true;
+   return false;
+}
+
+void SimObject::removeDeleteNotify(SimObject* object)
+{
+   if (!object)
+      return;
+   if (Notify* node = removeNotify(object, Notify::ClearNotify))
+      freeNotify(node);
+   if (Notify* node = object->removeNotify(this, Notify::DeleteNotify))
+      freeNotify(node);
+}
+
+void SimObject::addObjectReference(SimObject** slot)
+{
+   addNotify(Notify::ObjectRef, slot);
+}
+
+void SimObject::removeObjectReference(SimObject** slot)
+{
+   if (Notify* node = removeNotify(slot, Notify::ObjectRef))
+      freeNotify(node);
+}
+
+void SimObject::clearNotifications()
+{
+   for (Notify** link = &mNotifyList; *link;)
+   {
+      Notify* node = *link;
+      if (node->type != Notify::ClearNotify)
+      {
+         link = &node->next;
+         continue;
+      }
+      *link = node->next;
+      SimObject* watched = static_cast<SimObject*>(node->ptr);
+      if (Notify* reverse = watched->removeNotify(this, Notify::DeleteNotify))
+         freeNotify(reverse);
+      freeNotify(node);
+   }
+}
+
+void SimObject::notifyDeletion()
+{
+   while (Notify* node = mNotifyList)
+   {
+      mNotifyList = node->next;
+      if (node->type == Notify::DeleteNotify)
+      {
+         SimObject* watcher = static_cast<SimObject*>(node->ptr);
+         if (Notify* reverse = watcher->removeNotify(this, Notify::ClearNotify))
+            freeNotify(reverse);
+         watcher->onDeleteNotify(this);
+      }
+      else if (node->type == Notify::ObjectRef)
+         *static_cast<SimObject**>(node->ptr) = nullptr;
+      freeNotify(node);
+   }
+}
+
+// ---- Fields ---------------------------------------------------------------------------------------
+
+const char* SimObject::getDataField(StringTableEntry slotName, const char* index, StringTableEntry joined)
+{
+   if (!slotName)
+      return "";
+   if (mFlags & ModStaticFields)
+   {
+      if (const AbstractClassRep::Field* field = getClassRep()->findField(slotName))
+      {
+         if (!isDataField(*field))
+            return "";
+         S32 element = hasIndex(index) ? Platform::atoi(index) : -1;
+         if (element == -1)
+         {
+            if (field->elementCount != 1)
+               return "";
+            element = 0;
+         }
+         if (element < 0 || element >= field->elementCount)
+            return "";
+         const char* value = Con::formatTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element,
+                                                   field->table, 0);
+         const char* shown = field->getDataFn ? field->getDataFn(this, value) : value;
+         return shown ? shown : "";
+      }
+   }
+   if ((mFlags & ModDynamicFields) && mFieldDictionary)
+   {
+      const char* value = mFieldDictionary->getFieldValue(dynamicFieldName(slotName, index, joined));
+      return value ? value : "";
+   }
+   return "";
+}
+
+F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index, StringTableEntry joined)
+{
+   if (!slotName)
+      return 0;
+   if ((mFlags & ModStaticFields) && getClassRep()->findField(slotName))
+      return Platform::atod(getDataField(slotName, index));
+   F64 number = 0;
+   if ((mFlags & ModDynamicFields) && mFieldDictionary)
+      mFieldDictionary->getFieldNumber(dynamicFieldName(slotName, index, joined), number);
+   return number;
+}
+
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number,
+                             StringTableEntry joined)
+{
+   if (!slotName)
+      return;
+   if (!value)
+      value = "";
+   if (mFlags & ModStaticFields)
+   {
+      if (const AbstractClassRep::Field* field = getClassRep()->findField(slotName))
+      {
+         if (!isDataField(*field))
+            return;
+         S32 element = hasIndex(index) ? Platform::atoi(index) : 0;
+         if (element >= 0 && element < field->elementCount)
+         {
+            // Every script creation assigns fields this way: no heap, no clearing.
+            char prepared[FieldBufferSize];
+            prepared[0] = 0;
+            const char* text = value;
+            if (ConsoleBaseType* type = ConsoleBaseType::getType(field->type))
+               text = type->prepareData(value, prepared, FieldBufferSize);
+            char copy[FieldBufferSize];
+            Platform::strcpyCut(copy, FieldBufferSize, text);
+            bool store = !field->setDataFn || field->setDataFn(this, copy);
+            if (store)
+               Con::parseTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element, 1, &value,
+                                    field->table, 0);
+         }
+         onStaticFieldModified(slotName, value);
+         return;
+      }
+   }
+   if (mFlags & ModDynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new DynamicFieldTable;
+      mFieldDictionary->setFieldValue(dynamicFieldName(slotName, index, joined), value, number);
+   }
+}
+
+DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
+{
+   if (!slotName || !mFieldDictionary || !reachesDynamicFields(slotName))
+      return nullptr;
+   return mFieldDictionary->find(slotName);
+}
+
+void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value, StringTableEntry joined)
+{
+   if (slotName && mFieldDictionary && reachesDynamicFields(slotName))
+   {
+      mFieldDictionary->setFieldNumber(dynamicFieldName(slotName, index, joined), value);
+      return;
+   }
+   char digits[16];
+   scriptFormatInt(digits, sizeof(digits), value);
+   F64 number = F64(value);
+   setDataField(slotName, index, digits, &number, joined);
+}
+
+S32 SimObject::getFieldType(StringTableEntry slotName)
+{
+   const AbstractClassRep::Field* field = slotName ? getClassRep()->findField(slotName) : nullptr;
+   return field && isDataField(*field) ? field->type : 0;
+}
+
+void SimObject::copyFieldsFrom(SimObject* parent)
+{
+   if (!parent)
+      return;
+   if (parent->getClassRep() == getClassRep())
+   {
+      for (const AbstractClassRep::Field& field : getClassRep()->getFieldList())
+      {
+         if (!isDataField(field))
+            continue;
+         for (S32 element = 0; element < field.elementCount; ++element)
+         {
+            const char* formatted = Con::formatTypedValue(field.type, reinterpret_cast<U8*>(parent) + field.offset,
+                                                          element, field.table, 0);
+            const char* value = field.getDataFn ? field.getDataFn(this, formatted) : formatted;
+            if (!value)
+               continue;
+            std::string held = value;   // the set callback may reuse return buffers
+            std::vector<char> prepared(FieldBufferSize, 0);
+            const char* text = held.c_str();
+            if (ConsoleBaseType* type = ConsoleBaseType::getType(field.type))
+               text = type->prepareData(held.c_str(), prepared.data(), FieldBufferSize);
+            std::vector<char> copy(FieldBufferSize, 0);
+            Platform::strcpyCut(copy.data(), FieldBufferSize, text);
+            if (!field.setDataFn || field.setDataFn(this, copy.data()))
+            {
+               const char* argv[1] = {held.c_str()};
+               Con::parseTypedValue(field.type, reinterpret_cast<U8*>(this) + field.offset, element, 1, argv,
+                                    field.table, 0);
+            }
+         }
+      }
+   }
+   copyDynamicFieldsFrom(parent);
+}
+
+void SimObject::copyDynamicFieldsFrom(SimObject* other)
+{
+   if (!other || !other->mFieldDictionary || other == this)
+      return;
+   if (!mFieldDictionary)
+      mFieldDictionary = new DynamicFieldTable;
+   Vector<const DynamicFieldTable::Entry*> entries;
+   other->mFieldDictionary->getEntries(entries);
+   for (const DynamicFieldTable::Entry* entry : entries)
+      mFieldDictionary->setFieldValue(entry->slotName, entry->getValue());
+}
+
+bool SimObject::isLocked()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("locked")) : nullptr;
+   return value && Platform::atob(value);
+}
+
+bool SimObject::isHidden()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("hidden")) : nullptr;
+   return value && Platform::atob(value);
+}
+
+void SimObject::setLocked(bool locked)
+{
+   setDataField(StringTable::insert("locked"), nullptr, locked ? "true" : "false");
+}
+
+void SimObject::addFieldFilter(const char* fieldName)
+{
+   StringTableEntry name = StringTable::insert(fieldName ? fieldName : "");
+   if (!mFieldFilter.contains(name))
+      mFieldFilter.pushBack(name);
+}
+
+void SimObject::removeFieldFilter(const char* fieldName)
+{
+   StringTableEntry name = StringTable::insert(fieldName ? fieldName : "");
+   S32 index = mFieldFilter.indexOf(name);
+   if (index >= 0)
+      mFieldFilter.erase(U32(index));
+}
+
+void SimObject::clearFieldFilters()
+{
+   mFieldFilter.clear();
+}
+
+bool SimObject::isFiltered(StringTableEntry fieldName) const
+{
+   return mFieldFilter.contains(fieldName);
+}
+
+// ---- Namespaces -------------------------------------------------------------------------------------
+
+void SimObject::setClassNamespace(const char* name)
+{
+   mClassName = name && *name ? StringTable::insert(name) : nullptr;
+}
+
+void SimObject::setSuperClassNamespace(const char* name)
+{
+   mSuperClassName = name && *name ? StringTable::insert(name) : nullptr;
+}
+
+namespace
+{
+   // Con::linkNamespaces and Con::unlinkNamespaces of names interned
+   // already (none null): the same namespaces, found in the same order,
+   // without interning the names again.
+   bool linkInterned(StringTableEntry parentName, StringTableEntry childName)
+   {
+      Namespace* parent = Namespace::find(parentName);
+      Namespace* child = Namespace::find(childName);
+      return child->setParent(parent);
+   }
+
+   bool unlinkInterned(StringTableEntry parentName, StringTableEntry childName)
+   {
+      Namespace* parent = Namespace::find(parentName);
+      Namespace* child = Namespace::find(childName);
+      return child->unlinkClass(parent);
+   }
+}
+
+void SimObject::linkNamespaces()
+{
+   if (mNameSpace)
+      unlinkNamespaces();
+
+   StringTableEntry parent = StringTable::insert(getClassName());
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
+   {
+      if (linkInterned(parent, mSuperClassName))
+         parent = mSuperClassName;
+      else
+         mSuperClassName = nullptr;
+   }
+   if ((mNSLinkMask & LinkClassName) && mClassName)
+   {
+      if (linkInterned(parent, mClassName))
+         parent = mClassName;
+      else
+         mClassName = nullptr;
+   }
+   if (mObjectName && linkInterned(parent, mObjectName))
+      parent = mObjectName;
+   mNameSpace = Namespace::find(parent);
+}
+
+void SimObject::unlinkNamespaces()
+{
+   if (!mNameSpace)
+      return;
+   StringTableEntry className = StringTable::insert(getClassName());
+   StringTableEntry child = mObjectName;
+   if (!child)
+   {
+      child = mClassName;
+      if (!child)
+      {
+         if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
+            unlinkInterned(className, mSuperClassName);
+         mNameSpace = nullptr;
+         return;
+      }
+   }
+   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName && unlinkInterned(mClassName, child))
+      child = mClassName;
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName && unlinkInterned(mSuperClassName, child))
+      child = mSuperClassName;
+   unlinkInterned(className, child);
+   mNameSpace = nullptr;
+}
+
+const char* SimObject::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   return mNameSpace ? mNameSpace->tabComplete(prevText, baseLen, forward) : nullptr;
+}
+
+// ---- Virtual operations -------------------------------------------------------------------------------
+
+bool SimObject::isMethod(const char* methodName)
+{
+   if (!methodName || !*methodName || !mNameSpace)
+      return false;
+   StringTableEntry name = StringTable::lookup(methodName);
+   return name && mNameSpace->lookup(name) != nullptr;
+}
+
+void SimObject::dumpClassHierarchy()
+{
+   for (AbstractClassRep* rep = getClassRep(); rep; rep = rep->getParentClass())
+      Con::warnf("%s ->", rep->getClassName());
+}
+
+bool SimObject::processArguments(S32 argc, const char** argv)
+{
+   return argc == 0;
+}
+
+bool SimObject::onAdd()
+{
+   mFlags |= Added;
+   // Linking starts from the class namespace.  (Taking it as the object's
+   // namespace first would make linkNamespaces unlink the name's link that
+   // another object of the same name still uses.)
+   linkNamespaces();
+   return true;
+}
+
+void SimObject::onRemove()
+{
+   mFlags &= ~U32(Added);
+   unlinkNamespaces();
+}
+
+bool SimObject::shouldWriteField(StringTableEntry fieldName, const char* value)
+{
+   return value && *value && Platform::stricmp(fieldName, "parentGroup") != 0;
+}
+
+void SimObject::buildFilterList()
+{
+   Con::executefOnObject(this, 1, "buildFilterList");
+}
+
+void SimObject::copyTo(SimObject* object)
+{
+   if (!object)
+      return;
+   object->mClassName = mClassName;
+   object->mSuperClassName = mSuperClassName;
+   object->linkNamespaces();
+}
+
+// ---- Dump -------------------------------------------------------------------------------------------------
+
+void SimObject::dump()
+{
+   const U32 LineSize = 4096;
+   std::vector<char> line(LineSize);
+   auto printField = [&](const char* prefix, const char* value) {
+      std::vector<char> escaped(Platform::strlen(value) * 4 + 1);
+      Con::expandEscape(escaped.data(), value);
+      Platform::sprintf(line.data(), LineSize, "%s%s\"", prefix, escaped.data());
+      Con::printf("%s", line.data());
+   };
+
+   Con::printf("Member Fields:");
+   Vector<const AbstractClassRep::Field*> fields;
+   for (const AbstractClassRep::Field& f : getClassRep()->getFieldList())
+      if (isDataField(f) && f.elementCount >= 1)
+         fields.pushBack(&f);
+   std::stable_sort(fields.begin(), fields.end(), [](const AbstractClassRep::Field* a, const AbstractClassRep::Field* b) {
+      return Platform::stricmp(a->fieldName, b->fieldName) < 0;
+   });
+   for (const AbstractClassRep::Field* f : fields)
+   {
+      for (S32 element = 0; element < f->elementCount; ++element)
+      {
+         const char* formatted =
+            Con::formatTypedValue(f->type, reinterpret_cast<U8*>(this) + f->offset, element, f->table, 0);
+         const char* value = f->getDataFn ? f->getDataFn(this, formatted) : formatted;
+         if (!value)
+            continue;
+         std::string held = value;
+         char prefix[512];
+         if (f->elementCount == 1)
+            Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", f->fieldName);
+         else
+            Platform::sprintf(prefix, sizeof(prefix), "  %s[%d] = \"", f->fieldName, element);
+         printField(prefix, held.c_str());
+      }
+   }
+
+   Con::printf("Tagged Fields:");
+   if (mFieldDictionary)
+   {
+      Vector<const DynamicFieldTable::Entry*> entries;
+      mFieldDictionary->getEntries(entries);
+      std::stable_sort(entries.begin(), entries.end(),
+                       [](const DynamicFieldTable::Entry* a, const DynamicFieldTable::Entry* b) {
+                          return Platform::stricmp(a->slotName, b->slotName) < 0;
+                       });
+      for (const DynamicFieldTable::Entry* entry : entries)
+      {
+         if (getClassRep()->findField(entry->slotName))
+            continue;
+         char prefix[512];
+         Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", entry->slotName);
+         printField(prefix, entry->getValue());
+      }
+   }
+
+   Con::printf("Methods:");
+   if (mNameSpace)
+   {
+      Vector<Namespace::Entry*> methods;
+      mNameSpace->getEntryList(&methods);
+      for (Namespace::Entry* entry : methods)
+      {
+         Platform::sprintf(line.data(), LineSize, "  %s() - %s", entry->mFunctionName,
+                           entry->mUsage ? entry->mUsage : "");
+         Con::printf("%s", line.data());
+      }
+   }
+}
