@@ -889,7 +889,7 @@ namespace
          U32 op = U32(code[q]);
          if (op == OP_Breakpoint || op == OP_DeclareFunction || op == OP_Return)
             return ArgumentsAsText;
-         if (op == OP_LoadLocalText)
+         if (op == OP_LoadLocalText || op == OP_LocalTextArgument)
             localAt = q;
          if (scriptOpRunStart(op) == OP_ArgumentFramePush)
          {
@@ -2873,10 +2873,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A checked call's local or result argument (a run without slots
          // pushes its text, as the opcodes it was rewritten from do): a
          // number goes on as a float while the call is a number call, and
-         // anything else turns it text.
+         // anything else turns it text.  A local's text goes as a plain
+         // local text argument does (a long one on loan).
          case OP_KeptLocalArgument: L_OP_KeptLocalArgument:
             if (__builtin_expect(!run->slots, 0))
-               goto L_OP_LoadLocalText;
+               goto L_OP_LocalTextArgument;
             if (!(run->callModes & 1))
             {
                if (Dictionary::Entry* e = run->slots[slotWords[ip] - 1])
@@ -2894,7 +2895,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
             }
-            goto L_OP_LoadLocalText;
+            goto L_OP_LocalTextArgument;
          case OP_KeptResultArgument: L_OP_KeptResultArgument:
             if (run->slots && !(run->callModes & 1))
             {
