@@ -916,11 +916,13 @@ namespace
                for (U32 i = 0; i < count; i++)
                {
                   U32 k = kept[i];
-                  if (i >= firstChecked)
+                  if (checked)
                   {
-                     // Kept only while the call stays a number call: the
-                     // floats and constants keep their file opcodes, which
-                     // read the mark.
+                     // Kept only while the call stays a number call (every
+                     // argument of it: a run that begins as text pushes the
+                     // leading numbers as texts too): the floats and
+                     // constants keep their file opcodes, which read the
+                     // mark.
                      slotWords[k] = KeptUnlessText + i;
                      if (kinds[i] == PlainLocal)
                         code[k] = OP_KeptLocalArgument;

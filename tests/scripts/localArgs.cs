@@ -95,3 +95,13 @@ function la_counts(%p, %q)
 }
 for (%k = 0; %k < 3; %k++)
    echo(la_counts(%k, la_value(%k)));
+
+// A call into another code block begins as a text call after its first
+// run: numbers before the first local argument go as texts then too.
+function la_leading(%x, %n)
+{
+   %feet = %x * 2;
+   return la_other(%x + 4, %feet) SPC la_other(1, %n) SPC la_other(%x * 0.5, la_value(%n));
+}
+for (%k = 0; %k < 3; %k++)
+   echo(la_leading(%k + 0.25, %k));
