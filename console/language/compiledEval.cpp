@@ -817,8 +817,8 @@ namespace
       ArgumentsChecked = 4,      //   a checked number call
       ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
-      // at an argument of a checked call from its first local or result on:
-      // KeptUnlessText + the argument's index (how many are kept before it)
+      // at every argument of a checked call: KeptUnlessText + the
+      // argument's index (how many are kept before it)
       KeptUnlessText = 2,
       // at the Call of such a call: NumberCallBase + the argument count,
       // for a checked call with CheckedCall and how far back its frame's
@@ -870,7 +870,7 @@ namespace
       {
          FloatResult,
          WholeConstant,
-         PlainLocal,   // at its LoadLocalText
+         PlainLocal,   // at its LoadLocalText or LocalTextArgument
          CallResult,   // at its ArgumentPush
       };
       slotWords[at] = ArgumentsAsText;
@@ -879,10 +879,10 @@ namespace
       U32 count = 0;
       U32 depth = 0;
       U32 deepest = 0;
-      U32 firstChecked = StringStack::MaxArgs;   // the first local or result argument
+      bool checked = false;   // a local or a result among the arguments
       U32 prevOp = 0;
       U32 prevAt = at;
-      U32 localAt = 0;    // the last LoadLocalText
+      U32 localAt = 0;    // the last LoadLocalText or LocalTextArgument
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
@@ -908,7 +908,6 @@ namespace
             if (!depth)
             {
                CodeWord kind = objectAt ? CallMethod : CallFunction;
-               bool checked = firstChecked < count;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
                    (checked && (objectAt || deepest >= kCheckedCallNesting || q - at >= (1u << 22))))
@@ -974,8 +973,7 @@ namespace
                return ArgumentsAsText;
             if (count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[markAt])
                return ArgumentsAsText;
-            if ((kind == PlainLocal || kind == CallResult) && firstChecked > count)
-               firstChecked = count;
+            checked = checked || kind == PlainLocal || kind == CallResult;
             kinds[count] = kind;
             kept[count++] = markAt;
          }
