@@ -18,6 +18,9 @@ namespace
    ObjectIdDictionary* gIdDictionary = nullptr;
    ObjectNameDictionary* gNameDictionary = nullptr;
    SimObjectId gNextObjectId = Sim::DynamicObjectIdFirst;
+   /// The highest id that ever entered the id dictionary (the root group's
+   /// aside): a next id above it is known to be free without a look-up.
+   SimObjectId gHighestIdEntered = 0;
 
    SimGroup* gRootGroup = nullptr;
    SimSet* gActiveActionMapSet = nullptr;
@@ -70,6 +73,7 @@ namespace Sim
       gIdDictionary = new ObjectIdDictionary;
       gNameDictionary = new ObjectNameDictionary(&SimObject::nextManagerNameObject, true);
       gNextObjectId = DynamicObjectIdFirst;
+      gHighestIdEntered = 0;
       SimDataBlock::resetCounters();
       gSimInitialized = true;
 
@@ -223,7 +227,8 @@ namespace Sim
    {
       // Skip ids that callers gave away explicitly, and the two that mean
       // "no id" and "the root group".
-      while (gNextObjectId == 0 || gNextObjectId == RootGroupId || findObjectById(gNextObjectId))
+      while (gNextObjectId == 0 || gNextObjectId == RootGroupId ||
+             (gNextObjectId <= gHighestIdEntered && findObjectById(gNextObjectId)))
          gNextObjectId++;
       return gNextObjectId++;
    }
@@ -237,6 +242,8 @@ namespace Sim
    {
       if (gIdDictionary)
          gIdDictionary->insert(object);
+      if (object->getId() != RootGroupId && object->getId() > gHighestIdEntered)
+         gHighestIdEntered = object->getId();
    }
 
    void leaveIdDictionary(SimObject* object)
@@ -285,6 +292,7 @@ namespace Sim
       event->destObject = destObject;
       event->startTime = gCurrentTime;
       event->sequenceCount = gEventSequence++;
+      destObject->noteEventPosted();
       gEventQueue->push(event);
       return event->sequenceCount;
    }
@@ -308,7 +316,7 @@ namespace Sim
 
    void cancelPendingEvents(SimObject* object)
    {
-      if (!gEventQueueMutex)
+      if (!gEventQueueMutex || !object->hadEventPosted())
          return;
       MutexLock lock(gEventQueueMutex);
       gEventQueue->cancelObject(object);

@@ -8,6 +8,8 @@
 #include "platform/platformString.h"
 #include "platform/types.h"
 
+#include <atomic>
+
 class Stream;
 class SimGroup;
 class Namespace;
@@ -222,6 +224,11 @@ public:
    bool isRemoved() const { return (mFlags & (Deleted | Removed)) != 0; }
    /// Deleted while still in use: hidden from every look-up until it ends.
    bool isDeletePending() const { return mDeletePending; }
+   /// Whether an event was ever posted for this object (set by
+   /// Sim::postEvent under the queue lock, never cleared): an object without
+   /// one has nothing to cancel when it goes, and its deletion skips the lock.
+   bool hadEventPosted() const { return mEventPosted.load(std::memory_order_acquire); }
+   void noteEventPosted() { mEventPosted.store(true, std::memory_order_release); }
    bool isSelected() const { return (mFlags & Selected) != 0; }
    bool isExpanded() const { return (mFlags & Expanded) != 0; }
    void setExpanded(bool on) { mFlags = on ? (mFlags | Expanded) : (mFlags & ~U32(Expanded)); }
@@ -413,6 +420,7 @@ private:
    bool mRegistered = false;
    /// Unregistered by its group's removal: the group's destructor destroys it.
    bool mHeldByRemovedGroup = false;
+   std::atomic<bool> mEventPosted{ false };
 
    static bool setParentGroup(void* object, const char* data);
    static bool setClassField(void* object, const char* data);

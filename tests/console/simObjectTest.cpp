@@ -102,6 +102,18 @@ TEST_F(SimTest, IdsNamesAndPathsFindObjects)
    EXPECT_FALSE(clash->registerObject(1106));
    EXPECT_EQ(Sim::findObjectById(1106), fresh);
    delete clash;
+
+   // An id given ahead of the counter is passed over when the counter gets there.
+   SimObjectId next = Sim::getNextObjectId();
+   SimObject* ahead = new SimObject;
+   ASSERT_TRUE(ahead->registerObject(next + 1));
+   SimObject* atNext = makeObject();
+   SimObject* pastAhead = makeObject();
+   EXPECT_EQ(atNext->getId(), next);
+   EXPECT_EQ(pastAhead->getId(), next + 2);
+   EXPECT_EQ(Sim::findObjectById(next + 1), ahead);
+   for (SimObject* object : {ahead, atNext, pastAhead})
+      object->deleteObject();
    fresh->deleteObject();
 }
 
