@@ -58,6 +58,22 @@ namespace
       return index;
    }
 
+   /// The namespaces found last, by a hash of (name, package): every object
+   /// registration finds its class chain's namespaces again.  Records are
+   /// never freed or renamed, so a remembered one never goes stale.
+   struct RecentNamespace
+   {
+      StringTableEntry name, package;
+      Namespace* ns;
+   };
+
+   RecentNamespace& recentNamespaceSlot(StringTableEntry name, StringTableEntry package)
+   {
+      static RecentNamespace recent[256];
+      U64 bits = (U64(uintptr_t(name)) ^ (U64(uintptr_t(package)) << 1)) * 0x9E3779B97F4A7C15ull;
+      return recent[bits >> 56];
+   }
+
    const char* nameOf(const Namespace* ns)
    {
       return ns ? ns->getName() : "";
@@ -81,9 +97,15 @@ Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
    // Every plain function declaration asks for the global namespace.
    if (!name && !package && smGlobalNamespace)
       return smGlobalNamespace;
+   RecentNamespace& recent = recentNamespaceSlot(name, package);
+   if (recent.ns && recent.name == name && recent.package == package)
+      return recent.ns;
    Namespace*& known = namespacesByName()[NamespaceKey{ name, package }];
    if (known)
+   {
+      recent = RecentNamespace{ name, package, known };
       return known;
+   }
 
    Namespace* ns = new (recordAllocator().alloc(sizeof(Namespace))) Namespace;
    known = ns;
@@ -93,6 +115,7 @@ Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
    smNamespaceList = ns;
    if (!name && !package)
       smGlobalNamespace = ns;
+   recent = RecentNamespace{ name, package, ns };
    return ns;
 }
 

@@ -250,7 +250,11 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
          return nullptr;
       }
    }
-   SimObject* object = dynamic_cast<SimObject*>(created);
+   // (The class record tells a SimObject more cheaply than dynamic_cast.)
+   AbstractClassRep* createdRep = created->getClassRep();
+   SimObject* object = createdRep && createdRep->isSubclassOf(SimObject::getStaticClassRep())
+                          ? static_cast<SimObject*>(created)
+                          : nullptr;
    if (!object)
    {
       Con::errorf("%s: Unable to instantiate non-SimObject class %s.", position, className);

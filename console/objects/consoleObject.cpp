@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string_view>
@@ -44,6 +45,8 @@ AbstractClassRep* AbstractClassRep::findByName(const char* name)
    // the index is stale.
    static std::unordered_map<std::string_view, AbstractClassRep*> byName;
    static const AbstractClassRep* indexedHead = nullptr;
+   // The answer found last: scripts make many objects of one class in a row.
+   static AbstractClassRep* lastFound = nullptr;
    if (indexedHead != smClassList)
    {
       byName.clear();
@@ -51,9 +54,15 @@ AbstractClassRep* AbstractClassRep::findByName(const char* name)
          if (walk->mClassName)
             byName.emplace(walk->mClassName, walk);
       indexedHead = smClassList;
+      lastFound = nullptr;
    }
+   if (lastFound && std::strcmp(lastFound->mClassName, name) == 0)
+      return lastFound;
    auto found = byName.find(name);
-   return found == byName.end() ? nullptr : found->second;
+   if (found == byName.end())
+      return nullptr;
+   lastFound = found->second;
+   return lastFound;
 }
 
 AbstractClassRep* AbstractClassRep::findClassRep(U32 group, U32 type, U32 id)

@@ -14,12 +14,12 @@ bool ScriptGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   callScriptCallbackWithId(this, "onAdd");
+   callScriptCallbackWithId(this, ScriptCallback::OnAdd);
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   callScriptCallbackWithId(this, "onRemove");
+   callScriptCallbackWithId(this, ScriptCallback::OnRemove);
    Parent::onRemove();
 }

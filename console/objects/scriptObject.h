@@ -17,6 +17,15 @@ public:
    void onRemove() override;
 };
 
-/// Calls the script callback (such as "onAdd") on the object with the
-/// object's id as its one argument after %this.
-void callScriptCallbackWithId(SimObject* object, const char* callback);
+/// The callbacks that script objects and script groups make.
+enum class ScriptCallback
+{
+   OnAdd,      ///< "onAdd", after registration
+   OnRemove,   ///< "onRemove", as unregistration starts
+};
+
+/// Calls the script callback on the object with the object's id as its one
+/// argument after %this, as `Con::executefOnObject` does; nothing runs when
+/// the object's namespace chain has no such function (as defined now).
+/// Only for classes that pass no methods to components.
+void callScriptCallbackWithId(SimObject* object, ScriptCallback callback);

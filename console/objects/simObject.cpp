@@ -122,6 +122,19 @@ namespace
    }
 }
 
+namespace
+{
+   // A new entry of the name, not yet linked; its text is its inline buffer.
+   DynamicFieldTable::Entry* makeFieldEntry(StringTableEntry slotName)
+   {
+      auto* entry = static_cast<DynamicFieldTable::Entry*>(fieldEntryPool().alloc());
+      entry->slotName = slotName;
+      entry->bucket = U8(Con::hashPointer(slotName) % DynamicFieldTable::HashTableSize);
+      entry->text = entry->inlineText;
+      return entry;
+   }
+}
+
 /// The index of a large table: an open hash of its entries by name (linear
 /// probing, at most half full, never a deleted marker: a removal moves the
 /// entries behind it back), the last entry of each bucket in table order
@@ -319,10 +332,7 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
    }
    if (empty)
       return;
-   Entry* entry = static_cast<Entry*>(fieldEntryPool().alloc());
-   entry->slotName = slotName;
-   entry->bucket = U8(Con::hashPointer(slotName) % HashTableSize);
-   entry->text = entry->inlineText;
+   Entry* entry = makeFieldEntry(slotName);
    replaceText(entry, value);
    entry->numberKnown = number != nullptr;
    entry->number = number ? *number : 0;
@@ -337,10 +347,12 @@ void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
       entry->writeNumber(value);
       return;
    }
-   F64 number = F64(value);
-   char digits[16];
-   scriptFormatInt(digits, sizeof(digits), value);
-   setFieldValue(slotName, digits, &number);
+   // A new field's digits are written when first read, as a stored one's are.
+   Entry* entry = makeFieldEntry(slotName);
+   entry->inlineText[0] = 0;
+   entry->writeNumber(value);
+   link(entry);
+   restamp();
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
@@ -829,8 +841,10 @@ DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName)
 
 void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value, StringTableEntry joined)
 {
-   if (slotName && mFieldDictionary && reachesDynamicFields(slotName))
+   if (slotName && reachesDynamicFields(slotName))
    {
+      if (!mFieldDictionary)
+         mFieldDictionary = new DynamicFieldTable;
       mFieldDictionary->setFieldNumber(dynamicFieldName(slotName, index, joined), value);
       return;
    }
@@ -953,11 +967,11 @@ namespace
    // Con::linkNamespaces and Con::unlinkNamespaces of names interned
    // already (none null): the same namespaces, found in the same order,
    // without interning the names again.
-   bool linkInterned(StringTableEntry parentName, StringTableEntry childName)
+   // The child's namespace once linked to the parent, null when refused.
+   Namespace* linkInterned(Namespace* parent, StringTableEntry childName)
    {
-      Namespace* parent = Namespace::find(parentName);
       Namespace* child = Namespace::find(childName);
-      return child->setParent(parent);
+      return child->setParent(parent) ? child : nullptr;
    }
 
    bool unlinkInterned(StringTableEntry parentName, StringTableEntry childName)
@@ -966,6 +980,16 @@ namespace
       Namespace* child = Namespace::find(childName);
       return child->unlinkClass(parent);
    }
+
+   // The namespace of the object's engine class (named by the interned class
+   // name): the class record's own once records are set up.
+   Namespace* engineClassNamespace(const SimObject* object)
+   {
+      AbstractClassRep* rep = object->getClassRep();
+      if (rep && rep->getNameSpace())
+         return rep->getNameSpace();
+      return Namespace::find(StringTable::insert(object->getClassName()));
+   }
 }
 
 void SimObject::linkNamespaces()
@@ -973,31 +997,32 @@ void SimObject::linkNamespaces()
    if (mNameSpace)
       unlinkNamespaces();
 
-   StringTableEntry parent = StringTable::insert(getClassName());
+   Namespace* parent = engineClassNamespace(this);
    if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
    {
-      if (linkInterned(parent, mSuperClassName))
-         parent = mSuperClassName;
+      if (Namespace* linked = linkInterned(parent, mSuperClassName))
+         parent = linked;
       else
          mSuperClassName = nullptr;
    }
    if ((mNSLinkMask & LinkClassName) && mClassName)
    {
-      if (linkInterned(parent, mClassName))
-         parent = mClassName;
+      if (Namespace* linked = linkInterned(parent, mClassName))
+         parent = linked;
       else
          mClassName = nullptr;
    }
-   if (mObjectName && linkInterned(parent, mObjectName))
-      parent = mObjectName;
-   mNameSpace = Namespace::find(parent);
+   if (mObjectName)
+      if (Namespace* linked = linkInterned(parent, mObjectName))
+         parent = linked;
+   mNameSpace = parent;
 }
 
 void SimObject::unlinkNamespaces()
 {
    if (!mNameSpace)
       return;
-   StringTableEntry className = StringTable::insert(getClassName());
+   StringTableEntry className = engineClassNamespace(this)->mName;
    StringTableEntry child = mObjectName;
    if (!child)
    {
