@@ -36,6 +36,9 @@ namespace
    SimGroup* gDataBlockGroup = nullptr;
    // Ids, not pointers: a marked object deleted by engine code simply is no longer found.
    Vector<SimObjectId> gEngineObjectIds;
+   /// The highest of gEngineObjectIds other than the root group's id: an
+   /// object above it is no engine object (every deletion asks).
+   SimObjectId gHighestEngineId = 0;
 
    // The event queue: by time, equal times in posting order.
    SimEventQueue* gEventQueue = nullptr;   // exists while gEventQueueMutex does
@@ -83,6 +86,7 @@ namespace Sim
       gRootGroup->registerObject();
       gNextObjectId = DynamicObjectIdFirst;
       gEngineObjectIds.clear();
+      gHighestEngineId = 0;
       markEngineObject(gRootGroup);
 
       gActiveActionMapSet = makeNamed<SimSet>("ActiveActionMapSet");
@@ -123,6 +127,7 @@ namespace Sim
       gActionMapGroup = gClientGroup = gGuiGroup = gGuiDataGroup = gTCPGroup = gClientConnectionGroup = nullptr;
       gChunkFileGroup = gDataBlockGroup = nullptr;
       gEngineObjectIds.clear();
+      gHighestEngineId = 0;
 
       delete gNameDictionary;
       gNameDictionary = nullptr;
@@ -186,7 +191,11 @@ namespace Sim
    void markEngineObject(SimObject* object)
    {
       if (object && object->getId() && !gEngineObjectIds.contains(object->getId()))
+      {
          gEngineObjectIds.pushBack(object->getId());
+         if (object->getId() != RootGroupId && object->getId() > gHighestEngineId)
+            gHighestEngineId = object->getId();
+      }
    }
 
    SimObject* findEngineObjectWithin(SimObject* object)
@@ -198,7 +207,12 @@ namespace Sim
                            ? static_cast<SimGroup*>(object)
                            : nullptr;
       if (!group)   // only the object itself can be one: a single look-up (every deletion asks)
-         return gEngineObjectIds.contains(object->getId()) && findObjectById(object->getId()) == object ? object : nullptr;
+      {
+         SimObjectId id = object->getId();
+         if (id != RootGroupId && id > gHighestEngineId)
+            return nullptr;
+         return gEngineObjectIds.contains(id) && findObjectById(id) == object ? object : nullptr;
+      }
       for (SimObjectId id : gEngineObjectIds)
       {
          SimObject* engineObject = findObjectById(id);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,27 @@ namespace
    {
       static FreeListPool<sizeof(DynamicFieldTable::Entry)> pool(16376 / sizeof(DynamicFieldTable::Entry));
       return pool;
+   }
+
+   /// Dynamic field tables, one per object that has dynamic fields (most
+   /// script objects): made and freed with the object, without the heap.
+   FreeListPool<sizeof(DynamicFieldTable)>& fieldTablePool()
+   {
+      static FreeListPool<sizeof(DynamicFieldTable)> pool(16376 / sizeof(DynamicFieldTable));
+      return pool;
+   }
+
+   DynamicFieldTable* makeFieldTable()
+   {
+      return new (fieldTablePool().alloc()) DynamicFieldTable;
+   }
+
+   void freeFieldTable(DynamicFieldTable* table)
+   {
+      if (!table)
+         return;
+      table->~DynamicFieldTable();
+      fieldTablePool().free(table);
    }
 
    char* copyText(const char* text)
@@ -394,7 +416,7 @@ SimObject::SimObject(U8 namespaceLinkMask)
 
 SimObject::~SimObject()
 {
-   delete mFieldDictionary;
+   freeFieldTable(mFieldDictionary);
    mFieldDictionary = nullptr;
    // Events posted for an object that was never registered, and a group
    // that took it before registration (a restore that failed half way).
@@ -827,7 +849,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    if (mFlags & ModDynamicFields)
    {
       if (!mFieldDictionary)
-         mFieldDictionary = new DynamicFieldTable;
+         mFieldDictionary = makeFieldTable();
       mFieldDictionary->setFieldValue(dynamicFieldName(slotName, index, joined), value, number);
    }
 }
@@ -844,7 +866,7 @@ void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index,
    if (slotName && reachesDynamicFields(slotName))
    {
       if (!mFieldDictionary)
-         mFieldDictionary = new DynamicFieldTable;
+         mFieldDictionary = makeFieldTable();
       mFieldDictionary->setFieldNumber(dynamicFieldName(slotName, index, joined), value);
       return;
    }
@@ -901,7 +923,7 @@ void SimObject::copyDynamicFieldsFrom(SimObject* other)
    if (!other || !other->mFieldDictionary || other == this)
       return;
    if (!mFieldDictionary)
-      mFieldDictionary = new DynamicFieldTable;
+      mFieldDictionary = makeFieldTable();
    Vector<const DynamicFieldTable::Entry*> entries;
    other->mFieldDictionary->getEntries(entries);
    for (const DynamicFieldTable::Entry* entry : entries)
