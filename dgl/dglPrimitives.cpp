@@ -30,22 +30,34 @@ void dglSetLineWidth(F32 width)
    glLineWidth(width);
 }
 
+namespace
+{
+   void sendVertex(const Point2F& p) { glVertex2f(p.x, p.y); }
+   void sendVertex(const Point3F& p) { glVertex3f(p.x, p.y, p.z); }
+
+   /// One glBegin .. glEnd of the vertices, each after what before(i) sends for it.
+   template <class Vertex, class Before>
+   void sendList(DglPrimitive type, const Vertex* vertices, U32 count, Before before)
+   {
+      dglFlush();
+      glBegin(GLenum(type));
+      for (U32 i = 0; i < count; ++i)
+      {
+         before(i);
+         sendVertex(vertices[i]);
+      }
+      glEnd();
+   }
+}
+
 void dglDrawPrimitive(DglPrimitive type, const Point2F* vertices, U32 count)
 {
-   dglFlush();
-   glBegin(GLenum(type));
-   for (U32 i = 0; i < count; ++i)
-      glVertex2f(vertices[i].x, vertices[i].y);
-   glEnd();
+   sendList(type, vertices, count, [](U32) {});
 }
 
 void dglDrawPrimitive(DglPrimitive type, const Point3F* vertices, U32 count)
 {
-   dglFlush();
-   glBegin(GLenum(type));
-   for (U32 i = 0; i < count; ++i)
-      glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
-   glEnd();
+   sendList(type, vertices, count, [](U32) {});
 }
 
 void dglDrawPrimitive(DglPrimitive type, const S16* coordinates, U32 count)
@@ -59,36 +71,17 @@ void dglDrawPrimitive(DglPrimitive type, const S16* coordinates, U32 count)
 
 void dglDrawPrimitive(DglPrimitive type, const Point2F* vertices, const ColorF* colors, U32 count)
 {
-   dglFlush();
-   glBegin(GLenum(type));
-   for (U32 i = 0; i < count; ++i)
-   {
+   sendList(type, vertices, count, [colors](U32 i) {
       glColor4f(colors[i].red, colors[i].green, colors[i].blue, colors[i].alpha);
-      glVertex2f(vertices[i].x, vertices[i].y);
-   }
-   glEnd();
+   });
 }
 
 void dglDrawPrimitive(DglPrimitive type, const Point2F* vertices, const Point2F* texCoords, U32 count)
 {
-   dglFlush();
-   glBegin(GLenum(type));
-   for (U32 i = 0; i < count; ++i)
-   {
-      glTexCoord2f(texCoords[i].x, texCoords[i].y);
-      glVertex2f(vertices[i].x, vertices[i].y);
-   }
-   glEnd();
+   sendList(type, vertices, count, [texCoords](U32 i) { glTexCoord2f(texCoords[i].x, texCoords[i].y); });
 }
 
 void dglDrawPrimitive(DglPrimitive type, const Point3F* vertices, const Point2F* texCoords, U32 count)
 {
-   dglFlush();
-   glBegin(GLenum(type));
-   for (U32 i = 0; i < count; ++i)
-   {
-      glTexCoord2f(texCoords[i].x, texCoords[i].y);
-      glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
-   }
-   glEnd();
+   sendList(type, vertices, count, [texCoords](U32 i) { glTexCoord2f(texCoords[i].x, texCoords[i].y); });
 }

@@ -1,6 +1,7 @@
 // renderHandlerOgl.cpp -- drawing the SWF kit's output through the drawing library.
 #include "gui/flash/renderHandlerOgl.h"
 
+#include "dgl/dgl.h"
 #include "dgl/dglMatrixStack.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
