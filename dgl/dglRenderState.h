@@ -1,4 +1,4 @@
-// dglRenderState.h -- the GL switches code above dgl sets before it draws: capabilities, blending, depth, alpha and colour masks, scissor, textures and a saved-state stack.
+// dglRenderState.h -- the GL switches code above dgl sets before it draws: capabilities, blending, depth, masks, stencil, scissor, the frame's buffers and a saved-state stack.
 #pragma once
 
 #include "math/color.h"
@@ -129,16 +129,16 @@ void dglClear(bool depth);
 void dglGetGLViewport(S32 (&viewport)[4]);
 /// Sets the viewport in GL's terms (y from the bottom); dglSetViewport takes window pixels.
 void dglSetGLViewport(S32 x, S32 y, S32 width, S32 height);
+/// Reads width x height pixels of the back buffer from (x, y) in GL's window
+/// pixels (y up from the bottom) into rgb: 3 bytes a pixel, rows tightly
+/// packed, bottom row first.
+void dglReadPixels(S32 x, S32 y, S32 width, S32 height, U8* rgb);
 
 // ---- Diagnostics ---------------------------------------------------------------------
 
 /// The bucket of the metrics mode's triangle and primitive counters that
 /// the draws after it count into: 0 normally, 3 while a 3D shape draws.
 void dglSetMetricsBucket(S32 bucket);
-/// Reads width x height pixels of the back buffer from (x, y) in GL's window
-/// pixels (y up from the bottom) into rgb: 3 bytes a pixel, rows tightly
-/// packed, bottom row first.
-void dglReadPixels(S32 x, S32 y, S32 width, S32 height, U8* rgb);
 
 // ---- Saved state --------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// dglTextureState.h -- the bound 2D texture and how it is drawn: binding, environment mode, wrapping and filtering.
+// dglTextureState.h -- textures as drawn: making and loading them, binding, environment, wrapping, filtering, generated coordinates and the driver's limits.
 #pragma once
 
 #include "math/color.h"
@@ -32,6 +32,14 @@ enum class DglTextureFilter : U32
    LinearMipmapLinear = 0x2703,
 };
 
+/// How texture coordinates outside 0..1 wrap (GL's values).
+enum class DglTextureWrap : U32
+{
+   Repeat = 0x2901,
+   Clamp = 0x2900,         ///< the edge blends towards the border colour
+   ClampToEdge = 0x812F,   ///< the edge texels stretch out (edge-clamp extension)
+};
+
 /// A new texture name (0 when GL gives none), owned by the caller until dglDeleteTexture.
 U32 dglCreateTexture();
 void dglDeleteTexture(U32 glName);
@@ -43,14 +51,6 @@ void dglUploadTexture(S32 level, DglPixelFormat format, S32 width, S32 height, c
 void dglSetTextureEnv(DglTextureEnv mode);
 /// The colour the Blend environment mode blends towards.
 void dglSetTextureEnvColor(const ColorF& color);
-/// How texture coordinates outside 0..1 wrap (GL's values).
-enum class DglTextureWrap : U32
-{
-   Repeat = 0x2901,
-   Clamp = 0x2900,         ///< the edge blends towards the border colour
-   ClampToEdge = 0x812F,   ///< the edge texels stretch out (edge-clamp extension)
-};
-
 /// Wrapping of the bound texture per axis.
 void dglSetTextureWrap(DglTextureWrap s, DglTextureWrap t);
 /// ClampToEdge where the driver has it, else Clamp.
@@ -65,7 +65,7 @@ void dglSetTextureFilter(DglTextureFilter minify, DglTextureFilter magnify);
 void dglSetTexCoordPlanes(const F32 (&planeS)[4], const F32 (&planeT)[4]);
 /// Whether the texture-combine environment extension is there.
 bool dglIsTextureCombineSupported();
-/// How many texture units multitexturing offers (1 without it).
+/// How many texture units there are (1 without multitexturing).
 S32 dglGetTextureUnitCount();
 /// The largest texture side the driver accepts; 0 while no GL library is loaded.
 S32 dglGetMaxTextureSize();
