@@ -1,9 +1,10 @@
 // m2dCurveDraw.cpp -- rings, bands and fans of the round mesh shapes, and the mitred line strip.
 #include "meshShapes/m2dCurveDraw.h"
 
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
 #include "math/mathFn.h"
 #include "meshShapes/m2dDraw.h"
-#include "platform/glEntryPoints.h"
 
 namespace
 {
@@ -24,12 +25,12 @@ namespace
       if (style.lineMode == m2dModeNone)
          return;
       const F32 w = style.lineWidth;
-      glColor4fv(&style.lineColour.red);
+      dglSetColor(style.lineColour);
       if (w > 1.000001f)
          m2dDraw::ring(centre, radius - w, radius + w, accuracy);
       else
       {
-         glLineWidth(w);
+         dglSetLineWidth(w);
          m2dDraw::circleLoop(centre, radius, m2dDraw::step(radius, accuracy));
       }
    }
@@ -43,7 +44,7 @@ namespace
          m2dDraw::ring(centre, r0, r1, accuracy, &style.fillGradient[0], &style.fillGradient[1]);
       else
       {
-         glColor4fv(&fill.red);
+         dglSetColor(fill);
          m2dDraw::ring(centre, r0, r1, accuracy);
       }
    }
@@ -72,26 +73,26 @@ void m2dCurveDraw::ellipse(const Point2F* corners, const m2dShapeStyle& style, c
                       0.5f * m2dDraw::distance(corners[0], corners[3]));
    const F32 s = m2dDraw::step(mathMin(semi.x, semi.y), accuracy);
    const Point2F origin(0.0f, 0.0f);
-   glPushMatrix();
-   glTranslatef(centre.x, centre.y, 0.0f);
-   glRotatef(rotationDegrees, 0.0f, 0.0f, 1.0f);
+   dglPushMatrix();
+   dglTranslate(centre.x, centre.y);
+   dglRotateZ(rotationDegrees);
    if (style.lineMode != m2dModeNone)
    {
       const F32 w = style.lineWidth;
-      glColor4fv(&style.lineColour.red);
+      dglSetColor(style.lineColour);
       m2dDraw::ring(origin, Point2F(semi.x - w, semi.y - w), Point2F(semi.x + w, semi.y + w), s);
    }
    if (style.fillMode == m2dModeGradient)
    {
-      glColor4fv(&style.fillGradient[0].red);
+      dglSetColor(style.fillGradient[0]);
       m2dDraw::ellipseFan(origin, semi, s, &style.fillGradient[1]);
    }
    else if (style.fillMode != m2dModeNone)
    {
-      glColor4fv(&fill.red);
+      dglSetColor(fill);
       m2dDraw::ellipseFan(origin, semi, s);
    }
-   glPopMatrix();
+   dglPopMatrix();
 }
 
 void m2dCurveDraw::arc(const Point2F* corners, const m2dShapeStyle& style, const ColorF& fill, F32 accuracy,
@@ -106,7 +107,7 @@ void m2dCurveDraw::arc(const Point2F* corners, const m2dShapeStyle& style, const
                     &style.fillGradient[1]);
    else
    {
-      glColor4fv(&fill.red);
+      dglSetColor(fill);
       m2dDraw::band(centre, innerRadius, r, startAngle, sweepAngle, accuracy);
    }
 }
@@ -126,10 +127,9 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
       return;
    d = (points[next] - points[0]) / (points[next] - points[0]).len();
 
-   glColor4fv(&colour.red);
-   glBegin(GL_QUAD_STRIP);
-   m2dDraw::vertex(points[0] + Point2F(d.y, -d.x) * w);
-   m2dDraw::vertex(points[0] + Point2F(-d.y, d.x) * w);
+   Vector<Point2F> strip;
+   strip.pushBack(points[0] + Point2F(d.y, -d.x) * w);
+   strip.pushBack(points[0] + Point2F(-d.y, d.x) * w);
    for (U32 i = next; i + 1 < count; i++)
    {
       const Point2F b = points[i] - points[i + 1];
@@ -150,12 +150,13 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
          if (mathFabs(k) >= Tiny)
             offset = mn * (w / k);
       }
-      m2dDraw::vertex(points[i] + offset);
-      m2dDraw::vertex(points[i] - offset);
+      strip.pushBack(points[i] + offset);
+      strip.pushBack(points[i] - offset);
       d = -bn;
    }
    const Point2F& last = points[count - 1];
-   m2dDraw::vertex(last + Point2F(d.y, -d.x) * w);
-   m2dDraw::vertex(last + Point2F(-d.y, d.x) * w);
-   glEnd();
+   strip.pushBack(last + Point2F(d.y, -d.x) * w);
+   strip.pushBack(last + Point2F(-d.y, d.x) * w);
+   dglSetColor(colour);
+   dglDrawPrimitive(DglPrimitive::QuadStrip, strip.address(), strip.size());
 }

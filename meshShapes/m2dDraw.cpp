@@ -1,18 +1,19 @@
-// m2dDraw.cpp -- rings, bands, fans and flat polygons of the mesh shapes, drawn through the GL entry table.
+// m2dDraw.cpp -- rings, bands, fans and flat polygons of the mesh shapes, drawn through the drawing library.
 #include "meshShapes/m2dDraw.h"
 
 #include "console/consoleOutput.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglVertexList.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 
 namespace
 {
-   void colour(const ColorF* c)
+   void colour(DglVertexList& list, const ColorF* c)
    {
       if (c)
-         glColor4fv(&c->red);
+         list.setColor(*c);
    }
 
    Point2F onEllipse(const Point2F& centre, const Point2F& semiAxes, F32 angle)
@@ -38,21 +39,16 @@ namespace
    }
 
    /// One quad of a ring or band: A before the inner pair, B before the outer pair.
-   void bandQuad(const Point2F& inner, const Point2F& previousInner, const Point2F& previousOuter,
-                 const Point2F& outer, const ColorF* a, const ColorF* b)
+   void bandQuad(DglVertexList& list, const Point2F& inner, const Point2F& previousInner,
+                 const Point2F& previousOuter, const Point2F& outer, const ColorF* a, const ColorF* b)
    {
-      colour(a);
-      m2dDraw::vertex(inner);
-      m2dDraw::vertex(previousInner);
-      colour(b);
-      m2dDraw::vertex(previousOuter);
-      m2dDraw::vertex(outer);
+      colour(list, a);
+      list.add(inner);
+      list.add(previousInner);
+      colour(list, b);
+      list.add(previousOuter);
+      list.add(outer);
    }
-}
-
-void m2dDraw::vertex(const Point2F& p)
-{
-   glVertex2f(p.x, p.y);
 }
 
 F32 m2dDraw::step(F32 radius, F32 accuracy)
@@ -84,45 +80,26 @@ F32 m2dDraw::distance(const Point2F& a, const Point2F& b)
 
 void m2dDraw::solidQuad(const ColorF& c, const Point2F& a, const Point2F& b, const Point2F& cc, const Point2F& d)
 {
-   glColor4fv(&c.red);
-   glBegin(GL_QUADS);
-   vertex(a);
-   vertex(b);
-   vertex(cc);
-   vertex(d);
-   glEnd();
+   const Point2F corners[4] = {a, b, cc, d};
+   dglSetColor(c);
+   dglDrawPrimitive(DglPrimitive::Quads, corners, 4);
 }
 
 void m2dDraw::gradientQuad(const Point2F* points, const ColorF* colours)
 {
-   glBegin(GL_QUADS);
-   for (U32 i = 0; i < 4; i++)
-   {
-      glColor4fv(&colours[i].red);
-      vertex(points[i]);
-   }
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::Quads, points, colours, 4);
 }
 
 void m2dDraw::solidTriangle(const ColorF& c, const Point2F& a, const Point2F& b, const Point2F& cc)
 {
-   glColor4fv(&c.red);
-   glBegin(GL_TRIANGLES);
-   vertex(a);
-   vertex(b);
-   vertex(cc);
-   glEnd();
+   const Point2F corners[3] = {a, b, cc};
+   dglSetColor(c);
+   dglDrawPrimitive(DglPrimitive::Triangles, corners, 3);
 }
 
 void m2dDraw::gradientTriangle(const Point2F* points, const ColorF* colours)
 {
-   glBegin(GL_TRIANGLES);
-   for (U32 i = 0; i < 3; i++)
-   {
-      glColor4fv(&colours[i].red);
-      vertex(points[i]);
-   }
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::Triangles, points, colours, 3);
 }
 
 void m2dDraw::ring(const Point2F& centre, const Point2F& inner, const Point2F& outer, F32 step, const ColorF* a,
@@ -130,19 +107,19 @@ void m2dDraw::ring(const Point2F& centre, const Point2F& inner, const Point2F& o
 {
    if (!(step > 0.0f))
       return;
-   glBegin(GL_QUADS);
+   DglVertexList list;
    const Point2F firstInner = onEllipse(centre, inner, 0.0f);
    const Point2F firstOuter = onEllipse(centre, outer, 0.0f);
    Point2F previousInner = firstInner, previousOuter = firstOuter;
    forEachAngle(0.0f, TwoPi, step, true, [&](F32 angle) {
       const Point2F in = onEllipse(centre, inner, angle);
       const Point2F out = onEllipse(centre, outer, angle);
-      bandQuad(in, previousInner, previousOuter, out, a, b);
+      bandQuad(list, in, previousInner, previousOuter, out, a, b);
       previousInner = in;
       previousOuter = out;
    });
-   bandQuad(firstInner, previousInner, previousOuter, firstOuter, a, b);
-   glEnd();
+   bandQuad(list, firstInner, previousInner, previousOuter, firstOuter, a, b);
+   list.draw(DglPrimitive::Quads);
 }
 
 void m2dDraw::ring(const Point2F& centre, F32 r0, F32 r1, F32 accuracy, const ColorF* a, const ColorF* b)
@@ -158,38 +135,38 @@ void m2dDraw::band(const Point2F& centre, F32 r0, F32 r1, F32 start, F32 sweep, 
       return;
    const F32 lo = mathMin(start, start - sweep);
    const F32 hi = mathMax(start, start - sweep);
-   glBegin(GL_QUADS);
+   DglVertexList list;
    Point2F previousInner = onCircle(centre, r0, lo), previousOuter = onCircle(centre, r1, lo);
    forEachAngle(lo, hi, s, false, [&](F32 angle) {
       const Point2F in = onCircle(centre, r0, angle);
       const Point2F out = onCircle(centre, r1, angle);
-      bandQuad(in, previousInner, previousOuter, out, a, b);
+      bandQuad(list, in, previousInner, previousOuter, out, a, b);
       previousInner = in;
       previousOuter = out;
    });
-   bandQuad(onCircle(centre, r0, hi), previousInner, previousOuter, onCircle(centre, r1, hi), a, b);
-   glEnd();
+   bandQuad(list, onCircle(centre, r0, hi), previousInner, previousOuter, onCircle(centre, r1, hi), a, b);
+   list.draw(DglPrimitive::Quads);
 }
 
 void m2dDraw::ellipseFan(const Point2F& centre, const Point2F& semiAxes, F32 step, const ColorF* rim)
 {
    if (!(step > 0.0f))
       return;
-   glBegin(GL_TRIANGLE_FAN);
-   vertex(centre);
-   colour(rim);
-   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { vertex(onEllipse(centre, semiAxes, angle)); });
-   vertex(onEllipse(centre, semiAxes, F32(TwoPi)));
-   glEnd();
+   DglVertexList list;
+   list.add(centre);
+   colour(list, rim);
+   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { list.add(onEllipse(centre, semiAxes, angle)); });
+   list.add(onEllipse(centre, semiAxes, F32(TwoPi)));
+   list.draw(DglPrimitive::TriangleFan);
 }
 
 void m2dDraw::circleLoop(const Point2F& centre, F32 radius, F32 step)
 {
    if (!(step > 0.0f))
       return;
-   glBegin(GL_LINE_LOOP);
-   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { vertex(onCircle(centre, radius, angle)); });
-   glEnd();
+   Vector<Point2F> loop;
+   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { loop.pushBack(onCircle(centre, radius, angle)); });
+   dglDrawPrimitive(DglPrimitive::LineLoop, loop.address(), loop.size());
 }
 
 void m2dDraw::circleFan(const Point2F& centre, F32 radius, F32 accuracy)
@@ -197,11 +174,11 @@ void m2dDraw::circleFan(const Point2F& centre, F32 radius, F32 accuracy)
    const F32 s = step(radius, accuracy);
    if (!(s > 0.0f))
       return;
-   glBegin(GL_TRIANGLE_FAN);
-   vertex(centre);
-   forEachAngle(0.0f, TwoPi, s, true, [&](F32 angle) { vertex(onCircle(centre, radius, angle)); });
-   vertex(onCircle(centre, radius, 0.0f));
-   glEnd();
+   Vector<Point2F> fan;
+   fan.pushBack(centre);
+   forEachAngle(0.0f, TwoPi, s, true, [&](F32 angle) { fan.pushBack(onCircle(centre, radius, angle)); });
+   fan.pushBack(onCircle(centre, radius, 0.0f));
+   dglDrawPrimitive(DglPrimitive::TriangleFan, fan.address(), fan.size());
 }
 
 void m2dDraw::sliceGradient(const Point2F& centre, F32 radius, F32 start, F32 sweep, F32 accuracy,
@@ -212,13 +189,13 @@ void m2dDraw::sliceGradient(const Point2F& centre, F32 radius, F32 start, F32 sw
       return;
    const F32 lo = mathMin(start, start - sweep);
    const F32 hi = mathMax(start, start - sweep);
-   glBegin(GL_TRIANGLE_FAN);
-   glColor4fv(&centreColour.red);
-   vertex(centre);
-   glColor4fv(&rimColour.red);
-   forEachAngle(lo, hi, s, false, [&](F32 angle) { vertex(onCircle(centre, radius, angle)); });
-   vertex(onCircle(centre, radius, hi));
-   glEnd();
+   DglVertexList list;
+   list.setColor(centreColour);
+   list.add(centre);
+   list.setColor(rimColour);
+   forEachAngle(lo, hi, s, false, [&](F32 angle) { list.add(onCircle(centre, radius, angle)); });
+   list.add(onCircle(centre, radius, hi));
+   list.draw(DglPrimitive::TriangleFan);
 }
 
 bool m2dDraw::getVectorFromString(const char* text, Point2F& out)

@@ -4,7 +4,7 @@
 #include "math/color.h"
 #include "math/point.h"
 
-// Every call goes to GL through the entry-point table at once; nothing is
+// Every call draws at once through the drawing library; nothing is
 // kept.  Angles are radians from +x towards +y; a point at angle t on a
 // circle of radius r about K is K + r (cos t, sin t).  Loops add the step as
 // a float and compare the sum against the double 2 pi.
@@ -28,9 +28,6 @@ namespace m2dDraw
    Point2F lerp(const Point2F& a, const Point2F& b, F32 t);
    Point2F midpoint(const Point2F& a, const Point2F& b);
    F32 distance(const Point2F& a, const Point2F& b);
-
-   /// One glVertex2f of p.
-   void vertex(const Point2F& p);
 
    /// One GL_QUADS or GL_TRIANGLES primitive: solid forms set the colour
    /// once first, gradient forms before each vertex.

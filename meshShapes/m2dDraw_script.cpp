@@ -1,9 +1,8 @@
 // m2dDraw_script.cpp -- the global mesh drawing functions: flat shapes and the GL colour, drawn at once.
-#include "dgl/dgl.h"
 #include "console/consoleRegistration.h"
+#include "dgl/dglPrimitives.h"
 #include "meshShapes/m2dColour.h"
 #include "meshShapes/m2dDraw.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 
@@ -29,11 +28,7 @@ ConsoleFunction(m2dDrawQuadFill, void, 5, 5, "(p0, p1, p2, p3) - one quad in the
    Point2F p[4];
    if (!readPoints(argv + 1, 4, p))
       return;
-   dglFlush();
-   glBegin(GL_QUADS);
-   for (const Point2F& v : p)
-      glVertex2f(v.x, v.y);
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::Quads, p, 4);
 }
 
 ConsoleFunction(m2dDrawTriangleFill, void, 4, 4, "(p0, p1, p2) - one triangle in the current colour")
@@ -41,11 +36,7 @@ ConsoleFunction(m2dDrawTriangleFill, void, 4, 4, "(p0, p1, p2) - one triangle in
    Point2F p[3];
    if (!readPoints(argv + 1, 3, p))
       return;
-   dglFlush();
-   glBegin(GL_TRIANGLES);
-   for (const Point2F& v : p)
-      glVertex2f(v.x, v.y);
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::Triangles, p, 3);
 }
 
 ConsoleFunction(qelRenderCircle, void, 4, 4, "(centre, radius, accuracy) - a filled circle in the current colour")
@@ -74,12 +65,10 @@ ConsoleFunction(m2dDrawArcFill, void, 6, 6, "(centre, \"inner outer\", start, sw
 
 ConsoleFunction(glColor3f, void, 2, 2, "(\"r g b\") - floats 0..1; a missing word reads as 0")
 {
-   dglFlush();
-   glColor3f(word(argv[1], 0), word(argv[1], 1), word(argv[1], 2));
+   dglSetColor(ColorF(word(argv[1], 0), word(argv[1], 1), word(argv[1], 2), 1.0f));
 }
 
 ConsoleFunction(glColor4f, void, 2, 2, "(\"r g b a\") - floats 0..1; a missing word reads as 0")
 {
-   dglFlush();
-   glColor4f(word(argv[1], 0), word(argv[1], 1), word(argv[1], 2), word(argv[1], 3));
+   dglSetColor(ColorF(word(argv[1], 0), word(argv[1], 1), word(argv[1], 2), word(argv[1], 3)));
 }

@@ -2,7 +2,8 @@
 #include "scene2d/qelSceneObject.h"
 
 #include "console/console.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"
@@ -11,9 +12,9 @@ void qelSceneObject::applyBlendState() const
 {
    if (mBlendingEnabled)
    {
-      glEnable(GL_BLEND);
-      glBlendFunc(GLenum(mSrcBlendFactor), GLenum(mDstBlendFactor));
-      glColor4fv(&mBlendColor.red);
+      dglEnable(DglCapability::Blend);
+      dglSetBlendFunc(DglBlendFactor(mSrcBlendFactor), DglBlendFactor(mDstBlendFactor));
+      dglSetColor(mBlendColor);
    }
    else
       resetBlendState();
@@ -21,8 +22,8 @@ void qelSceneObject::applyBlendState() const
 
 void qelSceneObject::resetBlendState()
 {
-   glDisable(GL_BLEND);
-   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+   dglDisable(DglCapability::Blend);
+   dglSetColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 void qelSceneObject::setBlending(bool enabled, S32 srcFactor, S32 dstFactor)
@@ -34,24 +35,22 @@ void qelSceneObject::setBlending(bool enabled, S32 srcFactor, S32 dstFactor)
 
 namespace
 {
-   void line(const Point2F& a, const Point2F& b)
+   void cross(Vector<Point2F>& lines, const Point2F& p, F32 r)
    {
-      glVertex2f(a.x, a.y);
-      glVertex2f(b.x, b.y);
-   }
-   void cross(const Point2F& p, F32 r)
-   {
-      line(Point2F(p.x - r, p.y), Point2F(p.x + r, p.y));
-      line(Point2F(p.x, p.y - r), Point2F(p.x, p.y + r));
+      lines.pushBack(Point2F(p.x - r, p.y));
+      lines.pushBack(Point2F(p.x + r, p.y));
+      lines.pushBack(Point2F(p.x, p.y - r));
+      lines.pushBack(Point2F(p.x, p.y + r));
    }
    void rectLoop(F32 left, F32 top, F32 right, F32 bottom)
    {
-      glBegin(GL_LINE_LOOP);
-      glVertex2f(left, top);
-      glVertex2f(right, top);
-      glVertex2f(right, bottom);
-      glVertex2f(left, bottom);
-      glEnd();
+      const Point2F loop[4] = {Point2F(left, top), Point2F(right, top), Point2F(right, bottom), Point2F(left, bottom)};
+      dglDrawPrimitive(DglPrimitive::LineLoop, loop, 4);
+   }
+   /// Overlay colours go to GL as given: it clamps 255 and 128 to 1.
+   ColorF overlayColour(F32 red, F32 green, F32 blue)
+   {
+      return ColorF(red, green, blue, 1.0f);
    }
 }
 
@@ -68,18 +67,14 @@ void qelSceneObject::draw(const RectF& viewArea, const RectF& visibleArea)
    }
    if (mask == 0 || mask == 1)
       return;
-   glDisable(GL_BLEND);
-   // Overlay colours go to glColor3f as given: GL clamps 255 and 128 to 1.
+   dglDisable(DglCapability::Blend);
    const Point2F size = mBody.getSize();
    const F32 markRadius = mathMin(0.2f * size.x, 0.2f * size.y);
    if (on(DebugBoundingBoxes))
    {
-      glColor3f(0.0f, 255.0f, 255.0f);
-      glBegin(GL_LINE_LOOP);
-      for (U32 i = 0; i < 4; i++)
-         glVertex2f(mWorldQuad[i].x, mWorldQuad[i].y);
-      glEnd();
-      glColor3f(0.0f, 128.0f, 128.0f);
+      dglSetColor(overlayColour(0.0f, 255.0f, 255.0f));
+      dglDrawPrimitive(DglPrimitive::LineLoop, mWorldQuad, 4);
+      dglSetColor(overlayColour(0.0f, 128.0f, 128.0f));
       const RectF& r = worldClipRect;
       rectLoop(r.point.x, r.point.y, r.point.x + r.extent.x, r.point.y + r.extent.y);
    }
@@ -88,15 +83,14 @@ void qelSceneObject::draw(const RectF& viewArea, const RectF& visibleArea)
       const Point2F half = mBody.getHalfSize();
       const Point2F s = mBody.getPosition() + Point2F(half.x * mSortPoint.x, half.y * mSortPoint.y);
       const F32 r = markRadius;
-      glColor3f(128.0f, 0.0f, 128.0f);
-      glBegin(GL_LINES);
-      line(s - Point2F(r, r), s + Point2F(r, r));
-      line(Point2F(s.x - r, s.y + r), Point2F(s.x + r, s.y - r));
-      glEnd();
+      const Point2F lines[4] = {s - Point2F(r, r), s + Point2F(r, r), Point2F(s.x - r, s.y + r),
+                                Point2F(s.x + r, s.y - r)};
+      dglSetColor(overlayColour(128.0f, 0.0f, 128.0f));
+      dglDrawPrimitive(DglPrimitive::Lines, lines, 4);
    }
    if (on(DebugCollisionBounds) && (canSendCollision() || canReceiveCollision()))
    {
-      glColor3f(0.0f, 255.0f, 0.0f);
+      dglSetColor(overlayColour(0.0f, 255.0f, 0.0f));
       mBody.renderCollisionBounds();
    }
    if (on(DebugContactHistory))
@@ -106,27 +100,26 @@ void qelSceneObject::draw(const RectF& viewArea, const RectF& visibleArea)
    }
    if (on(DebugLinkPoints) && !getLinkPoints().empty())
    {
-      glColor3f(255.0f, 255.0f, 0.0f);
-      glBegin(GL_LINES);
+      Vector<Point2F> lines;
       for (const LinkPoint& point : getLinkPoints())
-         cross(point.worldPosition, markRadius);
-      glEnd();
+         cross(lines, point.worldPosition, markRadius);
+      dglSetColor(overlayColour(255.0f, 255.0f, 0.0f));
+      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
    }
    if (on(DebugMount) && mMountParent)
    {
       if (LinkPoint* point = mMountParent->findLinkPoint(getMountLinkId()))
       {
-         glBegin(GL_LINES);
-         glColor3f(255.0f, 0.0f, 0.0f);
-         line(mBody.getPosition(), point->worldPosition);
-         glColor3f(255.0f, 0.0f, 128.0f);
-         line(mMountParent->getPosition(), point->worldPosition);
-         glEnd();
+         const Point2F lines[4] = {mBody.getPosition(), point->worldPosition, mMountParent->getPosition(),
+                                   point->worldPosition};
+         const ColorF red = overlayColour(255.0f, 0.0f, 0.0f), pink = overlayColour(255.0f, 0.0f, 128.0f);
+         const ColorF colours[4] = {red, red, pink, pink};
+         dglDrawPrimitive(DglPrimitive::Lines, lines, colours, 4);
       }
    }
    if (on(DebugWorldLimits) && mWorldLimitMode != LimitOff)
    {
-      glColor3f(255.0f, 255.0f, 255.0f);
+      dglSetColor(overlayColour(255.0f, 255.0f, 255.0f));
       rectLoop(mWorldLimitMin.x, mWorldLimitMin.y, mWorldLimitMax.x, mWorldLimitMax.y);
    }
 }

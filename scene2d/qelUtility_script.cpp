@@ -1,10 +1,10 @@
 // qelUtility_script.cpp -- the 2D layer's global script functions: version, bits and masks, assertion, vector and angle arithmetic.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "dgl/dglTextureState.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "scene2d/qelGeometry.h"
-#include "scene2d/qelMaxTextureSize.h"
 #include "scene2d/qelText.h"
 
 #include <cstdlib>
@@ -69,7 +69,7 @@ ConsoleFunction(getQELVersion, const char*, 1, 1, "() - the 2D layer's version t
 
 ConsoleFunction(getQELMaxTextureSize, S32, 1, 1, "() - the largest texture side the driver accepts")
 {
-   return qelQueryMaxTextureSize();
+   return dglGetMaxTextureSize();
 }
 
 ConsoleFunction(bit, const char*, 2, 2, "(n) - 1 shifted left by n modulo 32")

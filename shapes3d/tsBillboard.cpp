@@ -1,9 +1,13 @@
 // tsBillboard.cpp -- billboard details: parameters, the pictures taken from a ring of directions, and the square drawn with the nearest one.
 #include "shapes3d/tsBillboard.h"
 
+#include "dgl/dgl.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "dgl/gBitmap.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
 
@@ -59,8 +63,7 @@ namespace
    void loadRowMajor(const MatrixF& m)
    {
       MatrixF t = m;
-      t.transpose();
-      glLoadMatrixf(t.data());
+      dglLoadMatrix(&t);
    }
 
    /// The camera matrix that looks along `forward` with `up` from `eye`.
@@ -92,8 +95,8 @@ namespace
    GBitmap* takePicture(TSShapeInstance& instance, const TSBillboardParams& p, const Viewpoint& from)
    {
       const TSShape& shape = *instance.getShape();
-      GLint viewport[4];
-      glGetIntegerv(GL_VIEWPORT, viewport);
+      S32 viewport[4];
+      dglGetGLViewport(viewport);
       const S32 s = p.size;
       S32 m = 1;
       for (S32 f = 2; f <= MaxOversample && s * f <= viewport[2] && s * f <= viewport[3]; f *= 2)
@@ -105,38 +108,38 @@ namespace
       const S32 y0 = viewport[1] + (viewport[3] - side) / 2;
       const F32 r = shape.radius > 0.0f ? shape.radius : 1.0f;
 
-      GLfloat clear[4];
-      glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-      glViewport(x0, y0, side, side);
-      glMatrixMode(GL_PROJECTION);
-      glPushMatrix();
-      glLoadIdentity();
-      glOrtho(-r, r, -r, r, 1.0, 20.0 * r);
-      glMatrixMode(GL_MODELVIEW);
-      glPushMatrix();
+      const ColorF clear = dglGetClearColor();
+      dglSetGLViewport(x0, y0, side, side);
+      dglSetMatrixMode(DglMatrixMode::Projection);
+      dglPushMatrix();
+      dglLoadIdentity();
+      dglOrtho(-r, r, -r, r, 1.0, 20.0 * r);
+      dglSetMatrixMode(DglMatrixMode::Modelview);
+      dglPushMatrix();
       loadRowMajor(lookAlong(shape.center + from.toViewer * (10.0f * r), -from.toViewer, from.up));
-      glDisable(GL_LIGHTING);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
+      dglDisable(DglCapability::Lighting);
+      dglDisable(DglCapability::CullFace);
+      dglEnable(DglCapability::DepthTest);
+      dglSetDepthFunc(DglCompare::LessEqual);
 
       std::vector<U8> black(size_t(side) * size_t(side) * 3), white(black.size());
       instance.setCurrentDetail(p.detailLevel, 1.0f);
       instance.animate();
       for (int pass = 0; pass < 2; ++pass)
       {
-         glClearColor(F32(pass), F32(pass), F32(pass), F32(pass));
-         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+         const F32 background = F32(pass);
+         dglSetClearColor(ColorF(background, background, background, background));
+         dglClear(true);
          instance.renderDetail(p.detailLevel, 1.0f, 1.0f);
-         glReadPixels(x0, y0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pass ? white.data() : black.data());
+         dglReadPixels(x0, y0, side, side, pass ? white.data() : black.data());
       }
-      glClearColor(clear[0], clear[1], clear[2], clear[3]);
-      glDisable(GL_DEPTH_TEST);
-      glPopMatrix();
-      glMatrixMode(GL_PROJECTION);
-      glPopMatrix();
-      glMatrixMode(GL_MODELVIEW);
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+      dglSetClearColor(clear);
+      dglDisable(DglCapability::DepthTest);
+      dglPopMatrix();
+      dglSetMatrixMode(DglMatrixMode::Projection);
+      dglPopMatrix();
+      dglSetMatrixMode(DglMatrixMode::Modelview);
+      dglSetGLViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 
       // Coverage: how much darker the white-background picture is than white
       // where the black one is lit: 0 off the shape, 765 where it is opaque.
@@ -174,7 +177,7 @@ namespace
 void tsBuildBillboards(TSShapeInstance& instance)
 {
    TSShape* shape = instance.getShape();
-   if (!shape || !shape->billboardDetails.empty() || !OpenGLBinding::isLoaded())
+   if (!shape || !shape->billboardDetails.empty() || !dglIsGLLoaded())
       return;
    bool any = false;
    for (const TSShape::Detail& d : shape->details)
@@ -236,14 +239,10 @@ void TSBillboardDetail::render(const TSShapeInstance& instance, F32 alpha) const
 {
    if (textures.empty())
       return;
-   glPushMatrix();
-   glTranslatef(center.x, center.y, center.z);
-   GLfloat gl[16];
-   glGetFloatv(GL_MODELVIEW_MATRIX, gl);
+   dglPushMatrix();
+   dglTranslate(center.x, center.y, center.z);
    MatrixF modelview;
-   for (U32 i = 0; i < 16; ++i)
-      modelview.m[i] = gl[i];
-   modelview.transpose();
+   dglGetModelview(&modelview);
    MatrixF inverse = modelview;
    inverse.inverse();
    const Point3F v = inverse.getPosition();
@@ -253,26 +252,19 @@ void TSBillboardDetail::render(const TSShapeInstance& instance, F32 alpha) const
    // Turn the square (facing -y) toward the viewer about z.
    const F32 turn = std::atan2(v.x, -v.y);
    if (turn * turn > 0.0001f)
-      glRotatef(turn * 180.0f / F32(M_PI), 0.0f, 0.0f, 1.0f);
+      dglRotateZ(turn * 180.0f / F32(M_PI));
    if (instance.scaled)
-      glScalef(instance.renderScale, instance.renderScale, instance.renderScale);
+      dglScale(instance.renderScale, instance.renderScale, instance.renderScale);
 
-   glEnable(GL_TEXTURE_2D);
-   glBindTexture(GL_TEXTURE_2D, picture.getGLName());
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glDepthMask(GL_FALSE);
-   glColor4f(1.0f, 1.0f, 1.0f, alpha);
-   static const F32 texCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-   glBegin(GL_TRIANGLE_FAN);
-   for (U32 i = 0; i < 4; ++i)
-   {
-      glTexCoord2f(texCoords[i][0], texCoords[i][1]);
-      glVertex3f(corners[i].x, corners[i].y, corners[i].z);
-   }
-   glEnd();
-   glDepthMask(GL_TRUE);
-   glDisable(GL_BLEND);
-   glDisable(GL_TEXTURE_2D);
-   glPopMatrix();
+   dglEnable(DglCapability::Texture2D);
+   dglBindTexture(picture.getGLName());
+   dglEnableAlphaBlend();
+   dglSetDepthWrite(false);
+   dglSetColor(ColorF(1.0f, 1.0f, 1.0f, alpha));
+   static const Point2F texCoords[4] = {Point2F(0, 0), Point2F(1, 0), Point2F(1, 1), Point2F(0, 1)};
+   dglDrawPrimitive(DglPrimitive::TriangleFan, corners, texCoords, 4);
+   dglSetDepthWrite(true);
+   dglDisable(DglCapability::Blend);
+   dglDisable(DglCapability::Texture2D);
+   dglPopMatrix();
 }

@@ -1,76 +1,24 @@
 // tsRenderStages.cpp -- the texture stages of a shape's detail draw: the mode choice, combine set-up of the extra units, and the environment pass.
 #include "shapes3d/tsRenderState.h"
 
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureCombine.h"
+#include "dgl/dglTextureState.h"
+#include "dgl/dglVertexArrays.h"
 #include "dgl/textureManager.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsMaterialList.h"
 
 namespace
 {
-   // Texture combining (GL_EXT_texture_env_combine).
-   constexpr GLenum CombineRGB = 0x8571;
-   constexpr GLenum CombineAlpha = 0x8572;
-   constexpr GLenum RGBScale = 0x8573;
-   constexpr GLenum Interpolate = 0x8575;
-   constexpr GLenum Constant = 0x8576;
-   constexpr GLenum PrimaryColour = 0x8577;
-   constexpr GLenum Previous = 0x8578;
-   constexpr GLenum Source0RGB = 0x8580;
-   constexpr GLenum Source0Alpha = 0x8588;
-   constexpr GLenum Operand0RGB = 0x8590;
-   constexpr GLenum Operand0Alpha = 0x8598;
-   constexpr GLenum SphereMap = 0x2402;  // GL_SPHERE_MAP
-
-   struct Arg
-   {
-      GLenum source;
-      GLenum operand;
-   };
-
-   /// One combine stage on the active unit: rgb = op(args), alpha = op(args).
-   void combine(GLenum rgbOp, std::initializer_list<Arg> rgb, GLenum alphaOp, std::initializer_list<Arg> alpha,
-                F32 scale = 1.0f)
-   {
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
-      glTexEnvi(GL_TEXTURE_ENV, CombineRGB, GLint(rgbOp));
-      glTexEnvi(GL_TEXTURE_ENV, CombineAlpha, GLint(alphaOp));
-      GLenum i = 0;
-      for (const Arg& a : rgb)
-      {
-         glTexEnvi(GL_TEXTURE_ENV, Source0RGB + i, GLint(a.source));
-         glTexEnvi(GL_TEXTURE_ENV, Operand0RGB + i, GLint(a.operand));
-         ++i;
-      }
-      i = 0;
-      for (const Arg& a : alpha)
-      {
-         glTexEnvi(GL_TEXTURE_ENV, Source0Alpha + i, GLint(a.source));
-         glTexEnvi(GL_TEXTURE_ENV, Operand0Alpha + i, GLint(a.operand));
-         ++i;
-      }
-      glTexEnvf(GL_TEXTURE_ENV, RGBScale, scale);
-   }
-
-   void clientUnit(S32 unit)
-   {
-      if (gGLState.suppARBMultitexture)
-         glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
-   }
+   using Op = DglCombineOp;
 
    void sphereMap(bool on)
    {
       if (on)
-      {
-         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, SphereMap);
-         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, SphereMap);
-         glEnable(GL_TEXTURE_GEN_S);
-         glEnable(GL_TEXTURE_GEN_T);
-      }
-      else
-      {
-         glDisable(GL_TEXTURE_GEN_S);
-         glDisable(GL_TEXTURE_GEN_T);
-      }
+         dglSetTexCoordSphereMap();
+      dglSetEnabled(DglCapability::TextureGenS, on);
+      dglSetEnabled(DglCapability::TextureGenT, on);
    }
 
    /// The units that read the mesh's texture coordinates.
@@ -93,19 +41,18 @@ namespace
 
 void tsActiveUnit(S32 unit)
 {
-   if (gGLState.suppARBMultitexture)
-      glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + U32(unit)));
+   dglSetActiveTextureUnit(unit);
 }
 
 void tsBindOnUnit(S32 unit, const TextureHandle& texture)
 {
    tsActiveUnit(unit);
    if (texture.isNull())
-      glDisable(GL_TEXTURE_2D);
+      dglDisable(DglCapability::Texture2D);
    else
    {
-      glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, texture.getGLName());
+      dglEnable(DglCapability::Texture2D);
+      dglBindTexture(texture.getGLName());
    }
 }
 
@@ -167,18 +114,18 @@ TSRenderModes tsChooseRenderModes(const TSRenderModeInputs& in)
    return m;
 }
 
-void TSRenderState::pointTexCoords(const void* tverts) const
+void TSRenderState::pointTexCoords(const Point2F* tverts) const
 {
    if (modes.baseUnit == 0 && highestUnit(modes) == 0)
    {
-      glTexCoordPointer(2, GL_FLOAT, 0, tverts);
+      dglSetTexCoordArray(tverts);
       return;
    }
    eachCoordUnit(modes, [&](S32 unit) {
-      clientUnit(unit);
-      glTexCoordPointer(2, GL_FLOAT, 0, tverts);
+      dglSetClientTextureUnit(unit);
+      dglSetTexCoordArray(tverts);
    });
-   clientUnit(0);
+   dglSetClientTextureUnit(0);
 }
 
 void tsSetUpStages()
@@ -187,53 +134,57 @@ void tsSetUpStages()
    if (highestUnit(m) == 0)
       return;
    eachCoordUnit(m, [](S32 unit) {
-      clientUnit(unit);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      dglSetClientTextureUnit(unit);
+      dglEnableArray(DglArray::TexCoord);
    });
-   clientUnit(0);
+   dglSetClientTextureUnit(0);
 
-   const Arg texColour{GL_TEXTURE, GL_SRC_COLOR}, texAlpha{GL_TEXTURE, GL_SRC_ALPHA};
-   const Arg prevColour{Previous, GL_SRC_COLOR}, prevAlpha{Previous, GL_SRC_ALPHA};
-   const Arg primColour{PrimaryColour, GL_SRC_COLOR}, primAlpha{PrimaryColour, GL_SRC_ALPHA};
+   using Source = DglCombineSource;
+   using Operand = DglCombineOperand;
+   const DglCombineArg texColour{Source::Texture, Operand::Color}, texAlpha{Source::Texture, Operand::Alpha};
+   const DglCombineArg prevColour{Source::Previous, Operand::Color}, prevAlpha{Source::Previous, Operand::Alpha};
+   const DglCombineArg primColour{Source::PrimaryColor, Operand::Color};
+   const DglCombineArg primAlpha{Source::PrimaryColor, Operand::Alpha};
    if (m.environmentUnit >= 0)
    {
       // Environment over what came before, by the alpha that came before.
       tsActiveUnit(m.environmentUnit);
-      glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, gTSRender.environmentTexture);
+      dglEnable(DglCapability::Texture2D);
+      dglBindTexture(gTSRender.environmentTexture);
       sphereMap(true);
-      combine(Interpolate, {texColour, prevColour, prevAlpha}, GL_REPLACE, {prevAlpha});
+      dglSetTextureCombine(Op::Interpolate, {texColour, prevColour, prevAlpha}, Op::Replace, {prevAlpha});
    }
    if (m.reflectanceUnit >= 0)
    {
       // The reflectance map's alpha becomes the blend factor of the next unit.
       tsActiveUnit(m.reflectanceUnit);
-      combine(GL_REPLACE, {prevColour}, GL_MODULATE, {texAlpha, primAlpha});
+      dglSetTextureCombine(Op::Replace, {prevColour}, Op::Modulate, {texAlpha, primAlpha});
    }
    if (m.baseAlphaUnit >= 0)
    {
       // The base texture again, to give the fragment its own alpha back.
       tsActiveUnit(m.baseAlphaUnit);
-      combine(GL_REPLACE, {prevColour}, GL_MODULATE, {texAlpha, primAlpha});
+      dglSetTextureCombine(Op::Replace, {prevColour}, Op::Modulate, {texAlpha, primAlpha});
    }
    if (m.materialMode == 5)
    {
       tsActiveUnit(m.detailUnit);
-      combine(GL_MODULATE, {prevColour, texColour}, GL_REPLACE, {prevAlpha}, 2.0f);
+      dglSetTextureCombine(Op::Modulate, {prevColour, texColour}, Op::Replace, {prevAlpha}, 2.0f);
    }
    else if (m.materialMode == 6)
    {
       // The detail map leans toward mid grey (which the doubled modulate
       // leaves unchanged) as the detail alpha falls.
       tsActiveUnit(m.detailUnit);
-      const F32 grey[4] = {0.5f, 0.5f, 0.5f, m.detailAlpha};
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, grey);
-      combine(Interpolate, {texColour, {Constant, GL_SRC_COLOR}, {Constant, GL_SRC_ALPHA}}, GL_REPLACE, {primAlpha});
+      dglSetTextureEnvColor(ColorF(0.5f, 0.5f, 0.5f, m.detailAlpha));
+      dglSetTextureCombine(Op::Interpolate,
+                           {texColour, {Source::Constant, Operand::Color}, {Source::Constant, Operand::Alpha}},
+                           Op::Replace, {primAlpha});
       tsActiveUnit(m.baseUnit);
-      combine(GL_MODULATE, {texColour, prevColour}, GL_MODULATE, {texAlpha, prevAlpha}, 2.0f);
+      dglSetTextureCombine(Op::Modulate, {texColour, prevColour}, Op::Modulate, {texAlpha, prevAlpha}, 2.0f);
       tsActiveUnit(m.colourUnit);
-      glEnable(GL_TEXTURE_2D);
-      combine(GL_MODULATE, {prevColour, primColour}, GL_REPLACE, {prevAlpha});
+      dglEnable(DglCapability::Texture2D);
+      dglSetTextureCombine(Op::Modulate, {prevColour, primColour}, Op::Replace, {prevAlpha});
    }
    tsActiveUnit(m.baseUnit);
 }
@@ -248,42 +199,41 @@ void tsRestoreStages()
    {
       tsActiveUnit(unit);
       if (unit > 0)
-         glDisable(GL_TEXTURE_2D);
+         dglDisable(DglCapability::Texture2D);
       sphereMap(false);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      glTexEnvf(GL_TEXTURE_ENV, RGBScale, 1.0f);
-      glMatrixMode(GL_TEXTURE);
-      glLoadIdentity();
-      glMatrixMode(GL_MODELVIEW);
-      clientUnit(unit);
+      dglSetTextureEnv(DglTextureEnv::Modulate);
+      dglSetTextureCombineScale(1.0f);
+      dglSetMatrixMode(DglMatrixMode::Texture);
+      dglLoadIdentity();
+      dglSetMatrixMode(DglMatrixMode::Modelview);
+      dglSetClientTextureUnit(unit);
       if (unit > 0)
-         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+         dglDisableArray(DglArray::TexCoord);
    }
    // The extra passes draw with unit 0 and the mesh's coordinates.
-   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+   dglEnableArray(DglArray::TexCoord);
 }
 
 void tsBeginEnvironmentPass()
 {
    tsActiveUnit(1);
-   glEnable(GL_TEXTURE_2D);
-   glBindTexture(GL_TEXTURE_2D, gTSRender.environmentTexture);
+   dglEnable(DglCapability::Texture2D);
+   dglBindTexture(gTSRender.environmentTexture);
    sphereMap(true);
    // An opaque environment texel replaces the colour; the alpha (reflection
    // amount times environment alpha times the reflectance map's) blends.
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+   dglSetTextureEnv(DglTextureEnv::Decal);
    tsActiveUnit(0);
-   glEnable(GL_TEXTURE_2D);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   dglEnable(DglCapability::Texture2D);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   dglEnableAlphaBlend();
 }
 
 void tsEndEnvironmentPass()
 {
    tsActiveUnit(1);
-   glDisable(GL_TEXTURE_2D);
+   dglDisable(DglCapability::Texture2D);
    sphereMap(false);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
    tsActiveUnit(0);
 }

@@ -73,7 +73,7 @@ struct TSRenderState
    void setMaterial(U32 matWord, TSMaterialList* materials);
    /// Points the texture-coordinate array of every unit that reads the
    /// mesh's coordinates (base, detail, reflectance) at `tverts`.
-   void pointTexCoords(const void* tverts) const;
+   void pointTexCoords(const Point2F* tverts) const;
 };
 
 extern TSRenderState gTSRender;

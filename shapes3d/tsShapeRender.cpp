@@ -1,8 +1,12 @@
 // tsShapeRender.cpp -- drawing shape instances: detail fading, the per-detail pass, material state and mesh drawing through GL arrays.
 #include "shapes3d/tsShapeInstance.h"
 
+#include "dgl/dgl.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
+#include "dgl/dglVertexArrays.h"
 #include "dgl/textureManager.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsBillboard.h"
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"
@@ -14,25 +18,34 @@ TSRenderState gTSRender;
 
 namespace
 {
-   constexpr GLenum DepthFunc = 0x0B74;  // GL_DEPTH_FUNC
-}
-
-namespace
-{
    void loadMatrix(const MatrixF& m)
    {
       MatrixF t = m;
-      t.transpose();
-      glMultMatrixf(t.data());
+      dglMultMatrix(&t);
    }
 
    /// The current modelview in the engine's row-major layout.
    MatrixF currentModelview()
    {
       MatrixF m;
-      glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
-      m.transpose();
+      dglGetModelview(&m);
       return m;
+   }
+
+   /// The primitive type a mesh primitive's material word names.
+   DglPrimitive primitiveType(U32 matIndex)
+   {
+      return DglPrimitive(U32(DglPrimitive::Triangles) + ((matIndex & TSMesh::Primitive::TypeMask) >> 30));
+   }
+
+   /// The texture matrix scaled uniformly (1: the identity).
+   void scaleTextureMatrix(F32 scale, bool apply)
+   {
+      dglSetMatrixMode(DglMatrixMode::Texture);
+      dglLoadIdentity();
+      if (apply)
+         dglScale(scale, scale, scale);
+      dglSetMatrixMode(DglMatrixMode::Modelview);
    }
 }
 
@@ -48,9 +61,9 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
          tsBindOnUnit(modes.detailUnit, TextureHandle());
          tsActiveUnit(modes.baseUnit);
       }
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
+      dglDisable(DglCapability::Texture2D);
+      dglDisable(DglCapability::Blend);
+      dglSetDepthWrite(true);
       return;
    }
    const U32 index = matWord & TSMesh::Primitive::MaterialMask;
@@ -64,10 +77,7 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    if (modes.environmentMode == 1)
    {
       tsActiveUnit(modes.environmentUnit);
-      if (flags & TSMaterialList::NeverEnvMap)
-         glDisable(GL_TEXTURE_2D);
-      else
-         glEnable(GL_TEXTURE_2D);
+      dglSetEnabled(DglCapability::Texture2D, !(flags & TSMaterialList::NeverEnvMap));
    }
    if (modes.environmentMode == 2)
    {
@@ -77,41 +87,37 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
    if (modes.detailUnit >= 0)
    {
       tsBindOnUnit(modes.detailUnit, materials->getDetailMap(index));
-      const F32 scale = materials->getDetailScale(index);
-      glMatrixMode(GL_TEXTURE);
-      glLoadIdentity();
-      glScalef(scale, scale, scale);
-      glMatrixMode(GL_MODELVIEW);
+      scaleTextureMatrix(materials->getDetailScale(index), true);
    }
    if (modes.colourUnit >= 0)
       tsBindOnUnit(modes.colourUnit, texture);
    tsActiveUnit(modes.baseUnit);
 
-   glEnable(GL_TEXTURE_2D);
-   glBindTexture(GL_TEXTURE_2D, texture.getGLName());
+   dglEnable(DglCapability::Texture2D);
+   dglBindTexture(texture.getGLName());
 
    if ((flags & TSMaterialList::Translucent) || alpha < 1.0f)
    {
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
+      dglEnable(DglCapability::Blend);
+      dglSetDepthWrite(false);
       if (flags & TSMaterialList::Additive)
-         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+         dglSetBlendFunc(DglBlendFactor::SrcAlpha, DglBlendFactor::One);
       else if (flags & TSMaterialList::Subtractive)
-         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+         dglSetBlendFunc(DglBlendFactor::Zero, DglBlendFactor::OneMinusSrcColor);
       else
-         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         dglSetBlendFunc(DglBlendFactor::SrcAlpha, DglBlendFactor::OneMinusSrcAlpha);
    }
    else
    {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
+      dglDisable(DglCapability::Blend);
+      dglSetDepthWrite(true);
    }
    if (flags & TSMaterialList::SelfIlluminating)
-      glDisable(GL_LIGHTING);
+      dglDisable(DglCapability::Lighting);
    else if (lightingWasOn)
-      glEnable(GL_LIGHTING);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (flags & TSMaterialList::SWrap) ? GL_REPEAT : GL_CLAMP);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (flags & TSMaterialList::TWrap) ? GL_REPEAT : GL_CLAMP);
+      dglEnable(DglCapability::Lighting);
+   dglSetTextureWrap((flags & TSMaterialList::SWrap) ? DglTextureWrap::Repeat : DglTextureWrap::Clamp,
+                     (flags & TSMaterialList::TWrap) ? DglTextureWrap::Repeat : DglTextureWrap::Clamp);
 }
 
 // ---------------------------------------------------------------------------
@@ -119,21 +125,20 @@ void TSRenderState::setMaterial(U32 matWord, TSMaterialList* materials)
 
 void TSMesh::drawPrimitives(U32 vertexStart, U32 tvertStart, S32 first, S32 end, TSMaterialList* materials)
 {
-   glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
-   glNormalPointer(GL_FLOAT, 0, norms.address + vertexStart);
+   dglSetVertexArray(verts.address + vertexStart);
+   dglSetNormalArray(norms.address + vertexStart);
    gTSRender.pointTexCoords(tvertStart < tverts.size ? tverts.address + tvertStart : tverts.address);
-   const bool lock = gGLState.suppLockedArrays && end - first > 1;
+   const bool lock = dglIsCompiledVertexArraySupported() && end - first > 1;
    if (lock)
-      glLockArraysEXT(0, vertsPerFrame);
+      dglLockArrays(U32(vertsPerFrame));
    for (S32 i = first; i < end; ++i)
    {
       const Primitive& p = primitives[U32(i)];
       gTSRender.setMaterial(p.matIndex, materials);
-      const GLenum mode = GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30);
-      glDrawElements(mode, p.numElements, GL_UNSIGNED_SHORT, indices.address() + p.start);
+      dglDrawIndexed(primitiveType(p.matIndex), indices.address() + p.start, U32(p.numElements));
    }
    if (lock)
-      glUnlockArraysEXT();
+      dglUnlockArrays();
 }
 
 namespace
@@ -160,11 +165,9 @@ namespace
          m.setColumn(1, Point3F(0, 1, 0));
          m.setColumn(2, Point3F(0, 0, 1));
       }
-      MatrixF gl = m;
-      gl.transpose();
-      glLoadMatrixf(gl.data());
+      dglLoadMatrix(&m);
       if (gTSRender.scaled)
-         glScalef(gTSRender.scale, gTSRender.scale, gTSRender.scale);
+         dglScale(gTSRender.scale, gTSRender.scale, gTSRender.scale);
    }
 }
 
@@ -188,8 +191,8 @@ void TSMesh::renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials)
    if (!materials || vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
       return;
    const U32 vertexStart = getMeshType() == SkinMeshType ? 0 : frameStart(frame);
-   glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
-   glTexCoordPointer(2, GL_FLOAT, 0, tverts.address + matFrameStart(matFrame));
+   dglSetVertexArray(verts.address + vertexStart);
+   dglSetTexCoordArray(tverts.address + matFrameStart(matFrame));
    for (const Primitive& p : primitives)
    {
       if (p.matIndex & Primitive::NoMaterial)
@@ -198,18 +201,11 @@ void TSMesh::renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials)
       const TextureHandle& detail = materials->getDetailMap(index);
       if (detail.isNull())
          continue;
-      glBindTexture(GL_TEXTURE_2D, detail.getGLName());
-      glMatrixMode(GL_TEXTURE);
-      glLoadIdentity();
-      const F32 scale = materials->getDetailScale(index);
-      glScalef(scale, scale, scale);
-      glMatrixMode(GL_MODELVIEW);
-      glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
-                     indices.address() + p.start);
+      dglBindTexture(detail.getGLName());
+      scaleTextureMatrix(materials->getDetailScale(index), true);
+      dglDrawIndexed(primitiveType(p.matIndex), indices.address() + p.start, U32(p.numElements));
    }
-   glMatrixMode(GL_TEXTURE);
-   glLoadIdentity();
-   glMatrixMode(GL_MODELVIEW);
+   scaleTextureMatrix(1.0f, false);
 }
 
 void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* materials, F32 envAlpha)
@@ -217,9 +213,9 @@ void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* mater
    if (!materials || vertsPerFrame <= 0 || U32(vertsPerFrame) > verts.size)
       return;
    const U32 vertexStart = getMeshType() == SkinMeshType ? 0 : frameStart(frame);
-   glVertexPointer(3, GL_FLOAT, 0, verts.address + vertexStart);
-   glNormalPointer(GL_FLOAT, 0, norms.address + vertexStart);
-   glTexCoordPointer(2, GL_FLOAT, 0, tverts.address + matFrameStart(matFrame));
+   dglSetVertexArray(verts.address + vertexStart);
+   dglSetNormalArray(norms.address + vertexStart);
+   dglSetTexCoordArray(tverts.address + matFrameStart(matFrame));
    for (const Primitive& p : primitives)
    {
       if (p.matIndex & Primitive::NoMaterial)
@@ -228,10 +224,9 @@ void TSMesh::renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* mater
       if (materials->getFlags(index) & (TSMaterialList::NeverEnvMap | TSMaterialList::AnyMap))
          continue;
       // The reflectance map's alpha scales the reflection (texture 0 when missing).
-      glBindTexture(GL_TEXTURE_2D, materials->getReflectanceMap(index).getGLName());
-      glColor4f(1.0f, 1.0f, 1.0f, materials->getReflectionAmount(index) * envAlpha);
-      glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
-                     indices.address() + p.start);
+      dglBindTexture(materials->getReflectanceMap(index).getGLName());
+      dglSetColor(ColorF(1.0f, 1.0f, 1.0f, materials->getReflectionAmount(index) * envAlpha));
+      dglDrawIndexed(primitiveType(p.matIndex), indices.address() + p.start, U32(p.numElements));
    }
 }
 
@@ -255,9 +250,9 @@ void TSSortedMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
    Vector<S32> order;
    clusterOrder(S32(f), inverse.getPosition(), order);
    if (alwaysWriteDepth)
-      glDepthMask(GL_TRUE);
-   glVertexPointer(3, GL_FLOAT, 0, verts.address + firstVerts[f]);
-   glNormalPointer(GL_FLOAT, 0, norms.address + firstVerts[f]);
+      dglSetDepthWrite(true);
+   dglSetVertexArray(verts.address + firstVerts[f]);
+   dglSetNormalArray(norms.address + firstVerts[f]);
    gTSRender.pointTexCoords(tverts.address + (mf < firstTVerts.size() ? firstTVerts[mf] : 0));
    for (S32 c : order)
    {
@@ -268,13 +263,12 @@ void TSSortedMesh::render(S32 frame, S32 matFrame, TSMaterialList* materials)
          const U32 before = gTSRender.currentMaterial;
          gTSRender.setMaterial(p.matIndex, materials);
          if (alwaysWriteDepth && before != gTSRender.currentMaterial)
-            glDepthMask(GL_TRUE);
-         glDrawElements(GL_TRIANGLES + ((p.matIndex & Primitive::TypeMask) >> 30), p.numElements, GL_UNSIGNED_SHORT,
-                        indices.address() + p.start);
+            dglSetDepthWrite(true);
+         dglDrawIndexed(primitiveType(p.matIndex), indices.address() + p.start, U32(p.numElements));
       }
    }
    if (alwaysWriteDepth && (gTSRender.currentFlags & 0x4))
-      glDepthMask(GL_FALSE);
+      dglSetDepthWrite(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -290,7 +284,7 @@ void TSShapeInstance::render(F32 scale)
    const F32 wasOpacity = opacity;
    const F32 a = translucent ? opacity : 1.0f;
    const bool nextDrawn = U32(d + 1) < mShape->details.size() && mShape->details[U32(d + 1)].size > 0.0f;
-   gGLState.primMode = 3;
+   dglSetMetricsBucket(3);
    if (f > in + out)
       renderDetail(d, f, scale);
    else if (f > out)
@@ -315,7 +309,7 @@ void TSShapeInstance::render(F32 scale)
    }
    translucent = wasTranslucent;
    opacity = wasOpacity;
-   gGLState.primMode = 0;
+   dglSetMetricsBucket(0);
 }
 
 void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
@@ -326,7 +320,7 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    const F32 alpha = translucent ? opacity : 1.0f;
    if (detail.subShapeNum < 0)
    {
-      if (U32(d) < mShape->billboardDetails.size() && mShape->billboardDetails[U32(d)] && OpenGLBinding::isLoaded())
+      if (U32(d) < mShape->billboardDetails.size() && mShape->billboardDetails[U32(d)] && dglIsGLLoaded())
          mShape->billboardDetails[U32(d)]->render(*this, alpha);
       return;
    }
@@ -336,7 +330,7 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
          if (ifl.iflMaterial->numFrames > 0)
             mMaterialList->copyMaterial(U32(ifl.iflMaterial->materialSlot),
                                         U32(ifl.iflMaterial->firstFrame + std::max(0, ifl.frame)));
-   if (!OpenGLBinding::isLoaded())
+   if (!dglIsGLLoaded())
       return;
 
    // The modes: which texture stages the GL state offers for the
@@ -351,9 +345,9 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    choice.detailMapsWanted = detailMapsWanted;
    choice.detailAlpha = d < maxDetailMapDetail || f > 0.5f ? 1.0f : 2.0f * f;
    choice.environmentAlpha = (d < envLimit || f > 0.5f ? 1.0f : 2.0f * f) * environmentAmount;
-   choice.multitexture = gGLState.suppARBMultitexture;
-   choice.combine = gGLState.suppTextureEnvCombine;
-   choice.textureUnits = gGLState.maxTextureUnits;
+   choice.multitexture = dglIsMultitextureSupported();
+   choice.combine = dglIsTextureCombineSupported();
+   choice.textureUnits = dglGetTextureUnitCount();
 
    gTSRender = TSRenderState();
    gTSRender.nodeTransforms = &nodeTransforms;
@@ -363,25 +357,25 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
    gTSRender.alpha = alpha;
    gTSRender.overrideOn = overrideTextureEnabled;
    gTSRender.overrideTexture = &overrideTexture;
-   gTSRender.lightingWasOn = glIsEnabled(GL_LIGHTING);
+   gTSRender.lightingWasOn = dglIsEnabled(DglCapability::Lighting);
    gTSRender.modes = tsChooseRenderModes(choice);
    gTSRender.environmentTexture = environmentMap.getGLName();
    const TSRenderModes& modes = gTSRender.modes;
 
-   glEnable(GL_CULL_FACE);
-   glFrontFace(GL_CW);
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glEnableClientState(GL_NORMAL_ARRAY);
-   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glDisable(GL_BLEND);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glDepthMask(GL_TRUE);
-   glDisable(GL_TEXTURE_2D);
+   dglEnable(DglCapability::CullFace);
+   dglSetFrontFaceClockwise(true);
+   dglEnableArray(DglArray::Vertex);
+   dglEnableArray(DglArray::Normal);
+   dglEnableArray(DglArray::TexCoord);
+   dglSetBlendFunc(DglBlendFactor::SrcAlpha, DglBlendFactor::OneMinusSrcAlpha);
+   dglDisable(DglCapability::Blend);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   dglSetDepthWrite(true);
+   dglDisable(DglCapability::Texture2D);
    const auto setColour = [&modes](F32 a) {
-      const F32 colour[4] = {1.0f, 1.0f, 1.0f, a * modes.environmentAlpha};
-      glColor4fv(colour);
-      glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, colour);
+      const ColorF colour(1.0f, 1.0f, 1.0f, a * modes.environmentAlpha);
+      dglSetColor(colour);
+      dglSetMaterialColor(colour);
    };
    setColour(alpha);
    tsSetUpStages();
@@ -397,13 +391,13 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
          TSMesh* mesh = inst.getMesh(*mShape, detail.objectDetailNum);
          if (inst.visible <= 0.01f || !mesh)
             continue;
-         glPushMatrix();
+         dglPushMatrix();
          if (inst.nodeIndex >= 0)
             loadMatrix(nodeTransforms[U32(inst.nodeIndex)]);
          if (scaled)
-            glScalef(renderScale, renderScale, renderScale);
+            dglScale(renderScale, renderScale, renderScale);
          draw(inst, mesh);
-         glPopMatrix();
+         dglPopMatrix();
       }
    };
    eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) {
@@ -426,46 +420,42 @@ void TSShapeInstance::renderDetail(S32 d, F32 f, F32 scale)
 
    // The extra passes: detail maps blended over what was drawn (material
    // mode 7), the environment map in a pass of its own (environment mode 3).
-   GLint depthFunc = GL_LEQUAL;
-   glGetIntegerv(DepthFunc, &depthFunc);
+   const DglCompare depthFunc = dglGetDepthFunc();
    if (modes.materialMode == 7)
    {
       // A faded detail map leans toward mid grey, which the blend leaves unchanged.
       const F32 detailAlpha = modes.detailAlpha;
-      const F32 envColour[4] = {0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 0.5f + 0.5f * detailAlpha, 1.0f};
-      glEnable(GL_TEXTURE_2D);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
-      glDepthMask(GL_TRUE);
-      glDepthFunc(GL_LEQUAL);
-      glDisable(GL_LIGHTING);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
-      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColour);
-      glColor4f(0.5f * (1.0f - detailAlpha), 0.5f * (1.0f - detailAlpha), 0.5f * (1.0f - detailAlpha), 1.0f);
+      const F32 towards = 0.5f + 0.5f * detailAlpha, base = 0.5f * (1.0f - detailAlpha);
+      dglEnable(DglCapability::Texture2D);
+      dglEnable(DglCapability::Blend);
+      dglSetBlendFunc(DglBlendFactor::DstColor, DglBlendFactor::SrcColor);
+      dglSetDepthWrite(true);
+      dglSetDepthFunc(DglCompare::LessEqual);
+      dglDisable(DglCapability::Lighting);
+      dglSetTextureEnv(DglTextureEnv::Blend);
+      dglSetTextureEnvColor(ColorF(towards, towards, towards, 1.0f));
+      dglSetColor(ColorF(base, base, base, 1.0f));
       eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) { mesh->renderDetailMap(inst.frame, inst.matFrame, mMaterialList); });
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      dglSetTextureEnv(DglTextureEnv::Modulate);
    }
    if (modes.environmentMode == 3 && mMaterialList)
    {
       tsBeginEnvironmentPass();
-      glDepthFunc(GL_LEQUAL);
+      dglSetDepthFunc(DglCompare::LessEqual);
       eachMesh([&](MeshObjectInstance& inst, TSMesh* mesh) {
          mesh->renderEnvironmentMap(inst.frame, inst.matFrame, mMaterialList, modes.environmentAlpha);
       });
       tsEndEnvironmentPass();
    }
-   glDepthFunc(GLenum(depthFunc));
+   dglSetDepthFunc(depthFunc);
 
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glDisableClientState(GL_NORMAL_ARRAY);
-   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-   glDisable(GL_TEXTURE_2D);
-   glDisable(GL_BLEND);
-   glDisable(GL_CULL_FACE);
-   glDepthMask(GL_TRUE);
-   if (gTSRender.lightingWasOn)
-      glEnable(GL_LIGHTING);
-   else
-      glDisable(GL_LIGHTING);
+   dglDisableArray(DglArray::Vertex);
+   dglDisableArray(DglArray::Normal);
+   dglDisableArray(DglArray::TexCoord);
+   dglDisable(DglCapability::Texture2D);
+   dglDisable(DglCapability::Blend);
+   dglDisable(DglCapability::CullFace);
+   dglSetDepthWrite(true);
+   dglSetEnabled(DglCapability::Lighting, gTSRender.lightingWasOn);
    gTSRender = TSRenderState();
 }

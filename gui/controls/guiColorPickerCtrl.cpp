@@ -4,8 +4,9 @@
 #include "console/console.h"
 #include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 
 #include <cstdio>
 
@@ -36,38 +37,43 @@ namespace
    /// Shared by every picker, as the value of one is read before the next asks.
    char gValueText[256];
 
-   void beginFlat()
+   /// Quads with a colour at each corner, blended over what is there.
+   struct ShadedQuads
    {
-      dglFlush();
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDisable(GL_TEXTURE_2D);
-   }
+      Vector<Point2F> corners;
+      Vector<ColorF> colours;
 
-   void quad(S32 x1, S32 y1, S32 x2, S32 y2, const ColorF& tl, const ColorF& tr, const ColorF& br, const ColorF& bl)
-   {
-      glColor4f(tl.red, tl.green, tl.blue, tl.alpha);
-      glVertex2i(x1, y1);
-      glColor4f(tr.red, tr.green, tr.blue, tr.alpha);
-      glVertex2i(x2, y1);
-      glColor4f(br.red, br.green, br.blue, br.alpha);
-      glVertex2i(x2, y2);
-      glColor4f(bl.red, bl.green, bl.blue, bl.alpha);
-      glVertex2i(x1, y2);
-   }
+      void add(S32 x1, S32 y1, S32 x2, S32 y2, const ColorF& tl, const ColorF& tr, const ColorF& br, const ColorF& bl)
+      {
+         corners.pushBack(Point2F(F32(x1), F32(y1)));
+         corners.pushBack(Point2F(F32(x2), F32(y1)));
+         corners.pushBack(Point2F(F32(x2), F32(y2)));
+         corners.pushBack(Point2F(F32(x1), F32(y2)));
+         colours.pushBack(tl);
+         colours.pushBack(tr);
+         colours.pushBack(br);
+         colours.pushBack(bl);
+      }
+
+      void draw() const
+      {
+         dglEnableAlphaBlend();
+         dglDisable(DglCapability::Texture2D);
+         dglDrawPrimitive(DglPrimitive::Quads, corners.address(), colours.address(), corners.size());
+         dglDisable(DglCapability::Blend);
+      }
+   };
 
    /// Corner colours top left, top right, bottom right, bottom left.
    void blendBox(const RectI& r, const ColorF& c1, const ColorF& c2, const ColorF& c3, const ColorF& c4)
    {
       const S32 x1 = r.point.x, x2 = r.point.x + r.extent.x - 1;
       const S32 y1 = r.point.y, y2 = r.point.y + r.extent.y - 1;
-      beginFlat();
-      glBegin(GL_QUADS);
-      quad(x1, y1, x2, y1 + 1, c1, c2, c2, c1);
-      quad(x1, y1 + 1, x2, y2 - 1, c1, c2, c3, c4);
-      quad(x1, y2 - 1, x2, y2, c4, c3, c3, c4);
-      glEnd();
-      glDisable(GL_BLEND);
+      ShadedQuads quads;
+      quads.add(x1, y1, x2, y1 + 1, c1, c2, c2, c1);
+      quads.add(x1, y1 + 1, x2, y2 - 1, c1, c2, c3, c4);
+      quads.add(x1, y2 - 1, x2, y2, c4, c3, c3, c4);
+      quads.draw();
    }
 
    void colorBar(const RectI& r, bool vertical, S32 count, const ColorI* colors)
@@ -75,24 +81,22 @@ namespace
       const S32 x2 = r.point.x + r.extent.x - 1, y2 = r.point.y + r.extent.y - 1;
       const S32 n = count - 1;
       const S32 stepX = (x2 - r.point.x) / n, stepY = (y2 - r.point.y) / n;
-      beginFlat();
-      glBegin(GL_QUADS);
+      ShadedQuads quads;
       for (S32 i = 0; i < n; i++)
       {
          const ColorF a = colors[i].toColorF(), b = colors[i + 1].toColorF();
          if (vertical)
          {
             const S32 top = r.point.y + stepY * i, bottom = i == n - 1 ? y2 : top + stepY;
-            quad(r.point.x, top, x2, bottom, a, a, b, b);
+            quads.add(r.point.x, top, x2, bottom, a, a, b, b);
          }
          else
          {
             const S32 left = r.point.x + stepX * i, right = i == n - 1 ? x2 : left + stepX;
-            quad(left, r.point.y, right, y2, a, b, b, a);
+            quads.add(left, r.point.y, right, y2, a, b, b, a);
          }
       }
-      glEnd();
-      glDisable(GL_BLEND);
+      quads.draw();
    }
 }
 
@@ -221,11 +225,8 @@ void GuiColorPickerCtrl::onRender(Point2I offset, const RectI& updateRect)
       if (mDisplayMode != Pallet && canvas)
       {
          U8 pixel[3] = {0, 0, 0};
-         dglFlush();
-         glReadBuffer(GL_BACK);
-         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-         glReadPixels(offset.x + mSelectorPos.x + 1, canvas->getExtent().y - offset.y - mSelectorPos.y - 1, 1, 1,
-                      GL_RGB, GL_UNSIGNED_BYTE, pixel);
+         dglReadPixels(offset.x + mSelectorPos.x + 1, canvas->getExtent().y - offset.y - mSelectorPos.y - 1, 1, 1,
+                       pixel);
          mPickColor = ColorI(pixel[0], pixel[1], pixel[2], 255).toColorF();
          if (mActionOnMove)
             onAction();

@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "console/objects/simSet.h"
 #include "dgl/dgl.h"
+#include "dgl/dglPrimitives.h"
 #include "dgl/gFont.h"
-#include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 
 #include <algorithm>
@@ -545,10 +545,10 @@ void GuiTreeViewCtrl::onRender(Point2I offset, const RectI& updateRect)
    dglSetClipRect(updateRect);
    const S32 y = offset.y + (mDragPosition == 1 ? mDragRow : mDragRow + 1) * mItemHeight;
    const ColorI grey(128, 128, 128, 255);
-   dglFlush();
-   glLineWidth(2.0f);
+   // Setting the width sends what the batch holds, so the line draws at once, two pixels wide.
+   dglSetLineWidth(2.0f);
    dglDrawLine(offset.x, y, offset.x + 250, y, grey);
-   glLineWidth(1.0f);
+   dglSetLineWidth(1.0f);
    dglDrawRectFill(RectI(offset.x + 125 - 3, y - 3, 6, 6), grey);
 }
 

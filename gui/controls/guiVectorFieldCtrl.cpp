@@ -1,8 +1,10 @@
 // guiVectorFieldCtrl.cpp -- the vector field test control: its swirl, its upkeep and its green wash.
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "gui/controls/guiVectorFieldCtrl.h"
 #include "dgl/dgl.h"
 
-#include "platform/glEntryPoints.h"
 
 #include <cmath>
 
@@ -61,19 +63,18 @@ void GuiVectorFieldCtrl::resize(const Point2I& newPosition, const Point2I& newEx
 
 void GuiVectorFieldCtrl::onRender(Point2I offset, const RectI&)
 {
-   dglFlush();
-   glDisable(GL_SCISSOR_TEST);
-   glEnable(GL_BLEND);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE_EXT);
-   const GLfloat border[4] = {mBorderColor.red, mBorderColor.green, mBorderColor.blue, mBorderColor.alpha};
-   glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glBlendEquationEXT(GL_FUNC_ADD_EXT);
-   glBlendColorEXT(0.1f, 0.1f, 0.1f, 0.0f);
-   glBlendFunc(GL_CONSTANT_COLOR_EXT, GL_ONE);
-   glColor4ub(0, 128, 0, 255);
-   glRecti(offset.x, offset.y, offset.x + mBounds.extent.x, offset.y + mBounds.extent.y);
-   glDisable(GL_TEXTURE_2D);
-   glDisable(GL_BLEND);
+   dglDisable(DglCapability::ScissorTest);
+   dglEnable(DglCapability::Blend);
+   dglSetTextureWrap(DglTextureWrap::ClampToEdge, DglTextureWrap::ClampToEdge);
+   dglSetTextureBorderColor(mBorderColor);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   dglSetBlendColor(ColorF(0.1f, 0.1f, 0.1f, 0.0f));
+   dglSetBlendFunc(DglBlendFactor::ConstantColor, DglBlendFactor::One);
+   const F32 left = F32(offset.x), top = F32(offset.y);
+   const F32 right = F32(offset.x + mBounds.extent.x), bottom = F32(offset.y + mBounds.extent.y);
+   const Point2F box[4] = {Point2F(left, top), Point2F(right, top), Point2F(right, bottom), Point2F(left, bottom)};
+   dglSetColor(ColorI(0, 128, 0, 255));
+   dglDrawPrimitive(DglPrimitive::Polygon, box, 4);
+   dglDisable(DglCapability::Texture2D);
+   dglDisable(DglCapability::Blend);
 }

@@ -3,7 +3,7 @@
 
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglRenderState.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"
@@ -309,7 +309,7 @@ void GuiCanvas::showCursor(bool state)
 void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 {
    SimObjectPin pin(this);
-   glDrawBuffer(mRenderFront ? GL_FRONT : GL_BACK);
+   dglSetDrawBuffer(mRenderFront);
 
    S32 width = 0, height = 0;
    Platform::windowExtent(width, height);
@@ -353,7 +353,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
          if (!child)
             continue;
          dglSetClipRect(updateUnion);
-         glDisable(GL_CULL_FACE);
+         dglDisable(DglCapability::CullFace);
          child->onRender(child->getPosition(), updateUnion);
       }
 
@@ -386,11 +386,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
       if (mCursorEnabled && mShowCursor && show)
       {
          if (!cursor)
-         {
-            dglFlush();
-            glColor4ub(255, 0, 0, 255);
-            glRecti(cursorPoint.x, cursorPoint.y, cursorPoint.x + 2, cursorPoint.y + 2);
-         }
+            dglDrawRectFill(RectI(cursorPoint, Point2I(2, 2)), ColorI(255, 0, 0, 255));
          else
             cursor->render(cursorPoint - cursor->mHotSpot);
       }
@@ -400,5 +396,5 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 
    if (bufferSwap)
       swapBuffers();
-   glFinish();
+   dglFinish();
 }

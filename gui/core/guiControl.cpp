@@ -8,7 +8,7 @@
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglRenderState.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/utility/langTable.h"
@@ -615,7 +615,7 @@ void GuiControl::renderChildren(Point2I offset, const RectI& updateRect)
       if (!childClip.intersect(updateRect))
          continue;
       dglSetClipRect(childClip);
-      glDisable(GL_CULL_FACE);
+      dglDisable(DglCapability::CullFace);
       child->onRender(childPosition, childClip);
    }
 }

@@ -5,8 +5,9 @@
 #include "console/consoleVariables.h"
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 #include "undo/undo.h"
 
@@ -769,24 +770,16 @@ void GuiEditCtrl::renderGrid()
    }
    const Point2I origin = mCurrentAddSet->localToGlobal(Point2I(0, 0));
    const Point2I ext = mCurrentAddSet->getExtent();
-   // Pixel centres, in one vertex array.
-   Vector<F32> points;
+   // Pixel centres, in one list.
+   Vector<Point2F> points;
    for (S32 j = sy; j < ext.y; j += sy)
       for (S32 i = sx; i < ext.x; i += sx)
-      {
-         points.pushBack(F32(origin.x + i) + 0.5f);
-         points.pushBack(F32(origin.y + j) + 0.5f);
-      }
+         points.pushBack(Point2F(F32(origin.x + i) + 0.5f, F32(origin.y + j) + 0.5f));
    if (points.empty())
       return;
-   dglFlush();
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glDisable(GL_TEXTURE_2D);
-   glColor4ub(50, 50, 254, 200);
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glVertexPointer(2, GL_FLOAT, 0, points.address());
-   glDrawArrays(GL_POINTS, 0, GLsizei(points.size() / 2));
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glDisable(GL_BLEND);
+   dglEnableAlphaBlend();
+   dglDisable(DglCapability::Texture2D);
+   dglSetColor(ColorI(50, 50, 254, 200));
+   dglDrawPrimitive(DglPrimitive::Points, points.address(), points.size());
+   dglDisable(DglCapability::Blend);
 }

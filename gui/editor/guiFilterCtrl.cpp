@@ -5,8 +5,9 @@
 #include "console/consoleOutput.h"
 #include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "math/mathRoutines.h"
-#include "platform/glEntryPoints.h"
 
 #include <algorithm>
 
@@ -89,18 +90,15 @@ void GuiFilterCtrl::onRender(Point2I offset, const RectI& updateRect)
    const S32 x = offset.x, y = offset.y, w = getExtent().x, h = getExtent().y;
    dglDrawRectFill(RectI(offset, getExtent()), ColorI(255, 255, 255, 255));
    dglDrawRect(RectI(offset, getExtent()), ColorI(0, 0, 0, 255));
-   dglFlush();
-   glDisable(GL_TEXTURE_2D);
-   glColor3f(0.9f, 0.9f, 0.9f);
-   glBegin(GL_LINES);
-   glVertex2i(x + 2, y + h - 2);
-   glVertex2i(x + w - 2, y + 2);
-   glEnd();
-   glColor3f(0.4f, 0.4f, 0.4f);
-   glBegin(GL_LINE_STRIP);
+   dglDisable(DglCapability::Texture2D);
+   const Point2F diagonal[2] = {Point2F(F32(x + 2), F32(y + h - 2)), Point2F(F32(x + w - 2), F32(y + 2))};
+   dglSetColor(ColorF(0.9f, 0.9f, 0.9f, 1.0f));
+   dglDrawPrimitive(DglPrimitive::Lines, diagonal, 2);
+   Vector<Point2F> curve;
    for (S32 i = 0; i <= w - 5; ++i)
-      glVertex2i(x + 2 + i, y + 2 + S32((1.0f - getValue(F32(i) / F32(w - 4))) * F32(h - 4)));
-   glEnd();
+      curve.pushBack(Point2F(F32(x + 2 + i), F32(y + 2 + S32((1.0f - getValue(F32(i) / F32(w - 4))) * F32(h - 4)))));
+   dglSetColor(ColorF(0.4f, 0.4f, 0.4f, 1.0f));
+   dglDrawPrimitive(DglPrimitive::LineStrip, curve.address(), curve.size());
    const S32 n = S32(mFilter.size());
    for (S32 k = 0; k < n && n > 1; ++k)
    {

@@ -5,7 +5,8 @@
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -98,14 +99,12 @@ void GuiGraphCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
    if (mProfile && mProfile->mBorder)
       dglDrawRect(RectI(offset, getExtent()), mProfile->mBorderColor);
-   dglFlush();
-   glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
-   glEnable(GL_BLEND);
+   dglSetBlendFunc(DglBlendFactor::SrcColor, DglBlendFactor::OneMinusSrcColor);
+   dglEnable(DglCapability::Blend);
    dglDrawRectFill(updateRect, ColorI(255, 255, 255, 128));
-   dglFlush();
-   glDisable(GL_BLEND);
-   glBlendFunc(GL_ONE, GL_ZERO);
-   glDisable(GL_TEXTURE_2D);
+   dglDisable(DglCapability::Blend);
+   dglSetBlendFunc(DglBlendFactor::One, DglBlendFactor::Zero);
+   dglDisable(DglCapability::Texture2D);
 
    const S32 x = offset.x, y = offset.y, W = getExtent().x, H = getExtent().y;
    for (Plot& plot : mPlots)
@@ -118,55 +117,54 @@ void GuiGraphCtrl::onRender(Point2I offset, const RectI& updateRect)
       auto column = [n, W](S32 i) { return n < W ? S32(F32(W) / F32(n) * F32(i)) : i; };
       // Past the last sample the oldest one stands in.
       auto height = [&](S32 i) { return y + H - S32(plot.samples[U32(std::min(i, n - 1))] * scale); };
-      glColor3fv(&plot.color.red);
+      Vector<Point2F> vertices;
+      auto vertex = [&vertices](S32 vx, S32 vy) { vertices.pushBack(Point2F(F32(vx), F32(vy))); };
+      DglPrimitive type = DglPrimitive::Quads;
       switch (plot.graphType)
       {
       case Point:
       case Polyline:
-         glBegin(plot.graphType == Point ? GL_POINTS : GL_LINE_STRIP);
+         type = plot.graphType == Point ? DglPrimitive::Points : DglPrimitive::LineStrip;
          for (S32 i = 0; i < W && i < n; ++i)
-            glVertex2i(x + column(i), height(i));
-         glEnd();
+            vertex(x + column(i), height(i));
          break;
       case Bar:
       {
-         glBegin(GL_QUADS);
          S32 p = 0;
          for (S32 i = 0; i < W && i < n; ++i)
          {
             const S32 xi = column(i);
-            glVertex2i(x + p, height(i));
-            glVertex2i(x + xi, height(i));
-            glVertex2i(x + xi, y + H);
-            glVertex2i(x + p, y + H);
+            vertex(x + p, height(i));
+            vertex(x + xi, height(i));
+            vertex(x + xi, y + H);
+            vertex(x + p, y + H);
             p = xi;
          }
-         glEnd();
          break;
       }
       case Filled:
       {
-         glBegin(GL_QUADS);
          S32 p = 0;
          for (S32 i = 0; i <= W - 2; ++i)
          {
             const S32 xi = column(i);
-            glVertex2i(x + p, height(i));
-            glVertex2i(x + xi, height(i + 1));
-            glVertex2i(x + xi, y + H);
-            glVertex2i(x + p, y + H);
+            vertex(x + p, height(i));
+            vertex(x + xi, height(i + 1));
+            vertex(x + xi, y + H);
+            vertex(x + p, y + H);
             p = xi;
          }
          const S32 last = column(W);
-         glVertex2i(x + p, height(W));
-         glVertex2i(x + last, height(W));
-         glVertex2i(x + last, y + H);
-         glVertex2i(x + p, y + H);
-         glEnd();
+         vertex(x + p, height(W));
+         vertex(x + last, height(W));
+         vertex(x + last, y + H);
+         vertex(x + p, y + H);
          break;
       }
       default:
-         break;
+         continue;
       }
+      dglSetColor(ColorF(plot.color.red, plot.color.green, plot.color.blue, 1.0f));
+      dglDrawPrimitive(type, vertices.address(), vertices.size());
    }
 }

@@ -3,9 +3,10 @@
 
 #include "console/consoleCalls.h"
 #include "dgl/dgl.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 
 #include <cstring>
@@ -323,14 +324,11 @@ void GuiMenuTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool select
       const ColorI& c = selected || mouseOver ? profile->fontColorHL() : profile->fontColor();
       const S32 right = offset.x + mCellSize.x;
       const S32 mid = offset.y + mCellSize.y / 2;
-      dglFlush();
-      glDisable(GL_TEXTURE_2D);
-      glColor3ub(c.red, c.green, c.blue);
-      glBegin(GL_TRIANGLES);
-      glVertex2i(right - 12, mid - 4);
-      glVertex2i(right - 4, mid);
-      glVertex2i(right - 12, mid + 4);
-      glEnd();
+      const Point2F arrow[3] = {Point2F(F32(right - 12), F32(mid - 4)), Point2F(F32(right - 4), F32(mid)),
+                                Point2F(F32(right - 12), F32(mid + 4))};
+      dglDisable(DglCapability::Texture2D);
+      dglSetColor(ColorI(c.red, c.green, c.blue, 255));
+      dglDrawPrimitive(DglPrimitive::Triangles, arrow, 3);
    }
 }
 

@@ -8,10 +8,11 @@
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglRenderState.h"
 #include "dgl/textureManager.h"
 #include "gui/flash/flashSoundHandler.h"
 #include "gui/flash/renderHandlerOgl.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformTime.h"
 #include "swf/swfInstance.h"
 #include "swf/swfKit.h"
@@ -321,10 +322,10 @@ void GuiFlash::drawMovie(Point2I offset, const RectI& updateRect, bool advance)
    swf::set_render_handler(mRenderHandler.get());
    swf::set_sound_handler(mSoundHandler.get());
 
-   glMatrixMode(GL_PROJECTION);
-   glPushMatrix();
-   glLoadIdentity();
-   glMatrixMode(GL_MODELVIEW);
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPushMatrix();
+   dglLoadIdentity();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
    mInstance->setDisplayViewport(offset.x, offset.y, updateRect.extent.x, updateRect.extent.y);
    mInstance->setBackgroundAlpha(mBackgroundAlpha);
    if (advance)
@@ -336,11 +337,11 @@ void GuiFlash::drawMovie(Point2I offset, const RectI& updateRect, bool advance)
       mInstance->advance(dt);
    }
    mInstance->display();
-   glDisable(GL_TEXTURE_GEN_S);
-   glDisable(GL_TEXTURE_GEN_T);
-   glMatrixMode(GL_PROJECTION);
-   glPopMatrix();
-   glMatrixMode(GL_MODELVIEW);
+   dglDisable(DglCapability::TextureGenS);
+   dglDisable(DglCapability::TextureGenT);
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPopMatrix();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
 }
 
 void GuiFlash::onRender(Point2I offset, const RectI& updateRect)

@@ -1,8 +1,12 @@
-// renderHandlerOgl.cpp -- drawing the SWF kit's output with OpenGL 1.1 through the engine's entry-point table.
+// renderHandlerOgl.cpp -- drawing the SWF kit's output through the drawing library.
 #include "gui/flash/renderHandlerOgl.h"
 
-#include "platform/glEntryPoints.h"
-#include "platform/glEntryPointNames.h"
+#include "dgl/dgl.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
+#include "math/matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +14,6 @@
 
 namespace
 {
-   constexpr GLenum ClampToEdge = 0x812F;   // GL 1.2's GL_CLAMP_TO_EDGE
-
    bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
    int nextPowerOfTwo(int v)
    {
@@ -21,7 +23,7 @@ namespace
       return p;
    }
 
-   void setColor(const swf::Rgba& c) { glColor4ub(c.r, c.g, c.b, c.a); }
+   void setColor(const swf::Rgba& c) { dglSetColor(ColorI(c.r, c.g, c.b, c.a)); }
 
    /// Bilinear resampling of an image to w x h (each side a power of two).
    std::vector<uint8_t> resample(const swf::Image& source, int w, int h)
@@ -73,7 +75,7 @@ bitmap_info_ogl::bitmap_info_ogl(int width, int height, const uint8_t* bytes)
 bitmap_info_ogl::~bitmap_info_ogl()
 {
    if (mTexture)
-      glDeleteTextures(1, &mTexture);
+      dglDeleteTexture(mTexture);
 }
 
 void bitmap_info_ogl::recreateTexture()
@@ -86,23 +88,20 @@ void bitmap_info_ogl::build()
 {
    if (mKind == 0 || mWidth <= 0 || mHeight <= 0)
       return;
-   glEnable(GL_TEXTURE_2D);
-   glGenTextures(1, &mTexture);
-   glBindTexture(GL_TEXTURE_2D, mTexture);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, ClampToEdge);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, ClampToEdge);
-   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+   dglEnable(DglCapability::Texture2D);
+   mTexture = dglCreateTexture();
+   dglBindTexture(mTexture);
+   dglSetTextureWrap(DglTextureWrap::ClampToEdge, DglTextureWrap::ClampToEdge);
    if (mKind == Alpha)
    {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      dglSetTextureFilter(DglTextureFilter::LinearMipmapLinear, DglTextureFilter::Linear);
       // Sides that are no powers of two are padded with transparent bytes.
       int w = nextPowerOfTwo(mWidth), h = nextPowerOfTwo(mHeight);
       std::vector<uint8_t> level(size_t(w) * size_t(h), 0);
       for (int y = 0; y < mHeight; ++y)
          std::memcpy(level.data() + size_t(y) * size_t(w), mAlpha.data() + size_t(y) * size_t(mWidth), size_t(mWidth));
       mTextureWidth = w, mTextureHeight = h;
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, level.data());
+      dglUploadTexture(0, DglPixelFormat::Alpha, w, h, level.data());
       for (int n = 1; w > 1 || h > 1; ++n)
       {
          const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -114,23 +113,21 @@ void bitmap_info_ogl::build()
                   level[size_t(y) * size_t(nw) + size_t(x)] = uint8_t((s[0] + s[1] + s[w] + s[w + 1]) >> 2);
                }
          w = nw, h = nh;
-         glTexImage2D(GL_TEXTURE_2D, n, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE, level.data());
+         dglUploadTexture(n, DglPixelFormat::Alpha, w, h, level.data());
       }
       return;
    }
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-   const GLenum format = mKind == Rgba ? GL_RGBA : GL_RGB;
+   dglSetTextureFilter(DglTextureFilter::Linear, DglTextureFilter::Linear);
+   const DglPixelFormat format = mKind == Rgba ? DglPixelFormat::Rgba : DglPixelFormat::Rgb;
    if (isPowerOfTwo(mWidth) && isPowerOfTwo(mHeight))
    {
       mTextureWidth = mWidth, mTextureHeight = mHeight;
-      glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), mWidth, mHeight, 0, format, GL_UNSIGNED_BYTE, mImage.pixels.data());
+      dglUploadTexture(0, format, mWidth, mHeight, mImage.pixels.data());
       return;
    }
    mTextureWidth = nextPowerOfTwo(mWidth), mTextureHeight = nextPowerOfTwo(mHeight);
    const std::vector<uint8_t> scaled = resample(mImage, mTextureWidth, mTextureHeight);
-   glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), mTextureWidth, mTextureHeight, 0, format, GL_UNSIGNED_BYTE,
-                scaled.data());
+   dglUploadTexture(0, format, mTextureWidth, mTextureHeight, scaled.data());
 }
 
 // ---- render_handler_ogl ---------------------------------------------------------------
@@ -160,30 +157,25 @@ void render_handler_ogl::beginDisplay(swf::Rgba background, int, int, int, int, 
 {
    mDisplayWidth = std::fabs(x1 - x0);
    mDisplayHeight = std::fabs(y1 - y0);
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   glLoadIdentity();
-   glOrtho(x0, x1, y1, y0, 0, 1);
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glDisable(GL_TEXTURE_2D);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   dglLoadIdentity();
+   dglOrtho(x0, x1, y1, y0, 0, 1);
+   dglEnableAlphaBlend();
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   dglDisable(DglCapability::Texture2D);
    if (background.a > 0)
    {
+      const Point2F corners[4] = {Point2F(x0, y0), Point2F(x1, y0), Point2F(x1, y1), Point2F(x0, y1)};
       setColor(background);
-      glBegin(GL_QUADS);
-      glVertex2f(x0, y0);
-      glVertex2f(x1, y0);
-      glVertex2f(x1, y1);
-      glVertex2f(x0, y1);
-      glEnd();
+      dglDrawPrimitive(DglPrimitive::Quads, corners, 4);
    }
 }
 
 void render_handler_ogl::endDisplay()
 {
-   glMatrixMode(GL_MODELVIEW);
-   glPopMatrix();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPopMatrix();
 }
 
 void render_handler_ogl::clearFillStyle(int side)
@@ -219,7 +211,7 @@ void render_handler_ogl::setLineColor(swf::Rgba color)
 void render_handler_ogl::setLineWidth(float)
 {
    // GL raises this to the smallest width it draws.
-   glLineWidth(0.01f);
+   dglSetLineWidth(0.01f);
 }
 
 bool render_handler_ogl::applyStyle(const Style& style)
@@ -229,36 +221,33 @@ bool render_handler_ogl::applyStyle(const Style& style)
    if (style.mode == Style::Color || !style.bitmap || !style.bitmap->textureName())
    {
       setColor(style.color);
-      glDisable(GL_TEXTURE_2D);
+      dglDisable(DglCapability::Texture2D);
       return style.mode == Style::Color;
    }
    const swf::ColorTransform& cx = style.colorTransform;
-   glColor4f(cx.m[0], cx.m[2], cx.m[4], cx.m[6]);
-   glBindTexture(GL_TEXTURE_2D, style.bitmap->textureName());
-   glEnable(GL_TEXTURE_2D);
-   glEnable(GL_TEXTURE_GEN_S);
-   glEnable(GL_TEXTURE_GEN_T);
-   const GLint wrap = style.mode == Style::BitmapClamp ? GLint(ClampToEdge) : GLint(GL_REPEAT);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+   dglSetColor(ColorF(cx.m[0], cx.m[2], cx.m[4], cx.m[6]));
+   dglBindTexture(style.bitmap->textureName());
+   dglEnable(DglCapability::Texture2D);
+   dglEnable(DglCapability::TextureGenS);
+   dglEnable(DglCapability::TextureGenT);
+   const DglTextureWrap wrap = style.mode == Style::BitmapClamp ? DglTextureWrap::ClampToEdge : DglTextureWrap::Repeat;
+   dglSetTextureWrap(wrap, wrap);
    const float w = float(style.bitmap->width()), h = float(style.bitmap->height());
    const swf::Matrix& m = style.bitmapMatrix;
    const float planeS[4] = {m.m00 / w, m.m01 / w, 0, m.m02 / w};
    const float planeT[4] = {m.m10 / h, m.m11 / h, 0, m.m12 / h};
-   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-   glTexGenfv(GL_S, GL_OBJECT_PLANE, planeS);
-   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-   glTexGenfv(GL_T, GL_OBJECT_PLANE, planeT);
+   dglSetTexCoordPlanes(planeS, planeT);
    return true;
 }
 
 void render_handler_ogl::pushShapeMatrix()
 {
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   const float m[16] = {mMatrix.m00, mMatrix.m10, 0, 0, mMatrix.m01, mMatrix.m11, 0, 0,
-                        0,           0,           1, 0, mMatrix.m02, mMatrix.m12, 0, 1};
-   glMultMatrixf(m);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   MatrixF shape(true);
+   shape(0, 0) = mMatrix.m00, shape(0, 1) = mMatrix.m01, shape(0, 3) = mMatrix.m02;
+   shape(1, 0) = mMatrix.m10, shape(1, 1) = mMatrix.m11, shape(1, 3) = mMatrix.m12;
+   dglMultMatrix(&shape);
 }
 
 void render_handler_ogl::drawMeshStrip(const int16_t* coordinates, int count)
@@ -267,36 +256,30 @@ void render_handler_ogl::drawMeshStrip(const int16_t* coordinates, int count)
    if (!applyStyle(fill))
       return;   // nothing to fill with
    pushShapeMatrix();
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glVertexPointer(2, GL_SHORT, 4, coordinates);
-   glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
+   dglDrawPrimitive(DglPrimitive::TriangleStrip, coordinates, U32(count));
    if (fill.mode >= Style::BitmapRepeat && fill.hasAdditivePart)
    {
       const swf::ColorTransform& cx = fill.colorTransform;
-      glColor4f(cx.m[1] / 255.0f, cx.m[3] / 255.0f, cx.m[5] / 255.0f, cx.m[7] / 255.0f);
-      glBlendFunc(GL_ONE, GL_ONE);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      dglSetColor(ColorF(cx.m[1] / 255.0f, cx.m[3] / 255.0f, cx.m[5] / 255.0f, cx.m[7] / 255.0f));
+      dglSetBlendFunc(DglBlendFactor::One, DglBlendFactor::One);
+      dglDrawPrimitive(DglPrimitive::TriangleStrip, coordinates, U32(count));
+      dglSetBlendFunc(DglBlendFactor::SrcAlpha, DglBlendFactor::OneMinusSrcAlpha);
    }
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glPopMatrix();
+   dglPopMatrix();
 }
 
 void render_handler_ogl::drawLineStrip(const int16_t* coordinates, int count)
 {
    if (mAntialiased)
-      glEnable(GL_LINE_SMOOTH);
+      dglEnable(DglCapability::LineSmooth);
    if (applyStyle(mLine))
    {
       pushShapeMatrix();
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glVertexPointer(2, GL_SHORT, 4, coordinates);
-      glDrawArrays(GL_LINE_STRIP, 0, count);
-      glDisableClientState(GL_VERTEX_ARRAY);
-      glPopMatrix();
+      dglDrawPrimitive(DglPrimitive::LineStrip, coordinates, U32(count));
+      dglPopMatrix();
    }
    if (mAntialiased)
-      glDisable(GL_LINE_SMOOTH);
+      dglDisable(DglCapability::LineSmooth);
 }
 
 void render_handler_ogl::drawTexturedQuad(const swf::Matrix& matrix, swf::bitmap_info* bitmap,
@@ -311,40 +294,27 @@ void render_handler_ogl::drawTexturedQuad(const swf::Matrix& matrix, swf::bitmap
    matrix.apply(coordinates.x1, coordinates.y0, bx, by);
    matrix.apply(coordinates.x0, coordinates.y1, cx, cy);
    const float dx = cx + bx - ax, dy = cy + by - ay;
-   glBindTexture(GL_TEXTURE_2D, texture->textureName());
-   glEnable(GL_TEXTURE_2D);
-   glDisable(GL_TEXTURE_GEN_S);
-   glDisable(GL_TEXTURE_GEN_T);
-   glBegin(GL_TRIANGLE_STRIP);
-   glTexCoord2f(uv.x0, uv.y0);
-   glVertex2f(ax, ay);
-   glTexCoord2f(uv.x1, uv.y0);
-   glVertex2f(bx, by);
-   glTexCoord2f(uv.x0, uv.y1);
-   glVertex2f(cx, cy);
-   glTexCoord2f(uv.x1, uv.y1);
-   glVertex2f(dx, dy);
-   glEnd();
+   dglBindTexture(texture->textureName());
+   dglEnable(DglCapability::Texture2D);
+   dglDisable(DglCapability::TextureGenS);
+   dglDisable(DglCapability::TextureGenT);
+   const Point2F corners[4] = {Point2F(ax, ay), Point2F(bx, by), Point2F(cx, cy), Point2F(dx, dy)};
+   const Point2F coords[4] = {Point2F(uv.x0, uv.y0), Point2F(uv.x1, uv.y0), Point2F(uv.x0, uv.y1),
+                              Point2F(uv.x1, uv.y1)};
+   dglDrawPrimitive(DglPrimitive::TriangleStrip, corners, coords, 4);
 }
 
 void render_handler_ogl::beginMaskSubmit()
 {
-   glEnable(GL_STENCIL_TEST);
-   glClearStencil(0);
-   glClear(GL_STENCIL_BUFFER_BIT);
-   glColorMask(0, 0, 0, 0);
-   glStencilFunc(GL_ALWAYS, 1, 1);
-   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+   dglBeginStencilMask();
 }
 
 void render_handler_ogl::endMaskSubmit()
 {
-   glColorMask(1, 1, 1, 1);
-   glStencilFunc(GL_EQUAL, 1, 1);
-   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+   dglEndStencilMask();
 }
 
 void render_handler_ogl::disableMask()
 {
-   glDisable(GL_STENCIL_TEST);
+   dglDisable(DglCapability::StencilTest);
 }

@@ -5,9 +5,11 @@
 #include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "gui/core/guiCanvas.h"
 #include "math/random.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
@@ -224,10 +226,9 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    const qelCameraView& c = mCurrentCamera;
 
    const RectI savedViewport = dglGetViewport();
-   dglFlush();
-   glMatrixMode(GL_PROJECTION);
-   glPushMatrix();
-   glLoadIdentity();
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPushMatrix();
+   dglLoadIdentity();
    if (mCameraShaking && updateRect.extent.x > 0 && updateRect.extent.y > 0)
    {
       const F32 h = mShakeMagnitude * (c.viewArea.extent.x / F32(updateRect.extent.x)) * 0.5f;
@@ -241,15 +242,15 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    const F64 right = F32(updateRect.point.x + updateRect.extent.x - offset.x) * sx + c.viewMin.x + shake.x;
    const F64 top = F32(updateRect.point.y - offset.y) * sy + c.viewMin.y + shake.y;
    const F64 bottom = F32(updateRect.point.y + updateRect.extent.y - offset.y) * sy + c.viewMin.y + shake.y;
-   glOrtho(left, right, bottom, top, 0.0, 32.0);
+   dglOrtho(left, right, bottom, top, 0.0, 32.0);
    dglSetViewport(updateRect);
 
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   glLoadIdentity();
-   glEnable(GL_ALPHA_TEST);
-   glAlphaFunc(GL_GREATER, 0.0f);
-   glDisable(GL_DEPTH_TEST);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   dglLoadIdentity();
+   dglEnable(DglCapability::AlphaTest);
+   dglSetAlphaFunc(DglCompare::Greater, 0.0f);
+   dglDisable(DglCapability::DepthTest);
 
    SimObjectPtr<qelSceneObject> hidden = getDontRenderObject();
    if (hidden && hidden->getVisible())
@@ -259,11 +260,11 @@ void qelSceneWindow::onRender(Point2I offset, const RectI& updateRect)
    graph->drawView(c.viewArea, mRenderLayerMask, mRenderGroupMask, graph->getRenderStats());
    if (hidden)
       hidden->setVisible(true);
-   glDisable(GL_ALPHA_TEST);
-   glMatrixMode(GL_PROJECTION);
-   glPopMatrix();
-   glMatrixMode(GL_MODELVIEW);
-   glPopMatrix();
+   dglDisable(DglCapability::AlphaTest);
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPopMatrix();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPopMatrix();
 
    if (mSceneGraph == graph && (graph->getDebugMask() & 1))
       renderDebugBanner(updateRect);
@@ -285,19 +286,13 @@ void qelSceneWindow::renderDebugBanner(const RectI& updateRect)
    }
    const S32 lineHeight = mDebugFont.isNull() ? 12 : mDebugFont->getHeight();
    dglSetClipRect(updateRect);
-   dglFlush();
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glColor4f(mDebugBannerColour.red, mDebugBannerColour.green, mDebugBannerColour.blue, mDebugBannerColour.alpha);
-   glBegin(GL_QUADS);
    const F32 x0 = F32(updateRect.point.x), y0 = F32(updateRect.point.y);
    const F32 x1 = x0 + F32(updateRect.extent.x), y1 = y0 + F32(10 * lineHeight + 16);
-   glVertex2f(x0, y0);
-   glVertex2f(x1, y0);
-   glVertex2f(x1, y1);
-   glVertex2f(x0, y1);
-   glEnd();
-   glDisable(GL_BLEND);
+   const Point2F banner[4] = {Point2F(x0, y0), Point2F(x1, y0), Point2F(x1, y1), Point2F(x0, y1)};
+   dglEnableAlphaBlend();
+   dglSetColor(mDebugBannerColour);
+   dglDrawPrimitive(DglPrimitive::Quads, banner, 4);
+   dglDisable(DglCapability::Blend);
    if (mDebugFont.isNull())
       return;
 

@@ -2,15 +2,14 @@
 #include "gui/shiny/guiEffectCanvas.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "platform/platformWindow.h"
 
 IMPLEMENT_CONOBJECT(GuiEffectCanvas);
 
 namespace
 {
-   constexpr GLenum kBlendColor = 0x8005;           // GL_BLEND_COLOR
-
    void nudge(S32, S32, VectorField*, F32, F32, Point2F* point)
    {
       point->x += 0.01f;
@@ -40,22 +39,17 @@ void GuiEffectCanvas::updateCaptureTexture()
 void GuiEffectCanvas::drawCapture()
 {
    const TextureHandle handle = mCapture.getTextureHandle();
-   dglFlush();
-   glDisable(GL_SCISSOR_TEST);
-   glEnable(GL_TEXTURE_2D);
-   glEnable(GL_BLEND);
-   glBindTexture(GL_TEXTURE_2D, handle.getGLName());
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE_EXT);
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE_EXT);
-   const GLfloat border[4] = {mBlendColor.red, mBlendColor.green, mBlendColor.blue, mBlendColor.alpha};
-   glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-   glBlendColorEXT(mBlendColor.red, mBlendColor.green, mBlendColor.blue, mBlendColor.alpha);
-   glBlendFunc(GL_CONSTANT_COLOR_EXT, GL_ZERO);
-   GLfloat readBack[4] = {0, 0, 0, 0};
-   glGetFloatv(kBlendColor, readBack);
+   dglDisable(DglCapability::ScissorTest);
+   dglEnable(DglCapability::Texture2D);
+   dglEnable(DglCapability::Blend);
+   dglBindTexture(handle.getGLName());
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   dglSetTextureWrap(DglTextureWrap::ClampToEdge, DglTextureWrap::ClampToEdge);
+   dglSetTextureBorderColor(mBlendColor);
+   dglSetBlendColor(mBlendColor);
+   dglSetBlendFunc(DglBlendFactor::ConstantColor, DglBlendFactor::Zero);
    mField->renderField(true);
-   glDisable(GL_TEXTURE_2D);
+   dglDisable(DglCapability::Texture2D);
 }
 
 void GuiEffectCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)

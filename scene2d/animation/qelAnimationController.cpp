@@ -5,9 +5,10 @@
 #include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "math/mathFn.h"
 #include "math/random.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelStreamBlocks.h"
 
 namespace
@@ -198,8 +199,8 @@ void qelAnimationController::setAnimationFrame(S32 position)
 
 qelImageMapFrameArea qelAnimationController::bindFrameTexture() const
 {
-   if (OpenGLBinding::isLoaded() && mFrameTexture.getGLName())
-      glBindTexture(GL_TEXTURE_2D, mFrameTexture.getGLName());
+   if (dglIsGLLoaded() && mFrameTexture.getGLName())
+      dglBindTexture(mFrameTexture.getGLName());
    return mFrameArea;
 }
 

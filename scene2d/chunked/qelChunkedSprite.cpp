@@ -4,8 +4,10 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/stream.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 
@@ -74,18 +76,11 @@ void qelChunkedSprite::drawImageQuad(const ChunkedTextureHandle& texture, const 
          const F32 v = lastRow ? (F32(height) - F32(rows - 1) * chunk) / F32(object->texHeight) : 1.0f;
          const Point2F p = q0 + px * (F32(c) * chunk) + py * (F32(r) * chunk);
          const Point2F s = px * across, t = py * down;
-         glBindTexture(GL_TEXTURE_2D, object->texGLName);
-         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-         glBegin(GL_QUADS);
-         glTexCoord2f(0.0f, 0.0f);
-         glVertex2f(p.x, p.y);
-         glTexCoord2f(u, 0.0f);
-         glVertex2f(p.x + s.x, p.y + s.y);
-         glTexCoord2f(u, v);
-         glVertex2f(p.x + s.x + t.x, p.y + s.y + t.y);
-         glTexCoord2f(0.0f, v);
-         glVertex2f(p.x + t.x, p.y + t.y);
-         glEnd();
+         const Point2F corners[4] = {p, p + s, p + s + t, p + t};
+         const Point2F coords[4] = {Point2F(0.0f, 0.0f), Point2F(u, 0.0f), Point2F(u, v), Point2F(0.0f, v)};
+         dglBindTexture(object->texGLName);
+         dglSetTextureEnv(DglTextureEnv::Modulate);
+         dglDrawPrimitive(DglPrimitive::Quads, corners, coords, 4);
       }
 }
 
@@ -98,7 +93,7 @@ void qelChunkedSprite::draw(const RectF& viewArea, const RectF& visibleArea)
    if (texture.getTextureCountWidth() <= 0 || texture.getTextureCountHeight() <= 0)
       return;
    qelQuadBatch::standard().flush(true);
-   glEnable(GL_TEXTURE_2D);
+   dglEnable(DglCapability::Texture2D);
    applyBlendState();
    const Point2F* c = getWorldQuad();
    const Point2F a = (c[1] - c[0]) / F32(mRepeatX);
@@ -109,7 +104,7 @@ void qelChunkedSprite::draw(const RectF& viewArea, const RectF& visibleArea)
          const Point2F corner = c[0] + a * F32(j) + d * F32(i);
          drawImageQuad(texture, corner, corner + a, corner + d);
       }
-   glDisable(GL_TEXTURE_2D);
+   dglDisable(DglCapability::Texture2D);
    Parent::draw(viewArea, visibleArea);
 }
 

@@ -7,11 +7,11 @@
 #include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "core/stringTable.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "dgl/gBitmap.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
-#include "scene2d/qelMaxTextureSize.h"
 #include "scene2d/qelText.h"
 #include "scene2d/imageMap/qelImageMapShared.h"
 
@@ -60,7 +60,7 @@ namespace
    /// (a game running its scene logic without a window).
    S32 queryDriverLimit()
    {
-      return OpenGLBinding::isLoaded() ? qelQueryMaxTextureSize() : qelImageMapDatablock::NoDisplayLimit;
+      return dglIsGLLoaded() ? dglGetMaxTextureSize() : qelImageMapDatablock::NoDisplayLimit;
    }
 
    /// Page size used without a display when no fixed size is chosen.

@@ -4,8 +4,9 @@
 #include "console/console.h"
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "dgl/gBitmap.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 
 #include <cstring>
@@ -13,9 +14,9 @@
 namespace
 {
    /// GL work only for a texture that has a GL name under a loaded GL library.
-   U32 glNameOf(const TextureHandle& texture)
+   U32 boundNameOf(const TextureHandle& texture)
    {
-      return OpenGLBinding::isLoaded() ? texture.getGLName() : 0;
+      return dglIsGLLoaded() ? texture.getGLName() : 0;
    }
 }
 
@@ -87,10 +88,10 @@ bool qelImageMapDatablock::loadTextures()
       // Without a texture manager nobody took the bitmap over.
       if (!page.texture.getTextureObject())
          delete bitmap;
-      if (const U32 name = glNameOf(page.texture))
+      if (const U32 name = boundNameOf(page.texture))
       {
-         glBindTexture(GL_TEXTURE_2D, name);
-         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+         dglBindTexture(name);
+         dglSetTextureEnv(DglTextureEnv::Modulate);
       }
    }
    setFilter(mFilterMode);
@@ -109,8 +110,8 @@ void qelImageMapDatablock::unloadTextures()
 
 void qelImageMapDatablock::bindFrameTexture(S32 frame) const
 {
-   if (const U32 name = glNameOf(getFrameTexture(frame)))
-      glBindTexture(GL_TEXTURE_2D, name);
+   if (const U32 name = boundNameOf(getFrameTexture(frame)))
+      dglBindTexture(name);
 }
 
 qelImageMapFrameArea qelImageMapDatablock::bindFrameTextureArea(S32 frame) const
@@ -121,13 +122,12 @@ qelImageMapFrameArea qelImageMapDatablock::bindFrameTextureArea(S32 frame) const
 
 void qelImageMapDatablock::setWrap(bool clampS, bool clampT)
 {
-   const GLint clamp = gGLState.suppEdgeClamp ? GL_CLAMP_TO_EDGE_EXT : GL_CLAMP;
+   const DglTextureWrap clamp = dglEdgeClamp();
    for (U32 i = 0; i < mPages.size(); ++i)
-      if (const U32 name = glNameOf(getPageTexture(S32(i))))
+      if (const U32 name = boundNameOf(getPageTexture(S32(i))))
       {
-         glBindTexture(GL_TEXTURE_2D, name);
-         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampS ? clamp : GL_REPEAT);
-         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clampT ? clamp : GL_REPEAT);
+         dglBindTexture(name);
+         dglSetTextureWrap(clampS ? clamp : DglTextureWrap::Repeat, clampT ? clamp : DglTextureWrap::Repeat);
       }
 }
 
@@ -138,12 +138,11 @@ void qelImageMapDatablock::setFilter(S32 mode)
       TextureHandle& texture = mPages[i].texture;
       if (mode == FilterNone && texture.getTextureObject())
          texture.getTextureObject()->filterNearest = true;
-      if (const U32 name = glNameOf(texture))
+      if (const U32 name = boundNameOf(texture))
       {
-         const GLint filter = mode == FilterNone ? GL_NEAREST : GL_LINEAR;
-         glBindTexture(GL_TEXTURE_2D, name);
-         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+         dglBindTexture(name);
+         const DglTextureFilter filter = mode == FilterNone ? DglTextureFilter::Nearest : DglTextureFilter::Linear;
+         dglSetTextureFilter(filter, filter);
       }
    }
 }

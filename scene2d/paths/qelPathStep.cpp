@@ -3,8 +3,9 @@
 
 #include "console/console.h"
 #include "console/consoleCalls.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 
@@ -184,16 +185,17 @@ void qelPath::draw(const RectF& viewArea, const RectF& visibleArea)
    const S32 count = getNodeCount();
    if ((mask & (1u << DebugBoundingBoxes)) && count > 0)
    {
-      glDisable(GL_BLEND);
-      glColor3f(0.0f, 255.0f, 255.0f);
-      glBegin(GL_LINES);
+      dglDisable(DglCapability::Blend);
+      // Colours go to GL as given: it clamps 255 to 1.
+      dglSetColor(ColorF(0.0f, 255.0f, 255.0f, 1.0f));
+      Vector<Point2F> lines;
       for (S32 i = 0; i < count; i++)
       {
          const S32 next = (i + 1) % count;
          if (mPathType == Linear)
          {
-            glVertex2f(mNodes[U32(i)].position.x, mNodes[U32(i)].position.y);
-            glVertex2f(mNodes[U32(next)].position.x, mNodes[U32(next)].position.y);
+            lines.pushBack(mNodes[U32(i)].position);
+            lines.pushBack(mNodes[U32(next)].position);
             continue;
          }
          if (mPathType != Bezier && mPathType != Catmull)
@@ -209,22 +211,23 @@ void qelPath::draw(const RectF& viewArea, const RectF& visibleArea)
          for (F32 t = 0.01f; t < 1.01f; t += 0.01f)
          {
             const Point2F p = curve(t);
-            glVertex2f(last.x, last.y);
-            glVertex2f(p.x, p.y);
+            lines.pushBack(last);
+            lines.pushBack(p);
             last = p;
          }
       }
-      glEnd();
+      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
       const F32 h = NodeSize;
       const Point2F corners[4] = { Point2F(-h, -h), Point2F(-h, h), Point2F(h, h), Point2F(h, -h) };
       for (const PathNode& node : mNodes)
       {
          const F32 r = mPathType == Bezier ? mathDegToRad(node.rotation) : 0.0f;
          const F32 c = mathCos(r), s = mathSin(r);
-         glBegin(GL_LINE_LOOP);
-         for (const Point2F& k : corners)
-            glVertex2f(node.position.x + k.x * c - k.y * s, node.position.y + k.x * s + k.y * c);
-         glEnd();
+         Point2F loop[4];
+         for (U32 k = 0; k < 4; k++)
+            loop[k].set(node.position.x + corners[k].x * c - corners[k].y * s,
+                        node.position.y + corners[k].x * s + corners[k].y * c);
+         dglDrawPrimitive(DglPrimitive::LineLoop, loop, 4);
       }
    }
    Parent::draw(viewArea, visibleArea);

@@ -1,7 +1,7 @@
 // qelPhysicsRender.cpp -- debug drawing of a body's collision shape and contact history.
 #include "scene2d/physics/qelPhysics.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/dglPrimitives.h"
 
 namespace
 {
@@ -14,47 +14,42 @@ void qelPhysics::renderCollisionBounds() const
 {
    const bool circle = mDetectionMode == DetectFull || mDetectionMode == DetectCircle;
    const bool polygon = mDetectionMode == DetectFull || mDetectionMode == DetectPolygon;
+   Vector<Point2F> lines;
    if (circle)
    {
-      glBegin(GL_LINES);
       Point2F last = mPosition + Point2F(mCircleRadius, 0.0f);
       for (F32 a = CircleStep; a < FullTurn; a += CircleStep)
       {
          F32 s, c;
          mathSinCos(a, s, c);
          Point2F next = mPosition + Point2F(c, s) * mCircleRadius;
-         glVertex2f(last.x, last.y);
-         glVertex2f(next.x, next.y);
+         lines.pushBack(last);
+         lines.pushBack(next);
          last = next;
       }
-      glVertex2f(last.x, last.y);
-      glVertex2f(mPosition.x + mCircleRadius, mPosition.y);
-      glEnd();
+      lines.pushBack(last);
+      lines.pushBack(Point2F(mPosition.x + mCircleRadius, mPosition.y));
+      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
    }
    U32 n = mScaledPolygon.size();
    if (!polygon || n == 0)
       return;
-   glBegin(GL_LINES);
+   lines.clear();
    for (U32 i = 0; i < n; i++)
    {
-      Point2F a = mRotationMatrix.apply(mScaledPolygon[(i + n - 1) % n]) + mPosition;
-      Point2F b = mRotationMatrix.apply(mScaledPolygon[i]) + mPosition;
-      glVertex2f(a.x, a.y);
-      glVertex2f(b.x, b.y);
+      lines.pushBack(mRotationMatrix.apply(mScaledPolygon[(i + n - 1) % n]) + mPosition);
+      lines.pushBack(mRotationMatrix.apply(mScaledPolygon[i]) + mPosition);
    }
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
    for (U32 i = 0; i < n; i++)
    {
       Point2F v = mRotationMatrix.apply(mScaledPolygon[i]) + mPosition;
       F32 x0 = v.x - VertexMarkHalf, y0 = v.y - VertexMarkHalf, x1 = v.x + VertexMarkHalf, y1 = v.y + VertexMarkHalf;
-      glColor3f(1.0f, 1.0f, 0.0f);
-      glBegin(GL_QUADS);
-      glVertex2f(x0, y0); glVertex2f(x1, y0); glVertex2f(x1, y1); glVertex2f(x0, y1);
-      glEnd();
-      glColor3f(0.0f, 1.0f, 0.0f);
-      glBegin(GL_LINE_LOOP);
-      glVertex2f(x0, y0); glVertex2f(x1, y0); glVertex2f(x1, y1); glVertex2f(x0, y1);
-      glEnd();
+      const Point2F mark[4] = {Point2F(x0, y0), Point2F(x1, y0), Point2F(x1, y1), Point2F(x0, y1)};
+      dglSetColor(ColorF(1.0f, 1.0f, 0.0f, 1.0f));
+      dglDrawPrimitive(DglPrimitive::Quads, mark, 4);
+      dglSetColor(ColorF(0.0f, 1.0f, 0.0f, 1.0f));
+      dglDrawPrimitive(DglPrimitive::LineLoop, mark, 4);
    }
 }
 
@@ -62,15 +57,20 @@ void qelPhysics::renderContactHistory() const
 {
    if (getContactHistory().empty())
       return;
-   glBegin(GL_LINE_STRIP);
+   // Red where the bodies overlapped, green where they only touched.
+   Vector<Point2F> points;
+   Vector<ColorF> colours;
+   ColorF colour;
    for (const qelCollisionStatus& status : getContactHistory())
    {
-      if (status.overlapped)
-         glColor3f(1.0f, 0.0f, 0.0f);
-      else
-         glColor3f(0.0f, 1.0f, 0.0f);
+      colour = status.overlapped ? ColorF(1.0f, 0.0f, 0.0f, 1.0f) : ColorF(0.0f, 1.0f, 0.0f, 1.0f);
       for (U32 i = 0; i < status.contactCount && i < 2; i++)
-         glVertex2f(status.srcContacts[i].x, status.srcContacts[i].y);
+      {
+         points.pushBack(status.srcContacts[i]);
+         colours.pushBack(colour);
+      }
    }
-   glEnd();
+   dglDrawPrimitive(DglPrimitive::LineStrip, points.address(), colours.address(), points.size());
+   // The last entry's colour stays current, contacts or not.
+   dglSetColor(colour);
 }

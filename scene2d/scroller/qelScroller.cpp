@@ -6,8 +6,10 @@
 #include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObjectDatablock.h"
@@ -220,30 +222,22 @@ void qelScroller::draw(const RectF& viewArea, const RectF& visibleArea)
       return;
    // Quads batched before this one must reach the screen first.
    qelQuadBatch::standard().flush(true);
-   glEnable(GL_TEXTURE_2D);
+   dglEnable(DglCapability::Texture2D);
    const F32 fx = fold(mRenderPosition.x);
    const F32 fy = fold(mRenderPosition.y);
    const qelImageMapFrameArea area = map->bindFrameTextureArea(0);
    const F32 uL = area.left + fx, vT = area.top + fy;
    const F32 uR = area.right * mRepeatX + fx, vB = area.bottom * mRepeatY + fy;
    applyBlendState();
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
    const auto still = [](F32 repeat, F32 speed, F32 offset) {
       return mathFabs(repeat - 1.0f) < 0.0001f && mathFabs(speed) < 0.0001f && mathFabs(offset) < 0.0001f;
    };
    map->setWrap(still(mRepeatX, mScrollX, fx), still(mRepeatY, mScrollY, fy));
    const Point2F* corners = getWorldQuad();
-   glBegin(GL_QUADS);
-   glTexCoord2f(uL, vT);
-   glVertex2f(corners[0].x, corners[0].y);
-   glTexCoord2f(uR, vT);
-   glVertex2f(corners[1].x, corners[1].y);
-   glTexCoord2f(uR, vB);
-   glVertex2f(corners[2].x, corners[2].y);
-   glTexCoord2f(uL, vB);
-   glVertex2f(corners[3].x, corners[3].y);
-   glEnd();
-   glDisable(GL_TEXTURE_2D);
+   const Point2F coords[4] = {Point2F(uL, vT), Point2F(uR, vT), Point2F(uR, vB), Point2F(uL, vB)};
+   dglDrawPrimitive(DglPrimitive::Quads, corners, coords, 4);
+   dglDisable(DglCapability::Texture2D);
    map->setWrap(true, true);
    Parent::draw(viewArea, visibleArea);
 }

@@ -2,9 +2,11 @@
 #include "scene2d/shape3d/qelShape3D.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "platform/platformString.h"
-#include "platform/platformWindow.h"
 #include "platform/videoPrefs.h"
 #include "scene2d/qelQuadBatch.h"
 #include "shapes3d/tsShape.h"
@@ -19,9 +21,9 @@ namespace
    public:
       ScreenMapping()
       {
-         GLfloat projection[16], modelview[16];
-         glGetFloatv(GL_PROJECTION_MATRIX, projection);
-         glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+         F32 projection[16], modelview[16];
+         dglGetMatrix(DglMatrixMode::Projection, projection);
+         dglGetMatrix(DglMatrixMode::Modelview, modelview);
          // Column-major: m[column * 4 + row].
          for (S32 c = 0; c < 4; c++)
             for (S32 r = 0; r < 4; r++)
@@ -97,59 +99,54 @@ void qelShape3D::draw(const RectF& viewArea, const RectF& visibleArea)
       Parent::draw(viewArea, visibleArea);
       return;
    }
-   glPushAttrib(GL_ALL_ATTRIB_BITS);
+   dglPushState();
    dglSetViewport(box);
-   S32 windowWidth = 0, windowHeight = 0;
-   Platform::windowExtent(windowWidth, windowHeight);
-   glEnable(GL_SCISSOR_TEST);
-   glScissor(scissor.point.x, windowHeight - scissor.point.y - scissor.extent.y, scissor.extent.x, scissor.extent.y);
+   dglEnable(DglCapability::ScissorTest);
+   dglSetScissor(scissor);
 
    // Reset the depth of the box to the middle of the range: earlier shapes
    // do not hide this one.
-   glMatrixMode(GL_PROJECTION);
-   glPushMatrix();
-   glLoadIdentity();
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   glLoadIdentity();
-   glEnable(GL_DEPTH_TEST);
-   glDepthMask(GL_TRUE);
-   glDepthFunc(GL_ALWAYS);
-   glDisable(GL_TEXTURE_2D);
-   glDisable(GL_BLEND);
-   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-   glBegin(GL_QUADS);
-   glVertex3f(-1.0f, -1.0f, 0.0f);
-   glVertex3f(1.0f, -1.0f, 0.0f);
-   glVertex3f(1.0f, 1.0f, 0.0f);
-   glVertex3f(-1.0f, 1.0f, 0.0f);
-   glEnd();
-   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPushMatrix();
+   dglLoadIdentity();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   dglLoadIdentity();
+   dglEnable(DglCapability::DepthTest);
+   dglSetDepthWrite(true);
+   dglSetDepthFunc(DglCompare::Always);
+   dglDisable(DglCapability::Texture2D);
+   dglDisable(DglCapability::Blend);
+   dglSetColorWrite(false);
+   const Point3F middle[4] = {Point3F(-1.0f, -1.0f, 0.0f), Point3F(1.0f, -1.0f, 0.0f), Point3F(1.0f, 1.0f, 0.0f),
+                              Point3F(-1.0f, 1.0f, 0.0f)};
+   dglDrawPrimitive(DglPrimitive::Quads, middle, 4);
+   dglSetColorWrite(true);
 
    // The shape's bounds fill the box.
-   glMatrixMode(GL_PROJECTION);
-   glOrtho(-halfX, halfX, -halfY, halfY, -depth, 10.0f * depth);
-   glMatrixMode(GL_MODELVIEW);
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglOrtho(-halfX, halfX, -halfY, halfY, -depth, 10.0f * depth);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
    MatrixF rotation;
    mRotation.toMatrix(rotation);
    dglMultMatrix(&rotation);
-   glScalef(mShapeScale.x, mShapeScale.y, mShapeScale.z);
+   dglScale(mShapeScale.x, mShapeScale.y, mShapeScale.z);
    const Point2F size = getSize();
    const Point3F& c = shape->center;
-   glTranslatef(-c.x - mShapeOffset.x / size.x, -c.y - mShapeOffset.y, -c.z - mShapeOffset.z / size.y);
+   dglTranslate(-c.x - mShapeOffset.x / size.x, -c.y - mShapeOffset.y, -c.z - mShapeOffset.z / size.y);
 
-   glDepthFunc(GL_LEQUAL);
+   dglSetDepthFunc(DglCompare::LessEqual);
    mInstance->setCurrentDetail(mDetailLevel, mIntraDetailLevel);
    mInstance->setAlpha(getBlendColour().alpha);
    mInstance->render();
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
 
-   glMatrixMode(GL_MODELVIEW);
-   glPopMatrix();
-   glMatrixMode(GL_PROJECTION);
-   glPopMatrix();
-   glMatrixMode(GL_MODELVIEW);
-   glPopAttrib();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPopMatrix();
+   dglSetMatrixMode(DglMatrixMode::Projection);
+   dglPopMatrix();
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPopState();
    dglSetViewport(savedViewport);
    Parent::draw(viewArea, visibleArea);
 }

@@ -5,8 +5,10 @@
 #include "console/consoleCalls.h"
 #include "console/objects/consoleTypes.h"
 #include "core/stream.h"
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/point2FListType.h"
 #include "scene2d/qelQuadBatch.h"
@@ -231,33 +233,30 @@ void qelShapeVector::draw(const RectF& viewArea, const RectF& visibleArea)
    qelQuadBatch::standard().flush(true);
    const Point2F* quad = getWorldQuad();
    const Point2F centre = (quad[0] + quad[2]) * 0.5f;   // follows the blended position
-   glDisable(GL_TEXTURE_2D);
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   glTranslatef(centre.x, centre.y, 0.0f);
-   glRotatef(getRotation(), 0.0f, 0.0f, 1.0f);
+   dglDisable(DglCapability::Texture2D);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   dglTranslate(centre.x, centre.y);
+   dglRotateZ(getRotation());
    applyBlendState();
    if (mFillMode)
    {
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-      glColor4f(mFillColour.red, mFillColour.green, mFillColour.blue, mFillColour.alpha);
-      glBegin(GL_POLYGON);
-      for (const Point2F& p : mScaledPoly)
-         glVertex2f(p.x, p.y);
-      glEnd();
+      dglSetPolygonFill(true);
+      dglSetColor(mFillColour);
+      dglDrawPrimitive(DglPrimitive::Polygon, mScaledPoly.address(), mScaledPoly.size());
    }
-   glColor4f(mLineColour.red, mLineColour.green, mLineColour.blue, mLineColour.alpha);
-   glBegin(GL_LINES);
+   // The outline as separate edges, the closing one last.
+   Vector<Point2F> edges;
+   edges.reserve(2 * mScaledPoly.size());
    for (U32 i = 0; i < mScaledPoly.size(); i++)
    {
-      const Point2F& a = mScaledPoly[i];
-      const Point2F& b = mScaledPoly[(i + 1) % mScaledPoly.size()];
-      glVertex2f(a.x, a.y);
-      glVertex2f(b.x, b.y);
+      edges.pushBack(mScaledPoly[i]);
+      edges.pushBack(mScaledPoly[(i + 1) % mScaledPoly.size()]);
    }
-   glEnd();
-   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-   glPopMatrix();
+   dglSetColor(mLineColour);
+   dglDrawPrimitive(DglPrimitive::Lines, edges.address(), edges.size());
+   dglSetColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
+   dglPopMatrix();
    Parent::draw(viewArea, visibleArea);
 }
 

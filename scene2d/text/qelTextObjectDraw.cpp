@@ -1,9 +1,12 @@
 // qelTextObjectDraw.cpp -- text objects drawn: the font size for the drawing window, glyph quads clipped to the box.
 #include "scene2d/text/qelTextObject.h"
 
+#include "dgl/dglMatrixStack.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "dgl/textureManager.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
@@ -44,14 +47,14 @@ void qelTextObject::draw(const RectF& viewArea, const RectF& visibleArea)
    qelQuadBatch::standard().flush(true);
    applyBlendState();
    const Point2F position = drawnCentre();
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
-   glTranslatef(position.x, position.y, 0.0f);
-   glRotatef(getRotation(), 0.0f, 0.0f, 1.0f);
-   glTranslatef(-position.x, -position.y, 0.0f);
+   dglSetMatrixMode(DglMatrixMode::Modelview);
+   dglPushMatrix();
+   dglTranslate(position.x, position.y);
+   dglRotateZ(getRotation());
+   dglTranslate(-position.x, -position.y);
    if (font && mText.length() > 0)
       renderText(*font);
-   glPopMatrix();
+   dglPopMatrix();
    Parent::draw(viewArea, visibleArea);
 }
 
@@ -64,11 +67,17 @@ void qelTextObject::renderText(GFont& font)
    const Point2F scale = getScale(font);
    const Point2F position = drawnCentre();
    const RectF& clip = getWorldClipRect();
-   glDisable(GL_LIGHTING);
-   glEnable(GL_TEXTURE_2D);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   dglDisable(DglCapability::Lighting);
+   dglEnable(DglCapability::Texture2D);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
+   // Glyph quads on one sheet texture go to GL as one list.
    const TextureObject* bound = nullptr;
-   bool open = false;
+   Vector<Point2F> corners, coords;
+   const auto drawRun = [&corners, &coords]() {
+      dglDrawPrimitive(DglPrimitive::Quads, corners.address(), coords.address(), corners.size());
+      corners.clear();
+      coords.clear();
+   };
    for (U32 i = 0; i < length; i++)
    {
       if (!isDrawable(i))
@@ -106,29 +115,27 @@ void qelTextObject::renderText(GFont& font)
       }
       if (texture != bound)
       {
-         if (open)
-            glEnd();
-         glBindTexture(GL_TEXTURE_2D, texture->texGLName);
+         if (bound)
+            drawRun();
+         dglBindTexture(texture->texGLName);
          bound = texture;
-         glBegin(GL_QUADS);
-         open = true;
       }
       const F32 sheetW = F32(texture->texWidth), sheetH = F32(texture->texHeight);
       const F32 u0 = (F32(glyph.xOffset) + startShare * F32(glyph.width)) / sheetW;
       const F32 u1 = (F32(glyph.xOffset) + endShare * F32(glyph.width)) / sheetW;
       const F32 v0 = F32(glyph.yOffset) / sheetH;
       const F32 v1 = (F32(glyph.yOffset) + heightShare * F32(glyph.height)) / sheetH;
-      glTexCoord2f(u0, v0);
-      glVertex2f(left, top);
-      glTexCoord2f(u1, v0);
-      glVertex2f(right, top);
-      glTexCoord2f(u1, v1);
-      glVertex2f(right, bottom);
-      glTexCoord2f(u0, v1);
-      glVertex2f(left, bottom);
+      corners.pushBack(Point2F(left, top));
+      corners.pushBack(Point2F(right, top));
+      corners.pushBack(Point2F(right, bottom));
+      corners.pushBack(Point2F(left, bottom));
+      coords.pushBack(Point2F(u0, v0));
+      coords.pushBack(Point2F(u1, v0));
+      coords.pushBack(Point2F(u1, v1));
+      coords.pushBack(Point2F(u0, v1));
    }
-   if (open)
-      glEnd();
-   glDisable(GL_BLEND);
-   glDisable(GL_TEXTURE_2D);
+   if (bound)
+      drawRun();
+   dglDisable(DglCapability::Blend);
+   dglDisable(DglCapability::Texture2D);
 }

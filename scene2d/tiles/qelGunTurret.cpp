@@ -3,7 +3,9 @@
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
+#include "dgl/dglTextureState.h"
 #include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelStreamBlocks.h"
@@ -89,25 +91,20 @@ void qelGunTurret::drawTile(const RectF&, const RectF&, const Point2F quad[4])
    qelImageMapDatablock* map = mImageMap;
    if (!map || !mTrackObject)
       return;
-   glEnable(GL_TEXTURE_2D);
+   dglEnable(DglCapability::Texture2D);
    map->bindFrameTexture(S32(mFrame));
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   dglSetTextureEnv(DglTextureEnv::Modulate);
    const qelImageMapFrameArea area = map->getFrameArea(S32(mFrame));
    const Point2F centre = (quad[0] + quad[2]) * 0.5f;
    RotationMatrix2 turn;
    turn.setAngle(facingAngle(centre, mTrackObject->getPosition()));
    const Point2F coords[4] = { Point2F(area.left, area.top), Point2F(area.right, area.top),
                                Point2F(area.right, area.bottom), Point2F(area.left, area.bottom) };
-   glBegin(GL_QUADS);
+   Point2F turned[4];
    for (U32 i = 0; i < 4; i++)
-   {
-      Point2F turned;
-      qelRotatePointAbout(turn, quad[i], centre, turned);
-      glTexCoord2f(coords[i].x, coords[i].y);
-      glVertex2f(turned.x, turned.y);
-   }
-   glEnd();
-   glDisable(GL_TEXTURE_2D);
+      qelRotatePointAbout(turn, quad[i], centre, turned[i]);
+   dglDrawPrimitive(DglPrimitive::Quads, turned, coords, 4);
+   dglDisable(DglCapability::Texture2D);
 }
 
 bool qelGunTurret::saveStream(Stream& stream, U32 saveKey, S32 serialId)

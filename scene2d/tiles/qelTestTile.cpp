@@ -2,8 +2,9 @@
 #include "scene2d/tiles/qelTestTile.h"
 
 #include "console/console.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "math/random.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CO_DATABLOCK(qelTestTileDatablock);
@@ -54,15 +55,12 @@ F32 qelTestTile::getBrightness() const
 
 void qelTestTile::drawTile(const RectF&, const RectF&, const Point2F quad[4])
 {
-   glDisable(GL_TEXTURE_2D);
+   dglDisable(DglCapability::Texture2D);
    const F32 b = getBrightness();
-   glColor4f(b * mColour.red, b * mColour.green, b * mColour.blue, 1.0f);
-   glBegin(GL_QUADS);
-   for (U32 i = 0; i < 4; i++)
-      glVertex2f(quad[i].x, quad[i].y);
-   glEnd();
-   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-   glEnable(GL_TEXTURE_2D);
+   dglSetColor(ColorF(b * mColour.red, b * mColour.green, b * mColour.blue, 1.0f));
+   dglDrawPrimitive(DglPrimitive::Quads, quad, 4);
+   dglSetColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
+   dglEnable(DglCapability::Texture2D);
 }
 
 bool qelTestTile::saveStream(Stream& stream, U32 saveKey, S32 serialId)

@@ -12,7 +12,8 @@
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include "console/console.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/dglPrimitives.h"
+#include "dgl/dglRenderState.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
@@ -82,7 +83,7 @@ namespace
       }
    }
 
-   void clippedLine(Point2F a, Point2F b, const RectF* clip)
+   void clippedLine(Point2F a, Point2F b, const RectF* clip, Vector<Point2F>& lines)
    {
       if (clip)
       {
@@ -93,8 +94,8 @@ namespace
          a.set(mathClampF(a.x, lo.x, hi.x), mathClampF(a.y, lo.y, hi.y));
          b.set(mathClampF(b.x, lo.x, hi.x), mathClampF(b.y, lo.y, hi.y));
       }
-      glVertex2f(a.x, a.y);
-      glVertex2f(b.x, b.y);
+      lines.pushBack(a);
+      lines.pushBack(b);
    }
 }
 
@@ -179,35 +180,36 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
    if (mGridActive || !mDebugBodies.empty())
    {
       qelQuadBatch::standard().flush(true);
-      glDisable(GL_TEXTURE_2D);
-      glDisable(GL_BLEND);
+      dglDisable(DglCapability::Texture2D);
+      dglDisable(DglCapability::Blend);
    }
    if (mGridActive)
    {
       const U32 nX = layout.ax.visible < qelTileMaxVisible ? layout.ax.visible : qelTileMaxVisible;
       const U32 nY = layout.ay.visible < qelTileMaxVisible ? layout.ay.visible : qelTileMaxVisible;
-      glColor4f(0.0f, 0.0f, 0.5f, 1.0f);
-      glBegin(GL_LINES);
+      Vector<Point2F> lines;
+      lines.reserve(2 * (nX + nY));
       for (U32 i = 0; i < nX; i++)
       {
          const Point2F a = layout.origin + layout.stepX * F32(i);
-         clippedLine(a, a + layout.stepY * F32(nY), clip);
+         clippedLine(a, a + layout.stepY * F32(nY), clip, lines);
       }
       for (U32 j = 0; j < nY; j++)
       {
          const Point2F a = layout.origin + layout.stepY * F32(j);
-         clippedLine(a, a + layout.stepX * F32(nX), clip);
+         clippedLine(a, a + layout.stepX * F32(nX), clip, lines);
       }
-      glEnd();
+      dglSetColor(ColorF(0.0f, 0.0f, 0.5f, 1.0f));
+      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
    }
    if (!mDebugBodies.empty())
    {
-      glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+      dglSetColor(ColorF(0.0f, 1.0f, 0.0f, 1.0f));
       for (U32 i = 0; i < mDebugBodies.size(); i++)
          mDebugBodies[i]->renderCollisionBounds();
       mDebugBodies.clear();
    }
-   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+   dglSetColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
    Parent::draw(viewArea, visibleArea);
 
    qelTileMap* map = getOwningMap();

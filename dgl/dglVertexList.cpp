@@ -1,0 +1,39 @@
+// dglVertexList.cpp -- a vertex list with its colour changes, to GL as one glBegin .. glEnd.
+#include "dgl/dglVertexList.h"
+
+#include "dgl/dgl.h"
+#include "platform/glEntryPoints.h"
+
+void DglVertexList::clear()
+{
+   mVertices.clear();
+   mChanges.clear();
+}
+
+void DglVertexList::setColor(const ColorF& color)
+{
+   mChanges.pushBack(ColorChange{mVertices.size(), color});
+}
+
+void DglVertexList::add(const Point2F& vertex)
+{
+   mVertices.pushBack(vertex);
+}
+
+void DglVertexList::draw(DglPrimitive type) const
+{
+   dglFlush();
+   glBegin(GLenum(type));
+   U32 change = 0;
+   for (U32 i = 0; i <= mVertices.size(); ++i)
+   {
+      for (; change < mChanges.size() && mChanges[change].before == i; ++change)
+      {
+         const ColorF& c = mChanges[change].color;
+         glColor4f(c.red, c.green, c.blue, c.alpha);
+      }
+      if (i < mVertices.size())
+         glVertex2f(mVertices[i].x, mVertices[i].y);
+   }
+   glEnd();
+}
