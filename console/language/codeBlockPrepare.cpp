@@ -341,7 +341,17 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = OP_IntArgument, length = 2;
             break;
          case OP_PushText:
-            if (next == OP_ArgumentPush)
+            if (next == OP_Return)
+            {
+               S32 value;
+               U32 offset = U32(code[at + 1]);
+               if (offset < stringsSize && scriptReadsAsWhole(strings + offset, value))
+               {
+                  slotInfo[at + 1] = U32(value);
+                  fused = OP_ReturnNumberText, length = 2;
+               }
+            }
+            else if (next == OP_ArgumentPush)
             {
                // Pools end in a terminator (checked when loaded).
                S32 value;

@@ -2667,6 +2667,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;
             NEXT();
          }
+         case OP_ReturnNumberText: L_OP_ReturnNumberText:
+            STR.setIntText(S32(slotWords[ip]));
+            goto execFinished;
          case OP_ReturnFloat: L_OP_ReturnFloat:
             STR.setFloatText(POP_FLOAT());
             goto execFinished;

@@ -43,6 +43,7 @@
 //                                (for both, slotInfo at s or i holds the text's length)
 //   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
 //                                of a number (slotInfo at s holds it): pushed as a number
+//   ReturnNumberText             PushText s, Return, s as above: returned as a number      3
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
 //   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
 //   Field                        LoadVariableText, SelectObjectByText, SelectField f,

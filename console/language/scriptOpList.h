@@ -191,6 +191,7 @@
    FUSED_OP(SelectGlobalElementByLocal,      PushIdentifier)                                       \
    FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)                                   \
    FUSED_OP(StoreTextToGlobalElementByLocal, TextAdvance)                                         \
+   FUSED_OP(ReturnNumberText,                PushText)                                             \
    FUSED_OP(JumpIfLocalFloatEqualLocal,          SelectVariable)                                   \
    FUSED_OP(JumpIfLocalFloatGreaterLocal,        SelectVariable)                                   \
    FUSED_OP(JumpIfLocalFloatGreaterEqualLocal,   SelectVariable)                                   \
