@@ -2604,6 +2604,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    Dictionary::Entry* e;                \
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
+   // Declares left and right as the floats of the locals whose name
+   // operands are at ip + 3 and ip, the right one selected first as the
+   // runs of two locals select them.
+#define LOCAL_FLOAT_PAIR(left, right)                        \
+   Dictionary::Entry* pair_;                                \
+   SELECT_LOCAL(ip, false, pair_);                          \
+   F64 right = pair_ ? F64(pair_->getFloatValue()) : 0;     \
+   SELECT_LOCAL(ip + 3, false, pair_);                      \
+   SELECTED_LOCAL();                                        \
+   F64 left = pair_ ? F64(pair_->getFloatValue()) : 0
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -2769,16 +2779,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
 #undef LOCAL_FLOAT_TOP
-         // The right operand's local is selected first, as the run does.
 #define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            Dictionary::Entry* e;                                                        \
-            SELECT_LOCAL(ip, false, e);                                                  \
-            F64 right = e ? F64(e->getFloatValue()) : 0;                                 \
-            SELECT_LOCAL(ip + 3, false, e);                                              \
-            SELECTED_LOCAL();                                                            \
-            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            LOCAL_FLOAT_PAIR(left, right);                                               \
             PUSH_FLOAT(left oper right);                                                 \
             ip += 6;                                                                     \
             NEXT();                                                                      \
@@ -3008,17 +3012,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat, )
 #undef FUSED_LOCAL_COMPARE_JUMP
 
-         // Two locals compared, the right one (w) selected first as the run
-         // selects it; v is the current variable after.
+         // Two locals compared: v (at ip + 3) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            Dictionary::Entry* e;                                                        \
-            SELECT_LOCAL(ip, false, e);                                                  \
-            F64 b = e ? F64(e->getFloatValue()) : 0;                                     \
-            SELECT_LOCAL(ip + 3, false, e);                                              \
-            SELECTED_LOCAL();                                                            \
-            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
+            LOCAL_FLOAT_PAIR(t, b);                                                      \
             if (bool(test) == (jumpWhen))                                                \
                JUMP_TO(ip + 7);                                                          \
             else                                                                         \
@@ -3028,6 +3026,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
 #undef COMPARE_JUMP_FAMILY
+#undef LOCAL_FLOAT_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
 #undef DROP_PENDING_DOC
