@@ -33,6 +33,7 @@ namespace
    {
       switch (op)
       {
+         case OP_TextAdvance:
          case OP_PushFloat: case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_FloatToText:
          case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
          case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
@@ -229,6 +230,28 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       U32 fused = 0;
       std::size_t length = 0;
       U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3), next4 = opAt(4);
+      // $name[%local] from the window's opcode k on: PushIdentifier $name,
+      // TextAdvance, SelectVariable of a local, LoadVariableText, TextRewind,
+      // then the select by text it ends in (select: that opcode, 0 for
+      // either).  slotInfo at the name holds its length, at the TextAdvance
+      // the array's row in the element cache.
+      auto globalElementByLocal = [&](std::size_t k, U32 select) {
+         if (opAt(k) != OP_PushIdentifier || opAt(k + 1) != OP_TextAdvance || opAt(k + 2) != OP_SelectVariable ||
+             !slotInfo[ops[k + 2].pos + 1] || opAt(k + 3) != OP_LoadVariableText || opAt(k + 4) != OP_TextRewind)
+            return false;
+         U32 last = opAt(k + 5);
+         if (select ? last != select : last != OP_SelectVariableByText && last != OP_SelectVariableByTextForWrite)
+            return false;
+         if (ops[k + 5].pos != ops[k].pos + 7)
+            return false;
+         U32 nameAt = ops[k].pos + 1;
+         const char* name = reinterpret_cast<const char*>(code[nameAt]);
+         if (!name || name[0] != '$')
+            return false;
+         slotInfo[nameAt] = U32(std::strlen(name));
+         slotInfo[nameAt + 1] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[nameAt]));
+         return true;
+      };
       switch (ops[0].op)
       {
          case OP_PushFloat:
@@ -277,6 +300,13 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
                fused = OP_SelectLocalObjectField, length = 4;
             else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
+                     between(next4, OP_FloatEqual, OP_FloatNotEqual) &&
+                     (opAt(5) == OP_JumpIfIntNonZero || opAt(5) == OP_JumpIfIntZero) && runIsFree(6))
+               fused = (opAt(5) == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqualLocal
+                                                        : OP_JumpUnlessLocalFloatEqualLocal) +
+                       compareIndex(next4),
+               length = 6;
+            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
                      between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
                fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
             else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
@@ -311,7 +341,17 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = OP_IntArgument, length = 2;
             break;
          case OP_PushText:
-            if (next == OP_ArgumentPush)
+            if (next == OP_Return)
+            {
+               S32 value;
+               U32 offset = U32(code[at + 1]);
+               if (offset < stringsSize && scriptReadsAsWhole(strings + offset, value))
+               {
+                  slotInfo[at + 1] = U32(value);
+                  fused = OP_ReturnNumberText, length = 2;
+               }
+            }
+            else if (next == OP_ArgumentPush)
             {
                // Pools end in a terminator (checked when loaded).
                S32 value;
@@ -331,18 +371,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             }
             break;
          case OP_PushIdentifier:
-            if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
-                next3 == OP_LoadVariableText && next4 == OP_TextRewind &&
-                (opAt(5) == OP_SelectVariableByText || opAt(5) == OP_SelectVariableByTextForWrite) &&
-                ops[5].pos == at + 7)
+            if (globalElementByLocal(0, 0))
             {
-               // $name[%local]: slotInfo at the name holds its length, at
-               // the TextAdvance the array's row in the element cache.
-               const char* name = reinterpret_cast<const char*>(code[at + 1]);
-               if (!name || name[0] != '$')
-                  break;
-               slotInfo[at + 1] = U32(std::strlen(name));
-               slotInfo[at + 2] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[at + 1]));
                fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
                                                           : OP_SelectGlobalElementByLocalForWrite;
                length = 6;
@@ -353,6 +383,12 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
                fused = OP_IdentifierArgument, length = 2;
             }
+            break;
+         case OP_TextAdvance:
+            // $name[%local] = a text value: the value stays where it is.
+            if (globalElementByLocal(1, OP_SelectVariableByTextForWrite) && opAt(7) == OP_TextTerminateRewind &&
+                opAt(8) == OP_StoreVariableText)
+               fused = OP_StoreTextToGlobalElementByLocal, length = 9;
             break;
          case OP_TextTerminateRewind:
             if (next == OP_StoreFieldText && next2 == OP_TextToNothing)

@@ -77,14 +77,21 @@ namespace
 
    // The current text becomes the variable's value, with the numbers it
    // reads as when they are known without reading it (a number's text; a
-   // fraction's text is not even written).
+   // fraction's text, and a whole number's below a million, whose "%d" is
+   // its "%g", are not even written).
    inline void storeCurrentText(Dictionary::Entry* e)
    {
       F64 source;
       if (gStringStack.currentFloatSource(source))
+      {
          e->setFloatText(source);
+         return;
+      }
+      S64 number = gStringStack.getNumber();   // NoNumber is out of the range
+      if (number > -1000000 && number < 1000000)
+         e->setFloatText(F64(number));
       else
-         e->setStringValue(gStringStack.getStringValue(), gStringStack.getNumber());
+         e->setStringValue(gStringStack.getStringValue(), number);
    }
 
    // The value of a variable whose text is a count ("0", "17"; at most nine
@@ -457,6 +464,29 @@ namespace
       }
       gEvalState.currentVariable = entry;
       return entry;
+   }
+
+   // Selects the element base[count] of a global array (base: baseLength
+   // bytes, below 160; row: its row in globalArrayCache) as
+   // SelectVariableByText selects it by its joined name: the cache's kept
+   // entry, else the one the name finds (kept from then on).  The text
+   // stack is not touched.
+   inline Dictionary::Entry* selectGlobalElement(const char* base, U32 baseLength, U32 row, S64 count, bool write)
+   {
+      GlobalArrayCache& cache = globalArrayCache();
+      if (Dictionary::Entry* kept = cache.find(row, count))
+      {
+         gEvalState.currentVariable = kept;
+         return kept;
+      }
+      char joined[192];
+      std::memcpy(joined, base, baseLength);
+      U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
+      joined[length] = 0;
+      Dictionary::Entry* found = selectByName(StringTable::insert(joined), write);
+      if (found)
+         cache.keep(row, count, found);
+      return found;
    }
 
    // Selects the local of an empty slot of the running function's frame: it
@@ -2574,6 +2604,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    Dictionary::Entry* e;                \
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
+   // Declares left and right as the floats of the locals whose name
+   // operands are at ip + 3 and ip, the right one selected first as the
+   // runs of two locals select them.
+#define LOCAL_FLOAT_PAIR(left, right)                        \
+   Dictionary::Entry* pair_;                                \
+   SELECT_LOCAL(ip, false, pair_);                          \
+   F64 right = pair_ ? F64(pair_->getFloatValue()) : 0;     \
+   SELECT_LOCAL(ip + 3, false, pair_);                      \
+   SELECTED_LOCAL();                                        \
+   F64 left = pair_ ? F64(pair_->getFloatValue()) : 0
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -2588,21 +2628,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 baseLength = slotWords[ip];
             S64 count;
             if (baseLength < 160 && countIndex(index, count))
-            {
-               U32 row = slotWords[ip + 1];
-               GlobalArrayCache& cache = globalArrayCache();
-               if (Dictionary::Entry* kept = cache.find(row, count))
-                  gEvalState.currentVariable = kept;
-               else
-               {
-                  char joined[192];
-                  std::memcpy(joined, base, baseLength);
-                  U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
-                  STR.setText(joined, length);
-                  if (Dictionary::Entry* found = selectByName(STR.internCurrent(), write))
-                     cache.keep(row, count, found);
-               }
-            }
+               selectGlobalElement(base, baseLength, slotWords[ip + 1], count, write);
             else
             {
                STR.setText(base);
@@ -2613,6 +2639,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             SELECTED_LOCAL();
             ip += 7;
+            NEXT();
+         }
+         case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:
+         {
+            // ip is at the PushIdentifier: the array's name at ip + 1 (its
+            // length and row in slotInfo there and at ip + 2), the index
+            // local's at ip + 4.  A number's text (written or not) is the
+            // same text after the run's advance and rewind.
+            U32 slot = run->slots ? slotWords[ip + 4] : 0;
+            Dictionary::Entry* index = slot ? run->slots[slot - 1] : nullptr;
+            U32 baseLength = slotWords[ip + 1];
+            S64 count;
+            F64 source;
+            if (!index || baseLength >= 160 || !countIndex(index, count) ||
+                (STR.getNumber() == StringStack::NoNumber && !STR.currentFloatSource(source)))
+               goto L_OP_TextAdvance;   // the run as it stands
+            Dictionary::Entry* element =
+               selectGlobalElement(identText(codeWords[ip + 1]), baseLength, slotWords[ip + 2], count, true);
+            SELECTED_LOCAL();
+            if (element)
+               storeCurrentText(element);
+            ip += 10;
             NEXT();
          }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
@@ -2629,6 +2677,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 2;
             NEXT();
          }
+         case OP_ReturnNumberText: L_OP_ReturnNumberText:
+            STR.setIntText(S32(slotWords[ip]));
+            goto execFinished;
          case OP_ReturnFloat: L_OP_ReturnFloat:
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
@@ -2728,16 +2779,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
 #undef LOCAL_FLOAT_TOP
-         // The right operand's local is selected first, as the run does.
 #define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            Dictionary::Entry* e;                                                        \
-            SELECT_LOCAL(ip, false, e);                                                  \
-            F64 right = e ? F64(e->getFloatValue()) : 0;                                 \
-            SELECT_LOCAL(ip + 3, false, e);                                              \
-            SELECTED_LOCAL();                                                            \
-            F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
+            LOCAL_FLOAT_PAIR(left, right);                                               \
             PUSH_FLOAT(left oper right);                                                 \
             ip += 6;                                                                     \
             NEXT();                                                                      \
@@ -2922,20 +2967,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
 
    // One handler per comparison and jump sense of a compare-and-jump family:
-   // HANDLER(opcode, test of t against b, whether the test true jumps).
-#define COMPARE_JUMP_FAMILY(HANDLER, kind)                                                 \
-         HANDLER(OP_JumpIf##kind##Equal, t == b, true)                                   \
-         HANDLER(OP_JumpIf##kind##Greater, t > b, true)                                  \
-         HANDLER(OP_JumpIf##kind##GreaterEqual, t >= b, true)                            \
-         HANDLER(OP_JumpIf##kind##Less, t < b, true)                                     \
-         HANDLER(OP_JumpIf##kind##LessEqual, t <= b, true)                               \
-         HANDLER(OP_JumpIf##kind##NotEqual, t != b, true)                                \
-         HANDLER(OP_JumpUnless##kind##Equal, t == b, false)                              \
-         HANDLER(OP_JumpUnless##kind##Greater, t > b, false)                             \
-         HANDLER(OP_JumpUnless##kind##GreaterEqual, t >= b, false)                       \
-         HANDLER(OP_JumpUnless##kind##Less, t < b, false)                                \
-         HANDLER(OP_JumpUnless##kind##LessEqual, t <= b, false)                          \
-         HANDLER(OP_JumpUnless##kind##NotEqual, t != b, false)
+   // HANDLER(opcode, test of t against b, whether the test true jumps); the
+   // family's opcodes are Jump{If,Unless}<kind>{Equal,...}<suffix>.
+#define COMPARE_JUMP_FAMILY(HANDLER, kind, suffix)                                          \
+         HANDLER(OP_JumpIf##kind##Equal##suffix, t == b, true)                              \
+         HANDLER(OP_JumpIf##kind##Greater##suffix, t > b, true)                             \
+         HANDLER(OP_JumpIf##kind##GreaterEqual##suffix, t >= b, true)                       \
+         HANDLER(OP_JumpIf##kind##Less##suffix, t < b, true)                                \
+         HANDLER(OP_JumpIf##kind##LessEqual##suffix, t <= b, true)                          \
+         HANDLER(OP_JumpIf##kind##NotEqual##suffix, t != b, true)                           \
+         HANDLER(OP_JumpUnless##kind##Equal##suffix, t == b, false)                         \
+         HANDLER(OP_JumpUnless##kind##Greater##suffix, t > b, false)                        \
+         HANDLER(OP_JumpUnless##kind##GreaterEqual##suffix, t >= b, false)                  \
+         HANDLER(OP_JumpUnless##kind##Less##suffix, t < b, false)                           \
+         HANDLER(OP_JumpUnless##kind##LessEqual##suffix, t <= b, false)                     \
+         HANDLER(OP_JumpUnless##kind##NotEqual##suffix, t != b, false)
 
 #define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
          case fusedOp: L_##fusedOp:                                                      \
@@ -2948,7 +2994,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 2;                                                                  \
             NEXT();                                                                      \
          }
-         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Float)
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Float, )
 #undef FUSED_COMPARE_JUMP
 
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
@@ -2963,9 +3009,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 7;                                                                  \
             NEXT();                                                                      \
          }
-         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat)
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat, )
 #undef FUSED_LOCAL_COMPARE_JUMP
+
+         // Two locals compared: v (at ip + 3) is the current variable after.
+#define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            LOCAL_FLOAT_PAIR(t, b);                                                      \
+            if (bool(test) == (jumpWhen))                                                \
+               JUMP_TO(ip + 7);                                                          \
+            else                                                                         \
+               ip += 8;                                                                  \
+            NEXT();                                                                      \
+         }
+         COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, LocalFloat, Local)
+#undef FUSED_LOCALS_COMPARE_JUMP
 #undef COMPARE_JUMP_FAMILY
+#undef LOCAL_FLOAT_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
 #undef DROP_PENDING_DOC

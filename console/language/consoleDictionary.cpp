@@ -177,6 +177,8 @@ void Dictionary::Entry::setStringValue(const char* value)
       // The new text may be a slice of the old buffer: copy before freeing.
       U32 newLen = ((len + 16) / 16) * 16;
       char* buffer = new char[newLen];
+      if (newLen > MaxIdleBuffer)
+         sLargeBuffers++;
       std::memcpy(buffer, value, len + 1);
       freeString();
       sval = buffer;
@@ -282,6 +284,7 @@ S32 Dictionary::getCount() const
 }
 
 U32 Dictionary::sGlobalRemovals = 0;
+U64 Dictionary::Entry::sLargeBuffers = 0;
 
 bool Dictionary::isGlobals() const
 {

@@ -49,6 +49,13 @@ public:
       S32 type = TypeInternalString;
       /// Owned text buffer, or the shared empty text (bufferLen 0).
       char* sval;
+      /// A slot entry going unused keeps a text buffer of at most this many
+      /// bytes for its next value.
+      static constexpr U32 MaxIdleBuffer = 64;
+      /// Counts the buffers of more than MaxIdleBuffer bytes given to any
+      /// variable so far: while it stands still, no entry made in a frame's
+      /// slots since it was counted has one to give back.
+      static U64 sLargeBuffers;
       /// Capacity of sval in bytes, a multiple of 16.
       U32 bufferLen = 0;
       /// The length of the text in sval (kind text).
@@ -318,6 +325,7 @@ public:
       }
       slotCount = count;
       mSlotNames = names;
+      mLargeBuffersAtBegin = Entry::sLargeBuffers;
    }
    /// The variable of an empty slot, new in the slot store (text empty).
    Entry* createInSlot(U32 slot)
@@ -412,7 +420,7 @@ private:
    static void idleSlotEntry(Entry* entry)
    {
       entry->unlinked = false;
-      if (entry->bufferLen > 64)
+      if (entry->bufferLen > Entry::MaxIdleBuffer)
          entry->freeString();
    }
    /// Links an entry into the table (no look-up; the count may grow it).
@@ -421,6 +429,8 @@ private:
    Entry* mSlotStore = nullptr;
    const StringTableEntry* mSlotNames = nullptr;
    bool mUnlinkedSlots = false;
+   /// Entry::sLargeBuffers when the slots began.
+   U64 mLargeBuffersAtBegin = 0;
    /// Keeps an entry taken out of a table for reuse by add (or deletes it).
    static void recycleEntry(Entry* entry);
    /// Deletes every entry (clearing the selected variable when it is one of
@@ -524,15 +534,21 @@ extern ScriptEvalState gEvalState;
 
 inline void Dictionary::releaseUnlinkedSlots()
 {
-   // (In locals: the entries' stores could otherwise change them, as far
-   // as the compiler knows.)
-   Entry** const list = slots;
-   const U32 count = slotCount;
-   for (U32 i = 0; i < count; i++)
+   // Only a large buffer needs giving back: when none was made since the
+   // slots began, the entries stay as they are (an entry's unlinked flag is
+   // read only while a slot points at it, and beginSlots empties the slots).
+   if (Entry::sLargeBuffers != mLargeBuffersAtBegin)
    {
-      Entry* entry = list[i];
-      if (entry && entry->unlinked)
-         idleSlotEntry(entry);
+      // (In locals: the entries' stores could otherwise change them, as far
+      // as the compiler knows.)
+      Entry** const list = slots;
+      const U32 count = slotCount;
+      for (U32 i = 0; i < count; i++)
+      {
+         Entry* entry = list[i];
+         if (entry && entry->unlinked)
+            idleSlotEntry(entry);
+      }
    }
    if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
       exprState->currentVariable = nullptr;

@@ -43,6 +43,7 @@
 //                                (for both, slotInfo at s or i holds the text's length)
 //   NumberTextArgument           PushText s, ArgumentPush, where s is exactly the "%d"     3
 //                                of a number (slotInfo at s holds it): pushed as a number
+//   ReturnNumberText             PushText s, Return, s as above: returned as a number      3
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
 //   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
 //   Field                        LoadVariableText, SelectObjectByText, SelectField f,
@@ -56,11 +57,20 @@
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v];
 //                                a count index finds it in globalArrayCache
+//   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11
+//   ElementByLocal               TextTerminateRewind, StoreVariableText: the current
+//                                text stored into $a[v], where it stays the current
+//                                text (taken only for a number's text and a count index
+//                                whose element the cache holds or finds; otherwise it
+//                                runs as its first opcode and goes on)
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8
 //   LocalFloat{Equal,...}        Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T
 //                                                                    (v compared with f)
+//   JumpIf / JumpUnless          SelectVariable w, LoadVariableFloat, SelectVariable v,    9
+//   LocalFloat{Equal,...}Local   LoadVariableFloat, Float{Equal,...}, JumpIfIntNonZero /
+//                                JumpIfIntZero T                     (v compared with w)
 //
 // A few more are written when a call first runs, not by the fuser: the
 // opcodes of a call whose arguments stay on the float stack (see
@@ -133,3 +143,7 @@ static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessFloatEqual, 6
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqual, 6), "JumpIfLocalFloat{Equal,...}");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqual, 6),
               "JumpUnlessLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqualLocal, 6),
+              "JumpIfLocalFloat{Equal,...}Local");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqualLocal, 6),
+              "JumpUnlessLocalFloat{Equal,...}Local");

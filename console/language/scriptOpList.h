@@ -189,7 +189,21 @@
    FUSED_OP(KeptLocalArgument,               SelectVariable)                                       \
    FUSED_OP(KeptResultArgument,              ArgumentPush)                                         \
    FUSED_OP(SelectGlobalElementByLocal,      PushIdentifier)                                       \
-   FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)
+   FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)                                   \
+   FUSED_OP(StoreTextToGlobalElementByLocal, TextAdvance)                                         \
+   FUSED_OP(ReturnNumberText,                PushText)                                             \
+   FUSED_OP(JumpIfLocalFloatEqualLocal,          SelectVariable)                                   \
+   FUSED_OP(JumpIfLocalFloatGreaterLocal,        SelectVariable)                                   \
+   FUSED_OP(JumpIfLocalFloatGreaterEqualLocal,   SelectVariable)                                   \
+   FUSED_OP(JumpIfLocalFloatLessLocal,           SelectVariable)                                   \
+   FUSED_OP(JumpIfLocalFloatLessEqualLocal,      SelectVariable)                                   \
+   FUSED_OP(JumpIfLocalFloatNotEqualLocal,       SelectVariable)                                   \
+   FUSED_OP(JumpUnlessLocalFloatEqualLocal,      SelectVariable)                                   \
+   FUSED_OP(JumpUnlessLocalFloatGreaterLocal,    SelectVariable)                                   \
+   FUSED_OP(JumpUnlessLocalFloatGreaterEqualLocal, SelectVariable)                                 \
+   FUSED_OP(JumpUnlessLocalFloatLessLocal,       SelectVariable)                                   \
+   FUSED_OP(JumpUnlessLocalFloatLessEqualLocal,  SelectVariable)                                   \
+   FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -115,3 +115,36 @@ function copies()
    }
 }
 copies();
+
+// A value stored through a local index stays the assignment's value, and
+// the element keeps the text and the numbers a store by name gives it:
+// numbers, fractions, texts, and indices that are not counts.
+function storeComputed(%i, %a, %b)
+{
+   %v = %a / %b;
+   %value = ($gs[%i] = %v);
+   return %value @ " " @ $gs[%i] @ " " @ ($gs[%i] * 3) @ " " @ ($gs[%i] $= %v);
+}
+function storeCopy(%i, %v)
+{
+   %t = %v;
+   $gs[%i] = %t;
+   return $gs[%i] @ " " @ ($gs[%i] + 1);
+}
+$GS6 = "made by name";
+echo("computed 0: " @ storeComputed(0, 1, 3));
+echo("computed 1: " @ storeComputed(1, 10, 2));
+echo("computed 2: " @ storeComputed(2, -7, 1));
+echo("computed 3: " @ storeComputed(3, 33554434, 2));
+echo("computed 4: " @ storeComputed(4, 0, -1));
+echo("computed 5: " @ storeComputed(5, 1, 0));
+echo("computed 6 (made by name): " @ storeComputed(6, 5, 2));
+echo("computed 007: " @ storeComputed("007", 1, 4));
+echo("computed 2.5: " @ storeComputed(2.5, 9, 3));
+echo("computed -1: " @ storeComputed(-1, 8, 2));
+echo("computed x: " @ storeComputed("x", 1, 8));
+echo("copy 7: " @ storeCopy(7, 42));
+echo("copy 8: " @ storeCopy(8, "text"));
+echo("copy 9: " @ storeCopy(9, 2147483647));
+echo("copy 10: " @ storeCopy(10, "12"));
+export("$gs*");

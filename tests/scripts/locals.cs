@@ -163,3 +163,19 @@ function evalLocals(%a)
    return %a SPC %b SPC %c SPC %d SPC %e SPC %i;
 }
 echo("evalLocals " @ evalLocals(4));
+
+// A frame's locals made through their slots, long texts among them, are
+// seen by name and start empty on the next call, whether the call before
+// made a long text or not.
+function longAndShort(%n, %text)
+{
+   %seen = "[" @ %kept @ "]";
+   if (%n % 2)
+      %kept = %text @ %text @ %text;
+   else
+      %kept = %n;
+   return %seen @ " " @ strlen(eval("return %kept;")) @ " " @ eval("return %n;");
+}
+%long = "a text long enough to need a buffer of its own in every variable it goes to";
+for (%k = 0; %k < 4; %k++)
+   echo("longAndShort " @ longAndShort(%k, %long));

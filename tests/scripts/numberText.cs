@@ -19,3 +19,34 @@ echo((same(-1) & 4095) SPC (same(same(-8)) >> 1) SPC same(0.1 + 0.2));
 echo(%x + 1 SPC strlen(same(100000 * 10)));
 // Decimal literals too large for a 32-bit integer keep their value instead of wrapping.
 echo(show(4294967296) SPC show(3000000000 / 1000) SPC show(2147483647));
+
+// A function returning a text constant returns that text, whether it reads
+// as a whole number or not, to a caller taking text or a number.
+function returnsConstant(%k)
+{
+   if (%k == 0)
+      return "12";
+   if (%k == 1)
+      return -5;
+   if (%k == 2)
+      return "007";
+   if (%k == 3)
+      return "1e3";
+   if (%k == 4)
+      return "2147483648";
+   if (%k == 5)
+      return " 7";
+   if (%k == 6)
+      return "-0";
+   if (%k == 7)
+      return true;
+   return "";
+}
+for (%k = 0; %k < 9; %k++)
+{
+   %sum = 0;
+   for (%n = 0; %n < 3; %n++)
+      %sum += returnsConstant(%k);
+   echo("constant " @ %k @ ": [" @ returnsConstant(%k) @ "] " @ (returnsConstant(%k) + 0.5) @ " " @
+        (returnsConstant(%k) | 0) @ " " @ %sum @ " " @ (returnsConstant(%k) $= "12") @ " " @ (returnsConstant(%k) ? "yes" : "no"));
+}
