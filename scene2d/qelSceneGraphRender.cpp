@@ -3,9 +3,9 @@
 
 #include "console/console.h"
 #include "console/consoleValidValues.h"
+#include "dgl/dgl.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneViewer.h"
 
@@ -134,7 +134,7 @@ void qelSceneGraph::drawView(const RectF& viewArea, U32 layerMask, U32 groupMask
             object->draw(viewArea, visible);
             stats.actualRenders++;
          }
-         qelQuadBatch::flushAll(true);
+         dglFlush();
       }
       qelSceneObject::resetBlendState();
    }

@@ -4,9 +4,9 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/stream.h"
+#include "dgl/dgl.h"
 #include "math/mathFn.h"
 #include "platform/glEntryPoints.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CONOBJECT(qelChunkedSprite);
@@ -97,7 +97,7 @@ void qelChunkedSprite::draw(const RectF& viewArea, const RectF& visibleArea)
    const ChunkedTextureHandle texture = image->getChunkedTexture();
    if (texture.getTextureCountWidth() <= 0 || texture.getTextureCountHeight() <= 0)
       return;
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    glEnable(GL_TEXTURE_2D);
    applyBlendState();
    const Point2F* c = getWorldQuad();

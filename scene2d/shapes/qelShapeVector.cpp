@@ -5,11 +5,11 @@
 #include "console/consoleCalls.h"
 #include "console/objects/consoleTypes.h"
 #include "core/stream.h"
+#include "dgl/dgl.h"
 #include "math/mathFn.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/point2FListType.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 #include "scene2d/qelText.h"
 
@@ -228,7 +228,7 @@ void qelShapeVector::draw(const RectF& viewArea, const RectF& visibleArea)
 {
    if (mScaledPoly.empty())
       return;
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    const Point2F* quad = getWorldQuad();
    const Point2F centre = (quad[0] + quad[2]) * 0.5f;   // follows the blended position
    glDisable(GL_TEXTURE_2D);
