@@ -490,19 +490,6 @@ void dglBeginBatch() { dglBatch::begin(); }
 void dglEndBatch() { dglBatch::end(); }
 void dglFlush() { dglBatch::flush(); }
 
-void dglQueueQuad(const Point2F corners[4], const TextureHandle& texture, const Point2F& uvMin, const Point2F& uvMax,
-                  const DglBlend& blend)
-{
-   if (!texture)
-      return;
-   // In the order the triangles (v0, v1, v2) and (v2, v1, v3) take them.
-   const dglBatch::Vertex vertices[4] = {{corners[0].x, corners[0].y, uvMin.x, uvMin.y, {}},
-                                         {corners[3].x, corners[3].y, uvMin.x, uvMax.y, {}},
-                                         {corners[1].x, corners[1].y, uvMax.x, uvMin.y, {}},
-                                         {corners[2].x, corners[2].y, uvMax.x, uvMax.y, {}}};
-   dglBatch::addBlendedQuad(texture, vertices, blend);
-}
-
 DglBatchStats dglGetBatchStats()
 {
    const dglBatch::Queue& queue = dglContext().batch;

@@ -56,28 +56,24 @@ namespace
       q.loadedClip = clip;
    }
 
-   /// Room for one more quad in the given space: a full queue, or one in
-   /// the other space, is sent first.
-   void makeRoom(dglBatch::Queue& q, bool inWindow)
-   {
-      if (!q.quadCount)
-         return;
-      if (q.inWindow != inWindow)
-         dglBatch::submit();
-      else if (q.quadCount == (inWindow ? DglBatchQuads : DglBatchSceneQuads))
-      {
-         dglBatch::submit();
-         glFlush();
-      }
-   }
-
-   /// Appends a quad in the given space to the last run when its state
-   /// matches, else to a new run (which holds `hold` when given).
-   void appendQuad(bool inWindow, U32 texture, const TextureHandle* hold, const DglBlend& blend, bool cornerColors,
-                   const dglBatch::Vertex* corners)
+   /// Makes room for one quad in the given space (a full queue, or one in
+   /// the other space, is sent first) and counts it into the last run when
+   /// texture, blend and colour source match, else into a new run (which
+   /// holds `hold` when given).  Returns where its four corners go.
+   inline dglBatch::Vertex* reserveQuad(bool inWindow, U32 texture, const TextureHandle* hold, const DglBlend& blend,
+                                        bool cornerColors)
    {
       dglBatch::Queue& q = queue();
-      makeRoom(q, inWindow);
+      if (q.quadCount)
+      {
+         if (q.inWindow != inWindow)
+            dglBatch::submit();
+         else if (q.quadCount == (inWindow ? DglBatchQuads : DglBatchSceneQuads))
+         {
+            dglBatch::submit();
+            glFlush();
+         }
+      }
       q.inWindow = inWindow;
       dglBatch::Run* run = q.runs.empty() ? nullptr : &q.runs.last();
       if (!run || run->texture != texture || run->cornerColors != cornerColors || run->blend != blend)
@@ -93,10 +89,7 @@ namespace
          run->quadCount = 0;
       }
       run->quadCount++;
-      dglBatch::Vertex* out = q.vertices + q.quadCount * 4;
-      for (U32 i = 0; i < 4; ++i)
-         out[i] = corners[i];
-      q.quadCount++;
+      return q.vertices + 4 * q.quadCount++;
    }
 
    void drawRun(const dglBatch::Run& run)
@@ -231,12 +224,9 @@ namespace dglBatch
 
    void addQuad(U32 texture, const Vertex* corners, bool inWindow)
    {
-      appendQuad(inWindow, texture, nullptr, DglBlend(), true, corners);
-   }
-
-   void addBlendedQuad(const TextureHandle& texture, const Vertex (&corners)[4], const DglBlend& blend)
-   {
-      appendQuad(false, texture.getGLName(), &texture, blend, false, corners);
+      Vertex* out = reserveQuad(inWindow, texture, nullptr, DglBlend(), true);
+      for (U32 i = 0; i < 4; ++i)
+         out[i] = corners[i];
    }
 
    void submit()
@@ -346,4 +336,25 @@ namespace dglBatch
       q.deferred = false;
       q.view = View::Unknown;
    }
+}
+
+void dglQueueQuad(const Point2F corners[4], const TextureHandle& texture, const Point2F& uvMin, const Point2F& uvMax,
+                  const DglBlend& blend)
+{
+   const TextureObject* object = texture.getTextureObject();
+   if (!object)
+      return;
+   dglBatch::Vertex* out = reserveQuad(false, object->texGLName, &texture, blend, false);
+   // In the order the triangles (v0, v1, v2) and (v2, v1, v3) take them;
+   // their colour is the run's, so the corners' colour bytes stay unwritten.
+   const auto corner = [](dglBatch::Vertex& vertex, const Point2F& point, F32 u, F32 v) {
+      vertex.x = point.x;
+      vertex.y = point.y;
+      vertex.u = u;
+      vertex.v = v;
+   };
+   corner(out[0], corners[0], uvMin.x, uvMin.y);
+   corner(out[1], corners[3], uvMin.x, uvMax.y);
+   corner(out[2], corners[1], uvMax.x, uvMin.y);
+   corner(out[3], corners[2], uvMax.x, uvMax.y);
 }

@@ -99,10 +99,6 @@ namespace dglBatch
    /// as it stands at the next submit (which the caller makes before it returns).
    void addQuad(U32 texture, const Vertex* corners, bool inWindow);
 
-   /// Adds a quad for the GL state as it stands, drawn as two triangles
-   /// (v0, v1, v2) and (v2, v1, v3) in blend's colour and blending, holding
-   /// texture until it is sent.
-   void addBlendedQuad(const TextureHandle& texture, const Vertex (&corners)[4], const DglBlend& blend);
 
    /// Sends what is queued to GL (no-op when empty).  In window space the
    /// whole-window projection is loaded first; otherwise, while dgl's state
