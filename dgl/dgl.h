@@ -1,4 +1,4 @@
-// dgl.h -- the drawing library: lines, rectangles, bitmap blits, text, the 2D clip rectangle, viewport and projection.
+// dgl.h -- the drawing library: lines, rectangles, bitmap blits, text, the quad batch, the 2D clip rectangle, viewport and projection.
 #pragma once
 
 #include "dgl/dglBlend.h"

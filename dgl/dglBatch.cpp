@@ -11,8 +11,8 @@
 namespace
 {
    /// Six indices per quad, (v0, v1, v2) and (v2, v1, v3): two triangles
-   /// (only the scene's quads are drawn indexed, so DglBatchSceneQuads of them)
    /// turning the same way, which llvmpipe takes faster than a fan's pair.
+   /// Only the scene's quads are drawn indexed, so DglBatchSceneQuads of them.
    struct BatchQuadIndices
    {
       U16 values[DglBatchSceneQuads * 6] = {};
@@ -31,7 +31,7 @@ namespace
          }
       }
    };
-   constexpr BatchQuadIndices kBatchQuadIndices;
+   constexpr BatchQuadIndices BatchQuadIndexTable;
 
    dglBatch::Queue& queue()
    {
@@ -126,7 +126,7 @@ namespace
          glDisableClientState(GL_COLOR_ARRAY);
          glColor4f(run.blend.color.red, run.blend.color.green, run.blend.color.blue, run.blend.color.alpha);
          glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_SHORT,
-                        kBatchQuadIndices.values + run.firstQuad * 6);
+                        BatchQuadIndexTable.values + run.firstQuad * 6);
       }
    }
 }
