@@ -4,6 +4,7 @@
 #include "core/frameAllocator.h"
 #include "core/unicode.h"
 #include "dgl/dglBatch.h"
+#include "dgl/dglContext.h"
 #include "dgl/gFont.h"
 #include "platform/glEntryPoints.h"
 #include "dgl/textureManager.h"
@@ -16,24 +17,6 @@
 
 namespace
 {
-   ColorI gBitmapModulation(255, 255, 255, 255);
-   ColorI gTextAnchorColor(255, 255, 255, 255);
-   ColorI gStackColor(255, 255, 255, 255);   ///< the colour text code 16 saves and 17 restores
-
-   RectI gClipRect;   ///< while batching, what queued quads are cut to; GL may not hold it yet
-   RectI gViewport;
-
-   F64 gFrustLeft = 0.0;
-   F64 gFrustRight = 1.0;
-   F64 gFrustBottom = 0.0;
-   F64 gFrustTop = 0.0;
-   F64 gFrustNear = 0.0;
-   F64 gFrustFar = 0.0;
-   bool gFrustOrtho = false;
-
-   F32 gPixelScale = 1.0f;
-   F32 gWorldToScreenScale = 1.0f;
-
    /// Blending on, texturing off: the state every outline and fill draws in.
    void beginFlat(const ColorI& color)
    {
@@ -78,36 +61,31 @@ void dglSetBitmapModulation(const ColorF& color)
 {
    ColorF clamped = color;
    clamped.clamp();
-   gBitmapModulation = clamped.toColorI();
-   gTextAnchorColor = gBitmapModulation;
+   DglContext& context = dglContext();
+   context.bitmapModulation = clamped.toColorI();
+   context.textAnchorColor = context.bitmapModulation;
 }
 
 void dglGetBitmapModulationF(ColorF* color)
 {
-   *color = gBitmapModulation.toColorF();
+   *color = dglContext().bitmapModulation.toColorF();
 }
 
 void dglGetBitmapModulation(ColorI* color)
 {
-   *color = gBitmapModulation;
+   *color = dglContext().bitmapModulation;
 }
 
 void dglClearBitmapModulation()
 {
-   gBitmapModulation.set(255, 255, 255, 255);
+   dglContext().bitmapModulation.set(255, 255, 255, 255);
 }
 
 void dglSetTextAnchorColor(const ColorF& color)
 {
    ColorF clamped = color;
    clamped.clamp();
-   gTextAnchorColor = clamped.toColorI();
-}
-
-namespace dglInternal
-{
-   ColorI& bitmapModulation() { return gBitmapModulation; }
-   const ColorI& textAnchorColor() { return gTextAnchorColor; }
+   dglContext().textAnchorColor = clamped.toColorI();
 }
 
 // ---- Lines and rectangles ---------------------------------------------------------------
@@ -244,8 +222,9 @@ namespace
       corners[1] = {lowerRight.x, lowerRight.y, uRight, vBottom, {}};
       corners[2] = {upperRight.x, upperRight.y, uRight, vTop, {}};
       corners[3] = {upperLeft.x, upperLeft.y, uLeft, vTop, {}};
+      const ColorI& modulation = dglContext().bitmapModulation;
       for (dglBatch::Vertex& corner : corners)
-         dglBatch::setColor(corner, gBitmapModulation);
+         dglBatch::setColor(corner, modulation);
    }
 
    /// The bounding box of four corners: routed as one.
@@ -295,7 +274,7 @@ void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destinati
    if (useEnvColor)
    {
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
-      ColorF env = gBitmapModulation.toColorF();
+      ColorF env = dglContext().bitmapModulation.toColorF();
       GLfloat envColor[4] = {env.red, env.green, env.blue, env.alpha};
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
    }
@@ -304,7 +283,8 @@ void dglDrawBitmapRegionStretched(TextureObject* texture, const RectI& destinati
    glEnable(GL_BLEND);
    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-   glColor4ub(gBitmapModulation.red, gBitmapModulation.green, gBitmapModulation.blue, gBitmapModulation.alpha);
+   const ColorI& modulation = dglContext().bitmapModulation;
+   glColor4ub(modulation.red, modulation.green, modulation.blue, modulation.alpha);
    glBegin(GL_TRIANGLE_FAN);
    for (const dglBatch::Vertex& corner : corners)
    {
@@ -388,7 +368,8 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
       return U32(point.x);
 
    const MatrixF rotationMatrix = zRotation(rotation * MathPiF / 180.0f);
-   ColorI current = gBitmapModulation;
+   DglContext& context = dglContext();
+   ColorI current = context.bitmapModulation;
    S32 pen = 0;
 
    for (U32 i = 0; i < n && text[i]; ++i)
@@ -400,25 +381,25 @@ U32 dglDrawTextN(GFont* font, const Point2I& point, const UTF16* text, U32 n, co
          if (colorTable && U32(colorIndex) <= maxColorIndex)
          {
             current = colorTable[colorIndex];
-            gBitmapModulation = current;
+            context.bitmapModulation = current;
          }
          continue;
       }
       if (code == 15)
       {
-         current = gTextAnchorColor;
-         gBitmapModulation = current;
+         current = context.textAnchorColor;
+         context.bitmapModulation = current;
          continue;
       }
       if (code == 16)
       {
-         gStackColor = gBitmapModulation;
+         context.stackColor = context.bitmapModulation;
          continue;
       }
       if (code == 17)
       {
-         current = gStackColor;
-         gBitmapModulation = current;
+         current = context.stackColor;
+         context.bitmapModulation = current;
          continue;
       }
       if (code == '\t')
@@ -509,18 +490,31 @@ void dglBeginBatch() { dglBatch::begin(); }
 void dglEndBatch() { dglBatch::end(); }
 void dglFlush() { dglBatch::flush(); }
 
+DglBatchStats dglGetBatchStats()
+{
+   const dglBatch::Queue& queue = dglContext().batch;
+   return DglBatchStats{queue.quadCount, queue.runs.size(), queue.draws};
+}
+
+void dglResetBatchDraws()
+{
+   dglContext().batch.draws = 0;
+}
+
 // ---- Clip rectangle, viewport and projection ---------------------------------------------
 
 void dglSetClipRect(const RectI& clipRect)
 {
-   gClipRect = clipRect;
+   // Quads queued for the GL state as it stands were meant for the state before this one.
+   dglBatch::submitUnqueued();
+   dglContext().clipRect = clipRect;
    if (!dglBatch::deferClipRect())
       dglBatch::loadClipRect(clipRect);
 }
 
 const RectI& dglGetClipRect()
 {
-   return gClipRect;
+   return dglContext().clipRect;
 }
 
 void dglResetGLState()
@@ -578,22 +572,23 @@ void dglGetModelview(MatrixF* matrix)
 void dglSetFrustum(F64 left, F64 right, F64 bottom, F64 top, F64 nearPlane, F64 farPlane, bool ortho)
 {
    dglBatch::flush();
-   gFrustLeft = left;
-   gFrustRight = right;
-   gFrustBottom = bottom;
-   gFrustTop = top;
-   gFrustNear = nearPlane;
-   gFrustFar = farPlane;
-   gFrustOrtho = ortho;
+   DglContext& context = dglContext();
+   context.frustLeft = left;
+   context.frustRight = right;
+   context.frustBottom = bottom;
+   context.frustTop = top;
+   context.frustNear = nearPlane;
+   context.frustFar = farPlane;
+   context.frustOrtho = ortho;
    if (ortho)
    {
       glOrtho(left, right, bottom, top, nearPlane, farPlane);
-      gWorldToScreenScale = F32(gViewport.extent.x / (right - left));
+      context.worldToScreenScale = F32(context.viewport.extent.x / (right - left));
    }
    else
    {
       glFrustum(left, right, bottom, top, nearPlane, farPlane);
-      gWorldToScreenScale = F32(gViewport.extent.x * nearPlane / (right - left));
+      context.worldToScreenScale = F32(context.viewport.extent.x * nearPlane / (right - left));
    }
    static const GLfloat axisChange[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
    glMultMatrixf(axisChange);
@@ -601,43 +596,45 @@ void dglSetFrustum(F64 left, F64 right, F64 bottom, F64 top, F64 nearPlane, F64 
 
 void dglGetFrustum(F64* left, F64* right, F64* bottom, F64* top, F64* nearPlane, F64* farPlane)
 {
-   *left = gFrustLeft;
-   *right = gFrustRight;
-   *bottom = gFrustBottom;
-   *top = gFrustTop;
-   *nearPlane = gFrustNear;
-   *farPlane = gFrustFar;
+   const DglContext& context = dglContext();
+   *left = context.frustLeft;
+   *right = context.frustRight;
+   *bottom = context.frustBottom;
+   *top = context.frustTop;
+   *nearPlane = context.frustNear;
+   *farPlane = context.frustFar;
 }
 
 bool dglIsOrtho()
 {
-   return gFrustOrtho;
+   return dglContext().frustOrtho;
 }
 
 void dglSetViewport(const RectI& viewport)
 {
    dglBatch::flush();
-   gViewport = viewport;
+   DglContext& context = dglContext();
+   context.viewport = viewport;
    S32 width = 0, height = 0;
    Platform::windowExtent(width, height);
    glViewport(viewport.point.x, height - viewport.point.y - viewport.extent.y, viewport.extent.x, viewport.extent.y);
-   gPixelScale = F32(viewport.extent.x) / 640.0f;
-   gWorldToScreenScale = F32(viewport.extent.x * gFrustNear / (gFrustRight - gFrustLeft));
+   context.pixelScale = F32(viewport.extent.x) / 640.0f;
+   context.worldToScreenScale = F32(viewport.extent.x * context.frustNear / (context.frustRight - context.frustLeft));
 }
 
 const RectI& dglGetViewport()
 {
-   return gViewport;
+   return dglContext().viewport;
 }
 
 F32 dglGetPixelScale()
 {
-   return gPixelScale;
+   return dglContext().pixelScale;
 }
 
 F32 dglGetWorldToScreenScale()
 {
-   return gWorldToScreenScale;
+   return dglContext().worldToScreenScale;
 }
 
 bool isPow2(U32 value)

@@ -1,6 +1,7 @@
-// dgl.h -- the drawing library: lines, rectangles, bitmap blits, text, the 2D clip rectangle, viewport and projection.
+// dgl.h -- the drawing library: lines, rectangles, bitmap blits, text, the quad batch, the 2D clip rectangle, viewport and projection.
 #pragma once
 
+#include "dgl/dglBlend.h"
 #include "math/color.h"
 #include "math/matrix.h"
 #include "math/point.h"
@@ -8,6 +9,7 @@
 #include "platform/types.h"
 
 class GFont;
+class TextureHandle;
 struct TextureObject;
 
 /// Drawing for the GUI, the scene windows and the editors.
@@ -16,7 +18,7 @@ struct TextureObject;
 /// Main thread only.  Outside a batch every call draws at once; inside one
 /// (see Batching below) most drawing is queued.
 ///
-/// Drawing state (lives for the whole program, starts white):
+/// Drawing state (one context for the whole program; the colours start white):
 ///  - the bitmap modulation colour: what every blit and glyph is drawn with;
 ///  - the text anchor colour: what text control code 15 returns to;
 ///  - the saved text colour: written by code 16, read by code 17.
@@ -124,19 +126,59 @@ U32 dglDrawText(GFont* font, const Point2I& point, const UTF8* text, const Color
 // far describe; from then on dgl draws at once, through whatever state the
 // raw code sets, until the next dglSetClipRect gives the state back to dgl.
 // dglSetViewport, the matrix calls and dglResetGLState flush on their own.
+//
+// The scene's quads (dglQueueQuad) join the same queue, in batches or not,
+// and are drawn through the GL matrices and viewport as they stand when the
+// queue is sent: by dglFlush, or by the next dgl call that draws otherwise,
+// so they keep their order with everything dgl draws.  Raw GL code calls
+// dglFlush before it changes the state they are drawn through.
+//
+// What breaks a draw: a change of texture, of blend state or of colour
+// source (the scene's one colour, dgl's per-corner colours) starts a new run,
+// drawn in the same send; a change between window-space and as-it-stands
+// quads, or a full queue, sends what is queued first (a full queue is also
+// handed to GL with glFlush, so that a driver drawing on threads of its own
+// starts on it while the next one fills).  Quads are drawn in the order they
+// arrive.
+
+/// Quads a full queue holds: in window space (a frame's GUI), and for the GL
+/// state as it stands (the scene's: fewer, so that the driver's threads start
+/// early on a big scene).
+constexpr U32 DglBatchQuads = 4096;
+constexpr U32 DglBatchSceneQuads = 1023;
 
 /// Opens a batch (they nest: an inner one flushes the outer).
 void dglBeginBatch();
 /// Flushes and closes the batch; GL is left as dglFlush leaves it.
 void dglEndBatch();
-/// Sends what is queued; see above.  Does nothing outside a batch.
+/// Sends what is queued; see above.  Outside a batch it sends only what
+/// dglQueueQuad queued.
 void dglFlush();
+
+/// Queues a textured quad, in blend's colour and blending, for the GL state
+/// as it stands when the queue is sent.  Corners in order around the quad:
+/// the first shows uvMin, the second (uvMax.x, uvMin.y), the third uvMax,
+/// the fourth (uvMin.x, uvMax.y).  The texture is held until the quad is
+/// sent; a null texture draws nothing.
+void dglQueueQuad(const Point2F corners[4], const TextureHandle& texture, const Point2F& uvMin, const Point2F& uvMax,
+                  const DglBlend& blend = DglBlend());
+
+/// What the queue holds, and the draws it has sent since the last dglResetBatchDraws.
+struct DglBatchStats
+{
+   U32 queuedQuads;
+   U32 queuedRuns;
+   U32 draws;
+};
+DglBatchStats dglGetBatchStats();
+void dglResetBatchDraws();
 
 // ---- Clip rectangle, viewport and projection -----------------------------------------
 
 /// An orthographic projection of r in window pixels (y down), the modelview
 /// identity and the viewport on r (y flipped by the window height); inside a
-/// batch loaded only when needed (see Batching).
+/// batch loaded only when needed (see Batching).  Quads queued for the GL
+/// state as it stands are sent first.
 void dglSetClipRect(const RectI& clipRect);
 const RectI& dglGetClipRect();
 /// Resets the GL state to the 2D defaults: no blending, culling, lighting or

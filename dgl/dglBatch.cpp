@@ -1,7 +1,8 @@
-// dglBatch.cpp -- batched dgl drawing: quads queued in window coordinates, cut to the clip rectangle, one draw per texture.
+// dglBatch.cpp -- the one quad queue: runs of equal texture and blend, cut to the clip rectangle, sent in one draw each.
 #include "dgl/dglBatch.h"
 
 #include "dgl/dgl.h"
+#include "dgl/dglContext.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
@@ -9,53 +10,124 @@
 
 namespace
 {
-   // Between dgl calls the queue holds only window-space quads, and only
-   // while gDeferred: quads for the GL state as it stands are sent before
-   // the call that added them returns.
-
-   /// Quads the queue holds before it sends them on its own.
-   constexpr U32 QueueQuads = 4096;
-
-   dglBatch::Vertex gVertices[4 * QueueQuads];
-   U32 gCount = 0;              ///< corners queued
-   U32 gTexture = 0;            ///< GL name every queued quad is drawn with (0: untextured)
-   bool gInWindow = false;      ///< the queue holds window-space quads (else quads for the GL state as it stands)
-
-   /// Open dglBeginBatch calls.
-   U32 gDepth = 0;
-   /// While batching: dglSetClipRect was called and no dglFlush since, so
-   /// the clip rectangle's viewport and projection are dgl's to load when
-   /// they are needed (raw GL code has not touched them).
-   bool gDeferred = false;
-
-   /// What the GL viewport and projection hold while batching.
-   enum class View
+   /// Six indices per quad, (v0, v1, v2) and (v2, v1, v3): two triangles
+   /// turning the same way, which llvmpipe takes faster than a fan's pair.
+   /// Only the scene's quads are drawn indexed, so DglBatchSceneQuads of them.
+   struct BatchQuadIndices
    {
-      Unknown,   ///< raw GL code may have changed them
-      Window,    ///< the whole window, window pixels (y down)
-      Clip,      ///< the clip rectangle gLoadedClip
+      U16 values[DglBatchSceneQuads * 6] = {};
+      constexpr BatchQuadIndices()
+      {
+         for (U32 k = 0; k < DglBatchSceneQuads; k++)
+         {
+            const U16 base = U16(k * 4);
+            U16* q = values + k * 6;
+            q[0] = base;
+            q[1] = U16(base + 1);
+            q[2] = U16(base + 2);
+            q[3] = U16(base + 2);
+            q[4] = U16(base + 1);
+            q[5] = U16(base + 3);
+         }
+      }
    };
-   View gView = View::Unknown;
-   RectI gLoadedClip;
-   S32 gWindowWidth = 0;
-   S32 gWindowHeight = 0;
+   constexpr BatchQuadIndices BatchQuadIndexTable;
 
-   void loadWindow()
+   dglBatch::Queue& queue()
    {
-      if (gView == View::Window)
-         return;
-      dglBatch::loadClipRect(RectI(0, 0, gWindowWidth, gWindowHeight));
-      gView = View::Window;
+      return dglContext().batch;
    }
 
-   void loadClip()
+   void loadWindow(dglBatch::Queue& q)
+   {
+      if (q.view == dglBatch::View::Window)
+         return;
+      dglBatch::loadClipRect(RectI(0, 0, q.windowWidth, q.windowHeight));
+      q.view = dglBatch::View::Window;
+   }
+
+   void loadClip(dglBatch::Queue& q)
    {
       const RectI& clip = dglGetClipRect();
-      if (gView == View::Clip && gLoadedClip == clip)
+      if (q.view == dglBatch::View::Clip && q.loadedClip == clip)
          return;
       dglBatch::loadClipRect(clip);
-      gView = View::Clip;
-      gLoadedClip = clip;
+      q.view = dglBatch::View::Clip;
+      q.loadedClip = clip;
+   }
+
+   /// Makes room for one quad in the given space (a full queue, or one in
+   /// the other space, is sent first) and counts it into the last run when
+   /// texture, blend and colour source match, else into a new run (which
+   /// holds `hold` when given).  Returns where its four corners go.
+   inline dglBatch::Vertex* reserveQuad(bool inWindow, U32 texture, const TextureHandle* hold, const DglBlend& blend,
+                                        bool cornerColors)
+   {
+      dglBatch::Queue& q = queue();
+      if (q.quadCount)
+      {
+         if (q.inWindow != inWindow)
+            dglBatch::submit();
+         else if (q.quadCount == (inWindow ? DglBatchQuads : DglBatchSceneQuads))
+         {
+            dglBatch::submit();
+            glFlush();
+         }
+      }
+      q.inWindow = inWindow;
+      dglBatch::Run* run = q.runs.empty() ? nullptr : &q.runs.last();
+      if (!run || run->texture != texture || run->cornerColors != cornerColors || run->blend != blend)
+      {
+         q.runs.increment();
+         run = &q.runs.last();
+         run->texture = texture;
+         if (hold)
+            run->hold = *hold;
+         run->blend = blend;
+         run->cornerColors = cornerColors;
+         run->firstQuad = q.quadCount;
+         run->quadCount = 0;
+      }
+      run->quadCount++;
+      return q.vertices + 4 * q.quadCount++;
+   }
+
+   void drawRun(const dglBatch::Run& run)
+   {
+      if (run.texture)
+      {
+         glEnable(GL_TEXTURE_2D);
+         glBindTexture(GL_TEXTURE_2D, run.texture);
+         // Modulating by white changes no texel, and a software rasteriser
+         // shades a plain texture read faster than a product.
+         const bool white = !run.cornerColors && run.blend.color == ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, white ? GL_REPLACE : GL_MODULATE);
+         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      }
+      else
+      {
+         glDisable(GL_TEXTURE_2D);
+         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      }
+      if (run.blend.enabled)
+      {
+         glBlendFunc(GLenum(run.blend.srcFactor), GLenum(run.blend.dstFactor));
+         glEnable(GL_BLEND);
+      }
+      else
+         glDisable(GL_BLEND);
+      if (run.cornerColors)
+      {
+         glEnableClientState(GL_COLOR_ARRAY);
+         glDrawArrays(GL_QUADS, GLint(run.firstQuad * 4), GLsizei(run.quadCount * 4));
+      }
+      else
+      {
+         glDisableClientState(GL_COLOR_ARRAY);
+         glColor4f(run.blend.color.red, run.blend.color.green, run.blend.color.blue, run.blend.color.alpha);
+         glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_SHORT,
+                        BatchQuadIndexTable.values + run.firstQuad * 6);
+      }
    }
 }
 
@@ -71,7 +143,8 @@ namespace dglBatch
 
    bool queuing()
    {
-      return gDepth && gDeferred;
+      const Queue& q = queue();
+      return q.depth && q.deferred;
    }
 
    Route route(F32 left, F32 top, F32 right, F32 bottom)
@@ -151,63 +224,58 @@ namespace dglBatch
 
    void addQuad(U32 texture, const Vertex* corners, bool inWindow)
    {
-      if (gCount && (texture != gTexture || inWindow != gInWindow || gCount == 4 * QueueQuads))
-         submit();
-      gTexture = texture;
-      gInWindow = inWindow;
+      Vertex* out = reserveQuad(inWindow, texture, nullptr, DglBlend(), true);
       for (U32 i = 0; i < 4; ++i)
-         gVertices[gCount++] = corners[i];
+         out[i] = corners[i];
    }
 
    void submit()
    {
-      if (!gCount)
+      Queue& q = queue();
+      if (!q.quadCount)
          return;
-      if (gDepth && gDeferred)
+      if (q.depth && q.deferred)
       {
-         if (gInWindow)
-            loadWindow();
+         if (q.inWindow)
+            loadWindow(q);
          else
-            loadClip();
+            loadClip(q);
       }
       glDisable(GL_LIGHTING);
-      if (gTexture)
-      {
-         glEnable(GL_TEXTURE_2D);
-         glBindTexture(GL_TEXTURE_2D, gTexture);
-         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &gVertices[0].u);
-      }
-      else
-         glDisable(GL_TEXTURE_2D);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glEnable(GL_BLEND);
       glEnableClientState(GL_VERTEX_ARRAY);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &gVertices[0].x);
-      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), gVertices[0].color);
-      glDrawArrays(GL_QUADS, 0, GLsizei(gCount));
+      glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &q.vertices[0].x);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &q.vertices[0].u);
+      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), q.vertices[0].color);
+      bool constantColor = false;
+      for (U32 i = 0; i < q.runs.size(); i++)
+      {
+         drawRun(q.runs[i]);
+         constantColor |= !q.runs[i].cornerColors;
+         q.draws++;
+      }
       glDisableClientState(GL_VERTEX_ARRAY);
       glDisableClientState(GL_COLOR_ARRAY);
-      if (gTexture)
-         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
       glDisable(GL_BLEND);
       glDisable(GL_TEXTURE_2D);
-      gCount = 0;
+      if (constantColor)
+         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+      q.runs.clear();
+      q.quadCount = 0;
    }
 
    void submitUnqueued()
    {
-      if (!gInWindow)
+      if (!queue().inWindow)
          submit();
    }
 
    void beginImmediate()
    {
       submit();
-      if (gDepth && gDeferred)
-         loadClip();
+      Queue& q = queue();
+      if (q.depth && q.deferred)
+         loadClip(q);
    }
 
    void loadClipRect(const RectI& clipRect)
@@ -226,42 +294,67 @@ namespace dglBatch
 
    bool deferClipRect()
    {
-      if (!gDepth)
+      Queue& q = queue();
+      if (!q.depth)
          return false;
-      gDeferred = true;
+      q.deferred = true;
       return true;
    }
 
    void begin()
    {
-      if (gDepth++)
+      Queue& q = queue();
+      if (q.depth++)
       {
          // A frame inside a frame (script repainting while drawing): what the
          // outer one queued goes first.
          flush();
          return;
       }
-      Platform::windowExtent(gWindowWidth, gWindowHeight);
-      gDeferred = false;
-      gView = View::Unknown;
+      Platform::windowExtent(q.windowWidth, q.windowHeight);
+      q.deferred = false;
+      q.view = View::Unknown;
    }
 
    void end()
    {
-      if (!gDepth)
+      Queue& q = queue();
+      if (!q.depth)
          return;
       flush();
-      --gDepth;
+      --q.depth;
    }
 
    void flush()
    {
-      if (!gDepth)
-         return;
       submit();
-      if (gDeferred)
-         loadClip();
-      gDeferred = false;
-      gView = View::Unknown;
+      Queue& q = queue();
+      if (!q.depth)
+         return;
+      if (q.deferred)
+         loadClip(q);
+      q.deferred = false;
+      q.view = View::Unknown;
    }
+}
+
+void dglQueueQuad(const Point2F corners[4], const TextureHandle& texture, const Point2F& uvMin, const Point2F& uvMax,
+                  const DglBlend& blend)
+{
+   const TextureObject* object = texture.getTextureObject();
+   if (!object)
+      return;
+   dglBatch::Vertex* out = reserveQuad(false, object->texGLName, &texture, blend, false);
+   // In the order the triangles (v0, v1, v2) and (v2, v1, v3) take them;
+   // their colour is the run's, so the corners' colour bytes stay unwritten.
+   const auto corner = [](dglBatch::Vertex& vertex, const Point2F& point, F32 u, F32 v) {
+      vertex.x = point.x;
+      vertex.y = point.y;
+      vertex.u = u;
+      vertex.v = v;
+   };
+   corner(out[0], corners[0], uvMin.x, uvMin.y);
+   corner(out[1], corners[3], uvMin.x, uvMax.y);
+   corner(out[2], corners[1], uvMax.x, uvMin.y);
+   corner(out[3], corners[2], uvMax.x, uvMax.y);
 }

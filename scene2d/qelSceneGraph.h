@@ -144,7 +144,7 @@ public:
    static S32 drawOrderCommandFromName(const char* name);
    /// Warns that `given` is none of the draw-order commands, listing them.
    static void warnInvalidDrawOrderCommand(const char* given);
-   /// Layers 31 down to 0 of the objects in view, the quad batches flushed
+   /// Layers 31 down to 0 of the objects in view, dgl's batch flushed
    /// after each layer; leaves blending off and the colour white.
    void drawView(const RectF& viewArea, U32 layerMask, U32 groupMask, qelSceneStats& stats);
    /// Picks fill the pick results, front-most layer first, and return their number.

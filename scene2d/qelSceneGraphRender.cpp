@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/consoleValidValues.h"
+#include "dgl/dgl.h"
 #include "platform/platformString.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelSceneViewer.h"
 
@@ -133,7 +133,7 @@ void qelSceneGraph::drawView(const RectF& viewArea, U32 layerMask, U32 groupMask
             object->draw(viewArea, visible);
             stats.actualRenders++;
          }
-         qelQuadBatch::flushAll(true);
+         dglFlush();
       }
       qelSceneObject::resetBlendState();
    }

@@ -3,6 +3,7 @@
 
 #include "components/behaviorComponent.h"
 #include "console/objects/simObjectPtr.h"
+#include "dgl/dglBlend.h"
 #include "math/color.h"
 #include "math/rect.h"
 #include "scene2d/physics/qelPhysics.h"
@@ -337,6 +338,8 @@ public:
    S32 getDstBlendFactor() const { return mDstBlendFactor; }
    void setBlendColour(const ColorF& colour) { mBlendColor = colour; }
    const ColorF& getBlendColour() const { return mBlendColor; }
+   /// Blending, its factors and the blend colour, as the drawing layer takes them.
+   DglBlend getBlend() const { return DglBlend{mBlendingEnabled, mSrcBlendFactor, mDstBlendFactor, mBlendColor}; }
    void setDebugMask(U32 mask) { mDebugMask = mask; }
    U32 getDebugMask() const { return mDebugMask; }
    void setSkipViewTest(bool on) { skipViewTest = on; }

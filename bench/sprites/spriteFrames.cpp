@@ -20,11 +20,11 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/resourceManager.h"
+#include "dgl/dgl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/scene2d/qelSceneWindow.h"
 #include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/sprites/qelAnimatedSprite.h"
 
@@ -111,11 +111,11 @@ namespace
                      scene->getRenderStats().potentialRenders);
       }
       const BenchWindow::Timing timing = BenchWindow::timeFrames(10, frames, frame, [&] {
-         qelQuadBatch::standard().resetDrawCount();
+         dglResetBatchDraws();
          sceneFrames.restart();
       });
       std::printf("ms %.3f draws %.1f tick %.3f main %.3f tick-best %.3f main-best %.3f\n", timing.ms,
-                  double(qelQuadBatch::standard().getDrawCount()) / frames, sceneFrames.tickMs / frames, timing.mainMs,
+                  double(dglGetBatchStats().draws) / frames, sceneFrames.tickMs / frames, timing.mainMs,
                   sceneFrames.tickBestMs, timing.mainBestMs);
       return 0;
    }

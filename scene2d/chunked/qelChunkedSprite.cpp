@@ -4,11 +4,11 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/stream.h"
+#include "dgl/dgl.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
 #include "math/mathFn.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CONOBJECT(qelChunkedSprite);
@@ -92,7 +92,7 @@ void qelChunkedSprite::draw(const RectF& viewArea, const RectF& visibleArea)
    const ChunkedTextureHandle texture = image->getChunkedTexture();
    if (texture.getTextureCountWidth() <= 0 || texture.getTextureCountHeight() <= 0)
       return;
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    dglEnable(DglCapability::Texture2D);
    applyBlendState();
    const Point2F* c = getWorldQuad();

@@ -137,7 +137,7 @@ public:
    qelParticleNode* nextParticle(const qelParticleNode* node) const { return liveFrom(size_t(node - mParticles.data()) + 1); }
    /// True when any particle hit something.
    bool checkParticleCollisions(qelParticleEffect& effect, F32 elapsed);
-   /// Hands the particles to the scene's quad batch.
+   /// Hands the particles to dgl's batch.
    void renderParticles();
 
    // ---- Copies and blocks (qelParticleEmitterStream.cpp) ------------------------------

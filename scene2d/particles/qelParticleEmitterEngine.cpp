@@ -3,11 +3,11 @@
 
 #include "console/console.h"
 #include "console/consoleVariables.h"
+#include "dgl/dgl.h"
 #include "math/mathFn.h"
 #include "math/random.h"
 #include "scene2d/particles/qelParticleEffect.h"
 #include "scene2d/qelGeometry.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 
 #include <algorithm>
@@ -392,7 +392,7 @@ void qelParticleEmitter::renderParticles()
    if (mUsingAnimation ? !mAnimation.isAnimationValid() : !qelBaseDatablock::isValidDatablock(map))
       return;
 
-   qelQuadBlend blend;
+   DglBlend blend;
    if (intenseParticles)
    {
       blend.srcFactor = 0x302;
@@ -410,7 +410,6 @@ void qelParticleEmitter::renderParticles()
       rotation.setAngle(effect->getRotation());
    const Point2F origin = mAttachPosition ? effect->getPosition() : Point2F(0.0f, 0.0f);
 
-   qelQuadBatch& batch = qelQuadBatch::standard();
    const bool newestFirst = firstInFrontOrder;
    const size_t count = mParticles.size();
    for (size_t i = 0; i < count; i++)
@@ -422,7 +421,7 @@ void qelParticleEmitter::renderParticles()
       const qelImageMapFrameArea area = mUsingAnimation ? node->animator().getFrameArea() : map->getFrameArea(mFrame);
       Point2F corners[4];
       qelTransformQuad(rotation, node->vertices, origin, corners);
-      blend.colour = node->colour;
-      batch.addQuad(corners, texture, Point2F(area.left, area.top), Point2F(area.right, area.bottom), blend);
+      blend.color = node->colour;
+      dglQueueQuad(corners, texture, Point2F(area.left, area.top), Point2F(area.right, area.bottom), blend);
    }
 }

@@ -6,12 +6,12 @@
 #include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "dgl/dgl.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
 #include "math/mathFn.h"
 #include "platform/platformString.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObjectDatablock.h"
 #include "scene2d/qelStreamBlocks.h"
 
@@ -221,7 +221,7 @@ void qelScroller::draw(const RectF& viewArea, const RectF& visibleArea)
    if (!qelBaseDatablock::isValidDatablock(map))
       return;
    // Quads batched before this one must reach the screen first.
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    dglEnable(DglCapability::Texture2D);
    const F32 fx = fold(mRenderPosition.x);
    const F32 fy = fold(mRenderPosition.y);

@@ -8,7 +8,6 @@
 #include "dgl/dglTextureState.h"
 #include "platform/platformString.h"
 #include "platform/videoPrefs.h"
-#include "scene2d/qelQuadBatch.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
 
@@ -86,7 +85,6 @@ void qelShape3D::draw(const RectF& viewArea, const RectF& visibleArea)
    const F32 halfY = (shape->bounds.max.y - shape->bounds.min.y) * 0.5f;
    const F32 largestScale = mathMax(mShapeScale.x, mathMax(mShapeScale.y, mShapeScale.z));
    const F32 depth = shape->radius * largestScale;
-   qelQuadBatch::standard().flush(true);
    dglFlush();
    // The box becomes the viewport; the scissor keeps the depth reset and
    // the shape inside what the viewport showed before.

@@ -5,13 +5,13 @@
 #include "console/consoleCalls.h"
 #include "console/objects/consoleTypes.h"
 #include "core/stream.h"
+#include "dgl/dgl.h"
 #include "dgl/dglMatrixStack.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "math/mathFn.h"
 #include "platform/platformString.h"
 #include "scene2d/point2FListType.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 #include "scene2d/qelText.h"
 
@@ -230,7 +230,7 @@ void qelShapeVector::draw(const RectF& viewArea, const RectF& visibleArea)
 {
    if (mScaledPoly.empty())
       return;
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    const Point2F* quad = getWorldQuad();
    const Point2F centre = (quad[0] + quad[2]) * 0.5f;   // follows the blended position
    dglDisable(DglCapability::Texture2D);

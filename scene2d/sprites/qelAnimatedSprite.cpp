@@ -79,12 +79,7 @@ bool qelAnimatedSprite::buildQuad(qelSpriteQuad& out) const
 {
    if (!mController.isAnimationValid())
       return false;
-   qelSpriteBlend blend;
-   blend.enabled = mBlendingEnabled;
-   blend.srcFactor = mSrcBlendFactor;
-   blend.dstFactor = mDstBlendFactor;
-   blend.color = mBlendColor;
-   qelMakeSpriteQuad(mWorldQuad, mController.getFrameTexture(), mController.getFrameArea(), blend, out);
+   qelMakeSpriteQuad(mWorldQuad, mController.getFrameTexture(), mController.getFrameArea(), getBlend(), out);
    return true;
 }
 

@@ -1,19 +1,14 @@
-// qelSpriteDraw.cpp -- static and animated sprites hand their quad to the scene's quad batch.
+// qelSpriteDraw.cpp -- static and animated sprites hand their quad to dgl's batch.
 #include "scene2d/sprites/qelSpriteDraw.h"
 
-#include "scene2d/qelQuadBatch.h"
+#include "dgl/dgl.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/sprites/qelAnimatedSprite.h"
 #include "scene2d/sprites/qelStaticSprite.h"
 
 void qelBatchSpriteQuad(const qelSpriteQuad& quad)
 {
-   qelQuadBlend blend;
-   blend.enabled = quad.blending;
-   blend.srcFactor = quad.srcBlendFactor;
-   blend.dstFactor = quad.dstBlendFactor;
-   blend.colour = quad.color;
-   qelQuadBatch::standard().addQuad(quad.corners, quad.texture, quad.texCoords[0], quad.texCoords[2], blend);
+   dglQueueQuad(quad.corners, quad.texture, quad.texCoords[0], quad.texCoords[2], quad.blend);
 }
 
 namespace
@@ -26,7 +21,7 @@ namespace
       const qelSceneGraph* graph = object.getSceneGraph();
       const U32 overlays = object.getDebugMask() | (graph ? graph->getDebugMask() : 0);
       if (overlays & ~(1u << qelSceneObject::DebugBanner))
-         qelQuadBatch::standard().flush(true);
+         dglFlush();
    }
 }
 

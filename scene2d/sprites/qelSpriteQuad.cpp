@@ -2,7 +2,7 @@
 #include "scene2d/sprites/qelSpriteQuad.h"
 
 void qelMakeSpriteQuad(const Point2F corners[4], const TextureHandle& texture, const qelImageMapFrameArea& area,
-                       const qelSpriteBlend& blend, qelSpriteQuad& out)
+                       const DglBlend& blend, qelSpriteQuad& out)
 {
    out.texture = texture;
    for (U32 i = 0; i < 4; ++i)
@@ -11,8 +11,7 @@ void qelMakeSpriteQuad(const Point2F corners[4], const TextureHandle& texture, c
    out.texCoords[1].set(area.right, area.top);
    out.texCoords[2].set(area.right, area.bottom);
    out.texCoords[3].set(area.left, area.bottom);
-   out.blending = blend.enabled;
-   out.srcBlendFactor = blend.srcFactor;
-   out.dstBlendFactor = blend.dstFactor;
-   out.color = blend.enabled ? blend.color : ColorF(1.0f, 1.0f, 1.0f, 1.0f);
+   out.blend = blend;
+   if (!blend.enabled)
+      out.blend.color = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
 }

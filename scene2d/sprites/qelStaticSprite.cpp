@@ -102,12 +102,7 @@ bool qelStaticSprite::buildQuad(qelSpriteQuad& out) const
    const qelImageMapDatablock* map = mImageMap.get();
    if (!qelBaseDatablock::isValidDatablock(map))
       return false;
-   qelSpriteBlend blend;
-   blend.enabled = mBlendingEnabled;
-   blend.srcFactor = mSrcBlendFactor;
-   blend.dstFactor = mDstBlendFactor;
-   blend.color = mBlendColor;
-   qelMakeSpriteQuad(mWorldQuad, map->getFrameTexture(mFrame), map->getFrameArea(mFrame), blend, out);
+   qelMakeSpriteQuad(mWorldQuad, map->getFrameTexture(mFrame), map->getFrameArea(mFrame), getBlend(), out);
    return true;
 }
 

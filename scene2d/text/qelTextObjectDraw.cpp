@@ -1,6 +1,7 @@
 // qelTextObjectDraw.cpp -- text objects drawn: the font size for the drawing window, glyph quads clipped to the box.
 #include "scene2d/text/qelTextObject.h"
 
+#include "dgl/dgl.h"
 #include "dgl/dglMatrixStack.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
@@ -8,7 +9,6 @@
 #include "dgl/textureManager.h"
 #include "math/mathFn.h"
 #include "platform/platformString.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"
 
@@ -44,7 +44,7 @@ void qelTextObject::draw(const RectF& viewArea, const RectF& visibleArea)
       wanted = Platform::saturateS32FromFloat(getEffectiveLineHeight() * pixelsPerUnit + 0.5f);
    }
    GFont* font = findFont(wanted);
-   qelQuadBatch::standard().flush(true);
+   dglFlush();
    applyBlendState();
    const Point2F position = drawnCentre();
    dglSetMatrixMode(DglMatrixMode::Modelview);

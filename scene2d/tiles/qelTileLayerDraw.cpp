@@ -1,6 +1,6 @@
 // qelTileLayerDraw.cpp -- tile layers draw their visible cells, icons, cursor and grid; first draws run tile scripts.
 //
-// Cells go to the scene's quad batch.  An unrotated layer cuts every quad to
+// Cells go to dgl's batch.  An unrotated layer cuts every quad to
 // the visible area (positions and texture coordinates alike), which shows the
 // same pixels as drawing whole cells clipped to the layer's area; a rotated
 // layer draws whole cells that meet the view.  An unrotated layer drawn while
@@ -12,10 +12,10 @@
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include "console/console.h"
+#include "dgl/dgl.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "scene2d/animation/qelAnimationController.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/tiles/qelActiveTile.h"
 
@@ -31,7 +31,7 @@ namespace
 
    /// One textured quad; with `clip` the (axis-aligned) quad is cut to it first.
    void emitQuad(const Point2F q[4], const TextureHandle& texture, qelImageMapFrameArea area, bool flipX, bool flipY,
-                 const RectF* clip, const qelQuadBlend& blend)
+                 const RectF* clip, const DglBlend& blend)
    {
       if (flipX)
          std::swap(area.left, area.right);
@@ -39,7 +39,7 @@ namespace
          std::swap(area.top, area.bottom);
       if (!clip)
       {
-         qelQuadBatch::standard().addQuad(q, texture, Point2F(area.left, area.top), Point2F(area.right, area.bottom), blend);
+         dglQueueQuad(q, texture, Point2F(area.left, area.top), Point2F(area.right, area.bottom), blend);
          return;
       }
       const F32 x0 = mathMax(q[0].x, clip->point.x), x1 = mathMin(q[2].x, clip->point.x + clip->extent.x);
@@ -50,14 +50,14 @@ namespace
       auto u = [&](F32 x) { return area.left + (area.right - area.left) * (x - q[0].x) / w; };
       auto v = [&](F32 y) { return area.top + (area.bottom - area.top) * (y - q[0].y) / h; };
       const Point2F cut[4] = { Point2F(x0, y0), Point2F(x1, y0), Point2F(x1, y1), Point2F(x0, y1) };
-      qelQuadBatch::standard().addQuad(cut, texture, Point2F(u(x0), v(y0)), Point2F(u(x1), v(y1)), blend);
+      dglQueueQuad(cut, texture, Point2F(u(x0), v(y0)), Point2F(u(x1), v(y1)), blend);
    }
 
    /// A cell's own picture over `quad`: an active tile draws itself, an
    /// animated or static one becomes a quad (a static one whose image map is
    /// gone draws nothing).
    void drawCellImage(const qelTileLayer::cTileCell& cell, const Point2F quad[4], const RectF& viewArea,
-                      const RectF& visibleArea, const RectF* clip, const qelQuadBlend& blend)
+                      const RectF& visibleArea, const RectF* clip, const DglBlend& blend)
    {
       const qelTileMap::cRootTileNode* node = cell.node;
       if (node->type == qelTileMap::ActiveNode)
@@ -65,7 +65,7 @@ namespace
          if (qelActiveTile* tile = static_cast<const qelTileMap::cActiveTileNode*>(node)->tile)
          {
             // It draws at once: what the batch holds goes first.
-            qelQuadBatch::standard().flush(true);
+            dglFlush();
             tile->drawTile(viewArea, visibleArea, quad);
          }
       }
@@ -114,11 +114,7 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
       rotatedBoxCorners(viewArea, rotatedView);
    const U32 debugMask = mDebugMask | mSceneGraph->getDebugMask();
    const bool debugBounds = (debugMask & (1u << DebugCollisionBounds)) != 0;
-   qelQuadBlend blend;
-   blend.enabled = mBlendingEnabled;
-   blend.srcFactor = mSrcBlendFactor;
-   blend.dstFactor = mDstBlendFactor;
-   blend.colour = mBlendColor;
+   const DglBlend blend = getBlend();
    const qelImageMapDatablock* icons = mTileIcons.get();
    if (!qelBaseDatablock::isValidDatablock(icons))
       icons = nullptr;
@@ -173,13 +169,13 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
    if (stretched)
    {
       // No scene flushes the batch after this layer.
-      qelQuadBatch::standard().flush(true);
+      dglFlush();
       return;
    }
 
    if (mGridActive || !mDebugBodies.empty())
    {
-      qelQuadBatch::standard().flush(true);
+      dglFlush();
       dglDisable(DglCapability::Texture2D);
       dglDisable(DglCapability::Blend);
    }

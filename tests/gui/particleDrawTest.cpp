@@ -5,8 +5,8 @@
 // and look at it before committing.
 #include "sceneWindowFixture.h"
 
+#include "dgl/dgl.h"
 #include "dgl/goldenPicture.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"
 
 
@@ -41,7 +41,7 @@ TEST_F(ParticleDrawTest, TheFirstEmitterDrawsOnTopWithItsFrameAndColour)
    scene->stepFixedTick();
    drawWindow();
    glScene::expectFlatState();
-   EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);
+   EXPECT_EQ(dglGetBatchStats().queuedQuads, 0u);
 
    glScene::Picture picture = glScene::readBack();
    EXPECT_EQ(glScene::rgb(picture.at(50, 34)), "64,64,200");   // the small particle, on top

@@ -5,8 +5,8 @@
 // and look at it before committing.
 #include "sceneWindowFixture.h"
 
+#include "dgl/dgl.h"
 #include "dgl/goldenPicture.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"
 
 namespace
@@ -24,7 +24,7 @@ namespace
          const Point2F* quad = getWorldQuad();
          if (texture)
          {
-            qelQuadBatch::standard().addQuad(quad, texture, Point2F(0.0f, 0.0f), Point2F(1.0f, 1.0f));
+            dglQueueQuad(quad, texture, Point2F(0.0f, 0.0f), Point2F(1.0f, 1.0f));
          }
          else
          {

@@ -5,8 +5,8 @@
 // and look at it before committing.
 #include "sceneWindowFixture.h"
 
+#include "dgl/dgl.h"
 #include "dgl/goldenPicture.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"
 
 
@@ -44,7 +44,7 @@ TEST_F(SceneWindowSpriteTest, StaticAndAnimatedSpritesDrawTheirFramesWithTheirBl
    scene->stepFixedTick();
    drawWindow();
    glScene::expectFlatState();
-   EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);   // flushed by the scene after each layer
+   EXPECT_EQ(dglGetBatchStats().queuedQuads, 0u);   // flushed by the scene after each layer
 
    glScene::Picture picture = glScene::readBack();
    EXPECT_EQ(glScene::rgb(picture.at(20, 20)), "64,64,200");     // the rock's cell

@@ -4,9 +4,9 @@
 #include "console/objects/simManager.h"
 #include "core/resourceManager.h"
 #include "core/resourceTestSupport.h"
+#include "dgl/dgl.h"
 #include "dgl/textureManager.h"
 #include "scene2d/imageMap/qelImageMapDatablock.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/sprites/qelSpriteDraw.h"
 
 #include <filesystem>
@@ -47,12 +47,12 @@ namespace
       {
          glClear(GL_COLOR_BUFFER_BIT);
          const Point2F corners[4] = { { 0.0f, 0.0f }, { 64.0f, 0.0f }, { 64.0f, 64.0f }, { 0.0f, 64.0f } };
-         qelSpriteBlend blend;
+         DglBlend blend;
          blend.enabled = false;
          qelSpriteQuad quad;
          qelMakeSpriteQuad(corners, map->getFrameTexture(5), map->getFrameArea(5), blend, quad);
          qelBatchSpriteQuad(quad);
-         qelQuadBatch::standard().flush(true);
+         dglFlush();
          return glScene::readBack();
       }
    };

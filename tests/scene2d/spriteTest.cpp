@@ -137,8 +137,8 @@ TEST_F(SpriteTest, SpriteQuadsCarryCornersFrameCoordinatesAndBlend)
    }
    EXPECT_LT(area.left, area.right);
    EXPECT_EQ(quad.texture.getTextureObject(), map("Cells")->getFrameTexture(2).getTextureObject());
-   EXPECT_TRUE(quad.blending);
-   EXPECT_EQ(quad.color, ColorF(0.5f, 0.25f, 1.0f, 0.75f));
+   EXPECT_TRUE(quad.blend.enabled);
+   EXPECT_EQ(quad.blend.color, ColorF(0.5f, 0.25f, 1.0f, 0.75f));
 
    eval("new qelAnimatedSprite(Hero) { scenegraph = Scene; size = \"2 2\"; };");
    qelAnimatedSprite* hero = object<qelAnimatedSprite>("Hero");

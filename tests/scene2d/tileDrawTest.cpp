@@ -5,8 +5,8 @@
 // and look at it before committing.
 #include "gui/sceneWindowFixture.h"
 
+#include "dgl/dgl.h"
 #include "dgl/goldenPicture.h"
-#include "scene2d/qelQuadBatch.h"
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include <filesystem>
@@ -55,7 +55,7 @@ TEST_F(TileDrawTest, PannedWrappedLayerDrawsInsideItsAreaWithCursorAndGrid)
         "Layer.setTileIcons(Cells); Layer.setCursorIconActive(true, 100); Layer.setCursorPosition(1, 1);");
    render();
    glScene::expectFlatState();
-   EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);
+   EXPECT_EQ(dglGetBatchStats().queuedQuads, 0u);
 
    glScene::Picture picture = glScene::readBack();
    EXPECT_EQ(glScene::rgb(picture.at(12, 20)), "0,0,200");      // column 0, right half
@@ -175,7 +175,7 @@ TEST_F(TileDrawTest, WithoutASceneWindowTheWholeGridStretchesOverTheArea)
 
    glScene::Picture picture = drawAlone();
    glScene::expectFlatState();
-   EXPECT_EQ(qelQuadBatch::standard().getQuadCount(), 0u);   // drawn before the call returned
+   EXPECT_EQ(dglGetBatchStats().queuedQuads, 0u);   // drawn before the call returned
    EXPECT_STREQ(Con::getVariable("$ran"), "");
    const struct
    {
