@@ -82,9 +82,10 @@ public:
 private:
    SimSet& behaviors();
 
+   bool mInBehaviorCall = false;   ///< first: it fills the room the component leaves at its end
+
    /// Never registered; holds the behaviors in order and drops one that is
    /// deleted elsewhere.  Null until the first behavior or getBehaviorSet.
    std::unique_ptr<SimSet> mBehaviorSet;
    BehaviorInterface mBehaviorInterface;
-   bool mInBehaviorCall = false;
 };

@@ -31,6 +31,16 @@ void ComponentInterface::setOwner(SimComponent* owner)
    mOwner = owner;
 }
 
+void ComponentInterface::dropCache(ComponentInterfaceCache* cache)
+{
+   for (U32 i = 0; i < mCaches.size(); ++i)
+      if (mCaches[i] == cache)
+      {
+         mCaches.erase(i);
+         return;
+      }
+}
+
 // ---- ComponentInterfaceCache -------------------------------------------------------------------
 
 namespace
@@ -60,40 +70,26 @@ bool ComponentInterfaceCache::add(const char* type, const char* name, const SimC
       return false;
    if (!mEntries.empty() && enumerate(nullptr, type, name, owner, false) > 0)
       return false;
-   mEntries.push_back({iface, internOrNull(type), internOrNull(name), owner});
-   iface->mCaches.push_back(this);
+   mEntries.pushBack({iface, internOrNull(type), internOrNull(name), owner});
+   iface->mCaches.pushBack(this);
    return true;
 }
 
 void ComponentInterfaceCache::clear()
 {
-   for (Entry& entry : mEntries)
-   {
-      std::vector<ComponentInterfaceCache*>& caches = entry.iface->mCaches;
-      for (size_t i = 0; i < caches.size(); ++i)
-         if (caches[i] == this)
-         {
-            caches.erase(caches.begin() + std::ptrdiff_t(i));
-            break;
-         }
-   }
+   for (U32 i = 0; i < mEntries.size(); ++i)
+      mEntries[i].iface->dropCache(this);
    mEntries.clear();
 }
 
 void ComponentInterfaceCache::forget(ComponentInterface* iface)
 {
-   for (size_t i = 0; i < mEntries.size();)
+   for (U32 i = 0; i < mEntries.size();)
    {
       if (mEntries[i].iface == iface)
       {
-         mEntries.erase(mEntries.begin() + std::ptrdiff_t(i));
-         std::vector<ComponentInterfaceCache*>& caches = iface->mCaches;
-         for (size_t c = 0; c < caches.size(); ++c)
-            if (caches[c] == this)
-            {
-               caches.erase(caches.begin() + std::ptrdiff_t(c));
-               break;
-            }
+         mEntries.erase(i);
+         iface->dropCache(this);
       }
       else
          ++i;
@@ -104,8 +100,9 @@ U32 ComponentInterfaceCache::enumerate(InterfaceList* list, const char* type, co
                                        bool notOwner) const
 {
    U32 count = 0;
-   for (const Entry& entry : mEntries)
+   for (U32 i = 0; i < mEntries.size(); ++i)
    {
+      const Entry& entry = mEntries[i];
       bool ownerMatches = !owner || (notOwner ? entry.owner != owner : entry.owner == owner);
       if (!ownerMatches || !patternMatches(type, entry.type) || !patternMatches(name, entry.name))
          continue;

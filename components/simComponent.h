@@ -1,12 +1,13 @@
 // simComponent.h -- objects assembled from child components that publish named interfaces to their owners.
 #pragma once
 
+#include "components/componentMutex.h"
+#include "components/inlineFirstList.h"
 #include "console/objects/simObject.h"
 #include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
 
 #include <mutex>
-#include <vector>
 
 class SimComponent;
 class ComponentInterfaceCache;
@@ -32,9 +33,11 @@ public:
 
 private:
    friend class ComponentInterfaceCache;
+   /// Takes one listing of the cache off (a cache dropped one entry of this interface).
+   void dropCache(ComponentInterfaceCache* cache);
    SimObjectPtr<SimObject> mOwner;
-   /// The caches that list this interface (usually one or two: sized to fit).
-   std::vector<ComponentInterfaceCache*> mCaches;
+   /// The caches that list this interface, once per entry (usually one).
+   InlineFirstList<ComponentInterfaceCache*> mCaches;
 };
 
 /// The interfaces published to one component by itself and everything below it.
@@ -76,9 +79,8 @@ private:
    /// Drops every entry of the interface (it is being destroyed).
    void forget(ComponentInterface* iface);
 
-   /// Most caches hold one entry or a few: a standard vector grows from one,
-   /// where a Vector would take room for sixteen.
-   std::vector<Entry> mEntries;
+   /// Most caches hold one entry (a behavior component's own list).
+   InlineFirstList<Entry> mEntries;
 };
 
 /// An object that owns child components.
@@ -172,14 +174,13 @@ protected:
    /// Takes the child off the list and stops watching it.
    void dropChild(SimComponent* component);
 
-   typedef std::lock_guard<std::recursive_mutex> ComponentLock;
-   /// Held by the list operations and the method forwarding; inside the
-   /// object, where a heap lock would cost a block per component.
-   mutable std::recursive_mutex mLock;
+   typedef std::lock_guard<ComponentMutex> ComponentLock;
+   bool mEnabled = true;   ///< first: it fills the byte the base object leaves at its end
+   /// Held by the list operations and the method forwarding.
+   mutable ComponentMutex mLock;
    Vector<SimComponent*> mComponentList;
    SimObjectPtr<SimComponent> mOwner;
    ComponentInterfaceCache mInterfaceCache;
-   bool mEnabled = true;
 
 private:
    /// Depth-first over the components below this one.

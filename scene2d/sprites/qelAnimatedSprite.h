@@ -57,8 +57,9 @@ public:
 
 private:
    qelAnimationController mController;
+   // "animationName" has no slot of its own: its accessors never store, and
+   // the storage it names is the controller's animation name.
+   U32 mSaveKey = 0;
    bool mEndReported = true;
    bool mFrameChangeCallback = false;
-   U32 mSaveKey = 0;
-   StringTableEntry mAnimationNameField = nullptr;   ///< the field's slot; reads show the controller's name
 };
