@@ -16,29 +16,79 @@ IMPLEMENT_CONOBJECT(SimComponent);
 
 ComponentInterface::~ComponentInterface()
 {
-   while (!mCaches.empty())
-      mCaches.back()->forget(this);
-   mOwner = nullptr;
+   while (mFirstCache)
+      mFirstCache->forget(this);
+   releaseOwner();
 }
 
 SimComponent* ComponentInterface::getOwner() const
 {
-   return static_cast<SimComponent*>(mOwner.get());
+   if (mOwnerEncloses && (mOwner->getFlags() & SimObject::Removed))
+      return nullptr;
+   return static_cast<SimComponent*>(mOwner);
+}
+
+void ComponentInterface::releaseOwner()
+{
+   if (mOwner && !mOwnerEncloses)
+      mOwner->removeObjectReference(&mOwner);
+   mOwner = nullptr;
+   mOwnerEncloses = false;
 }
 
 void ComponentInterface::setOwner(SimComponent* owner)
 {
+   if (owner == mOwner)
+      return;
+   releaseOwner();
    mOwner = owner;
+   if (mOwner)
+      mOwner->addObjectReference(&mOwner);
+}
+
+void ComponentInterface::setEnclosingOwner(SimComponent* owner)
+{
+   releaseOwner();
+   mOwner = owner;
+   mOwnerEncloses = owner != nullptr;
+}
+
+void ComponentInterface::addCache(ComponentInterfaceCache* cache)
+{
+   if (!mFirstCache)
+      mFirstCache = cache;
+   else
+   {
+      if (!mMoreCaches)
+         mMoreCaches = new std::vector<ComponentInterfaceCache*>;
+      mMoreCaches->push_back(cache);
+   }
 }
 
 void ComponentInterface::dropCache(ComponentInterfaceCache* cache)
 {
-   for (U32 i = 0; i < mCaches.size(); ++i)
-      if (mCaches[i] == cache)
+   if (mMoreCaches)
+   {
+      for (size_t i = 0; i < mMoreCaches->size(); ++i)
+         if ((*mMoreCaches)[i] == cache)
+         {
+            mMoreCaches->erase(mMoreCaches->begin() + std::ptrdiff_t(i));
+            cache = nullptr;
+            break;
+         }
+      if (cache == mFirstCache)
       {
-         mCaches.erase(i);
-         return;
+         mFirstCache = mMoreCaches->back();
+         mMoreCaches->pop_back();
       }
+      if (mMoreCaches->empty())
+      {
+         delete mMoreCaches;
+         mMoreCaches = nullptr;
+      }
+   }
+   else if (cache == mFirstCache)
+      mFirstCache = nullptr;
 }
 
 // ---- ComponentInterfaceCache -------------------------------------------------------------------
@@ -71,7 +121,7 @@ bool ComponentInterfaceCache::add(const char* type, const char* name, const SimC
    if (!mEntries.empty() && enumerate(nullptr, type, name, owner, false) > 0)
       return false;
    mEntries.pushBack({iface, internOrNull(type), internOrNull(name), owner});
-   iface->mCaches.pushBack(this);
+   iface->addCache(this);
    return true;
 }
 

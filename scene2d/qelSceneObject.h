@@ -265,8 +265,8 @@ public:
    void setAttachedToPath(SimObject* path);
    SimObject* getAttachedToPath() const { return mExtras ? mExtras->attachedPath : nullptr; }
    /// The one object group holding this object, null when none (kept by the group).
-   qelSceneObjectGroup* getSceneObjectGroup() const { return mSceneObjectGroup; }
-   void setSceneObjectGroup(qelSceneObjectGroup* group) { mSceneObjectGroup = group; }
+   qelSceneObjectGroup* getSceneObjectGroup() const { return mExtras ? mExtras->objectGroup : nullptr; }
+   void setSceneObjectGroup(qelSceneObjectGroup* group);
 
    // ---- Stream blocks, copies and script text (qelSceneObjectStream.cpp, qelSceneObjectCopy.cpp) ----
    // A record is the S32 serial id, then the "2DSO" block (with the body's
@@ -365,7 +365,7 @@ public:
    }
    SimObject* getAttachedGui() const { return mExtras ? mExtras->attachedGui : nullptr; }
    /// Whether the object holds its rarely used part (link points, mounting,
-   /// world-limit edges, attached control, camera window or path).
+   /// world-limit edges, attached control, camera window, path or group).
    bool hasExtras() const { return mExtras != nullptr; }
 
 protected:
@@ -437,6 +437,7 @@ protected:
       qelSceneViewer* attachedViewer = nullptr; ///< valid while attachedWindow is set
       bool attachSizesControl = false;
       SimObjectPtr<SimObject> attachedPath;
+      qelSceneObjectGroup* objectGroup = nullptr;   ///< kept by the group
    };
    std::unique_ptr<Extras> mExtras;
    Extras& extras();
@@ -446,9 +447,8 @@ protected:
 
    bool saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version);
    bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
-   // Config datablock, followed path and object group.
+   // Config datablock (the followed path and the object group are extras).
    SimObjectPtr<SimObject> mConfigDatablock;
-   qelSceneObjectGroup* mSceneObjectGroup = nullptr;
    /// Always empty: the point-list fields read their own data ("LinkPoints"
    /// the link points, "CollisionPolyList" the body's polygon).
    Vector<Point2F> mLinkPointsText;
