@@ -75,7 +75,7 @@ const char* BehaviorInterface::callMethod(S32 argc, const char** argv)
 
 BehaviorComponent::BehaviorComponent()
 {
-   mBehaviorInterface.setOwner(this);
+   mBehaviorInterface.setEnclosingOwner(this);
 }
 
 BehaviorComponent::~BehaviorComponent()
@@ -101,7 +101,7 @@ namespace
 SimSet& BehaviorComponent::behaviors()
 {
    if (!mBehaviorSet)
-      mBehaviorSet = std::make_unique<SimSet>();
+      mBehaviorSet = std::make_unique<BehaviorList>();
    return *mBehaviorSet;
 }
 
@@ -238,7 +238,7 @@ void BehaviorComponent::writeContents(Stream& stream, U32 tabStop, U32 flags)
 
 bool BehaviorComponent::canHandleMethod(const char* methodName, S32& routing)
 {
-   if (mBehaviorSet && !mInBehaviorCall && methodName && Platform::stricmp(methodName, "delete") != 0)
+   if (mBehaviorSet && !mBehaviorSet->inBehaviorCall && methodName && Platform::stricmp(methodName, "delete") != 0)
       for (SimObject* behavior : mBehaviorSet->objects())
          if (behavior->isMethod(methodName))
          {
@@ -252,7 +252,7 @@ const char* BehaviorComponent::callMethodOnComponents(S32 argc, const char** arg
 {
    // A behavior calling its owner reaches the owner's own method (through
    // the caller) but not the behaviors again.
-   if (!mBehaviorSet || mBehaviorSet->empty() || mInBehaviorCall || argc < 2 || Platform::stricmp(argv[0], "delete") == 0)
+   if (!mBehaviorSet || mBehaviorSet->empty() || mBehaviorSet->inBehaviorCall || argc < 2 || Platform::stricmp(argv[0], "delete") == 0)
       return Parent::callMethodOnComponents(argc, argv, callOnThis);
 
    SimObjectPin self(this);
@@ -281,11 +281,11 @@ const char* BehaviorComponent::callMethodOnComponents(S32 argc, const char** arg
       Platform::sprintf(idText, sizeof(idText), "%d", S32(behavior->getId()));
       args[1] = idText;
       SimObject* oldThis = gEvalState.thisObject;
-      mInBehaviorCall = true;
+      mBehaviorSet->inBehaviorCall = true;
       gEvalState.thisObject = behavior;
       entry->execute(argc, args.data(), behavior);
       gEvalState.thisObject = oldThis;
-      mInBehaviorCall = false;
+      mBehaviorSet->inBehaviorCall = false;
    }
    for (SimObject* behavior : behaviors)
       behavior->decPin();

@@ -84,7 +84,12 @@ private:
 
    /// Never registered; holds the behaviors in order and drops one that is
    /// deleted elsewhere.  Null until the first behavior or getBehaviorSet.
-   std::unique_ptr<SimSet> mBehaviorSet;
+   struct BehaviorList : SimSet
+   {
+      /// A call is being passed to the behaviors (kept with the list: only
+      /// an object with behaviors makes one).
+      bool inBehaviorCall = false;
+   };
+   std::unique_ptr<BehaviorList> mBehaviorSet;
    BehaviorInterface mBehaviorInterface;
-   bool mInBehaviorCall = false;
 };

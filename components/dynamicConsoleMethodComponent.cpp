@@ -40,7 +40,7 @@ const char* DynamicConsoleMethodComponent::callMethodOnComponents(S32 argc, cons
       ComponentLock lock(mLock);
       // A called child may remove or delete any child: walk a pinned copy
       // and skip the ones that left meanwhile.
-      Vector<SimComponent*> children = mComponentList;
+      Vector<SimComponent*> children = mComponentList.copy();
       for (SimComponent* child : children)
          child->incPin();
       for (S32 i = S32(children.size()) - 1; i >= 0; --i)

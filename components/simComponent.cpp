@@ -16,19 +16,79 @@ IMPLEMENT_CONOBJECT(SimComponent);
 
 ComponentInterface::~ComponentInterface()
 {
-   while (!mCaches.empty())
-      mCaches.back()->forget(this);
-   mOwner = nullptr;
+   while (mFirstCache)
+      mFirstCache->forget(this);
+   releaseOwner();
 }
 
 SimComponent* ComponentInterface::getOwner() const
 {
-   return static_cast<SimComponent*>(mOwner.get());
+   if (mOwnerEncloses && (mOwner->getFlags() & SimObject::Removed))
+      return nullptr;
+   return static_cast<SimComponent*>(mOwner);
+}
+
+void ComponentInterface::releaseOwner()
+{
+   if (mOwner && !mOwnerEncloses)
+      mOwner->removeObjectReference(&mOwner);
+   mOwner = nullptr;
+   mOwnerEncloses = false;
 }
 
 void ComponentInterface::setOwner(SimComponent* owner)
 {
+   if (owner == mOwner)
+      return;
+   releaseOwner();
    mOwner = owner;
+   if (mOwner)
+      mOwner->addObjectReference(&mOwner);
+}
+
+void ComponentInterface::setEnclosingOwner(SimComponent* owner)
+{
+   releaseOwner();
+   mOwner = owner;
+   mOwnerEncloses = owner != nullptr;
+}
+
+void ComponentInterface::addCache(ComponentInterfaceCache* cache)
+{
+   if (!mFirstCache)
+      mFirstCache = cache;
+   else
+   {
+      if (!mMoreCaches)
+         mMoreCaches = new std::vector<ComponentInterfaceCache*>;
+      mMoreCaches->push_back(cache);
+   }
+}
+
+void ComponentInterface::dropCache(ComponentInterfaceCache* cache)
+{
+   if (mMoreCaches)
+   {
+      for (size_t i = 0; i < mMoreCaches->size(); ++i)
+         if ((*mMoreCaches)[i] == cache)
+         {
+            mMoreCaches->erase(mMoreCaches->begin() + std::ptrdiff_t(i));
+            cache = nullptr;
+            break;
+         }
+      if (cache == mFirstCache)
+      {
+         mFirstCache = mMoreCaches->back();
+         mMoreCaches->pop_back();
+      }
+      if (mMoreCaches->empty())
+      {
+         delete mMoreCaches;
+         mMoreCaches = nullptr;
+      }
+   }
+   else if (cache == mFirstCache)
+      mFirstCache = nullptr;
 }
 
 // ---- ComponentInterfaceCache -------------------------------------------------------------------
@@ -60,40 +120,26 @@ bool ComponentInterfaceCache::add(const char* type, const char* name, const SimC
       return false;
    if (!mEntries.empty() && enumerate(nullptr, type, name, owner, false) > 0)
       return false;
-   mEntries.push_back({iface, internOrNull(type), internOrNull(name), owner});
-   iface->mCaches.push_back(this);
+   mEntries.pushBack({iface, internOrNull(type), internOrNull(name), owner});
+   iface->addCache(this);
    return true;
 }
 
 void ComponentInterfaceCache::clear()
 {
-   for (Entry& entry : mEntries)
-   {
-      std::vector<ComponentInterfaceCache*>& caches = entry.iface->mCaches;
-      for (size_t i = 0; i < caches.size(); ++i)
-         if (caches[i] == this)
-         {
-            caches.erase(caches.begin() + std::ptrdiff_t(i));
-            break;
-         }
-   }
+   for (U32 i = 0; i < mEntries.size(); ++i)
+      mEntries[i].iface->dropCache(this);
    mEntries.clear();
 }
 
 void ComponentInterfaceCache::forget(ComponentInterface* iface)
 {
-   for (size_t i = 0; i < mEntries.size();)
+   for (U32 i = 0; i < mEntries.size();)
    {
       if (mEntries[i].iface == iface)
       {
-         mEntries.erase(mEntries.begin() + std::ptrdiff_t(i));
-         std::vector<ComponentInterfaceCache*>& caches = iface->mCaches;
-         for (size_t c = 0; c < caches.size(); ++c)
-            if (caches[c] == this)
-            {
-               caches.erase(caches.begin() + std::ptrdiff_t(c));
-               break;
-            }
+         mEntries.erase(i);
+         iface->dropCache(this);
       }
       else
          ++i;
@@ -104,8 +150,9 @@ U32 ComponentInterfaceCache::enumerate(InterfaceList* list, const char* type, co
                                        bool notOwner) const
 {
    U32 count = 0;
-   for (const Entry& entry : mEntries)
+   for (U32 i = 0; i < mEntries.size(); ++i)
    {
+      const Entry& entry = mEntries[i];
       bool ownerMatches = !owner || (notOwner ? entry.owner != owner : entry.owner == owner);
       if (!ownerMatches || !patternMatches(type, entry.type) || !patternMatches(name, entry.name))
          continue;

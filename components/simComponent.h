@@ -1,6 +1,9 @@
 // simComponent.h -- objects assembled from child components that publish named interfaces to their owners.
 #pragma once
 
+#include "components/componentList.h"
+#include "components/componentMutex.h"
+#include "components/inlineFirstList.h"
 #include "console/objects/simObject.h"
 #include "console/objects/simObjectPtr.h"
 #include "core/vector.h"
@@ -13,8 +16,8 @@ class ComponentInterfaceCache;
 
 /// A service one component offers to the others of its tree.
 ///
-/// The owner is the component that published it; the pointer clears itself
-/// when that component is deleted.  A cache never keeps an interface that is
+/// The owner is the component that published it; it reads as null once that
+/// component is removed.  A cache never keeps an interface that is
 /// destroyed: the destructor takes it out of every cache that lists it.
 class ComponentInterface
 {
@@ -25,16 +28,31 @@ public:
    ComponentInterface& operator=(const ComponentInterface&) = delete;
 
    /// True while the owner exists.
-   virtual bool isValid() { return !mOwner.isNull(); }
+   virtual bool isValid() { return getOwner() != nullptr; }
 
    SimComponent* getOwner() const;
    void setOwner(SimComponent* owner);
+   /// For an interface that is a member of its owner: the owner cannot be
+   /// destroyed before it, so no delete notification watches it (one fewer
+   /// record per component); it reads as gone once the owner's removal
+   /// starts.  A later setOwner of another component watches that one.
+   void setEnclosingOwner(SimComponent* owner);
 
 private:
    friend class ComponentInterfaceCache;
-   SimObjectPtr<SimObject> mOwner;
-   /// The caches that list this interface (usually one or two: sized to fit).
-   std::vector<ComponentInterfaceCache*> mCaches;
+   void addCache(ComponentInterfaceCache* cache);
+   /// Takes one listing of the cache off (a cache dropped one entry of this interface).
+   void dropCache(ComponentInterfaceCache* cache);
+   void releaseOwner();
+
+   /// Watched through an object reference (cleared when it is deleted)
+   /// unless it encloses this interface.
+   SimObject* mOwner = nullptr;
+   /// The caches that list this interface, once per entry: the first here,
+   /// the others in a block made at the second (most interfaces are in one).
+   ComponentInterfaceCache* mFirstCache = nullptr;
+   std::vector<ComponentInterfaceCache*>* mMoreCaches = nullptr;
+   bool mOwnerEncloses = false;
 };
 
 /// The interfaces published to one component by itself and everything below it.
@@ -49,17 +67,17 @@ public:
    typedef Vector<ComponentInterface*> InterfaceList;
 
    ComponentInterfaceCache() {}
-   virtual ~ComponentInterfaceCache();
+   ~ComponentInterfaceCache();
    ComponentInterfaceCache(const ComponentInterfaceCache&) = delete;
    ComponentInterfaceCache& operator=(const ComponentInterfaceCache&) = delete;
 
    /// False when an equal entry exists (or the interface is null).
-   virtual bool add(const char* type, const char* name, const SimComponent* owner, ComponentInterface* iface);
-   virtual void clear();
+   bool add(const char* type, const char* name, const SimComponent* owner, ComponentInterface* iface);
+   void clear();
    /// The number of matching entries; each match is appended to list when
    /// one is given.  owner null matches every entry; with notOwner the
    /// entries of other owners match, without it only owner's.
-   virtual U32 enumerate(InterfaceList* list, const char* type, const char* name, const SimComponent* owner,
+   U32 enumerate(InterfaceList* list, const char* type, const char* name, const SimComponent* owner,
                          bool notOwner) const;
 
    U32 size() const { return U32(mEntries.size()); }
@@ -76,9 +94,8 @@ private:
    /// Drops every entry of the interface (it is being destroyed).
    void forget(ComponentInterface* iface);
 
-   /// Most caches hold one entry or a few: a standard vector grows from one,
-   /// where a Vector would take room for sixteen.
-   std::vector<Entry> mEntries;
+   /// Most caches hold one entry (a behavior component's own list).
+   InlineFirstList<Entry> mEntries;
 };
 
 /// An object that owns child components.
@@ -172,14 +189,13 @@ protected:
    /// Takes the child off the list and stops watching it.
    void dropChild(SimComponent* component);
 
-   typedef std::lock_guard<std::recursive_mutex> ComponentLock;
-   /// Held by the list operations and the method forwarding; inside the
-   /// object, where a heap lock would cost a block per component.
-   mutable std::recursive_mutex mLock;
-   Vector<SimComponent*> mComponentList;
+   typedef std::lock_guard<ComponentMutex> ComponentLock;
+   bool mEnabled = true;   ///< first: it fills the byte the base object leaves at its end
+   /// Held by the list operations and the method forwarding.
+   mutable ComponentMutex mLock;
+   ComponentList mComponentList;
    SimObjectPtr<SimComponent> mOwner;
    ComponentInterfaceCache mInterfaceCache;
-   bool mEnabled = true;
 
 private:
    /// Depth-first over the components below this one.

@@ -61,6 +61,8 @@ struct qelContainerBin
 class qelContainerObject
 {
    friend class qelSceneContainer;
+   // The fields are declared in an order that leaves no holes between them
+   // (an object of each kind a scene holds tens of thousands of).
    U32 mVisitStamp = 0;
 
 public:
@@ -76,9 +78,22 @@ public:
    U32 collisionGroups = 0xFFFFFFFF;
    bool skipViewTest = false;         ///< goes to the scope list: found by every area query
    bool canSendCollision = true;      ///< collision active for sending and not suppressed
+
+private:
+   enum : U8
+   {
+      NotBinned,
+      InScope,      ///< in the scope list, no entries
+      InOverflow,   ///< one entry, in the overflow list
+      InBins,       ///< one entry in each bin of mBinRange
+   };
+   U8 mBinState = NotBinned;
+   U16 mBinRange[4] = { 0, 0, 0, 0 };   ///< min x, min y, max x, max y bins, unwrapped (below 2 x MaxBinCount)
+
+public:
+   F32 lineHitTime = 0.0f;
    qelPhysics* body = nullptr;        ///< line tests and the swept displacement; required for line and candidate queries
    Point2F lineHitNormal;             ///< written by a line query that hits
-   F32 lineHitTime = 0.0f;
 
    qelContainerObject() {}
    ~qelContainerObject();
@@ -93,20 +108,11 @@ private:
    /// in the object, which covers anything up to twice the bin size square;
    /// more take a block kept for the object's life.
    static constexpr U32 InlineSlots = 9;
-   enum : U8
-   {
-      NotBinned,
-      InScope,      ///< in the scope list, no entries
-      InOverflow,   ///< one entry, in the overflow list
-      InBins,       ///< one entry in each bin of mBinRange
-   };
    U32* slots() { return mSlotBlock ? mSlotBlock : mInlineSlots; }
 
-   U8 mBinState = NotBinned;
-   U16 mBinRange[4] = { 0, 0, 0, 0 };   ///< min x, min y, max x, max y bins, unwrapped (below 2 x MaxBinCount)
    U32 mSlotCapacity = InlineSlots;
-   U32* mSlotBlock = nullptr;
    U32 mInlineSlots[InlineSlots];
+   U32* mSlotBlock = nullptr;
 };
 
 /// (object, user data): called once per hit.

@@ -55,6 +55,12 @@ void qelSceneObject::setAttachedToPath(SimObject* path)
       extras().attachedPath = path;
 }
 
+void qelSceneObject::setSceneObjectGroup(qelSceneObjectGroup* group)
+{
+   if (group || mExtras)
+      extras().objectGroup = group;
+}
+
 void qelSceneObject::setCameraWindow(qelSceneViewer* window)
 {
    if (window || mExtras)

@@ -192,6 +192,8 @@ public:
    void computeWorldQuad(const Point2F& centre);
    void updateLinkPoints(const Point2F& centre);
    const Point2F* getWorldQuad() const { return mWorldQuad; }
+   /// Min x, max x, min y, max y of the world quad.
+   void getWorldBounds(F32 bounds[4]) const;
    const Point2F* getLocalQuad() const { return mLocalQuad; }
    const RectF& getWorldClipRect() const { return worldClipRect; }
 
@@ -264,8 +266,8 @@ public:
    void setAttachedToPath(SimObject* path);
    SimObject* getAttachedToPath() const { return mExtras ? mExtras->attachedPath : nullptr; }
    /// The one object group holding this object, null when none (kept by the group).
-   qelSceneObjectGroup* getSceneObjectGroup() const { return mSceneObjectGroup; }
-   void setSceneObjectGroup(qelSceneObjectGroup* group) { mSceneObjectGroup = group; }
+   qelSceneObjectGroup* getSceneObjectGroup() const { return mExtras ? mExtras->objectGroup : nullptr; }
+   void setSceneObjectGroup(qelSceneObjectGroup* group);
 
    // ---- Stream blocks, copies and script text (qelSceneObjectStream.cpp, qelSceneObjectCopy.cpp) ----
    // A record is the S32 serial id, then the "2DSO" block (with the body's
@@ -366,7 +368,7 @@ public:
    }
    SimObject* getAttachedGui() const { return mExtras ? mExtras->attachedGui : nullptr; }
    /// Whether the object holds its rarely used part (link points, mounting,
-   /// world-limit edges, attached control, camera window or path).
+   /// world-limit edges, attached control, camera window, path or group).
    bool hasExtras() const { return mExtras != nullptr; }
 
 protected:
@@ -382,7 +384,8 @@ protected:
    // A scene steps and draws tens of thousands of objects a frame, so what
    // those passes read (besides the container fields and the body's own
    // hot block, which follow right after) sits together in a few cache
-   // lines; everything else comes after the body.
+   // lines; everything else comes after the body.  Within each part the
+   // fields go from the widest to the narrowest, so no padding falls between.
    qelSceneGraph* mSceneGraph = nullptr;
    qelSceneObject* mMountParent = nullptr;
    S32 mLayer = 0;
@@ -400,34 +403,16 @@ protected:
    bool mBlendingEnabled = true;
    bool mCollisionSend = false;
    bool mCollisionSuppress = false;
+   bool mIsChild = false;
    S32 mSrcBlendFactor = 770;
    S32 mDstBlendFactor = 771;
    ColorF mBlendColor = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
    Point2F mWorldQuad[4];
+   U32 mTimerEvent = 0;
 
    qelPhysics mBody;
 
    // ---- Cold: read when a setting is on or the object moves ----
-   Point2F mLocalQuad[4];
-   F32 mWorldBounds[4] = { 0.0f, 0.0f, 0.0f, 0.0f };   ///< min x, max x, min y, max y
-   bool mIsChild = false;
-   bool mSendAllowed = true;
-   bool mReceiveAllowed = true;
-   bool mIsTrigger = false;
-   Point2F mSortPoint;
-   S32 mGraphGroup = 0;
-   F32 mLifetime = 0.0f;
-   Point2F mWorldLimitMin;
-   Point2F mWorldLimitMax;
-   bool mWorldLimitCallback = false;
-   F32 mMountRotation = 0.0f;
-   F32 mAutoMountRotation = 0.0f;
-   bool mCollisionReceive = false;
-   bool mPhysicsSend = true;
-   bool mPhysicsReceive = true;
-   bool mCollisionCallback = false;
-   bool mUseMouseEvents = false;
-   U32 mTimerEvent = 0;
    Vector<qelPhysics*> mCollisionBodies;
    /// The four edge bodies of the world limit and their collision records,
    /// made the first time a limit is checked (kept apart: they are large).
@@ -455,6 +440,7 @@ protected:
       qelSceneViewer* attachedViewer = nullptr; ///< valid while attachedWindow is set
       bool attachSizesControl = false;
       SimObjectPtr<SimObject> attachedPath;
+      qelSceneObjectGroup* objectGroup = nullptr;   ///< kept by the group
    };
    std::unique_ptr<Extras> mExtras;
    Extras& extras();
@@ -462,15 +448,10 @@ protected:
    WorldLimitEdges& limitEdges();
    void placeLimitEdges();
 
-   bool mMouseLocked = false;
-
    bool saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version);
    bool loadVersion(Stream& stream, const qelStreamLoadContext& context, S32 version);
-   U32 mLastSaveKey = 1;   ///< the save pass that last wrote this object
-   S32 mSerialId = 0;
-   // Config datablock, followed path and object group.
+   // Config datablock (the followed path and the object group are extras).
    SimObjectPtr<SimObject> mConfigDatablock;
-   qelSceneObjectGroup* mSceneObjectGroup = nullptr;
    /// Always empty: the point-list fields read their own data ("LinkPoints"
    /// the link points, "CollisionPolyList" the body's polygon).
    Vector<Point2F> mLinkPointsText;
@@ -483,6 +464,30 @@ public:
    // Mount settings, read and written by the script methods while mounted.
    Point2F mMountOffset;
    F32 mMountForce = 0.0f;
+
+protected:
+   Point2F mLocalQuad[4];
+   Point2F mSortPoint;
+   Point2F mWorldLimitMin;
+   Point2F mWorldLimitMax;
+   S32 mGraphGroup = 0;
+   F32 mLifetime = 0.0f;
+   F32 mMountRotation = 0.0f;
+   F32 mAutoMountRotation = 0.0f;
+   U32 mLastSaveKey = 1;   ///< the save pass that last wrote this object
+   S32 mSerialId = 0;
+   bool mSendAllowed = true;
+   bool mReceiveAllowed = true;
+   bool mIsTrigger = false;
+   bool mWorldLimitCallback = false;
+   bool mCollisionReceive = false;
+   bool mPhysicsSend = true;
+   bool mPhysicsReceive = true;
+   bool mCollisionCallback = false;
+   bool mUseMouseEvents = false;
+   bool mMouseLocked = false;
+
+public:
    bool mMountTrackRotation = true;
    bool mMountOwned = true;
    bool mMountInheritAttributes = true;

@@ -134,12 +134,18 @@ void qelSceneObject::computeWorldQuad(const Point2F& centre)
    const RotationMatrix2& r = mBody.getRotationMatrix();
    for (U32 i = 0; i < 4; i++)
       mWorldQuad[i] = r.apply(mLocalQuad[i]) + centre;
-   mWorldBounds[0] = mathMin(mathMin(mWorldQuad[0].x, mWorldQuad[1].x), mathMin(mWorldQuad[2].x, mWorldQuad[3].x));
-   mWorldBounds[1] = mathMax(mathMax(mWorldQuad[0].x, mWorldQuad[1].x), mathMax(mWorldQuad[2].x, mWorldQuad[3].x));
-   mWorldBounds[2] = mathMin(mathMin(mWorldQuad[0].y, mWorldQuad[1].y), mathMin(mWorldQuad[2].y, mWorldQuad[3].y));
-   mWorldBounds[3] = mathMax(mathMax(mWorldQuad[0].y, mWorldQuad[1].y), mathMax(mWorldQuad[2].y, mWorldQuad[3].y));
-   worldClipRect.point.set(mWorldBounds[0], mWorldBounds[2]);
-   worldClipRect.extent.set(mWorldBounds[1] - mWorldBounds[0], mWorldBounds[3] - mWorldBounds[2]);
+   F32 bounds[4];
+   getWorldBounds(bounds);
+   worldClipRect.point.set(bounds[0], bounds[2]);
+   worldClipRect.extent.set(bounds[1] - bounds[0], bounds[3] - bounds[2]);
+}
+
+void qelSceneObject::getWorldBounds(F32 bounds[4]) const
+{
+   bounds[0] = mathMin(mathMin(mWorldQuad[0].x, mWorldQuad[1].x), mathMin(mWorldQuad[2].x, mWorldQuad[3].x));
+   bounds[1] = mathMax(mathMax(mWorldQuad[0].x, mWorldQuad[1].x), mathMax(mWorldQuad[2].x, mWorldQuad[3].x));
+   bounds[2] = mathMin(mathMin(mWorldQuad[0].y, mWorldQuad[1].y), mathMin(mWorldQuad[2].y, mWorldQuad[3].y));
+   bounds[3] = mathMax(mathMax(mWorldQuad[0].y, mWorldQuad[1].y), mathMax(mWorldQuad[2].y, mWorldQuad[3].y));
 }
 
 void qelSceneObject::updateLinkPoints(const Point2F& centre)

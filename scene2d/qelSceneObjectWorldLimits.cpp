@@ -94,8 +94,10 @@ void qelSceneObject::checkWorldLimits(F32 elapsed)
 {
    if (mWorldLimitMode == LimitOff)
       return;
-   const bool outside[4] = { mWorldBounds[0] < mWorldLimitMin.x, mWorldBounds[1] > mWorldLimitMax.x,
-                             mWorldBounds[2] < mWorldLimitMin.y, mWorldBounds[3] > mWorldLimitMax.y };
+   F32 bounds[4];
+   getWorldBounds(bounds);
+   const bool outside[4] = { bounds[0] < mWorldLimitMin.x, bounds[1] > mWorldLimitMax.x, bounds[2] < mWorldLimitMin.y,
+                             bounds[3] > mWorldLimitMax.y };
    bool responded = false;
    for (U32 side = 0; side < 4; side++)
    {

@@ -50,7 +50,13 @@ void qelAnimationController::takeFrame(S32 position)
    const S32 frame = frames[U32(position) >= frames.size() ? frames.size() - 1 : U32(position)];
    mFrameTexture = map->getFrameTexture(frame);
    mFrameArea = map->getFrameArea(frame);
-   mFramePixelArea = map->getFramePixelArea(frame);
+   mTakenFrame = frame;
+}
+
+qelImageMapFramePixelArea qelAnimationController::getFramePixelArea() const
+{
+   const qelImageMapDatablock* map = isAnimationValid() ? mAnimation->getImageMap() : nullptr;
+   return map ? map->getFramePixelArea(mTakenFrame) : qelImageMapFramePixelArea();
 }
 
 bool qelAnimationController::playAnimation(const char* name, bool autoRestore, S32 startFrame, bool mergeTime,

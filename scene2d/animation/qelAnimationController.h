@@ -29,13 +29,13 @@ class qelAnimationController
 {
 public:
    qelAnimationController();
-   virtual ~qelAnimationController();
+   ~qelAnimationController();
    qelAnimationController(const qelAnimationController&) = delete;
    qelAnimationController& operator=(const qelAnimationController&) = delete;
 
-   virtual bool loadStream(Stream& stream);
+   bool loadStream(Stream& stream);
    /// Writes nothing (true) when `key` is the key of the last save.
-   virtual bool saveStream(Stream& stream, S32 key);
+   bool saveStream(Stream& stream, S32 key);
    static bool loadVersion1(qelAnimationController& controller, Stream& stream, const qelStreamLoadContext& context);
    static bool saveVersion1(qelAnimationController& controller, Stream& stream, U32 saveKey, S32 serialId);
 
@@ -63,7 +63,8 @@ public:
    bool isFinished() const { return mFinished; }
    const TextureHandle& getFrameTexture() const { return mFrameTexture; }
    const qelImageMapFrameArea& getFrameArea() const { return mFrameArea; }
-   const qelImageMapFramePixelArea& getFramePixelArea() const { return mFramePixelArea; }
+   /// The texels of the frame last taken, as its map places that frame now.
+   qelImageMapFramePixelArea getFramePixelArea() const;
 
    static constexpr S32 StreamVersion = 1;
 
@@ -85,11 +86,15 @@ private:
    bool mFinished = true;
    bool mReverse = false;
    bool mAutoRestore = false;
-   qelImageMapFramePixelArea mFramePixelArea;
 
    StringTableEntry mAnimationName;
    StringTableEntry mPreviousAnimationName;
    qelImageMapDatablock::lockPointer mImageMap;
+   S32 mTakenFrame = 0;   ///< the map frame whose texture and area were last taken
    S32 mLastInvalidFrame = 0;
    S32 mSaveKey = 1;
+
+   // The sprite's "animationName" field reads and writes through accessors
+   // and names the controller's name as its storage.
+   friend class qelAnimatedSprite;
 };

@@ -62,6 +62,26 @@ namespace
       return true;
    }
 
+   /// The basis polygons bodies share until they are given another shape.
+   qelPolygon& sharedEmptyBasis()
+   {
+      static qelPolygon empty;
+      return empty;
+   }
+   qelPolygon& sharedQuadBasis()
+   {
+      static qelPolygon quad = [] {
+         qelPolygon unit;
+         unit.setSize(4);
+         unit[0].set(-1.0f, -1.0f);
+         unit[1].set(1.0f, -1.0f);
+         unit[2].set(1.0f, 1.0f);
+         unit[3].set(-1.0f, 1.0f);
+         return unit;
+      }();
+      return quad;
+   }
+
    /// Twice the signed area.
    F32 doubleArea(U32 count, const Point2F* p)
    {
@@ -79,11 +99,40 @@ const qelNameTable qelPhysics::DetectionModes = { gDetectionRows, U32(sizeof(gDe
 const qelNameTable qelPhysics::ResponseModes = { gResponseRows, U32(sizeof(gResponseRows) / sizeof(gResponseRows[0])) };
 
 qelPhysics::qelPhysics()
-   : mReferenceName(StringTable::insert(""))
+   : mReferenceName(StringTable::insert("")), mBasisPolygon(&sharedEmptyBasis())
 {
 }
 
-qelPhysics::~qelPhysics() {}
+qelPhysics::~qelPhysics()
+{
+   if (ownsBasisPolygon())
+      delete mBasisPolygon;
+}
+
+bool qelPhysics::ownsBasisPolygon() const
+{
+   return mBasisPolygon != &sharedEmptyBasis() && mBasisPolygon != &sharedQuadBasis();
+}
+
+qelPolygon& qelPhysics::ownBasisPolygon(U32 count)
+{
+   if (count == 0)
+      shareBasisPolygon(sharedEmptyBasis());
+   else
+   {
+      if (!ownsBasisPolygon())
+         mBasisPolygon = new qelPolygon;
+      mBasisPolygon->setSize(count);
+   }
+   return *mBasisPolygon;
+}
+
+void qelPhysics::shareBasisPolygon(qelPolygon& shared)
+{
+   if (ownsBasisPolygon())
+      delete mBasisPolygon;
+   mBasisPolygon = &shared;
+}
 
 void qelPhysics::initialise(qelPhysicsOwner* owner, const char* referenceName)
 {
@@ -123,7 +172,6 @@ void qelPhysics::setSize(const Point2F& size)
    }
    mSize.x = (mathIsZero(size.x) || size.x < 0.0f) ? MinimumSize : size.x;
    mSize.y = (mathIsZero(size.y) || size.y < 0.0f) ? MinimumSize : size.y;
-   mHalfSize = mSize * 0.5f;
    mChanged = true;
    updateCollisionCircle();
    rebuildCollisionPolygon();
@@ -150,8 +198,9 @@ void qelPhysics::setCollisionPolyScale(const Point2F& scale)
 
 void qelPhysics::updateCollisionCircle()
 {
-   F32 larger = mathMax(mHalfSize.x, mHalfSize.y);
-   F32 smaller = mathMin(mHalfSize.x, mHalfSize.y);
+   const Point2F half = getHalfSize();
+   F32 larger = mathMax(half.x, half.y);
+   F32 smaller = mathMin(half.x, half.y);
    F32 factor = mCircleScale;
    if (mCircleSuperscribed)
    {
@@ -170,25 +219,20 @@ void qelPhysics::setCollisionPolyPrimitive(U32 edges)
                  S32(edges), S32(MaxPolygonPoints));
       return;
    }
-   mBasisPolygon.setSize(edges);
-   if (edges == 1)
-      mBasisPolygon[0].set(0.0f, 0.0f);
-   else if (edges == 4)
-   {
-      mBasisPolygon[0].set(-1.0f, -1.0f);
-      mBasisPolygon[1].set(1.0f, -1.0f);
-      mBasisPolygon[2].set(1.0f, 1.0f);
-      mBasisPolygon[3].set(-1.0f, 1.0f);
-   }
+   if (edges == 4)
+      shareBasisPolygon(sharedQuadBasis());
+   else if (edges == 1)
+      ownBasisPolygon(1)[0].set(0.0f, 0.0f);
    else
    {
+      qelPolygon& basis = ownBasisPolygon(edges);
       F32 step = 2.0f * MathPiF / F32(edges);
       for (U32 i = 0; i < edges; i++)
       {
          F32 angle = MathPiF / F32(edges) + F32(i + 1) * step;
          F32 s, c;
          mathSinCos(angle, s, c);
-         mBasisPolygon[i].set(c, s);
+         basis[i].set(c, s);
       }
    }
    rebuildCollisionPolygon();
@@ -218,29 +262,31 @@ void qelPhysics::setCollisionPolyCustom(U32 count, const Point2F* points)
       setCollisionPolyPrimitive(4);
       return;
    }
-   mBasisPolygon.setSize(count);
+   qelPolygon& basis = ownBasisPolygon(count);
    // The winding by the signed area: a first corner that is collinear says nothing.
    bool reverse = count >= 3 && doubleArea(count, points) < 0.0f;
    for (U32 i = 0; i < count; i++)
-      mBasisPolygon[i] = reverse ? points[count - 1 - i] : points[i];
+      basis[i] = reverse ? points[count - 1 - i] : points[i];
    rebuildCollisionPolygon();
 }
 
 void qelPhysics::rebuildCollisionPolygon()
 {
-   U32 count = mBasisPolygon.size();
+   const qelPolygon& basisPolygon = *mBasisPolygon;
+   const U32 count = basisPolygon.size();
    if (count == 0)
       return;
    bool flipX = mOwner && mOwner->getFlipX();
    bool flipY = mOwner && mOwner->getFlipY();
-   F32 sx = mHalfSize.x * mPolyScale.x * (flipX ? -1.0f : 1.0f);
-   F32 sy = mHalfSize.y * mPolyScale.y * (flipY ? -1.0f : 1.0f);
+   const Point2F half = getHalfSize();
+   F32 sx = half.x * mPolyScale.x * (flipX ? -1.0f : 1.0f);
+   F32 sy = half.y * mPolyScale.y * (flipY ? -1.0f : 1.0f);
    // One mirror turns the winding around: store the points reversed to keep it positive.
    bool reverse = flipX != flipY;
    mScaledPolygon.setSize(count);
    for (U32 i = 0; i < count; i++)
    {
-      const Point2F& b = mBasisPolygon[reverse ? count - 1 - i : i];
+      const Point2F& b = basisPolygon[reverse ? count - 1 - i : i];
       mScaledPolygon[i].set(b.x * sx, b.y * sy);
    }
    mChanged = true;

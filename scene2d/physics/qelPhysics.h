@@ -94,7 +94,9 @@ public:
    };
 
    qelPhysics();
-   virtual ~qelPhysics();
+   ~qelPhysics();
+   qelPhysics(const qelPhysics&) = delete;
+   qelPhysics& operator=(const qelPhysics&) = delete;
 
    /// Makes the body usable: owner and interned name stored, motion, forces,
    /// targets, position and rotation reset, friction 0.3, restitution 1,
@@ -230,7 +232,7 @@ public:
    void clearChanged() { mChanged = false; }
    qelPhysicsOwner* getOwner() const { return mOwner; }
    const char* getReferenceName() const { return mReferenceName; }
-   const qelPolygon& getBasisPolygon() const { return mBasisPolygon; }
+   const qelPolygon& getBasisPolygon() const { return *mBasisPolygon; }
    const qelPolygon& getScaledPolygon() const { return mScaledPolygon; }
    U32 getCollisionMaxIterations() const { return mMaxIterations; }
    S32 getCollisionDetection() const { return mDetectionMode; }
@@ -239,7 +241,7 @@ public:
    bool getPhysicsSuppress() const { return mPhysicsSuppress; }
    const Point2F& getPosition() const { return mPosition; }
    const Point2F& getSize() const { return mSize; }
-   const Point2F& getHalfSize() const { return mHalfSize; }
+   Point2F getHalfSize() const { return mSize * 0.5f; }
    F32 getCollisionCircleScale() const { return mCircleScale; }
    F32 getCollisionCircleRadius() const { return mCircleRadius; }
    const Point2F& getCollisionPolyScale() const { return mPolyScale; }
@@ -341,6 +343,8 @@ private:
    bool mInitialised = false;
    bool mInPositionTargetStep = false;
    bool mInRotationTargetStep = false;
+   bool mCircleSuperscribed = true;
+   bool mGravitic = false;
    F32 mRotation = 0.0f;
    Point2F mPosition;
    Point2F mPreviousTickPosition;
@@ -350,20 +354,19 @@ private:
    F32 mAngularVelocity = 0.0f;
    RotationMatrix2 mRotationMatrix;
    Point2F mSize = Point2F(10.0f, 10.0f);
-   Point2F mHalfSize = Point2F(5.0f, 5.0f);
 
    qelPhysicsOwner* mOwner = nullptr;
    const char* mReferenceName;
-   qelPolygon mBasisPolygon;
+   /// The shape in unit coordinates: one shared polygon while it is empty
+   /// or the unit quad (nearly every body), else one of the body's own.
+   qelPolygon* mBasisPolygon;
    qelPolygon mScaledPolygon;
    U32 mMaxIterations = 1;
    S32 mDetectionMode = DetectPolygon;
    S32 mResponseMode = ResponseClamp;
-   bool mCircleSuperscribed = true;
    F32 mCircleScale = 1.0f;
    Point2F mPolyScale = Point2F(1.0f, 1.0f);
    Point2F mConstantForce;
-   bool mGravitic = false;
    F32 mAutoRotation = 0.0f;
    F32 mDensity = 0.01f;
    F32 mMass = 1.0f;
@@ -372,7 +375,6 @@ private:
    F32 mRestitution = 1.0f;
    F32 mForceScale = 1.0f;
    F32 mDamping = 0.0f;
-   bool mAutoMassInertia = true;
    F32 mMinLinearSpeed = 0.0f;
    F32 mMaxLinearSpeed = 10000.0f;
    F32 mMinAngularSpeed = 0.0f;
@@ -382,6 +384,7 @@ private:
    F32 mInverseInertia = 1.0f / 16.6f;
    F32 mCircleRadius = 0.0f;
    U32 mLastSaveKey = 1;   ///< the save pass that last wrote this body
+   bool mAutoMassInertia = true;
    /// What few bodies use, made on first use (a target set, a contact
    /// recorded) and kept for the body's life; until then the targets read
    /// as inactive defaults and the history as empty.
@@ -393,4 +396,10 @@ private:
    };
    std::unique_ptr<Extras> mExtras;
    Extras& extras();
+   /// The basis polygon sized to `count` points for the caller to write: the
+   /// body's own (made now if shared), or the shared empty one for 0.
+   qelPolygon& ownBasisPolygon(U32 count);
+   /// The basis becomes a shared polygon; an own one is freed.
+   void shareBasisPolygon(qelPolygon& shared);
+   bool ownsBasisPolygon() const;
 };

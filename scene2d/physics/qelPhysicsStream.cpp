@@ -233,9 +233,9 @@ void qelPhysics::setBasisPolygon(U32 count, const Point2F* points)
       setCollisionPolyCustom(count, points);
       return;
    }
-   mBasisPolygon.setSize(count);
+   qelPolygon& basis = ownBasisPolygon(count);
    for (U32 i = 0; i < count; i++)
-      mBasisPolygon[i] = points[i];
+      basis[i] = points[i];
    rebuildCollisionPolygon();
 }
 

@@ -29,13 +29,13 @@ public:
    ~qelPolygon()
    {
       if (onHeap())
-         delete[] mPoints.heap;
+         delete[] heapPoints();
    }
 
    U32 size() const { return mCount; }
    bool empty() const { return mCount == 0; }
-   Point2F* address() { return onHeap() ? mPoints.heap : mPoints.inline_; }
-   const Point2F* address() const { return onHeap() ? mPoints.heap : mPoints.inline_; }
+   Point2F* address() { return onHeap() ? heapPoints() : mInline; }
+   const Point2F* address() const { return onHeap() ? heapPoints() : mInline; }
    Point2F& operator[](U32 index) { return address()[index]; }
    const Point2F& operator[](U32 index) const { return address()[index]; }
    const Point2F* begin() const { return address(); }
@@ -56,7 +56,7 @@ public:
             to[i].set(0.0f, 0.0f);
          if (wasOnHeap)
             delete[] from;
-         mPoints.heap = to;
+         setHeapPoints(to);
       }
       else
       {
@@ -69,9 +69,9 @@ public:
          for (U32 i = 0; i < count; i++)
          {
             if (i < kept)
-               mPoints.inline_[i] = keptPoints[i];
+               mInline[i] = keptPoints[i];
             else
-               mPoints.inline_[i].set(0.0f, 0.0f);
+               mInline[i].set(0.0f, 0.0f);
          }
       }
       mCount = count;
@@ -86,11 +86,17 @@ private:
       std::memcpy(static_cast<void*>(address()), other.address(), mCount * sizeof(Point2F));
    }
 
-   union Points
+   // The heap pointer is kept in the bytes of the inline points (copied in
+   // and out, not a union member): the polygon stays four-byte aligned, so
+   // the fields after it in a body leave no padding.
+   Point2F* heapPoints() const
    {
-      Points() : inline_() {}
-      Point2F inline_[InlinePoints];
-      Point2F* heap;
-   } mPoints;
+      Point2F* points;
+      std::memcpy(static_cast<void*>(&points), mInline, sizeof(points));
+      return points;
+   }
+   void setHeapPoints(Point2F* points) { std::memcpy(static_cast<void*>(mInline), &points, sizeof(points)); }
+
+   Point2F mInline[InlinePoints];
    U32 mCount = 0;
 };

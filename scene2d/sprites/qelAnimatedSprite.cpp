@@ -35,7 +35,7 @@ qelAnimatedSprite::qelAnimatedSprite() {}
 
 void qelAnimatedSprite::initPersistFields()
 {
-   addFieldWithAccessors("animationName", TypeString, Offset(mAnimationNameField, qelAnimatedSprite),
+   addFieldWithAccessors("animationName", TypeString, Offset(mController.mAnimationName, qelAnimatedSprite),
                          &setAnimationNameField, &getAnimationNameField);
    Parent::initPersistFields();
 }

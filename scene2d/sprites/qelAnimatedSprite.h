@@ -56,9 +56,11 @@ public:
    static constexpr S32 StreamVersion = 4;
 
 private:
-   qelAnimationController mController;
+   // The narrow fields first: they fill the room the scene object leaves at its end.
    bool mEndReported = true;
    bool mFrameChangeCallback = false;
    U32 mSaveKey = 0;
-   StringTableEntry mAnimationNameField = nullptr;   ///< the field's slot; reads show the controller's name
+   // "animationName" has no slot of its own: its accessors never store, and
+   // the storage it names is the controller's animation name.
+   qelAnimationController mController;
 };

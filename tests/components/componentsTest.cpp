@@ -186,3 +186,26 @@ TEST_F(ComponentTest, AComponentWithoutBehaviorsAnswersAsAnEmptyList)
    EXPECT_EQ(set->size(), 1u);
    EXPECT_EQ(bare->getBehaviorByIndex(0), stranger);
 }
+
+TEST_F(ComponentTest, TheBehaviorInterfaceNamesItsOwnerAndFollowsAnotherOne)
+{
+   // Its own component holds the interface, so it names that component for
+   // the component's whole life; given another owner, it forgets that one
+   // when it is deleted.
+   BehaviorComponent* holder = new BehaviorComponent;
+   ASSERT_TRUE(holder->registerObject());
+   SimComponent::InterfaceList found;
+   ASSERT_TRUE(holder->findInterfaces(&found, nullptr, "behaviors"));
+   ComponentInterface* list = found[0];
+   EXPECT_EQ(list->getOwner(), holder);
+   EXPECT_TRUE(list->isValid());
+
+   SimComponent* other = new SimComponent;
+   ASSERT_TRUE(other->registerObject());
+   list->setOwner(other);
+   EXPECT_EQ(list->getOwner(), other);
+   other->deleteObject();
+   EXPECT_EQ(list->getOwner(), nullptr);
+   EXPECT_FALSE(list->isValid());
+   holder->deleteObject();
+}

@@ -3,6 +3,7 @@
 #include "scene2d/physics/qelPhysics.h"
 #include "scene2d/qelGeometry.h"
 
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -321,4 +322,47 @@ TEST(QelPhysicsBody, ModeNamesAndRefusals)
    EXPECT_TRUE(capture.saw("qelPhysics::setCollisionResponse() - Invalid collision-response mode!"));
    EXPECT_EQ(body.getCollisionDetection(), qelPhysics::DetectPolygon);
    EXPECT_EQ(body.getCollisionResponse(), qelPhysics::ResponseClamp);
+}
+
+TEST(QelPhysicsBody, EveryBodyKeepsItsOwnShape)
+{
+   // Boxes share one unit quad until they are given another shape: a shape
+   // set on one body, in any way, never shows in another.
+   Body box, other;
+   auto expectUnitQuad = [](const qelPhysics& body) {
+      const qelPolygon& basis = body.getBasisPolygon();
+      ASSERT_EQ(basis.size(), 4u);
+      expectPoint(basis[0], -1.0f, -1.0f);
+      expectPoint(basis[1], 1.0f, -1.0f);
+      expectPoint(basis[2], 1.0f, 1.0f);
+      expectPoint(basis[3], -1.0f, 1.0f);
+   };
+   const Point2F wedge[] = { { -1, -1 }, { 1, -1 }, { 0, 1 } };
+   const Point2F pair[] = { { 0.5f, 0.25f }, { -0.5f, -0.25f } };
+   struct Change
+   {
+      const char* what;
+      std::function<void(qelPhysics&)> apply;
+      U32 points;
+   };
+   const Change changes[] = {
+      { "primitive", [](qelPhysics& b) { b.setCollisionPolyPrimitive(6); }, 6 },
+      { "custom", [&](qelPhysics& b) { b.setCollisionPolyCustom(3, wedge); }, 3 },
+      { "from a file", [&](qelPhysics& b) { b.setBasisPolygon(2, pair); }, 2 },
+      { "one point", [](qelPhysics& b) { b.setCollisionPolyPrimitive(1); }, 1 },
+      { "none", [](qelPhysics& b) { b.setCollisionPolyPrimitive(0); }, 0 },
+   };
+   for (const Change& change : changes)
+   {
+      change.apply(box);
+      EXPECT_EQ(box.getBasisPolygon().size(), change.points) << change.what;
+      expectUnitQuad(other);
+      EXPECT_EQ(other.getScaledPolygon().size(), 4u) << change.what;
+      box.setCollisionPolyPrimitive(4);
+      expectUnitQuad(box);
+      expectPoint(box.getScaledPolygon()[2], 5.0f, 5.0f);
+   }
+   box.setBasisPolygon(2, pair);
+   expectPoint(box.getBasisPolygon()[1], -0.5f, -0.25f);
+   expectPoint(box.getScaledPolygon()[1], -2.5f, -1.25f);
 }
