@@ -5,7 +5,7 @@
 #include "core/unicode.h"
 #include "dgl/dglBatch.h"
 #include "dgl/gFont.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "math/mathRoutines.h"
 #include "platform/platformString.h"

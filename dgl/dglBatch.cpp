@@ -2,7 +2,7 @@
 #include "dgl/dglBatch.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 #include <utility>

@@ -1,9 +1,9 @@
 // m2dCurveDraw.cpp -- rings, bands and fans of the round mesh shapes, and the mitred line strip.
 #include "meshShapes/m2dCurveDraw.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
 #include "meshShapes/m2dDraw.h"
-#include "platform/glEntryPoints.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 #include "meshShapes/m2dDraw.h"
 
 #include "console/consoleOutput.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 

@@ -1,9 +1,9 @@
 // m2dDraw_script.cpp -- the global mesh drawing functions: flat shapes and the GL colour, drawn at once.
 #include "dgl/dgl.h"
 #include "console/consoleRegistration.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "meshShapes/m2dColour.h"
 #include "meshShapes/m2dDraw.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 

@@ -1,7 +1,7 @@
 // qelMaxTextureSize.cpp -- the driver's texture size limit.
 #include "scene2d/qelMaxTextureSize.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 S32 qelQueryMaxTextureSize()
 {

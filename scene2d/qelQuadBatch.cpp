@@ -1,7 +1,7 @@
 // qelQuadBatch.cpp -- storing textured quads and drawing them run by run through vertex arrays.
 #include "scene2d/qelQuadBatch.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 namespace
 {

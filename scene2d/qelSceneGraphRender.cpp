@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/consoleValidValues.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneObject.h"

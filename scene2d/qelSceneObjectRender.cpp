@@ -2,7 +2,7 @@
 #include "scene2d/qelSceneObject.h"
 
 #include "console/console.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"

@@ -2,8 +2,8 @@
 #include "shapes3d/tsBillboard.h"
 
 #include "dgl/gBitmap.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"
 

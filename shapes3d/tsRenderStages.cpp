@@ -1,8 +1,8 @@
 // tsRenderStages.cpp -- the texture stages of a shape's detail draw: the mode choice, combine set-up of the extra units, and the environment pass.
 #include "shapes3d/tsRenderState.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsMaterialList.h"
 
 namespace

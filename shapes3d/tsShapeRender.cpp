@@ -1,8 +1,8 @@
 // tsShapeRender.cpp -- drawing shape instances: detail fading, the per-detail pass, material state and mesh drawing through GL arrays.
 #include "shapes3d/tsShapeInstance.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
-#include "platform/glEntryPoints.h"
 #include "shapes3d/tsBillboard.h"
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"

@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 
 #include <cstdio>
 

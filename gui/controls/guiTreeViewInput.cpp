@@ -5,7 +5,7 @@
 #include "console/objects/simSet.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/inputCodes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "gui/controls/guiVectorFieldCtrl.h"
 #include "dgl/dgl.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 #include <cmath>
 

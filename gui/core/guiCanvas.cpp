@@ -3,7 +3,7 @@
 
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"

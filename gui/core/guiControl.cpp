@@ -8,7 +8,7 @@
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "gui/utility/langTable.h"

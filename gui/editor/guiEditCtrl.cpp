@@ -5,8 +5,8 @@
 #include "console/consoleVariables.h"
 #include "console/objects/simManager.h"
 #include "dgl/dgl.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 #include "undo/undo.h"
 

@@ -5,8 +5,8 @@
 #include "console/consoleOutput.h"
 #include "console/objects/consoleTypes.h"
 #include "dgl/dgl.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathRoutines.h"
-#include "platform/glEntryPoints.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -4,8 +4,8 @@
 #include "console/consoleCalls.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 #include "platform/inputCodes.h"
 
 #include <cstring>

@@ -1,8 +1,7 @@
 // renderHandlerOgl.cpp -- drawing the SWF kit's output with OpenGL 1.1 through the engine's entry-point table.
 #include "gui/flash/renderHandlerOgl.h"
 
-#include "platform/glEntryPoints.h"
-#include "platform/glEntryPointNames.h"
+#include "dgl/gl/glEntryPoints.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "gui/shiny/guiEffectCanvas.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 IMPLEMENT_CONOBJECT(GuiEffectCanvas);

@@ -5,9 +5,9 @@
 #include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
 #include "math/random.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelStreamBlocks.h"
 
 namespace

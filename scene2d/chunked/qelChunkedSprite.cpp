@@ -4,8 +4,8 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/stream.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelStreamBlocks.h"
 

@@ -8,7 +8,7 @@
 #include "console/objects/simSet.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "scene2d/qelMaxTextureSize.h"

@@ -5,7 +5,7 @@
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "dgl/gBitmap.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 
 #include <cstring>

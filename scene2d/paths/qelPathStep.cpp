@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 #include "console/consoleCalls.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 

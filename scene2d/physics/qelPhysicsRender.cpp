@@ -1,7 +1,7 @@
 // qelPhysicsRender.cpp -- debug drawing of a body's collision shape and contact history.
 #include "scene2d/physics/qelPhysics.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 namespace
 {

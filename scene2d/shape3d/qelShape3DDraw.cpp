@@ -2,7 +2,7 @@
 #include "scene2d/shape3d/qelShape3D.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/videoPrefs.h"

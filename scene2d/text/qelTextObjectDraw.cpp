@@ -1,9 +1,9 @@
 // qelTextObjectDraw.cpp -- text objects drawn: the font size for the drawing window, glyph quads clipped to the box.
 #include "scene2d/text/qelTextObject.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "math/mathFn.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformString.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/objects/simManager.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "scene2d/qelGeometry.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelStreamBlocks.h"

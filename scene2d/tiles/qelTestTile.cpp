@@ -2,8 +2,8 @@
 #include "scene2d/tiles/qelTestTile.h"
 
 #include "console/console.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/random.h"
-#include "platform/glEntryPoints.h"
 #include "scene2d/qelStreamBlocks.h"
 
 IMPLEMENT_CO_DATABLOCK(qelTestTileDatablock);

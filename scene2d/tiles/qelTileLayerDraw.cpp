@@ -12,7 +12,7 @@
 #include "scene2d/tiles/qelTileLayer.h"
 
 #include "console/console.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelQuadBatch.h"
 #include "scene2d/qelSceneGraph.h"

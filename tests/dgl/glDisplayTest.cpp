@@ -1,10 +1,11 @@
 // glDisplayTest.cpp -- the GL entry-point table and the OpenGL display device on SDL's off-screen driver (Mesa llvmpipe).
 #include "../console/consoleCapture.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/displayStartup.h"
+#include "dgl/gl/glEntryPoints.h"
+#include "dgl/gl/openGLDevice.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platformSDL/openGLDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(GLEntryPoints, MissingLibraryFailsTheLoad)
 
 TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
 {
-   ASSERT_TRUE(Platform::startVideo(800, 600, "Display test"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "Display test"));
    EXPECT_TRUE(console.saw("Video Init:"));
    EXPECT_TRUE(console.saw("   Accelerated OpenGL display device detected."));
    EXPECT_TRUE(console.saw("   Accelerated D3D device not detected."));
@@ -129,7 +130,7 @@ TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
 
 TEST_F(DisplayTest, VerticalSyncSwitchesThroughTheWindowLayer)
 {
-   ASSERT_TRUE(Platform::startVideo(800, 600, "Vertical sync"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "Vertical sync"));
    ASSERT_TRUE(Platform::hasSwapControl());
    EXPECT_STREQ(Con::getVariable("$SwapIntervalSupported"), "1");
    EXPECT_TRUE(console.saw("  WGL_EXT_swap_control"));
@@ -144,7 +145,7 @@ TEST_F(DisplayTest, VerticalSyncSwitchesThroughTheWindowLayer)
 TEST_F(DisplayTest, NoGLLibraryLeavesTheEngineHeadless)
 {
    OpenGLDevice::setLibraryNames("libNoSuchGL.so.1", "libGLU.so.1");
-   EXPECT_FALSE(Platform::startVideo(800, 600, "No GL"));
+   EXPECT_FALSE(DisplayStartup::startVideo(800, 600, "No GL"));
    EXPECT_TRUE(console.saw("   Accelerated OpenGL display device not detected."));
    EXPECT_TRUE(sawPrefix("OpenGLDevice::create - no OpenGL library (libNoSuchGL.so.1)"));
    EXPECT_EQ(Video::getDevice(), nullptr);
@@ -187,7 +188,7 @@ TEST_F(DisplayTest, NoDisplayMeansNoWindowUnlessADriverIsChosen)
       for (int i = 0; i < 3; i++)
          values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
       console.clear();
-      EXPECT_EQ(Platform::startVideo(800, 600, "Display choice"), c.window);
+      EXPECT_EQ(DisplayStartup::startVideo(800, 600, "Display choice"), c.window);
       EXPECT_EQ(Platform::hasGameWindow(), c.window);
       if (c.why)
       {
