@@ -96,6 +96,24 @@ TEST(GLEntryPoints, MissingLibraryFailsTheLoad)
    OpenGLBinding::unloadLibraries();
 }
 
+TEST(GLEntryPoints, AFailedGLULeavesTheGLLibraryOpenAndTheNextLoadBindsIt)
+{
+   ConsoleCapture console;
+   OpenGLBinding::unloadLibraries();
+   EXPECT_FALSE(OpenGLBinding::loadLibraries("libGL.so.1", "libNoSuchGLU.so.1"));
+   EXPECT_TRUE(sawPrefix("OpenGLBinding::loadLibraries - could not load libNoSuchGLU.so.1"));
+   EXPECT_TRUE(OpenGLBinding::isLoaded());
+   void* libraryClear = Platform::glLibrarySymbol("glClear");
+   ASSERT_NE(libraryClear, nullptr);
+   EXPECT_NE(reinterpret_cast<void*>(GLEntry::called_glClear), libraryClear);
+
+   // Only the GLU library is still missing: this load opens it and binds the table.
+   ASSERT_TRUE(OpenGLBinding::loadLibraries("libGL.so.1", "libGLU.so.1"));
+   EXPECT_EQ(reinterpret_cast<void*>(GLEntry::called_glClear), libraryClear);
+   OpenGLBinding::unloadLibraries();
+   EXPECT_FALSE(OpenGLBinding::isLoaded());
+}
+
 TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
 {
    ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "Display test"));
