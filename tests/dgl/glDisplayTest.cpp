@@ -29,6 +29,11 @@ namespace
    {
    protected:
       ConsoleCapture console;
+      void SetUp() override
+      {
+         // The scene tests of this program leave their own window mode behind.
+         Con::setVariable("$pref::Video::windowedRes", "");
+      }
       void TearDown() override
       {
          if (HasFailure())
