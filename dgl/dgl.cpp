@@ -6,7 +6,7 @@
 #include "dgl/dglBatch.h"
 #include "dgl/dglContext.h"
 #include "dgl/gFont.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "math/mathRoutines.h"
 #include "platform/platformString.h"

@@ -3,7 +3,7 @@
 
 #include "dgl/dgl.h"
 #include "dgl/dglContext.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 #include "dgl/dglMatrixStack.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 static_assert(U32(DglMatrixMode::Modelview) == GL_MODELVIEW && U32(DglMatrixMode::Projection) == GL_PROJECTION &&
                  U32(DglMatrixMode::Texture) == GL_TEXTURE,

@@ -2,7 +2,7 @@
 #include "dgl/dglPrimitives.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 static_assert(U32(DglPrimitive::Points) == GL_POINTS && U32(DglPrimitive::Lines) == GL_LINES &&
                  U32(DglPrimitive::LineLoop) == GL_LINE_LOOP && U32(DglPrimitive::LineStrip) == GL_LINE_STRIP &&

@@ -2,7 +2,7 @@
 #include "dgl/dglRenderState.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 static_assert(U32(DglCapability::Blend) == GL_BLEND && U32(DglCapability::Texture2D) == GL_TEXTURE_2D &&

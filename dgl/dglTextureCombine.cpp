@@ -2,7 +2,7 @@
 #include "dgl/dglTextureCombine.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "dgl/dglTextureState.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 static_assert(U32(DglTextureEnv::Modulate) == GL_MODULATE && U32(DglTextureEnv::Decal) == GL_DECAL &&
                  U32(DglTextureEnv::Replace) == GL_REPLACE && U32(DglTextureEnv::Blend) == GL_BLEND,

@@ -2,7 +2,7 @@
 #include "dgl/dglVertexArrays.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 static_assert(U32(DglArray::Vertex) == GL_VERTEX_ARRAY && U32(DglArray::Normal) == GL_NORMAL_ARRAY &&
                  U32(DglArray::TexCoord) == GL_TEXTURE_COORD_ARRAY,

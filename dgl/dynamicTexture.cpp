@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "platform/platformWindow.h"
 

@@ -1,5 +1,5 @@
 // glDiagnosticModes.cpp -- the GL outline and metrics modes: wrappers swapped into the table's called pointers.
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 #include "console/consoleRegistration.h"
 #include "console/objects/consoleTypes.h"

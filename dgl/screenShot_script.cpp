@@ -5,7 +5,7 @@
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "core/frameAllocator.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformWindow.h"
 
 ConsoleFunction(screenShot, void, 3, 3, "(fileName, format) Saves the picture in the back buffer; format \"JPEG\" "

@@ -2,6 +2,7 @@
 #include "dgl/textureManager.h"
 
 #include "dgl/chunkedTexture.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/dgl.h"
 
 #include "console/consoleOutput.h"

@@ -1,7 +1,7 @@
 // textureManager.h -- the one cache of GL textures: by name, type and clamp mode, held by count, released and restored around display resets.
 #pragma once
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glTypes.h"
 #include "platform/types.h"
 
 class GBitmap;

@@ -2,6 +2,7 @@
 #include "dgl/textureManager.h"
 
 #include "dgl/dgl.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleVariables.h"
 #include "platform/platformString.h"

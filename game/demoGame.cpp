@@ -21,6 +21,7 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mathRoutines.h"
 #include "platform/net.h"
+#include "platform/glWindowSystem.h"
 #include "platform/platform.h"
 #include "platform/platformFont.h"
 #include "platform/platformLifecycle.h"
@@ -248,7 +249,7 @@ void DemoGame::onElapsedTime(const ElapsedTimeEvent* event)
    netSendPacketsToServer();
    // Textures made while no display existed get their GL names on the first
    // frame that has one (unless the display released them on purpose).
-   if (TextureManager::isZombie() && OpenGLBinding::isLoaded() && !Video::texturesReleased())
+   if (TextureManager::isZombie() && Platform::isGLLibraryOpen() && !Video::texturesReleased())
       TextureManager::restoreGLTextures();
    // The canvas renders here once the GUI exists (every frameSkip-th frame
    // in full while the game is active); without a canvas nothing is drawn and

@@ -1,11 +1,14 @@
-// glWindowSystem.h -- the window-system side of GL: drawable, rendering context and pixel-format descriptor.
+// glWindowSystem.h -- the window-system side of GL the drawing layer asks of the platform: libraries, drawable, context, pixel formats.
 #pragma once
 
 #include "platform/types.h"
 
 /// The window-system side: a drawable (the game window), a rendering context
 /// and a looked-up address.  On this platform they are opaque handles of the
-/// platform layer's own WGL functions over SDL2.
+/// platform layer's own WGL functions over SDL2.  The platform knows nothing
+/// of the GL entry table: it opens the GL libraries, answers the address of
+/// an entry point by name and makes windows and contexts; the drawing layer
+/// (dgl/gl/) binds the table and runs the display devices.
 struct GLDrawable;
 typedef GLDrawable* GLDeviceContext;
 typedef void*       GLRenderContext;
@@ -56,3 +59,74 @@ struct PixelFormatDescriptor
    U32 damageMask;
 };
 static_assert(sizeof(PixelFormatDescriptor) == 40, "pixel-format descriptor layout");
+
+/// Asks a drawable to describe one of its pixel formats (the shape of the
+/// window-system function): the number of formats it offers, 0 on failure.
+typedef S32 (*DescribePixelFormatFn)(GLDeviceContext dc, S32 pixelFormat, U32 bytes, PixelFormatDescriptor* descriptor);
+
+namespace Platform
+{
+   // ---- The GL and GLU libraries --------------------------------------------------------
+
+   /// Opens whichever of the two libraries is not open yet (a failure is
+   /// reported by name at the error level; a library opened before it stays
+   /// open).  False for a null name or a library that does not open.
+   bool openGLLibraries(const char* glLibrary, const char* gluLibrary);
+   /// Closes both libraries (those open).
+   void closeGLLibraries();
+   /// True while the GL library is open; `areGLLibrariesOpen` wants both.
+   bool isGLLibraryOpen();
+   bool areGLLibrariesOpen();
+   /// The address of an entry point of the GL (GLU) library, null when missing or closed.
+   void* glLibrarySymbol(const char* name);
+   void* gluLibrarySymbol(const char* name);
+   /// A window-system function: the GL library's own export of that name,
+   /// else this platform's function over its windows; null for unknown names.
+   void* windowSystemSymbol(const char* name);
+   /// This platform's own window-system functions ("wgl..."), null for unknown names.
+   void* lookUpWGLFunction(const char* name);
+
+   // ---- Video, the game drawable and its rendering context -----------------------------
+
+   /// Brings the window system up once (the first window needs it); false,
+   /// with a message, when there is no display.
+   bool initWindowSystemVideo();
+   /// True once the window system's video is up.
+   bool isWindowSystemVideoUp();
+   /// Video started (background detection on).
+   void markVideoStarted();
+
+   /// The game window's drawable (it exists before the window: its pixel
+   /// format is chosen first).
+   GLDeviceContext gameDrawable();
+   /// The pixel format set on a drawable (zeroed when none is).
+   const PixelFormatDescriptor& drawableFormat(GLDeviceContext dc);
+   /// Forgets the drawable's pixel format, so that the next window takes a new one.
+   void clearDrawableFormat(GLDeviceContext dc);
+   /// The game's rendering context, null for none; the devices own it.
+   GLRenderContext gameContext();
+   void setGameContext(GLRenderContext context);
+
+   /// A hidden 640 x 480 GL window for a device probe, as a drawable of its
+   /// own; null (see `windowSystemError`) when none can be made.
+   GLDeviceContext createProbeDrawable(const char* title, bool borderless);
+   void destroyProbeDrawable(GLDeviceContext dc);
+   /// True when a GL context can be made on the probe drawable (it is
+   /// deleted again at once); false with the reason in `windowSystemError`.
+   bool probeGLContext(GLDeviceContext dc);
+   /// The window system's text for its last failure.
+   const char* windowSystemError();
+
+   // ---- Pixel formats -----------------------------------------------------------------------
+
+   /// Sets the GL attributes of a pixel format for the next window.
+   void applyPixelFormatAttributes(const PixelFormatDescriptor& format);
+   /// Fills a pixel-format request: window, OpenGL and double buffering (and
+   /// stereo when asked), RGBA, the three depths, everything else 0.
+   void initPixelFormat(PixelFormatDescriptor& request, U8 colorBits, U8 depthBits, U8 stencilBits, bool stereo);
+   /// The best of the drawable's first 256 formats, as `describe` gives
+   /// them, for the request (RGBA, all requested flags; then colour, depth
+   /// and stencil closeness); on success the request becomes the chosen
+   /// descriptor.  0 when none qualifies.
+   S32 chooseBestPixelFormat(GLDeviceContext dc, PixelFormatDescriptor& request, DescribePixelFormatFn describe);
+}

@@ -2,7 +2,6 @@
 #include "platform/platformVideo.h"
 #include "platform/log.h"
 
-#include "platform/glEntryPoints.h"
 #include "platform/gameInterface.h"
 #include "platform/platformInput.h"
 #include "platform/platformString.h"
@@ -279,8 +278,7 @@ namespace Video
             s.activated();
       }
 
-      GLint maxTextureSize = 0;
-      glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+      S32 maxTextureSize = requested->maxTextureSize();
       if (maxTextureSize > 0)
          Log::printf("Max Texture Size reported as: %d", maxTextureSize);
       else
@@ -475,5 +473,34 @@ namespace Video
       s.gammaAdjust = adjust;
       if (changed)
          applyGamma();
+   }
+}
+
+namespace Platform
+{
+   Resolution parseModeText(const char* text)
+   {
+      Resolution mode(800, 600, 16);
+      char copy[256];
+      strcpyCut(copy, sizeof(copy), text ? text : "");
+      S32* fields[3] = {&mode.w, &mode.h, &mode.bpp};
+      U32 field = 0;
+      char* cursor = copy;
+      while (field < 3)
+      {
+         while (*cursor == ' ' || *cursor == 'x' || *cursor == 'X' || *cursor == '\t')
+            cursor++;
+         if (!*cursor)
+            break;
+         char* end = cursor;
+         while (*end && *end != ' ' && *end != 'x' && *end != 'X' && *end != '\t')
+            end++;
+         char saved = *end;
+         *end = 0;
+         *fields[field++] = std::atoi(cursor);
+         *end = saved;
+         cursor = end;
+      }
+      return mode;
    }
 }

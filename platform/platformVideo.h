@@ -44,6 +44,9 @@ public:
    virtual bool getGammaCorrection(F32& gamma) = 0;
    virtual bool setGammaCorrection(F32 gamma) = 0;
    virtual bool setVerticalSync(bool on) = 0;
+   /// The largest texture the device's current context takes, reported after
+   /// each device change (0 when it cannot tell).
+   virtual S32 maxTextureSize() { return 0; }
 
    const char* getName() const { return mDeviceName; }
    bool isFullScreenOnly() const { return mFullScreenOnly; }
@@ -141,17 +144,21 @@ namespace Platform
    /// The desktop mode (24-bit desktops count as 32-bit).  Zero before video
    /// has started: without a canvas the engine never touches the display.
    Resolution desktopResolution();
+   /// The desktop's work area (0 for an extent the display does not give).
+   void desktopWorkArea(S32& right, S32& bottom);
+   /// The display's modes in enumeration order (24-bit modes count as
+   /// 32-bit), as many as it lists; empty before video has started.
+   std::vector<Resolution> displayModes();
+   /// True while a display mode change (full screen) is in force.
+   bool isDisplayModeChanged();
 
-   /// Display start-up, run when a script creates the canvas: probes and
-   /// installs the display devices (logging each), stores the title and
-   /// extent, and opens the device and mode the preferences ask for.  Without
-   /// a display, or without a GL library, nothing opens: the messages say why
-   /// and the engine goes on without a window.  True when a device opened.
-   bool startVideo(S32 width, S32 height, const char* title);
-   /// Clears the remembered mode, reads `$pref::Video::fullScreen` and the mode
-   /// text, and tries the preferred device, then "OpenGL", "D3D" and "Voodoo2".
-   bool openDisplayFromPrefs();
-   /// True once startVideo ran.
+   /// The game window, when there is one: shows and raises it, resizes it,
+   /// moves its top left corner.
+   void showGameWindow();
+   void resizeGameWindow(S32 width, S32 height);
+   void moveGameWindow(S32 x, S32 y);
+
+   /// True once the display start-up ran (`DisplayStartup::startVideo`).
    bool isVideoStarted();
 
    /// "1024x768 32" or "1024 768 32": width (default 800), height (default

@@ -6,7 +6,7 @@
 #include <vector>
 
 /// The game window's services.  The window exists only after a display
-/// device opened it (`Platform::startVideo`); before that, and without any
+/// device opened it (the display start-up); before that, and without any
 /// display, every call here is a harmless no-op (queries answer "none").
 /// Main thread only.
 namespace Platform

@@ -1,5 +1,6 @@
-// loadedLibraries.cpp -- keeping the libraries loaded so far mapped in sanitized builds.
+// loadedLibraries.cpp -- opening shared libraries with the engine's loader flags, and keeping them mapped in sanitized builds.
 #include "platformSDL/loadedLibraries.h"
+#include "platform/sharedLibrary.h"
 
 #ifdef OMBRASTEL_KEEP_CLOSED_LIBRARIES
 #include <link.h>
@@ -37,3 +38,19 @@ void keepLoadedLibrariesMapped()
 #else
 void keepLoadedLibrariesMapped() {}
 #endif
+
+namespace Platform
+{
+   void* openSharedLibrary(const char* fileName) { return dlopen(fileName, LibraryOpenFlags); }
+   void* sharedLibrarySymbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
+   void closeSharedLibrary(void* library)
+   {
+      if (library)
+         dlclose(library);
+   }
+   const char* sharedLibraryError()
+   {
+      const char* why = dlerror();
+      return why ? why : "unknown error";
+   }
+}

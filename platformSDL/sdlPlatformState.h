@@ -49,22 +49,9 @@ namespace Platform
    /// Translates one SDL event of the window or the devices into platform
    /// events (exposed for the tests, which inject SDL events).
    void translateSDLEvent(const SDL_Event& event);
-   /// Sets the GL attributes of a pixel format for the next window.
-   void applyPixelFormatAttributes(const PixelFormatDescriptor& format);
-   /// Fills a pixel-format request: window, OpenGL and double buffering (and
-   /// stereo when asked), RGBA, the three depths, everything else 0.
-   void initPixelFormat(PixelFormatDescriptor& request, U8 colorBits, U8 depthBits, U8 stencilBits, bool stereo);
-   /// The best of the drawable's first 256 formats for the request (RGBA, all
-   /// requested flags; then colour, depth and stencil closeness); on success
-   /// the request becomes the chosen descriptor.  0 when none qualifies.
-   S32 chooseBestPixelFormat(GLDeviceContext dc, PixelFormatDescriptor& request);
-   /// Video started (background detection on).
-   void markVideoStarted();
    /// Release or confine the pointer by the mouse-lock and activation state.
    void applyMouseConfinementStep();
    /// Joystick and controller events; true when the event was one.
    bool translateDeviceEvent(const SDL_Event& event);
    bool isJoystickLayerUp();
-   /// The own window-system functions the WGL entries bind to ("wgl..."), null for unknown names.
-   void* lookUpWGLFunction(const char* name);
 }

@@ -1,7 +1,7 @@
 // sdlWGL.cpp -- the window-system GL functions (contexts, pixel formats, swaps) as our own functions over SDL2.
 #include "platformSDL/sdlPlatformState.h"
 
-#include "platform/glEntryPoints.h"
+#include "platform/glWindowSystem.h"
 #include "platform/platformWindow.h"
 #include "platformSDL/loadedLibraries.h"
 
@@ -59,7 +59,7 @@ namespace
       out.stencilBits = bits.stencil;
    }
 
-   WGLBool ownCopyContext(GLRenderContext, GLRenderContext, GLuint) { return 0; }
+   WGLBool ownCopyContext(GLRenderContext, GLRenderContext, U32) { return 0; }
 
    GLRenderContext ownCreateContext(GLDeviceContext dc)
    {
@@ -114,26 +114,26 @@ namespace
    }
 
    WGLBool ownShareLists(GLRenderContext, GLRenderContext) { return 0; }
-   WGLBool ownDescribeLayerPlane(GLDeviceContext, GLint, GLint, GLuint, void*) { return 0; }
+   WGLBool ownDescribeLayerPlane(GLDeviceContext, S32, S32, U32, void*) { return 0; }
 
-   GLint ownDescribePixelFormat(GLDeviceContext, GLint index, GLuint bytes, PixelFormatDescriptor* out)
+   S32 ownDescribePixelFormat(GLDeviceContext, S32 index, U32 bytes, PixelFormatDescriptor* out)
    {
       if (out && index >= 1 && index <= kFormatCount && bytes >= sizeof(PixelFormatDescriptor))
          describe(index, *out);
       return kFormatCount;
    }
 
-   GLint ownChoosePixelFormat(GLDeviceContext dc, const PixelFormatDescriptor* request)
+   S32 ownChoosePixelFormat(GLDeviceContext dc, const PixelFormatDescriptor* request)
    {
       if (!request)
          return 0;
       PixelFormatDescriptor copy = *request;
-      return Platform::chooseBestPixelFormat(dc, copy);
+      return Platform::chooseBestPixelFormat(dc, copy, &ownDescribePixelFormat);
    }
 
-   GLint ownGetPixelFormat(GLDeviceContext dc) { return dc ? dc->pixelFormat : 0; }
+   S32 ownGetPixelFormat(GLDeviceContext dc) { return dc ? dc->pixelFormat : 0; }
 
-   WGLBool ownSetPixelFormat(GLDeviceContext dc, GLint index, const PixelFormatDescriptor*)
+   WGLBool ownSetPixelFormat(GLDeviceContext dc, S32 index, const PixelFormatDescriptor*)
    {
       if (!dc || index < 1 || index > kFormatCount)
          return 0;
@@ -156,12 +156,12 @@ namespace
 
    const char* ownGetExtensionsString(GLDeviceContext) { return "WGL_EXT_swap_control"; }
 
-   WGLBool ownSwapInterval(GLint interval)
+   WGLBool ownSwapInterval(S32 interval)
    {
       return winState.videoInitialized && SDL_GL_SetSwapInterval(interval) == 0;
    }
 
-   GLint ownGetSwapInterval() { return winState.videoInitialized ? SDL_GL_GetSwapInterval() : 0; }
+   S32 ownGetSwapInterval() { return winState.videoInitialized ? SDL_GL_GetSwapInterval() : 0; }
 
    WGLBool ownGetGammaRamp(GLDeviceContext, void* ramp) { return Platform::getGammaRamp(static_cast<U16*>(ramp)); }
    WGLBool ownSetGammaRamp(GLDeviceContext, void* ramp) { return Platform::setGammaRamp(static_cast<const U16*>(ramp)); }

@@ -7,6 +7,7 @@
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
 #include "dgl/gBitmap.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "math/mathFn.h"
 #include "shapes3d/tsShape.h"
 #include "shapes3d/tsShapeInstance.h"

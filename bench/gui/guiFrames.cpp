@@ -14,8 +14,8 @@
 #include "bench/support/benchWindow.h"
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 
 #include <cstdio>
 #include <cstdlib>

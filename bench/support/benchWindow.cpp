@@ -6,9 +6,10 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "dgl/gl/displayStartup.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "scene2d/qelSceneGraph.h"
@@ -51,7 +52,7 @@ namespace BenchWindow
       Con::setVariable("$pref::Video::fullScreen", "0");
       Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
       Con::setVariable("$pref::Video::disableVerticalSync", "1");
-      if (!Platform::startVideo(Width, Height, title))
+      if (!DisplayStartup::startVideo(Width, Height, title))
       {
          std::fprintf(stderr, "no GL display could be opened\n");
          return false;

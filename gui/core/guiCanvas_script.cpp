@@ -5,6 +5,7 @@
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
 #include "console/objects/simManager.h"
+#include "dgl/gl/displayStartup.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
@@ -31,7 +32,7 @@ ConsoleFunction(createCanvas, bool, 2, 2, "(title)")
       Con::errorf("CreateCanvas: canvas has already been instantiated");
       return false;
    }
-   if (!Platform::startVideo(800, 600, argv[1]) || !Video::getDevice())
+   if (!DisplayStartup::startVideo(800, 600, argv[1]) || !Video::getDevice())
    {
       Con::warnf("createCanvas: no display could be opened; the game goes on without a window.");
       return false;

@@ -6,6 +6,7 @@
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/gFont.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/inputCodes.h"
 

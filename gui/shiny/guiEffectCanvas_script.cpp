@@ -3,6 +3,7 @@
 
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
+#include "dgl/gl/displayStartup.h"
 #include "platform/platformProcess.h"
 #include "platform/platformString.h"
 #include "platform/platformVideo.h"
@@ -20,7 +21,7 @@ ConsoleFunction(createEffectCanvas, bool, 2, 2, "(title) the canvas with the scr
       Con::warnf("createEffectCanvas: another instance of the program is running.");
       return false;
    }
-   if (!Platform::startVideo(800, 600, argv[1]) || !Video::getDevice())
+   if (!DisplayStartup::startVideo(800, 600, argv[1]) || !Video::getDevice())
    {
       Con::warnf("createEffectCanvas: no display could be opened; the game goes on without a window.");
       return false;

@@ -267,7 +267,7 @@ TEST(TextureManagerWithoutDisplay, TexturesWaitWithoutGLCallsAndDownloadWithTheF
 
    Con::setVariable("$pref::Video::fullScreen", "0");
    Con::setVariable("$pref::Video::windowedRes", "640 480 32");
-   if (!Platform::startVideo(glScene::Width, glScene::Height, "dgl scene"))
+   if (!DisplayStartup::startVideo(glScene::Width, glScene::Height, "dgl scene"))
    {
       font.reset();
       TextureManager::destroy();

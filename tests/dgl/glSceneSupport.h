@@ -4,7 +4,8 @@
 #include "console/consoleCapture.h"
 
 #include "dgl/dgl.h"
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/displayStartup.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
 #include "support/glRequirement.h"
@@ -42,7 +43,7 @@ namespace glScene
          ConsoleCapture console;
          Con::setVariable("$pref::Video::fullScreen", "0");
          Con::setVariable("$pref::Video::windowedRes", "640 480 32");
-         sOpen = Platform::startVideo(Width, Height, "dgl scene");
+         sOpen = DisplayStartup::startVideo(Width, Height, "dgl scene");
          if (!sOpen)
             for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
                std::printf("console: %s\n", line.text.c_str());

@@ -23,7 +23,7 @@ protected:
       ConsoleCapture console;
       Con::setVariable("$pref::Video::fullScreen", "0");
       Con::setVariable("$pref::Video::windowedRes", "640 480 32");
-      sOpen = Platform::startVideo(glScene::Width, glScene::Height, "gui render");
+      sOpen = DisplayStartup::startVideo(glScene::Width, glScene::Height, "gui render");
    }
    static void TearDownTestSuite()
    {

@@ -1,9 +1,9 @@
 // glRecorder.h -- test helper: swaps recording functions into the GL entry table and gathers what was drawn as primitives.
 #pragma once
 
+#include "dgl/gl/glEntryPoints.h"
 #include "math/color.h"
 #include "math/point.h"
-#include "platform/glEntryPoints.h"
 
 #include <string>
 #include <vector>

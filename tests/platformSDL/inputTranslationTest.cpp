@@ -1,8 +1,8 @@
 // inputTranslationTest.cpp -- key tables, window input posts and the display start-up's text and pixel-format rules.
 #include "../console/consoleCapture.h"
 
-#include "platform/glEntryPoints.h"
 #include "platform/gameInterface.h"
+#include "platform/glWindowSystem.h"
 #include "platform/inputCodes.h"
 #include "platform/platformInput.h"
 #include "platform/platformVideo.h"
@@ -74,20 +74,21 @@ TEST(DisplayStartup, ModeTextsAndPixelFormatChoice)
    EXPECT_EQ(mode, Resolution(1024, 768, 32));
    EXPECT_EQ(Platform::parseModeText(""), Resolution(800, 600, 16));
 
-   ASSERT_TRUE(OpenGLBinding::loadLibraries("libGL.so.1", "libGLU.so.1"));
+   // The formats this platform's own window-system function describes.
+   auto describe = reinterpret_cast<DescribePixelFormatFn>(Platform::lookUpWGLFunction("wglDescribePixelFormat"));
+   ASSERT_NE(describe, nullptr);
    PixelFormatDescriptor request;
    Platform::initPixelFormat(request, 32, 24, 8, false);
-   S32 index = Platform::chooseBestPixelFormat(nullptr, request);
+   S32 index = Platform::chooseBestPixelFormat(nullptr, request, describe);
    EXPECT_GT(index, 0);
    EXPECT_EQ(request.colorBits, 32);
    EXPECT_EQ(request.depthBits, 24);
    EXPECT_EQ(request.stencilBits, 8);
    Platform::initPixelFormat(request, 16, 16, 0, false);
-   Platform::chooseBestPixelFormat(nullptr, request);
+   Platform::chooseBestPixelFormat(nullptr, request, describe);
    EXPECT_EQ(request.colorBits, 16);
    EXPECT_EQ(request.depthBits, 16);
    EXPECT_EQ(request.stencilBits, 0);
-   OpenGLBinding::unloadLibraries();
 }
 
 TEST(DisplayStartup, HeadlessScriptsSeeNoDevice)

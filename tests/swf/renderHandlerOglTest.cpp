@@ -1,8 +1,8 @@
 // renderHandlerOglTest.cpp -- the Flash render handler on a real GL context: texture sizes, mip levels, background, bitmap fills.
 #include "gui/guiRenderSupport.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "gui/flash/renderHandlerOgl.h"
-#include "platform/glEntryPoints.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-// openGLDevice.h -- the display devices of this platform: the desktop base, the OpenGL device and the 3dfx Voodoo2 device.
+// openGLDevice.h -- the GL display devices: the desktop base, the OpenGL device and the 3dfx Voodoo2 device.
 #pragma once
 
 #include "platform/platformVideo.h"
@@ -12,6 +12,7 @@ public:
    /// Rebuilds the mode list: every distinct mode of at least 640 x 480 with
    /// 16 or 32 bits (24-bit modes count as 32), in enumeration order.
    void initDevice() override;
+   S32 maxTextureSize() override;
 
 protected:
    /// Steps shared by the GL devices' activations and screen-mode changes.
@@ -103,6 +104,7 @@ public:
    bool getGammaCorrection(F32& gamma) override;
    bool setGammaCorrection(F32 gamma) override;
    bool setVerticalSync(bool on) override;
+   S32 maxTextureSize() override;
 
 private:
    U32 mModeFlags;
@@ -113,3 +115,5 @@ private:
 /// 65535 (1 when none qualifies).
 void buildGammaRamp(F32 gamma, U16* ramp);
 F32 gammaFromRamp(const U16* ramp);
+/// The current context's GL_MAX_TEXTURE_SIZE (0 without a context).
+S32 queryMaxTextureSize();

@@ -1,6 +1,7 @@
 // glEntryPoints.h -- the run-time table of every OpenGL 1.1, GLU, WGL and extension entry point, and GLState.
 #pragma once
 
+#include "dgl/gl/glTypes.h"
 #include "platform/glWindowSystem.h"
 #include "platform/types.h"
 
@@ -17,27 +18,10 @@
 // one; diagnostic wrappers (outline and metrics modes) replace called pointers
 // only and restore them from the loaded ones.
 //
-// Only this header may be included for GL: system GL headers are never used,
-// so the types and constants below are the engine's own declarations of the
-// published OpenGL 1.1 interface.
-
-// ---- Types -----------------------------------------------------------------------
-
-typedef unsigned int   GLenum;
-typedef unsigned char  GLboolean;
-typedef unsigned int   GLbitfield;
-typedef void           GLvoid;
-typedef signed char    GLbyte;
-typedef short          GLshort;
-typedef int            GLint;
-typedef int            GLsizei;
-typedef unsigned char  GLubyte;
-typedef unsigned short GLushort;
-typedef unsigned int   GLuint;
-typedef float          GLfloat;
-typedef float          GLclampf;
-typedef double         GLdouble;
-typedef double         GLclampd;
+// Only this header may be included for GL calls (glTypes.h alone for an
+// interface that only passes GL values): system GL headers are never used, so
+// the types and constants are the engine's own declarations of the published
+// OpenGL 1.1 interface.
 
 // ---- Constants (OpenGL 1.1 and the extensions the engine uses) --------------------
 
@@ -310,7 +294,7 @@ namespace GLEntry
 #define WGL_CONTEXT_FUNCTION(ret, name, params) GL_PAIR_DECL(ret, loaded_wgl##name, called_wgl##name, params)
 #define WGL_FUNCTION(ret, name, params) GL_PAIR_DECL(ret, loaded_##name, called_##name, params)
 #define WGLEXT_FUNCTION(bit, ret, name, params) extern ret(*called_##name) params;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
 #undef GL_PAIR_DECL
 }
 
@@ -358,7 +342,7 @@ namespace OpenGLBinding
    /// A platform lookup of one name: the address, or null when missing.
    typedef void* (*SymbolLookup)(const char* name);
 
-   // -- Platform side: the dynamic loader (platformSDL/openGLBinding.cpp) --
+   // -- Loading, over the platform's GL library loader (dgl/gl/openGLBinding.cpp) --
 
    /// Loads the two libraries (no-op returning true when both are loaded
    /// already, so swapped called pointers survive) and binds the OpenGL 1.1,
@@ -372,7 +356,7 @@ namespace OpenGLBinding
    /// True while the GL library is loaded.
    bool isLoaded();
 
-   // -- Table side (platform/glEntryPoints.cpp) --
+   // -- Table side (dgl/gl/glEntryPoints.cpp) --
 
    /// The bind steps: true when every entry point they tried was found.  A
    /// missing one is reported at the error level and keeps its stub.
@@ -405,7 +389,7 @@ namespace OpenGLBinding
    U32 readIndex(const void* indices, GLenum type, U32 n);
 }
 
-#include "platform/glEntryPointNames.h"
+#include "dgl/gl/glEntryPointNames.h"
 
 /// The current context's text for `name` (GL_VENDOR, GL_RENDERER, ...); empty
 /// text, never null, when there is no context or the entry is still its stub.

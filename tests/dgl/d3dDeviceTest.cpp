@@ -1,10 +1,11 @@
 // d3dDeviceTest.cpp -- the Direct3D wrapper device: its probe, mode choice, lost-device swaps and profile defaults; activation over a stand-in library.
 #include "../console/consoleCapture.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/d3dDevice.h"
+#include "dgl/gl/displayStartup.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platformSDL/d3dDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ namespace
 
 TEST_F(D3DDisplayTest, WithoutTheWrapperOnlyTheOtherDevicesAreInstalled)
 {
-   ASSERT_TRUE(Platform::startVideo(800, 600, "D3D test"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "D3D test"));
    EXPECT_TRUE(console.saw("   Accelerated D3D device not detected."));
    EXPECT_EQ(Video::findDevice("D3D"), nullptr);
    Con::setVariable("$pref::Video::allowD3D", "1");
@@ -225,7 +226,7 @@ TEST_F(D3DDisplayTest, AStandInLibraryIsProbedActivatedAndDrawsThroughTheTable)
    Con::setVariable("$pref::Video::allowD3D", "1");
    Con::setVariable("$pref::Video::allowOpenGL", "1");
    Con::setVariable("$pref::Video::preferOpenGL", "1");
-   ASSERT_TRUE(Platform::startVideo(800, 600, "D3D test"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "D3D test"));
    EXPECT_TRUE(console.saw("   Accelerated D3D device detected."));
    DisplayDevice* device = Video::findDevice("D3D");
    ASSERT_NE(device, nullptr);

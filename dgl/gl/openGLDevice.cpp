@@ -1,17 +1,15 @@
-// openGLDevice.cpp -- the OpenGL display device over SDL2: probe, activation, screen modes, gamma, card profiling.
-#include "platformSDL/openGLDevice.h"
+// openGLDevice.cpp -- the OpenGL display device: probe, activation, screen modes, gamma, card profiling.
+#include "dgl/gl/openGLDevice.h"
 #include "platform/log.h"
 
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/gameInterface.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformMessageBox.h"
 #include "platform/platformProcessor.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/videoPrefs.h"
 #include "platform/windowEvents.h"
-#include "platformSDL/loadedLibraries.h"
-#include "platformSDL/sdlPlatformState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,31 +90,29 @@ F32 gammaFromRamp(const U16* ramp)
    return count ? F32(sum / count) : 1.0f;
 }
 
+S32 queryMaxTextureSize()
+{
+   GLint size = 0;
+   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+   return size;
+}
+
 // ---- WinDisplayDevice -----------------------------------------------------------------------
+
+S32 WinDisplayDevice::maxTextureSize() { return queryMaxTextureSize(); }
 
 void WinDisplayDevice::initDevice()
 {
    mResolutionList.clear();
-   if (!winState.videoInitialized)
-      return;
-   S32 count = SDL_GetNumDisplayModes(0);
-   for (S32 i = 0; i < count; i++)
-   {
-      SDL_DisplayMode mode;
-      if (SDL_GetDisplayMode(0, i, &mode) != 0)
-         break;
-      S32 bits = S32(SDL_BITSPERPIXEL(mode.format));
-      if (bits == 24)
-         bits = 32;
-      Resolution entry(mode.w, mode.h, bits);
-      if (entry.w >= 640 && entry.h >= 480 && (bits == 16 || bits == 32) && std::find(mResolutionList.begin(), mResolutionList.end(), entry) == mResolutionList.end())
+   for (const Resolution& entry : Platform::displayModes())
+      if (entry.w >= 640 && entry.h >= 480 && (entry.bpp == 16 || entry.bpp == 32) &&
+          std::find(mResolutionList.begin(), mResolutionList.end(), entry) == mResolutionList.end())
          mResolutionList.push_back(entry);
-   }
 }
 
 void WinDisplayDevice::releaseRenderingContext(bool& texturesReleased, bool deleteIt)
 {
-   if (!winState.context)
+   if (!Platform::gameContext())
       return;
    if (!Video::texturesReleased())
    {
@@ -130,14 +126,14 @@ void WinDisplayDevice::releaseRenderingContext(bool& texturesReleased, bool dele
    if (deleteIt)
    {
       Log::printf("Deleting the rendering context...");
-      wglDeleteContext(winState.context);
+      wglDeleteContext(Platform::gameContext());
    }
-   winState.context = nullptr;
+   Platform::setGameContext(nullptr);
 }
 
 void WinDisplayDevice::destroyWindow()
 {
-   if (!winState.window)
+   if (!Platform::hasGameWindow())
       return;
    Log::printf("Releasing the device context...");
    Log::printf("Destroying the window...");
@@ -158,7 +154,7 @@ void WinDisplayDevice::reportDriverInfo(const char* vendor, const char* renderer
 void WinDisplayDevice::reportNewWindowFormat()
 {
    Log::printf("Acquiring a new device context...");
-   const PixelFormatDescriptor& format = winState.drawable.format;
+   const PixelFormatDescriptor& format = Platform::drawableFormat(Platform::gameDrawable());
    Log::printf("Pixel format set:");
    Log::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
                format.stencilBits);
@@ -166,17 +162,17 @@ void WinDisplayDevice::reportNewWindowFormat()
 
 bool WinDisplayDevice::makeRenderingContext(const char* owner, bool texturesReleased)
 {
-   if (winState.context)
+   if (Platform::gameContext())
       return true;
    Log::printf("Creating a new rendering context...");
-   winState.context = wglCreateContext(&winState.drawable);
-   if (!winState.context)
+   Platform::setGameContext(wglCreateContext(Platform::gameDrawable()));
+   if (!Platform::gameContext())
    {
-      Log::errorf("%s::setScreenMode - %s", owner, SDL_GetError());
+      Log::errorf("%s::setScreenMode - %s", owner, Platform::windowSystemError());
       return false;
    }
    Log::printf("Making the new rendering context current...");
-   if (!wglMakeCurrent(&winState.drawable, winState.context))
+   if (!wglMakeCurrent(Platform::gameDrawable(), Platform::gameContext()))
       return false;
    if (texturesReleased)
    {
@@ -207,8 +203,7 @@ void WinDisplayDevice::publishMode(const Resolution& mode, bool fullScreen, bool
    char text[64];
    std::snprintf(text, sizeof(text), "%d %d %d", mode.w, mode.h, mode.bpp);
    Video::setPrefText(fullScreen ? Video::prefs().resolution : Video::prefs().windowedRes, text);
-   SDL_ShowWindow(winState.window);
-   SDL_RaiseWindow(winState.window);
+   Platform::showGameWindow();
    if (repaint)
       Platform::windowEvents().canvasReset();
 }
@@ -235,7 +230,7 @@ void OpenGLDevice::initDevice()
 
 DisplayDevice* OpenGLDevice::create()
 {
-   if (!winState.videoInitialized)
+   if (!Platform::isWindowSystemVideoUp())
       return nullptr;
 
    if (OpenGLBinding::isLoaded())
@@ -253,26 +248,18 @@ DisplayDevice* OpenGLDevice::create()
    PixelFormatDescriptor request;
    Platform::initPixelFormat(request, 16, 16, 8, false);
    bool accepted = false;
-   if (Platform::chooseBestPixelFormat(nullptr, request) > 0)
+   if (Platform::chooseBestPixelFormat(nullptr, request, wglDescribePixelFormat) > 0)
    {
       Platform::applyPixelFormatAttributes(request);
-      SDL_Window* test = SDL_CreateWindow("OGLTest", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-      if (test)
+      if (GLDeviceContext test = Platform::createProbeDrawable("OGLTest", false))
       {
-         SDL_GLContext context = SDL_GL_CreateContext(test);
-         if (context)
-         {
-            keepLoadedLibrariesMapped();   // the GL driver has been loaded by now
-            accepted = true;
-            SDL_GL_MakeCurrent(test, nullptr);
-            SDL_GL_DeleteContext(context);
-         }
-         else
-            Log::errorf("OpenGLDevice::create - no GL context: %s", SDL_GetError());
-         SDL_DestroyWindow(test);
+         accepted = Platform::probeGLContext(test);
+         if (!accepted)
+            Log::errorf("OpenGLDevice::create - no GL context: %s", Platform::windowSystemError());
+         Platform::destroyProbeDrawable(test);
       }
       else
-         Log::errorf("OpenGLDevice::create - no test window: %s", SDL_GetError());
+         Log::errorf("OpenGLDevice::create - no test window: %s", Platform::windowSystemError());
    }
    OpenGLBinding::unloadLibraries();
    if (!accepted)
@@ -334,7 +321,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 void OpenGLDevice::shutdown()
 {
    Log::printf("Shutting down the OpenGL display device...");
-   if (winState.context)
+   if (Platform::gameContext())
    {
       if (mRestoreGamma)
          Platform::setGammaRamp(mOriginalRamp);
@@ -343,15 +330,15 @@ void OpenGLDevice::shutdown()
       if (Video::prefFlag(Video::prefs().deleteContext, true))
       {
          Log::printf("Deleting the GL rendering context...");
-         wglDeleteContext(winState.context);
+         wglDeleteContext(Platform::gameContext());
       }
-      winState.context = nullptr;
+      Platform::setGameContext(nullptr);
    }
    Log::printf("Releasing the device context...");
-   if (winState.fullScreenMode)
+   if (Platform::isDisplayModeChanged())
    {
-      Log::printf("Restoring the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
-                  winState.desktopHeight, winState.desktopBpp);
+      const Resolution desktop = Platform::desktopResolution();
+      Log::printf("Restoring the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
       Platform::restoreDesktopMode();
    }
 }
@@ -363,7 +350,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       Log::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
       fullScreen = true;
    }
-   if (!fullScreen && (S32(width) >= winState.desktopWidth || S32(height) >= winState.desktopHeight))
+   const Resolution desktop = Platform::desktopResolution();
+   if (!fullScreen && (S32(width) >= desktop.w || S32(height) >= desktop.h))
       Log::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
    if (width < 640 || height < 480)
    {
@@ -379,10 +367,10 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       mode = nearestMode(Resolution(S32(width), S32(height), S32(bpp)), true);
    }
    else
-      mode = Resolution(S32(width), S32(height), winState.desktopBpp ? winState.desktopBpp : 32);
+      mode = Resolution(S32(width), S32(height), desktop.bpp ? desktop.bpp : 32);
 
    Resolution current = Video::getResolution();
-   if (!forceIt && mode == current && fullScreen == Video::isFullScreen() && winState.context)
+   if (!forceIt && mode == current && fullScreen == Video::isFullScreen() && Platform::gameContext())
       return true;
 
    Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
@@ -395,30 +383,31 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       releaseRenderingContext(killed, Video::prefFlag(Video::prefs().deleteContext, true));
       destroyWindow();
    }
-   else if (winState.window && fullScreen != Video::isFullScreen())
+   else if (Platform::hasGameWindow() && fullScreen != Video::isFullScreen())
    {
       Log::printf("Changing the window style...");
       if (!fullScreen)
          Platform::restoreDesktopMode();
    }
 
-   if (!fullScreen && winState.fullScreenMode)
+   if (!fullScreen && Platform::isDisplayModeChanged())
    {
-      Log::printf("Changing to the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
-                  winState.desktopHeight, winState.desktopBpp);
+      const Resolution settings = Platform::desktopResolution();
+      Log::printf("Changing to the desktop display settings (%dx%dx%d)...", settings.w, settings.h, settings.bpp);
       Platform::restoreDesktopMode();
    }
 
    bool newWindow = false;
-   if (!winState.window)
+   if (!Platform::hasGameWindow())
    {
       Log::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
-      // SDL takes the visual when the window is made: the format comes first.
+      // The window takes its visual when it is made: the format comes first.
       PixelFormatDescriptor request;
       Platform::initPixelFormat(request, U8(mode.bpp), 24, 8, false);
-      S32 format = Platform::chooseBestPixelFormat(&winState.drawable, request);
-      winState.drawable.pixelFormat = 0;
-      if (format <= 0 || !wglSetPixelFormat(&winState.drawable, format, &request))
+      GLDeviceContext drawable = Platform::gameDrawable();
+      S32 format = Platform::chooseBestPixelFormat(drawable, request, wglDescribePixelFormat);
+      Platform::clearDrawableFormat(drawable);
+      if (format <= 0 || !wglSetPixelFormat(drawable, format, &request))
          return false;
       if (!Platform::createGameWindow(mode.w, mode.h, false))
          return false;
@@ -432,7 +421,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    }
    else
    {
-      SDL_SetWindowSize(winState.window, mode.w, mode.h);
+      Platform::resizeGameWindow(mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
    Video::setPrefFlag(Video::prefs().fullScreen, fullScreen);
@@ -450,7 +439,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    return true;
 }
 
-void OpenGLDevice::swapBuffers() { wglSwapBuffers(&winState.drawable); }
+void OpenGLDevice::swapBuffers() { wglSwapBuffers(Platform::gameDrawable()); }
 
 const char* OpenGLDevice::getDriverInfo()
 {

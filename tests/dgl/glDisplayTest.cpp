@@ -1,10 +1,11 @@
 // glDisplayTest.cpp -- the GL entry-point table and the OpenGL display device on SDL's off-screen driver (Mesa llvmpipe).
 #include "../console/consoleCapture.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/displayStartup.h"
+#include "dgl/gl/glEntryPoints.h"
+#include "dgl/gl/openGLDevice.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
-#include "platformSDL/openGLDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,11 @@ namespace
    {
    protected:
       ConsoleCapture console;
+      void SetUp() override
+      {
+         // The scene tests of this program leave their own window mode behind.
+         Con::setVariable("$pref::Video::windowedRes", "");
+      }
       void TearDown() override
       {
          if (HasFailure())
@@ -95,9 +101,27 @@ TEST(GLEntryPoints, MissingLibraryFailsTheLoad)
    OpenGLBinding::unloadLibraries();
 }
 
+TEST(GLEntryPoints, AFailedGLULeavesTheGLLibraryOpenAndTheNextLoadBindsIt)
+{
+   ConsoleCapture console;
+   OpenGLBinding::unloadLibraries();
+   EXPECT_FALSE(OpenGLBinding::loadLibraries("libGL.so.1", "libNoSuchGLU.so.1"));
+   EXPECT_TRUE(sawPrefix("OpenGLBinding::loadLibraries - could not load libNoSuchGLU.so.1"));
+   EXPECT_TRUE(OpenGLBinding::isLoaded());
+   void* libraryClear = Platform::glLibrarySymbol("glClear");
+   ASSERT_NE(libraryClear, nullptr);
+   EXPECT_NE(reinterpret_cast<void*>(GLEntry::called_glClear), libraryClear);
+
+   // Only the GLU library is still missing: this load opens it and binds the table.
+   ASSERT_TRUE(OpenGLBinding::loadLibraries("libGL.so.1", "libGLU.so.1"));
+   EXPECT_EQ(reinterpret_cast<void*>(GLEntry::called_glClear), libraryClear);
+   OpenGLBinding::unloadLibraries();
+   EXPECT_FALSE(OpenGLBinding::isLoaded());
+}
+
 TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
 {
-   ASSERT_TRUE(Platform::startVideo(800, 600, "Display test"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "Display test"));
    EXPECT_TRUE(console.saw("Video Init:"));
    EXPECT_TRUE(console.saw("   Accelerated OpenGL display device detected."));
    EXPECT_TRUE(console.saw("   Accelerated D3D device not detected."));
@@ -129,7 +153,7 @@ TEST_F(DisplayTest, StartVideoOpensTheOpenGLDeviceAndClearsThroughTheTable)
 
 TEST_F(DisplayTest, VerticalSyncSwitchesThroughTheWindowLayer)
 {
-   ASSERT_TRUE(Platform::startVideo(800, 600, "Vertical sync"));
+   ASSERT_TRUE(DisplayStartup::startVideo(800, 600, "Vertical sync"));
    ASSERT_TRUE(Platform::hasSwapControl());
    EXPECT_STREQ(Con::getVariable("$SwapIntervalSupported"), "1");
    EXPECT_TRUE(console.saw("  WGL_EXT_swap_control"));
@@ -144,7 +168,7 @@ TEST_F(DisplayTest, VerticalSyncSwitchesThroughTheWindowLayer)
 TEST_F(DisplayTest, NoGLLibraryLeavesTheEngineHeadless)
 {
    OpenGLDevice::setLibraryNames("libNoSuchGL.so.1", "libGLU.so.1");
-   EXPECT_FALSE(Platform::startVideo(800, 600, "No GL"));
+   EXPECT_FALSE(DisplayStartup::startVideo(800, 600, "No GL"));
    EXPECT_TRUE(console.saw("   Accelerated OpenGL display device not detected."));
    EXPECT_TRUE(sawPrefix("OpenGLDevice::create - no OpenGL library (libNoSuchGL.so.1)"));
    EXPECT_EQ(Video::getDevice(), nullptr);
@@ -187,7 +211,7 @@ TEST_F(DisplayTest, NoDisplayMeansNoWindowUnlessADriverIsChosen)
       for (int i = 0; i < 3; i++)
          values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
       console.clear();
-      EXPECT_EQ(Platform::startVideo(800, 600, "Display choice"), c.window);
+      EXPECT_EQ(DisplayStartup::startVideo(800, 600, "Display choice"), c.window);
       EXPECT_EQ(Platform::hasGameWindow(), c.window);
       if (c.why)
       {

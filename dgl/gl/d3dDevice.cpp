@@ -1,14 +1,13 @@
 // d3dDevice.cpp -- the Direct3D wrapper display device: probe, activation, screen modes, lost-device handling at swaps.
-#include "platformSDL/d3dDevice.h"
+#include "dgl/gl/d3dDevice.h"
 #include "platform/log.h"
 
-#include "platformSDL/loadedLibraries.h"
+#include "dgl/gl/glEntryPoints.h"
 #include "platform/gameInterface.h"
-#include "platform/glEntryPoints.h"
 #include "platform/platformWindow.h"
+#include "platform/sharedLibrary.h"
 #include "platform/videoPrefs.h"
 #include "platform/windowEvents.h"
-#include "platformSDL/sdlPlatformState.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +28,10 @@ namespace
    /// needs no error message from the binding.
    bool libraryPresent(const char* name)
    {
-      void* handle = dlopen(name, LibraryOpenFlags);
+      void* handle = Platform::openSharedLibrary(name);
       if (!handle)
          return false;
-      dlclose(handle);
+      Platform::closeSharedLibrary(handle);
       return true;
    }
 }
@@ -68,7 +67,7 @@ bool D3DDevice::loadWrapper()
 
 DisplayDevice* D3DDevice::create()
 {
-   if (!winState.videoInitialized)
+   if (!Platform::isWindowSystemVideoUp())
       return nullptr;
    if (!libraryPresent(gD3DGLLibrary.c_str()) || !libraryPresent(gD3DGLULibrary.c_str()))
       return nullptr;
@@ -81,15 +80,11 @@ DisplayDevice* D3DDevice::create()
    }
 
    bool usable = false;
-   SDL_Window* test = SDL_CreateWindow("D3DTest", 0, 0, 640, 480,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-   if (test)
+   if (GLDeviceContext test = Platform::createProbeDrawable("D3DTest", true))
    {
-      GLDrawable drawable;
-      drawable.window = test;
       PixelFormatDescriptor format;
-      usable = wglDescribePixelFormat(&drawable, 1, sizeof(PixelFormatDescriptor), &format) > 0;
-      SDL_DestroyWindow(test);
+      usable = wglDescribePixelFormat(test, 1, sizeof(PixelFormatDescriptor), &format) > 0;
+      Platform::destroyProbeDrawable(test);
    }
    OpenGLBinding::unloadLibraries();
    if (!usable)
@@ -102,7 +97,7 @@ DisplayDevice* D3DDevice::create()
 bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    bool killed = false;
-   if (winState.context)
+   if (Platform::gameContext())
    {
       Log::printf("Killing the texture manager...");
       if (Game)
@@ -112,9 +107,9 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
       if (!wglMakeCurrent(nullptr, nullptr))
          return false;
       Log::printf("Deleting the rendering context ...");
-      if (!wglDeleteContext(winState.context))
+      if (!wglDeleteContext(Platform::gameContext()))
          return false;
-      winState.context = nullptr;
+      Platform::setGameContext(nullptr);
    }
    destroyWindow();
 
@@ -168,15 +163,15 @@ bool D3DDevice::applyProfileDefaults(const char* vendor, const char* renderer)
 
 void D3DDevice::shutdown()
 {
-   if (winState.context)
+   if (Platform::gameContext())
    {
       if (mRestoreGamma)
          Platform::setGammaRamp(mOriginalRamp);
       wglMakeCurrent(nullptr, nullptr);
-      wglDeleteContext(winState.context);
-      winState.context = nullptr;
+      wglDeleteContext(Platform::gameContext());
+      Platform::setGameContext(nullptr);
    }
-   if (winState.fullScreenMode)
+   if (Platform::isDisplayModeChanged())
       Platform::restoreDesktopMode();
    OpenGLBinding::unloadLibraries();
 }
@@ -239,8 +234,9 @@ bool D3DDevice::chooseMode(bool sixteenBit, const Resolution& desktop, const Poi
 bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt, bool repaint)
 {
    const Resolution desktop = Platform::desktopResolution();
-   const Point2I workArea(winState.workAreaRight ? winState.workAreaRight : desktop.w,
-                          winState.workAreaBottom ? winState.workAreaBottom : desktop.h);
+   S32 workRight = 0, workBottom = 0;
+   Platform::desktopWorkArea(workRight, workBottom);
+   const Point2I workArea(workRight ? workRight : desktop.w, workBottom ? workBottom : desktop.h);
    Resolution mode;
    if (!chooseMode(kOnly16Bit, desktop, workArea, width, height, bpp, fullScreen, mode))
       return false;
@@ -249,22 +245,23 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       return true;
 
    Log::printf("Setting screen mode to %dx%dx%d (%s)...", mode.w, mode.h, mode.bpp, fullScreen ? "fs" : "w");
-   const bool wasFullScreen = winState.fullScreenMode;
+   const bool wasFullScreen = Platform::isDisplayModeChanged();
    bool killed = false;
    releaseRenderingContext(killed, true);
    destroyWindow();
 
-   // SDL switches the display through a window, so the window comes first
+   // The platform switches the display through a window, so the window comes first
    // (it stands in for the curtain window that covers the switch).
    bool newWindow = false;
-   if (!winState.window)
+   if (!Platform::hasGameWindow())
    {
       Log::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
       // The window takes its pixel format when it is made: format 1 of the wrapper.
       PixelFormatDescriptor format;
-      winState.drawable.pixelFormat = 0;
-      if (wglDescribePixelFormat(&winState.drawable, 1, sizeof(PixelFormatDescriptor), &format) <= 0 ||
-          !wglSetPixelFormat(&winState.drawable, 1, &format))
+      GLDeviceContext drawable = Platform::gameDrawable();
+      Platform::clearDrawableFormat(drawable);
+      if (wglDescribePixelFormat(drawable, 1, sizeof(PixelFormatDescriptor), &format) <= 0 ||
+          !wglSetPixelFormat(drawable, 1, &format))
          return false;
       if (!Platform::createGameWindow(mode.w, mode.h, false))
          return false;
@@ -275,7 +272,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    {
       if (!switchToFullScreen("D3DDevice", mode))
          return false;
-      SDL_SetWindowPosition(winState.window, 0, 0);
+      Platform::moveGameWindow(0, 0);
    }
    else
    {
@@ -286,7 +283,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
          Log::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.w, desktop.h, desktop.bpp);
          Platform::restoreDesktopMode();
       }
-      SDL_SetWindowSize(winState.window, mode.w, mode.h);
+      Platform::resizeGameWindow(mode.w, mode.h);
       Platform::centreWindowOnDesktop(false);
    }
    Video::setPrefFlag(Video::prefs().fullScreen, fullScreen);
@@ -311,7 +308,7 @@ void D3DDevice::swapBuffers()
       Platform::windowEvents().deviceRestored();
       return;
    }
-   if (wglSwapBuffers(&winState.drawable))
+   if (wglSwapBuffers(Platform::gameDrawable()))
       gDeviceLost = true;
 }
 

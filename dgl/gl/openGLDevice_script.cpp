@@ -1,7 +1,7 @@
 // openGLDevice_script.cpp -- the script functions the card profile scripts call.
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
-#include "platformSDL/openGLDevice.h"
+#include "dgl/gl/openGLDevice.h"
 
 ConsoleFunction(addCardProfile, void, 16, 16,
                 "(vendor, renderer, safeMode, lockArray, subImage, fogTexture, noEnvColor, clipHigh, deleteContext, "

@@ -1,5 +1,5 @@
 // glEntryPoints.cpp -- the entry-point pointers, their logging stubs, the bind steps and extension detection.
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
 
 #include "platform/log.h"
 #include "platform/platformWindow.h"
@@ -39,7 +39,7 @@ namespace
 #define WGL_FUNCTION(ret, name, params) GL_STUB(ret, stub_##name, params, "Could not load this WGL function: %s", #name)
 #define WGLEXT_FUNCTION(bit, ret, name, params)                                                                       \
    GL_STUB(ret, stub_##name, params, "Could not load this WGLEXT function: %s", #name)
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
 #undef GL_STUB
 }
 
@@ -56,7 +56,7 @@ namespace GLEntry
    GL_PAIR_DEF(ret, loaded_wgl##name, called_wgl##name, stub_wgl##name, params)
 #define WGL_FUNCTION(ret, name, params) GL_PAIR_DEF(ret, loaded_##name, called_##name, stub_##name, params)
 #define WGLEXT_FUNCTION(bit, ret, name, params) ret(*called_##name) params = stub_##name;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
 #undef GL_PAIR_DEF
 }
 
@@ -92,7 +92,7 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params)                                                                               \
       if (std::strcmp(name, #fn) == 0)                                                                                \
          return true;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return false;
    }
 
@@ -107,7 +107,7 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params)                                                                               \
       lookUp(lookup, #fn, GLEntry::loaded_##fn, nullptr);                                                             \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return allFound;
    }
 
@@ -118,7 +118,7 @@ namespace OpenGLBinding
       if (!lookUp(lookup, #fn, GLEntry::loaded_##fn, " Missing GLU function '%s'"))                                 \
          allFound = false;                                                                                            \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return allFound;
    }
 
@@ -135,7 +135,7 @@ namespace OpenGLBinding
       if (!lookUp(lookup, #fn, GLEntry::loaded_##fn, " Missing WGL function '%s'"))                                 \
          allFound = false;                                                                                            \
       GLEntry::called_##fn = GLEntry::loaded_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return allFound;
    }
 
@@ -149,7 +149,7 @@ namespace OpenGLBinding
             allFound = false;                                                                                         \
          GLEntry::called_##fn = GLEntry::loaded_##fn;                                                                 \
       }
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return allFound;
    }
 
@@ -160,7 +160,7 @@ namespace OpenGLBinding
       if ((requestBits & (bit)) &&                                                                                    \
           !lookUp(&procAddressLookup, #fn, GLEntry::called_##fn, " Missing WGLEXT function '%s'"))                  \
          allFound = false;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
       return allFound;
    }
 
@@ -170,20 +170,20 @@ namespace OpenGLBinding
 #define GL_VB_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
 #define GLU_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
 #define GL_EXT_FUNCTION(bit, ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
    }
 
    void resetWGLStubs()
    {
 #define WGL_CONTEXT_FUNCTION(ret, fn, params) GLEntry::loaded_wgl##fn = GLEntry::called_wgl##fn = stub_wgl##fn;
 #define WGL_FUNCTION(ret, fn, params) GLEntry::loaded_##fn = GLEntry::called_##fn = stub_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
    }
 
    void resetWGLEXTStubs()
    {
 #define WGLEXT_FUNCTION(bit, ret, fn, params) GLEntry::called_##fn = stub_##fn;
-#include "platform/glEntryPointList.h"
+#include "dgl/gl/glEntryPointList.h"
    }
 
    U32 readIndex(const void* indices, GLenum type, U32 n)

@@ -1,10 +1,10 @@
 // voodoo2Device.cpp -- the 3dfx Voodoo2 display device: its Glide probe, full-screen 16-bit modes and gamma.
-#include "platformSDL/openGLDevice.h"
+#include "dgl/gl/openGLDevice.h"
 #include "platform/log.h"
 
-#include "platform/glEntryPoints.h"
+#include "dgl/gl/glEntryPoints.h"
+#include "platform/sharedLibrary.h"
 #include "platform/videoPrefs.h"
-#include "platformSDL/loadedLibraries.h"
 
 #include <cstring>
 
@@ -36,22 +36,22 @@ Voodoo2Device::Voodoo2Device(U32 modeFlags) : mModeFlags(modeFlags) { initDevice
 DisplayDevice* Voodoo2Device::create()
 {
    U32 flags = 0;
-   void* glide2 = dlopen(kGlide2, LibraryOpenFlags);
+   void* glide2 = Platform::openSharedLibrary(kGlide2);
    if (!glide2)
       return nullptr;
    typedef S32 (*QueryBoards)(void*);
    typedef void (*Call)();
    typedef S32 (*QueryHardware)(HardwareInfo*);
-   auto queryBoards = reinterpret_cast<QueryBoards>(dlsym(glide2, "grSstQueryBoards"));
+   auto queryBoards = reinterpret_cast<QueryBoards>(Platform::sharedLibrarySymbol(glide2, "grSstQueryBoards"));
    S32 boards[4] = {};
    if (!queryBoards || !queryBoards(boards) || boards[0] == 0)
    {
-      dlclose(glide2);
+      Platform::closeSharedLibrary(glide2);
       return nullptr;
    }
-   auto init = reinterpret_cast<Call>(dlsym(glide2, "grGlideInit"));
-   auto query = reinterpret_cast<QueryHardware>(dlsym(glide2, "grSstQueryHardware"));
-   auto done = reinterpret_cast<Call>(dlsym(glide2, "grGlideShutdown"));
+   auto init = reinterpret_cast<Call>(Platform::sharedLibrarySymbol(glide2, "grGlideInit"));
+   auto query = reinterpret_cast<QueryHardware>(Platform::sharedLibrarySymbol(glide2, "grSstQueryHardware"));
+   auto done = reinterpret_cast<Call>(Platform::sharedLibrarySymbol(glide2, "grGlideShutdown"));
    if (init && query && done)
    {
       HardwareInfo info = {};
@@ -63,15 +63,15 @@ DisplayDevice* Voodoo2Device::create()
          flags = 1;
       done();
    }
-   dlclose(glide2);
+   Platform::closeSharedLibrary(glide2);
 
-   void* glide3 = dlopen(kGlide3, LibraryOpenFlags);
+   void* glide3 = Platform::openSharedLibrary(kGlide3);
    if (!glide3)
       return nullptr;
    typedef const char* (*GetString)(U32);
-   init = reinterpret_cast<Call>(dlsym(glide3, "grGlideInit"));
-   auto getString = reinterpret_cast<GetString>(dlsym(glide3, "grGetString"));
-   done = reinterpret_cast<Call>(dlsym(glide3, "grGlideShutdown"));
+   init = reinterpret_cast<Call>(Platform::sharedLibrarySymbol(glide3, "grGlideInit"));
+   auto getString = reinterpret_cast<GetString>(Platform::sharedLibrarySymbol(glide3, "grGetString"));
+   done = reinterpret_cast<Call>(Platform::sharedLibrarySymbol(glide3, "grGlideShutdown"));
    bool isVoodoo2 = false;
    if (init && getString && done)
    {
@@ -80,7 +80,7 @@ DisplayDevice* Voodoo2Device::create()
       isVoodoo2 = hardware && std::strcmp(hardware, "Voodoo2") == 0;
       done();
    }
-   dlclose(glide3);
+   Platform::closeSharedLibrary(glide3);
    return isVoodoo2 ? new Voodoo2Device(flags) : nullptr;
 }
 
@@ -137,6 +137,7 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32, bool fullScreen, b
 
 void Voodoo2Device::swapBuffers() { OpenGLDevice().swapBuffers(); }
 const char* Voodoo2Device::getDriverInfo() { return OpenGLDevice().getDriverInfo(); }
+S32 Voodoo2Device::maxTextureSize() { return queryMaxTextureSize(); }
 
 bool Voodoo2Device::getGammaCorrection(F32& gamma)
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "math/point.h"
-#include "platformSDL/openGLDevice.h"
+#include "dgl/gl/openGLDevice.h"
 
 /// The device named "D3D".  It fills the same GL table as the OpenGL device,
 /// from two wrapper libraries that offer OpenGL 1.1 over Direct3D.  Those
