@@ -12,12 +12,12 @@ void DglVertexList::clear()
 
 void DglVertexList::setColor(const ColorF& color)
 {
-   mChanges.pushBack(ColorChange{mVertices.size(), color});
+   mChanges.push_back(ColorChange{U32(mVertices.size()), color});
 }
 
 void DglVertexList::add(const Point2F& vertex)
 {
-   mVertices.pushBack(vertex);
+   mVertices.push_back(vertex);
 }
 
 void DglVertexList::draw(DglPrimitive type) const

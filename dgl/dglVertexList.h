@@ -4,6 +4,8 @@
 #include "core/vector.h"
 #include "dgl/dglPrimitives.h"
 
+#include <vector>
+
 /// For shapes whose colour changes part way round (gradient rings, fans
 /// with a centre colour): the vertices and the colour changes keep their
 /// order, so drawing gives what setting each colour just before the
@@ -29,6 +31,6 @@ private:
       U32 before;
       ColorF color;
    };
-   Vector<Point2F> mVertices;
-   Vector<ColorChange> mChanges;   ///< in order of `before`
+   std::vector<Point2F> mVertices;
+   std::vector<ColorChange> mChanges;   ///< in order of `before`
 };

@@ -6,6 +6,8 @@
 #include "math/mathFn.h"
 #include "meshShapes/m2dDraw.h"
 
+#include <vector>
+
 namespace
 {
    constexpr F32 Tiny = 0.000001f;
@@ -127,9 +129,9 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
       return;
    d = (points[next] - points[0]) / (points[next] - points[0]).len();
 
-   Vector<Point2F> strip;
-   strip.pushBack(points[0] + Point2F(d.y, -d.x) * w);
-   strip.pushBack(points[0] + Point2F(-d.y, d.x) * w);
+   std::vector<Point2F> strip;
+   strip.push_back(points[0] + Point2F(d.y, -d.x) * w);
+   strip.push_back(points[0] + Point2F(-d.y, d.x) * w);
    for (U32 i = next; i + 1 < count; i++)
    {
       const Point2F b = points[i] - points[i + 1];
@@ -150,13 +152,13 @@ void m2dCurveDraw::lineStrip(const Vector<Point2F>& points, F32 w, const ColorF&
          if (mathFabs(k) >= Tiny)
             offset = mn * (w / k);
       }
-      strip.pushBack(points[i] + offset);
-      strip.pushBack(points[i] - offset);
+      strip.push_back(points[i] + offset);
+      strip.push_back(points[i] - offset);
       d = -bn;
    }
    const Point2F& last = points[count - 1];
-   strip.pushBack(last + Point2F(d.y, -d.x) * w);
-   strip.pushBack(last + Point2F(-d.y, d.x) * w);
+   strip.push_back(last + Point2F(d.y, -d.x) * w);
+   strip.push_back(last + Point2F(-d.y, d.x) * w);
    dglSetColor(colour);
-   dglDrawPrimitive(DglPrimitive::QuadStrip, strip.address(), strip.size());
+   dglDrawPrimitive(DglPrimitive::QuadStrip, strip.data(), strip.size());
 }

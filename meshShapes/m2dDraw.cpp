@@ -8,6 +8,8 @@
 #include "platform/platformString.h"
 #include "scene2d/qelText.h"
 
+#include <vector>
+
 namespace
 {
    void colour(DglVertexList& list, const ColorF* c)
@@ -164,9 +166,9 @@ void m2dDraw::circleLoop(const Point2F& centre, F32 radius, F32 step)
 {
    if (!(step > 0.0f))
       return;
-   Vector<Point2F> loop;
-   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { loop.pushBack(onCircle(centre, radius, angle)); });
-   dglDrawPrimitive(DglPrimitive::LineLoop, loop.address(), loop.size());
+   std::vector<Point2F> loop;
+   forEachAngle(0.0f, TwoPi, step, false, [&](F32 angle) { loop.push_back(onCircle(centre, radius, angle)); });
+   dglDrawPrimitive(DglPrimitive::LineLoop, loop.data(), loop.size());
 }
 
 void m2dDraw::circleFan(const Point2F& centre, F32 radius, F32 accuracy)
@@ -174,11 +176,11 @@ void m2dDraw::circleFan(const Point2F& centre, F32 radius, F32 accuracy)
    const F32 s = step(radius, accuracy);
    if (!(s > 0.0f))
       return;
-   Vector<Point2F> fan;
-   fan.pushBack(centre);
-   forEachAngle(0.0f, TwoPi, s, true, [&](F32 angle) { fan.pushBack(onCircle(centre, radius, angle)); });
-   fan.pushBack(onCircle(centre, radius, 0.0f));
-   dglDrawPrimitive(DglPrimitive::TriangleFan, fan.address(), fan.size());
+   std::vector<Point2F> fan;
+   fan.push_back(centre);
+   forEachAngle(0.0f, TwoPi, s, true, [&](F32 angle) { fan.push_back(onCircle(centre, radius, angle)); });
+   fan.push_back(onCircle(centre, radius, 0.0f));
+   dglDrawPrimitive(DglPrimitive::TriangleFan, fan.data(), fan.size());
 }
 
 void m2dDraw::sliceGradient(const Point2F& centre, F32 radius, F32 start, F32 sweep, F32 accuracy,

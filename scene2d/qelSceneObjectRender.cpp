@@ -8,6 +8,8 @@
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"
 
+#include <vector>
+
 void qelSceneObject::applyBlendState() const
 {
    if (mBlendingEnabled)
@@ -35,12 +37,12 @@ void qelSceneObject::setBlending(bool enabled, S32 srcFactor, S32 dstFactor)
 
 namespace
 {
-   void cross(Vector<Point2F>& lines, const Point2F& p, F32 r)
+   void cross(std::vector<Point2F>& lines, const Point2F& p, F32 r)
    {
-      lines.pushBack(Point2F(p.x - r, p.y));
-      lines.pushBack(Point2F(p.x + r, p.y));
-      lines.pushBack(Point2F(p.x, p.y - r));
-      lines.pushBack(Point2F(p.x, p.y + r));
+      lines.push_back(Point2F(p.x - r, p.y));
+      lines.push_back(Point2F(p.x + r, p.y));
+      lines.push_back(Point2F(p.x, p.y - r));
+      lines.push_back(Point2F(p.x, p.y + r));
    }
    void rectLoop(F32 left, F32 top, F32 right, F32 bottom)
    {
@@ -100,11 +102,11 @@ void qelSceneObject::draw(const RectF& viewArea, const RectF& visibleArea)
    }
    if (on(DebugLinkPoints) && !getLinkPoints().empty())
    {
-      Vector<Point2F> lines;
+      std::vector<Point2F> lines;
       for (const LinkPoint& point : getLinkPoints())
          cross(lines, point.worldPosition, markRadius);
       dglSetColor(overlayColour(255.0f, 255.0f, 0.0f));
-      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
+      dglDrawPrimitive(DglPrimitive::Lines, lines.data(), lines.size());
    }
    if (on(DebugMount) && mMountParent)
    {

@@ -9,6 +9,7 @@
 #include "gui/core/guiCanvas.h"
 
 #include <cstdio>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(GuiColorPickerCtrl);
 
@@ -40,26 +41,26 @@ namespace
    /// Quads with a colour at each corner, blended over what is there.
    struct ShadedQuads
    {
-      Vector<Point2F> corners;
-      Vector<ColorF> colours;
+      std::vector<Point2F> corners;
+      std::vector<ColorF> colours;
 
       void add(S32 x1, S32 y1, S32 x2, S32 y2, const ColorF& tl, const ColorF& tr, const ColorF& br, const ColorF& bl)
       {
-         corners.pushBack(Point2F(F32(x1), F32(y1)));
-         corners.pushBack(Point2F(F32(x2), F32(y1)));
-         corners.pushBack(Point2F(F32(x2), F32(y2)));
-         corners.pushBack(Point2F(F32(x1), F32(y2)));
-         colours.pushBack(tl);
-         colours.pushBack(tr);
-         colours.pushBack(br);
-         colours.pushBack(bl);
+         corners.push_back(Point2F(F32(x1), F32(y1)));
+         corners.push_back(Point2F(F32(x2), F32(y1)));
+         corners.push_back(Point2F(F32(x2), F32(y2)));
+         corners.push_back(Point2F(F32(x1), F32(y2)));
+         colours.push_back(tl);
+         colours.push_back(tr);
+         colours.push_back(br);
+         colours.push_back(bl);
       }
 
       void draw() const
       {
          dglEnableAlphaBlend();
          dglDisable(DglCapability::Texture2D);
-         dglDrawPrimitive(DglPrimitive::Quads, corners.address(), colours.address(), corners.size());
+         dglDrawPrimitive(DglPrimitive::Quads, corners.data(), colours.data(), corners.size());
          dglDisable(DglCapability::Blend);
       }
    };

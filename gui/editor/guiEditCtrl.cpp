@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(GuiEditCtrl);
 
@@ -771,15 +772,15 @@ void GuiEditCtrl::renderGrid()
    const Point2I origin = mCurrentAddSet->localToGlobal(Point2I(0, 0));
    const Point2I ext = mCurrentAddSet->getExtent();
    // Pixel centres, in one list.
-   Vector<Point2F> points;
+   std::vector<Point2F> points;
    for (S32 j = sy; j < ext.y; j += sy)
       for (S32 i = sx; i < ext.x; i += sx)
-         points.pushBack(Point2F(F32(origin.x + i) + 0.5f, F32(origin.y + j) + 0.5f));
+         points.push_back(Point2F(F32(origin.x + i) + 0.5f, F32(origin.y + j) + 0.5f));
    if (points.empty())
       return;
    dglEnableAlphaBlend();
    dglDisable(DglCapability::Texture2D);
    dglSetColor(ColorI(50, 50, 254, 200));
-   dglDrawPrimitive(DglPrimitive::Points, points.address(), points.size());
+   dglDrawPrimitive(DglPrimitive::Points, points.data(), points.size());
    dglDisable(DglCapability::Blend);
 }

@@ -10,6 +10,7 @@
 #include "math/mathRoutines.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(GuiFilterCtrl);
 
@@ -94,11 +95,11 @@ void GuiFilterCtrl::onRender(Point2I offset, const RectI& updateRect)
    const Point2F diagonal[2] = {Point2F(F32(x + 2), F32(y + h - 2)), Point2F(F32(x + w - 2), F32(y + 2))};
    dglSetColor(ColorF(0.9f, 0.9f, 0.9f, 1.0f));
    dglDrawPrimitive(DglPrimitive::Lines, diagonal, 2);
-   Vector<Point2F> curve;
+   std::vector<Point2F> curve;
    for (S32 i = 0; i <= w - 5; ++i)
-      curve.pushBack(Point2F(F32(x + 2 + i), F32(y + 2 + S32((1.0f - getValue(F32(i) / F32(w - 4))) * F32(h - 4)))));
+      curve.push_back(Point2F(F32(x + 2 + i), F32(y + 2 + S32((1.0f - getValue(F32(i) / F32(w - 4))) * F32(h - 4)))));
    dglSetColor(ColorF(0.4f, 0.4f, 0.4f, 1.0f));
-   dglDrawPrimitive(DglPrimitive::LineStrip, curve.address(), curve.size());
+   dglDrawPrimitive(DglPrimitive::LineStrip, curve.data(), curve.size());
    const S32 n = S32(mFilter.size());
    for (S32 k = 0; k < n && n > 1; ++k)
    {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(GuiGraphCtrl);
 
@@ -117,8 +118,8 @@ void GuiGraphCtrl::onRender(Point2I offset, const RectI& updateRect)
       auto column = [n, W](S32 i) { return n < W ? S32(F32(W) / F32(n) * F32(i)) : i; };
       // Past the last sample the oldest one stands in.
       auto height = [&](S32 i) { return y + H - S32(plot.samples[U32(std::min(i, n - 1))] * scale); };
-      Vector<Point2F> vertices;
-      auto vertex = [&vertices](S32 vx, S32 vy) { vertices.pushBack(Point2F(F32(vx), F32(vy))); };
+      std::vector<Point2F> vertices;
+      auto vertex = [&vertices](S32 vx, S32 vy) { vertices.push_back(Point2F(F32(vx), F32(vy))); };
       DglPrimitive type = DglPrimitive::Quads;
       switch (plot.graphType)
       {
@@ -165,6 +166,6 @@ void GuiGraphCtrl::onRender(Point2I offset, const RectI& updateRect)
          continue;
       }
       dglSetColor(ColorF(plot.color.red, plot.color.green, plot.color.blue, 1.0f));
-      dglDrawPrimitive(type, vertices.address(), vertices.size());
+      dglDrawPrimitive(type, vertices.data(), vertices.size());
    }
 }

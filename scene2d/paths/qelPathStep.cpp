@@ -9,6 +9,8 @@
 #include "platform/platformString.h"
 #include "scene2d/qelSceneGraph.h"
 
+#include <vector>
+
 namespace
 {
    F32 headingDegrees(const Point2F& d) { return mathRadToDeg(mathAtan2(d.x, d.y)); }
@@ -188,14 +190,14 @@ void qelPath::draw(const RectF& viewArea, const RectF& visibleArea)
       dglDisable(DglCapability::Blend);
       // Colours go to GL as given: it clamps 255 to 1.
       dglSetColor(ColorF(0.0f, 255.0f, 255.0f, 1.0f));
-      Vector<Point2F> lines;
+      std::vector<Point2F> lines;
       for (S32 i = 0; i < count; i++)
       {
          const S32 next = (i + 1) % count;
          if (mPathType == Linear)
          {
-            lines.pushBack(mNodes[U32(i)].position);
-            lines.pushBack(mNodes[U32(next)].position);
+            lines.push_back(mNodes[U32(i)].position);
+            lines.push_back(mNodes[U32(next)].position);
             continue;
          }
          if (mPathType != Bezier && mPathType != Catmull)
@@ -211,12 +213,12 @@ void qelPath::draw(const RectF& viewArea, const RectF& visibleArea)
          for (F32 t = 0.01f; t < 1.01f; t += 0.01f)
          {
             const Point2F p = curve(t);
-            lines.pushBack(last);
-            lines.pushBack(p);
+            lines.push_back(last);
+            lines.push_back(p);
             last = p;
          }
       }
-      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
+      dglDrawPrimitive(DglPrimitive::Lines, lines.data(), lines.size());
       const F32 h = NodeSize;
       const Point2F corners[4] = { Point2F(-h, -h), Point2F(-h, h), Point2F(h, h), Point2F(h, -h) };
       for (const PathNode& node : mNodes)

@@ -3,6 +3,8 @@
 
 #include "dgl/dglPrimitives.h"
 
+#include <vector>
+
 namespace
 {
    constexpr F32 CircleStep = 0.017453292f;   ///< one degree
@@ -14,7 +16,7 @@ void qelPhysics::renderCollisionBounds() const
 {
    const bool circle = mDetectionMode == DetectFull || mDetectionMode == DetectCircle;
    const bool polygon = mDetectionMode == DetectFull || mDetectionMode == DetectPolygon;
-   Vector<Point2F> lines;
+   std::vector<Point2F> lines;
    if (circle)
    {
       Point2F last = mPosition + Point2F(mCircleRadius, 0.0f);
@@ -23,13 +25,13 @@ void qelPhysics::renderCollisionBounds() const
          F32 s, c;
          mathSinCos(a, s, c);
          Point2F next = mPosition + Point2F(c, s) * mCircleRadius;
-         lines.pushBack(last);
-         lines.pushBack(next);
+         lines.push_back(last);
+         lines.push_back(next);
          last = next;
       }
-      lines.pushBack(last);
-      lines.pushBack(Point2F(mPosition.x + mCircleRadius, mPosition.y));
-      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
+      lines.push_back(last);
+      lines.push_back(Point2F(mPosition.x + mCircleRadius, mPosition.y));
+      dglDrawPrimitive(DglPrimitive::Lines, lines.data(), lines.size());
    }
    U32 n = mScaledPolygon.size();
    if (!polygon || n == 0)
@@ -37,10 +39,10 @@ void qelPhysics::renderCollisionBounds() const
    lines.clear();
    for (U32 i = 0; i < n; i++)
    {
-      lines.pushBack(mRotationMatrix.apply(mScaledPolygon[(i + n - 1) % n]) + mPosition);
-      lines.pushBack(mRotationMatrix.apply(mScaledPolygon[i]) + mPosition);
+      lines.push_back(mRotationMatrix.apply(mScaledPolygon[(i + n - 1) % n]) + mPosition);
+      lines.push_back(mRotationMatrix.apply(mScaledPolygon[i]) + mPosition);
    }
-   dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
+   dglDrawPrimitive(DglPrimitive::Lines, lines.data(), lines.size());
    for (U32 i = 0; i < n; i++)
    {
       Point2F v = mRotationMatrix.apply(mScaledPolygon[i]) + mPosition;
@@ -58,19 +60,19 @@ void qelPhysics::renderContactHistory() const
    if (getContactHistory().empty())
       return;
    // Red where the bodies overlapped, green where they only touched.
-   Vector<Point2F> points;
-   Vector<ColorF> colours;
+   std::vector<Point2F> points;
+   std::vector<ColorF> colours;
    ColorF colour;
    for (const qelCollisionStatus& status : getContactHistory())
    {
       colour = status.overlapped ? ColorF(1.0f, 0.0f, 0.0f, 1.0f) : ColorF(0.0f, 1.0f, 0.0f, 1.0f);
       for (U32 i = 0; i < status.contactCount && i < 2; i++)
       {
-         points.pushBack(status.srcContacts[i]);
-         colours.pushBack(colour);
+         points.push_back(status.srcContacts[i]);
+         colours.push_back(colour);
       }
    }
-   dglDrawPrimitive(DglPrimitive::LineStrip, points.address(), colours.address(), points.size());
+   dglDrawPrimitive(DglPrimitive::LineStrip, points.data(), colours.data(), points.size());
    // The last entry's colour stays current, contacts or not.
    dglSetColor(colour);
 }

@@ -16,6 +16,7 @@
 #include "scene2d/qelText.h"
 
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_CONOBJECT(qelShapeVector);
 
@@ -246,15 +247,15 @@ void qelShapeVector::draw(const RectF& viewArea, const RectF& visibleArea)
       dglDrawPrimitive(DglPrimitive::Polygon, mScaledPoly.address(), mScaledPoly.size());
    }
    // The outline as separate edges, the closing one last.
-   Vector<Point2F> edges;
+   std::vector<Point2F> edges;
    edges.reserve(2 * mScaledPoly.size());
    for (U32 i = 0; i < mScaledPoly.size(); i++)
    {
-      edges.pushBack(mScaledPoly[i]);
-      edges.pushBack(mScaledPoly[(i + 1) % mScaledPoly.size()]);
+      edges.push_back(mScaledPoly[i]);
+      edges.push_back(mScaledPoly[(i + 1) % mScaledPoly.size()]);
    }
    dglSetColor(mLineColour);
-   dglDrawPrimitive(DglPrimitive::Lines, edges.address(), edges.size());
+   dglDrawPrimitive(DglPrimitive::Lines, edges.data(), edges.size());
    dglSetColor(ColorF(1.0f, 1.0f, 1.0f, 1.0f));
    dglPopMatrix();
    Parent::draw(viewArea, visibleArea);

@@ -12,6 +12,8 @@
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneViewer.h"
 
+#include <vector>
+
 Point2F qelTextObject::drawnCentre() const
 {
    // The world quad follows the blended position between ticks.
@@ -72,9 +74,9 @@ void qelTextObject::renderText(GFont& font)
    dglSetTextureEnv(DglTextureEnv::Modulate);
    // Glyph quads on one sheet texture go to GL as one list.
    const TextureObject* bound = nullptr;
-   Vector<Point2F> corners, coords;
+   std::vector<Point2F> corners, coords;
    const auto drawRun = [&corners, &coords]() {
-      dglDrawPrimitive(DglPrimitive::Quads, corners.address(), coords.address(), corners.size());
+      dglDrawPrimitive(DglPrimitive::Quads, corners.data(), coords.data(), corners.size());
       corners.clear();
       coords.clear();
    };
@@ -125,14 +127,14 @@ void qelTextObject::renderText(GFont& font)
       const F32 u1 = (F32(glyph.xOffset) + endShare * F32(glyph.width)) / sheetW;
       const F32 v0 = F32(glyph.yOffset) / sheetH;
       const F32 v1 = (F32(glyph.yOffset) + heightShare * F32(glyph.height)) / sheetH;
-      corners.pushBack(Point2F(left, top));
-      corners.pushBack(Point2F(right, top));
-      corners.pushBack(Point2F(right, bottom));
-      corners.pushBack(Point2F(left, bottom));
-      coords.pushBack(Point2F(u0, v0));
-      coords.pushBack(Point2F(u1, v0));
-      coords.pushBack(Point2F(u1, v1));
-      coords.pushBack(Point2F(u0, v1));
+      corners.push_back(Point2F(left, top));
+      corners.push_back(Point2F(right, top));
+      corners.push_back(Point2F(right, bottom));
+      corners.push_back(Point2F(left, bottom));
+      coords.push_back(Point2F(u0, v0));
+      coords.push_back(Point2F(u1, v0));
+      coords.push_back(Point2F(u1, v1));
+      coords.push_back(Point2F(u0, v1));
    }
    if (bound)
       drawRun();

@@ -20,6 +20,7 @@
 #include "scene2d/tiles/qelActiveTile.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -83,7 +84,7 @@ namespace
       }
    }
 
-   void clippedLine(Point2F a, Point2F b, const RectF* clip, Vector<Point2F>& lines)
+   void clippedLine(Point2F a, Point2F b, const RectF* clip, std::vector<Point2F>& lines)
    {
       if (clip)
       {
@@ -94,8 +95,8 @@ namespace
          a.set(mathClampF(a.x, lo.x, hi.x), mathClampF(a.y, lo.y, hi.y));
          b.set(mathClampF(b.x, lo.x, hi.x), mathClampF(b.y, lo.y, hi.y));
       }
-      lines.pushBack(a);
-      lines.pushBack(b);
+      lines.push_back(a);
+      lines.push_back(b);
    }
 }
 
@@ -183,7 +184,7 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
    {
       const U32 nX = layout.ax.visible < qelTileMaxVisible ? layout.ax.visible : qelTileMaxVisible;
       const U32 nY = layout.ay.visible < qelTileMaxVisible ? layout.ay.visible : qelTileMaxVisible;
-      Vector<Point2F> lines;
+      std::vector<Point2F> lines;
       lines.reserve(2 * (nX + nY));
       for (U32 i = 0; i < nX; i++)
       {
@@ -196,7 +197,7 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
          clippedLine(a, a + layout.stepX * F32(nX), clip, lines);
       }
       dglSetColor(ColorF(0.0f, 0.0f, 0.5f, 1.0f));
-      dglDrawPrimitive(DglPrimitive::Lines, lines.address(), lines.size());
+      dglDrawPrimitive(DglPrimitive::Lines, lines.data(), lines.size());
    }
    if (!mDebugBodies.empty())
    {
