@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#include <atomic>
+
 /// A recursive lock.  The thread that holds it may acquire it again; it is
 /// free once every acquire that returned true has been matched by a release.
 /// Users rely on the recursion (the thread registry takes its own lock twice).
@@ -55,4 +57,31 @@ public:
 private:
    Mutex* mMutex;
    bool mLocked;
+};
+
+/// A plain (not recursive) lock for data held only inside calls that call
+/// nothing out; it meets BasicLockable, for std::lock_guard.  Taking it when
+/// free and giving it back unwatched are one atomic step each; a thread that
+/// finds it held sleeps until it is given back.
+class PlainLock
+{
+public:
+   void lock()
+   {
+      U32 expected = 0;
+      if (!mState.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+         lockContended();
+   }
+   void unlock()
+   {
+      if (mState.exchange(0, std::memory_order_release) != 1)
+         wakeWaiter();
+   }
+
+private:
+   void lockContended();
+   void wakeWaiter();
+
+   /// 0 free, 1 held, 2 held and someone may be waiting.
+   std::atomic<U32> mState{0};
 };

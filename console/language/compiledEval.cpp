@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
+#include "console/language/fieldIndexText.h"
 #include "console/language/fusedOps.h"
 #include "console/language/globalArrayCache.h"
 #include "console/language/indexedFieldNames.h"
@@ -171,7 +172,7 @@ namespace
    struct RunRegisters
    {
       std::vector<ObjectCreation> creations;   // innermost last
-      std::string curFieldIndex, prevFieldIndex;
+      FieldIndexText curFieldIndex, prevFieldIndex;
       std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
       // Set by every opcode that can make a register non-empty: SelectFieldIndex
       // (prevFieldIndex only ever copies curFieldIndex), PushDocText and
@@ -397,7 +398,7 @@ namespace
 
    // Stores the current text into an object's field.
    // joined: the interned name of field with index, when known.
-   inline void storeObjectField(SimObject* object, StringTableEntry field, const std::string& index,
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index,
                                 StringTableEntry joined = nullptr)
    {
       StringStack& STR = gStringStack;
@@ -414,8 +415,8 @@ namespace
    // own taking the registers by value: a closure over them would keep them
    // out of machine registers for the whole run.)
    __attribute__((noinline)) SimObject* storeField(SimObject* curObject, StringTableEntry curField,
-                                                   const std::string& curFieldIndex, SimObject* prevObject,
-                                                   StringTableEntry prevField, const std::string& prevFieldIndex)
+                                                   const FieldIndexText& curFieldIndex, SimObject* prevObject,
+                                                   StringTableEntry prevField, const FieldIndexText& prevFieldIndex)
    {
       StringStack& STR = gStringStack;
       if (curObject)
@@ -1181,7 +1182,7 @@ namespace
       run->curObject = object;
       selectRunField(run, field);
       run->regs->used = true;
-      run->regs->curFieldIndex = digits;
+      run->regs->curFieldIndex.assign(digits, std::strlen(digits));
       U32 after = U32(codeWords[ip + 11]);
       if (after == OP_StoreFieldTextDone)
       {

@@ -31,7 +31,7 @@ void ObjectNameDictionary::insert(SimObject* object)
    StringTableEntry name = object->getName();
    if (!name)
       return;
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    if (!mBuckets)
    {
       mSize = InitialSize;
@@ -78,7 +78,7 @@ SimObject* ObjectNameDictionary::find(StringTableEntry name)
 {
    if (!name)
       return nullptr;
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    if (!mBuckets)
       return nullptr;
    for (SimObject* walk = mBuckets[Con::hashPointer(name) % mSize]; walk; walk = walk->*mLink)
@@ -91,7 +91,7 @@ void ObjectNameDictionary::remove(SimObject* object)
 {
    if (!object->getName() || object->*mLink == NotLinked)
       return;
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    if (!mBuckets)
       return;
    for (SimObject** link = &mBuckets[Con::hashPointer(object->getName()) % mSize]; *link; link = &((*link)->*mLink))
@@ -121,7 +121,7 @@ ObjectIdDictionary::~ObjectIdDictionary()
 
 void ObjectIdDictionary::insert(SimObject* object)
 {
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    if (mSequence == ~U32(0))
       renumber();
    object->idSequence = ++mSequence;
@@ -173,7 +173,7 @@ void ObjectIdDictionary::renumber()
 
 SimObject* ObjectIdDictionary::find(U32 id)
 {
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    for (SimObject* walk = mTable[id & mMask]; walk; walk = walk->nextIdObject)
       if (walk->getId() == id && !walk->isDeletePending())
          return walk;
@@ -182,7 +182,7 @@ SimObject* ObjectIdDictionary::find(U32 id)
 
 void ObjectIdDictionary::remove(SimObject* object)
 {
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    for (SimObject** link = &mTable[object->getId() & mMask]; *link; link = &(*link)->nextIdObject)
    {
       if (*link == object)
@@ -208,13 +208,13 @@ SimObject* ObjectIdDictionary::newestInBucket(U32 bucket) const
 
 SimObject* ObjectIdDictionary::findInBucket(U32 bucket)
 {
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    return bucket < TableSize ? newestInBucket(bucket) : nullptr;
 }
 
 SimObject* ObjectIdDictionary::findFromBucket(U32& bucket)
 {
-   std::lock_guard<std::mutex> lock(mMutex);
+   std::lock_guard<PlainLock> lock(mLock);
    for (; bucket < TableSize; bucket++)
       if (SimObject* newest = newestInBucket(bucket))
          return newest;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/mutex.h"
 #include "platform/types.h"
 
 class SimObject;
@@ -53,7 +54,7 @@ private:
    U32 mSize = 0;
    U32 mCount = 0;
    /// Held only inside these calls, which call nothing out: a plain lock.
-   std::mutex mMutex;
+   PlainLock mLock;
    static std::atomic<U32> sGeneration;
 };
 
@@ -107,7 +108,7 @@ private:
    U32 mCount = 0;
    U32 mSequence = 0;
    /// Held only inside these calls, which call nothing out: a plain lock.
-   std::mutex mMutex;
+   PlainLock mLock;
    static std::atomic<U32> sGeneration;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -97,6 +98,82 @@ TEST(PlatformMutex, ScopedLockAndReleaseWithoutHold)
    bool other = false;
    runOnWorker([&] { other = mutex->acquire(false); if (other) mutex->release(); });
    EXPECT_TRUE(other);
+}
+
+TEST(PlatformMutex, ThreadsTakingItNestedAndByTryStayExclusive)
+{
+   // Two workers and the main thread take the lock over and over, blocking,
+   // nested and by try, and each checks that nobody else is inside; a stray
+   // release from a thread that does not hold it frees nothing.
+   std::unique_ptr<Mutex> mutex(Mutex::create());
+   std::atomic<int> inside{0};
+   std::atomic<int> overlaps{0};
+   std::atomic<int> blockingFailed{0};
+   auto work = [&](int rounds) {
+      for (int i = 0; i < rounds; ++i)
+      {
+         bool block = (i % 3) != 0;
+         if (!mutex->acquire(block))
+         {
+            if (block)
+               blockingFailed++;
+            continue;
+         }
+         if (inside.fetch_add(1) != 0)
+            overlaps++;
+         ASSERT_TRUE(mutex->acquire(false));
+         mutex->release();
+         inside.fetch_sub(1);
+         mutex->release();
+      }
+   };
+   struct Worker
+   {
+      decltype(work)* fn;
+      static void run(void* self) { (*static_cast<Worker*>(self)->fn)(20000); }
+   } job{&work};
+   Thread first(&Worker::run, &job, true);
+   Thread second(&Worker::run, &job, true);
+   work(20000);
+   ASSERT_TRUE(first.waitForEnd());
+   ASSERT_TRUE(second.waitForEnd());
+   EXPECT_EQ(overlaps.load(), 0);
+   EXPECT_EQ(blockingFailed.load(), 0);
+
+   ASSERT_TRUE(mutex->acquire(true));
+   runOnWorker([&] { mutex->release(); });
+   bool other = true;
+   runOnWorker([&] { other = mutex->acquire(false); });
+   EXPECT_FALSE(other) << "a release by a non-holder leaves it held";
+   mutex->release();
+}
+
+TEST(PlatformPlainLock, ThreadsTakingItTurnByTurnLoseNoUpdate)
+{
+   // Unlocked, the read-modify-write below loses updates between threads.
+   PlainLock lock;
+   long total = 0;
+   auto work = [&] {
+      for (int i = 0; i < 50000; ++i)
+      {
+         std::lock_guard<PlainLock> held(lock);
+         long seen = total;
+         if (i % 64 == 0)
+            std::this_thread::yield();
+         total = seen + 1;
+      }
+   };
+   struct Worker
+   {
+      decltype(work)* fn;
+      static void run(void* self) { (*static_cast<Worker*>(self)->fn)(); }
+   } job{&work};
+   Thread first(&Worker::run, &job, true);
+   Thread second(&Worker::run, &job, true);
+   work();
+   ASSERT_TRUE(first.waitForEnd());
+   ASSERT_TRUE(second.waitForEnd());
+   EXPECT_EQ(total, 150000);
 }
 
 TEST(PlatformSemaphore, CountsUnits)

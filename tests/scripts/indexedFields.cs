@@ -145,3 +145,18 @@ function if_reuse(%i)
    return %out;
 }
 echo("id reused " @ if_reuse(4));
+
+// Components of an indexed field (the store reads the field's index back),
+// an index text too long to sit in place, and two indices.
+function if_parts(%obj, %i, %long)
+{
+   %obj.p[%i] = "1 2 3";
+   %obj.p[%i].y = 7;
+   %obj.q[%long] = "4 5 6";
+   %obj.q[%long].z = 9;
+   %obj.m[%i, %long] = "two";
+   return %obj.p[%i] @ "|" @ %obj.q[%long] @ "|" @ %obj.p[%i].y @ %obj.q[%long].x @ "|" @ %obj.m[%i, %long];
+}
+%g = new ScriptObject();
+echo("parts " @ if_parts(%g, 12, "an_index_text_longer_than_thirty_two_characters") @ " " @
+     %g.getDynamicFieldCount() @ " " @ %g.p12 @ "|" @ %g.getFieldValue("qan_index_text_longer_than_thirty_two_characters"));
