@@ -110,14 +110,13 @@ const char* Dictionary::Entry::getStringValue()
    return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
 }
 
-void Dictionary::Entry::setFloatText(F64 value)
+void Dictionary::Entry::setFractionText(F64 value)
 {
-   if (type < 0 && scriptFloatTextNumbers(value, ival, fval))
+   S32 intValue;
+   F32 floatValue;
+   if (type < 0 && scriptFloatTextNumbers(value, intValue, floatValue))
    {
-      namedObject = nullptr;
-      type = TypeInternalFloatText;
-      textSource = value;
-      numbersPending = false;
+      keepFloatText(value, intValue, floatValue);
       return;
    }
    char text[40];

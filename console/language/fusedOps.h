@@ -63,6 +63,13 @@
 //                                text (taken only for a number's text and a count index
 //                                whose element the cache holds or finds; otherwise it
 //                                runs as its first opcode and goes on)
+//   SelectGlobalElementBy-       {Float,Int}ToText, TextRewind, SelectVariableByText      3
+//   {Float,Int}                  (ForWrite) that end $a[index] with an index worked out
+//                                by number opcodes alone (PushIdentifier $a, TextAdvance,
+//                                those opcodes): a count index selects the element
+//                                through globalArrayCache without writing it (slotInfo
+//                                at the TextRewind: how far back the name is); any
+//                                other index runs as the first opcode and goes on
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8
