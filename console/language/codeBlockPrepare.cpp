@@ -263,26 +263,27 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       };
       // $name[number expression] from the window's PushIdentifier on:
       // TextAdvance, opcodes that only work numbers, then {Float,Int}ToText,
-      // TextRewind and a select by text.  slotInfo at the name holds its
-      // length, at the TextAdvance the array's row, and at the TextRewind
-      // how far back the name is (the {Float,Int}ToText is fused when the
-      // walk reaches it).
+      // TextRewind and a select by text, none of them after a line
+      // position.  slotInfo at the name holds its length, at the TextAdvance
+      // the array's row, and at the TextRewind how far back the name is
+      // (the {Float,Int}ToText is fused when the walk reaches it).
       auto markGlobalElementByNumber = [&]() {
          U32 nameAt = at + 1;
          const char* name = reinterpret_cast<const char*>(code[nameAt]);
-         if (next != OP_TextAdvance || !name || name[0] != '$')
-            return;
+         if (next != OP_TextAdvance || !name || name[0] != '$' || !runIsFree(2))
+            return false;
          U32 pos = ops[1].pos + 1;
          for (U32 steps = 0; pos < end && steps < 32 && onlyNumbers(U32(code[pos])); steps++)
             pos += 1 + U32(scriptOpOperandCount(U32(code[pos])));
          U32 convert = pos < end ? U32(code[pos]) : 0;
          if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= end ||
-             code[pos + 1] != OP_TextRewind ||
+             code[pos + 1] != OP_TextRewind || isLinePosition(pos + 1) || isLinePosition(pos + 2) ||
              (code[pos + 2] != OP_SelectVariableByText && code[pos + 2] != OP_SelectVariableByTextForWrite))
-            return;
+            return false;
          slotInfo[nameAt] = U32(std::strlen(name));
          slotInfo[nameAt + 1] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[nameAt]));
          slotInfo[pos + 1] = pos - nameAt;
+         return true;
       };
       auto endsGlobalElementByNumber = [&]() {
          return next == OP_TextRewind && slotInfo[ops[1].pos] && slotInfo[ops[1].pos] < at &&
@@ -423,8 +424,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
                fused = OP_IdentifierArgument, length = 2;
             }
-            else
-               markGlobalElementByNumber();
+            else if (markGlobalElementByNumber())
+               fused = OP_BeginGlobalElementByNumber, length = 2;
             break;
          case OP_TextAdvance:
             // $name[%local] = a text value: the value stays where it is.

@@ -2665,6 +2665,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 10;
             NEXT();
          }
+         case OP_BeginGlobalElementByNumber: L_OP_BeginGlobalElementByNumber:
+            // The array's name and the advance after it are left to the
+            // select that ends the run, which writes them only when it
+            // needs the joined name.
+            ip += 2;
+            NEXT();
          case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
          case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
          {
@@ -2672,11 +2678,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // text after it; slotInfo there says how far back the array's
             // name is (its length and row in slotInfo there and after).  A
             // count is the text {Float,Int}ToText would write; the element
-            // is selected without writing it, and the rewind gives back the
-            // TextAdvance after the name (the joined name is never read
-            // after a select).  Any other index runs the opcodes as they are.
+            // is selected without writing it (the joined name is never read
+            // after a select).  Any other index runs the opcodes as they
+            // are, after the name and advance BeginGlobalElementByNumber
+            // left out.
             U32 nameAt = ip - 1 - slotWords[ip];
             U32 baseLength = slotWords[nameAt];
+            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
             S64 count;
             bool counted;
             if (op == OP_SelectGlobalElementByFloat)
@@ -2688,6 +2696,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (baseLength >= 160 || !counted)
             {
+               if (!begun)
+               {
+                  STR.setText(identText(codeWords[nameAt]));
+                  STR.advance();
+               }
                if (op == OP_SelectGlobalElementByFloat)
                   goto L_OP_FloatToText;
                goto L_OP_IntToText;
@@ -2696,7 +2709,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                POP_FLOAT();
             else
                POP_INT();
-            STR.rewind();
+            if (begun)
+               STR.rewind();
             selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
                                 codeWords[ip + 1] == OP_SelectVariableByTextForWrite);
             SELECTED_LOCAL();

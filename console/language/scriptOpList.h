@@ -204,6 +204,7 @@
    FUSED_OP(JumpUnlessLocalFloatLessLocal,       SelectVariable)                                   \
    FUSED_OP(JumpUnlessLocalFloatLessEqualLocal,  SelectVariable)                                   \
    FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)                                   \
+   FUSED_OP(BeginGlobalElementByNumber,          PushIdentifier)                                   \
    FUSED_OP(SelectGlobalElementByFloat,          FloatToText)                                      \
    FUSED_OP(SelectGlobalElementByInt,            IntToText)
 // clang-format on
