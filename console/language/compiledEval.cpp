@@ -97,7 +97,7 @@ namespace
 
    // A float whose text is a count: a whole number from 0 below a million
    // prints as its digits (-0 as "-0").
-   inline bool floatCount(F64 f, S64& index)
+   inline bool countOfFloat(F64 f, S64& index)
    {
       S32 whole;
       if (!scriptPrintsAsWhole(f, whole) || whole < 0)
@@ -119,7 +119,7 @@ namespace
          return e->ival >= 0;
       }
       if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
-         return floatCount(e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource, index);
+         return countOfFloat(e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource, index);
       if (e->type != Dictionary::Entry::TypeInternalString)
          return false;
       const char* t = e->sval;
@@ -2688,7 +2688,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S64 count;
             bool counted;
             if (op == OP_SelectGlobalElementByFloat)
-               counted = floatCount(TOP_FLOAT(), count);
+               counted = countOfFloat(TOP_FLOAT(), count);
             else
             {
                count = TOP_INT();

@@ -110,14 +110,17 @@ const char* Dictionary::Entry::getStringValue()
    return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
 }
 
-void Dictionary::Entry::setFractionText(F64 value)
+void Dictionary::Entry::setFloatText(F64 value)
 {
-   S32 intValue;
-   F32 floatValue;
-   if (type < 0 && scriptFloatTextNumbers(value, intValue, floatValue))
+   if (type < 0)
    {
-      keepFloatText(value, intValue, floatValue);
-      return;
+      // A whole number's digits read back as it: the common case, without a call.
+      S32 intValue;
+      F32 floatValue;
+      if (scriptPrintsAsWhole(value, intValue))
+         return keepFloatText(value, intValue, F32(intValue));
+      if (scriptFractionTextNumbers(value, intValue, floatValue))
+         return keepFloatText(value, intValue, floatValue);
    }
    char text[40];
    scriptFormatFloat(text, sizeof(text), value);

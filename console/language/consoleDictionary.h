@@ -4,7 +4,6 @@
 #include "platform/types.h"
 #include "core/vector.h"
 #include "platform/platformString.h"
-#include "console/language/compiler.h"
 #include "console/language/textLoans.h"
 
 #include <cstdint>
@@ -162,8 +161,6 @@ public:
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);
-      /// setFloatText of a value that is not a whole number's digits.
-      void setFractionText(F64 value);
       /// Kind FloatText: value's text unwritten, its numbers as given.
       void keepFloatText(F64 value, S32 intValue, F32 floatValue)
       {
@@ -198,15 +195,7 @@ public:
       /// numbers are worked out from value's digits where that is exact
       /// (scriptFloatTextNumbers), and the text is written when first asked
       /// for (kind FloatText); elsewhere the text is written and read.
-      void setFloatText(F64 value)
-      {
-         // A whole number's digits read back as it: the common case, here.
-         S32 whole;
-         if (type < 0 && scriptPrintsAsWhole(value, whole))
-            keepFloatText(value, whole, F32(whole));
-         else
-            setFractionText(value);
-      }
+      void setFloatText(F64 value);
 
       /// Drops the own text back to the shared empty text.
       void freeString();
