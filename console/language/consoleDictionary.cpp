@@ -112,16 +112,12 @@ const char* Dictionary::Entry::getStringValue()
 
 void Dictionary::Entry::setFloatText(F64 value)
 {
-   if (type < 0)
-   {
-      // A whole number's digits read back as it: the common case, without a call.
-      S32 intValue;
-      F32 floatValue;
-      if (scriptPrintsAsWhole(value, intValue))
-         return keepFloatText(value, intValue, F32(intValue));
-      if (scriptFractionTextNumbers(value, intValue, floatValue))
-         return keepFloatText(value, intValue, floatValue);
-   }
+   // A whole number's digits read back as it: the common case, without a call.
+   S32 whole;
+   if (type < 0 && scriptPrintsAsWhole(value, whole))
+      return keepFloatText(value, whole, F32(whole));
+   if (type < 0 && scriptFractionTextNumbers(value, ival, fval))
+      return keepFloatText(value, ival, fval);
    char text[40];
    scriptFormatFloat(text, sizeof(text), value);
    setStringValue(text);
