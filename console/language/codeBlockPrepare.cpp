@@ -263,10 +263,11 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       };
       // $name[number expression] from the window's PushIdentifier on:
       // TextAdvance, opcodes that only work numbers, then {Float,Int}ToText,
-      // TextRewind and a select by text, none of them after a line
-      // position.  slotInfo at the name holds its length, at the TextAdvance
-      // the array's row, and at the TextRewind how far back the name is
-      // (the {Float,Int}ToText is fused when the walk reaches it).
+      // TextRewind and a select by text, these three at no line position
+      // (a breakpoint there would find the name unwritten).  slotInfo at the
+      // name holds its length, at the TextAdvance the array's row, and at
+      // the TextRewind how far back the name is (the {Float,Int}ToText is
+      // fused when the walk reaches it).
       auto markGlobalElementByNumber = [&]() {
          U32 nameAt = at + 1;
          const char* name = reinterpret_cast<const char*>(code[nameAt]);
@@ -277,7 +278,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             pos += 1 + U32(scriptOpOperandCount(U32(code[pos])));
          U32 convert = pos < end ? U32(code[pos]) : 0;
          if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= end ||
-             code[pos + 1] != OP_TextRewind || isLinePosition(pos + 1) || isLinePosition(pos + 2) ||
+             code[pos + 1] != OP_TextRewind || isLinePosition(pos) || isLinePosition(pos + 1) ||
+             isLinePosition(pos + 2) ||
              (code[pos + 2] != OP_SelectVariableByText && code[pos + 2] != OP_SelectVariableByTextForWrite))
             return false;
          slotInfo[nameAt] = U32(std::strlen(name));
