@@ -44,6 +44,15 @@ namespace
       }
    }
 
+   // Opcodes that only work the number stacks: an index made of them
+   // leaves the text stack as the TextAdvance before it left it.
+   bool onlyNumbers(U32 op)
+   {
+      return (op >= OP_FloatEqual && op <= OP_FloatNegate) || op == OP_SelectVariable || op == OP_LoadVariableInt ||
+             op == OP_LoadVariableFloat || op == OP_FloatToInt || op == OP_IntToFloat || op == OP_PushInt ||
+             op == OP_PushFloat;
+   }
+
    U32 compareIndex(U32 op)
    {
       return op - OP_FloatEqual;   // Equal, Greater, GreaterEqual, Less, LessEqual, NotEqual
@@ -252,6 +261,36 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          slotInfo[nameAt + 1] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[nameAt]));
          return true;
       };
+      // $name[number expression] from the window's PushIdentifier on:
+      // TextAdvance, opcodes that only work numbers, then {Float,Int}ToText,
+      // TextRewind and a select by text, these three at no line position
+      // (a breakpoint there would find the name unwritten).  slotInfo at the
+      // name holds its length, at the TextAdvance the array's row, and at
+      // the TextRewind how far back the name is (the {Float,Int}ToText is
+      // fused when the walk reaches it).
+      auto markGlobalElementByNumber = [&]() {
+         U32 nameAt = at + 1;
+         const char* name = reinterpret_cast<const char*>(code[nameAt]);
+         if (next != OP_TextAdvance || !name || name[0] != '$' || !runIsFree(2))
+            return false;
+         U32 pos = ops[1].pos + 1;
+         for (U32 steps = 0; pos < end && steps < 32 && onlyNumbers(U32(code[pos])); steps++)
+            pos += 1 + U32(scriptOpOperandCount(U32(code[pos])));
+         U32 convert = pos < end ? U32(code[pos]) : 0;
+         if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= end ||
+             code[pos + 1] != OP_TextRewind || isLinePosition(pos) || isLinePosition(pos + 1) ||
+             isLinePosition(pos + 2) ||
+             (code[pos + 2] != OP_SelectVariableByText && code[pos + 2] != OP_SelectVariableByTextForWrite))
+            return false;
+         slotInfo[nameAt] = U32(std::strlen(name));
+         slotInfo[nameAt + 1] = globalArrayCache().rowOf(reinterpret_cast<StringTableEntry>(code[nameAt]));
+         slotInfo[pos + 1] = pos - nameAt;
+         return true;
+      };
+      auto endsGlobalElementByNumber = [&]() {
+         return next == OP_TextRewind && slotInfo[ops[1].pos] && slotInfo[ops[1].pos] < at &&
+                (next2 == OP_SelectVariableByText || next2 == OP_SelectVariableByTextForWrite);
+      };
       switch (ops[0].op)
       {
          case OP_PushFloat:
@@ -326,7 +365,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             }
             break;
          case OP_FloatToText:
-            if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
+            if (endsGlobalElementByNumber())
+               fused = OP_SelectGlobalElementByFloat, length = 3;
+            else if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
                 next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(5) == OP_SelectField &&
                 opAt(6) == OP_TextTerminateRewind && opAt(7) == OP_StoreFieldText &&
                 opAt(8) == OP_TextToNothing)
@@ -337,7 +378,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = OP_FloatArgument, length = 2;
             break;
          case OP_IntToText:
-            if (next == OP_ArgumentPush)
+            if (endsGlobalElementByNumber())
+               fused = OP_SelectGlobalElementByInt, length = 3;
+            else if (next == OP_ArgumentPush)
                fused = OP_IntArgument, length = 2;
             break;
          case OP_PushText:
@@ -383,6 +426,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
                fused = OP_IdentifierArgument, length = 2;
             }
+            else if (markGlobalElementByNumber())
+               fused = OP_BeginGlobalElementByNumber, length = 2;
             break;
          case OP_TextAdvance:
             // $name[%local] = a text value: the value stays where it is.

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -95,6 +96,17 @@ namespace
          e->setStringValue(gStringStack.getStringValue(), number);
    }
 
+   // A float whose text is a count: a whole number from 0 below a million
+   // prints as its digits (-0 as "-0").
+   inline bool countOfFloat(F64 f, S64& index)
+   {
+      S32 whole;
+      if (!scriptPrintsAsWhole(f, whole) || whole < 0)
+         return false;
+      index = whole;
+      return true;
+   }
+
    // The value of a variable whose text is a count ("0", "17"; at most nine
    // digits, no leading zero), as it writes it: an array element's index
    // that globalArrayCache may hold.
@@ -108,17 +120,7 @@ namespace
          return e->ival >= 0;
       }
       if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
-      {
-         // Below a million an integral float prints as its digits (-0 as "-0").
-         F64 f = e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource;
-         if (!(f >= 0 && f < 1e6))
-            return false;
-         S32 whole = S32(f);
-         if (F64(whole) != f || std::signbit(f))
-            return false;
-         index = whole;
-         return true;
-      }
+         return countOfFloat(e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource, index);
       if (e->type != Dictionary::Entry::TypeInternalString)
          return false;
       const char* t = e->sval;
@@ -2662,6 +2664,58 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (element)
                storeCurrentText(element);
             ip += 10;
+            NEXT();
+         }
+         case OP_BeginGlobalElementByNumber: L_OP_BeginGlobalElementByNumber:
+            // The array's name and the advance after it are left to the
+            // select that ends the run, which writes them only when it
+            // needs the joined name.
+            ip += 2;
+            NEXT();
+         case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
+         case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
+         {
+            // $a[number expression]: ip is at the TextRewind, the select by
+            // text after it; slotInfo there says how far back the array's
+            // name is (its length and row in slotInfo there and after).  A
+            // count is the text {Float,Int}ToText would write; the element
+            // is selected without writing it (the joined name is never read
+            // after a select).  Any other index runs the opcodes as they
+            // are, after the name and advance BeginGlobalElementByNumber
+            // left out.
+            U32 nameAt = ip - 1 - slotWords[ip];
+            U32 baseLength = slotWords[nameAt];
+            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
+            S64 count;
+            bool counted;
+            if (op == OP_SelectGlobalElementByFloat)
+               counted = countOfFloat(TOP_FLOAT(), count);
+            else
+            {
+               count = TOP_INT();
+               counted = count >= 0 && count <= S64(INT32_MAX);
+            }
+            if (baseLength >= 160 || !counted)
+            {
+               if (!begun)
+               {
+                  STR.setText(identText(codeWords[nameAt]));
+                  STR.advance();
+               }
+               if (op == OP_SelectGlobalElementByFloat)
+                  goto L_OP_FloatToText;
+               goto L_OP_IntToText;
+            }
+            if (op == OP_SelectGlobalElementByFloat)
+               POP_FLOAT();
+            else
+               POP_INT();
+            if (begun)
+               STR.rewind();
+            selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
+                                codeWords[ip + 1] == OP_SelectVariableByTextForWrite);
+            SELECTED_LOCAL();
+            ip += 2;
             NEXT();
          }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:

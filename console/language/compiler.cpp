@@ -410,6 +410,11 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
       floatValue = F32(whole);
       return true;
    }
+   return scriptFractionTextNumbers(value, intValue, floatValue);
+}
+
+bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
+{
    U32 digits;
    S32 exponent;
    bool negative = value < 0;

@@ -112,14 +112,12 @@ const char* Dictionary::Entry::getStringValue()
 
 void Dictionary::Entry::setFloatText(F64 value)
 {
-   if (type < 0 && scriptFloatTextNumbers(value, ival, fval))
-   {
-      namedObject = nullptr;
-      type = TypeInternalFloatText;
-      textSource = value;
-      numbersPending = false;
-      return;
-   }
+   // A whole number's digits read back as it: the common case, without a call.
+   S32 whole;
+   if (type < 0 && scriptPrintsAsWhole(value, whole))
+      return keepFloatText(value, whole, F32(whole));
+   if (type < 0 && scriptFractionTextNumbers(value, ival, fval))
+      return keepFloatText(value, ival, fval);
    char text[40];
    scriptFormatFloat(text, sizeof(text), value);
    setStringValue(text);

@@ -161,6 +161,16 @@ public:
       }
       void setBoundInt(S32 value);
       void setBoundFloat(F32 value);
+      /// Kind FloatText: value's text unwritten, its numbers as given.
+      void keepFloatText(F64 value, S32 intValue, F32 floatValue)
+      {
+         namedObject = nullptr;
+         type = TypeInternalFloatText;
+         textSource = value;
+         ival = intValue;
+         fval = floatValue;
+         numbersPending = false;
+      }
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
       void setStringValue(const char* value);

@@ -63,6 +63,16 @@
 //                                text (taken only for a number's text and a count index
 //                                whose element the cache holds or finds; otherwise it
 //                                runs as its first opcode and goes on)
+//   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
+//                                out by number opcodes alone follows, then the run below:
+//                                the name is written there only when needed
+//   SelectGlobalElementBy-       {Float,Int}ToText, TextRewind, SelectVariableByText      3
+//   {Float,Int}                  (ForWrite) that end $a[index] as above: a count index
+//                                selects the element through globalArrayCache without
+//                                writing it (slotInfo at the TextRewind: how far back
+//                                the name is); any other index writes the name and the
+//                                advance when the begin left them out, then runs as the
+//                                first opcode and goes on
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8

@@ -203,7 +203,10 @@
    FUSED_OP(JumpUnlessLocalFloatGreaterEqualLocal, SelectVariable)                                 \
    FUSED_OP(JumpUnlessLocalFloatLessLocal,       SelectVariable)                                   \
    FUSED_OP(JumpUnlessLocalFloatLessEqualLocal,  SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)
+   FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)                                   \
+   FUSED_OP(BeginGlobalElementByNumber,          PushIdentifier)                                   \
+   FUSED_OP(SelectGlobalElementByFloat,          FloatToText)                                      \
+   FUSED_OP(SelectGlobalElementByInt,            IntToText)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
