@@ -387,6 +387,11 @@ public:
    /// The id dictionary's number of this object's insert (rising).
    U32 idSequence = 0;
 
+private:
+   // Beside idSequence, in the room before the next pointer: the object's
+   // last bytes stay free for the members of the classes derived from it.
+   std::atomic<bool> mEventPosted{ false };
+
 protected:
    // Ordered by size, so that no padding sits between them.
    StringTableEntry mObjectName = nullptr;
@@ -420,7 +425,6 @@ private:
    bool mRegistered = false;
    /// Unregistered by its group's removal: the group's destructor destroys it.
    bool mHeldByRemovedGroup = false;
-   std::atomic<bool> mEventPosted{ false };
 
    static bool setParentGroup(void* object, const char* data);
    static bool setClassField(void* object, const char* data);
