@@ -4,7 +4,6 @@
 #include "console/console.h"
 #include "console/objects/simManager.h"
 #include "core/stream.h"
-#include "dgl/dgl.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
@@ -92,8 +91,7 @@ void qelChunkedSprite::draw(const RectF& viewArea, const RectF& visibleArea)
    const ChunkedTextureHandle texture = image->getChunkedTexture();
    if (texture.getTextureCountWidth() <= 0 || texture.getTextureCountHeight() <= 0)
       return;
-   dglFlush();
-   dglEnable(DglCapability::Texture2D);
+   dglEnable(DglCapability::Texture2D);   // sends the quads batched before this one first
    applyBlendState();
    const Point2F* c = getWorldQuad();
    const Point2F a = (c[1] - c[0]) / F32(mRepeatX);

@@ -6,7 +6,6 @@
 #include "console/objects/simManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
-#include "dgl/dgl.h"
 #include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
@@ -220,8 +219,7 @@ void qelScroller::draw(const RectF& viewArea, const RectF& visibleArea)
    qelImageMapDatablock* map = mImageMap.get();
    if (!qelBaseDatablock::isValidDatablock(map))
       return;
-   // Quads batched before this one must reach the screen first.
-   dglFlush();
+   // Quads batched before this one reach the screen first: dgl's state calls send them.
    dglEnable(DglCapability::Texture2D);
    const F32 fx = fold(mRenderPosition.x);
    const F32 fy = fold(mRenderPosition.y);

@@ -176,7 +176,6 @@ void qelTileLayer::draw(const RectF& viewArea, const RectF& visibleArea)
 
    if (mGridActive || !mDebugBodies.empty())
    {
-      dglFlush();
       dglDisable(DglCapability::Texture2D);
       dglDisable(DglCapability::Blend);
    }
