@@ -1,5 +1,6 @@
 // behaviorComponent.cpp -- BehaviorComponent: behaviors, their method calls, saving and loading.
 #include "components/behaviorComponent.h"
+#include "console/scriptRuntime.h"
 
 #include "components/behaviorTemplate.h"
 #include "console/consoleCalls.h"
@@ -280,11 +281,11 @@ const char* BehaviorComponent::callMethodOnComponents(S32 argc, const char** arg
       char idText[16];
       Platform::sprintf(idText, sizeof(idText), "%d", S32(behavior->getId()));
       args[1] = idText;
-      SimObject* oldThis = gEvalState.thisObject;
+      SimObject* oldThis = Script::runtime()->eval.thisObject;
       mBehaviorSet->inBehaviorCall = true;
-      gEvalState.thisObject = behavior;
+      Script::runtime()->eval.thisObject = behavior;
       entry->execute(argc, args.data(), behavior);
-      gEvalState.thisObject = oldThis;
+      Script::runtime()->eval.thisObject = oldThis;
       mBehaviorSet->inBehaviorCall = false;
    }
    for (SimObject* behavior : behaviors)

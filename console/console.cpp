@@ -4,6 +4,7 @@
 
 #include "console/language/consoleDictionary.h"
 #include "console/consoleInternal.h"
+#include "console/scriptRuntime.h"
 #include "console/language/consoleNamespace.h"
 #include "console/objects/consoleObject.h"
 #include "console/consoleRegistration.h"
@@ -25,52 +26,11 @@
 
 namespace
 {
-   // The in-memory log keeps its line copies in blocks of this size that are
-   // freed together (a longer line gets a block of its own).
-   const U32 LogPoolBlockSize = 16376;
-
-   // All of the output state is guarded by the print lock; printing is the
-   // only console path that worker threads use.  Recursive: a consumer may print.
-   Mutex* printLock()
-   {
-      static Mutex* lock = Mutex::create();
-      return lock;
-   }
-
-   Vector<Con::ConsumerCallback> gConsumers;
-
-   Vector<Con::LogEntry> gLog;
-   BlockAllocator& logText()
-   {
-      static BlockAllocator pool(LogPoolBlockSize);
-      return pool;
-   }
-   bool gLogLocked = false;
-
-   S32 gLogMode = 0;
-   bool gLogHeaderPending = false;
    const char* const LogFileName = "console.log";
 
-   /// The log file: open only while mode 2 keeps it open, or during one line in mode 1.
-   FileStream& logFile()
-   {
-      static FileStream stream;
-      return stream;
-   }
-
-   std::atomic<bool> gActive(false);
-   bool gHaveMainThread = false;
-   ThreadId gMainThread = 0;
-
-   // Bound to $Con::logBufferEnabled by init.
-   bool gLogBufferEnabled = true;
-   // Kept for scripts; the console itself never reads it.
-   S32 gPrintLevel = 10;
-   // The running code block's file name and top folder, kept by the interpreter.
-   StringTableEntry gCurrentFile = nullptr;
-   StringTableEntry gCurrentRoot = nullptr;
-
-   bool gConsoleInitialized = false;
+   ConsoleOutputState& output() { return Script::runtime()->output; }
+   Mutex* printLock() { return output().lock; }
+   FileStream& logFile() { return output().logFile; }
 
    void closeLogFile()
    {
@@ -95,31 +55,31 @@ namespace
    /// Writes one line (without its line end) to "console.log" per the log mode.
    void writeLogLine(const char* line, U32 len)
    {
-      if (gLogMode == 0)
+      if (output().logMode == 0)
          return;
       FileStream& file = logFile();
-      bool appendMode = (gLogMode & 3) == 1;
+      bool appendMode = (output().logMode & 3) == 1;
       if (appendMode)
          file.open(LogFileName, FileStream::ReadWrite);
       if (file.getStatus() == Stream::Ok || file.getStatus() == Stream::EOS)
       {
          file.setPosition(file.getStreamSize());
-         if (gLogHeaderPending)
+         if (output().logHeaderPending)
          {
             writeLogHeader();
-            gLogHeaderPending = false;
+            output().logHeaderPending = false;
          }
-         if (gLogMode & 4)
+         if (output().logMode & 4)
          {
-            gLogMode &= ~4;
-            bool wasLocked = gLogLocked;
-            gLogLocked = true;
-            for (const Con::LogEntry& e : gLog)
+            output().logMode &= ~4;
+            bool wasLocked = output().logLocked;
+            output().logLocked = true;
+            for (const Con::LogEntry& e : output().log)
             {
                writeLogText(e.text, U32(Platform::strlen(e.text)));
                writeLogText("\r\n", 2);
             }
-            gLogLocked = wasLocked;
+            output().logLocked = wasLocked;
          }
          writeLogText(line, len);
          writeLogText("\r\n", 2);
@@ -153,16 +113,16 @@ namespace Con
    U32 getTraceIndent()
    {
       // Only the main thread runs scripts; other threads never indent.
-      if (!isMainThread() || !gEvalState.traceOn)
+      if (!isMainThread() || !Script::runtime()->eval.traceOn)
          return 0;
-      return gEvalState.getStackDepth();
+      return Script::runtime()->eval.getStackDepth();
    }
 
    void printAtLevel(S32 level, S32 logType, const char* fmt, va_list args)
    {
       MutexLock guard(printLock());
-      bool wasActive = gActive;
-      gActive = false;
+      bool wasActive = output().active;
+      output().active = false;
 
       char buffer[PrintBufferSize];
       U32 offset = getTraceIndent() * 3;
@@ -172,11 +132,11 @@ namespace Con
       Platform::vsprintf(buffer + offset, PrintBufferSize - offset, fmt, args);
 
       // Copy the list: a consumer may add or remove consumers while it runs.
-      Vector<ConsumerCallback> consumers = gConsumers;
+      Vector<ConsumerCallback> consumers = output().consumers;
       for (ConsumerCallback consumer : consumers)
          consumer(level, buffer);
 
-      if (gLogBufferEnabled || gLogMode != 0)
+      if (output().logBufferEnabled || output().logMode != 0)
       {
          for (char* p = buffer; *p; ++p)
             if (*p == '\t')
@@ -187,16 +147,16 @@ namespace Con
             char* end = std::strchr(line, '\n');
             U32 len = end ? U32(end - line) : U32(std::strlen(line));
             writeLogLine(line, len);
-            if (gLogBufferEnabled && !gLogLocked)
+            if (output().logBufferEnabled && !output().logLocked)
             {
                LogEntry entry;
                entry.level = level;
                entry.type = logType;
-               char* copy = static_cast<char*>(logText().alloc(len + 1));
+               char* copy = static_cast<char*>(output().logText.alloc(len + 1));
                std::memcpy(copy, line, len);
                copy[len] = 0;
                entry.text = copy;
-               gLog.pushBack(entry);
+               output().log.pushBack(entry);
             }
             if (!end)
                break;
@@ -204,7 +164,7 @@ namespace Con
          }
       }
 
-      gActive = wasActive;
+      output().active = wasActive;
    }
 
    void printf(const char* fmt, ...)
@@ -250,15 +210,15 @@ namespace Con
    void addConsumer(ConsumerCallback consumer)
    {
       MutexLock guard(printLock());
-      gConsumers.pushBack(consumer);
+      output().consumers.pushBack(consumer);
    }
 
    void removeConsumer(ConsumerCallback consumer)
    {
       MutexLock guard(printLock());
-      S32 index = gConsumers.indexOf(consumer);
+      S32 index = output().consumers.indexOf(consumer);
       if (index >= 0)
-         gConsumers.erase(U32(index));
+         output().consumers.erase(U32(index));
    }
 
    void stdoutConsumer(S32 level, const char* text)
@@ -266,84 +226,79 @@ namespace Con
       Platform::printfStdout("%s\n", text);
    }
 
-   namespace
-   {
-      S32 gErrorReportDepth = 0;
-   }
-
-   ErrorReportScope::ErrorReportScope() { gErrorReportDepth++; }
-   ErrorReportScope::~ErrorReportScope() { gErrorReportDepth--; }
+   ErrorReportScope::ErrorReportScope() { output().errorReportDepth++; }
+   ErrorReportScope::~ErrorReportScope() { output().errorReportDepth--; }
 
    bool isInErrorReport()
    {
-      return gErrorReportDepth > 0;
+      return output().errorReportDepth > 0;
    }
 
    void setLogMode(S32 mode)
    {
       MutexLock guard(printLock());
-      if ((mode & 3) == (gLogMode & 3))
+      if ((mode & 3) == (output().logMode & 3))
          return;
-      if (mode != 0 && gLogMode == 0)
-         gLogHeaderPending = true;
-      if ((gLogMode & 3) == 2)
+      if (mode != 0 && output().logMode == 0)
+         output().logHeaderPending = true;
+      if ((output().logMode & 3) == 2)
          closeLogFile();
       else if ((mode & 3) == 2)
          logFile().open(LogFileName, FileStream::Write);
-      gLogMode = mode;
+      output().logMode = mode;
    }
 
    S32 getLogMode()
    {
       MutexLock guard(printLock());
-      return gLogMode;
+      return output().logMode;
    }
 
    void lockLog(const LogEntry*& entries, U32& count)
    {
       MutexLock guard(printLock());
-      gLogLocked = true;
-      entries = gLog.address();
-      count = U32(gLog.size());
+      output().logLocked = true;
+      entries = output().log.address();
+      count = U32(output().log.size());
    }
 
    void unlockLog()
    {
       MutexLock guard(printLock());
-      gLogLocked = false;
+      output().logLocked = false;
    }
 
    void clearLog()
    {
       MutexLock guard(printLock());
-      if (gLogLocked)
+      if (output().logLocked)
          return;
-      gLog.clear();
-      logText().freeBlocks();
+      output().log.clear();
+      output().logText.freeBlocks();
    }
 
    bool isMainThread()
    {
-      return gHaveMainThread && Thread::sameThreadIds(Thread::callerThreadId(), gMainThread);
+      return output().haveMainThread && Thread::sameThreadIds(Thread::callerThreadId(), output().mainThread);
    }
 
    bool isActive()
    {
-      return gActive;
+      return output().active;
    }
 
    void init()
    {
-      if (gConsoleInitialized)
+      if (output().initialized)
          return;
-      gConsoleInitialized = true;
+      output().initialized = true;
       {
          MutexLock guard(printLock());
          gWarnUndefinedVariables = false;
-         gActive = true;
-         gLogHeaderPending = true;
-         gMainThread = Thread::callerThreadId();
-         gHaveMainThread = true;
+         output().active = true;
+         output().logHeaderPending = true;
+         output().mainThread = Thread::callerThreadId();
+         output().haveMainThread = true;
       }
 
       Namespace::global();
@@ -352,11 +307,11 @@ namespace Con
                       scriptSetScanBuffer, true);
 
       setVariable("Con::prompt", "% ");
-      addVariable("Con::logBufferEnabled", TypeBool, &gLogBufferEnabled);
-      addVariable("Con::printLevel", TypeS32, &gPrintLevel);
+      addVariable("Con::logBufferEnabled", TypeBool, &output().logBufferEnabled);
+      addVariable("Con::printLevel", TypeS32, &output().printLevel);
       addVariable("Con::warnUndefinedVariables", TypeBool, &gWarnUndefinedVariables);
-      addVariable("Con::File", TypeString, &gCurrentFile);
-      addVariable("Con::Root", TypeString, &gCurrentRoot);
+      addVariable("Con::File", TypeString, &output().currentFile);
+      addVariable("Con::Root", TypeString, &output().currentRoot);
       ConsoleInitHook::runAll();
 
       ConsoleBaseType::initialize();
@@ -367,7 +322,7 @@ namespace Con
    {
       {
          MutexLock guard(printLock());
-         gActive = false;
+         output().active = false;
          closeLogFile();
       }
       Namespace::shutdown();
@@ -408,7 +363,7 @@ namespace Con
    {
       if (argc < 1)
          return "";
-      if (gHaveMainThread && !isMainThread())
+      if (output().haveMainThread && !isMainThread())
       {
          // The result is a copy owned by this thread, valid until its next call.
          thread_local std::string threadResult;
@@ -433,7 +388,7 @@ namespace Con
          clearStringStackFunctionOffset();
          return "";
       }
-      return entry->execute(argc, argv, gEvalState.thisObject);
+      return entry->execute(argc, argv, Script::runtime()->eval.thisObject);
    }
 
    const char* execute(SimObject* object, S32 argc, const char* argv[], bool ignoreComponents)
@@ -464,13 +419,13 @@ namespace Con
       char idText[16];
       Platform::sprintf(idText, sizeof(idText), "%d", getObjectId(object));
       argv[1] = idText;
-      SimObject* oldThis = gEvalState.thisObject;
-      gEvalState.thisObject = object;
+      SimObject* oldThis = Script::runtime()->eval.thisObject;
+      Script::runtime()->eval.thisObject = object;
       // Held for the call: the method may delete its own object.
       ScriptEval::holdObject(object);
       const char* result = entry->execute(argc, argv, object);
       result = ScriptEval::releaseObject(object, result);
-      gEvalState.thisObject = oldThis;
+      Script::runtime()->eval.thisObject = oldThis;
       argv[1] = oldArg1;
       return result;
    }
@@ -510,11 +465,7 @@ namespace Con
 
    namespace
    {
-      const U32 MaxCompletionLength = 4096;
-      // The buffer as the last completion left it, and where its word starts.
-      char gTabBuffer[MaxCompletionLength] = {0};
-      U32 gCompletionBaseStart = 0;
-      U32 gCompletionBaseLen = 0;
+      const U32 MaxCompletionLength = ConsoleOutputState::MaxCompletionLength;
 
       bool isWordSeparator(char c) { return c == ' ' || c == '(' || c == '.'; }
    }
@@ -529,15 +480,15 @@ namespace Con
       if (cursorPos > length)
          cursorPos = length;
 
-      if (Platform::strcmp(gTabBuffer, inputBuffer) != 0)
+      if (Platform::strcmp(output().tabBuffer, inputBuffer) != 0)
       {
          U32 start = cursorPos;
          while (start > 0 && !isWordSeparator(inputBuffer[start - 1]))
             start--;
-         gCompletionBaseStart = start;
-         gCompletionBaseLen = cursorPos - start;
+         output().completionBaseStart = start;
+         output().completionBaseLen = cursorPos - start;
       }
-      U32 start = gCompletionBaseStart;
+      U32 start = output().completionBaseStart;
       if (start > cursorPos)
          return cursorPos;
 
@@ -565,12 +516,12 @@ namespace Con
          Namespace* ns = object ? getObjectNamespace(object) : nullptr;
          if (!ns)
             return cursorPos;
-         candidate = ns->tabComplete(word, S32(gCompletionBaseLen), forward);
+         candidate = ns->tabComplete(word, S32(output().completionBaseLen), forward);
       }
       else if (word[0] == '$')
-         candidate = gEvalState.globalVars.tabComplete(word, S32(gCompletionBaseLen), forward);
+         candidate = Script::runtime()->eval.globalVars.tabComplete(word, S32(output().completionBaseLen), forward);
       else
-         candidate = Namespace::global()->tabComplete(word, S32(gCompletionBaseLen), forward);
+         candidate = Namespace::global()->tabComplete(word, S32(output().completionBaseLen), forward);
 
       if (candidate)
       {
@@ -582,7 +533,7 @@ namespace Con
          inputBuffer[start + len] = 0;
          cursorPos = start + len;
       }
-      Platform::sprintf(gTabBuffer, sizeof(gTabBuffer), "%s", inputBuffer);
+      Platform::sprintf(output().tabBuffer, sizeof(output().tabBuffer), "%s", inputBuffer);
       return cursorPos;
    }
 }

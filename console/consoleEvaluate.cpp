@@ -1,5 +1,6 @@
 // consoleEvaluate.cpp -- evaluation entry points of the console: running script text, script function entries, return buffers, script paths.
 #include "console/language/codeBlock.h"
+#include "console/scriptRuntime.h"
 #include "console/console.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
@@ -18,10 +19,10 @@ namespace Con
       if (echo)
          Con::printf("%s%s", getVariable("$Con::Prompt"), text);
       StringTableEntry file = fileName ? StringTable::insert(fileName) : nullptr;
-      StringStack::EntryMark mark = gStringStack.protectForEntry();
+      StringStack::EntryMark mark = Script::runtime()->strings.protectForEntry();
       CodeBlock* block = new CodeBlock();
       const char* result = block->compileAndRun(text ? text : "", file, false, file ? -1 : 0);
-      gStringStack.restoreEntry(mark);
+      Script::runtime()->strings.restoreEntry(mark);
       return result ? result : "";
    }
 
@@ -35,9 +36,9 @@ namespace Con
          delete block;
          return !scriptHadSyntaxError();
       }
-      StringStack::EntryMark mark = gStringStack.protectForEntry();
+      StringStack::EntryMark mark = Script::runtime()->strings.protectForEntry();
       block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
-      gStringStack.restoreEntry(mark);
+      Script::runtime()->strings.restoreEntry(mark);
       return true;
    }
 
@@ -53,7 +54,7 @@ namespace Con
 
    char* allocReturnBuffer(U32 n)
    {
-      return gStringStack.allocReturnBuffer(n);
+      return Script::runtime()->strings.allocReturnBuffer(n);
    }
 
    char* copyToReturnBuffer(const char* text)
@@ -66,7 +67,7 @@ namespace Con
 
    char* getArgBuffer(U32 n)
    {
-      return gStringStack.getArgBuffer(n);
+      return Script::runtime()->strings.getArgBuffer(n);
    }
 
    char* getIntArg(S32 value)
@@ -136,15 +137,15 @@ namespace Con
    {
       if (!entry->mCode || !entry->mFunctionOffset)
          return "";
-      StringStack::EntryMark mark = gStringStack.protectForEntry();
+      StringStack::EntryMark mark = Script::runtime()->strings.protectForEntry();
       const char* result = entry->mCode->exec(entry->mFunctionOffset, StringTable::insert(argv[0]), entry->mNamespace,
                                               U32(argc), argv, false, entry->mPackage, -1);
-      gStringStack.restoreEntry(mark);
+      Script::runtime()->strings.restoreEntry(mark);
       return result ? result : "";
    }
 
    void clearStringStackFunctionOffset()
    {
-      gStringStack.clearFunctionOffset();
+      Script::runtime()->strings.clearFunctionOffset();
    }
 }

@@ -9,6 +9,7 @@
 // allows; where it does not, the script still runs from the compiled bytes
 // in memory.
 #include "console/language/codeBlock.h"
+#include "console/scriptRuntime.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/language/stringStack.h"
@@ -26,15 +27,10 @@
 
 namespace
 {
-   /// Nesting of exec calls, and the depth from which calls are journaled
-   /// (see exec): an exec journals when an enclosing one did or when asked to.
-   S32 gExecCallDepth = 0;
-   S32 gJournalDepth = 1;
-
    struct ExecDepthScope
    {
-      ExecDepthScope() { gExecCallDepth++; }
-      ~ExecDepthScope() { gExecCallDepth--; }
+      ExecDepthScope() { Script::runtime()->execs.depth++; }
+      ~ExecDepthScope() { Script::runtime()->execs.depth--; }
    };
 
    bool endsWithIgnoringCase(const char* text, const char* suffix)
@@ -322,23 +318,23 @@ ConsoleFunction(exec, bool, 2, 4, "(fileName [, noCalls [, journal]])")
 {
    ExecDepthScope depth;
    bool journal = false;
-   if (gJournalDepth < gExecCallDepth)
+   if (Script::runtime()->execs.journalDepth < Script::runtime()->execs.depth)
       journal = true;
    else
    {
-      gJournalDepth = gExecCallDepth + 1;
+      Script::runtime()->execs.journalDepth = Script::runtime()->execs.depth + 1;
       if (argc > 3 && Platform::atob(argv[3]))
       {
-         gJournalDepth = gExecCallDepth;
+         Script::runtime()->execs.journalDepth = Script::runtime()->execs.depth;
          journal = true;
       }
    }
    bool noCalls = argc > 2 && Platform::atoi(argv[2]) != 0;
 
    // The script runs nested inside this call: keep the caller's texts safe.
-   StringStack::EntryMark mark = gStringStack.protectForEntry();
+   StringStack::EntryMark mark = Script::runtime()->strings.protectForEntry();
    bool result = execScript(argv[1], noCalls, journal);
-   gStringStack.restoreEntry(mark);
+   Script::runtime()->strings.restoreEntry(mark);
    return result;
 }
 

@@ -3,6 +3,7 @@
 // exec and compile live in consoleExec.cpp, the file and path functions in
 // fileFunctions.cpp, the documentation dumps in consoleDump.cpp.
 #include "console/console.h"
+#include "console/scriptRuntime.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
 #include "console/objects/consoleObject.h"
@@ -283,7 +284,7 @@ ConsoleFunction(NextToken, const char*, 4, 4, "(text, variableName, delimiters)"
    // Copy the rest first: setting the variable may run a bound type that
    // makes a script call and reuses the return buffers.
    char* result = Con::copyToReturnBuffer(rest);
-   if (ScriptEval::getCallDepth() > 0 && gEvalState.getCurrentFrame())
+   if (ScriptEval::getCallDepth() > 0 && Script::runtime()->eval.getCurrentFrame())
       Con::setLocalVariable(argv[2], token.c_str());
    else
       Con::setVariable(argv[2], token.c_str());
@@ -355,14 +356,14 @@ ConsoleFunction(setLogMode, void, 2, 2, "(mode)")
 
 ConsoleFunction(trace, void, 2, 2, "(on)")
 {
-   gEvalState.traceOn = Platform::atob(argv[1]);
-   Con::printf("Console trace is %s", gEvalState.traceOn ? "on." : "off.");
+   Script::runtime()->eval.traceOn = Platform::atob(argv[1]);
+   Con::printf("Console trace is %s", Script::runtime()->eval.traceOn ? "on." : "off.");
 }
 
 ConsoleFunction(backtrace, void, 1, 1, "()")
 {
    std::string text;
-   for (Dictionary* frame : gEvalState.stack)
+   for (Dictionary* frame : Script::runtime()->eval.stack)
    {
       text += "->";
       if (frame->scopeNamespace && frame->scopeNamespace->mName)
@@ -457,7 +458,7 @@ ConsoleFunction(export, void, 2, 4, "(pattern [, file [, append]])")
 {
    if (argc < 3 || !argv[2][0])
    {
-      gEvalState.globalVars.exportVariables(argv[1], nullptr, false);
+      Script::runtime()->eval.globalVars.exportVariables(argv[1], nullptr, false);
       return;
    }
    // Exports always land in the preferences folder.
@@ -468,12 +469,12 @@ ConsoleFunction(export, void, 2, 4, "(pattern [, file [, append]])")
    if (!path || !ResourceManager::checkWrite("export", path))
       return;
    Platform::makeDirectories(path);
-   gEvalState.globalVars.exportVariables(argv[1], path, argc > 3 && Platform::atob(argv[3]));
+   Script::runtime()->eval.globalVars.exportVariables(argv[1], path, argc > 3 && Platform::atob(argv[3]));
 }
 
 ConsoleFunction(deleteVariables, void, 2, 2, "(pattern)")
 {
-   gEvalState.globalVars.deleteVariables(argv[1]);
+   Script::runtime()->eval.globalVars.deleteVariables(argv[1]);
 }
 
 ConsoleFunction(activatePackage, void, 2, 2, "(package)")

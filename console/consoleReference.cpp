@@ -14,6 +14,7 @@
 // Argument limits are the registered ones: they count the function name and, for methods, the object.
 // Fields keep their declared order; everything else is in registry order (the generator sorts).
 #include "console/language/consoleDictionary.h"
+#include "console/scriptRuntime.h"
 #include "console/language/consoleNamespace.h"
 #include "console/objects/consoleObject.h"
 #include "console/consoleOutput.h"
@@ -180,7 +181,7 @@ namespace
    void writeVariables(RecordWriter& out)
    {
       Vector<Dictionary::Entry*> entries;
-      gEvalState.globalVars.getEntries(entries);
+      Script::runtime()->eval.globalVars.getEntries(entries);
       for (Dictionary::Entry* entry : entries)
       {
          if (entry->type < 0)

@@ -1,5 +1,6 @@
 // textUnits.cpp -- unit operations over separator sets for the word, field and record script functions.
 #include "console/textUnits.h"
+#include "console/scriptRuntime.h"
 
 #include "console/language/textLoans.h"
 
@@ -135,8 +136,9 @@ namespace
    };
    Measured measureText(const char* text)
    {
-      if (TextLoans::gLiveCount)
-         if (const TextLoans::Loan* loan = TextLoans::find(text))
+      const TextLoans::Table& loans = Script::runtime()->strings.loans();
+      if (loans.liveCount())
+         if (const TextLoans::Loan* loan = loans.find(text))
             return { loan->length, loan->stamp };
       return { std::strlen(text), 0 };
    }

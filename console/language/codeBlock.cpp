@@ -1,5 +1,6 @@
 // codeBlock.cpp -- compiling script text into code blocks, writing and checking compiled files, the loaded-block list and line map.
 #include "console/language/codeBlock.h"
+#include "console/scriptRuntime.h"
 
 #include "console/language/ast.h"
 #include "console/language/compiler.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-   CodeBlock* gBlockList = nullptr;
-
    // ---- Writing ----------------------------------------------------------------
 
    void putU32(std::vector<U8>& out, U32 v)
@@ -152,7 +151,7 @@ CodeBlock::CallSite* CodeBlock::newCallSite(StringTableEntry nameSpace)
 
 CodeBlock* CodeBlock::find(StringTableEntry blockName)
 {
-   for (CodeBlock* b = gBlockList; b; b = b->nextBlock)
+   for (CodeBlock* b = Script::runtime()->blocks.first; b; b = b->nextBlock)
       if (b->name == blockName)
          return b;
    return nullptr;
@@ -163,7 +162,7 @@ void CodeBlock::addToList()
    if (!name)
       return;
    // A newer block of the same name takes the older one's place in the list.
-   for (CodeBlock** walk = &gBlockList; *walk; walk = &(*walk)->nextBlock)
+   for (CodeBlock** walk = &Script::runtime()->blocks.first; *walk; walk = &(*walk)->nextBlock)
    {
       if ((*walk)->name == name && *walk != this)
       {
@@ -173,13 +172,13 @@ void CodeBlock::addToList()
          break;
       }
    }
-   nextBlock = gBlockList;
-   gBlockList = this;
+   nextBlock = Script::runtime()->blocks.first;
+   Script::runtime()->blocks.first = this;
 }
 
 void CodeBlock::removeFromList()
 {
-   for (CodeBlock** walk = &gBlockList; *walk; walk = &(*walk)->nextBlock)
+   for (CodeBlock** walk = &Script::runtime()->blocks.first; *walk; walk = &(*walk)->nextBlock)
    {
       if (*walk == this)
       {
@@ -190,10 +189,9 @@ void CodeBlock::removeFromList()
    nextBlock = nullptr;
 }
 
-CodeBlock* CodeBlock::getCodeBlockList() { return gBlockList; }
-CodeBlock* CodeBlock::smCurrentBlock = nullptr;
+CodeBlock* CodeBlock::getCodeBlockList() { return Script::runtime()->blocks.first; }
 
-StringTableEntry CodeBlock::getCurrentBlockName() { return smCurrentBlock ? smCurrentBlock->name : nullptr; }
+StringTableEntry CodeBlock::getCurrentBlockName() { return Script::runtime()->blocks.current ? Script::runtime()->blocks.current->name : nullptr; }
 
 void CodeBlock::setNames(const char* fileName, bool setFirstFolder)
 {

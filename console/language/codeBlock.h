@@ -32,6 +32,7 @@
 // one more word, a Return, follows the last (code[codeSize]).
 #pragma once
 
+#include "console/scriptRuntime.h"
 #include "console/language/scriptOps.h"
 #include "core/zeroedAllocator.h"
 #include "platform/types.h"
@@ -134,8 +135,8 @@ public:
    void removeFromList();
    static CodeBlock* getCodeBlockList();
    static StringTableEntry getCurrentBlockName();
-   static CodeBlock* getCurrentBlock() { return smCurrentBlock; }
-   static void setCurrentBlock(CodeBlock* block) { smCurrentBlock = block; }
+   static CodeBlock* getCurrentBlock() { return Script::runtime()->blocks.current; }
+   static void setCurrentBlock(CodeBlock* block) { Script::runtime()->blocks.current = block; }
 
    // ---- Positions and the debugger ------------------------------------------
 
@@ -259,7 +260,6 @@ public:
    bool topLevelSlots = false;
 
 private:
-   static CodeBlock* smCurrentBlock;
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
    /// Makes the code array for words words and the Return past them (the

@@ -1,5 +1,6 @@
 // compiledEval.cpp -- the interpreter: runs the code words of a code block on the text, int and float stacks.
 #include "console/language/codeBlock.h"
+#include "console/scriptRuntime.h"
 
 #include "console/language/compiler.h"
 #include "console/console.h"
@@ -45,25 +46,25 @@ namespace
    inline void setTextFromVariable(Dictionary::Entry* e)
    {
       if (!e)
-         gStringStack.setText("");
+         Script::runtime()->strings.setText("");
       else if (e->type == Dictionary::Entry::TypeInternalInt)
-         gStringStack.setIntText(e->ival);
+         Script::runtime()->strings.setIntText(e->ival);
       else if (e->type == Dictionary::Entry::TypeInternalFloat)
-         gStringStack.setFloatText(e->fval);
+         Script::runtime()->strings.setFloatText(e->fval);
       else if (e->type == Dictionary::Entry::TypeInternalFloatText)
-         gStringStack.setFloatText(e->textSource);
+         Script::runtime()->strings.setFloatText(e->textSource);
       else if (e->type == Dictionary::Entry::TypeInternalString)
       {
          // A text that is the "%d" of a number goes as that number: a store
          // then takes its numbers without reading the text again.
          S32 whole;
          if (scriptReadsAsWhole(e->sval, whole))
-            gStringStack.setIntText(whole);
+            Script::runtime()->strings.setIntText(whole);
          else
-            gStringStack.setText(e->sval, e->textLength);
+            Script::runtime()->strings.setText(e->sval, e->textLength);
       }
       else
-         gStringStack.setText(e->getStringValue());
+         Script::runtime()->strings.setText(e->getStringValue());
    }
 
    // A local's long text goes to a call as it lies, on loan (textLoans.h);
@@ -73,8 +74,8 @@ namespace
       if (!e || e->type != Dictionary::Entry::TypeInternalString || e->textLength < TextLoans::MinLength)
          return false;
       if (!e->textStamp)
-         e->textStamp = TextLoans::newStamp();
-      return gStringStack.pushLentArgument(e->sval, e->textLength, e->textStamp);
+         e->textStamp = Script::runtime()->strings.loans().newStamp();
+      return Script::runtime()->strings.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
    // The current text becomes the variable's value, with the numbers it
@@ -84,16 +85,16 @@ namespace
    inline void storeCurrentText(Dictionary::Entry* e)
    {
       F64 source;
-      if (gStringStack.currentFloatSource(source))
+      if (Script::runtime()->strings.currentFloatSource(source))
       {
          e->setFloatText(source);
          return;
       }
-      S64 number = gStringStack.getNumber();   // NoNumber is out of the range
+      S64 number = Script::runtime()->strings.getNumber();   // NoNumber is out of the range
       if (number > -1000000 && number < 1000000)
          e->setFloatText(F64(number));
       else
-         e->setStringValue(gStringStack.getStringValue(), number);
+         e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
    // A float whose text is a count: a whole number from 0 below a million
@@ -140,7 +141,7 @@ namespace
    // top frame holds more.
    __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
    {
-      U32 passed = gStringStack.topFrameArgCount();
+      U32 passed = Script::runtime()->strings.topFrameArgCount();
       if (passed > StringStack::MaxArgs)
          Con::warnf("%s: Call to %s passes %u arguments; only the first %u are taken.", position, fnName, passed,
                     StringStack::MaxArgs);
@@ -237,7 +238,7 @@ namespace
       if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
       {
          gInlineFrames.push_back(std::make_unique<InlineFrame>());
-         gInlineFrames.back()->frame = gEvalState.callFrame(U32(gInlineFramesMade));
+         gInlineFrames.back()->frame = Script::runtime()->eval.callFrame(U32(gInlineFramesMade));
          gInlineFramesMade++;
       }
       return *gInlineFrames[gInlineCount++];
@@ -304,7 +305,7 @@ namespace
    __attribute__((cold, noinline)) void reportRunRefused(const CodeBlock* block, StringTableEntry functionName,
                                                          bool isFunction, bool depthReached)
    {
-      Dictionary* caller = gEvalState.getCurrentFrame();
+      Dictionary* caller = Script::runtime()->eval.getCurrentFrame();
       const char* position = caller && caller->code ? caller->code->positionText(caller->ip) : "<input> (0)";
       std::string target = isFunction ? std::string("calling ") + (functionName ? functionName : "") + "()"
                                       : std::string("running ") + (block->name ? block->name : "script text");
@@ -403,7 +404,7 @@ namespace
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index,
                                 StringTableEntry joined = nullptr)
    {
-      StringStack& STR = gStringStack;
+      StringStack& STR = Script::runtime()->strings;
       // A text written from a number hands the number along.
       if (STR.getNumber() != StringStack::NoNumber)
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()), joined);
@@ -420,7 +421,7 @@ namespace
                                                    const FieldIndexText& curFieldIndex, SimObject* prevObject,
                                                    StringTableEntry prevField, const FieldIndexText& prevFieldIndex)
    {
-      StringStack& STR = gStringStack;
+      StringStack& STR = Script::runtime()->strings;
       if (curObject)
       {
          storeObjectField(curObject, curField, curFieldIndex);
@@ -432,8 +433,8 @@ namespace
       std::string old;
       if (prevObject && prevField)
          old = ScriptEval::getObjectField(prevObject, prevField, prevFieldIndex.c_str());
-      else if (gEvalState.currentVariable)
-         old = gEvalState.currentVariable->getStringValue();
+      else if (Script::runtime()->eval.currentVariable)
+         old = Script::runtime()->eval.currentVariable->getStringValue();
       else
          return prevObject;
       const char* word = STR.getStringValue();
@@ -443,7 +444,7 @@ namespace
       if (prevObject && prevField)
          ScriptEval::setObjectField(prevObject, prevField, prevFieldIndex.c_str(), updated.c_str());
       else
-         gEvalState.currentVariable->setStringValue(updated.c_str());
+         Script::runtime()->eval.currentVariable->setStringValue(updated.c_str());
       return nullptr;
    }
 
@@ -451,7 +452,7 @@ namespace
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
    {
-      Dictionary* dict = var[0] == '$' ? &gEvalState.globalVars : gEvalState.getCurrentFrame();
+      Dictionary* dict = var[0] == '$' ? &Script::runtime()->eval.globalVars : Script::runtime()->eval.getCurrentFrame();
       Dictionary::Entry* entry = nullptr;
       if (write)
       {
@@ -465,7 +466,7 @@ namespace
          if (!entry && gWarnUndefinedVariables)
             Con::warnf("Variable referenced before assignment: %s", var);
       }
-      gEvalState.currentVariable = entry;
+      Script::runtime()->eval.currentVariable = entry;
       return entry;
    }
 
@@ -479,7 +480,7 @@ namespace
       GlobalArrayCache& cache = globalArrayCache();
       if (Dictionary::Entry* kept = cache.find(row, count))
       {
-         gEvalState.currentVariable = kept;
+         Script::runtime()->eval.currentVariable = kept;
          return kept;
       }
       char joined[192];
@@ -509,7 +510,7 @@ namespace
          entry = frame->createInSlot(slot);
       else if (gWarnUndefinedVariables)
          Con::warnf("Variable referenced before assignment: %s", var);
-      gEvalState.currentVariable = entry;
+      Script::runtime()->eval.currentVariable = entry;
       return entry;
    }
 
@@ -616,7 +617,7 @@ namespace
    {
       if (!argTexts)
       {
-         gStringStack.writeUnwrittenArgs();
+         Script::runtime()->strings.writeUnwrittenArgs();
          argTexts = true;
       }
       return ScriptEval::callComponents(object, argc, argv);
@@ -654,14 +655,14 @@ namespace
    inline U32 deliverIntResult(S64 result, U32 nextOp)
    {
       if (nextOp == OP_TextToInt)
-         gValueStacks.pushInt(result);
+         Script::runtime()->values.pushInt(result);
       else if (nextOp == OP_TextToFloat)
-         gValueStacks.pushFloat(F64(result));
+         Script::runtime()->values.pushFloat(F64(result));
       else if (nextOp == OP_TextToNothing)
-         gStringStack.setText("");
+         Script::runtime()->strings.setText("");
       else
       {
-         gStringStack.setIntText(result);
+         Script::runtime()->strings.setIntText(result);
          return 0;
       }
       return 1;
@@ -670,14 +671,14 @@ namespace
    inline U32 deliverFloatResult(F64 result, U32 nextOp)
    {
       if (nextOp == OP_TextToInt)
-         gValueStacks.pushInt(scriptFloatToInt(result));
+         Script::runtime()->values.pushInt(scriptFloatToInt(result));
       else if (nextOp == OP_TextToFloat)
-         gValueStacks.pushFloat(result);
+         Script::runtime()->values.pushFloat(result);
       else if (nextOp == OP_TextToNothing)
-         gStringStack.setText("");
+         Script::runtime()->strings.setText("");
       else
       {
-         gStringStack.setFloatText(result);
+         Script::runtime()->strings.setFloatText(result);
          return 0;
       }
       return 1;
@@ -692,7 +693,7 @@ namespace
                                                     Namespace::Entry* entry, SimObject* preferredThis, U32 argc,
                                                     const char** argv)
    {
-      StringStack& STR = gStringStack;
+      StringStack& STR = Script::runtime()->strings;
       SimObject* callThis = nullptr;
       U32 taken = 0;
       if (!ScriptEval::objectForCallback(block, at, entry, preferredThis, argc, argv, callThis))
@@ -795,7 +796,7 @@ namespace
                  "() - return ";
       else
          line += std::string(identText(reinterpret_cast<CodeWord>(functionName))) + "() - return ";
-      line += gStringStack.getStringValue();
+      line += Script::runtime()->strings.getStringValue();
       Con::printf("%s", line.c_str());
    }
 
@@ -1055,11 +1056,11 @@ namespace
    {
       S32 whole;
       if (scriptPrintsAsWhole(value, whole))
-         gStringStack.pushNumberArgument(whole);
+         Script::runtime()->strings.pushNumberArgument(whole);
       else
       {
-         gStringStack.setFloatText(value);
-         gStringStack.advanceChar(0);
+         Script::runtime()->strings.setFloatText(value);
+         Script::runtime()->strings.advanceChar(0);
       }
    }
 
@@ -1121,14 +1122,14 @@ namespace
       {
          object = ScriptEval::findObjectById(U32(e->ival), &keepable, &generation);
          if (!object)
-            gStringStack.setIntText(e->ival);
+            Script::runtime()->strings.setIntText(e->ival);
       }
       else
       {
          const char* name = e ? e->getStringValue() : "";
          object = ScriptEval::findObject(name, &keepable, &generation);
          if (!object)
-            gStringStack.setText(name);
+            Script::runtime()->strings.setText(name);
       }
       if (object && e && keepable)
          keepNamedObject(e, object, generation);
@@ -1177,7 +1178,7 @@ namespace
          names.keep(row, count, joined);
       }
       const char* digits = joined + fieldLength;
-      gEvalState.currentVariable = holder;
+      Script::runtime()->eval.currentVariable = holder;
       if (run->regs->used)
          run->regs->pendingFunctionDoc.clear();
       run->prevObject = nullptr;
@@ -1188,20 +1189,20 @@ namespace
       U32 after = U32(codeWords[ip + 11]);
       if (after == OP_StoreFieldTextDone)
       {
-         gStringStack.rewindTerminate();
+         Script::runtime()->strings.rewindTerminate();
          storeObjectField(object, field, run->regs->curFieldIndex, joined);
          return 14;
       }
       if (after == OP_LoadFieldFloat)
       {
-         gValueStacks.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         Script::runtime()->values.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
          return 12;
       }
       const char* value = ScriptEval::getObjectField(object, field, digits, joined);
       if (after == OP_LoadFieldText)
-         gStringStack.setText(value);
+         Script::runtime()->strings.setText(value);
       else
-         gValueStacks.pushInt(S64(U32(Platform::atoi(value))));
+         Script::runtime()->values.pushInt(S64(U32(Platform::atoi(value))));
       return 12;
    }
 
@@ -1228,7 +1229,7 @@ namespace
    inline void bindStackArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, U32 argCount,
                                   SimObject* thisHint, U32 thisHintGeneration)
    {
-      StringStack& STR = gStringStack;
+      StringStack& STR = Script::runtime()->strings;
       U32 first = STR.topFrameFirstArg();
       U32 bind = argCount;
       if (bind > StringStack::MaxArgs)
@@ -1361,8 +1362,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                             const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
                             const S64* argNumbers)
 {
-   StringStack& STR = gStringStack;
-   ValueStacks& VS = gValueStacks;
+   StringStack& STR = Script::runtime()->strings;
+   ValueStacks& VS = Script::runtime()->values;
    bool callerTakesNumber = gCallerTakesNumber;
    gCallerTakesNumber = false;
    SimObject* const thisObjectHint = gThisObjectHint;
@@ -1408,11 +1409,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          prepareFunctionOnce(ip);
       gCallDepth++;
       U32 params = U32(code[ip + 5]);
-      if (gEvalState.traceOn)
+      if (Script::runtime()->eval.traceOn)
          traceEntering(packageName, thisNamespace, functionName, argc, argv);
-      gEvalState.pushFrame(functionName, thisNamespace);
+      Script::runtime()->eval.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
-      Dictionary* frame = gEvalState.getCurrentFrame();
+      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
       // A body runs through its slots once prepared (a first call may run
       // it as it is, see prepareFunctionOnce).
       if (slotWords && bodyPrepared(ip))
@@ -1433,28 +1434,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       curFloats = globalFloats;
       if (frameSelector < 0)
       {
-         gEvalState.pushFrame(nullptr, nullptr);
+         Script::runtime()->eval.pushFrame(nullptr, nullptr);
          pushedFrame = true;
          // A frame of its own numbers the top-level locals as a function's.
          if (slotWords && topLevelSlots)
          {
-            ownFrame = gEvalState.getCurrentFrame();
+            ownFrame = Script::runtime()->eval.getCurrentFrame();
             ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
             slots = ownFrame->slots;
          }
       }
       else
       {
-         S32 index = S32(gEvalState.getStackDepth()) - 1 - frameSelector;
+         S32 index = S32(Script::runtime()->eval.getStackDepth()) - 1 - frameSelector;
          if (index >= 0)
          {
-            gEvalState.pushFrameRef(index);
+            Script::runtime()->eval.pushFrameRef(index);
             pushedFrame = true;
             // The text's locals are the frame's: numbered here, each slot
             // holds the entry of that frame the name finds.
             if (slotWords && topLevelSlots)
             {
-               ownFrame = gEvalState.getCurrentFrame();
+               ownFrame = Script::runtime()->eval.getCurrentFrame();
                ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
                slots = ownFrame->slots;
             }
@@ -1581,7 +1582,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       U32 slot_ = run->slots ? slotWords[site] : 0;                                                         \
       Dictionary::Entry* entry_ = slot_ ? run->slots[slot_ - 1] : nullptr;                                  \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
-         gEvalState.currentVariable = entry_;                                                          \
+         Script::runtime()->eval.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
          entry_ = selectEmptySlot(run->ownFrame, slot_ - 1,                                            \
                                   reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
@@ -1600,7 +1601,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define RUNS_IN_LOOP(entry)                                                                   \
    ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
      preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
-    !gEvalState.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
+    !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
     S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
@@ -1912,32 +1913,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_LoadVariableInt: L_OP_LoadVariableInt:
          {
-            Dictionary::Entry* e = gEvalState.currentVariable;
+            Dictionary::Entry* e = Script::runtime()->eval.currentVariable;
             PUSH_INT(e ? S64(e->getIntValue()) : 0);
             NEXT();
          }
          case OP_LoadVariableFloat: L_OP_LoadVariableFloat:
          {
-            Dictionary::Entry* e = gEvalState.currentVariable;
+            Dictionary::Entry* e = Script::runtime()->eval.currentVariable;
             PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
             NEXT();
          }
          case OP_LoadVariableText: L_OP_LoadVariableText:
          {
-            setTextFromVariable(gEvalState.currentVariable);
+            setTextFromVariable(Script::runtime()->eval.currentVariable);
             NEXT();
          }
          case OP_StoreVariableInt: L_OP_StoreVariableInt:
-            if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setIntValue(S32(TOP_INT()));
+            if (Script::runtime()->eval.currentVariable)
+               Script::runtime()->eval.currentVariable->setIntValue(S32(TOP_INT()));
             NEXT();
          case OP_StoreVariableFloat: L_OP_StoreVariableFloat:
-            if (gEvalState.currentVariable)
-               gEvalState.currentVariable->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
+            if (Script::runtime()->eval.currentVariable)
+               Script::runtime()->eval.currentVariable->setFloatValue(scriptFloatToF32(TOP_FLOAT()));
             NEXT();
          case OP_StoreVariableText: L_OP_StoreVariableText:
-            if (gEvalState.currentVariable)
-               storeCurrentText(gEvalState.currentVariable);
+            if (Script::runtime()->eval.currentVariable)
+               storeCurrentText(Script::runtime()->eval.currentVariable);
             NEXT();
 
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
@@ -2177,7 +2178,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   callName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
                   callNumberMark = mark;
                   callIsMethod = false;
-                  callSavedThis = gEvalState.thisObject;
+                  callSavedThis = Script::runtime()->eval.thisObject;
                   callObject = nullptr;
                   ip += 3;
                   goto inLoopCall;
@@ -2243,7 +2244,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // something other than a script function takes it.
             bool argTexts = !((callKind == CallMethod ||
                                (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
-                              !gEvalState.traceOn);
+                              !Script::runtime()->eval.traceOn);
             U32 callArgc = 0;
 #define LIST_ARGUMENTS()                                                         \
    if (!callArgc)                                                                \
@@ -2252,12 +2253,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
             if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
                warnDroppedArguments(positionText(at), fnName);
-            if (Dictionary* callerFrame = gEvalState.getCurrentFrame())
+            if (Dictionary* callerFrame = Script::runtime()->eval.getCurrentFrame())
             {
                callerFrame->code = this;
                callerFrame->ip = at;
             }
-            SimObject* savedThis = gEvalState.thisObject;
+            SimObject* savedThis = Script::runtime()->eval.thisObject;
             bool isMethod = callKind == CallMethod;
             MethodTarget target;
             StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
@@ -2282,7 +2283,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                if (numberCall)
                {
-                  gEvalState.thisObject = target.object;
+                  Script::runtime()->eval.thisObject = target.object;
                   ScriptEval::holdObject(target.object);
                }
                else
@@ -2317,7 +2318,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   STR.setText("");
                   break;
                }
-               gEvalState.thisObject = target.object;
+               Script::runtime()->eval.thisObject = target.object;
                // Held for the call: the method may delete its own object.
                ScriptEval::holdObject(target.object);
                if (!methodLookedUp)
@@ -2343,7 +2344,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   warnUnknownCommand(*this, at, target.object);
                STR.popFrame();
                STR.setText("");
-               gEvalState.thisObject = savedThis;
+               Script::runtime()->eval.thisObject = savedThis;
                if (isMethod)
                   ScriptEval::releaseObject(target.object);
                break;
@@ -2385,11 +2386,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!argTexts)
                STR.writeUnwrittenArgs();
             ip += callEngineFunction(*this, at, run->functionName, entry,
-                                     isMethod ? target.object : gEvalState.thisObject, callArgc, callArgv);
+                                     isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
             RELOAD();
             if (isMethod)
             {
-               gEvalState.thisObject = savedThis;
+               Script::runtime()->eval.thisObject = savedThis;
                ScriptEval::releaseObject(target.object);
             }
             if (gUnwinding)
@@ -2419,7 +2420,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 fnIp = callEntry->mFunctionOffset;
             U32 params = U32(codeWords[fnIp + 5]);
             Dictionary* frame = callee.frame;
-            gEvalState.pushCallFrame(frame, callName, callEntry->mNamespace);
+            Script::runtime()->eval.pushCallFrame(frame, callName, callEntry->mNamespace);
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
@@ -2491,7 +2492,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(number);
             if (callIsMethod)
             {
-               gEvalState.thisObject = callSavedThis;
+               Script::runtime()->eval.thisObject = callSavedThis;
                ScriptEval::releaseObject(callObject);
             }
             if (gUnwinding)
@@ -2575,10 +2576,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_Breakpoint: L_OP_Breakpoint:
          {
-            if (gEvalState.getCurrentFrame())
+            if (Script::runtime()->eval.getCurrentFrame())
             {
-               gEvalState.getCurrentFrame()->code = this;
-               gEvalState.getCurrentFrame()->ip = ip - 1;
+               Script::runtime()->eval.getCurrentFrame()->code = this;
+               Script::runtime()->eval.getCurrentFrame()->ip = ip - 1;
             }
             U32 line, instruction;
             lineOfPosition(ip - 1, line, instruction);
@@ -2902,7 +2903,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
                NEXT();
             // The registers as the run leaves them.
-            gEvalState.currentVariable = e;
+            Script::runtime()->eval.currentVariable = e;
             DROP_PENDING_DOC();
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
@@ -2986,7 +2987,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                e->ival < 1000000;
                   if (whole || e->type == Dictionary::Entry::TypeInternalFloat)
                   {
-                     gEvalState.currentVariable = e;
+                     Script::runtime()->eval.currentVariable = e;
                      SELECTED_LOCAL();
                      PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
                      ip += 3;
@@ -3120,8 +3121,8 @@ execFinished:
          TelDebugger->noteFrameLeft();
          RELOAD();
       }
-      gEvalState.popCallFrame();
-      if (gEvalState.traceOn)
+      Script::runtime()->eval.popCallFrame();
+      if (Script::runtime()->eval.traceOn)
       {
          SYNC();
          traceLeaving(run->packageName, run->thisNamespace, run->functionName);
@@ -3155,10 +3156,10 @@ execFinished:
    if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
       TelDebugger->noteFrameLeft();
    if (pushedFrame)
-      gEvalState.popFrame();
+      Script::runtime()->eval.popFrame();
    if (!isFunction)
       releaseGlobalPools();
-   if (isFunction && gEvalState.traceOn)
+   if (isFunction && Script::runtime()->eval.traceOn)
       traceLeaving(run->packageName, run->thisNamespace, run->functionName);
    CodeBlock::setCurrentBlock(savedBlock);
    if (savedBlock && savedBlock != this && savedBlock->name)

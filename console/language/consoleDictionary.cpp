@@ -1,5 +1,6 @@
 // consoleDictionary.cpp -- variable tables, their values and export, and the frame stack of the evaluation state.
 #include "console/language/consoleDictionary.h"
+#include "console/scriptRuntime.h"
 
 #include "console/language/compiler.h"
 #include "console/console.h"
@@ -22,24 +23,15 @@
 
 namespace
 {
-   // Entries of emptied tables kept for reuse (frames come and go with every
-   // script call).  A kept entry holds the empty text, in a small buffer of
-   // its own when it had one.  Defined before gEvalState so that it outlives
-   // the frames that feed it.
-   struct SpareEntries
-   {
-      static constexpr std::size_t Max = 1024;
-      static constexpr U32 MaxKeptBuffer = 64;
-      std::vector<Dictionary::Entry*> entries;
-      ~SpareEntries()
-      {
-         for (Dictionary::Entry* e : entries)
-            delete e;
-      }
-   } gSpareEntries;
+   std::vector<Dictionary::Entry*>& spareEntries() { return Script::runtime()->spareEntries.entries; }
 }
 
-ScriptEvalState gEvalState;
+DictionarySpares::~DictionarySpares()
+{
+   for (Dictionary::Entry* e : entries)
+      delete e;
+}
+
 bool gWarnUndefinedVariables = false;
 
 namespace
@@ -192,15 +184,15 @@ void Dictionary::Entry::setStringValue(const char* value)
 
 void Dictionary::recycleEntry(Entry* entry)
 {
-   if (gSpareEntries.entries.size() >= SpareEntries::Max)
+   if (spareEntries().size() >= DictionarySpares::Max)
    {
       delete entry;
       return;
    }
-   if (entry->bufferLen > SpareEntries::MaxKeptBuffer)
+   if (entry->bufferLen > DictionarySpares::MaxKeptBuffer)
       entry->freeString();
    entry->clearValue();
-   gSpareEntries.entries.push_back(entry);
+   spareEntries().push_back(entry);
 }
 
 Dictionary::Dictionary(ScriptEvalState* state) : exprState(state)
@@ -390,10 +382,10 @@ Dictionary::Entry* Dictionary::add(StringTableEntry name)
       return found;
 
    Entry* entry;
-   if (!gSpareEntries.entries.empty())
+   if (!spareEntries().empty())
    {
-      entry = gSpareEntries.entries.back();
-      gSpareEntries.entries.pop_back();
+      entry = spareEntries().back();
+      spareEntries().pop_back();
       entry->name = name;
    }
    else
@@ -679,7 +671,7 @@ namespace Con
 
    void setVariable(const char* name, const char* value)
    {
-      gEvalState.globalVars.setVariable(StringTable::insert(prependDollar(name)), value);
+      Script::runtime()->eval.globalVars.setVariable(StringTable::insert(prependDollar(name)), value);
    }
 
    void setBoolVariable(const char* name, bool value)
@@ -716,7 +708,7 @@ namespace Con
                Con::warnf(" *** Accessed undefined variable '%s'", full);
             return "";
          }
-         return gEvalState.globalVars.getVariable(interned);
+         return Script::runtime()->eval.globalVars.getVariable(interned);
       }
       return getObjectFieldPath(name);
    }
@@ -741,7 +733,7 @@ namespace Con
 
    void setLocalVariable(const char* name, const char* value)
    {
-      Dictionary* frame = gEvalState.getCurrentFrame();
+      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
       if (!frame)
          return;
       frame->setVariable(StringTable::insert(prependPercent(name)), value);
@@ -749,29 +741,29 @@ namespace Con
 
    bool addVariable(const char* name, S32 type, void* dataPtr)
    {
-      gEvalState.globalVars.addVariable(name, type, dataPtr);
+      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr);
       return true;
    }
 
    bool addSecretVariable(const char* name, S32 type, void* dataPtr)
    {
-      gEvalState.globalVars.addVariable(name, type, dataPtr)->secret = true;
+      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->secret = true;
       return true;
    }
 
    bool addOptionalVariable(const char* name, S32 type, void* dataPtr)
    {
-      gEvalState.globalVars.addVariable(name, type, dataPtr)->optional = true;
+      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->optional = true;
       return true;
    }
 
    bool removeVariable(const char* name)
    {
       StringTableEntry interned = StringTable::lookup(prependDollar(name));
-      Dictionary::Entry* entry = interned ? gEvalState.globalVars.lookup(interned) : nullptr;
+      Dictionary::Entry* entry = interned ? Script::runtime()->eval.globalVars.lookup(interned) : nullptr;
       if (!entry)
          return false;
-      gEvalState.globalVars.remove(entry);
+      Script::runtime()->eval.globalVars.remove(entry);
       return true;
    }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 class Namespace;
 class CodeBlock;
@@ -203,7 +204,8 @@ public:
       /// loan frees it, and the entry goes on with the shared empty text.
       void keepLentText()
       {
-         if (TextLoans::isLent(sval))
+         // Only a text stamped for a loan can be on loan.
+         if (textStamp && TextLoans::isLent(sval))
          {
             TextLoans::orphan(sval);
             sval = emptyText();
@@ -540,7 +542,20 @@ private:
    void addCallFrames(U32 count);
 };
 
-extern ScriptEvalState gEvalState;
+/// Entries of emptied tables kept for reuse (frames come and go with every
+/// script call).  A kept entry holds the empty text, in a small buffer of its
+/// own when it had one.  The runtime keeps them longer than the frames that
+/// feed them.
+struct DictionarySpares
+{
+   static constexpr std::size_t Max = 1024;
+   static constexpr U32 MaxKeptBuffer = 64;
+   std::vector<Dictionary::Entry*> entries;
+   DictionarySpares() = default;
+   DictionarySpares(const DictionarySpares&) = delete;
+   DictionarySpares& operator=(const DictionarySpares&) = delete;
+   ~DictionarySpares();
+};
 
 inline void Dictionary::releaseUnlinkedSlots()
 {

@@ -13,65 +13,14 @@
 #include <vector>
 #include <new>
 
-Namespace* Namespace::smNamespaceList = nullptr;
-Namespace* Namespace::smGlobalNamespace = nullptr;
-U32 Namespace::smCacheSequence = 0;
-StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
-U32 Namespace::smNumActivePackages = 0;
-U32 Namespace::smOldNumActivePackages = 0;
-
 namespace
 {
-   const U32 RecordBlockSize = 16376;
+   NamespaceState& namespaces() { return Script::runtime()->namespaces; }
 
-   /// Namespace and entry records; never freed.
-   BlockAllocator& recordAllocator()
+   NamespaceState::Recent& recentNamespaceSlot(StringTableEntry name, StringTableEntry package)
    {
-      static BlockAllocator allocator(RecordBlockSize);
-      return allocator;
-   }
-
-   /// Look-up tables; emptied whenever the generation changes.
-   BlockAllocator& cacheAllocator()
-   {
-      static BlockAllocator allocator(RecordBlockSize);
-      return allocator;
-   }
-
-   /// Every namespace record by name and package (one each; never freed).
-   struct NamespaceKey
-   {
-      StringTableEntry name, package;
-      bool operator==(const NamespaceKey& other) const { return name == other.name && package == other.package; }
-   };
-   struct NamespaceKeyHash
-   {
-      std::size_t operator()(const NamespaceKey& key) const
-      {
-         return std::size_t((U64(uintptr_t(key.name)) ^ (U64(uintptr_t(key.package)) << 1)) * 0x9E3779B97F4A7C15ull >> 16);
-      }
-   };
-
-   std::unordered_map<NamespaceKey, Namespace*, NamespaceKeyHash>& namespacesByName()
-   {
-      static std::unordered_map<NamespaceKey, Namespace*, NamespaceKeyHash> index(1024);
-      return index;
-   }
-
-   /// The namespaces found last, by a hash of (name, package): every object
-   /// registration finds its class chain's namespaces again.  Records are
-   /// never freed or renamed, so a remembered one never goes stale.
-   struct RecentNamespace
-   {
-      StringTableEntry name, package;
-      Namespace* ns;
-   };
-
-   RecentNamespace& recentNamespaceSlot(StringTableEntry name, StringTableEntry package)
-   {
-      static RecentNamespace recent[256];
       U64 bits = (U64(uintptr_t(name)) ^ (U64(uintptr_t(package)) << 1)) * 0x9E3779B97F4A7C15ull;
-      return recent[bits >> 56];
+      return namespaces().recent[bits >> 56];
    }
 
    const char* nameOf(const Namespace* ns)
@@ -95,41 +44,41 @@ namespace
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
    // Every plain function declaration asks for the global namespace.
-   if (!name && !package && smGlobalNamespace)
-      return smGlobalNamespace;
-   RecentNamespace& recent = recentNamespaceSlot(name, package);
+   if (!name && !package && namespaces().global)
+      return namespaces().global;
+   NamespaceState::Recent& recent = recentNamespaceSlot(name, package);
    if (recent.ns && recent.name == name && recent.package == package)
       return recent.ns;
-   Namespace*& known = namespacesByName()[NamespaceKey{ name, package }];
+   Namespace*& known = namespaces().byName[NamespaceState::Key{ name, package }];
    if (known)
    {
-      recent = RecentNamespace{ name, package, known };
+      recent = NamespaceState::Recent{ name, package, known };
       return known;
    }
 
-   Namespace* ns = new (recordAllocator().alloc(sizeof(Namespace))) Namespace;
+   Namespace* ns = new (namespaces().records.alloc(sizeof(Namespace))) Namespace;
    known = ns;
    ns->mName = name;
    ns->mPackage = package;
-   ns->mNext = smNamespaceList;
-   smNamespaceList = ns;
+   ns->mNext = namespaces().list;
+   namespaces().list = ns;
    if (!name && !package)
-      smGlobalNamespace = ns;
-   recent = RecentNamespace{ name, package, ns };
+      namespaces().global = ns;
+   recent = NamespaceState::Recent{ name, package, ns };
    return ns;
 }
 
 Namespace* Namespace::global()
 {
-   if (!smGlobalNamespace)
+   if (!namespaces().global)
       find(nullptr, nullptr);
-   return smGlobalNamespace;
+   return namespaces().global;
 }
 
 void Namespace::trashCache()
 {
-   ++smCacheSequence;
-   cacheAllocator().freeBlocks();
+   ++namespaces().cacheSequence;
+   namespaces().caches.freeBlocks();
 }
 
 void Namespace::Entry::clear()
@@ -149,120 +98,49 @@ void Namespace::Entry::clear()
    mStringCallbackFunc = nullptr;
 }
 
-namespace
+void NamespaceState::EntryIndex::append(Slot& slot, StringTableEntry name, NamespaceEntry* entry)
 {
-   /// Every entry by function name, whatever namespace holds it now (package
-   /// swaps move whole lists between namespaces): a namespace's own entry of
-   /// a name is the one whose namespace is it.  Open addressing on the
-   /// interned name pointer; each name holds its entries in the order they
-   /// were made, in links from one block allocator.  Nothing is ever freed.
-   class EntryIndex
+   Link* link = static_cast<Link*>(mLinks.alloc(sizeof(Link)));
+   link->entry = entry;
+   link->next = nullptr;
+   if (!slot.name)
    {
-   public:
-      struct Link
-      {
-         Namespace::Entry* entry;
-         Link* next;
-      };
-
-      /// The first link of the name, or null.
-      const Link* first(StringTableEntry name) const
-      {
-         if (!mSlots)
-            return nullptr;
-         for (U32 i = slotOf(name);; i = (i + 1) & mMask)
-            if (mSlots[i].name == name || !mSlots[i].name)
-               return mSlots[i].first;
-      }
-
-      struct Slot
-      {
-         StringTableEntry name;
-         Link* first;
-      };
-
-      /// The slot of the name (name null while it has no entries), with
-      /// room made first for one more name: it stays put until the next call.
-      Slot& slotFor(StringTableEntry name)
-      {
-         if ((mCount + 1) * 2 > mMask + 1)
-            grow();
-         return find(name);
-      }
-
-      /// Puts entry last among the entries of its name, whose slot slotFor gave.
-      void append(Slot& slot, Namespace::Entry* entry)
-      {
-         Link* link = static_cast<Link*>(mLinks.alloc(sizeof(Link)));
-         link->entry = entry;
-         link->next = nullptr;
-         if (!slot.name)
-         {
-            slot.name = entry->mFunctionName;
-            slot.first = link;
-            mCount++;
-            return;
-         }
-         Link* walk = slot.first;
-         while (walk->next)
-            walk = walk->next;
-         walk->next = link;
-      }
-
-   private:
-      U32 slotOf(StringTableEntry name) const
-      {
-         U64 bits = U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull;
-         return U32(bits >> 32) & mMask;
-      }
-
-      Slot& find(StringTableEntry name)
-      {
-         U32 i = slotOf(name);
-         while (mSlots[i].name && mSlots[i].name != name)
-            i = (i + 1) & mMask;
-         return mSlots[i];
-      }
-
-      void grow()
-      {
-         U32 size = mSlots ? 2 * (mMask + 1) : 1;
-         if (!mSlots)
-         {
-            // Sized for the engine's own functions, so that start-up
-            // registration never grows it.
-            U32 records = 256;
-            for (ConsoleRegistration* walk = ConsoleRegistration::getList(); walk; walk = walk->getNext())
-               records++;
-            while (size < 2 * records)
-               size *= 2;
-         }
-         std::vector<Slot> old(size, Slot{ nullptr, nullptr });
-         old.swap(mStorage);
-         mSlots = mStorage.data();
-         mMask = size - 1;
-         for (const Slot& slot : old)
-            if (slot.name)
-               find(slot.name) = slot;
-      }
-
-      std::vector<Slot> mStorage;
-      Slot* mSlots = nullptr;
-      U32 mMask = 0;
-      U32 mCount = 0;
-      BlockAllocator mLinks{ RecordBlockSize };
-   };
-
-   EntryIndex& entriesByName()
-   {
-      static EntryIndex index;
-      return index;
+      slot.name = name;
+      slot.first = link;
+      mCount++;
+      return;
    }
+   Link* walk = slot.first;
+   while (walk->next)
+      walk = walk->next;
+   walk->next = link;
+}
+
+void NamespaceState::EntryIndex::grow()
+{
+   U32 size = mSlots ? 2 * (mMask + 1) : 1;
+   if (!mSlots)
+   {
+      // Sized for the engine's own functions, so that start-up
+      // registration never grows it.
+      U32 records = 256;
+      for (ConsoleRegistration* walk = ConsoleRegistration::getList(); walk; walk = walk->getNext())
+         records++;
+      while (size < 2 * records)
+         size *= 2;
+   }
+   std::vector<Slot> old(size, Slot{ nullptr, nullptr });
+   old.swap(mStorage);
+   mSlots = mStorage.data();
+   mMask = size - 1;
+   for (const Slot& slot : old)
+      if (slot.name)
+         find(slot.name) = slot;
 }
 
 Namespace::Entry* Namespace::lookupLocal(StringTableEntry name)
 {
-   for (const EntryIndex::Link* link = entriesByName().first(name); link; link = link->next)
+   for (const NamespaceState::EntryIndex::Link* link = namespaces().entries.first(name); link; link = link->next)
       if (link->entry->mNamespace == this)
          return link->entry;
    return nullptr;
@@ -271,17 +149,17 @@ Namespace::Entry* Namespace::lookupLocal(StringTableEntry name)
 Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
 {
    // One probe of the index finds this namespace's entry or where a new one goes.
-   EntryIndex& index = entriesByName();
-   EntryIndex::Slot& slot = index.slotFor(name);
+   NamespaceState::EntryIndex& index = namespaces().entries;
+   NamespaceState::EntryIndex::Slot& slot = index.slotFor(name);
    Entry* entry = nullptr;
-   for (const EntryIndex::Link* link = slot.name ? slot.first : nullptr; link && !entry; link = link->next)
+   for (const NamespaceState::EntryIndex::Link* link = slot.name ? slot.first : nullptr; link && !entry; link = link->next)
       if (link->entry->mNamespace == this)
          entry = link->entry;
    if (entry)
       entry->clear();
    else
    {
-      entry = static_cast<Entry*>(recordAllocator().alloc(sizeof(Entry)));
+      entry = static_cast<Entry*>(namespaces().records.alloc(sizeof(Entry)));
       entry->mNamespace = this;
       entry->mFunctionName = name;
       entry->mCode = nullptr;
@@ -291,7 +169,7 @@ Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
       entry->clear();
       entry->mNext = mEntryList;
       mEntryList = entry;
-      index.append(slot, entry);
+      index.append(slot, name, entry);
    }
    entry->mPackage = mPackage;
    trashCache();
@@ -453,7 +331,7 @@ namespace
 
 void Namespace::buildHashTable()
 {
-   if (mHashSequence == smCacheSequence)
+   if (mHashSequence == namespaces().cacheSequence)
       return;
 
    if (!mEntryList && mParent)
@@ -461,7 +339,7 @@ void Namespace::buildHashTable()
       mParent->buildHashTable();
       mHashTable = mParent->mHashTable;
       mHashSize = mParent->mHashSize;
-      mHashSequence = smCacheSequence;
+      mHashSequence = namespaces().cacheSequence;
       return;
    }
 
@@ -474,13 +352,13 @@ void Namespace::buildHashTable()
    mHashSize = total + total / 2 + 1;
    if ((mHashSize & 1) == 0)
       mHashSize++;
-   mHashTable = static_cast<Entry**>(cacheAllocator().alloc(U32(sizeof(Entry*)) * mHashSize));
+   mHashTable = static_cast<Entry**>(namespaces().caches.alloc(U32(sizeof(Entry*)) * mHashSize));
    for (U32 i = 0; i < mHashSize; ++i)
       mHashTable[i] = nullptr;
    for (Namespace* ns = this; ns; ns = ns->mParent)
       for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
          insertEntry(mHashTable, mHashSize, walk);
-   mHashSequence = smCacheSequence;
+   mHashSequence = namespaces().cacheSequence;
 }
 
 Namespace::Entry* Namespace::lookup(StringTableEntry name)
@@ -521,7 +399,7 @@ const char* Namespace::tabComplete(const char* prevText, S32 baseLen, bool forwa
 
 void Namespace::shutdown()
 {
-   for (Namespace* ns = smNamespaceList; ns; ns = ns->mNext)
+   for (Namespace* ns = namespaces().list; ns; ns = ns->mNext)
       for (Entry* walk = ns->mEntryList; walk; walk = walk->mNext)
          walk->clear();
    trashCache();
@@ -542,7 +420,7 @@ bool Namespace::isPackage(StringTableEntry name)
 {
    if (!name)
       return false;
-   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   for (Namespace* walk = namespaces().list; walk; walk = walk->mNext)
       if (walk->mPackage == name)
          return true;
    return false;
@@ -552,16 +430,16 @@ void Namespace::activatePackage(StringTableEntry name)
 {
    if (!name)
       return;
-   if (smNumActivePackages == MaxActivePackages)
+   if (namespaces().numActivePackages == MaxActivePackages)
    {
       Con::printf("ActivatePackage(%s) failed - Max package limit reached: %d", name, MaxActivePackages);
       return;
    }
-   for (U32 i = 0; i < smNumActivePackages; ++i)
-      if (smActivePackages[i] == name)
+   for (U32 i = 0; i < namespaces().numActivePackages; ++i)
+      if (namespaces().activePackages[i] == name)
          return;
 
-   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   for (Namespace* walk = namespaces().list; walk; walk = walk->mNext)
    {
       if (walk->mPackage != name)
          continue;
@@ -570,26 +448,26 @@ void Namespace::activatePackage(StringTableEntry name)
       base->mParent = walk;
       walk->swapEntryLists(base);
    }
-   smActivePackages[smNumActivePackages++] = name;
+   namespaces().activePackages[namespaces().numActivePackages++] = name;
    trashCache();
 }
 
 void Namespace::deactivatePackage(StringTableEntry name)
 {
-   U32 position = smNumActivePackages;
-   for (U32 i = 0; i < smNumActivePackages; ++i)
-      if (smActivePackages[i] == name)
+   U32 position = namespaces().numActivePackages;
+   for (U32 i = 0; i < namespaces().numActivePackages; ++i)
+      if (namespaces().activePackages[i] == name)
       {
          position = i;
          break;
       }
-   if (position == smNumActivePackages)
+   if (position == namespaces().numActivePackages)
       return;
 
-   for (U32 j = smNumActivePackages; j-- > position;)
+   for (U32 j = namespaces().numActivePackages; j-- > position;)
    {
-      StringTableEntry package = smActivePackages[j];
-      for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+      StringTableEntry package = namespaces().activePackages[j];
+      for (Namespace* walk = namespaces().list; walk; walk = walk->mNext)
       {
          if (walk->mPackage != package)
             continue;
@@ -599,22 +477,22 @@ void Namespace::deactivatePackage(StringTableEntry name)
          walk->swapEntryLists(base);
       }
    }
-   smNumActivePackages = position;
+   namespaces().numActivePackages = position;
    trashCache();
 }
 
 void Namespace::unlinkPackages()
 {
-   smOldNumActivePackages = smNumActivePackages;
-   if (smNumActivePackages)
-      deactivatePackage(smActivePackages[0]);
+   namespaces().oldNumActivePackages = namespaces().numActivePackages;
+   if (namespaces().numActivePackages)
+      deactivatePackage(namespaces().activePackages[0]);
 }
 
 void Namespace::relinkPackages()
 {
-   U32 count = smOldNumActivePackages;
+   U32 count = namespaces().oldNumActivePackages;
    for (U32 i = 0; i < count; ++i)
-      activatePackage(smActivePackages[i]);
+      activatePackage(namespaces().activePackages[i]);
 }
 
 // ---- Con ------------------------------------------------------------------------------------

@@ -4,10 +4,61 @@
 #include "platform/types.h"
 #include "core/vector.h"
 #include "console/consoleRegistration.h"
+#include "console/scriptRuntime.h"
 
 class AbstractClassRep;
 class CodeBlock;
+class Namespace;
 class SimObject;
+
+/// One function of a namespace.
+struct NamespaceEntry
+{
+   enum
+   {
+      ScriptFunctionType = 0,
+      StringCallbackType,
+      IntCallbackType,
+      FloatCallbackType,
+      VoidCallbackType,
+      BoolCallbackType,
+   };
+
+   Namespace* mNamespace;
+   NamespaceEntry* mNext;
+   StringTableEntry mFunctionName;
+   S32 mType;
+   S32 mMinArgs;
+   S32 mMaxArgs;
+   /// Owned heap copy for script functions, borrowed for callbacks; never null.
+   const char* mUsage;
+   StringTableEntry mPackage;
+   bool mToolOnly;
+   /// Script functions: the block (one reference held) and entry offset.
+   CodeBlock* mCode;
+   U32 mFunctionOffset;
+   union
+   {
+      StringCallback mStringCallbackFunc;
+      IntCallback mIntCallbackFunc;
+      FloatCallback mFloatCallbackFunc;
+      VoidCallback mVoidCallbackFunc;
+      BoolCallback mBoolCallbackFunc;
+   };
+
+   /// Drops the code reference and an owned usage text; the entry becomes
+   /// an empty script entry.
+   void clear();
+
+   /// Engine-side call of the entry (argv[0] the function name, for methods
+   /// argv[1] the object id).  Callbacks: tools-only entries are refused;
+   /// an argument count outside the limits prints "%s::%s - wrong number of
+   /// arguments." and "usage: %s" and gives "" without calling; int and
+   /// bool results come back "%d", floats "%g" (in one shared 32-byte
+   /// buffer, valid until the next call).  Script entries run their code in
+   /// a new frame.  Never null.
+   const char* execute(S32 argc, const char** argv, SimObject* thisObject);
+};
 
 /// A table of script functions: the global namespace (name null), one per
 /// class, script class or object name, and package copies of those.
@@ -27,53 +78,7 @@ class Namespace
 {
 public:
    /// One function of a namespace.
-   struct Entry
-   {
-      enum
-      {
-         ScriptFunctionType = 0,
-         StringCallbackType,
-         IntCallbackType,
-         FloatCallbackType,
-         VoidCallbackType,
-         BoolCallbackType,
-      };
-
-      Namespace* mNamespace;
-      Entry* mNext;
-      StringTableEntry mFunctionName;
-      S32 mType;
-      S32 mMinArgs;
-      S32 mMaxArgs;
-      /// Owned heap copy for script functions, borrowed for callbacks; never null.
-      const char* mUsage;
-      StringTableEntry mPackage;
-      bool mToolOnly;
-      /// Script functions: the block (one reference held) and entry offset.
-      CodeBlock* mCode;
-      U32 mFunctionOffset;
-      union
-      {
-         StringCallback mStringCallbackFunc;
-         IntCallback mIntCallbackFunc;
-         FloatCallback mFloatCallbackFunc;
-         VoidCallback mVoidCallbackFunc;
-         BoolCallback mBoolCallbackFunc;
-      };
-
-      /// Drops the code reference and an owned usage text; the entry becomes
-      /// an empty script entry.
-      void clear();
-
-      /// Engine-side call of the entry (argv[0] the function name, for methods
-      /// argv[1] the object id).  Callbacks: tools-only entries are refused;
-      /// an argument count outside the limits prints "%s::%s - wrong number of
-      /// arguments." and "usage: %s" and gives "" without calling; int and
-      /// bool results come back "%d", floats "%g" (in one shared 32-byte
-      /// buffer, valid until the next call).  Script entries run their code in
-      /// a new frame.  Never null.
-      const char* execute(S32 argc, const char** argv, SimObject* thisObject);
-   };
+   using Entry = NamespaceEntry;
 
    StringTableEntry mName = nullptr;
    StringTableEntry mPackage = nullptr;
@@ -92,7 +97,7 @@ public:
    /// the head of the global list) when missing.
    static Namespace* find(StringTableEntry name, StringTableEntry package = nullptr);
    static Namespace* global();
-   static Namespace* getFirst() { return smNamespaceList; }
+   static Namespace* getFirst() { return Script::runtime()->namespaces.list; }
    Namespace* getNext() const { return mNext; }
    const char* getName() const { return mName ? mName : ""; }
 
@@ -126,7 +131,7 @@ public:
    static void shutdown();
 
    // ---- Packages ---------------------------------------------------------------
-   enum { MaxActivePackages = 512 };
+   enum { MaxActivePackages = NamespaceState::MaxActivePackages };
    static void activatePackage(StringTableEntry name);
    /// Deactivates the package and every package activated after it.
    static void deactivatePackage(StringTableEntry name);
@@ -134,11 +139,11 @@ public:
    /// Deactivates all packages, remembering them for `relinkPackages`.
    static void unlinkPackages();
    static void relinkPackages();
-   static U32 getActivePackagesCount() { return smNumActivePackages; }
-   static StringTableEntry getActivePackage(U32 index) { return smActivePackages[index]; }
+   static U32 getActivePackagesCount() { return Script::runtime()->namespaces.numActivePackages; }
+   static StringTableEntry getActivePackage(U32 index) { return Script::runtime()->namespaces.activePackages[index]; }
 
    /// The generation of every look-up table; bumped by every change.
-   static U32 getGeneration() { return smCacheSequence; }
+   static U32 getGeneration() { return Script::runtime()->namespaces.cacheSequence; }
 
 private:
    Entry* createLocalEntry(StringTableEntry name);
@@ -147,13 +152,6 @@ private:
    /// The last namespace of the chain that still has this namespace's name.
    Namespace* lastPackageCopy();
    void swapEntryLists(Namespace* other);
-
-   static Namespace* smNamespaceList;
-   static Namespace* smGlobalNamespace;
-   static U32 smCacheSequence;
-   static StringTableEntry smActivePackages[MaxActivePackages];
-   static U32 smNumActivePackages;
-   static U32 smOldNumActivePackages;
 };
 
 namespace Con

@@ -2,6 +2,7 @@
 #include "console/language/scriptScanner.h"
 
 #include "console/language/compiler.h"
+#include "console/scriptRuntime.h"
 #include "console/console.h"
 #include "console/consoleOutput.h"
 #include "console/consoleVariables.h"
@@ -14,24 +15,15 @@
 
 namespace
 {
-   struct ScanState
-   {
-      const char* text = "";       // zero-terminated scan text (not owned)
-      const char* fileName = nullptr;
-      U32 pos = 0;                 // next byte the scanner reads
-      S32 line = 1;
-      bool syntaxError = false;
-   };
-   ScanState gScan;
-   S32 gScriptErrorHash = 1000;
+   ScannerState& scanner() { return Script::runtime()->scanner; }
 
    // The scanner of old pulled the text a line at a time (at most 8,192
    // bytes a read), so the text handed over always ended just after the line
    // being scanned; the error context is built around that point.
    U32 readIndex()
    {
-      const char* t = gScan.text;
-      U32 start = gScan.pos;
+      const char* t = scanner().text;
+      U32 start = scanner().pos;
       U32 p = start;
       while (t[p] && t[p] != '\n' && p - start < 8192)
          p++;
@@ -86,8 +78,8 @@ namespace
 
    void scanQuoted(ScriptTokenValue& out, char quote)
    {
-      const char* t = gScan.text;
-      U32 start = gScan.pos + 1;
+      const char* t = scanner().text;
+      U32 start = scanner().pos + 1;
       U32 p = start;
       while (t[p] && t[p] != quote && t[p] != '\n' && t[p] != '\r')
       {
@@ -104,15 +96,15 @@ namespace
       {
          // An unterminated literal: the quote alone is an illegal token.
          out.kind = TokIllegal;
-         gScan.pos++;
+         scanner().pos++;
          return;
       }
       char* copy = Compiler::arenaCopyN(t + start, p - start);
-      gScan.pos = p + 1;
+      scanner().pos = p + 1;
       if (!Con::collapseEscape(copy))
       {
          out.kind = TokEnd;
-         gScan.pos = U32(std::strlen(t));
+         scanner().pos = U32(std::strlen(t));
          return;
       }
       out.kind = quote == '"' ? TokStringLiteral : TokTaggedLiteral;
@@ -123,8 +115,8 @@ namespace
    // the line through its line feed.  "///" is removed wherever it stands.
    void scanDocComment(ScriptTokenValue& out)
    {
-      const char* t = gScan.text;
-      U32 p = gScan.pos;
+      const char* t = scanner().text;
+      U32 p = scanner().pos;
       std::string text;
       while (t[p] == '/' && t[p + 1] == '/' && t[p + 2] == '/' && t[p + 3] && t[p + 3] != '/')
       {
@@ -137,7 +129,7 @@ namespace
             p++;
          text.append(t + lineStart, p - lineStart);
       }
-      gScan.pos = p;
+      scanner().pos = p;
       std::string clean;
       clean.reserve(text.size());
       for (dsize_t i = 0; i < text.size(); i++)
@@ -150,7 +142,7 @@ namespace
          if (text[i] == '\r')
             continue;
          if (text[i] == '\n')
-            gScan.line++;
+            scanner().line++;
          clean += text[i];
       }
       out.kind = TokDocComment;
@@ -160,10 +152,10 @@ namespace
 
 void scriptSetScanBuffer(const char* text, const char* fileName)
 {
-   gScan.text = text ? text : "";
-   gScan.fileName = fileName;
-   gScan.pos = 0;
-   gScan.line = 1;
+   scanner().text = text ? text : "";
+   scanner().fileName = fileName;
+   scanner().pos = 0;
+   scanner().line = 1;
 }
 
 void scriptLexRestart()
@@ -173,62 +165,62 @@ void scriptLexRestart()
 
 const char* scriptGetCurrentFile()
 {
-   return gScan.fileName;
+   return scanner().fileName;
 }
 
 S32 scriptGetCurrentLine()
 {
-   return gScan.line;
+   return scanner().line;
 }
 
 bool scriptHadSyntaxError()
 {
-   return gScan.syntaxError;
+   return scanner().syntaxError;
 }
 
 void scriptClearSyntaxError()
 {
-   gScan.syntaxError = false;
+   scanner().syntaxError = false;
 }
 
 static void scanToken(ScriptTokenValue& out)
 {
-   const char* t = gScan.text;
+   const char* t = scanner().text;
    out = ScriptTokenValue();
 
    for (;;)
    {
-      char c = t[gScan.pos];
+      char c = t[scanner().pos];
       if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r')
       {
-         gScan.pos++;
+         scanner().pos++;
          continue;
       }
       if (c == '\n')
       {
-         gScan.line++;
-         gScan.pos++;
+         scanner().line++;
+         scanner().pos++;
          continue;
       }
-      if (c == '/' && t[gScan.pos + 1] == '/')
+      if (c == '/' && t[scanner().pos + 1] == '/')
       {
-         if (t[gScan.pos + 2] == '/' && t[gScan.pos + 3] && t[gScan.pos + 3] != '/')
+         if (t[scanner().pos + 2] == '/' && t[scanner().pos + 3] && t[scanner().pos + 3] != '/')
             break;   // a doc comment is a token
-         while (t[gScan.pos] && t[gScan.pos] != '\n')
-            gScan.pos++;
+         while (t[scanner().pos] && t[scanner().pos] != '\n')
+            scanner().pos++;
          continue;
       }
-      if (c == '/' && t[gScan.pos + 1] == '*')
+      if (c == '/' && t[scanner().pos + 1] == '*')
       {
-         U32 p = gScan.pos + 2;
+         U32 p = scanner().pos + 2;
          for (;;)
          {
             if (!t[p])
             {
-               gScan.pos = p;
+               scanner().pos = p;
                scriptSyntaxError("unexpected end of file found in comment");
                out.kind = TokEnd;
-               out.line = gScan.line;
+               out.line = scanner().line;
                out.start = p;
                return;
             }
@@ -238,17 +230,17 @@ static void scanToken(ScriptTokenValue& out)
                break;
             }
             if (t[p] == '\n')
-               gScan.line++;
+               scanner().line++;
             p++;
          }
-         gScan.pos = p;
+         scanner().pos = p;
          continue;
       }
       break;
    }
 
-   out.line = gScan.line;
-   U32 start = gScan.pos;
+   out.line = scanner().line;
+   U32 start = scanner().pos;
    out.start = start;
    char c = t[start];
    if (!c)
@@ -278,7 +270,7 @@ static void scanToken(ScriptTokenValue& out)
          U32 v = 0;
          while (isHex(t[p]))
             v = (v << 4) | U32(hexValue(t[p++]));
-         gScan.pos = p;
+         scanner().pos = p;
          out.kind = TokIntLiteral;
          out.intValue = S32(v);
          return;
@@ -314,12 +306,12 @@ static void scanToken(ScriptTokenValue& out)
       {
          out.kind = TokFloatLiteral;
          out.floatValue = std::strtod(std::string(t + start, p - start).c_str(), nullptr);
-         gScan.pos = p;
+         scanner().pos = p;
          return;
       }
       out.kind = TokIntLiteral;
       out.intValue = intValue;
-      gScan.pos = intEnd;
+      scanner().pos = intEnd;
       return;
    }
 
@@ -331,12 +323,12 @@ static void scanToken(ScriptTokenValue& out)
       U32 len = p - start;
       if (len == 6 && !std::strncmp(t + start, "switch", 6) && t[p] == '$')
       {
-         gScan.pos = p + 1;
+         scanner().pos = p + 1;
          out.kind = TokSwitchStr;
          out.intValue = out.line;
          return;
       }
-      gScan.pos = p;
+      scanner().pos = p;
       for (const Keyword& k : kKeywords)
       {
          if (k.word[0] == c && std::strlen(k.word) == len && !std::strncmp(k.word, t + start, len))
@@ -374,7 +366,7 @@ static void scanToken(ScriptTokenValue& out)
             p++;
          while (t[p - 1] == ':')
             p--;
-         gScan.pos = p;
+         scanner().pos = p;
          out.kind = TokVariable;
          std::string name(t + start, p - start);
          out.text = Compiler::intern(name.c_str());
@@ -389,14 +381,14 @@ static void scanToken(ScriptTokenValue& out)
          {
             while (isNameChar(t[p]))
                p++;
-            gScan.pos = p;
+            scanner().pos = p;
             out.kind = TokIllegal;
             return;
          }
       }
       if (c == '$')
       {
-         gScan.pos++;
+         scanner().pos++;
          out.kind = TokIllegal;
          return;
       }
@@ -404,7 +396,7 @@ static void scanToken(ScriptTokenValue& out)
 
    if (c == '@')
    {
-      gScan.pos++;
+      scanner().pos++;
       out.kind = TokConcat;
       out.intValue = 0;
       return;
@@ -417,12 +409,12 @@ static void scanToken(ScriptTokenValue& out)
       dsize_t n = std::strlen(op.text);
       if (!std::strncmp(t + start, op.text, n))
       {
-         gScan.pos += U32(n);
+         scanner().pos += U32(n);
          out.kind = op.token;
          return;
       }
    }
-   gScan.pos++;
+   scanner().pos++;
    if (std::strchr(kSingleChars, c))
    {
       out.kind = U8(c);
@@ -435,14 +427,14 @@ static void scanToken(ScriptTokenValue& out)
 void scriptLex(ScriptTokenValue& out)
 {
    scanToken(out);
-   out.end = gScan.pos;
+   out.end = scanner().pos;
 }
 
 // Prints the line of the scan text that holds byte `offset`, whole, and a
 // caret under that byte (tabs kept so that the caret lines up).
 static void printOffendingLine(S32 line, U32 offset)
 {
-   const char* t = gScan.text;
+   const char* t = scanner().text;
    U32 begin = offset;
    while (begin > 0 && t[begin - 1] != '\n')
       begin--;
@@ -460,30 +452,30 @@ static void printOffendingLine(S32 line, U32 offset)
    for (U32 i = from; i < offset && i < end; i++)
       caret += t[i] == '\t' ? '\t' : ' ';
    caret += '^';
-   Con::warnf(">>> %s Line: %d, column %u:", gScan.fileName, line, offset - begin + 1);
+   Con::warnf(">>> %s Line: %d, column %u:", scanner().fileName, line, offset - begin + 1);
    Con::errorf("%s%s%s", from > begin ? "..." : "", text.c_str(), to < end ? "..." : "");
    Con::errorf("%s%s", from > begin ? "   " : "", caret.c_str());
 }
 
 static void reportSyntaxError(S32 line, U32 offset, const char* format, va_list args)
 {
-   gScan.syntaxError = true;
+   scanner().syntaxError = true;
 
    char message[1024];
    Platform::vsprintf(message, sizeof(message), format, args);
 
-   if (!gScan.fileName)
+   if (!scanner().fileName)
    {
       Con::errorf("%s", message);
       return;
    }
    Con::ErrorReportScope report;
-   Con::errorf("%s Line: %d - %s", gScan.fileName, line, message);
+   Con::errorf("%s Line: %d - %s", scanner().fileName, line, message);
 
    // Context excerpt around the read index p: up to 256 bytes (or the rest of
    // the line) on each side, at most 1,016 bytes in all, the byte at p
    // between "##" marks.
-   const char* t = gScan.text;
+   const char* t = scanner().text;
    S32 p = S32(readIndex());
    S32 total = 0;
    std::string before;
@@ -540,20 +532,20 @@ static void reportSyntaxError(S32 line, U32 offset, const char* format, va_list 
    char lineText[64];
    Platform::sprintf(lineText, sizeof(lineText), " Line: %d - Syntax error.", line);
    if (!old || !*old)
-      value = std::string(gScan.fileName) + lineText;
+      value = std::string(scanner().fileName) + lineText;
    else
-      value = std::string(old) + "\n" + gScan.fileName + lineText;
+      value = std::string(old) + "\n" + scanner().fileName + lineText;
    if (value.size() > 1023)
       value.resize(1023);
    Con::setVariable("$ScriptError", value.c_str());
-   Con::setIntVariable("$ScriptErrorHash", gScriptErrorHash++);
+   Con::setIntVariable("$ScriptErrorHash", scanner().errorHash++);
 }
 
 void scriptSyntaxError(const char* format, ...)
 {
    va_list args;
    va_start(args, format);
-   reportSyntaxError(gScan.line, gScan.pos, format, args);
+   reportSyntaxError(scanner().line, scanner().pos, format, args);
    va_end(args);
 }
 

@@ -5,6 +5,17 @@
 
 /// Token kinds.  Single-character operators are their own character code;
 /// every other kind is numbered above 255.
+/// Where the scanner stands in the text it scans.
+struct ScannerState
+{
+   const char* text = "";       ///< zero-terminated scan text (not owned)
+   const char* fileName = nullptr;
+   U32 pos = 0;                 ///< next byte the scanner reads
+   S32 line = 1;
+   bool syntaxError = false;
+   S32 errorHash = 1000;        ///< the next $ScriptErrorHash
+};
+
 enum ScriptToken
 {
    TokEnd = 0,             ///< end of the text (or an escape that failed to collapse)

@@ -9,8 +9,6 @@
 #include <cfloat>
 #include <cstdlib>
 
-StringStack gStringStack;
-ValueStacks gValueStacks;
 
 namespace
 {
@@ -137,7 +135,7 @@ void StringStack::rewind()
    U32 end = mStart + mLen;
    mStart = mSaved.last().start;
    mSaved.decrement();
-   TextLoans::endAbove(U32(mSaved.size()));
+   mLoans.endAbove(U32(mSaved.size()));
    mLen = end - mStart;
    mNumber = NoNumber;
 }
@@ -152,7 +150,7 @@ void StringStack::rewindTerminate()
    mStart = mSaved.last().start;
    mNumber = isUnwrittenMark(mSaved.last().number) ? NoNumber : mSaved.last().number;
    mSaved.decrement();
-   TextLoans::endAbove(U32(mSaved.size()));
+   mLoans.endAbove(U32(mSaved.size()));
    mLen = U32(std::strlen(mBuffer + mStart));
    if (mLen > newer - mStart)
    {
@@ -169,7 +167,7 @@ bool StringStack::compare()
       writeNumber();
    U32 saved = mSaved.last().start;
    mSaved.decrement();
-   TextLoans::endAbove(U32(mSaved.size()));
+   mLoans.endAbove(U32(mSaved.size()));
    mNumber = NoNumber;
    bool equal = !Platform::stricmp(mBuffer + saved, mBuffer + mStart);
    mStart = saved;

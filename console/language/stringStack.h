@@ -158,11 +158,12 @@ public:
    bool pushLentArgument(const char* text, U32 length, U64 stamp)
    {
       U32 owner = U32(mSaved.size());
-      if (!TextLoans::lend(text, length, stamp, owner))
+      U32 loan = mLoans.lend(text, length, stamp, owner);
+      if (!loan)
          return false;
       ensure(U64(mStart) + 2);
       mBuffer[mStart] = 0;
-      mSaved.pushBack({ mStart, TextLoans::gLiveCount, NoNumber });
+      mSaved.pushBack({ mStart, loan, NoNumber });
       beginEmptyText(mStart + 1);
       return true;
    }
@@ -172,6 +173,8 @@ public:
    /// pushed by pushNumberArgument keep their digits unwritten and their
    /// argv entries must not be read: only their marks count.
    U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
+   /// The variable texts lent to argument frames.
+   TextLoans::Table& loans() { return mLoans; }
    /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
    U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
    /// The top frame's arguments one by one, without a list: the saved index
@@ -182,7 +185,7 @@ public:
    const char* savedText(U32 index) const
    {
       U32 loan = mSaved[index].loan;
-      return loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[index].start;
+      return loan ? mLoans.at(loan - 1).text : mBuffer + mSaved[index].start;
    }
    S64 savedNumber(U32 index) const
    {
@@ -194,7 +197,7 @@ public:
    U32 savedSpan(U32 index) const
    {
       if (U32 loan = mSaved[index].loan)
-         return TextLoans::at(loan - 1).length + 1;
+         return mLoans.at(loan - 1).length + 1;
       U32 next = index + 1 < mSaved.size() ? mSaved[index + 1].start : mStart;
       return next - mSaved[index].start;
    }
@@ -233,7 +236,7 @@ public:
       if (mSaved.size() > startDepth)
       {
          mSaved.decrement(U32(mSaved.size() - startDepth));
-         TextLoans::endAbove(U32(startDepth));
+         mLoans.endAbove(U32(startDepth));
       }
       if (mFrames.size() > frameDepth)
          mFrames.decrement(U32(mFrames.size() - frameDepth));
@@ -283,7 +286,7 @@ private:
    struct Saved
    {
       U32 start;
-      /// 1 + the place of the argument's loan (TextLoans::at), 0 for a
+      /// 1 + the place of the argument's loan (TextLoans::Table::at), 0 for a
       /// text in this buffer.
       U32 loan;
       S64 number;
@@ -294,6 +297,7 @@ private:
    static constexpr U32 NumberTextRoom = 12;
    Vector<U32> mFrames;
    std::vector<char*> mRetired;
+   TextLoans::Table mLoans;
    /// The last fraction setFloatText kept: its value, and once written (when
    /// shorter than the buffer) its characters (currentFloatSource).
    char mFloatText[16] = {};
@@ -322,7 +326,7 @@ inline void StringStack::popFrame()
    {
       start = mSaved[depth].start;
       mSaved.decrement(U32(mSaved.size() - (depth)));
-      TextLoans::endAbove(depth);
+      mLoans.endAbove(depth);
    }
    beginEmptyText(start);
 }
@@ -363,13 +367,11 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
       if (numbers)
          numbers[argc] = mark;
       U32 loan = mSaved[i].loan;
-      argv[argc++] = loan ? TextLoans::at(loan - 1).text : mBuffer + mSaved[i].start;
+      argv[argc++] = loan ? mLoans.at(loan - 1).text : mBuffer + mSaved[i].start;
    }
    return argc;
 }
 
-/// The one text stack.
-extern StringStack gStringStack;
 
 /// The int and float value stacks.  Entry 0 is never used; popping an empty
 /// stack yields 0 and leaves it empty (compiled code is balanced, a damaged
@@ -436,7 +438,6 @@ public:
    U32 mFloatTop = 0, mFloatCap = 0;
 };
 
-extern ValueStacks gValueStacks;
 
 // ---- Defined number conversions ------------------------------------------------
 // The C++ conversions are undefined for these inputs; scripts get these

@@ -1,77 +1,65 @@
 // textLoans.cpp -- the live loans of variable texts to argument frames, innermost last.
 #include "console/language/textLoans.h"
 
+#include "console/scriptRuntime.h"
+
 #include <cstring>
 
-namespace
+namespace TextLoans
 {
-   // Beyond this many live loans arguments are copied again.
-   constexpr U32 MaxLoans = 32;
-   TextLoans::Loan gLoans[MaxLoans];
-   U64 gLastStamp = 0;
-}
-
-U32 TextLoans::gLiveCount = 0;
-U32 TextLoans::gInnermostOwner = 0;
-
-U64 TextLoans::newStamp()
-{
-   return ++gLastStamp;
-}
-
-bool TextLoans::lend(const char* text, U32 length, U64 stamp, U32 owner)
-{
-   if (gLiveCount == MaxLoans)
-      return false;
-   gLoans[gLiveCount++] = { text, length, stamp, owner, false };
-   gInnermostOwner = owner;
-   return true;
-}
-
-void TextLoans::endFrom(U32 owner)
-{
-   while (gLiveCount && gLoans[gLiveCount - 1].owner >= owner)
+   U32 Table::lend(const char* text, U32 length, U64 stamp, U32 owner)
    {
-      Loan& loan = gLoans[--gLiveCount];
-      if (!loan.orphaned)
-         continue;
-      // Another live loan of the buffer keeps it.
-      Loan* other = nullptr;
-      for (U32 i = 0; i < gLiveCount && !other; i++)
-         if (gLoans[i].text == loan.text)
-            other = &gLoans[i];
-      if (other)
-         other->orphaned = true;
-      else
-         delete[] loan.text;
+      if (mLiveCount == MaxLoans)
+         return 0;
+      mLoans[mLiveCount++] = { text, length, stamp, owner, false };
+      mInnermostOwner = owner;
+      return mLiveCount;
    }
-   gInnermostOwner = gLiveCount ? gLoans[gLiveCount - 1].owner : 0;
-}
 
-const TextLoans::Loan* TextLoans::find(const char* text)
-{
-   for (U32 i = gLiveCount; i-- > 0;)
-      if (gLoans[i].text == text)
-         return &gLoans[i];
-   return nullptr;
-}
+   void Table::endFrom(U32 owner)
+   {
+      while (mLiveCount && mLoans[mLiveCount - 1].owner >= owner)
+      {
+         Loan& loan = mLoans[--mLiveCount];
+         if (!loan.orphaned)
+            continue;
+         // Another live loan of the buffer keeps it.
+         Loan* other = nullptr;
+         for (U32 i = 0; i < mLiveCount && !other; i++)
+            if (mLoans[i].text == loan.text)
+               other = &mLoans[i];
+         if (other)
+            other->orphaned = true;
+         else
+            delete[] loan.text;
+      }
+      mInnermostOwner = mLiveCount ? mLoans[mLiveCount - 1].owner : 0;
+   }
 
-const TextLoans::Loan& TextLoans::at(U32 index)
-{
-   return gLoans[index];
-}
+   const Loan* Table::find(const char* text) const
+   {
+      for (U32 i = mLiveCount; i-- > 0;)
+         if (mLoans[i].text == text)
+            return &mLoans[i];
+      return nullptr;
+   }
 
-void TextLoans::orphan(const char* buffer)
-{
-   // One loan carries the freeing; endFrom hands it on to the others.
-   if (Loan* loan = const_cast<Loan*>(find(buffer)))
-      loan->orphaned = true;
-}
+   void Table::orphan(const char* buffer)
+   {
+      // One loan carries the freeing; endFrom hands it on to the others.
+      if (Loan* loan = const_cast<Loan*>(find(buffer)))
+         loan->orphaned = true;
+   }
 
-U32 TextLoans::lengthOf(const char* text)
-{
-   if (gLiveCount)
-      if (const Loan* loan = find(text))
-         return loan->length;
-   return U32(std::strlen(text));
+   U32 Table::lengthOf(const char* text) const
+   {
+      if (mLiveCount)
+         if (const Loan* loan = find(text))
+            return loan->length;
+      return U32(std::strlen(text));
+   }
+
+   bool isLent(const char* buffer) { return Script::runtime()->strings.loans().isLent(buffer); }
+   void orphan(const char* buffer) { Script::runtime()->strings.loans().orphan(buffer); }
+   U32 lengthOf(const char* text) { return Script::runtime()->strings.loans().lengthOf(text); }
 }

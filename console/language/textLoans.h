@@ -21,6 +21,8 @@ namespace TextLoans
 {
    /// Texts shorter than this are copied: a loan would cost more.
    constexpr U32 MinLength = 64;
+   /// Beyond this many live loans arguments are copied again.
+   constexpr U32 MaxLoans = 32;
 
    struct Loan
    {
@@ -33,32 +35,46 @@ namespace TextLoans
       bool orphaned;
    };
 
-   /// How many loans are live (0 nearly always: checked before anything
-   /// else), and the owner of the innermost one.
-   extern U32 gLiveCount;
-   extern U32 gInnermostOwner;
-
-   /// A stamp never given before.
-   U64 newStamp();
-   /// Lends text (length bytes and a terminator, stamped) for the text stack
-   /// entry owner; false when too many loans are live (the caller copies).
-   bool lend(const char* text, U32 length, U64 stamp, U32 owner);
-   /// Ends the loans of entries owner and above.
-   void endFrom(U32 owner);
-   inline void endAbove(U32 depth)
+   /// The live loans, innermost last (the text stack keeps the one table).
+   class Table
    {
-      if (gLiveCount && gInnermostOwner >= depth)
-         endFrom(depth);
-   }
-   /// The live loan whose text starts at text; null when none.
-   const Loan* find(const char* text);
-   /// The live loan at a place (as lend numbered it: 0 first).
-   const Loan& at(U32 index);
-   /// True when buffer is lent now.
-   inline bool isLent(const char* buffer) { return gLiveCount && find(buffer); }
-   /// The owner of a lent buffer lets go of it (it frees it no more).
-   void orphan(const char* buffer);
+   public:
+      /// A stamp never given before.
+      U64 newStamp() { return ++mLastStamp; }
+      /// Lends text (length bytes and a terminator, stamped) for the text
+      /// stack entry owner; returns how many loans are live with it, 0 when
+      /// too many are live already (the caller copies).
+      U32 lend(const char* text, U32 length, U64 stamp, U32 owner);
+      /// Ends the loans of entries owner and above.
+      void endFrom(U32 owner);
+      void endAbove(U32 depth)
+      {
+         if (mLiveCount && mInnermostOwner >= depth)
+            endFrom(depth);
+      }
+      /// The live loan whose text starts at text; null when none.
+      const Loan* find(const char* text) const;
+      /// The live loan at a place (as lend numbered it: 0 first).
+      const Loan& at(U32 index) const { return mLoans[index]; }
+      /// True when buffer is lent now.
+      bool isLent(const char* buffer) const { return mLiveCount && find(buffer); }
+      /// The owner of a lent buffer lets go of it (it frees it no more).
+      void orphan(const char* buffer);
+      /// The text's length: a lent text's is known, others are measured.
+      U32 lengthOf(const char* text) const;
+      /// How many loans are live (0 nearly always: checked before anything else).
+      U32 liveCount() const { return mLiveCount; }
 
-   /// The text's length: a lent text's is known, others are measured.
+   private:
+      Loan mLoans[MaxLoans];
+      U32 mLiveCount = 0;
+      U32 mInnermostOwner = 0;   ///< the owner of the innermost loan
+      U64 mLastStamp = 0;
+   };
+
+   /// The running engine's table (the text stack's): for code outside the
+   /// interpreter, which knows no text stack.
+   bool isLent(const char* buffer);
+   void orphan(const char* buffer);
    U32 lengthOf(const char* text);
 }

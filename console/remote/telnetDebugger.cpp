@@ -1,5 +1,6 @@
 // telnetDebugger.cpp -- the telnet script debugger: peer connection, command parsing, breakpoints, stepping and evaluation.
 #include "console/remote/telnetDebugger.h"
+#include "console/scriptRuntime.h"
 
 #include "console/language/codeBlock.h"
 #include "console/console.h"
@@ -426,7 +427,7 @@ void TelnetDebugger::processLine(const char* line)
       if (mState != Connected)
          return;
       setStepAll(true);
-      mStackPopBreakIndex = S32(gEvalState.getStackDepth());
+      mStackPopBreakIndex = S32(Script::runtime()->eval.getStackDepth());
       mProgramPaused = false;
       send("RUNNING\r\n");
    }
@@ -435,7 +436,7 @@ void TelnetDebugger::processLine(const char* line)
       if (mState != Connected)
          return;
       setStepAll(false);
-      S32 depth = S32(gEvalState.getStackDepth());
+      S32 depth = S32(Script::runtime()->eval.getStackDepth());
       mStackPopBreakIndex = depth > 1 ? depth - 1 : -1;
       mProgramPaused = false;
       send("RUNNING\r\n");
@@ -621,7 +622,7 @@ void TelnetDebugger::noteFrameEntered()
 {
    if (mState != Connected)
       return;
-   S32 depth = S32(gEvalState.getStackDepth());
+   S32 depth = S32(Script::runtime()->eval.getStackDepth());
    if (mBreakOnNextStatement && mStackPopBreakIndex >= 0 && mStackPopBreakIndex < depth)
       setStepAll(false);
 }
@@ -630,7 +631,7 @@ void TelnetDebugger::noteFrameLeft()
 {
    if (mState != Connected)
       return;
-   S32 depth = S32(gEvalState.getStackDepth());
+   S32 depth = S32(Script::runtime()->eval.getStackDepth());
    if (mStackPopBreakIndex >= 0 && mStackPopBreakIndex >= depth - 1)
       setStepAll(true);
 }
@@ -696,7 +697,7 @@ void TelnetDebugger::pauseLoop()
 void TelnetDebugger::sendBreak()
 {
    std::string text = "BREAK";
-   const Vector<Dictionary*>& stack = gEvalState.stack;
+   const Vector<Dictionary*>& stack = Script::runtime()->eval.stack;
    for (S32 i = S32(stack.size()) - 1; i >= 0; i--)
    {
       const Dictionary* frame = stack[i];
@@ -717,7 +718,7 @@ void TelnetDebugger::sendBreak()
 
 void TelnetDebugger::evaluateExpression(const char* tag, S32 frame, const char* expression)
 {
-   S32 depth = S32(gEvalState.getStackDepth());
+   S32 depth = S32(Script::runtime()->eval.getStackDepth());
    if (frame > depth)
       frame = depth - 1;
    if (frame < 0)
@@ -726,11 +727,11 @@ void TelnetDebugger::evaluateExpression(const char* tag, S32 frame, const char* 
    std::string script = "return ";
    script += expression;
    script += ";";
-   StringStack::EntryMark mark = gStringStack.protectForEntry();
+   StringStack::EntryMark mark = Script::runtime()->strings.protectForEntry();
    CodeBlock* block = new CodeBlock();
    const char* result = block->compileAndRun(script.c_str(), nullptr, false, frame);
    std::string value = result && result[0] ? result : "\"\"";
-   gStringStack.restoreEntry(mark);
+   Script::runtime()->strings.restoreEntry(mark);
 
    std::string reply = "EVALOUT ";
    reply += tag;

@@ -1,5 +1,6 @@
 // consoleOutputTest.cpp -- console output to consumers, the in-memory log and "console.log".
 #include "console/console.h"
+#include "console/scriptRuntime.h"
 #include "console/language/consoleDictionary.h"
 #include "core/stringTable.h"
 #include "support/fileBytes.h"
@@ -196,13 +197,13 @@ TEST_F(ConsoleOutput, WorkerThreadsPrintWithoutInterleaving)
 TEST_F(ConsoleOutput, TracingIndentsByThreeBlanksPerFrame)
 {
    Con::init();
-   gEvalState.traceOn = true;
-   gEvalState.pushFrame(StringTable::insert("one"), nullptr);
-   gEvalState.pushFrame(StringTable::insert("two"), nullptr);
+   Script::runtime()->eval.traceOn = true;
+   Script::runtime()->eval.pushFrame(StringTable::insert("one"), nullptr);
+   Script::runtime()->eval.pushFrame(StringTable::insert("two"), nullptr);
    Con::printf("x");
-   gEvalState.popFrame();
-   gEvalState.popFrame();
-   gEvalState.traceOn = false;
+   Script::runtime()->eval.popFrame();
+   Script::runtime()->eval.popFrame();
+   Script::runtime()->eval.traceOn = false;
    Con::printf("y");
    ASSERT_EQ(gReceived.size(), 2u);
    EXPECT_EQ(gReceived[0].text, "      x");

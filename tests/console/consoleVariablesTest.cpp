@@ -1,5 +1,6 @@
 // consoleVariablesTest.cpp -- variables: values and kinds, table growth, bindings, export, completion.
 #include "console/console.h"
+#include "console/scriptRuntime.h"
 #include "console/language/consoleDictionary.h"
 #include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
@@ -19,7 +20,7 @@ namespace
 {
    Dictionary::Entry* global(const char* name)
    {
-      return gEvalState.globalVars.lookup(StringTable::insert(name));
+      return Script::runtime()->eval.globalVars.lookup(StringTable::insert(name));
    }
 }
 
@@ -33,7 +34,7 @@ TEST(ConsoleVariables, TextAndNumberKinds)
 
    Dictionary::Entry* e = global("$varTest::kinds");
    EXPECT_EQ(e, nullptr);
-   e = gEvalState.globalVars.add(StringTable::insert("$varTest::kinds"));
+   e = Script::runtime()->eval.globalVars.add(StringTable::insert("$varTest::kinds"));
    e->setIntValue(7);
    EXPECT_EQ(e->type, Dictionary::Entry::TypeInternalInt);
    EXPECT_STREQ(e->getStringValue(), "7");
@@ -88,7 +89,7 @@ TEST(ConsoleVariables, UndefinedReadsWarnOnlyWhenAsked)
 TEST(ConsoleVariables, TableGrowsFrom15To59Buckets)
 {
    ConsoleCapture capture;
-   Dictionary dict(&gEvalState);
+   Dictionary dict(&Script::runtime()->eval);
    char name[32];
    for (int i = 0; i < 30; ++i)
    {
@@ -112,15 +113,15 @@ TEST(ConsoleVariables, TableGrowsFrom15To59Buckets)
 TEST(ConsoleVariables, FramesAndFrameReferences)
 {
    ConsoleCapture capture;
-   gEvalState.pushFrame(StringTable::insert("outer"), nullptr);
+   Script::runtime()->eval.pushFrame(StringTable::insert("outer"), nullptr);
    Con::setLocalVariable("x", "outer value");
-   gEvalState.pushFrameRef(0);
-   EXPECT_STREQ(gEvalState.getCurrentFrame()->getVariable(StringTable::insert("%x")), "outer value");
-   gEvalState.getCurrentFrame()->setVariable(StringTable::insert("%y"), "shared");
-   gEvalState.popFrame();
-   EXPECT_STREQ(gEvalState.getCurrentFrame()->getVariable(StringTable::insert("%y")), "shared");
-   gEvalState.popFrame();
-   EXPECT_EQ(gEvalState.getStackDepth(), 0u);
+   Script::runtime()->eval.pushFrameRef(0);
+   EXPECT_STREQ(Script::runtime()->eval.getCurrentFrame()->getVariable(StringTable::insert("%x")), "outer value");
+   Script::runtime()->eval.getCurrentFrame()->setVariable(StringTable::insert("%y"), "shared");
+   Script::runtime()->eval.popFrame();
+   EXPECT_STREQ(Script::runtime()->eval.getCurrentFrame()->getVariable(StringTable::insert("%y")), "shared");
+   Script::runtime()->eval.popFrame();
+   EXPECT_EQ(Script::runtime()->eval.getStackDepth(), 0u);
 }
 
 TEST(ConsoleVariables, BoundVariablesReadAndWriteProgramMemory)
@@ -160,14 +161,14 @@ TEST(ConsoleVariables, ExportSortedIgnoringCaseWithEscapesAndCrLf)
    ConsoleCapture capture;
    Con::setVariable("exportTest::b", "1");
    Con::setIntVariable("exportTest::A", 3);
-   gEvalState.globalVars.add(StringTable::insert("$exportTest::c"))->setIntValue(3);
-   gEvalState.globalVars.add(StringTable::insert("$exportTest::d"))->setFloatValue(0.5f);
+   Script::runtime()->eval.globalVars.add(StringTable::insert("$exportTest::c"))->setIntValue(3);
+   Script::runtime()->eval.globalVars.add(StringTable::insert("$exportTest::d"))->setFloatValue(0.5f);
    Con::setVariable("exportTest::e", "say \"hi\"\tnow\\");
    std::string longValue(3000, 'v');   // longer than any fixed line buffer
    Con::setVariable("exportTest::long", longValue.c_str());
 
    std::filesystem::path file = std::filesystem::temp_directory_path() / "ombrastel_export_test.cs";
-   gEvalState.globalVars.exportVariables("$exportTest::*", file.c_str(), false);
+   Script::runtime()->eval.globalVars.exportVariables("$exportTest::*", file.c_str(), false);
    std::string expected = "$exportTest::A = \"3\";\r\n"
                           "$exportTest::b = \"1\";\r\n"
                           "$exportTest::c = 3;\r\n"
@@ -177,17 +178,17 @@ TEST(ConsoleVariables, ExportSortedIgnoringCaseWithEscapesAndCrLf)
    EXPECT_EQ(readFileBytes(file.string()), expected);
 
    // Appending adds after the existing lines.
-   gEvalState.globalVars.exportVariables("$exportTest::c", file.c_str(), true);
+   Script::runtime()->eval.globalVars.exportVariables("$exportTest::c", file.c_str(), true);
    EXPECT_EQ(readFileBytes(file.string()), expected + "$exportTest::c = 3;\r\n");
    std::filesystem::remove(file);
 
    // Without a file each line is printed, without a line end.
    capture.clear();
-   gEvalState.globalVars.exportVariables("$exportTest::?", nullptr, false);
+   Script::runtime()->eval.globalVars.exportVariables("$exportTest::?", nullptr, false);
    ASSERT_EQ(capture.count(), 5u);
    EXPECT_EQ(ConsoleCapture::lines()[2].text, "$exportTest::c = 3;");
 
-   gEvalState.globalVars.deleteVariables("$EXPORTTEST::*");
+   Script::runtime()->eval.globalVars.deleteVariables("$EXPORTTEST::*");
    EXPECT_EQ(global("$exportTest::long"), nullptr);
    EXPECT_EQ(global("$exportTest::A"), nullptr);
 }
@@ -196,7 +197,7 @@ TEST(ConsoleVariables, ExportToAnUnwritablePathReportsIt)
 {
    ConsoleCapture capture;
    Con::setVariable("exportFail::x", "1");
-   gEvalState.globalVars.exportVariables("$exportFail::*", "/nonexistent-folder/prefs.cs", false);
+   Script::runtime()->eval.globalVars.exportVariables("$exportFail::*", "/nonexistent-folder/prefs.cs", false);
    EXPECT_TRUE(capture.saw("Unable to open file '/nonexistent-folder/prefs.cs for writing."));
 }
 
