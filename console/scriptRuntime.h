@@ -9,8 +9,9 @@
 // through Script::runtime(); no other mutable global holds script state.
 //
 // What stays outside: registration lists built while the program loads
-// (console functions, classes, console types: fixed once main runs) and
-// settings bound to script variables by address.
+// (console functions, classes, console types: fixed once main runs),
+// settings bound to script variables by address, and the result buffers and
+// look-up caches private to single functions.
 //
 // There is one runtime.  It is made before any other static object and goes
 // after all of them, so console output works from the first constructor to
@@ -23,6 +24,7 @@
 #include "console/language/namespaceState.h"
 #include "console/language/scriptScanner.h"
 #include "console/language/stringStack.h"
+#include "console/objects/simState.h"
 
 class CodeBlock;
 
@@ -48,9 +50,11 @@ struct ScriptRuntime
    StringStack strings;         ///< the text stack and its argument frames
    ValueStacks values;          ///< the int and float stacks
    ScannerState scanner;
+   Compiler::State compiler;    ///< the compile under way
    CodeBlocks blocks;
    Execs execs;
    NamespaceState namespaces;
+   SimState sim;                ///< objects by id and name, the root group, the event queue
 };
 
 namespace Script

@@ -1,5 +1,6 @@
 // compiler.cpp -- the compiler's global tables: node arena, constant pools, identifier fix-ups, opcode operand table.
 #include "console/language/compiler.h"
+#include "console/scriptRuntime.h"
 
 #include "core/blockAllocator.h"
 #include "core/stringTable.h"
@@ -18,35 +19,7 @@ namespace
    ///    outlives a compile points into it (a code block copies the pools).
    ///  - Writing the code fills the pools and fix-ups as it goes.
    ///  - functionPools is true only while a function body is written.
-   struct CompileState
-   {
-      BlockAllocator arena{ 16384 };
-      Compiler::TextPool globalText, functionText;
-      Compiler::FloatPool globalFloat, functionFloat;
-      Compiler::IdentFixupTable fixups;
-      std::vector<StmtNode*> parseResults;
-      bool functionPools = false;
-      bool recordFixups = false;
-
-      void reset()
-      {
-         globalText.reset();
-         functionText.reset();
-         globalFloat.reset();
-         functionFloat.reset();
-         fixups.reset();
-         parseResults.clear();
-         functionPools = false;
-         recordFixups = false;
-         arena.freeBlocks();   // last: the pools' texts live in it
-      }
-   };
-
-   CompileState& state()
-   {
-      static CompileState sState;
-      return sState;
-   }
+   Compiler::State& state() { return Script::runtime()->compiler; }
 }
 
 void Compiler::reset()
@@ -190,13 +163,13 @@ Compiler::IdentFixupTable& Compiler::identFixups() { return state().fixups; }
 
 Compiler::TextPool& Compiler::currentTextPool()
 {
-   CompileState& s = state();
+   Compiler::State& s = state();
    return s.functionPools ? s.functionText : s.globalText;
 }
 
 Compiler::FloatPool& Compiler::currentFloatPool()
 {
-   CompileState& s = state();
+   Compiler::State& s = state();
    return s.functionPools ? s.functionFloat : s.globalFloat;
 }
 
@@ -212,7 +185,7 @@ CodeWord Compiler::identToCodeWord(StringTableEntry name, U32 codePosition)
 {
    if (!name)
       return 0;
-   CompileState& s = state();
+   Compiler::State& s = state();
    if (!s.recordFixups)
       return reinterpret_cast<CodeWord>(name);
    S32 offset = s.globalText.find(name);

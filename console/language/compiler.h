@@ -1,6 +1,7 @@
 // compiler.h -- compile-time tables of the script compiler: node arena, text and float pools, identifier fix-ups.
 #pragma once
 
+#include "core/blockAllocator.h"
 #include "platform/types.h"
 #include "console/language/scriptOps.h"
 
@@ -160,6 +161,32 @@ namespace Compiler
    private:
       std::vector<CodeWord> mWords;
       std::vector<U32> mLines;
+   };
+
+   /// What one compile keeps: the node arena, the pools, the fix-ups and
+   /// the parsed statements (the runtime holds the one compile under way).
+   struct State
+   {
+      BlockAllocator arena{ 16384 };
+      TextPool globalText, functionText;
+      FloatPool globalFloat, functionFloat;
+      IdentFixupTable fixups;
+      std::vector<StmtNode*> parseResults;
+      bool functionPools = false;
+      bool recordFixups = false;
+
+      void reset()
+      {
+         globalText.reset();
+         functionText.reset();
+         globalFloat.reset();
+         functionFloat.reset();
+         fixups.reset();
+         parseResults.clear();
+         functionPools = false;
+         recordFixups = false;
+         arena.freeBlocks();   // last: the pools' texts live in it
+      }
    };
 }
 

@@ -7,6 +7,7 @@
 #include "console/objects/simEventQueue.h"
 #include "console/objects/simGroup.h"
 #include "console/objects/simObject.h"
+#include "console/scriptRuntime.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
 #include "platform/mutex.h"
@@ -14,45 +15,14 @@
 
 namespace
 {
-   bool gSimInitialized = false;
-   ObjectIdDictionary* gIdDictionary = nullptr;
-   ObjectNameDictionary* gNameDictionary = nullptr;
-   SimObjectId gNextObjectId = Sim::DynamicObjectIdFirst;
-   /// The highest id that ever entered the id dictionary (the root group's
-   /// aside): a next id above it is known to be free without a look-up.
-   SimObjectId gHighestIdEntered = 0;
-
-   SimGroup* gRootGroup = nullptr;
-   SimSet* gActiveActionMapSet = nullptr;
-   SimSet* gGhostAlwaysSet = nullptr;
-   SimGroup* gActionMapGroup = nullptr;
-   SimGroup* gClientGroup = nullptr;
-   SimGroup* gGuiGroup = nullptr;
-   SimGroup* gGuiDataGroup = nullptr;
-   SimGroup* gTCPGroup = nullptr;
-   SimGroup* gClientConnectionGroup = nullptr;
-   SimGroup* gChunkFileGroup = nullptr;
-   SimSet* gBehaviorSet = nullptr;
-   SimGroup* gDataBlockGroup = nullptr;
-   // Ids, not pointers: a marked object deleted by engine code simply is no longer found.
-   Vector<SimObjectId> gEngineObjectIds;
-   /// The highest of gEngineObjectIds other than the root group's id: an
-   /// object above it is no engine object (every deletion asks).
-   SimObjectId gHighestEngineId = 0;
-
-   // The event queue: by time, equal times in posting order.
-   SimEventQueue* gEventQueue = nullptr;   // exists while gEventQueueMutex does
-   U32 gCurrentTime = 0;
-   U32 gTargetTime = 0;
-   U32 gEventSequence = 1;
-   Mutex* gEventQueueMutex = nullptr;
+   SimState& sim() { return Script::runtime()->sim; }
 
    template <class T>
    T* makeNamed(const char* name)
    {
       T* object = new T;
       object->registerObjectWithName(name);
-      gRootGroup->addObject(object);
+      sim().rootGroup->addObject(object);
       Sim::markEngineObject(object);
       return object;
    }
@@ -64,110 +34,110 @@ namespace Sim
 
    void init()
    {
-      if (gSimInitialized)
+      if (sim().initialized)
          return;
 
-      gEventQueueMutex = Mutex::create();
-      gEventQueue = new SimEventQueue;
-      gCurrentTime = 0;
-      gTargetTime = 0;
-      gEventSequence = 1;
+      sim().eventQueueMutex = Mutex::create();
+      sim().eventQueue = new SimEventQueue;
+      sim().currentTime = 0;
+      sim().targetTime = 0;
+      sim().eventSequence = 1;
 
-      gIdDictionary = new ObjectIdDictionary;
-      gNameDictionary = new ObjectNameDictionary(&SimObject::nextManagerNameObject, true);
-      gNextObjectId = DynamicObjectIdFirst;
-      gHighestIdEntered = 0;
+      sim().idDictionary = new ObjectIdDictionary;
+      sim().nameDictionary = new ObjectNameDictionary(&SimObject::nextManagerNameObject, true);
+      sim().nextObjectId = DynamicObjectIdFirst;
+      sim().highestIdEntered = 0;
       SimDataBlock::resetCounters();
-      gSimInitialized = true;
+      sim().initialized = true;
 
-      gRootGroup = new SimGroup;
-      gRootGroup->setId(RootGroupId);
-      gRootGroup->assignName("RootGroup");
-      gRootGroup->registerObject();
-      gNextObjectId = DynamicObjectIdFirst;
-      gEngineObjectIds.clear();
-      gHighestEngineId = 0;
-      markEngineObject(gRootGroup);
+      sim().rootGroup = new SimGroup;
+      sim().rootGroup->setId(RootGroupId);
+      sim().rootGroup->assignName("RootGroup");
+      sim().rootGroup->registerObject();
+      sim().nextObjectId = DynamicObjectIdFirst;
+      sim().engineObjectIds.clear();
+      sim().highestEngineId = 0;
+      markEngineObject(sim().rootGroup);
 
-      gActiveActionMapSet = makeNamed<SimSet>("ActiveActionMapSet");
-      gGhostAlwaysSet = makeNamed<SimSet>("GhostAlwaysSet");
+      sim().activeActionMapSet = makeNamed<SimSet>("ActiveActionMapSet");
+      sim().ghostAlwaysSet = makeNamed<SimSet>("GhostAlwaysSet");
       makeNamed<SimSet>("LightSet");
       makeNamed<SimSet>("WayPointSet");
       makeNamed<SimSet>("fxReplicatorSet");
       makeNamed<SimSet>("fxFoliageSet");
-      gActionMapGroup = makeNamed<SimGroup>("ActionMapGroup");
-      gClientGroup = makeNamed<SimGroup>("ClientGroup");
-      gGuiGroup = makeNamed<SimGroup>("GuiGroup");
-      gGuiDataGroup = makeNamed<SimGroup>("GuiDataGroup");
-      gTCPGroup = makeNamed<SimGroup>("TCPGroup");
-      gClientConnectionGroup = makeNamed<SimGroup>("ClientConnectionGroup");
-      gChunkFileGroup = makeNamed<SimGroup>("ChunkFileGroup");
-      gBehaviorSet = makeNamed<SimSet>("BehaviorSet");
-      gDataBlockGroup = makeNamed<SimDataBlockGroup>("DataBlockGroup");
+      sim().actionMapGroup = makeNamed<SimGroup>("ActionMapGroup");
+      sim().clientGroup = makeNamed<SimGroup>("ClientGroup");
+      sim().guiGroup = makeNamed<SimGroup>("GuiGroup");
+      sim().guiDataGroup = makeNamed<SimGroup>("GuiDataGroup");
+      sim().tcpGroup = makeNamed<SimGroup>("TCPGroup");
+      sim().clientConnectionGroup = makeNamed<SimGroup>("ClientConnectionGroup");
+      sim().chunkFileGroup = makeNamed<SimGroup>("ChunkFileGroup");
+      sim().behaviorSet = makeNamed<SimSet>("BehaviorSet");
+      sim().dataBlockGroup = makeNamed<SimDataBlockGroup>("DataBlockGroup");
    }
 
    void shutdown()
    {
-      if (!gSimInitialized)
+      if (!sim().initialized)
          return;
-      gRootGroup->deleteObject();
-      gRootGroup = nullptr;
+      sim().rootGroup->deleteObject();
+      sim().rootGroup = nullptr;
 
       // Registered objects that never joined a group.
       // One locked scan per object left, not one per bucket.
       U32 bucket = 0;
-      while (SimObject* orphan = gIdDictionary->findFromBucket(bucket))
+      while (SimObject* orphan = sim().idDictionary->findFromBucket(bucket))
       {
          orphan->deleteObject();
-         if (gIdDictionary->findInBucket(bucket) == orphan)
-            gIdDictionary->remove(orphan);   // still in use: it ends with its last pin
+         if (sim().idDictionary->findInBucket(bucket) == orphan)
+            sim().idDictionary->remove(orphan);   // still in use: it ends with its last pin
       }
 
-      gActiveActionMapSet = gGhostAlwaysSet = gBehaviorSet = nullptr;
-      gActionMapGroup = gClientGroup = gGuiGroup = gGuiDataGroup = gTCPGroup = gClientConnectionGroup = nullptr;
-      gChunkFileGroup = gDataBlockGroup = nullptr;
-      gEngineObjectIds.clear();
-      gHighestEngineId = 0;
+      sim().activeActionMapSet = sim().ghostAlwaysSet = sim().behaviorSet = nullptr;
+      sim().actionMapGroup = sim().clientGroup = sim().guiGroup = sim().guiDataGroup = sim().tcpGroup = sim().clientConnectionGroup = nullptr;
+      sim().chunkFileGroup = sim().dataBlockGroup = nullptr;
+      sim().engineObjectIds.clear();
+      sim().highestEngineId = 0;
 
-      delete gNameDictionary;
-      gNameDictionary = nullptr;
-      delete gIdDictionary;
-      gIdDictionary = nullptr;
+      delete sim().nameDictionary;
+      sim().nameDictionary = nullptr;
+      delete sim().idDictionary;
+      sim().idDictionary = nullptr;
 
-      gEventQueueMutex->acquire();
-      gEventQueue->clear();
-      delete gEventQueue;
-      gEventQueue = nullptr;
-      gSimInitialized = false;
-      gEventQueueMutex->release();
-      delete gEventQueueMutex;
-      gEventQueueMutex = nullptr;
+      sim().eventQueueMutex->acquire();
+      sim().eventQueue->clear();
+      delete sim().eventQueue;
+      sim().eventQueue = nullptr;
+      sim().initialized = false;
+      sim().eventQueueMutex->release();
+      delete sim().eventQueueMutex;
+      sim().eventQueueMutex = nullptr;
    }
 
    bool isInitialized()
    {
-      return gSimInitialized;
+      return sim().initialized;
    }
 
    // ---- Objects -------------------------------------------------------------------------
 
    SimObject* findObjectById(SimObjectId id)
    {
-      return gIdDictionary ? gIdDictionary->find(id) : nullptr;
+      return sim().idDictionary ? sim().idDictionary->find(id) : nullptr;
    }
 
    SimObject* findObjectByName(StringTableEntry name)
    {
-      return gNameDictionary ? gNameDictionary->find(name) : nullptr;
+      return sim().nameDictionary ? sim().nameDictionary->find(name) : nullptr;
    }
 
    SimObject* findObject(const char* text)
    {
-      if (!text || !gSimInitialized)
+      if (!text || !sim().initialized)
          return nullptr;
       char first = text[0];
       if (first == '/')
-         return gRootGroup->findChild(text + 1);
+         return sim().rootGroup->findChild(text + 1);
       const char* slash = Platform::strchr(text, '/');
       if (first >= '0' && first <= '9')
       {
@@ -190,17 +160,17 @@ namespace Sim
 
    void markEngineObject(SimObject* object)
    {
-      if (object && object->getId() && !gEngineObjectIds.contains(object->getId()))
+      if (object && object->getId() && !sim().engineObjectIds.contains(object->getId()))
       {
-         gEngineObjectIds.pushBack(object->getId());
-         if (object->getId() != RootGroupId && object->getId() > gHighestEngineId)
-            gHighestEngineId = object->getId();
+         sim().engineObjectIds.pushBack(object->getId());
+         if (object->getId() != RootGroupId && object->getId() > sim().highestEngineId)
+            sim().highestEngineId = object->getId();
       }
    }
 
    SimObject* findEngineObjectWithin(SimObject* object)
    {
-      if (!object || gEngineObjectIds.empty())
+      if (!object || sim().engineObjectIds.empty())
          return nullptr;
       // (The class record tells a group more cheaply than dynamic_cast.)
       SimGroup* group = object->getClassRep()->isSubclassOf(SimGroup::getStaticClassRep())
@@ -209,11 +179,11 @@ namespace Sim
       if (!group)   // only the object itself can be one: a single look-up (every deletion asks)
       {
          SimObjectId id = object->getId();
-         if (id != RootGroupId && id > gHighestEngineId)
+         if (id != RootGroupId && id > sim().highestEngineId)
             return nullptr;
-         return gEngineObjectIds.contains(id) && findObjectById(id) == object ? object : nullptr;
+         return sim().engineObjectIds.contains(id) && findObjectById(id) == object ? object : nullptr;
       }
-      for (SimObjectId id : gEngineObjectIds)
+      for (SimObjectId id : sim().engineObjectIds)
       {
          SimObject* engineObject = findObjectById(id);
          if (!engineObject)
@@ -224,58 +194,58 @@ namespace Sim
       return nullptr;
    }
 
-   SimGroup* getRootGroup() { return gRootGroup; }
-   SimGroup* getDataBlockGroup() { return gDataBlockGroup; }
-   SimSet* getActiveActionMapSet() { return gActiveActionMapSet; }
-   SimSet* getGhostAlwaysSet() { return gGhostAlwaysSet; }
-   SimGroup* getActionMapGroup() { return gActionMapGroup; }
-   SimGroup* getClientGroup() { return gClientGroup; }
-   SimGroup* getGuiGroup() { return gGuiGroup; }
-   SimGroup* getGuiDataGroup() { return gGuiDataGroup; }
-   SimGroup* getTCPGroup() { return gTCPGroup; }
-   SimGroup* getClientConnectionGroup() { return gClientConnectionGroup; }
-   SimGroup* getChunkFileGroup() { return gChunkFileGroup; }
-   SimSet* getBehaviorSet() { return gBehaviorSet; }
+   SimGroup* getRootGroup() { return sim().rootGroup; }
+   SimGroup* getDataBlockGroup() { return sim().dataBlockGroup; }
+   SimSet* getActiveActionMapSet() { return sim().activeActionMapSet; }
+   SimSet* getGhostAlwaysSet() { return sim().ghostAlwaysSet; }
+   SimGroup* getActionMapGroup() { return sim().actionMapGroup; }
+   SimGroup* getClientGroup() { return sim().clientGroup; }
+   SimGroup* getGuiGroup() { return sim().guiGroup; }
+   SimGroup* getGuiDataGroup() { return sim().guiDataGroup; }
+   SimGroup* getTCPGroup() { return sim().tcpGroup; }
+   SimGroup* getClientConnectionGroup() { return sim().clientConnectionGroup; }
+   SimGroup* getChunkFileGroup() { return sim().chunkFileGroup; }
+   SimSet* getBehaviorSet() { return sim().behaviorSet; }
 
    SimObjectId takeNextObjectId()
    {
       // Skip ids that callers gave away explicitly, and the two that mean
       // "no id" and "the root group".
-      while (gNextObjectId == 0 || gNextObjectId == RootGroupId ||
-             (gNextObjectId <= gHighestIdEntered && findObjectById(gNextObjectId)))
-         gNextObjectId++;
-      return gNextObjectId++;
+      while (sim().nextObjectId == 0 || sim().nextObjectId == RootGroupId ||
+             (sim().nextObjectId <= sim().highestIdEntered && findObjectById(sim().nextObjectId)))
+         sim().nextObjectId++;
+      return sim().nextObjectId++;
    }
 
    SimObjectId getNextObjectId()
    {
-      return gNextObjectId;
+      return sim().nextObjectId;
    }
 
    void enterIdDictionary(SimObject* object)
    {
-      if (gIdDictionary)
-         gIdDictionary->insert(object);
-      if (object->getId() != RootGroupId && object->getId() > gHighestIdEntered)
-         gHighestIdEntered = object->getId();
+      if (sim().idDictionary)
+         sim().idDictionary->insert(object);
+      if (object->getId() != RootGroupId && object->getId() > sim().highestIdEntered)
+         sim().highestIdEntered = object->getId();
    }
 
    void leaveIdDictionary(SimObject* object)
    {
-      if (gIdDictionary)
-         gIdDictionary->remove(object);
+      if (sim().idDictionary)
+         sim().idDictionary->remove(object);
    }
 
    void enterNameDictionary(SimObject* object)
    {
-      if (gNameDictionary)
-         gNameDictionary->insert(object);
+      if (sim().nameDictionary)
+         sim().nameDictionary->insert(object);
    }
 
    void leaveNameDictionary(SimObject* object)
    {
-      if (gNameDictionary)
-         gNameDictionary->remove(object);
+      if (sim().nameDictionary)
+         sim().nameDictionary->remove(object);
    }
 
    void enterDictionaries(SimObject* object)
@@ -296,18 +266,18 @@ namespace Sim
    {
       if (!event)
          return 0;
-      if (!destObject || !gEventQueueMutex)
+      if (!destObject || !sim().eventQueueMutex)
       {
          delete event;
          return 0;
       }
-      MutexLock lock(gEventQueueMutex);
-      event->time = time == CurrentTime ? gCurrentTime : time;
+      MutexLock lock(sim().eventQueueMutex);
+      event->time = time == CurrentTime ? sim().currentTime : time;
       event->destObject = destObject;
-      event->startTime = gCurrentTime;
-      event->sequenceCount = gEventSequence++;
+      event->startTime = sim().currentTime;
+      event->sequenceCount = sim().eventSequence++;
       destObject->noteEventPosted();
-      gEventQueue->push(event);
+      sim().eventQueue->push(event);
       return event->sequenceCount;
    }
 
@@ -318,85 +288,85 @@ namespace Sim
 
    void cancelEvent(U32 sequence)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return;
-      MutexLock lock(gEventQueueMutex);
-      if (SimEvent* event = gEventQueue->find(sequence))
+      MutexLock lock(sim().eventQueueMutex);
+      if (SimEvent* event = sim().eventQueue->find(sequence))
       {
-         gEventQueue->remove(event);
+         sim().eventQueue->remove(event);
          delete event;
       }
    }
 
    void cancelPendingEvents(SimObject* object)
    {
-      if (!gEventQueueMutex || !object->hadEventPosted())
+      if (!sim().eventQueueMutex || !object->hadEventPosted())
          return;
-      MutexLock lock(gEventQueueMutex);
-      gEventQueue->cancelObject(object);
+      MutexLock lock(sim().eventQueueMutex);
+      sim().eventQueue->cancelObject(object);
    }
 
    bool isEventPending(U32 sequence)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return false;
-      MutexLock lock(gEventQueueMutex);
-      return gEventQueue->find(sequence) != nullptr;
+      MutexLock lock(sim().eventQueueMutex);
+      return sim().eventQueue->find(sequence) != nullptr;
    }
 
    S32 getEventTimeLeft(U32 sequence)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return 0;
-      MutexLock lock(gEventQueueMutex);
-      SimEvent* event = gEventQueue->find(sequence);
-      return event ? S32(event->time - gCurrentTime) : 0;
+      MutexLock lock(sim().eventQueueMutex);
+      SimEvent* event = sim().eventQueue->find(sequence);
+      return event ? S32(event->time - sim().currentTime) : 0;
    }
 
    S32 getScheduleDuration(U32 sequence)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return 0;
-      MutexLock lock(gEventQueueMutex);
-      SimEvent* event = gEventQueue->find(sequence);
+      MutexLock lock(sim().eventQueueMutex);
+      SimEvent* event = sim().eventQueue->find(sequence);
       return event ? S32(event->time - event->startTime) : 0;
    }
 
    S32 getTimeSinceStart(U32 sequence)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return 0;
-      MutexLock lock(gEventQueueMutex);
-      SimEvent* event = gEventQueue->find(sequence);
-      return event ? S32(gCurrentTime - event->startTime) : 0;
+      MutexLock lock(sim().eventQueueMutex);
+      SimEvent* event = sim().eventQueue->find(sequence);
+      return event ? S32(sim().currentTime - event->startTime) : 0;
    }
 
    U32 getEventCount()
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return 0;
-      MutexLock lock(gEventQueueMutex);
-      return gEventQueue->size();
+      MutexLock lock(sim().eventQueueMutex);
+      return sim().eventQueue->size();
    }
 
    void advanceToTime(U32 time)
    {
-      if (!gEventQueueMutex)
+      if (!sim().eventQueueMutex)
          return;
-      MutexLock lock(gEventQueueMutex);
-      gTargetTime = time;
-      while (SimEvent* event = gEventQueue->front())
+      MutexLock lock(sim().eventQueueMutex);
+      sim().targetTime = time;
+      while (SimEvent* event = sim().eventQueue->front())
       {
          if (event->time > time)
             break;
-         gEventQueue->remove(event);
-         gCurrentTime = event->time;
+         sim().eventQueue->remove(event);
+         sim().currentTime = event->time;
          SimObject* object = event->destObject;
          if (!object->isDeleted())
             event->process(object);
          delete event;
       }
-      gCurrentTime = time;
+      sim().currentTime = time;
    }
 
    void advanceTime(U32 delta)
@@ -406,15 +376,15 @@ namespace Sim
 
    U32 getCurrentTime()
    {
-      if (!gEventQueueMutex)
-         return gCurrentTime;
-      MutexLock lock(gEventQueueMutex);
-      return gCurrentTime;
+      if (!sim().eventQueueMutex)
+         return sim().currentTime;
+      MutexLock lock(sim().eventQueueMutex);
+      return sim().currentTime;
    }
 
    U32 getTargetTime()
    {
-      return gTargetTime;
+      return sim().targetTime;
    }
 
    U32 clampDelay(const char* text)
