@@ -21,6 +21,7 @@
 
 #include "console/consoleOutputState.h"
 #include "console/language/consoleDictionary.h"
+#include "console/language/interpreterState.h"
 #include "console/language/namespaceState.h"
 #include "console/language/scriptScanner.h"
 #include "console/language/stringStack.h"
@@ -49,6 +50,7 @@ struct ScriptRuntime
    ScriptEvalState eval;        ///< global variables and call frames
    StringStack strings;         ///< the text stack and its argument frames
    ValueStacks values;          ///< the int and float stacks
+   InterpreterState interpreter;
    ScannerState scanner;
    Compiler::State compiler;    ///< the compile under way
    CodeBlocks blocks;

@@ -260,6 +260,12 @@ public:
    bool topLevelSlots = false;
 
 private:
+   /// The start and the end of every run of exec (compiledEval.cpp).
+   bool enterRun(Interp::RunEntry& entry, U32& ip, StringTableEntry functionName, Namespace* thisNamespace,
+                 U32 argc, const char** argv, StringTableEntry packageName, S32 frameSelector,
+                 const S64* argNumbers);
+   const char* leaveRun(const Interp::RunEntry& entry, const Interp::RunState& run);
+
    void setNames(const char* fileName, bool setFirstFolder);
    void freeContents();
    /// Makes the code array for words words and the Return past them (the

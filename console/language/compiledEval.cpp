@@ -27,19 +27,13 @@
 
 namespace
 {
-   S32 gMaxCallDepth = ScriptEval::DefaultMaxCallDepth;
-   U32 gCallDepth = 0;          // script function calls running now
-   U32 gExecDepth = 0;          // CodeBlock::exec runs of any kind running now
-   bool gUnwinding = false;     // the loop budget is spent: every run returns at once
-   U64 gLoopBudget = 0;         // backward jumps left before scripts stop; 0 = no limit
-   // Set by a call whose result goes straight to a value stack or is
-   // dropped: the run it starts may return a number text without writing
-   // its digits.
-   bool gCallerTakesNumber = false;
-   // Set by a method call: the object its first argument names, when that
-   // may be kept with the "this" variable (ScriptEval::findObject).
-   SimObject* gThisObjectHint = nullptr;
-   U32 gThisObjectGeneration = 0;
+   using Interp::InlineFrame;
+   using Interp::ObjectCreation;
+   using Interp::RunRegisters;
+   using Interp::RunState;
+
+   InterpreterState& interpreter() { return Script::runtime()->interpreter; }
+
 
    // The current text becomes the variable's value (null: ""); numbers print
    // as their console types would, "%d" and "%g".
@@ -150,98 +144,25 @@ namespace
    // Counts a backward jump against the loop budget; true when scripts must stop.
    inline bool loopBudgetSpent(U32 target, U32 ip)
    {
-      if (!gLoopBudget || target >= ip)
+      if (!interpreter().loopBudget || target >= ip)
          return false;
-      if (--gLoopBudget)
+      if (--interpreter().loopBudget)
          return false;
       Con::errorf("Script stopped: loop budget exhausted.");
-      gUnwinding = true;
+      interpreter().unwinding = true;
       return true;
    }
-   std::uintptr_t gStackBase = 0;
 
-   // A declaration being built: the object until it is added, and where a
-   // failed add jumps.
-   struct ObjectCreation
-   {
-      SimObject* object;
-      U32 failTarget;
-      bool isMessage;
-   };
-
-   // The object and documentation registers of one run.  Kept per run depth
-   // so that a call reuses the storage of the last run at its depth instead
-   // of building and freeing it every time.
-   struct RunRegisters
-   {
-      std::vector<ObjectCreation> creations;   // innermost last
-      FieldIndexText curFieldIndex, prevFieldIndex;
-      std::string pendingFunctionDoc, pendingNamespaceClass, pendingNamespaceDoc;
-      // Set by every opcode that can make a register non-empty: SelectFieldIndex
-      // (prevFieldIndex only ever copies curFieldIndex), PushDocText and
-      // CreateObject.  A run that used none leaves nothing to clear.
-      bool used = false;
-   };
-   std::vector<std::unique_ptr<RunRegisters>> gRunRegisters;
-   U32 gRunRegistersMade = 0;   // gRunRegisters.size()
-
-   // What a run keeps apart from the code and ip: an in-loop call saves the
-   // caller's in one copy and starts the callee's.
-   struct RunState
-   {
-      const char* curStrings;
-      const F64* curFloats;
-      Dictionary* ownFrame;           // the frame whose slots the run uses (null: none)
-      Dictionary::Entry** slots;
-      RunRegisters* regs;             // object and documentation registers
-      SimObject* curObject;
-      SimObject* prevObject;
-      SimObject* newObject;
-      StringTableEntry curField;
-      StringTableEntry prevField;
-      StringTableEntry functionName;
-      Namespace* thisNamespace;
-      StringTableEntry packageName;
-      U32 entryIntTop;                // the value stacks, text stack and frames as the run found them
-      U32 entryFloatTop;
-      std::size_t entryStartDepth;
-      std::size_t entryFrameDepth;
-      bool callerTakesNumber;
-      U64 callModes;                  // checked number calls under way: 1 for one turned text
-   };
-   // A script call the interpreter runs in its own loop (the callee's code
-   // is in the same block and prepared, and neither trace nor a debugger
-   // watches): the callee's state, and what the caller's run gets back when
-   // the callee returns.  The caller's state stays where it is.
-   struct InlineFrame
-   {
-      RunState state;               // the callee's
-      RunState* caller;
-      U32 returnIp;                 // the caller's next word after the call
-      bool isMethod;                // a method call: thisObject and the held object go back
-      bool argFrame;                // the caller pushed a text frame for the arguments
-      SimObject* savedThis;
-      SimObject* object;
-      Dictionary* frame;            // the variables of the calls at this frame's depth
-   };
-   // Every run's in-loop calls, innermost last, the first gInlineCount of
-   // gInlineFrames (a run owns those above the count it found on entry).
-   // Entries past the count are kept for the next calls; each stays at its
-   // address (a run points at its own state while nested runs add frames).
-   std::vector<std::unique_ptr<InlineFrame>> gInlineFrames;
-   static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
-   std::size_t gInlineCount = 0;
-   std::size_t gInlineFramesMade = 0;   // gInlineFrames.size()
 
    inline InlineFrame& pushInlineFrame()
    {
-      if (__builtin_expect(gInlineCount == gInlineFramesMade, 0))
+      if (__builtin_expect(interpreter().inlineCount == interpreter().inlineFramesMade, 0))
       {
-         gInlineFrames.push_back(std::make_unique<InlineFrame>());
-         gInlineFrames.back()->frame = Script::runtime()->eval.callFrame(U32(gInlineFramesMade));
-         gInlineFramesMade++;
+         interpreter().inlineFrames.push_back(std::make_unique<InlineFrame>());
+         interpreter().inlineFrames.back()->frame = Script::runtime()->eval.callFrame(U32(interpreter().inlineFramesMade));
+         interpreter().inlineFramesMade++;
       }
-      return *gInlineFrames[gInlineCount++];
+      return *interpreter().inlineFrames[interpreter().inlineCount++];
    }
    // The C++ stack an in-loop call stands for: they count against the stack
    // budget as the nested runs they replace would.
@@ -249,15 +170,15 @@ namespace
 
    __attribute__((noinline)) RunRegisters& newRegistersForDepth(U32 depth)
    {
-      while (gRunRegisters.size() <= depth)
-         gRunRegisters.push_back(std::make_unique<RunRegisters>());
-      gRunRegistersMade = U32(gRunRegisters.size());
-      return *gRunRegisters[depth];
+      while (interpreter().runRegisters.size() <= depth)
+         interpreter().runRegisters.push_back(std::make_unique<RunRegisters>());
+      interpreter().registersMade = U32(interpreter().runRegisters.size());
+      return *interpreter().runRegisters[depth];
    }
 
    inline RunRegisters& registersForDepth(U32 depth)
    {
-      RunRegisters& r = depth < gRunRegistersMade ? *gRunRegisters[depth] : newRegistersForDepth(depth);
+      RunRegisters& r = depth < interpreter().registersMade ? *interpreter().runRegisters[depth] : newRegistersForDepth(depth);
       if (__builtin_expect(!r.used, 1))
          return r;
       r.used = false;
@@ -280,14 +201,12 @@ namespace
       static std::unordered_map<std::string, U32> ids;
       return ids.emplace(text, U32(ids.size() + 1)).first->second;
    }
-   Con::TaggedStringHook gTaggedStringHook = &numberTaggedString;
-
    // The C++ stack in use below the outermost run, in-loop calls included.
    std::uintptr_t stackUsed()
    {
       char marker;
       std::uintptr_t here = reinterpret_cast<std::uintptr_t>(&marker);
-      return (gStackBase > here ? gStackBase - here : 0) + gInlineCount * kInlineFrameStack;
+      return (interpreter().stackBase > here ? interpreter().stackBase - here : 0) + interpreter().inlineCount * kInlineFrameStack;
    }
 
    bool stackExhausted() { return stackUsed() > kStackBudget; }
@@ -310,7 +229,7 @@ namespace
       std::string target = isFunction ? std::string("calling ") + (functionName ? functionName : "") + "()"
                                       : std::string("running ") + (block->name ? block->name : "script text");
       if (depthReached)
-         Con::errorf("%s: Script call depth limit of %d reached %s.", position, gMaxCallDepth, target.c_str());
+         Con::errorf("%s: Script call depth limit of %d reached %s.", position, interpreter().maxCallDepth, target.c_str());
       else
          Con::errorf("%s: Script stack limit reached %s.", position, target.c_str());
    }
@@ -1306,8 +1225,7 @@ namespace
 
 GlobalArrayCache& globalArrayCache()
 {
-   static GlobalArrayCache cache;
-   return cache;
+   return interpreter().arrays;
 }
 
 IndexedFieldNames& indexedFieldNames()
@@ -1318,130 +1236,127 @@ IndexedFieldNames& indexedFieldNames()
 
 void Con::setTaggedStringHook(TaggedStringHook hook)
 {
-   gTaggedStringHook = hook ? hook : &numberTaggedString;
+   interpreter().taggedStringHook = hook;
 }
 
 U32 Con::tagString(const char* text)
 {
-   return gTaggedStringHook(text);
+   Con::TaggedStringHook hook = interpreter().taggedStringHook;
+   return hook ? hook(text) : numberTaggedString(text);
 }
 
 S32 ScriptEval::getMaxCallDepth()
 {
-   return gMaxCallDepth;
+   return interpreter().maxCallDepth;
 }
 
 void ScriptEval::setMaxCallDepth(S32 depth)
 {
-   gMaxCallDepth = depth < 1 ? 1 : depth;
+   interpreter().maxCallDepth = depth < 1 ? 1 : depth;
 }
 
 S32* ScriptEval::maxCallDepthSetting()
 {
-   return &gMaxCallDepth;
+   return &interpreter().maxCallDepth;
 }
 
 U32 ScriptEval::getCallDepth()
 {
-   return gCallDepth;
+   return interpreter().callDepth;
 }
 
 bool ScriptEval::isUnwinding()
 {
-   return gUnwinding;
+   return interpreter().unwinding;
 }
 
 void ScriptEval::setLoopBudget(U64 jumps)
 {
-   gLoopBudget = jumps;
+   interpreter().loopBudget = jumps;
 }
 
 // ---- The interpreter -----------------------------------------------------------------
 
-const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
-                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
-                            const S64* argNumbers)
+// A run starts: the depth and stack checks, the frame (a function's with
+// its arguments bound, a new one, or a reference to a caller's), the current
+// block.  False when the run is refused (the current text is then "").
+bool CodeBlock::enterRun(Interp::RunEntry& e, U32& ip, StringTableEntry functionName, Namespace* thisNamespace,
+                         U32 argc, const char** argv, StringTableEntry packageName, S32 frameSelector,
+                         const S64* argNumbers)
 {
    StringStack& STR = Script::runtime()->strings;
-   ValueStacks& VS = Script::runtime()->values;
-   bool callerTakesNumber = gCallerTakesNumber;
-   gCallerTakesNumber = false;
-   SimObject* const thisObjectHint = gThisObjectHint;
-   gThisObjectHint = nullptr;
+   e.callerTakesNumber = interpreter().callerTakesNumber;
+   interpreter().callerTakesNumber = false;
+   SimObject* const thisObjectHint = interpreter().thisObjectHint;
+   interpreter().thisObjectHint = nullptr;
 
-   if (gExecDepth == 0)
+   if (interpreter().execDepth == 0)
    {
       char marker;
-      gStackBase = reinterpret_cast<std::uintptr_t>(&marker);
+      interpreter().stackBase = reinterpret_cast<std::uintptr_t>(&marker);
    }
 
    // Every run counts against the depth and the stack, a file's or an eval
    // text's top-level code as much as a function: exec and eval nest too.
-   if (gUnwinding || S32(gExecDepth) > gMaxCallDepth || stackExhausted())
+   if (interpreter().unwinding || S32(interpreter().execDepth) > interpreter().maxCallDepth || stackExhausted())
    {
-      if (!gUnwinding)
-         reportRunRefused(this, functionName, argv != nullptr, S32(gExecDepth) > gMaxCallDepth);
+      if (!interpreter().unwinding)
+         reportRunRefused(this, functionName, argv != nullptr, S32(interpreter().execDepth) > interpreter().maxCallDepth);
       // A block made for this run alone (eval text, a file's code) goes now.
       retain();
       release();
       STR.setText("");
-      return STR.getStringValue();
+      return false;
    }
 
    retain();
-   gExecDepth++;
+   interpreter().execDepth++;
    STR.clearFunctionOffset();
-   std::size_t entryStartDepth = STR.startDepth();
-   std::size_t entryFrameDepth = STR.frameDepth();
-
-   const char* curStrings;
-   const F64* curFloats;
-   bool pushedFrame = false;
-   bool isFunction = argv != nullptr;
+   e.startDepth = STR.startDepth();
+   e.frameDepth = STR.frameDepth();
+   e.isFunction = argv != nullptr;
    // A function run numbers its locals (slots) in its own frame.
    const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
-   Dictionary* ownFrame = nullptr;
-   Dictionary::Entry** slots = nullptr;
 
-   if (isFunction)
+   if (e.isFunction)
    {
       if (slotWords && !bodyPrepared(ip))
          prepareFunctionOnce(ip);
-      gCallDepth++;
+      interpreter().callDepth++;
       U32 params = U32(code[ip + 5]);
       if (Script::runtime()->eval.traceOn)
          traceEntering(packageName, thisNamespace, functionName, argc, argv);
       Script::runtime()->eval.pushFrame(functionName, thisNamespace);
-      pushedFrame = true;
+      e.pushedFrame = true;
       Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
       // A body runs through its slots once prepared (a first call may run
       // it as it is, see prepareFunctionOnce).
       if (slotWords && bodyPrepared(ip))
       {
-         ownFrame = frame;
+         e.ownFrame = frame;
          frame->beginSlots(slotWords[ip], slotNames.data() + slotWords[ip + 1]);
-         slots = frame->slots;
+         e.slots = frame->slots;
       }
-      bindArguments(code, slots ? slotWords : nullptr, ip, params, frame, argc, argv, argNumbers, thisObjectHint,
-                    gThisObjectGeneration);
+      bindArguments(code, e.slots ? slotWords : nullptr, ip, params, frame, argc, argv, argNumbers, thisObjectHint,
+                    interpreter().thisObjectGeneration);
       ip = ip + 6 + params;
-      curStrings = functionStrings;
-      curFloats = functionFloats;
+      e.curStrings = functionStrings;
+      e.curFloats = functionFloats;
    }
    else
    {
-      curStrings = globalStrings;
-      curFloats = globalFloats;
+      e.curStrings = globalStrings;
+      e.curFloats = globalFloats;
       if (frameSelector < 0)
       {
          Script::runtime()->eval.pushFrame(nullptr, nullptr);
-         pushedFrame = true;
+         e.pushedFrame = true;
          // A frame of its own numbers the top-level locals as a function's.
          if (slotWords && topLevelSlots)
          {
-            ownFrame = Script::runtime()->eval.getCurrentFrame();
-            ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
-            slots = ownFrame->slots;
+            e.ownFrame = Script::runtime()->eval.getCurrentFrame();
+            e.ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+            e.slots = e.ownFrame->slots;
          }
       }
       else
@@ -1450,14 +1365,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          if (index >= 0)
          {
             Script::runtime()->eval.pushFrameRef(index);
-            pushedFrame = true;
+            e.pushedFrame = true;
             // The text's locals are the frame's: numbered here, each slot
             // holds the entry of that frame the name finds.
             if (slotWords && topLevelSlots)
             {
-               ownFrame = Script::runtime()->eval.getCurrentFrame();
-               ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
-               slots = ownFrame->slots;
+               e.ownFrame = Script::runtime()->eval.getCurrentFrame();
+               e.ownFrame->beginSlots(topLevelSlotCount, slotNames.data() + topLevelSlotNames);
+               e.slots = e.ownFrame->slots;
             }
          }
       }
@@ -1465,16 +1380,68 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // The debugger follows new frames (not references to existing ones) for stepping.
    // (Without a debugger each test ends at its first word.)
-   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
+   e.followedFrame = e.pushedFrame && (e.isFunction || frameSelector < 0);
+   if (TelDebugger && e.followedFrame)
       TelDebugger->noteFrameEntered();
 
-   CodeBlock* savedBlock = CodeBlock::getCurrentBlock();
+   e.savedBlock = CodeBlock::getCurrentBlock();
    CodeBlock::setCurrentBlock(this);
-   if (savedBlock != this && name)
+   if (e.savedBlock != this && name)
    {
       Con::setVariable("$Con::File", name);
       Con::setVariable("$Con::Root", firstFolder ? firstFolder : "");
    }
+   return true;
+}
+
+// A run ends as it began (the value stacks are back already): the half made
+// objects, the frame, the current block, the depth; the result text.
+const char* CodeBlock::leaveRun(const Interp::RunEntry& e, const Interp::RunState& run)
+{
+   StringStack& STR = Script::runtime()->strings;
+   // Only a run that used its registers can leave an object half made.
+   if (run.regs->used)
+      abandonCreations(*run.regs);
+   if (TelDebugger && e.followedFrame)
+      TelDebugger->noteFrameLeft();
+   if (e.pushedFrame)
+      Script::runtime()->eval.popFrame();
+   if (!e.isFunction)
+      releaseGlobalPools();
+   if (e.isFunction && Script::runtime()->eval.traceOn)
+      traceLeaving(run.packageName, run.thisNamespace, run.functionName);
+   CodeBlock::setCurrentBlock(e.savedBlock);
+   if (e.savedBlock && e.savedBlock != this && e.savedBlock->name)
+   {
+      Con::setVariable("$Con::File", e.savedBlock->name);
+      Con::setVariable("$Con::Root", e.savedBlock->firstFolder ? e.savedBlock->firstFolder : "");
+   }
+   STR.cutBack(run.entryStartDepth, run.entryFrameDepth);
+   if (e.isFunction)
+      interpreter().callDepth--;
+   interpreter().execDepth--;
+   const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+   if (interpreter().execDepth == 0)
+   {
+      interpreter().unwinding = false;
+      STR.releaseRetired();
+      result = STR.getStringValue();
+   }
+   release();
+   return result;
+}
+
+
+const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, U32 argc,
+                            const char** argv, bool noCalls, StringTableEntry packageName, S32 frameSelector,
+                            const S64* argNumbers)
+{
+   StringStack& STR = Script::runtime()->strings;
+   ValueStacks& VS = Script::runtime()->values;
+   Interp::RunEntry e;
+   if (!enterRun(e, ip, functionName, thisNamespace, argc, argv, packageName, frameSelector, argNumbers))
+      return STR.getStringValue();
+   const U32* const slotWords = slotInfo.size() == codeSize ? slotInfo.data() : nullptr;
 
    // The value stack tops live in locals while this run works; SYNC writes
    // them back before anything that may run script, RELOAD takes them again.
@@ -1515,11 +1482,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // callee's, in its in-loop frame); the registers start empty.
    RunState outerRun;
    RunState* run = &outerRun;
-   run->curStrings = curStrings;
-   run->curFloats = curFloats;
-   run->ownFrame = ownFrame;
-   run->slots = slots;
-   run->regs = &registersForDepth(gExecDepth);
+   run->curStrings = e.curStrings;
+   run->curFloats = e.curFloats;
+   run->ownFrame = e.ownFrame;
+   run->slots = e.slots;
+   run->regs = &registersForDepth(interpreter().execDepth);
    run->curObject = run->prevObject = run->newObject = nullptr;
    run->curField = run->prevField = nullptr;
    run->functionName = functionName;
@@ -1527,9 +1494,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->packageName = packageName;
    run->entryIntTop = itop;
    run->entryFloatTop = ftop;
-   run->entryStartDepth = entryStartDepth;
-   run->entryFrameDepth = entryFrameDepth;
-   run->callerTakesNumber = callerTakesNumber;
+   run->entryStartDepth = e.startDepth;
+   run->entryFrameDepth = e.frameDepth;
+   run->callerTakesNumber = e.callerTakesNumber;
    run->callModes = 0;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
@@ -1538,14 +1505,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    StringTableEntry identifierArgName = nullptr;
    const char* callArgv[StringStack::MaxArgs + 1];
    S64 callNumbers[StringStack::MaxArgs + 1];
-   // In-loop calls of this run are those of gInlineFrames past inlineBase.
-   const std::size_t inlineBase = gInlineCount;
+   // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
+   const std::size_t inlineBase = interpreter().inlineCount;
    // The in-loop calls may go on while the count stays below this: each
    // stands for the stack a nested run would take (this run's own is in use).
    const std::uintptr_t stackInUse = stackUsed();
    // A run that makes no calls (noCalls) runs none here either.
    const std::size_t inlineLimit =
-      noCalls ? 0 : gInlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
+      noCalls ? 0 : interpreter().inlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
    // A finished script call: its result, the opcode that takes it, and
    // for a method call the object to let go of.
    const char* callResult = "";
@@ -1601,8 +1568,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define RUNS_IN_LOOP(entry)                                                                   \
    ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
      preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
-    !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !gUnwinding &&                       \
-    S32(gExecDepth) <= gMaxCallDepth && gInlineCount < inlineLimit)
+    !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !interpreter().unwinding &&                       \
+    S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inlineLimit)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -2372,9 +2339,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                LIST_ARGUMENTS();
                callResult = "";
-               gCallerTakesNumber = takesNumber;
-               gThisObjectHint = target.keptHint;
-               gThisObjectGeneration = target.keptGeneration;
+               interpreter().callerTakesNumber = takesNumber;
+               interpreter().thisObjectHint = target.keptHint;
+               interpreter().thisObjectGeneration = target.keptGeneration;
                if (fnIp && entry->mCode)
                   callResult = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
                                                   entry->mPackage, -1, callNumbers);
@@ -2393,7 +2360,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Script::runtime()->eval.thisObject = savedThis;
                ScriptEval::releaseObject(target.object);
             }
-            if (gUnwinding)
+            if (interpreter().unwinding)
                goto execFinished;
             NEXT();
          }
@@ -2412,8 +2379,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             callee.savedThis = callSavedThis;
             callee.object = callObject;
             run = &callee.state;
-            gExecDepth++;
-            gCallDepth++;
+            interpreter().execDepth++;
+            interpreter().callDepth++;
             STR.clearFunctionOffset();
             run->entryStartDepth = STR.startDepth();
             run->entryFrameDepth = STR.frameDepth();
@@ -2440,7 +2407,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->entryFloatTop = ftop;
             // (callModes goes on from what the frame's last run left: a
             // run reads only the bits its own checked calls pushed.)
-            run->regs = &registersForDepth(gExecDepth);
+            run->regs = &registersForDepth(interpreter().execDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
             run->callerTakesNumber = resultTakesNumber(callNextOp);
@@ -2457,8 +2424,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // result goes where the caller wants it.
          scriptCallReturned:
             RELOAD();
-            gCallerTakesNumber = false;
-            gThisObjectHint = nullptr;
+            interpreter().callerTakesNumber = false;
+            interpreter().thisObjectHint = nullptr;
             callNumber = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
          // (A call run in this loop has the value stacks in place already,
          // took no hints, and its result is the current text.)
@@ -2495,7 +2462,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Script::runtime()->eval.thisObject = callSavedThis;
                ScriptEval::releaseObject(callObject);
             }
-            if (gUnwinding)
+            if (interpreter().unwinding)
                goto execFinished;
             NEXT();
          }
@@ -3100,7 +3067,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef JUMP_FROM
 
 execFinished:
-   if (gInlineCount > inlineBase)
+   if (interpreter().inlineCount > inlineBase)
    {
       // An in-loop call returns: its run ends as exec ends a function's, and
       // the caller's run goes on.
@@ -3129,13 +3096,13 @@ execFinished:
          RELOAD();
       }
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
-      gCallDepth--;
-      gExecDepth--;
+      interpreter().callDepth--;
+      interpreter().execDepth--;
       callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
       callNumber = STR.getNumber();
       // The run's state is the first member of its in-loop frame.
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
-      --gInlineCount;
+      --interpreter().inlineCount;
       ip = callee.returnIp;
       callNextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
       run = callee.caller;
@@ -3150,34 +3117,5 @@ execFinished:
    itop = run->entryIntTop;
    ftop = run->entryFloatTop;
    SYNC();
-   // Only a run that used its registers can leave an object half made.
-   if (run->regs->used)
-      abandonCreations(*run->regs);
-   if (TelDebugger && pushedFrame && (isFunction || frameSelector < 0))
-      TelDebugger->noteFrameLeft();
-   if (pushedFrame)
-      Script::runtime()->eval.popFrame();
-   if (!isFunction)
-      releaseGlobalPools();
-   if (isFunction && Script::runtime()->eval.traceOn)
-      traceLeaving(run->packageName, run->thisNamespace, run->functionName);
-   CodeBlock::setCurrentBlock(savedBlock);
-   if (savedBlock && savedBlock != this && savedBlock->name)
-   {
-      Con::setVariable("$Con::File", savedBlock->name);
-      Con::setVariable("$Con::Root", savedBlock->firstFolder ? savedBlock->firstFolder : "");
-   }
-   STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
-   if (isFunction)
-      gCallDepth--;
-   gExecDepth--;
-   const char* result = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-   if (gExecDepth == 0)
-   {
-      gUnwinding = false;
-      STR.releaseRetired();
-      result = STR.getStringValue();
-   }
-   release();
-   return result;
+   return leaveRun(e, *run);
 }

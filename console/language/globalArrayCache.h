@@ -45,5 +45,5 @@ private:
    std::vector<U32> mRemovals;   // Dictionary::globalRemovals() when each row was last checked
 };
 
-/// The interpreter's cache (one per process, as the global variables).
+/// The interpreter's cache (the runtime's, as the global variables are).
 GlobalArrayCache& globalArrayCache();

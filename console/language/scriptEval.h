@@ -5,6 +5,7 @@
 
 #include "console/language/codeBlock.h"
 #include "console/language/consoleNamespace.h"
+#include "console/language/interpreterState.h"
 #include "console/objects/simDictionary.h"
 #include "console/objects/simObject.h"
 
@@ -21,7 +22,7 @@ namespace ScriptEval
    /// is not counted).  A run past the limit, or one that would exhaust the
    /// C++ stack, does not start: it prints an error with the caller's script
    /// position and gives an empty result, and its caller goes on.
-   constexpr S32 DefaultMaxCallDepth = 1000;
+   /// The default is DefaultMaxCallDepth (interpreterState.h).
 
    S32 getMaxCallDepth();
    void setMaxCallDepth(S32 depth);
