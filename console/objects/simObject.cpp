@@ -974,14 +974,29 @@ bool SimObject::isFiltered(StringTableEntry fieldName) const
 
 // ---- Namespaces -------------------------------------------------------------------------------------
 
+namespace
+{
+   // Objects declared one after another mostly name the same class: the
+   // interned name of the same text, spelled the same, is the last one.
+   StringTableEntry internNamespaceName(const char* name)
+   {
+      static StringTableEntry last = nullptr;
+      if (!name || !*name)
+         return nullptr;
+      if (!last || std::strcmp(last, name) != 0)
+         last = StringTable::insert(name);
+      return last;
+   }
+}
+
 void SimObject::setClassNamespace(const char* name)
 {
-   mClassName = name && *name ? StringTable::insert(name) : nullptr;
+   mClassName = internNamespaceName(name);
 }
 
 void SimObject::setSuperClassNamespace(const char* name)
 {
-   mSuperClassName = name && *name ? StringTable::insert(name) : nullptr;
+   mSuperClassName = internNamespaceName(name);
 }
 
 namespace
