@@ -88,3 +88,5 @@ void callScriptCallbackWithId(SimObject* object, ScriptCallback callback)
    scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove
    Con::executefOnObject(object, 2, name, id);
 }
+
+#undef SCRIPT_OBJECT_POOL
