@@ -1680,7 +1680,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!noCalls)
             {
                SYNC();
-               created = ScriptEval::createObject(positionText(ip - 6), n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
+               created = ScriptEval::createObject(*this, ip - 6, n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
                                                   isInternalName, isMessage);
                RELOAD();
             }
@@ -1709,7 +1709,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             creation.object = nullptr;
             S64 container = atRoot ? 0 : TOP_INT();
             SYNC();
-            SimObjectId id = ScriptEval::addObject(positionText(ip - 2), object, atRoot, container, creation.isMessage);
+            SimObjectId id = ScriptEval::addObject(*this, ip - 2, object, atRoot, container, creation.isMessage);
             RELOAD();
             if (!id)
             {

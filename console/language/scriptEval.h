@@ -148,13 +148,14 @@ namespace ScriptEval
    /// The object of a "new", "datablock" or "newmsg" declaration: argv is
    /// (class name, object name, constructor arguments...).  Null after the
    /// error is reported.  The object comes held (see holdObject) until
-   /// addObject or abandonObject.
-   SimObject* createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,
+   /// addObject or abandonObject.  The declaration's place (its code block
+   /// and instruction) is made into text only for a message.
+   SimObject* createObject(const CodeBlock& block, U32 ip, U32 argc, const char** argv, StringTableEntry parentName,
                            bool isDatablock, bool isInternalName, bool isMessage);
    /// Registers and places the object (a sub-object into the container whose
    /// id is containerId) and releases the hold.  The id for the expression,
    /// or 0 when it failed (the object is then gone).
-   SimObjectId addObject(const char* position, SimObject* object, bool atRoot, S64 containerId, bool isMessage);
+   SimObjectId addObject(const CodeBlock& block, U32 ip, SimObject* object, bool atRoot, S64 containerId, bool isMessage);
    /// Releases an object whose declaration never reached addObject (the
    /// script stopped): an unregistered object is destroyed.
    void abandonObject(SimObject* object);

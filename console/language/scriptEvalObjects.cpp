@@ -2,6 +2,7 @@
 #include "console/language/scriptEval.h"
 
 #include "console/consoleCalls.h"
+#include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
 #include "console/consoleOutput.h"
 #include "console/consoleVariables.h"
@@ -20,8 +21,24 @@ namespace
 {
    SimGroup* instantGroupOrRoot()
    {
+      // Read as Con::getVariable reads it, without making its name again at
+      // every creation: the name is looked up (never interned here, so the
+      // variable keeps the spelling a script first gave it) until the string
+      // table holds it, and the table's count tells that nothing new was
+      // interned since the last miss.  Interned names stay for good.
+      static StringTableEntry variable = nullptr;
+      static U32 countAtMiss = ~0u;
+      if (!variable && StringTable::getCount() != countAtMiss)
+      {
+         variable = StringTable::lookup("$instantGroup");
+         countAtMiss = StringTable::getCount();
+      }
+      const char* name = "";
+      if (variable)
+         name = gEvalState.globalVars.getVariable(variable);
+      else if (gWarnUndefinedVariables)
+         Con::warnf(" *** Accessed undefined variable '%s'", "$instantGroup");
       // No object has the empty name: an unset "$instantGroup" needs no look-up.
-      const char* name = Con::getVariable("$instantGroup");
       SimGroup* group = nullptr;
       if (*name && Sim::findObject(name, group))
          return group;
@@ -206,9 +223,10 @@ const char* ScriptEval::releaseDeletedObject(SimObject* object, const char* resu
    return Con::copyToReturnBuffer(held.c_str());
 }
 
-SimObject* ScriptEval::createObject(const char* position, U32 argc, const char** argv, StringTableEntry parentName,
-                                    bool isDatablock, bool isInternalName, bool isMessage)
+SimObject* ScriptEval::createObject(const CodeBlock& block, U32 ip, U32 argc, const char** argv,
+                                    StringTableEntry parentName, bool isDatablock, bool isInternalName, bool isMessage)
 {
+   auto position = [&] { return block.positionText(ip); };
    const char* className = argc > 0 ? argv[0] : "";
    const char* objectName = argc > 1 ? argv[1] : "";
 
@@ -221,7 +239,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
       {
          if (Platform::stricmp(existing->getClassName(), className) != 0)
          {
-            Con::errorf("%s: Cannot re-declare data block %s with a different class.", position, objectName);
+            Con::errorf("%s: Cannot re-declare data block %s with a different class.", position(), objectName);
             return nullptr;
          }
          holdObject(existing);
@@ -232,7 +250,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
    ConsoleObject* created = ConsoleObject::createByName(className);
    if (!created)
    {
-      Con::errorf("%s: Unable to instantiate non-conobject class %s.", position, className);
+      Con::errorf("%s: Unable to instantiate non-conobject class %s.", position(), className);
       return nullptr;
    }
    if (isDatablock)
@@ -240,7 +258,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
       SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(created);
       if (!dataBlock)
       {
-         Con::errorf("%s: Unable to instantiate non-datablock class %s.", position, className);
+         Con::errorf("%s: Unable to instantiate non-datablock class %s.", position(), className);
          delete created;
          return nullptr;
       }
@@ -257,7 +275,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
                           : nullptr;
    if (!object)
    {
-      Con::errorf("%s: Unable to instantiate non-SimObject class %s.", position, className);
+      Con::errorf("%s: Unable to instantiate non-SimObject class %s.", position(), className);
       delete created;
       return nullptr;
    }
@@ -267,7 +285,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
       if (SimObject* parent = Sim::findObject(parentName))
          object->copyFieldsFrom(parent);
       else
-         Con::errorf("%s: Unable to find parent object %s for %s.", position, parentName, className);
+         Con::errorf("%s: Unable to find parent object %s for %s.", position(), parentName, className);
    }
 
    if (*objectName)
@@ -277,7 +295,7 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
          AbstractClassRep* messageRep = AbstractClassRep::findByName("Message");
          if (!messageRep || !object->getClassRep()->isSubclassOf(messageRep))
          {
-            Con::errorf("%s: Attempting to use newmsg on non-message type %s", position, className);
+            Con::errorf("%s: Attempting to use newmsg on non-message type %s", position(), className);
             delete object;
             return nullptr;
          }
@@ -304,8 +322,10 @@ SimObject* ScriptEval::createObject(const char* position, U32 argc, const char**
    return object;
 }
 
-SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool atRoot, S64 containerId, bool isMessage)
+SimObjectId ScriptEval::addObject(const CodeBlock& block, U32 ip, SimObject* object, bool atRoot, S64 containerId,
+                                  bool isMessage)
 {
+   auto position = [&] { return block.positionText(ip); };
    if (!object->isProperlyAdded())
    {
       bool registered = false;
@@ -313,7 +333,7 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
       {
          SimObjectId id = freeMessageId();
          if (!id)
-            Con::errorf("%s: No more object IDs available for messages", position);
+            Con::errorf("%s: No more object IDs available for messages", position());
          else
             registered = object->registerObject(id);
       }
@@ -321,7 +341,7 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
          registered = object->registerObject();
       if (!registered)
       {
-         Con::warnf("%s: Register object failed for object %s of class %s.", position,
+         Con::warnf("%s: Register object failed for object %s of class %s.", position(),
                     object->getName() ? object->getName() : "", object->getClassName());
          object->deleteObject();
          releaseObject(object);
@@ -342,7 +362,7 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
       char errorBuffer[256] = "";
       if (!dataBlock->preload(true, errorBuffer))
       {
-         Con::errorf("%s: preload failed for %s: %s.", position, object->getName() ? object->getName() : "",
+         Con::errorf("%s: preload failed for %s: %s.", position(), object->getName() ? object->getName() : "",
                      errorBuffer);
          object->deleteObject();
          releaseObject(object);
@@ -363,7 +383,7 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
          if (container && container->adoptDeclaredComponent(object, refused))
          {
             if (refused)
-               Con::errorf("%s: Unable to add component %s, template not loaded?", position, object->getClassName());
+               Con::errorf("%s: Unable to add component %s, template not loaded?", position(), object->getClassName());
             instantGroupOrRoot()->addObject(object);
          }
          else if (SimGroup* group = dynamic_cast<SimGroup*>(container))
@@ -376,7 +396,7 @@ SimObjectId ScriptEval::addObject(const char* position, SimObject* object, bool 
          else
          {
             if (container)
-               Con::warnf("%s: %s is no set; %s goes to the instant group.", position, container->getClassName(),
+               Con::warnf("%s: %s is no set; %s goes to the instant group.", position(), container->getClassName(),
                           object->getClassName());
             instantGroupOrRoot()->addObject(object);
          }

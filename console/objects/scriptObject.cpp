@@ -4,9 +4,53 @@
 #include "console/language/compiler.h"
 #include "console/consoleCalls.h"
 #include "console/language/consoleNamespace.h"
+#include "core/freeListPool.h"
 #include "core/stringTable.h"
 
 IMPLEMENT_CONOBJECT(ScriptObject);
+
+// Address sanitizer builds keep each object its own heap block, so that a
+// use after deletion is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define SCRIPT_OBJECT_POOL 0
+#else
+#define SCRIPT_OBJECT_POOL 1
+#endif
+
+namespace
+{
+#if SCRIPT_OBJECT_POOL
+   static_assert(alignof(ScriptObject) <= 8, "the pool hands out 8-byte aligned blocks");
+
+   FreeListPool<sizeof(ScriptObject)>& scriptObjectPool()
+   {
+      // Blocks of 16 KB: below the size the heap maps on its own.
+      static FreeListPool<sizeof(ScriptObject)> pool(16376 / sizeof(ScriptObject));
+      return pool;
+   }
+#endif
+}
+
+void* ScriptObject::operator new(std::size_t size)
+{
+#if SCRIPT_OBJECT_POOL
+   if (size == sizeof(ScriptObject))
+      return scriptObjectPool().alloc();
+#endif
+   return ::operator new(size);
+}
+
+void ScriptObject::operator delete(void* block, std::size_t size)
+{
+#if SCRIPT_OBJECT_POOL
+   if (size == sizeof(ScriptObject))
+   {
+      scriptObjectPool().free(block);
+      return;
+   }
+#endif
+   ::operator delete(block);
+}
 
 ScriptObject::ScriptObject() : SimObject(LinkClassName | LinkSuperClassName) {}
 
@@ -44,3 +88,5 @@ void callScriptCallbackWithId(SimObject* object, ScriptCallback callback)
    scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove
    Con::executefOnObject(object, 2, name, id);
 }
+
+#undef SCRIPT_OBJECT_POOL

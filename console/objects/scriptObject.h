@@ -3,6 +3,8 @@
 
 #include "console/objects/simObject.h"
 
+#include <cstddef>
+
 /// Tells its script when it is added ("onAdd") and removed ("onRemove"),
 /// each with the object's id after %this.
 class ScriptObject : public SimObject
@@ -15,6 +17,13 @@ public:
    ScriptObject();
    bool onAdd() override;
    void onRemove() override;
+
+   /// Script objects are made and deleted by the thousand, on the script
+   /// thread: their memory is recycled through a pool (all of it goes back
+   /// to the heap when the last one is deleted).  A size other than this
+   /// class's (a derived class) comes from the heap.
+   static void* operator new(std::size_t size);
+   static void operator delete(void* block, std::size_t size);
 };
 
 /// The callbacks that script objects and script groups make.

@@ -974,14 +974,29 @@ bool SimObject::isFiltered(StringTableEntry fieldName) const
 
 // ---- Namespaces -------------------------------------------------------------------------------------
 
+namespace
+{
+   // Objects declared one after another mostly name the same class: the
+   // interned name of the same text, spelled the same, is the last one.
+   StringTableEntry internNamespaceName(const char* name)
+   {
+      static StringTableEntry last = nullptr;
+      if (!name || !*name)
+         return nullptr;
+      if (!last || std::strcmp(last, name) != 0)
+         last = StringTable::insert(name);
+      return last;
+   }
+}
+
 void SimObject::setClassNamespace(const char* name)
 {
-   mClassName = name && *name ? StringTable::insert(name) : nullptr;
+   mClassName = internNamespaceName(name);
 }
 
 void SimObject::setSuperClassNamespace(const char* name)
 {
-   mSuperClassName = name && *name ? StringTable::insert(name) : nullptr;
+   mSuperClassName = internNamespaceName(name);
 }
 
 namespace
@@ -996,10 +1011,20 @@ namespace
       return child->setParent(parent) ? child : nullptr;
    }
 
-   bool unlinkInterned(StringTableEntry parentName, StringTableEntry childName)
+   // One namespace has a given name and no package: one already in hand
+   // with that name is the one Namespace::find would give.
+   Namespace* findUnpackaged(StringTableEntry name, Namespace* known)
    {
-      Namespace* parent = Namespace::find(parentName);
-      Namespace* child = Namespace::find(childName);
+      return known && known->mName == name && !known->mPackage ? known : Namespace::find(name);
+   }
+
+   // `known` are namespaces in hand (the object's own, its engine class's)
+   // that may be the parent or the child, spared their look-up.
+   bool unlinkInterned(StringTableEntry parentName, StringTableEntry childName, Namespace* knownParent,
+                       Namespace* knownChild)
+   {
+      Namespace* parent = findUnpackaged(parentName, knownParent);
+      Namespace* child = findUnpackaged(childName, knownChild);
       return child->unlinkClass(parent);
    }
 
@@ -1044,7 +1069,8 @@ void SimObject::unlinkNamespaces()
 {
    if (!mNameSpace)
       return;
-   StringTableEntry className = engineClassNamespace(this)->mName;
+   Namespace* engineNs = engineClassNamespace(this);
+   StringTableEntry className = engineNs->mName;
    StringTableEntry child = mObjectName;
    if (!child)
    {
@@ -1052,16 +1078,18 @@ void SimObject::unlinkNamespaces()
       if (!child)
       {
          if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName)
-            unlinkInterned(className, mSuperClassName);
+            unlinkInterned(className, mSuperClassName, engineNs, mNameSpace);
          mNameSpace = nullptr;
          return;
       }
    }
-   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName && unlinkInterned(mClassName, child))
+   if (mObjectName && (mNSLinkMask & LinkClassName) && mClassName &&
+       unlinkInterned(mClassName, child, nullptr, mNameSpace))
       child = mClassName;
-   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName && unlinkInterned(mSuperClassName, child))
+   if ((mNSLinkMask & LinkSuperClassName) && mSuperClassName &&
+       unlinkInterned(mSuperClassName, child, nullptr, mNameSpace))
       child = mSuperClassName;
-   unlinkInterned(className, child);
+   unlinkInterned(className, child, engineNs, mNameSpace);
    mNameSpace = nullptr;
 }
 

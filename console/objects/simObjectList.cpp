@@ -87,9 +87,11 @@ void SimObjectList::erase(U32 index)
 
 void SimObjectList::remove(const SimObject* object)
 {
-   S32 index = indexOf(object);
-   if (index >= 0)
-      erase(U32(index));
+   S32 index = mLastRemoved < mCount && (*this)[mLastRemoved] == object ? S32(mLastRemoved) : indexOf(object);
+   if (index < 0)
+      return;
+   erase(U32(index));
+   mLastRemoved = U32(index);
 }
 
 void SimObjectList::clear()

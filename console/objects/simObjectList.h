@@ -52,7 +52,10 @@ public:
    void insert(U32 index, SimObject* object);
    /// Removes position index, keeping the order of the rest; past the end does nothing.
    void erase(U32 index);
-   /// Erases the first occurrence; nothing when absent.
+   /// Erases the first occurrence; nothing when absent.  The place of the
+   /// last removal is tried first: after removing position i the member
+   /// that followed it sits at i, so members removed in list order (a
+   /// group emptied front to back) are found at once.
    void remove(const SimObject* object);
    /// Empties the list (the buffer stays).
    void clear();
@@ -65,6 +68,8 @@ private:
    void reserveBack();
 
    SimObject** mBuffer = nullptr;
+   /// The position of the last removal (a guess, checked before use).
+   U32 mLastRemoved = 0;
    U32 mStart = 0;
    U32 mCount = 0;
    U32 mCapacity = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <sstream>
 
 namespace
 {
@@ -38,6 +39,17 @@ namespace
       std::vector<SimObjectId> deleteNotices;
    };
    IMPLEMENT_CONOBJECT(SimFieldTestObject);
+
+   /// A script object with more to it: a size of its own.
+   class SimLargerScriptObject : public ScriptObject
+   {
+      typedef ScriptObject Parent;
+
+   public:
+      DECLARE_CONOBJECT(SimLargerScriptObject);
+      char extra[200] = {};
+   };
+   IMPLEMENT_CONOBJECT(SimLargerScriptObject);
 
    SimObject* makeObject(const char* name = nullptr)
    {
@@ -255,6 +267,47 @@ TEST_F(SimTest, NamespacesLinkNameClassAndSuperClass)
    EXPECT_EQ(b->getName(), st("SimObject"));   // the name's first spelling
    object->deleteObject();
    second->deleteObject();
+}
+
+// Script objects deleted and made again, mixed with a larger class derived
+// from them, and again after every one of them was deleted: each new object
+// starts clean (no fields, name, class or group of one before it) under an
+// id of its own, and the objects kept keep their fields.
+TEST_F(SimTest, ScriptObjectsMadeAgainStartClean)
+{
+   eval("function madeAgain(%n) { $made = \"\"; for (%i = 0; %i < %n; %i++) {"
+        "   %o = new ScriptObject(\"Again\" @ %i) { class = AgainCls; a = %i; };"
+        "   %l = new SimLargerScriptObject() { b = %i; };"
+        "   $made = trim($made SPC %o SPC %l); } }"
+        "function deleteWords(%first) { for (%i = %first; %i < getWordCount($made); %i += 2)"
+        "   getWord($made, %i).delete(); }"
+        "function keptFieldsRight() { for (%i = 1; %i < getWordCount($made); %i += 2)"
+        "   if (getWord($made, %i).b !$= (%i - 1) / 2) return false; return true; }");
+   std::vector<SimObjectId> seen;
+   for (U32 round = 0; round < 3; ++round)
+   {
+      eval("madeAgain(300); deleteWords(0);");
+      ScriptObject* fresh = new ScriptObject;
+      EXPECT_EQ(fresh->getName(), nullptr);
+      EXPECT_EQ(fresh->getClassNamespace(), nullptr);
+      EXPECT_EQ(fresh->getGroup(), nullptr);
+      EXPECT_FALSE(fresh->isProperlyAdded());
+      fresh->registerObject();
+      EXPECT_EQ(fresh->getNamespace(), Con::lookupNamespace("ScriptObject"));
+      Con::setVariable("$fresh", fresh->getIdString());
+      eval("$freshFields = $fresh.getDynamicFieldCount(); $keptRight = keptFieldsRight();");
+      EXPECT_STREQ(Con::getVariable("$freshFields"), "0") << round;
+      EXPECT_STREQ(Con::getVariable("$keptRight"), "1") << round;
+      seen.push_back(fresh->getId());
+      std::istringstream made(Con::getVariable("$made"));
+      for (SimObjectId id; made >> id;)
+         seen.push_back(id);
+      fresh->deleteObject();
+      eval("deleteWords(1);");
+   }
+   std::sort(seen.begin(), seen.end());
+   EXPECT_EQ(seen.size(), 3u * 601u);
+   EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST_F(SimTest, ScriptCallbacksMayDeleteTheirObject)

@@ -273,3 +273,49 @@ TEST_F(SimTest, LongListsKeepOrderThroughRemovalsAndMoves)
    }
    EXPECT_EQ(ids(group), groupModel);
 }
+
+// Runs of removals in list order (the next member to leave sits where the
+// last one left), against the order and against other sets holding the same
+// members: from the front, a run from the middle, from the back, and every
+// other member.
+TEST_F(SimTest, RunsOfRemovalsKeepTheRestInOrder)
+{
+   struct Run
+   {
+      const char* name;
+      U32 first;
+      U32 count;
+      S32 step;
+   };
+   const Run runs[] = {
+      {"front", 0, 12, 1}, {"middle", 20, 10, 1}, {"back", 39, 8, -1}, {"every other", 1, 15, 2},
+   };
+   for (const Run& run : runs)
+   {
+      SimGroup* group = make<SimGroup>();
+      SimSet* other = make<SimSet>();
+      std::vector<SimObject*> members;
+      for (U32 i = 0; i < 40; ++i)
+      {
+         members.push_back(make<SimObject>(group));
+         other->addObject(members.back());
+      }
+      // The other set lists them backwards, so its removals fall elsewhere.
+      for (auto member = members.rbegin(); member != members.rend(); ++member)
+         other->pushObject(*member);
+      std::vector<SimObjectId> model = ids(group);
+      std::vector<SimObjectId> otherModel = ids(other);
+      for (U32 k = 0; k < run.count; ++k)
+      {
+         SimObject* leaving = members[U32(S32(run.first) + S32(k) * run.step)];
+         SimObjectId id = leaving->getId();
+         model.erase(std::find(model.begin(), model.end(), id));
+         otherModel.erase(std::find(otherModel.begin(), otherModel.end(), id));
+         leaving->deleteObject();
+         ASSERT_EQ(ids(group), model) << run.name << " " << k;
+         ASSERT_EQ(ids(other), otherModel) << run.name << " " << k;
+      }
+      group->deleteObject();
+      other->deleteObject();
+   }
+}

@@ -40,3 +40,11 @@ Alpha.nosuch();
 // chain a circle: the link is refused and methods still answer.
 %circle = new ScriptObject() { class = "SimObject"; };
 echo("circle ", %circle.getClassName(), " ", %circle.getClassNamespace() $= "", " ", %circle.isMethod("nosuch"));
+// A class or super class name keeps the spelling the name was first given,
+// however later declarations spell it.
+function SpelledCls::who(%this) { return "spelled"; }
+%s1 = new ScriptObject() { class = SpelledCls; };
+%s2 = new ScriptObject() { class = "SPELLEDCLS"; };
+%s3 = new ScriptObject() { superclass = "spelledSuper"; };
+%s4 = new ScriptObject() { superclass = "SPELLEDSUPER"; };
+echo("spellings ", %s2.getClassNamespace(), " ", %s2.who(), " ", %s4.getSuperClassNamespace());
