@@ -211,6 +211,83 @@ namespace
 
    bool stackExhausted() { return stackUsed() > kStackBudget; }
 
+   // ---- Declarations: functions and objects --------------------------------------------
+
+   // Declares the function whose declaration opcode is at ip - 1 (unless the
+   // run makes no calls), with the documentation pending in the registers.
+   __attribute__((noinline)) void declareFunction(CodeBlock& block, U32 ip, RunRegisters& regs, bool noCalls)
+   {
+      const CodeWord* words = block.code;
+      StringTableEntry fnName = reinterpret_cast<StringTableEntry>(words[ip]);
+      StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(words[ip + 1]);
+      StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(words[ip + 2]);
+      bool hasBody = words[ip + 3] != 0;
+      if (!noCalls)
+      {
+         Namespace* ns = Namespace::find(fnNamespace, fnPackage);
+         const std::string& doc = regs.pendingFunctionDoc;
+         const char* usage = doc.empty() ? nullptr : doc.c_str();
+         if (!fnPackage)
+            Namespace::unlinkPackages();
+         ns->addFunction(fnName, &block, hasBody ? ip : 0, usage);
+         if (!regs.pendingNamespaceClass.empty() && fnNamespace &&
+             !Platform::stricmp(regs.pendingNamespaceClass.c_str(), fnNamespace))
+         {
+            const std::string& doc = regs.pendingNamespaceDoc;
+            ns->mUsage = Platform::strcpy(new char[doc.size() + 1], doc.c_str());
+            ns->mCleanUpUsage = true;
+         }
+         if (!fnPackage)
+            Namespace::relinkPackages();
+      }
+      regs.pendingFunctionDoc.clear();
+      regs.pendingNamespaceClass.clear();
+      regs.pendingNamespaceDoc.clear();
+   }
+
+   // Makes the object of the CreateObject opcode at `at` from the text
+   // frame on top (its arguments); null when it cannot be made.
+   __attribute__((noinline)) SimObject* createObjectAt(CodeBlock& block, U32 at)
+   {
+      const CodeWord* words = block.code;
+      StringTableEntry parentName = reinterpret_cast<StringTableEntry>(words[at + 1]);
+      bool isDatablock = words[at + 2] != 0;
+      bool isInternalName = words[at + 3] != 0;
+      bool isMessage = words[at + 4] != 0;
+      const char* args[StringStack::MaxArgs + 1];
+      U32 n = Script::runtime()->strings.getArgs(nullptr, args);
+      return ScriptEval::createObject(block, at, n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock, isInternalName,
+                                      isMessage);
+   }
+
+   constexpr U32 NoFailTarget = ~0u;
+   struct ObjectAdded
+   {
+      SimObjectId id;      // 0: not added
+      U32 failTarget;      // where a failed add goes on (NoFailTarget: nothing was being made)
+   };
+
+   // Adds the innermost object being made (AddObject at `at`): to the root
+   // group or into container.
+   __attribute__((noinline)) ObjectAdded addCreatedObject(CodeBlock& block, U32 at, RunRegisters& regs, bool atRoot,
+                                                          S64 container)
+   {
+      regs.pendingFunctionDoc.clear();
+      regs.pendingNamespaceClass.clear();
+      regs.pendingNamespaceDoc.clear();
+      if (regs.creations.empty())
+         return { 0, NoFailTarget };
+      ObjectCreation& creation = regs.creations.back();
+      SimObject* object = creation.object;
+      creation.object = nullptr;
+      SimObjectId id = ScriptEval::addObject(block, at, object, atRoot, container, creation.isMessage);
+      if (id)
+         return { id, 0 };
+      U32 failTarget = creation.failTarget;
+      regs.creations.pop_back();
+      return { 0, failTarget };
+   }
+
    // Objects a run left half made are dropped when it ends.
    void abandonCreations(RunRegisters& registers)
    {
@@ -1634,57 +1711,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       switch (op)
       {
          case OP_DeclareFunction: L_OP_DeclareFunction:
-         {
-            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-            StringTableEntry fnNamespace = reinterpret_cast<StringTableEntry>(codeWords[ip + 1]);
-            StringTableEntry fnPackage = reinterpret_cast<StringTableEntry>(codeWords[ip + 2]);
-            bool hasBody = codeWords[ip + 3] != 0;
-            U32 end = U32(codeWords[ip + 4]);
-            if (!noCalls)
-            {
-               Namespace* ns = Namespace::find(fnNamespace, fnPackage);
-               const std::string& doc = run->regs->pendingFunctionDoc;
-               const char* usage = doc.empty() ? nullptr : doc.c_str();
-               if (!fnPackage)
-                  Namespace::unlinkPackages();
-               ns->addFunction(fnName, this, hasBody ? ip : 0, usage);
-               if (!run->regs->pendingNamespaceClass.empty() && fnNamespace &&
-                   !Platform::stricmp(run->regs->pendingNamespaceClass.c_str(), fnNamespace))
-               {
-                  const std::string& doc = run->regs->pendingNamespaceDoc;
-                  ns->mUsage = Platform::strcpy(new char[doc.size() + 1], doc.c_str());
-                  ns->mCleanUpUsage = true;
-               }
-               if (!fnPackage)
-                  Namespace::relinkPackages();
-            }
-            run->regs->pendingFunctionDoc.clear();
-            run->regs->pendingNamespaceClass.clear();
-            run->regs->pendingNamespaceDoc.clear();
-            JUMP_FROM(end, ip);
+            declareFunction(*this, ip, *run->regs, noCalls);
+            JUMP_FROM(U32(codeWords[ip + 4]), ip);
             NEXT();
-         }
 
          case OP_CreateObject: L_OP_CreateObject:
          {
             identifierArgText = nullptr;
-            StringTableEntry parentName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-            bool isDatablock = codeWords[ip + 1] != 0;
-            bool isInternalName = codeWords[ip + 2] != 0;
+            SYNC();
+            SimObject* created = noCalls ? nullptr : createObjectAt(*this, ip - 1);
+            RELOAD();
+            STR.popFrame();
             bool isMessage = codeWords[ip + 3] != 0;
             U32 failTarget = U32(codeWords[ip + 4]);
             ip += 5;
-            const char* args[StringStack::MaxArgs + 1];
-            U32 n = STR.getArgs(nullptr, args);
-            SimObject* created = nullptr;
-            if (!noCalls)
-            {
-               SYNC();
-               created = ScriptEval::createObject(*this, ip - 6, n > 0 ? n - 1 : 0, args + 1, parentName, isDatablock,
-                                                  isInternalName, isMessage);
-               RELOAD();
-            }
-            STR.popFrame();
             if (!created)
             {
                JUMP_FROM(failTarget, ip);
@@ -1699,29 +1739,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_AddObject: L_OP_AddObject:
          {
             bool atRoot = codeWords[ip++] != 0;
-            run->regs->pendingFunctionDoc.clear();
-            run->regs->pendingNamespaceClass.clear();
-            run->regs->pendingNamespaceDoc.clear();
-            if (run->regs->creations.empty())
-               break;
-            ObjectCreation& creation = run->regs->creations.back();
-            SimObject* object = creation.object;
-            creation.object = nullptr;
             S64 container = atRoot ? 0 : TOP_INT();
             SYNC();
-            SimObjectId id = ScriptEval::addObject(*this, ip - 2, object, atRoot, container, creation.isMessage);
+            ObjectAdded added = addCreatedObject(*this, ip - 2, *run->regs, atRoot, container);
             RELOAD();
-            if (!id)
+            if (!added.id)
             {
-               U32 failTarget = creation.failTarget;
-               run->regs->creations.pop_back();
-               JUMP_FROM(failTarget, ip);
+               if (added.failTarget != NoFailTarget)
+                  JUMP_FROM(added.failTarget, ip);
                break;
             }
             if (atRoot)
-               TOP_INT() = S64(id);
+               TOP_INT() = S64(added.id);
             else
-               PUSH_INT(S64(id));
+               PUSH_INT(S64(added.id));
             NEXT();
          }
 

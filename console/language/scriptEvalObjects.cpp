@@ -1,5 +1,6 @@
 // scriptEvalObjects.cpp -- the interpreter's reach into script objects: creation, placement, names, fields and methods.
 #include "console/language/scriptEval.h"
+#include "console/scriptRuntime.h"
 
 #include "console/consoleCalls.h"
 #include "console/language/consoleDictionary.h"
@@ -35,7 +36,7 @@ namespace
       }
       const char* name = "";
       if (variable)
-         name = gEvalState.globalVars.getVariable(variable);
+         name = Script::runtime()->eval.globalVars.getVariable(variable);
       else if (gWarnUndefinedVariables)
          Con::warnf(" *** Accessed undefined variable '%s'", "$instantGroup");
       // No object has the empty name: an unset "$instantGroup" needs no look-up.
