@@ -1578,8 +1578,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define SELECT_LOCAL(site, write, out)                                                                 \
    do                                                                                                  \
    {                                                                                                   \
-      U32 slot_ = run->slots ? slotWords[site] : 0;                                                         \
-      Dictionary::Entry* entry_ = slot_ ? run->slots[slot_ - 1] : nullptr;                                  \
+      U32 slot_ = __builtin_expect(run->slots != nullptr, 1) ? slotWords[site] : 0;                         \
+      Dictionary::Entry* entry_ = __builtin_expect(slot_ != 0, 1) ? run->slots[slot_ - 1] : nullptr;        \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          gEvalState.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
