@@ -434,6 +434,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
                                                           : OP_SelectGlobalElementByLocalForWrite;
                length = 6;
+               if (fused == OP_SelectGlobalElementByLocal && opAt(6) == OP_LoadVariableFloat && runIsFree(7))
+                  fused = OP_LoadGlobalElementFloatByLocal, length = 7;
             }
             else if (next == OP_ArgumentPush)
             {

@@ -2620,6 +2620,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
+         case OP_LoadGlobalElementFloatByLocal: L_OP_LoadGlobalElementFloatByLocal:
          {
             // The joined name "$a" + index is written as the current text
             // only when the element is looked up by it: after a select the
@@ -2642,6 +2643,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             SELECTED_LOCAL();
             ip += 7;
+            if (op == OP_LoadGlobalElementFloatByLocal)
+            {
+               Dictionary::Entry* e = gEvalState.currentVariable;
+               PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
+               ip++;
+            }
             NEXT();
          }
          case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:

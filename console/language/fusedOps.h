@@ -57,6 +57,8 @@
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v];
 //                                a count index finds it in globalArrayCache
+//   LoadGlobalElement-           the run above (not ForWrite), then LoadVariableFloat:     9
+//   FloatByLocal                 the element $a[v] read as a float
 //   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11
 //   ElementByLocal               TextTerminateRewind, StoreVariableText: the current
 //                                text stored into $a[v], where it stays the current

@@ -242,7 +242,8 @@
    FUSED_OP(FloatAddToLocal,                      FloatAdd)                                        \
    FUSED_OP(FloatSubtractToLocal,                 FloatSubtract)                                   \
    FUSED_OP(FloatMultiplyToLocal,                 FloatMultiply)                                   \
-   FUSED_OP(FloatDivideToLocal,                   FloatDivide)
+   FUSED_OP(FloatDivideToLocal,                   FloatDivide)                                     \
+   FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
