@@ -38,6 +38,7 @@ namespace
          case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
          case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
          case OP_FloatGreaterEqual: case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
+         case OP_FloatAdd: case OP_FloatSubtract: case OP_FloatMultiply: case OP_FloatDivide:
             return true;
          default:
             return false;
@@ -295,6 +296,11 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       {
          case OP_PushFloat:
          {
+            if (between(next, OP_FloatAdd, OP_FloatDivide))
+            {
+               fused = OP_ConstFloatAddTop + (next - OP_FloatAdd), length = 2;
+               break;
+            }
             bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[1].pos + 1];
             if (!localNext || next2 != OP_LoadVariableFloat)
                break;
@@ -307,6 +313,12 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
                      (next4 == OP_JumpIfIntNonZero || next4 == OP_JumpIfIntZero))
                fused = (next4 == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqual : OP_JumpUnlessLocalFloatEqual) +
+                       compareIndex(next3),
+               length = 5;
+            else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
+                     (next4 == OP_JumpIfIntNonZeroKeep || next4 == OP_JumpIfIntZeroKeep))
+               fused = (next4 == OP_JumpIfIntNonZeroKeep ? OP_JumpKeepIfLocalFloatEqual
+                                                         : OP_JumpKeepUnlessLocalFloatEqual) +
                        compareIndex(next3),
                length = 5;
             else if (between(next3, OP_FloatAdd, OP_FloatDivide))
@@ -345,6 +357,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                                                         : OP_JumpUnlessLocalFloatEqualLocal) +
                        compareIndex(next4),
                length = 6;
+            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
+                     next4 == OP_FloatMultiply && between(opAt(5), OP_FloatAdd, OP_FloatDivide) && runIsFree(6))
+               fused = OP_LocalsProductFloatAdd + (opAt(5) - OP_FloatAdd), length = 6;
             else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
                      between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
                fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
@@ -419,6 +434,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
                                                           : OP_SelectGlobalElementByLocalForWrite;
                length = 6;
+               if (fused == OP_SelectGlobalElementByLocal && opAt(6) == OP_LoadVariableFloat && runIsFree(7))
+                  fused = OP_LoadGlobalElementFloatByLocal, length = 7;
             }
             else if (next == OP_ArgumentPush)
             {
@@ -448,10 +465,19 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             if (next == OP_IntRemainder)
                fused = OP_FloatToIntRemainder, length = 2;
             break;
+         case OP_FloatAdd: case OP_FloatSubtract: case OP_FloatMultiply: case OP_FloatDivide:
+            if (next == OP_SelectVariableForWrite && slotInfo[ops[1].pos + 1] && next2 == OP_StoreVariableFloat &&
+                next3 == OP_FloatToNothing)
+               fused = OP_FloatAddToLocal + (ops[0].op - OP_FloatAdd), length = 4;
+            break;
          case OP_FloatEqual: case OP_FloatGreater: case OP_FloatGreaterEqual:
          case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
             if (next == OP_JumpIfIntNonZero || next == OP_JumpIfIntZero)
                fused = (next == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) +
+                       compareIndex(ops[0].op),
+               length = 2;
+            else if (next == OP_JumpIfIntNonZeroKeep || next == OP_JumpIfIntZeroKeep)
+               fused = (next == OP_JumpIfIntNonZeroKeep ? OP_JumpKeepIfFloatEqual : OP_JumpKeepUnlessFloatEqual) +
                        compareIndex(ops[0].op),
                length = 2;
             break;

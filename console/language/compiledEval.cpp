@@ -1623,8 +1623,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define SELECT_LOCAL(site, write, out)                                                                 \
    do                                                                                                  \
    {                                                                                                   \
-      U32 slot_ = run->slots ? slotWords[site] : 0;                                                         \
-      Dictionary::Entry* entry_ = slot_ ? run->slots[slot_ - 1] : nullptr;                                  \
+      U32 slot_ = __builtin_expect(run->slots != nullptr, 1) ? slotWords[site] : 0;                         \
+      Dictionary::Entry* entry_ = __builtin_expect(slot_ != 0, 1) ? run->slots[slot_ - 1] : nullptr;        \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          Script::runtime()->eval.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
@@ -2619,6 +2619,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
+         case OP_LoadGlobalElementFloatByLocal: L_OP_LoadGlobalElementFloatByLocal:
          {
             // The joined name "$a" + index is written as the current text
             // only when the element is looked up by it: after a select the
@@ -2641,6 +2642,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             SELECTED_LOCAL();
             ip += 7;
+            if (op == OP_LoadGlobalElementFloatByLocal)
+            {
+               Dictionary::Entry* e = Script::runtime()->eval.currentVariable;
+               PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
+               ip++;
+            }
             NEXT();
          }
          case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:
@@ -2843,6 +2850,48 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
 #undef LOCAL_FLOAT_LOCAL
+         // A constant on the left of the top (`2 * ...`).
+#define CONST_FLOAT_TOP(opcode, oper)                                                      \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = run->curFloats[codeWords[ip]];                                       \
+            F64& b = TOP_FLOAT();                                                        \
+            b = t oper b;                                                                \
+            ip += 2;                                                                     \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(CONST_FLOAT_TOP, ConstFloat, Top)
+#undef CONST_FLOAT_TOP
+         // The product of two locals combined with the top (`%x * %x + ...`).
+#define LOCALS_PRODUCT(opcode, oper)                                                       \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            LOCAL_FLOAT_PAIR(left, right);                                               \
+            F64 t = left * right;                                                        \
+            F64& b = TOP_FLOAT();                                                        \
+            b = t oper b;                                                                \
+            ip += 7;                                                                     \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(LOCALS_PRODUCT, LocalsProductFloat, )
+#undef LOCALS_PRODUCT
+         // The last step of `%v = expression;`: the result stored and dropped.
+#define FLOAT_TO_LOCAL(opcode, oper)                                                       \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64& b = TOP_FLOAT();                                                        \
+            F64 result = t oper b;                                                       \
+            b = result;                                                                  \
+            LOCAL_OPERAND(e, ip + 1, true);                                              \
+            if (e)                                                                       \
+               e->setFloatValue(scriptFloatToF32(result));                               \
+            (void)POP_FLOAT();                                                           \
+            ip += 4;                                                                     \
+            NEXT();                                                                      \
+         }
+         FLOAT_ARITHMETIC_FAMILY(FLOAT_TO_LOCAL, Float, ToLocal)
+#undef FLOAT_TO_LOCAL
 #undef FLOAT_ARITHMETIC_FAMILY
          case OP_FloatToIntRemainder: L_OP_FloatToIntRemainder:
          {
@@ -3022,20 +3071,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // One handler per comparison and jump sense of a compare-and-jump family:
    // HANDLER(opcode, test of t against b, whether the test true jumps); the
-   // family's opcodes are Jump{If,Unless}<kind>{Equal,...}<suffix>.
-#define COMPARE_JUMP_FAMILY(HANDLER, kind, suffix)                                          \
-         HANDLER(OP_JumpIf##kind##Equal##suffix, t == b, true)                              \
-         HANDLER(OP_JumpIf##kind##Greater##suffix, t > b, true)                             \
-         HANDLER(OP_JumpIf##kind##GreaterEqual##suffix, t >= b, true)                       \
-         HANDLER(OP_JumpIf##kind##Less##suffix, t < b, true)                                \
-         HANDLER(OP_JumpIf##kind##LessEqual##suffix, t <= b, true)                          \
-         HANDLER(OP_JumpIf##kind##NotEqual##suffix, t != b, true)                           \
-         HANDLER(OP_JumpUnless##kind##Equal##suffix, t == b, false)                         \
-         HANDLER(OP_JumpUnless##kind##Greater##suffix, t > b, false)                        \
-         HANDLER(OP_JumpUnless##kind##GreaterEqual##suffix, t >= b, false)                  \
-         HANDLER(OP_JumpUnless##kind##Less##suffix, t < b, false)                           \
-         HANDLER(OP_JumpUnless##kind##LessEqual##suffix, t <= b, false)                     \
-         HANDLER(OP_JumpUnless##kind##NotEqual##suffix, t != b, false)
+   // family's opcodes are Jump{,Keep}{If,Unless}<kind>{Equal,...}<suffix>
+   // (keep: Keep for the families that end a || or && operand).
+#define COMPARE_JUMP_FAMILY(HANDLER, keep, kind, suffix)                                    \
+         HANDLER(OP_Jump##keep##If##kind##Equal##suffix, t == b, true)                      \
+         HANDLER(OP_Jump##keep##If##kind##Greater##suffix, t > b, true)                     \
+         HANDLER(OP_Jump##keep##If##kind##GreaterEqual##suffix, t >= b, true)               \
+         HANDLER(OP_Jump##keep##If##kind##Less##suffix, t < b, true)                        \
+         HANDLER(OP_Jump##keep##If##kind##LessEqual##suffix, t <= b, true)                  \
+         HANDLER(OP_Jump##keep##If##kind##NotEqual##suffix, t != b, true)                   \
+         HANDLER(OP_Jump##keep##Unless##kind##Equal##suffix, t == b, false)                 \
+         HANDLER(OP_Jump##keep##Unless##kind##Greater##suffix, t > b, false)                \
+         HANDLER(OP_Jump##keep##Unless##kind##GreaterEqual##suffix, t >= b, false)          \
+         HANDLER(OP_Jump##keep##Unless##kind##Less##suffix, t < b, false)                   \
+         HANDLER(OP_Jump##keep##Unless##kind##LessEqual##suffix, t <= b, false)             \
+         HANDLER(OP_Jump##keep##Unless##kind##NotEqual##suffix, t != b, false)
 
 #define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
          case fusedOp: L_##fusedOp:                                                      \
@@ -3048,7 +3098,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 2;                                                                  \
             NEXT();                                                                      \
          }
-         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Float, )
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, , Float, )
 #undef FUSED_COMPARE_JUMP
 
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
@@ -3063,8 +3113,46 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 7;                                                                  \
             NEXT();                                                                      \
          }
-         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, LocalFloat, )
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, , LocalFloat, )
 #undef FUSED_LOCAL_COMPARE_JUMP
+
+         // The left side of || (If) or && (Unless): the comparison's value
+         // is the expression's when the jump is taken, and is pushed then;
+         // otherwise the right side follows with nothing pushed.
+#define FUSED_KEEP_COMPARE_JUMP(fusedOp, test, jumpWhen)                                   \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 t = POP_FLOAT();                                                         \
+            F64 b = POP_FLOAT();                                                         \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
+               JUMP_TO(ip + 1);                                                          \
+            }                                                                            \
+            else                                                                         \
+               ip += 2;                                                                  \
+            NEXT();                                                                      \
+         }
+         COMPARE_JUMP_FAMILY(FUSED_KEEP_COMPARE_JUMP, Keep, Float, )
+#undef FUSED_KEEP_COMPARE_JUMP
+
+#define FUSED_KEEP_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                             \
+         case fusedOp: L_##fusedOp:                                                      \
+         {                                                                               \
+            F64 b = run->curFloats[codeWords[ip]];                                       \
+            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
+               JUMP_TO(ip + 6);                                                          \
+            }                                                                            \
+            else                                                                         \
+               ip += 7;                                                                  \
+            NEXT();                                                                      \
+         }
+         COMPARE_JUMP_FAMILY(FUSED_KEEP_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
+#undef FUSED_KEEP_LOCAL_COMPARE_JUMP
 
          // Two locals compared: v (at ip + 3) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
@@ -3077,7 +3165,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 8;                                                                  \
             NEXT();                                                                      \
          }
-         COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, LocalFloat, Local)
+         COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_FLOAT_PAIR

@@ -403,7 +403,9 @@ bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
    F64 read = power >= 0 ? F64(digits) * kPowers[power] : F64(digits) / kPowers[-power];
    if (negative)
       read = -read;
-   floatValue = Platform::narrowToF32(read);
+   // (Below 1e29 in magnitude: far inside the float range, where the
+   // reader's narrowing is the plain conversion.)
+   floatValue = F32(read);
    // With an exponent ("1.5e+06", "5e-05") the integer reading stops at the
    // point or the "e": the first digit; without one it is the whole part.
    if (exponent < -4 || exponent >= 6)

@@ -102,17 +102,32 @@ const char* Dictionary::Entry::getStringValue()
    return Con::formatTypedValue(type, dataPtr, 0, nullptr, 0);
 }
 
+namespace
+{
+   // setFloatText's text written out: kept apart so that the common case
+   // (a number kept as it is) sets up no frame for the copy.
+   __attribute__((noinline)) void storeFloatTextWritten(Dictionary::Entry& entry, F64 value)
+   {
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      entry.setStringValue(text);
+   }
+}
+
 void Dictionary::Entry::setFloatText(F64 value)
 {
-   // A whole number's digits read back as it: the common case, without a call.
-   S32 whole;
-   if (type < 0 && scriptPrintsAsWhole(value, whole))
-      return keepFloatText(value, whole, F32(whole));
-   if (type < 0 && scriptFractionTextNumbers(value, ival, fval))
-      return keepFloatText(value, ival, fval);
-   char text[40];
-   scriptFormatFloat(text, sizeof(text), value);
-   setStringValue(text);
+   if (type < 0)
+   {
+      // A whole number's digits read back as it: the common case, without a call.
+      S32 whole;
+      if (scriptPrintsAsWhole(value, whole))
+         return keepFloatText(value, whole, F32(whole));
+      S32 intValue;
+      F32 floatValue;
+      if (scriptFractionTextNumbers(value, intValue, floatValue))
+         return keepFloatText(value, intValue, floatValue);
+   }
+   storeFloatTextWritten(*this, value);
 }
 
 void Dictionary::Entry::writeFloatText()

@@ -45,9 +45,29 @@ public:
          TypeInternalFloatText = -4,
       };
 
+      // Declared hottest first: reading a number touches the kind, the
+      // flags, ival and fval; storing one also namedObject and textSource.
       StringTableEntry name;
       Entry* nextEntry = nullptr;
       S32 type = TypeInternalString;
+      /// A text whose ival and fval are not read from it yet (they are read
+      /// on first use: most texts are never used as numbers).
+      bool numbersPending = false;
+      /// A frame's slot entry that is not in its table yet (see slots).
+      bool unlinked = false;
+      /// A secret (a password): export never prints or writes it.
+      bool secret = false;
+      /// A binding that stands for an unset global while it reads "":
+      /// export leaves it out then.
+      bool optional = false;
+      S32 ival = 0;
+      F32 fval = 0;
+      /// The object the text named when the interpreter last used it as an
+      /// object name, with the name generation it holds for
+      /// (ScriptEval::keptObjectValid); every change of the value drops it.
+      SimObject* namedObject = nullptr;
+      /// The number whose "%g" form is the text (kind FloatText).
+      F64 textSource = 0;
       /// Owned text buffer, or the shared empty text (bufferLen 0).
       char* sval;
       /// A slot entry going unused keeps a text buffer of at most this many
@@ -64,26 +84,8 @@ public:
       /// The text's stamp while it is unchanged since it was first lent
       /// (TextLoans); 0 before that.
       U64 textStamp = 0;
-      S32 ival = 0;
-      F32 fval = 0;
-      /// The number whose "%g" form is the text (kind FloatText).
-      F64 textSource = 0;
-      /// A text whose ival and fval are not read from it yet (they are read
-      /// on first use: most texts are never used as numbers).
-      bool numbersPending = false;
       /// Bound program memory (kinds 0 and up).
       void* dataPtr = nullptr;
-      /// A frame's slot entry that is not in its table yet (see slots).
-      bool unlinked = false;
-      /// A secret (a password): export never prints or writes it.
-      bool secret = false;
-      /// A binding that stands for an unset global while it reads "":
-      /// export leaves it out then.
-      bool optional = false;
-      /// The object the text named when the interpreter last used it as an
-      /// object name, with the name generation it holds for
-      /// (ScriptEval::keptObjectValid); every change of the value drops it.
-      SimObject* namedObject = nullptr;
       U32 namedObjectGeneration = 0;
 
       explicit Entry(StringTableEntry name);

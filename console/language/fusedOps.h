@@ -57,6 +57,8 @@
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v];
 //                                a count index finds it in globalArrayCache
+//   LoadGlobalElement-           the run above (not ForWrite), then LoadVariableFloat:     9
+//   FloatByLocal                 the element $a[v] read as a float
 //   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11
 //   ElementByLocal               TextTerminateRewind, StoreVariableText: the current
 //                                text stored into $a[v], where it stays the current
@@ -81,6 +83,19 @@
 //   JumpIf / JumpUnless          SelectVariable w, LoadVariableFloat, SelectVariable v,    9
 //   LocalFloat{Equal,...}Local   LoadVariableFloat, Float{Equal,...}, JumpIfIntNonZero /
 //                                JumpIfIntZero T                     (v compared with w)
+//   JumpKeepIf / JumpKeepUnless  Float{Equal,...}, JumpIfIntNonZeroKeep / JumpIfIntZeroKeep  3
+//   Float{Equal,...}             T (the left side of || / &&): the comparison's value
+//                                is pushed only when the jump is taken
+//   JumpKeepIf / JumpKeepUnless  PushFloat f, SelectVariable v, LoadVariableFloat,         8
+//   LocalFloat{Equal,...}        Float{Equal,...}, JumpIfIntNonZeroKeep /
+//                                JumpIfIntZeroKeep T                 (v compared with f)
+//   ConstFloat{Add,Subtract,     PushFloat f, Float{Add,...}               (f op the top)      3
+//   Multiply,Divide}Top
+//   LocalsProductFloat{Add,      SelectVariable w, LoadVariableFloat, SelectVariable v,    8
+//   Subtract,Multiply,Divide}    LoadVariableFloat, FloatMultiply, Float{Add,...}
+//                                                                 ((v * w) op the top)
+//   Float{Add,Subtract,Multiply, Float{Add,...}, SelectVariableForWrite v,                 5
+//   Divide}ToLocal               StoreVariableFloat, FloatToNothing   (the result into v)
 //
 // A few more are written when a call first runs, not by the fuser: the
 // opcodes of a call whose arguments stay on the float stack (see
@@ -153,6 +168,16 @@ static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessFloatEqual, 6
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqual, 6), "JumpIfLocalFloat{Equal,...}");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqual, 6),
               "JumpUnlessLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpKeepIfFloatEqual, 6), "JumpKeepIfFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpKeepUnlessFloatEqual, 6),
+              "JumpKeepUnlessFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpKeepIfLocalFloatEqual, 6),
+              "JumpKeepIfLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpKeepUnlessLocalFloatEqual, 6),
+              "JumpKeepUnlessLocalFloat{Equal,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_ConstFloatAddTop, 4), "ConstFloat{Add,...}Top");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalsProductFloatAdd, 4), "LocalsProductFloat{Add,...}");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_FloatAddToLocal, 4), "Float{Add,...}ToLocal");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqualLocal, 6),
               "JumpIfLocalFloat{Equal,...}Local");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessLocalFloatEqualLocal, 6),

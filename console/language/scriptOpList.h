@@ -206,7 +206,44 @@
    FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)                                   \
    FUSED_OP(BeginGlobalElementByNumber,          PushIdentifier)                                   \
    FUSED_OP(SelectGlobalElementByFloat,          FloatToText)                                      \
-   FUSED_OP(SelectGlobalElementByInt,            IntToText)
+   FUSED_OP(SelectGlobalElementByInt,            IntToText)                                        \
+   FUSED_OP(JumpKeepIfFloatEqual,                 FloatEqual)                                      \
+   FUSED_OP(JumpKeepIfFloatGreater,               FloatGreater)                                    \
+   FUSED_OP(JumpKeepIfFloatGreaterEqual,          FloatGreaterEqual)                               \
+   FUSED_OP(JumpKeepIfFloatLess,                  FloatLess)                                       \
+   FUSED_OP(JumpKeepIfFloatLessEqual,             FloatLessEqual)                                  \
+   FUSED_OP(JumpKeepIfFloatNotEqual,              FloatNotEqual)                                   \
+   FUSED_OP(JumpKeepUnlessFloatEqual,             FloatEqual)                                      \
+   FUSED_OP(JumpKeepUnlessFloatGreater,           FloatGreater)                                    \
+   FUSED_OP(JumpKeepUnlessFloatGreaterEqual,      FloatGreaterEqual)                               \
+   FUSED_OP(JumpKeepUnlessFloatLess,              FloatLess)                                       \
+   FUSED_OP(JumpKeepUnlessFloatLessEqual,         FloatLessEqual)                                  \
+   FUSED_OP(JumpKeepUnlessFloatNotEqual,          FloatNotEqual)                                   \
+   FUSED_OP(JumpKeepIfLocalFloatEqual,            PushFloat)                                       \
+   FUSED_OP(JumpKeepIfLocalFloatGreater,          PushFloat)                                       \
+   FUSED_OP(JumpKeepIfLocalFloatGreaterEqual,     PushFloat)                                       \
+   FUSED_OP(JumpKeepIfLocalFloatLess,             PushFloat)                                       \
+   FUSED_OP(JumpKeepIfLocalFloatLessEqual,        PushFloat)                                       \
+   FUSED_OP(JumpKeepIfLocalFloatNotEqual,         PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatEqual,        PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatGreater,      PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatGreaterEqual, PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatLess,         PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatLessEqual,    PushFloat)                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatNotEqual,     PushFloat)                                       \
+   FUSED_OP(ConstFloatAddTop,                     PushFloat)                                       \
+   FUSED_OP(ConstFloatSubtractTop,                PushFloat)                                       \
+   FUSED_OP(ConstFloatMultiplyTop,                PushFloat)                                       \
+   FUSED_OP(ConstFloatDivideTop,                  PushFloat)                                       \
+   FUSED_OP(LocalsProductFloatAdd,                SelectVariable)                                  \
+   FUSED_OP(LocalsProductFloatSubtract,           SelectVariable)                                  \
+   FUSED_OP(LocalsProductFloatMultiply,           SelectVariable)                                  \
+   FUSED_OP(LocalsProductFloatDivide,             SelectVariable)                                  \
+   FUSED_OP(FloatAddToLocal,                      FloatAdd)                                        \
+   FUSED_OP(FloatSubtractToLocal,                 FloatSubtract)                                   \
+   FUSED_OP(FloatMultiplyToLocal,                 FloatMultiply)                                   \
+   FUSED_OP(FloatDivideToLocal,                   FloatDivide)                                     \
+   FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

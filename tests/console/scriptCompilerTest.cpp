@@ -341,7 +341,7 @@ TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
    SCOPED_TRACE(text);
    // %b = %a + 1.5: each position of a run may begin a shorter run of its own.
    for (const char* lines : { "0 DeclareFunction f <none> <none> 1 23 1 %a\n8 LocalFloatAddConst 0\n"
-                              "10 LocalFloatAddTop %a\n12 LoadVariableFloat\n13 FloatAdd\n14 StoreLocalFloatPop %b\n",
+                              "10 LocalFloatAddTop %a\n12 LoadVariableFloat\n13 FloatAddToLocal\n14 StoreLocalFloatPop %b\n",
                               "18 ReturnLocal %b\n20 LoadVariableText\n21 Return\n", "25 SelectVariableForWrite $x\n" })
       EXPECT_NE(text.find(lines), std::string::npos) << lines;
    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), std::to_string(block.codeSize - 1) + " Return\n");

@@ -148,3 +148,42 @@ echo("copy 8: " @ storeCopy(8, "text"));
 echo("copy 9: " @ storeCopy(9, 2147483647));
 echo("copy 10: " @ storeCopy(10, "12"));
 export("$gs*");
+
+// Elements read as numbers by a local index (in a test, a difference, a
+// product, a scan loop), for every kind of index and element.
+$gv0 = 4;
+$gv1 = "2.5";
+$gv2 = "abc";
+$gv["007"] = 9;
+$gv["x"] = -3;
+$gv["1.5"] = 7;
+$gv5 = 1e3;
+function numbersAt(%i, %limit)
+{
+   %below = 0;
+   if ($gv[%i] < %limit)
+      %below = 1;
+   %difference = $gv[%i] - %limit;
+   return %below SPC %difference SPC $gv[%i] * 2;
+}
+function numbersShow(%i)
+{
+   echo("numbers at " @ %i @ ": " @ numbersAt(%i, 3));
+}
+numbersShow(0);
+numbersShow(1);
+numbersShow(2);
+numbersShow(3);
+numbersShow("007");
+numbersShow("x");
+numbersShow(1.5);
+numbersShow(-1);
+numbersShow(5);
+numbersShow(0);
+function scanFrom(%k)
+{
+   while ($gv[%k] < 5)
+      %k++;
+   return %k;
+}
+echo("scan: " @ scanFrom(0) @ " " @ scanFrom(3) @ " " @ scanFrom("x"));
