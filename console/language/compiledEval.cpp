@@ -211,6 +211,57 @@ namespace
 
    bool stackExhausted() { return stackUsed() > kStackBudget; }
 
+   // Makes the tagged constant whose PushTaggedText operand is at ip the
+   // current text: its tag ("\x01" and the id) written over the constant in
+   // the pool the first time, when it fits, and the opcode made a plain
+   // PushText.  A tag too long for the constant's room is made again on
+   // each run.
+   __attribute__((noinline)) void pushTaggedText(CodeWord* words, U32 ip, const char* strings)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      char* text = const_cast<char*>(strings) + words[ip];
+      if (text[0] != 1)
+      {
+         char tag[16];
+         tag[0] = 1;
+         scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(Con::tagString(text)));
+         dsize_t need = std::strlen(tag) + 1;
+         // The pool keeps 7 bytes for every tagged text.
+         if (need > 7 && need > std::strlen(text) + 1)
+         {
+            STR.setText(tag);
+            return;
+         }
+         std::memcpy(text, tag, need);
+      }
+      words[ip - 1] = OP_PushText;
+      STR.setText(text);
+   }
+
+   // A documentation comment before a declaration: "@class name" (or
+   // "\class") documents the namespace the next function of that class
+   // declares, any other text that function.
+   __attribute__((noinline)) void keepDocText(RunRegisters& regs, const char* text)
+   {
+      regs.used = true;
+      const char* cls = std::strstr(text, "@class");
+      if (!cls)
+         cls = std::strstr(text, "\\class");
+      if (!cls)
+      {
+         regs.pendingFunctionDoc = text;
+         return;
+      }
+      const char* word = cls + 7;
+      if (word > text + std::strlen(text))
+         word = text + std::strlen(text);
+      const char* end = word;
+      while (*end && *end != '\n' && *end != ' ' && end - word < 127)
+         end++;
+      regs.pendingNamespaceClass.assign(word, end - word);
+      regs.pendingNamespaceDoc = end;
+   }
+
    // ---- Declarations: functions and objects --------------------------------------------
 
    // Declares the function whose declaration opcode is at ip - 1 (unless the
@@ -1352,6 +1403,311 @@ void ScriptEval::setLoopBudget(U64 jumps)
    interpreter().loopBudget = jumps;
 }
 
+namespace
+{
+   // A script call on its way through the loop.
+   struct PendingCall
+   {
+      // A finished script call: its result, its number mark when the result
+      // is the current text, the opcode that takes it, and for a method
+      // call the object to let go of.
+      const char* result = "";
+      S64 number = StringStack::NoNumber;
+      U32 nextOp = 0;
+      bool isMethod = false;
+      bool argFrame = true;
+      SimObject* savedThis = nullptr;
+      SimObject* object = nullptr;
+      // A script call about to run in this loop (inLoopCall): the function,
+      // its name, and where its arguments are: for a number call its mark
+      // (see numberCallCount; a method's object named in the code, with its
+      // length), else 0 and frameArgs texts in the top text frame; the
+      // object the first argument names, when the callee may keep it.
+      Namespace::Entry* entry = nullptr;
+      StringTableEntry name = nullptr;
+      U32 numberMark = 0;
+      U32 frameArgs = 0;
+      // A checked call's mode, taken from callModes by the call's fast path
+      // (OP_Call of a function) when it goes on to the general one.
+      bool modeText = false;
+      SimObject* keptHint = nullptr;
+      U32 keptGeneration = 0;
+      StringTableEntry objectName = nullptr;
+      U32 objectNameLength = 0;
+   };
+
+   // Which script calls a run may make in its own loop.
+   struct InLoopCalls
+   {
+      const U32* slotWords = nullptr;   // the run's block's side table (null: none)
+      std::size_t limit = 0;            // in-loop calls may go on while fewer are under way
+      // The entry last found to run in the loop, while no namespace changes
+      // (a prepared body stays prepared).
+      const Namespace::Entry* preparedEntry = nullptr;
+      U32 preparedGeneration = 0;
+   };
+
+   // True when a call of the script function entry may run in this loop:
+   // its body is of this block and prepared, neither trace nor a debugger's
+   // peer watches, and the depth limit and the stack budget allow one more run.
+   __attribute__((always_inline)) inline bool runsInLoop(const Namespace::Entry* entry, const CodeBlock& block,
+                                                         InLoopCalls& inLoop)
+   {
+      return ((entry == inLoop.preparedEntry && inLoop.preparedGeneration == Namespace::getGeneration()) ||
+              preparedHere(entry, &block, inLoop.slotWords, inLoop.preparedEntry, inLoop.preparedGeneration)) &&
+             !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !interpreter().unwinding &&
+             S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inLoop.limit;
+   }
+
+   // The text frame a number call's arguments would have made (mark as
+   // markNumberCall made it), for a callee that does not run in the loop: a
+   // method's object named in the code (objectText of length bytes, or
+   // null), then the numbers on top of the float stack.
+   void numbersToTextFrame(U32 mark, const char* objectText, U32 objectLength)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      ValueStacks& VS = Script::runtime()->values;
+      U32 count = numberCallCount(mark);
+      U32 base = VS.mFloatTop >= count ? VS.mFloatTop - count : 0;
+      STR.pushFrame();
+      if (objectText)
+         STR.pushTextArgument(objectText, objectLength);
+      for (U32 i = 1; i <= count; i++)
+         pushFloatArgument(base + i <= VS.mFloatTop ? VS.mFloats[base + i] : 0);
+      VS.mFloatTop = base;
+   }
+
+   // What the general call path leaves the loop to do.
+   enum class CallStep
+   {
+      Next,       // the call is done: go on
+      Done,       // no call was made (an unknown function, object or method): go on from the next opcode
+      InLoop,     // a script call runs in the loop (call holds it)
+      Returned,   // a script call ran in a run of its own: its result is in call
+      Finished,   // the loop budget ran out: the run ends
+   };
+
+   // The general way of a call (OP_CallResolve, and OP_Call off its fast
+   // path), with the value stacks written back: finds the function or the
+   // method's object and entry, makes the text frame a number call needs,
+   // and calls an engine function or a script function that does not run in
+   // the loop.  A script call that does is left in call for the loop.
+   __attribute__((noinline)) CallStep resolveCall(CodeBlock& block, U32 op, U32& ip, RunState* run, bool noCalls,
+                                                  const char* namedArgText, StringTableEntry namedArgName,
+                                                  PendingCall& call, InLoopCalls& inLoop)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      CodeWord* const words = block.code;
+      const U32* const slotWords = inLoop.slotWords;
+      const char* callArgv[StringStack::MaxArgs + 1];
+      S64 callNumbers[StringStack::MaxArgs + 1];
+      U32 at = ip - 1;
+      StringTableEntry fnName = reinterpret_cast<StringTableEntry>(words[ip]);
+      U32 callKind = U32(words[ip + 2]);
+      ip += 3;
+      Namespace::Entry* entry = nullptr;
+      // A number call (markNumberCall) has its arguments on the float
+      // stack: a script function run in this loop binds them from
+      // there, any other callee gets them as a text frame now.
+      // Marks hold only for a run through its slots, which made them:
+      // a body run as it is (even one prepared meanwhile by its own
+      // inner calls) pushes its arguments as texts, and reads no page
+      // of the side table here.
+      U32 numberCallMark = run->slots ? slotWords[at] : 0;
+      const U32 checkedMark = numberCallMark & CheckedCall ? numberCallMark : 0;
+      if (checkedMark)
+      {
+         // A checked call turned text has its text frame.
+         bool taken = op == OP_Call && callKind == CallFunction;
+         bool asText = taken ? call.modeText : (run->callModes & 1) != 0;
+         if (!taken)
+            run->callModes >>= 1;
+         if (asText)
+            numberCallMark = 0;
+      }
+      bool numberCall = false;
+      if (op == OP_CallResolve || callKind == CallFunction)
+      {
+         entry = functionAtCallSite(block, at, op == OP_CallResolve);
+         if (checkedMark &&
+             (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block))
+            checkedCallBeginsAsText(words, block.slotInfo.data(), at, checkedMark);
+         if (numberCallMark)
+         {
+            numberCall = entry && runsInLoop(entry, block, inLoop);
+            if (!numberCall)
+               numbersToTextFrame(numberCallMark, nullptr, 0);
+         }
+         if (!entry)
+         {
+            warnUnknownFunction(block, at);
+            STR.popFrame();
+            STR.setText("");
+            return CallStep::Done;
+         }
+      }
+
+      // The arguments are listed (callArgv) only when something needs
+      // the list: a script function run in this loop binds them
+      // straight from the text stack.  A script function binds
+      // numbered arguments without their text; a method call needs the
+      // text of its object argument, and every text only when
+      // something other than a script function takes it.
+      bool argTexts = !((callKind == CallMethod ||
+                         (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
+                        !Script::runtime()->eval.traceOn);
+      U32 callArgc = 0;
+   #define LIST_ARGUMENTS()                                                         \
+      if (!callArgc)                                                                \
+         callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
+      // A method number call has no text frame (yet) either.
+      U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
+      if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
+         warnDroppedArguments(block.positionText(at), fnName);
+      if (Dictionary* callerFrame = Script::runtime()->eval.getCurrentFrame())
+      {
+         callerFrame->code = &block;
+         callerFrame->ip = at;
+      }
+      SimObject* savedThis = Script::runtime()->eval.thisObject;
+      bool isMethod = callKind == CallMethod;
+      MethodTarget target;
+      StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
+      U32 objectNameLength = 0;
+      bool methodLookedUp = false;
+      bool componentsTookCall = false;
+      if (isMethod && numberCallMark)
+      {
+         // The object is named in the code and the other arguments
+         // are on the float stack: a script method run in this loop
+         // binds them from there, any other callee gets the text frame
+         // they would have made.
+         U32 objectAt = numberCallObjectAt(at, numberCallMark);
+         objectName = reinterpret_cast<StringTableEntry>(words[objectAt + 1]);
+         objectNameLength = slotWords[objectAt + 1];
+         target = findMethodTarget(block, at, identText(words[objectAt + 1]), objectName);
+         if (target.object && !noCalls && !ScriptEval::routesToComponents(target.object, fnName))
+         {
+            entry = static_cast<Namespace::Entry*>(
+               ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+            numberCall = entry && runsInLoop(entry, block, inLoop);
+         }
+         if (numberCall)
+         {
+            Script::runtime()->eval.thisObject = target.object;
+            ScriptEval::holdObject(target.object);
+         }
+         else
+         {
+            // (An entry found above is the object's method: no component routes it.)
+            methodLookedUp = entry != nullptr;
+            numbersToTextFrame(numberCallMark, identText(words[objectAt + 1]), objectNameLength);
+            frameArgs = STR.topFrameArgCount();
+         }
+      }
+      if (isMethod && !numberCall)
+      {
+         const char* objectText = nullptr;
+         if (numberCallMark)
+            objectText = identText(reinterpret_cast<CodeWord>(objectName));   // its object found above
+         else
+         {
+            if (frameArgs)
+            {
+               U32 first = STR.topFrameFirstArg();
+               if (STR.savedNumber(first) != StringStack::NoNumber)
+                  STR.writeUnwrittenArgs();
+               objectText = STR.savedText(first);
+            }
+            target = findMethodTarget(block, at, objectText,
+                                     objectText && objectText == namedArgText ? namedArgName : nullptr);
+         }
+         if (!target.object)
+         {
+            warnUnknownObject(block, at, objectText);
+            STR.popFrame();
+            STR.setText("");
+            return CallStep::Done;
+         }
+         Script::runtime()->eval.thisObject = target.object;
+         // Held for the call: the method may delete its own object.
+         ScriptEval::holdObject(target.object);
+         if (!methodLookedUp)
+         {
+            if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
+            {
+               LIST_ARGUMENTS();
+               componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+            }
+            entry = static_cast<Namespace::Entry*>(
+               ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+         }
+      }
+      else if (callKind == CallParent)
+      {
+         Namespace* parent = run->thisNamespace ? run->thisNamespace->mParent : nullptr;
+         entry = parent ? parent->lookup(fnName) : nullptr;
+      }
+
+      if (!entry || noCalls)
+      {
+         if (!noCalls && !componentsTookCall)
+            warnUnknownCommand(block, at, target.object);
+         STR.popFrame();
+         STR.setText("");
+         Script::runtime()->eval.thisObject = savedThis;
+         if (isMethod)
+            ScriptEval::releaseObject(target.object);
+         return CallStep::Done;
+      }
+
+      if (entry->mType == Namespace::Entry::ScriptFunctionType)
+      {
+         call.nextOp = U32(words[ip]);   // at worst the Return past the end
+         call.isMethod = isMethod;
+         call.savedThis = savedThis;
+         call.object = target.object;
+         bool takesNumber = resultTakesNumber(call.nextOp);
+         U32 fnIp = entry->mFunctionOffset;
+         if (numberCall || runsInLoop(entry, block, inLoop))
+         {
+            call.entry = entry;
+            call.name = fnName;
+            call.numberMark = numberCall ? numberCallMark : 0;
+            call.frameArgs = frameArgs;
+            call.keptHint = target.keptHint;
+            call.keptGeneration = target.keptGeneration;
+            call.objectName = objectName;
+            call.objectNameLength = objectNameLength;
+            return CallStep::InLoop;
+         }
+         LIST_ARGUMENTS();
+         call.result = "";
+         interpreter().callerTakesNumber = takesNumber;
+         interpreter().thisObjectHint = target.keptHint;
+         interpreter().thisObjectGeneration = target.keptGeneration;
+         if (fnIp && entry->mCode)
+            call.result = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
+                                            entry->mPackage, -1, callNumbers);
+         call.argFrame = true;
+         return CallStep::Returned;
+      }
+      LIST_ARGUMENTS();
+   #undef LIST_ARGUMENTS
+      if (!argTexts)
+         STR.writeUnwrittenArgs();
+      ip += callEngineFunction(block, at, run->functionName, entry,
+                               isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
+      if (isMethod)
+      {
+         Script::runtime()->eval.thisObject = savedThis;
+         ScriptEval::releaseObject(target.object);
+      }
+      return interpreter().unwinding ? CallStep::Finished : CallStep::Next;
+   }
+
+}
+
 // ---- The interpreter -----------------------------------------------------------------
 
 // A run starts: the depth and stack checks, the frame (a function's with
@@ -1580,41 +1936,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // name written in the code find its object through the call site.
    const char* identifierArgText = nullptr;
    StringTableEntry identifierArgName = nullptr;
-   const char* callArgv[StringStack::MaxArgs + 1];
-   S64 callNumbers[StringStack::MaxArgs + 1];
    // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
    const std::size_t inlineBase = interpreter().inlineCount;
-   // The in-loop calls may go on while the count stays below this: each
-   // stands for the stack a nested run would take (this run's own is in use).
+   // The in-loop calls may go on while the count stays below the limit:
+   // each stands for the stack a nested run would take (this run's own is
+   // in use).  A run that makes no calls (noCalls) runs none here either.
+   InLoopCalls inLoop;
+   inLoop.slotWords = slotWords;
    const std::uintptr_t stackInUse = stackUsed();
-   // A run that makes no calls (noCalls) runs none here either.
-   const std::size_t inlineLimit =
-      noCalls ? 0 : interpreter().inlineCount + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
-   // A finished script call: its result, the opcode that takes it, and
-   // for a method call the object to let go of.
-   const char* callResult = "";
-   S64 callNumber = StringStack::NoNumber;   // its number mark, when it is the current text
-   U32 callNextOp = 0;
-   bool callIsMethod = false;
-   bool callArgFrame = true;
-   SimObject* callSavedThis = nullptr;
-   SimObject* callObject = nullptr;
-   // A script call about to run in this loop (inLoopCall): the function,
-   // its name, and where its arguments are: for a number call its mark
-   // (see numberCallCount; a method's object named in the code, with its
-   // length), else 0 and frameArgs texts in the top text frame; the object
-   // the first argument names, when the callee may keep it.
-   Namespace::Entry* callEntry = nullptr;
-   StringTableEntry callName = nullptr;
-   U32 callNumberMark = 0;
-   U32 callFrameArgs = 0;
-   // A checked call's mode, taken from callModes by the call's fast path
-   // (OP_Call of a function) when it goes on to the general one.
-   bool callModeText = false;
-   SimObject* callKeptHint = nullptr;
-   U32 callKeptGeneration = 0;
-   StringTableEntry callObjectName = nullptr;
-   U32 callObjectNameLength = 0;
+   inLoop.limit =
+      noCalls ? 0 : inlineBase + (stackInUse < kStackBudget ? (kStackBudget - stackInUse) / kInlineFrameStack : 0);
+   PendingCall call;
 
    auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
 
@@ -1635,18 +1967,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       out = entry_;                                                                                    \
    } while (0)
 
-   // True when a call of the script function entry may run in this loop:
-   // its body is of this block and prepared, neither trace nor a debugger's
-   // peer watches, and the depth limit and the stack budget allow one more run.
-   // The entry last found so is remembered while no namespace changes (a
-   // prepared body stays prepared).
-   const Namespace::Entry* preparedEntry = nullptr;
-   U32 preparedGeneration = 0;
-#define RUNS_IN_LOOP(entry)                                                                   \
-   ((((entry) == preparedEntry && preparedGeneration == Namespace::getGeneration()) ||       \
-     preparedHere(entry, this, slotWords, preparedEntry, preparedGeneration)) &&             \
-    !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !interpreter().unwinding &&                       \
-    S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inlineLimit)
+#define RUNS_IN_LOOP(entry) runsInLoop(entry, *this, inLoop)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -2065,60 +2386,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             PUSH_FLOAT(run->curFloats[codeWords[ip++]]);
             NEXT();
          case OP_PushTaggedText: L_OP_PushTaggedText:
-         {
-            char* text = const_cast<char*>(run->curStrings) + codeWords[ip];
-            if (text[0] != 1)
-            {
-               U32 id = Con::tagString(text);
-               char tag[16];
-               tag[0] = 1;
-               scriptFormatInt(tag + 1, sizeof(tag) - 1, S64(id));
-               dsize_t need = std::strlen(tag) + 1;
-               // The pool keeps 7 bytes for every tagged text; an id too long
-               // for them is looked up again on each run instead.
-               if (need <= 7 || need <= std::strlen(text) + 1)
-               {
-                  std::memcpy(text, tag, need);
-                  codeWords[ip - 1] = OP_PushText;
-               }
-               else
-               {
-                  STR.setText(tag);
-                  ip++;
-                  break;
-               }
-            }
-            else
-               codeWords[ip - 1] = OP_PushText;
-            STR.setText(text);
+            pushTaggedText(codeWords, ip, run->curStrings);
             ip++;
             NEXT();
-         }
          case OP_PushText: L_OP_PushText:
             STR.setText(run->curStrings + codeWords[ip++]);
             NEXT();
          case OP_PushDocText: L_OP_PushDocText:
-         {
-            run->regs->used = true;
-            const char* text = run->curStrings + codeWords[ip++];
-            const char* cls = std::strstr(text, "@class");
-            if (!cls)
-               cls = std::strstr(text, "\\class");
-            if (cls)
-            {
-               const char* word = cls + 7;
-               if (word > text + std::strlen(text))
-                  word = text + std::strlen(text);
-               const char* end = word;
-               while (*end && *end != '\n' && *end != ' ' && end - word < 127)
-                  end++;
-               run->regs->pendingNamespaceClass.assign(word, end - word);
-               run->regs->pendingNamespaceDoc = end;
-            }
-            else
-               run->regs->pendingFunctionDoc = text;
+            keepDocText(*run->regs, run->curStrings + codeWords[ip++]);
             NEXT();
-         }
          case OP_PushIdentifier: L_OP_PushIdentifier:
             STR.setText(identText(codeWords[ip++]));
             NEXT();
@@ -2159,9 +2435,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                U32 mark = slotWords[ip - 1];
                if (mark & CheckedCall)
                {
-                  callModeText = run->callModes & 1;
+                  call.modeText = run->callModes & 1;
                   run->callModes >>= 1;
-                  if (callModeText)
+                  if (call.modeText)
                      mark = 0;
                }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
@@ -2172,12 +2448,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   run->ownFrame->code = this;
                   run->ownFrame->ip = ip - 1;
                   identifierArgText = nullptr;
-                  callEntry = entry;
-                  callName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-                  callNumberMark = mark;
-                  callIsMethod = false;
-                  callSavedThis = Script::runtime()->eval.thisObject;
-                  callObject = nullptr;
+                  call.entry = entry;
+                  call.name = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+                  call.numberMark = mark;
+                  call.isMethod = false;
+                  call.savedThis = Script::runtime()->eval.thisObject;
+                  call.object = nullptr;
                   ip += 3;
                   goto inLoopCall;
                }
@@ -2186,212 +2462,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_CallResolve: L_OP_CallResolve:
          {
             SYNC();
-            U32 at = ip - 1;
-            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
-            U32 callKind = U32(codeWords[ip + 2]);
             const char* namedArgText = identifierArgText;
             identifierArgText = nullptr;
-            ip += 3;
-            Namespace::Entry* entry = nullptr;
-            // A number call (markNumberCall) has its arguments on the float
-            // stack: a script function run in this loop binds them from
-            // there, any other callee gets them as a text frame now.
-            // Marks hold only for a run through its slots, which made them:
-            // a body run as it is (even one prepared meanwhile by its own
-            // inner calls) pushes its arguments as texts, and reads no page
-            // of the side table here.
-            U32 numberCallMark = run->slots ? slotWords[at] : 0;
-            const U32 checkedMark = numberCallMark & CheckedCall ? numberCallMark : 0;
-            if (checkedMark)
-            {
-               // A checked call turned text has its text frame.
-               bool taken = op == OP_Call && callKind == CallFunction;
-               bool asText = taken ? callModeText : (run->callModes & 1) != 0;
-               if (!taken)
-                  run->callModes >>= 1;
-               if (asText)
-                  numberCallMark = 0;
-            }
-            bool numberCall = false;
-            if (op == OP_CallResolve || callKind == CallFunction)
-            {
-               entry = functionAtCallSite(*this, at, op == OP_CallResolve);
-               if (checkedMark &&
-                   (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != this))
-                  checkedCallBeginsAsText(codeWords, slotInfo.data(), at, checkedMark);
-               if (numberCallMark)
-               {
-                  numberCall = entry && RUNS_IN_LOOP(entry);
-                  if (!numberCall)
-                     NUMBERS_TO_TEXT_FRAME(nullptr, 0);
-               }
-               if (!entry)
-               {
-                  warnUnknownFunction(*this, at);
-                  STR.popFrame();
-                  STR.setText("");
-                  break;
-               }
-            }
-
-            // The arguments are listed (callArgv) only when something needs
-            // the list: a script function run in this loop binds them
-            // straight from the text stack.  A script function binds
-            // numbered arguments without their text; a method call needs the
-            // text of its object argument, and every text only when
-            // something other than a script function takes it.
-            bool argTexts = !((callKind == CallMethod ||
-                               (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
-                              !Script::runtime()->eval.traceOn);
-            U32 callArgc = 0;
-#define LIST_ARGUMENTS()                                                         \
-   if (!callArgc)                                                                \
-      callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
-            // A method number call has no text frame (yet) either.
-            U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
-            if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
-               warnDroppedArguments(positionText(at), fnName);
-            if (Dictionary* callerFrame = Script::runtime()->eval.getCurrentFrame())
-            {
-               callerFrame->code = this;
-               callerFrame->ip = at;
-            }
-            SimObject* savedThis = Script::runtime()->eval.thisObject;
-            bool isMethod = callKind == CallMethod;
-            MethodTarget target;
-            StringTableEntry objectName = nullptr;   // a method number call's object, as named in the code
-            U32 objectNameLength = 0;
-            bool methodLookedUp = false;
-            bool componentsTookCall = false;
-            if (isMethod && numberCallMark)
-            {
-               // The object is named in the code and the other arguments
-               // are on the float stack: a script method run in this loop
-               // binds them from there, any other callee gets the text frame
-               // they would have made.
-               U32 objectAt = numberCallObjectAt(at, numberCallMark);
-               objectName = reinterpret_cast<StringTableEntry>(codeWords[objectAt + 1]);
-               objectNameLength = slotWords[objectAt + 1];
-               target = findMethodTarget(*this, at, identText(codeWords[objectAt + 1]), objectName);
-               if (target.object && !noCalls && !ScriptEval::routesToComponents(target.object, fnName))
-               {
-                  entry = static_cast<Namespace::Entry*>(
-                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
-                  numberCall = entry && RUNS_IN_LOOP(entry);
-               }
-               if (numberCall)
-               {
-                  Script::runtime()->eval.thisObject = target.object;
-                  ScriptEval::holdObject(target.object);
-               }
-               else
-               {
-                  // (An entry found above is the object's method: no component routes it.)
-                  methodLookedUp = entry != nullptr;
-                  NUMBERS_TO_TEXT_FRAME(identText(codeWords[objectAt + 1]), objectNameLength);
-                  frameArgs = STR.topFrameArgCount();
-               }
-            }
-            if (isMethod && !numberCall)
-            {
-               const char* objectText = nullptr;
-               if (numberCallMark)
-                  objectText = identText(reinterpret_cast<CodeWord>(objectName));   // its object found above
-               else
-               {
-                  if (frameArgs)
-                  {
-                     U32 first = STR.topFrameFirstArg();
-                     if (STR.savedNumber(first) != StringStack::NoNumber)
-                        STR.writeUnwrittenArgs();
-                     objectText = STR.savedText(first);
-                  }
-                  target = findMethodTarget(*this, at, objectText,
-                                           objectText && objectText == namedArgText ? identifierArgName : nullptr);
-               }
-               if (!target.object)
-               {
-                  warnUnknownObject(*this, at, objectText);
-                  STR.popFrame();
-                  STR.setText("");
-                  break;
-               }
-               Script::runtime()->eval.thisObject = target.object;
-               // Held for the call: the method may delete its own object.
-               ScriptEval::holdObject(target.object);
-               if (!methodLookedUp)
-               {
-                  if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
-                  {
-                     LIST_ARGUMENTS();
-                     componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
-                  }
-                  entry = static_cast<Namespace::Entry*>(
-                     ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
-               }
-            }
-            else if (callKind == CallParent)
-            {
-               Namespace* parent = run->thisNamespace ? run->thisNamespace->mParent : nullptr;
-               entry = parent ? parent->lookup(fnName) : nullptr;
-            }
-
-            if (!entry || noCalls)
-            {
-               if (!noCalls && !componentsTookCall)
-                  warnUnknownCommand(*this, at, target.object);
-               STR.popFrame();
-               STR.setText("");
-               Script::runtime()->eval.thisObject = savedThis;
-               if (isMethod)
-                  ScriptEval::releaseObject(target.object);
-               break;
-            }
-
-            if (entry->mType == Namespace::Entry::ScriptFunctionType)
-            {
-               callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
-               callIsMethod = isMethod;
-               callSavedThis = savedThis;
-               callObject = target.object;
-               bool takesNumber = resultTakesNumber(callNextOp);
-               U32 fnIp = entry->mFunctionOffset;
-               if (numberCall || RUNS_IN_LOOP(entry))
-               {
-                  callEntry = entry;
-                  callName = fnName;
-                  callNumberMark = numberCall ? numberCallMark : 0;
-                  callFrameArgs = frameArgs;
-                  callKeptHint = target.keptHint;
-                  callKeptGeneration = target.keptGeneration;
-                  callObjectName = objectName;
-                  callObjectNameLength = objectNameLength;
-                  goto inLoopCall;
-               }
-               LIST_ARGUMENTS();
-               callResult = "";
-               interpreter().callerTakesNumber = takesNumber;
-               interpreter().thisObjectHint = target.keptHint;
-               interpreter().thisObjectGeneration = target.keptGeneration;
-               if (fnIp && entry->mCode)
-                  callResult = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
-                                                  entry->mPackage, -1, callNumbers);
-               callArgFrame = true;
-               goto scriptCallReturned;
-            }
-            LIST_ARGUMENTS();
-#undef LIST_ARGUMENTS
-            if (!argTexts)
-               STR.writeUnwrittenArgs();
-            ip += callEngineFunction(*this, at, run->functionName, entry,
-                                     isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
+            CallStep step = resolveCall(*this, op, ip, run, noCalls, namedArgText, identifierArgName, call, inLoop);
             RELOAD();
-            if (isMethod)
-            {
-               Script::runtime()->eval.thisObject = savedThis;
-               ScriptEval::releaseObject(target.object);
-            }
-            if (interpreter().unwinding)
+            if (step == CallStep::InLoop)
+               goto inLoopCall;
+            if (step == CallStep::Returned)
+               goto scriptCallReturned;
+            if (step == CallStep::Done)
+               break;
+            if (step == CallStep::Finished)
                goto execFinished;
             NEXT();
          }
@@ -2401,39 +2482,39 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // exec starts a function's.  ip is the caller's word after the call.
          inLoopCall:
          {
-            callNextOp = U32(codeWords[ip]);   // at worst the Return past the end
+            call.nextOp = U32(codeWords[ip]);   // at worst the Return past the end
             InlineFrame& callee = pushInlineFrame();
             callee.returnIp = ip;
             callee.caller = run;
-            callee.isMethod = callIsMethod;
-            callee.argFrame = !callNumberMark;
-            callee.savedThis = callSavedThis;
-            callee.object = callObject;
+            callee.isMethod = call.isMethod;
+            callee.argFrame = !call.numberMark;
+            callee.savedThis = call.savedThis;
+            callee.object = call.object;
             run = &callee.state;
             interpreter().execDepth++;
             interpreter().callDepth++;
             STR.clearFunctionOffset();
             run->entryStartDepth = STR.startDepth();
             run->entryFrameDepth = STR.frameDepth();
-            U32 fnIp = callEntry->mFunctionOffset;
+            U32 fnIp = call.entry->mFunctionOffset;
             U32 params = U32(codeWords[fnIp + 5]);
             Dictionary* frame = callee.frame;
-            Script::runtime()->eval.pushCallFrame(frame, callName, callEntry->mNamespace);
+            Script::runtime()->eval.pushCallFrame(frame, call.name, call.entry->mNamespace);
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
-            if (callNumberMark)
+            if (call.numberMark)
             {
-               U32 count = numberCallCount(callNumberMark);
+               U32 count = numberCallCount(call.numberMark);
                U32 base = ftop >= count ? ftop - count : 0;
-               if (callIsMethod)
-                  bindNamedObjectArgument(slotWords, fnIp, params, frame, callObjectName, callObjectNameLength,
-                                          callKeptHint, callKeptGeneration);
-               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count, callIsMethod ? 1 : 0);
+               if (call.isMethod)
+                  bindNamedObjectArgument(slotWords, fnIp, params, frame, call.objectName, call.objectNameLength,
+                                          call.keptHint, call.keptGeneration);
+               bindNumberArguments(slotWords, fnIp, params, frame, floats + base + 1, count, call.isMethod ? 1 : 0);
                ftop = base;
             }
             else
-               bindStackArguments(slotWords, fnIp, params, frame, callFrameArgs, callKeptHint, callKeptGeneration);
+               bindStackArguments(slotWords, fnIp, params, frame, call.frameArgs, call.keptHint, call.keptGeneration);
             run->entryIntTop = itop;
             run->entryFloatTop = ftop;
             // (callModes goes on from what the frame's last run left: a
@@ -2441,10 +2522,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->regs = &registersForDepth(interpreter().execDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
-            run->callerTakesNumber = resultTakesNumber(callNextOp);
-            run->functionName = callName;
-            run->thisNamespace = callEntry->mNamespace;
-            run->packageName = callEntry->mPackage;
+            run->callerTakesNumber = resultTakesNumber(call.nextOp);
+            run->functionName = call.name;
+            run->thisNamespace = call.entry->mNamespace;
+            run->packageName = call.entry->mPackage;
             run->curStrings = functionStrings;
             run->curFloats = functionFloats;
             ip = fnIp + 6 + params;
@@ -2457,7 +2538,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             interpreter().callerTakesNumber = false;
             interpreter().thisObjectHint = nullptr;
-            callNumber = callResult == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+            call.number = call.result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
          // (A call run in this loop has the value stacks in place already,
          // took no hints, and its result is the current text.)
          inLoopCallReturned:
@@ -2465,22 +2546,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // A result printed from a number keeps its mark down here, and
             // goes straight to the value stack when that is where it is
             // wanted next (as a callback's number result would).
-            S64 number = callNumber;
-            if (callArgFrame)
+            S64 number = call.number;
+            if (call.argFrame)
                STR.popFrame();
             if (number == StringStack::NoNumber)
-               STR.setText(callResult);
-            else if (callNextOp == OP_TextToFloat)
+               STR.setText(call.result);
+            else if (call.nextOp == OP_TextToFloat)
             {
                PUSH_FLOAT(F64(number));
                ip++;
             }
-            else if (callNextOp == OP_TextToInt)
+            else if (call.nextOp == OP_TextToInt)
             {
                PUSH_INT(S64(U32(S32(number))));
                ip++;
             }
-            else if (callNextOp == OP_KeptResultArgument && run->slots && !(run->callModes & 1) &&
+            else if (call.nextOp == OP_KeptResultArgument && run->slots && !(run->callModes & 1) &&
                      number > -1000000 && number < 1000000)
             {
                PUSH_FLOAT(F64(number));
@@ -2488,10 +2569,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             else
                STR.setIntText(number);
-            if (callIsMethod)
+            if (call.isMethod)
             {
-               Script::runtime()->eval.thisObject = callSavedThis;
-               ScriptEval::releaseObject(callObject);
+               Script::runtime()->eval.thisObject = call.savedThis;
+               ScriptEval::releaseObject(call.object);
             }
             if (interpreter().unwinding)
                goto execFinished;
@@ -3217,18 +3298,18 @@ execFinished:
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       interpreter().callDepth--;
       interpreter().execDepth--;
-      callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-      callNumber = STR.getNumber();
+      call.result = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
+      call.number = STR.getNumber();
       // The run's state is the first member of its in-loop frame.
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       --interpreter().inlineCount;
       ip = callee.returnIp;
-      callNextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
+      call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
       run = callee.caller;
-      callIsMethod = callee.isMethod;
-      callArgFrame = callee.argFrame;
-      callSavedThis = callee.savedThis;
-      callObject = callee.object;
+      call.isMethod = callee.isMethod;
+      call.argFrame = callee.argFrame;
+      call.savedThis = callee.savedThis;
+      call.object = callee.object;
       goto inLoopCallReturned;
    }
    // A run leaves the value stacks as it found them (compiled code is
