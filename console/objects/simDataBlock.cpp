@@ -1,5 +1,6 @@
 // simDataBlock.cpp -- datablock ids, modification keys and the datablock group.
 #include "console/objects/simDataBlock.h"
+#include "console/scriptRuntime.h"
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
@@ -8,15 +9,13 @@
 IMPLEMENT_CO_DATABLOCK(SimDataBlock);
 IMPLEMENT_CONOBJECT(SimDataBlockGroup);
 
-U32 SimDataBlock::sNextObjectId = Sim::DataBlockObjectIdFirst;
-U32 SimDataBlock::sNextModifiedKey = 0;
 
 SimDataBlock::SimDataBlock() : SimObject(0) {}
 
 void SimDataBlock::resetCounters()
 {
-   sNextObjectId = Sim::DataBlockObjectIdFirst;
-   sNextModifiedKey = 0;
+   Script::runtime()->sim.nextDataBlockId = Sim::DataBlockObjectIdFirst;
+   Script::runtime()->sim.nextDataBlockKey = 0;
 }
 
 bool SimDataBlock::assignId()
@@ -29,9 +28,9 @@ bool SimDataBlock::assignId()
    // its start for ids freed by deleted datablocks.
    for (U32 pass = 0; pass < 2; ++pass)
    {
-      while (sNextObjectId <= Sim::DataBlockObjectIdLast)
+      while (Script::runtime()->sim.nextDataBlockId <= Sim::DataBlockObjectIdLast)
       {
-         SimObjectId candidate = sNextObjectId++;
+         SimObjectId candidate = Script::runtime()->sim.nextDataBlockId++;
          if (!Sim::findObjectById(candidate))
          {
             setId(candidate);
@@ -39,9 +38,9 @@ bool SimDataBlock::assignId()
          }
       }
       if (pass == 0)
-         sNextObjectId = Sim::DataBlockObjectIdFirst;
+         Script::runtime()->sim.nextDataBlockId = Sim::DataBlockObjectIdFirst;
    }
-   sNextObjectId = Sim::DataBlockObjectIdLast + 1;
+   Script::runtime()->sim.nextDataBlockId = Sim::DataBlockObjectIdLast + 1;
    Con::errorf("SimDataBlock::assignId - no datablock id left for %s: at most %d datablocks can exist.", getClassName(),
                S32(Sim::DataBlockObjectIdLast - Sim::DataBlockObjectIdFirst + 1));
    return false;
@@ -51,7 +50,7 @@ bool SimDataBlock::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   mModifiedKey = ++sNextModifiedKey;
+   mModifiedKey = ++Script::runtime()->sim.nextDataBlockKey;
    SimObjectId id = getId();
    if (id >= Sim::DataBlockObjectIdFirst && id <= Sim::DataBlockObjectIdLast)
       if (SimGroup* group = Sim::getDataBlockGroup())
@@ -61,7 +60,7 @@ bool SimDataBlock::onAdd()
 
 void SimDataBlock::onStaticFieldModified(const char* slotName, const char* newValue)
 {
-   mModifiedKey = sNextModifiedKey++;
+   mModifiedKey = Script::runtime()->sim.nextDataBlockKey++;
 }
 
 void deleteAllDataBlocks()
@@ -79,3 +78,6 @@ void deleteAllDataBlocks()
    }
    SimDataBlock::resetCounters();
 }
+
+U32 SimDataBlock::getNextObjectId() { return Script::runtime()->sim.nextDataBlockId; }
+U32 SimDataBlock::getNextModifiedKey() { return Script::runtime()->sim.nextDataBlockKey; }

@@ -34,14 +34,12 @@ public:
 
    /// The counters as at start: next id 3, modification counter 0.
    static void resetCounters();
-   static U32 getNextObjectId() { return sNextObjectId; }
-   static U32 getNextModifiedKey() { return sNextModifiedKey; }
+   static U32 getNextObjectId();
+   static U32 getNextModifiedKey();
 
 private:
    U32 mModifiedKey = 0;
 
-   static U32 sNextObjectId;
-   static U32 sNextModifiedKey;
    friend void deleteAllDataBlocks();
 };
 

@@ -8,7 +8,6 @@
 
 // ---- ObjectNameDictionary -------------------------------------------------------------------
 
-std::atomic<U32> ObjectNameDictionary::sGeneration{ 0 };
 
 ObjectNameDictionary::ObjectNameDictionary(Link link, bool makeNow)
    : mLink(link)
@@ -22,7 +21,7 @@ ObjectNameDictionary::ObjectNameDictionary(Link link, bool makeNow)
 
 ObjectNameDictionary::~ObjectNameDictionary()
 {
-   sGeneration++;
+   Script::runtime()->sim.nameGeneration++;
    delete[] mBuckets;
 }
 
@@ -41,7 +40,7 @@ void ObjectNameDictionary::insert(SimObject* object)
    object->*mLink = head;
    head = object;
    mCount++;
-   sGeneration++;
+   Script::runtime()->sim.nameGeneration++;
    if (mCount > mSize)
       grow();
 }
@@ -101,7 +100,7 @@ void ObjectNameDictionary::remove(SimObject* object)
          *link = object->*mLink;
          object->*mLink = NotLinked;
          mCount--;
-         sGeneration++;
+         Script::runtime()->sim.nameGeneration++;
          return;
       }
    }
@@ -109,13 +108,12 @@ void ObjectNameDictionary::remove(SimObject* object)
 
 // ---- ObjectIdDictionary ----------------------------------------------------------------------
 
-std::atomic<U32> ObjectIdDictionary::sGeneration{ 0 };
 
 ObjectIdDictionary::ObjectIdDictionary() : mTable(new SimObject*[TableSize]()) {}
 
 ObjectIdDictionary::~ObjectIdDictionary()
 {
-   sGeneration++;
+   Script::runtime()->sim.idGeneration++;
    delete[] mTable;
 }
 
@@ -125,7 +123,7 @@ void ObjectIdDictionary::insert(SimObject* object)
    if (mSequence == ~U32(0))
       renumber();
    object->idSequence = ++mSequence;
-   sGeneration++;
+   Script::runtime()->sim.idGeneration++;
    SimObject*& head = mTable[object->getId() & mMask];
    object->nextIdObject = head;
    head = object;
@@ -190,7 +188,7 @@ void ObjectIdDictionary::remove(SimObject* object)
          *link = object->nextIdObject;
          object->nextIdObject = nullptr;
          mCount--;
-         sGeneration++;
+         Script::runtime()->sim.idGeneration++;
          return;
       }
    }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "console/scriptRuntime.h"
 #include "platform/mutex.h"
 #include "platform/types.h"
 
@@ -44,7 +45,7 @@ public:
    /// Changes whenever any name dictionary gains, loses or drops its
    /// objects: a name looked up earlier still names the same object while it
    /// stays the same (the interpreter caches look-ups with it).
-   static U32 getGeneration() { return sGeneration.load(std::memory_order_relaxed); }
+   static U32 getGeneration() { return Script::runtime()->sim.nameGeneration.load(std::memory_order_relaxed); }
 
 private:
    void grow();
@@ -55,7 +56,6 @@ private:
    U32 mCount = 0;
    /// Held only inside these calls, which call nothing out: a plain lock.
    PlainLock mLock;
-   static std::atomic<U32> sGeneration;
 };
 
 /// Objects by id.
@@ -95,7 +95,7 @@ public:
    /// Changes whenever an object enters or leaves an id dictionary: an id
    /// looked up earlier still finds the same object while it stays the same
    /// (the interpreter keeps the objects that id texts found with it).
-   static U32 getGeneration() { return sGeneration.load(std::memory_order_relaxed); }
+   static U32 getGeneration() { return Script::runtime()->sim.idGeneration.load(std::memory_order_relaxed); }
 
 private:
    SimObject* newestInBucket(U32 bucket) const;
@@ -109,7 +109,6 @@ private:
    U32 mSequence = 0;
    /// Held only inside these calls, which call nothing out: a plain lock.
    PlainLock mLock;
-   static std::atomic<U32> sGeneration;
 };
 
 /// The value of a dictionary link while the object is in no dictionary.

@@ -4,6 +4,8 @@
 #include "console/objects/simManager.h"
 #include "core/vector.h"
 
+#include <atomic>
+
 class Mutex;
 class ObjectIdDictionary;
 class ObjectNameDictionary;
@@ -46,4 +48,12 @@ struct SimState
    U32 targetTime = 0;
    U32 eventSequence = 1;
    Mutex* eventQueueMutex = nullptr;
+
+   /// Bumped by every change of the name and the id dictionary: a name or
+   /// id found earlier still finds the same object while it stays.
+   std::atomic<U32> nameGeneration{ 0 };
+   std::atomic<U32> idGeneration{ 0 };
+   /// The next datablock id to try, and the key the next datablock change gets.
+   SimObjectId nextDataBlockId = Sim::DataBlockObjectIdFirst;
+   U32 nextDataBlockKey = 0;
 };
