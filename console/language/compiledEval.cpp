@@ -1164,19 +1164,7 @@ namespace
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
       if (!object || !object->reachesDynamicFields(field))
          return 0;
-      U32 row = slotWords[ip + 1];
-      U32 fieldLength = slotWords[ip + 2];
-      IndexedFieldNames& names = indexedFieldNames();
-      StringTableEntry joined = names.find(row, count);
-      if (!joined)
-      {
-         char text[256];
-         std::memcpy(text, field, fieldLength);
-         scriptFormatInt(text + fieldLength, sizeof(text) - fieldLength, count);
-         joined = StringTable::insert(text);
-         names.keep(row, count, joined);
-      }
-      const char* digits = joined + fieldLength;
+      DynamicFieldKey key = DynamicFieldKey::ofIndexed(field, slotWords[ip + 2], U64(count));
       gEvalState.currentVariable = holder;
       if (run->regs->used)
          run->regs->pendingFunctionDoc.clear();
@@ -1184,20 +1172,28 @@ namespace
       run->curObject = object;
       selectRunField(run, field);
       run->regs->used = true;
-      run->regs->curFieldIndex.assign(digits, std::strlen(digits));
+      run->regs->curFieldIndex.setCount(U64(count));
       U32 after = U32(codeWords[ip + 11]);
       if (after == OP_StoreFieldTextDone)
       {
-         gStringStack.rewindTerminate();
-         storeObjectField(object, field, run->regs->curFieldIndex, joined);
+         StringStack& STR = gStringStack;
+         STR.rewindTerminate();
+         // A text written from a number hands the number along.
+         DynamicFieldTable& table = object->makeFieldDictionary();
+         if (STR.getNumber() != StringStack::NoNumber)
+            table.setFieldNumber(key, S32(STR.getNumber()));
+         else
+            table.setFieldValue(key, STR.getStringValue());
          return 14;
       }
+      DynamicFieldTable* table = object->getFieldDictionary();
+      DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
       {
-         gValueStacks.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         gValueStacks.pushFloat(entry ? entry->readNumber() : 0);
          return 12;
       }
-      const char* value = ScriptEval::getObjectField(object, field, digits, joined);
+      const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
          gStringStack.setText(value);
       else
