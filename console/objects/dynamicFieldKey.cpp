@@ -53,17 +53,25 @@ namespace
    }
 }
 
-DynamicFieldKey DynamicFieldKey::of(StringTableEntry name)
+DynamicFieldKey::Recent DynamicFieldKey::sRecent[RecentSize];
+
+DynamicFieldKey DynamicFieldKey::ofName(StringTableEntry name)
 {
+   DynamicFieldKey key = { name, NotIndexed };
    dsize_t length = std::strlen(name);
-   if (length == 0 || !isDigit(name[length - 1]))
-      return { name, NotIndexed };
-   auto& names = splitNames();
-   auto found = names.find(name);
-   if (found != names.end())
-      return found->second;
-   DynamicFieldKey key = split(name, length);
-   names.emplace(name, key);
+   if (length > 0 && isDigit(name[length - 1]))
+   {
+      auto& names = splitNames();
+      auto found = names.find(name);
+      if (found != names.end())
+         key = found->second;
+      else
+      {
+         key = split(name, length);
+         names.emplace(name, key);
+      }
+   }
+   sRecent[(uintptr_t(name) >> 3) % RecentSize] = { name, key.stem, key.index };
    return key;
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+#include <cstdint>
+
 /// A dynamic field's name as its table keys it.  A name ending in the
 /// digits of a whole number (no leading zero, below NotIndexed, after at
 /// least one other character) is its stem and that number, so that
@@ -23,8 +25,12 @@ struct DynamicFieldKey
    bool operator==(const DynamicFieldKey& other) const { return stem == other.stem && index == other.index; }
 
    /// The key of an interned name (names ending in digits are split once
-   /// per run and remembered).
-   static DynamicFieldKey of(StringTableEntry name);
+   /// per run and remembered; the names met last answer from a small table).
+   static DynamicFieldKey of(StringTableEntry name)
+   {
+      const Recent& recent = sRecent[(uintptr_t(name) >> 3) % RecentSize];
+      return recent.name == name ? DynamicFieldKey{ recent.stem, recent.index } : ofName(name);
+   }
    /// The key of the field stem[index] (stem interned, length characters):
    /// what `of` gives for the joined name, without writing it unless stem
    /// ends in a digit or the index is too large.
@@ -39,4 +45,16 @@ struct DynamicFieldKey
    static DynamicFieldKey ofJoined(StringTableEntry stem, U32 length, U64 index);
    /// The interned name (made once per key and run).
    StringTableEntry name() const;
+
+private:
+   struct Recent
+   {
+      StringTableEntry name;
+      StringTableEntry stem;
+      U32 index;
+   };
+   static constexpr U32 RecentSize = 512;
+   static Recent sRecent[RecentSize];
+
+   static DynamicFieldKey ofName(StringTableEntry name);
 };
