@@ -173,9 +173,15 @@ struct DynamicFieldTable::Index
 
    ~Index() { delete[] slots; }
 
+   /// Eight indices in a row of one stem have their homes side by side (one
+   /// cache line), so a walk over an array's fields touches few lines.
    U32 home(StringTableEntry stem, U32 index) const
    {
-      return U32(((U64(uintptr_t(stem) >> 3) + U64(index)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+      U64 stemHash = U64(uintptr_t(stem) >> 3);
+      if (index == Key::NotIndexed)
+         return U32((stemHash * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+      U32 group = U32(((stemHash + U64(index >> 3)) * 0x9E3779B97F4A7C15ull) >> 32);
+      return ((group & ~7u) | (index & 7u)) & mask;
    }
    U32 home(const Entry* entry) const { return home(entry->stem, entry->index); }
    Entry* find(Key key) const
