@@ -8,7 +8,6 @@
 #include "console/language/fieldIndexText.h"
 #include "console/language/fusedOps.h"
 #include "console/language/globalArrayCache.h"
-#include "console/language/indexedFieldNames.h"
 #include "console/language/scriptEval.h"
 #include "console/language/stringStack.h"
 #include "console/remote/telnetDebugger.h"
@@ -1139,15 +1138,15 @@ namespace
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
    // and the field is dynamic.  The registers and the
-   // text stack end as the run leaves them (the index text being the joined
-   // name's digits).  Returns how many words it took from ip on (the
+   // text stack end as the run leaves them (the index register holding the
+   // index's digits).  Returns how many words it took from ip on (the
    // load or store included; a loaded number is on its value stack), or 0
    // when the run must go as it stands.
    __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
-      // that loads or stores the field at ip + 11; the field's row and
-      // length in slotInfo at ip + 1 and ip + 2.
+      // that loads or stores the field at ip + 11; the field's length in
+      // slotInfo at ip + 2.
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
@@ -1303,12 +1302,6 @@ GlobalArrayCache& globalArrayCache()
 {
    static GlobalArrayCache cache;
    return cache;
-}
-
-IndexedFieldNames& indexedFieldNames()
-{
-   static IndexedFieldNames names;
-   return names;
 }
 
 void Con::setTaggedStringHook(TaggedStringHook hook)
