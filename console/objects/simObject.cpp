@@ -255,7 +255,8 @@ U32 DynamicFieldTable::bucketOf(Key key)
    return hash % HashTableSize;
 }
 
-DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
+// Inside the table's own setters too: a small table is walked in a few steps.
+__attribute__((always_inline)) inline DynamicFieldTable::Entry* DynamicFieldTable::findEntry(Key key) const
 {
    if (mIndex)
       return mIndex->find(key);
@@ -263,6 +264,11 @@ DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
       if (walk->stem == key.stem && walk->index == key.index)
          return walk;
    return nullptr;
+}
+
+DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
+{
+   return findEntry(key);
 }
 
 void DynamicFieldTable::buildIndex()
@@ -318,13 +324,13 @@ void DynamicFieldTable::unlink(Entry* entry)
 
 const char* DynamicFieldTable::getFieldValue(Key key) const
 {
-   Entry* entry = find(key);
+   Entry* entry = findEntry(key);
    return entry ? entry->getValue() : nullptr;
 }
 
 bool DynamicFieldTable::getFieldNumber(Key key, F64& number)
 {
-   Entry* entry = find(key);
+   Entry* entry = findEntry(key);
    if (!entry)
       return false;
    number = entry->readNumber();
@@ -353,7 +359,7 @@ const char* DynamicFieldTable::Entry::getValue() const
 void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
 {
    bool empty = !value || !*value;
-   if (Entry* entry = find(key))
+   if (Entry* entry = findEntry(key))
    {
       if (empty)
       {
@@ -380,7 +386,7 @@ void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* num
 
 void DynamicFieldTable::setFieldNumber(Key key, S32 value)
 {
-   if (Entry* entry = find(key))
+   if (Entry* entry = findEntry(key))
    {
       entry->writeNumber(value);
       return;

@@ -124,6 +124,7 @@ private:
    struct Index;
 
    static U32 nextStamp();
+   Entry* findEntry(Key key) const;
    /// Links a new entry at its place in table order (and in the index).
    void link(Entry* entry);
    void unlink(Entry* entry);
