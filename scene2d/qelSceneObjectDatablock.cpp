@@ -172,8 +172,8 @@ void qelSceneObject::setConfigDatablock(const char* name)
       dynamic->getEntries(entries);
       // A "config" of the datablock's own would start this over, without end.
       for (const DynamicFieldTable::Entry* entry : entries)
-         if (entry->slotName != configField)
-            setDataField(entry->slotName, nullptr, entry->getValue());
+         if (entry->name() != configField)
+            setDataField(entry->name(), nullptr, entry->getValue());
    }
    config->getUsers().addObject(this);
    mConfigDatablock = config;

@@ -4,7 +4,6 @@
 #include "console/language/compiler.h"
 #include "console/language/fusedOps.h"
 #include "console/language/globalArrayCache.h"
-#include "console/language/indexedFieldNames.h"
 
 #include <cstdint>
 #include <cstring>
@@ -332,15 +331,13 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                 slotInfo[ops[3].pos + 1] && next4 == OP_LoadVariableText && opAt(5) == OP_SelectObjectByText &&
                 opAt(6) == OP_SelectField && opAt(7) == OP_TextTerminateRewind && opAt(8) == OP_SelectFieldIndex)
             {
-               // %v.f[%i], read or stored: slotInfo at the LoadVariableText
-               // holds f's row in indexedFieldNames, at the TextAdvance its
-               // length.
+               // %v.f[%i], read or stored: slotInfo at the TextAdvance
+               // holds f's length.
                const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
                bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
                             opAt(11) == OP_TextToNothing;
                if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
                   break;
-               slotInfo[at + 2] = indexedFieldNames().rowOf(reinterpret_cast<StringTableEntry>(code[ops[6].pos + 1]));
                slotInfo[at + 3] = U32(std::strlen(field));
                fused = OP_SelectLocalObjectIndexedField, length = store ? 12 : 10;
             }

@@ -9,7 +9,6 @@
 #include "console/language/fieldIndexText.h"
 #include "console/language/fusedOps.h"
 #include "console/language/globalArrayCache.h"
-#include "console/language/indexedFieldNames.h"
 #include "console/language/scriptEval.h"
 #include "console/language/stringStack.h"
 #include "console/remote/telnetDebugger.h"
@@ -1187,15 +1186,15 @@ namespace
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
    // and the field is dynamic.  The registers and the
-   // text stack end as the run leaves them (the index text being the joined
-   // name's digits).  Returns how many words it took from ip on (the
+   // text stack end as the run leaves them (the index register holding the
+   // index's digits).  Returns how many words it took from ip on (the
    // load or store included; a loaded number is on its value stack), or 0
    // when the run must go as it stands.
    __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
-      // that loads or stores the field at ip + 11; the field's row and
-      // length in slotInfo at ip + 1 and ip + 2.
+      // that loads or stores the field at ip + 11; the field's length in
+      // slotInfo at ip + 2.
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
@@ -1212,19 +1211,7 @@ namespace
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
       if (!object || !object->reachesDynamicFields(field))
          return 0;
-      U32 row = slotWords[ip + 1];
-      U32 fieldLength = slotWords[ip + 2];
-      IndexedFieldNames& names = indexedFieldNames();
-      StringTableEntry joined = names.find(row, count);
-      if (!joined)
-      {
-         char text[256];
-         std::memcpy(text, field, fieldLength);
-         scriptFormatInt(text + fieldLength, sizeof(text) - fieldLength, count);
-         joined = StringTable::insert(text);
-         names.keep(row, count, joined);
-      }
-      const char* digits = joined + fieldLength;
+      DynamicFieldKey key = DynamicFieldKey::ofIndexed(field, slotWords[ip + 2], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       if (run->regs->used)
          run->regs->pendingFunctionDoc.clear();
@@ -1232,20 +1219,28 @@ namespace
       run->curObject = object;
       selectRunField(run, field);
       run->regs->used = true;
-      run->regs->curFieldIndex.assign(digits, std::strlen(digits));
+      run->regs->curFieldIndex.setCount(U64(count));
       U32 after = U32(codeWords[ip + 11]);
       if (after == OP_StoreFieldTextDone)
       {
-         Script::runtime()->strings.rewindTerminate();
-         storeObjectField(object, field, run->regs->curFieldIndex, joined);
+         StringStack& STR = Script::runtime()->strings;
+         STR.rewindTerminate();
+         // A text written from a number hands the number along.
+         DynamicFieldTable& table = object->makeFieldDictionary();
+         if (STR.getNumber() != StringStack::NoNumber)
+            table.setFieldNumber(key, S32(STR.getNumber()));
+         else
+            table.setFieldValue(key, STR.getStringValue());
          return 14;
       }
+      DynamicFieldTable* table = object->getFieldDictionary();
+      DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
       {
-         Script::runtime()->values.pushFloat(ScriptEval::getObjectFieldNumber(object, field, digits, joined));
+         Script::runtime()->values.pushFloat(entry ? entry->readNumber() : 0);
          return 12;
       }
-      const char* value = ScriptEval::getObjectField(object, field, digits, joined);
+      const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
          Script::runtime()->strings.setText(value);
       else
@@ -1356,12 +1351,6 @@ GlobalArrayCache& globalArrayCache()
    return interpreter().arrays;
 }
 
-IndexedFieldNames& indexedFieldNames()
-{
-   static IndexedFieldNames names;
-   return names;
-}
-
 void Con::setTaggedStringHook(TaggedStringHook hook)
 {
    interpreter().taggedStringHook = hook;
@@ -1463,18 +1452,21 @@ namespace
    // markNumberCall made it), for a callee that does not run in the loop: a
    // method's object named in the code (objectText of length bytes, or
    // null), then the numbers on top of the float stack.
-   void numbersToTextFrame(U32 mark, const char* objectText, U32 objectLength)
+   // (floats and ftop are the loop's copies of the float stack: the new top
+   // is written back to the stack as well.)
+   __attribute__((always_inline)) inline void numbersToTextFrame(U32 mark, const char* objectText, U32 objectLength,
+                                                                 const F64* floats, U32& ftop)
    {
       StringStack& STR = Script::runtime()->strings;
-      ValueStacks& VS = Script::runtime()->values;
       U32 count = numberCallCount(mark);
-      U32 base = VS.mFloatTop >= count ? VS.mFloatTop - count : 0;
+      U32 base = ftop >= count ? ftop - count : 0;
       STR.pushFrame();
       if (objectText)
          STR.pushTextArgument(objectText, objectLength);
       for (U32 i = 1; i <= count; i++)
-         pushFloatArgument(base + i <= VS.mFloatTop ? VS.mFloats[base + i] : 0);
-      VS.mFloatTop = base;
+         pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
+      ftop = base;
+      Script::runtime()->values.mFloatTop = ftop;
    }
 
    // What the general call path leaves the loop to do.
@@ -1488,13 +1480,14 @@ namespace
    };
 
    // The general way of a call (OP_CallResolve, and OP_Call off its fast
-   // path), with the value stacks written back: finds the function or the
+   // path), with the value stacks written back (floats and ftop, the loop's
+   // copies, stay right): finds the function or the
    // method's object and entry, makes the text frame a number call needs,
    // and calls an engine function or a script function that does not run in
    // the loop.  A script call that does is left in call for the loop.
-   __attribute__((noinline)) CallStep resolveCall(CodeBlock& block, U32 op, U32& ip, RunState* run, bool noCalls,
+   __attribute__((always_inline)) inline CallStep resolveCall(CodeBlock& block, U32 op, U32& ip, RunState* run, bool noCalls,
                                                   const char* namedArgText, StringTableEntry namedArgName,
-                                                  PendingCall& call, InLoopCalls& inLoop)
+                                                  PendingCall& call, InLoopCalls& inLoop, const F64* floats, U32& ftop)
    {
       StringStack& STR = Script::runtime()->strings;
       CodeWord* const words = block.code;
@@ -1536,7 +1529,7 @@ namespace
          {
             numberCall = entry && runsInLoop(entry, block, inLoop);
             if (!numberCall)
-               numbersToTextFrame(numberCallMark, nullptr, 0);
+               numbersToTextFrame(numberCallMark, nullptr, 0, floats, ftop);
          }
          if (!entry)
          {
@@ -1601,7 +1594,7 @@ namespace
          {
             // (An entry found above is the object's method: no component routes it.)
             methodLookedUp = entry != nullptr;
-            numbersToTextFrame(numberCallMark, identText(words[objectAt + 1]), objectNameLength);
+            numbersToTextFrame(numberCallMark, identText(words[objectAt + 1]), objectNameLength, floats, ftop);
             frameArgs = STR.topFrameArgCount();
          }
       }
@@ -1713,7 +1706,7 @@ namespace
 // A run starts: the depth and stack checks, the frame (a function's with
 // its arguments bound, a new one, or a reference to a caller's), the current
 // block.  False when the run is refused (the current text is then "").
-bool CodeBlock::enterRun(Interp::RunEntry& e, U32& ip, StringTableEntry functionName, Namespace* thisNamespace,
+__attribute__((always_inline)) inline bool CodeBlock::enterRun(Interp::RunEntry& e, U32& ip, StringTableEntry functionName, Namespace* thisNamespace,
                          U32 argc, const char** argv, StringTableEntry packageName, S32 frameSelector,
                          const S64* argNumbers)
 {
@@ -1829,7 +1822,7 @@ bool CodeBlock::enterRun(Interp::RunEntry& e, U32& ip, StringTableEntry function
 
 // A run ends as it began (the value stacks are back already): the half made
 // objects, the frame, the current block, the depth; the result text.
-const char* CodeBlock::leaveRun(const Interp::RunEntry& e, const Interp::RunState& run)
+__attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Interp::RunEntry& e, const Interp::RunState& run)
 {
    StringStack& STR = Script::runtime()->strings;
    // Only a run that used its registers can leave an object half made.
@@ -2464,14 +2457,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SYNC();
             const char* namedArgText = identifierArgText;
             identifierArgText = nullptr;
-            CallStep step = resolveCall(*this, op, ip, run, noCalls, namedArgText, identifierArgName, call, inLoop);
-            RELOAD();
+            CallStep step =
+               resolveCall(*this, op, ip, run, noCalls, namedArgText, identifierArgName, call, inLoop, floats, ftop);
             if (step == CallStep::InLoop)
                goto inLoopCall;
             if (step == CallStep::Returned)
-               goto scriptCallReturned;
+               goto scriptCallReturned;   // (which takes the value stacks again)
             if (step == CallStep::Done)
                break;
+            RELOAD();   // an engine function ran
             if (step == CallStep::Finished)
                goto execFinished;
             NEXT();

@@ -1,13 +1,16 @@
 // fieldIndexText.h -- the text of a field's index (`c[17]`'s "17") as the interpreter's registers hold it.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 /// An index text: a short one (nearly every index) in place, so that copying
 /// a register or setting it from known digits is a few moves; a longer one
-/// on the heap.
+/// on the heap.  A count index (setCount) has its digits written only when
+/// the text is read.
 class FieldIndexText
 {
 public:
@@ -15,12 +18,18 @@ public:
    FieldIndexText(const FieldIndexText& other) { *this = other; }
 
    bool empty() const { return mLength == 0; }
-   const char* c_str() const { return mOnHeap ? mHeap.c_str() : mShort; }
+   const char* c_str() const
+   {
+      if (mCountPending)
+         writeCount();
+      return mOnHeap ? mHeap.c_str() : mShort;
+   }
    void clear()
    {
       mLength = 0;
       mShort[0] = 0;
       mOnHeap = false;
+      mCountPending = false;
    }
    void assign(const char* text, std::size_t length)
    {
@@ -36,6 +45,15 @@ public:
          mOnHeap = true;
       }
       mLength = length;
+      mCountPending = false;
+   }
+   /// The digits of count (written when read).
+   void setCount(U64 count)
+   {
+      mCount = count;
+      mLength = 1;
+      mOnHeap = false;
+      mCountPending = true;
    }
    FieldIndexText& operator=(const char* text)
    {
@@ -50,12 +68,33 @@ public:
          std::memcpy(mShort, other.mShort, sizeof(mShort));
       mOnHeap = other.mOnHeap;
       mLength = other.mLength;
+      mCount = other.mCount;
+      mCountPending = other.mCountPending;
       return *this;
    }
 
 private:
-   char mShort[24] = {};
-   std::size_t mLength = 0;
+   void writeCount() const
+   {
+      char digits[24];
+      std::size_t length = 0;
+      U64 rest = mCount;
+      do
+      {
+         digits[length++] = char('0' + rest % 10);
+         rest /= 10;
+      } while (rest);
+      for (std::size_t i = 0; i < length; i++)
+         mShort[i] = digits[length - 1 - i];
+      mShort[length] = 0;
+      mLength = length;
+      mCountPending = false;
+   }
+
+   mutable char mShort[24] = {};
+   mutable std::size_t mLength = 0;
+   U64 mCount = 0;
    bool mOnHeap = false;
+   mutable bool mCountPending = false;
    std::string mHeap;
 };

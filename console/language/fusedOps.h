@@ -33,8 +33,8 @@
 //                                SelectField f, TextTerminateRewind, SelectFieldIndex:
 //                                the field f[i] of the object v names, followed by
 //                                LoadField{Int,Float,Text} or StoreFieldTextDone, which
-//                                it takes too; a count index finds the joined name in
-//                                indexedFieldNames.  Otherwise it runs as its first
+//                                it takes too; a count index finds the field by its
+//                                stem and index.  Otherwise it runs as its first
 //                                opcode and goes on.
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2

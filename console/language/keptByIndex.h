@@ -1,4 +1,4 @@
-// keptByIndex.h -- values an interpreter cache keeps by a base name and a whole index (array elements, indexed field names).
+// keptByIndex.h -- values an interpreter cache keeps by a base name and a whole index (global array elements).
 #pragma once
 
 #include "platform/types.h"

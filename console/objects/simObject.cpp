@@ -91,10 +91,10 @@ namespace
 
    bool hasIndex(const char* index) { return index && *index; }
 
-   /// The dynamic field name of slotName with index: joined when given.
-   StringTableEntry dynamicFieldName(StringTableEntry slotName, const char* index, StringTableEntry joined)
+   /// The dynamic field of slotName with index (joined: their interned name, when known).
+   DynamicFieldKey dynamicFieldKey(StringTableEntry slotName, const char* index, StringTableEntry joined)
    {
-      return joined ? joined : hasIndex(index) ? joinedFieldName(slotName, index) : slotName;
+      return DynamicFieldKey::of(joined ? joined : hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
    }
 
    bool isDataField(const AbstractClassRep::Field& f)
@@ -146,18 +146,19 @@ namespace
 
 namespace
 {
-   // A new entry of the name, not yet linked; its text is its inline buffer.
-   DynamicFieldTable::Entry* makeFieldEntry(StringTableEntry slotName)
+   // A new entry of the key, not yet linked; its text is its inline buffer.
+   DynamicFieldTable::Entry* makeFieldEntry(DynamicFieldTable::Key key)
    {
       auto* entry = static_cast<DynamicFieldTable::Entry*>(fieldEntryPool().alloc());
-      entry->slotName = slotName;
-      entry->bucket = U8(Con::hashPointer(slotName) % DynamicFieldTable::HashTableSize);
+      entry->stem = key.stem;
+      entry->index = key.index;
+      entry->bucket = U8(DynamicFieldTable::bucketOf(key));
       entry->text = entry->inlineText;
       return entry;
    }
 }
 
-/// The index of a large table: an open hash of its entries by name (linear
+/// The index of a large table: an open hash of its entries by key (linear
 /// probing, at most half full, never a deleted marker: a removal moves the
 /// entries behind it back), the last entry of each bucket in table order
 /// (null for an empty bucket), and where the last entryAt walk stopped.
@@ -172,32 +173,39 @@ struct DynamicFieldTable::Index
 
    ~Index() { delete[] slots; }
 
-   U32 home(StringTableEntry name) const
+   /// Eight indices in a row of one stem have their homes side by side (one
+   /// cache line), so a walk over an array's fields touches few lines.
+   U32 home(StringTableEntry stem, U32 index) const
    {
-      return U32((U64(uintptr_t(name) >> 3) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+      U64 stemHash = U64(uintptr_t(stem) >> 3);
+      if (index == Key::NotIndexed)
+         return U32((stemHash * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+      U32 group = U32(((stemHash + U64(index >> 3)) * 0x9E3779B97F4A7C15ull) >> 32);
+      return ((group & ~7u) | (index & 7u)) & mask;
    }
-   Entry* find(StringTableEntry name) const
+   U32 home(const Entry* entry) const { return home(entry->stem, entry->index); }
+   Entry* find(Key key) const
    {
-      for (U32 i = home(name);; i = (i + 1) & mask)
-         if (!slots[i] || slots[i]->slotName == name)
+      for (U32 i = home(key.stem, key.index);; i = (i + 1) & mask)
+         if (!slots[i] || (slots[i]->stem == key.stem && slots[i]->index == key.index))
             return slots[i];
    }
    void add(Entry* entry)
    {
-      U32 i = home(entry->slotName);
+      U32 i = home(entry);
       while (slots[i])
          i = (i + 1) & mask;
       slots[i] = entry;
    }
    void erase(Entry* entry)
    {
-      U32 hole = home(entry->slotName);
+      U32 hole = home(entry);
       while (slots[hole] != entry)
          hole = (hole + 1) & mask;
       for (U32 next = (hole + 1) & mask; slots[next]; next = (next + 1) & mask)
       {
          // Move back an entry whose home is not between the hole and it.
-         U32 want = home(slots[next]->slotName);
+         U32 want = home(slots[next]);
          bool stays = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
          if (!stays)
          {
@@ -239,14 +247,28 @@ DynamicFieldTable::~DynamicFieldTable()
    delete mIndex;
 }
 
-DynamicFieldTable::Entry* DynamicFieldTable::find(StringTableEntry slotName) const
+U32 DynamicFieldTable::bucketOf(Key key)
+{
+   U32 hash = Con::hashPointer(key.stem);
+   if (key.index != Key::NotIndexed)
+      hash = hash % HashTableSize + key.index % HashTableSize;
+   return hash % HashTableSize;
+}
+
+// Inside the table's own setters too: a small table is walked in a few steps.
+__attribute__((always_inline)) inline DynamicFieldTable::Entry* DynamicFieldTable::findEntry(Key key) const
 {
    if (mIndex)
-      return mIndex->find(slotName);
+      return mIndex->find(key);
    for (Entry* walk = mHead; walk; walk = walk->next)
-      if (walk->slotName == slotName)
+      if (walk->stem == key.stem && walk->index == key.index)
          return walk;
    return nullptr;
+}
+
+DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
+{
+   return findEntry(key);
 }
 
 void DynamicFieldTable::buildIndex()
@@ -300,15 +322,15 @@ void DynamicFieldTable::unlink(Entry* entry)
    mCount--;
 }
 
-const char* DynamicFieldTable::getFieldValue(StringTableEntry slotName) const
+const char* DynamicFieldTable::getFieldValue(Key key) const
 {
-   Entry* entry = find(slotName);
+   Entry* entry = findEntry(key);
    return entry ? entry->getValue() : nullptr;
 }
 
-bool DynamicFieldTable::getFieldNumber(StringTableEntry slotName, F64& number)
+bool DynamicFieldTable::getFieldNumber(Key key, F64& number)
 {
-   Entry* entry = find(slotName);
+   Entry* entry = findEntry(key);
    if (!entry)
       return false;
    number = entry->readNumber();
@@ -334,10 +356,10 @@ const char* DynamicFieldTable::Entry::getValue() const
    return text;
 }
 
-void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* value, const F64* number)
+void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
 {
    bool empty = !value || !*value;
-   if (Entry* entry = find(slotName))
+   if (Entry* entry = findEntry(key))
    {
       if (empty)
       {
@@ -354,7 +376,7 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
    }
    if (empty)
       return;
-   Entry* entry = makeFieldEntry(slotName);
+   Entry* entry = makeFieldEntry(key);
    replaceText(entry, value);
    entry->numberKnown = number != nullptr;
    entry->number = number ? *number : 0;
@@ -362,15 +384,15 @@ void DynamicFieldTable::setFieldValue(StringTableEntry slotName, const char* val
    restamp();
 }
 
-void DynamicFieldTable::setFieldNumber(StringTableEntry slotName, S32 value)
+void DynamicFieldTable::setFieldNumber(Key key, S32 value)
 {
-   if (Entry* entry = find(slotName))
+   if (Entry* entry = findEntry(key))
    {
       entry->writeNumber(value);
       return;
    }
    // A new field's digits are written when first read, as a stored one's are.
-   Entry* entry = makeFieldEntry(slotName);
+   Entry* entry = makeFieldEntry(key);
    entry->inlineText[0] = 0;
    entry->writeNumber(value);
    link(entry);
@@ -795,7 +817,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    }
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getFieldValue(dynamicFieldName(slotName, index, joined));
+      const char* value = mFieldDictionary->getFieldValue(dynamicFieldKey(slotName, index, joined));
       return value ? value : "";
    }
    return "";
@@ -809,7 +831,7 @@ F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index, 
       return Platform::atod(getDataField(slotName, index));
    F64 number = 0;
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
-      mFieldDictionary->getFieldNumber(dynamicFieldName(slotName, index, joined), number);
+      mFieldDictionary->getFieldNumber(dynamicFieldKey(slotName, index, joined), number);
    return number;
 }
 
@@ -850,8 +872,15 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldValue(dynamicFieldName(slotName, index, joined), value, number);
+      mFieldDictionary->setFieldValue(dynamicFieldKey(slotName, index, joined), value, number);
    }
+}
+
+DynamicFieldTable& SimObject::makeFieldDictionary()
+{
+   if (!mFieldDictionary)
+      mFieldDictionary = makeFieldTable();
+   return *mFieldDictionary;
 }
 
 DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
@@ -867,7 +896,7 @@ void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index,
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldNumber(dynamicFieldName(slotName, index, joined), value);
+      mFieldDictionary->setFieldNumber(dynamicFieldKey(slotName, index, joined), value);
       return;
    }
    char digits[16];
@@ -927,7 +956,7 @@ void SimObject::copyDynamicFieldsFrom(SimObject* other)
    Vector<const DynamicFieldTable::Entry*> entries;
    other->mFieldDictionary->getEntries(entries);
    for (const DynamicFieldTable::Entry* entry : entries)
-      mFieldDictionary->setFieldValue(entry->slotName, entry->getValue());
+      mFieldDictionary->setFieldValue(entry->key(), entry->getValue());
 }
 
 bool SimObject::isLocked()
@@ -1201,14 +1230,14 @@ void SimObject::dump()
       mFieldDictionary->getEntries(entries);
       std::stable_sort(entries.begin(), entries.end(),
                        [](const DynamicFieldTable::Entry* a, const DynamicFieldTable::Entry* b) {
-                          return Platform::stricmp(a->slotName, b->slotName) < 0;
+                          return Platform::stricmp(a->name(), b->name()) < 0;
                        });
       for (const DynamicFieldTable::Entry* entry : entries)
       {
-         if (getClassRep()->findField(entry->slotName))
+         if (getClassRep()->findField(entry->name()))
             continue;
          char prefix[512];
-         Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", entry->slotName);
+         Platform::sprintf(prefix, sizeof(prefix), "  %s = \"", entry->name());
          printField(prefix, entry->getValue());
       }
    }

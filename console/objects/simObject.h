@@ -3,6 +3,7 @@
 
 #include "console/objects/consoleObject.h"
 #include "console/objects/consoleTypes.h"
+#include "console/objects/dynamicFieldKey.h"
 #include "console/objects/simManager.h"
 #include "core/vector.h"
 #include "platform/platformString.h"
@@ -16,34 +17,43 @@ class Namespace;
 
 /// The dynamic fields of one object (owned by it): names made by assignment.
 ///
-/// Table order: by bucket (`Con::hashPointer(name) % 19`, 0 to 18), and
-/// within a bucket in the order the names were added; a removed name that
-/// comes back goes last in its bucket.  Entries sit in one list in that order.
-/// A table of more than IndexFrom entries also keeps an index (an open hash
-/// on the name that doubles as it fills, and the last entry of each bucket),
-/// so that finding, adding and removing a field cost the same at any size.
-/// Names are interned ignoring case, so names that differ only in case are
-/// one field.  Entries never move while in the table; values are owned
-/// copies, short ones inside the entry.
+/// Entries are keyed by DynamicFieldKey (a name, or a stem and a whole
+/// number), so an indexed field (`c[17]`) is found or made without its
+/// joined name; the name is interned when something asks for it.
+/// Table order: by bucket (bucketOf the key, 0 to 18), and within a bucket
+/// in the order the fields were added; a removed field that comes back goes
+/// last in its bucket.  Entries sit in one list in that order.  A table of
+/// more than IndexFrom entries also keeps an index (an open hash on the key
+/// that doubles as it fills, and the last entry of each bucket), so that
+/// finding, adding and removing a field cost the same at any size.  Names
+/// are interned ignoring case, so names that differ only in case are one
+/// field.  Entries never move while in the table; values are owned copies,
+/// short ones inside the entry.
 class DynamicFieldTable
 {
 public:
    enum { HashTableSize = 19, IndexFrom = 8 };
+   using Key = DynamicFieldKey;
 
    struct Entry
    {
-      StringTableEntry slotName;
+      StringTableEntry stem;       ///< the key's stem (the whole name when not indexed)
       /// What atod reads from the value, once known (scripts read counters
       /// and the like as numbers again and again).
       F64 number;
       bool numberKnown;
       mutable bool textPending;    ///< text is stale: the value is "%d" of number
-      U8 bucket;                   ///< Con::hashPointer(slotName) % HashTableSize
+      U8 bucket;                   ///< bucketOf(key())
+      U32 index;                   ///< the key's index (Key::NotIndexed: none)
       mutable char* text;          ///< inlineText or an owned heap copy; never null while in the table
       Entry* next;                 ///< table order; null at the end
       Entry* prev;
       /// Holds a value of up to 15 characters (counters, flags, names).
       mutable char inlineText[16];
+
+      Key key() const { return { stem, index }; }
+      /// The field's interned name ("c17" for stem "c" and index 17).
+      StringTableEntry name() const { return index == Key::NotIndexed ? stem : key().name(); }
 
       /// The value's text.  A value stored as a whole number (setFieldNumber)
       /// has its digits written here when first read.
@@ -73,24 +83,36 @@ public:
    DynamicFieldTable(const DynamicFieldTable&) = delete;
    DynamicFieldTable& operator=(const DynamicFieldTable&) = delete;
 
+   /// The bucket of a key: Con::hashPointer of the name modulo
+   /// HashTableSize, or for an indexed key of its stem plus the index.
+   static U32 bucketOf(Key key);
+
    /// The value of the field, null when absent.
-   const char* getFieldValue(StringTableEntry slotName) const;
+   const char* getFieldValue(StringTableEntry slotName) const { return getFieldValue(Key::of(slotName)); }
+   const char* getFieldValue(Key key) const;
    /// An empty or null value removes the entry; a new name appends one; an
    /// existing name gets a fresh copy of the value.  number, when given, is
    /// what atod reads from value (its writer knows it).
-   void setFieldValue(StringTableEntry slotName, const char* value, const F64* number = nullptr);
+   void setFieldValue(StringTableEntry slotName, const char* value, const F64* number = nullptr)
+   {
+      setFieldValue(Key::of(slotName), value, number);
+   }
+   void setFieldValue(Key key, const char* value, const F64* number = nullptr);
    /// Sets the field to the "%d" text of value, whose digits are written
    /// only when something reads the text (scripts count in fields).
-   void setFieldNumber(StringTableEntry slotName, S32 value);
+   void setFieldNumber(StringTableEntry slotName, S32 value) { setFieldNumber(Key::of(slotName), value); }
+   void setFieldNumber(Key key, S32 value);
    /// atod of the field's value (read once per value); false when absent.
-   bool getFieldNumber(StringTableEntry slotName, F64& number);
+   bool getFieldNumber(StringTableEntry slotName, F64& number) { return getFieldNumber(Key::of(slotName), number); }
+   bool getFieldNumber(Key key, F64& number);
    U32 getCount() const { return mCount; }
    /// The index-th entry in table order, null past the end.  Walking the
    /// indices upwards costs one step each on an indexed table.
    const Entry* entryAt(U32 index) const;
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
-   Entry* find(StringTableEntry slotName) const;
+   Entry* find(StringTableEntry slotName) const { return find(Key::of(slotName)); }
+   Entry* find(Key key) const;
 
    /// Changes whenever a field is added or removed; never 0 and never the
    /// same for two tables, so an entry kept with the stamp of its table
@@ -102,6 +124,7 @@ private:
    struct Index;
 
    static U32 nextStamp();
+   Entry* findEntry(Key key) const;
    /// Links a new entry at its place in table order (and in the index).
    void link(Entry* entry);
    void unlink(Entry* entry);
@@ -288,6 +311,8 @@ public:
    /// The console type id of a static field, 0 when there is none.
    S32 getFieldType(StringTableEntry slotName);
    DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }
+   /// The dynamic field table, made when the object has none yet.
+   DynamicFieldTable& makeFieldDictionary();
    /// The dynamic field a field access without index on slotName reaches
    /// now: null when a static field answers the name, dynamic fields are
    /// off or the object has no such field.  The answer holds while

@@ -195,19 +195,19 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
    Vector<const DynamicFieldTable::Entry*> written;
    for (const DynamicFieldTable::Entry* entry : entries)
    {
-      if (getClassRep()->findField(entry->slotName))
+      if (getClassRep()->findField(entry->name()))
          continue;
       std::string value = entry->getValue();
-      if (shouldWriteField(entry->slotName, value.c_str()))
+      if (shouldWriteField(entry->name(), value.c_str()))
          written.pushBack(entry);
    }
    std::stable_sort(written.begin(), written.end(), [](const DynamicFieldTable::Entry* a, const DynamicFieldTable::Entry* b) {
-      return Platform::stricmp(a->slotName, b->slotName) < 0;
+      return Platform::stricmp(a->name(), b->name()) < 0;
    });
    for (const DynamicFieldTable::Entry* entry : written)
    {
       char prefix[1024];
-      Platform::sprintf(prefix, sizeof(prefix), "%s = \"", entry->slotName);
+      Platform::sprintf(prefix, sizeof(prefix), "%s = \"", entry->name());
       writeFieldLine(stream, tabStop + 1, prefix, entry->getValue());
    }
 }

@@ -81,9 +81,9 @@ bool SimObject::writeObject(Stream* stream)
       mFieldDictionary->getEntries(entries);
       for (const DynamicFieldTable::Entry* entry : entries)
       {
-         if (isFiltered(entry->slotName))
+         if (isFiltered(entry->name()))
             continue;
-         stream->writeString(entry->slotName);
+         stream->writeString(entry->name());
          stream->writeString(entry->getValue());
          count++;
       }

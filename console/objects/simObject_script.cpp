@@ -139,7 +139,7 @@ ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3, "(index)")
       return "";
    }
    char* buffer = Con::allocReturnBuffer(256);
-   Platform::sprintf(buffer, 256, "%s", entry->slotName);
+   Platform::sprintf(buffer, 256, "%s", entry->name());
    return buffer;
 }
 

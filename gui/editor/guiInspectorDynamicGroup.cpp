@@ -83,8 +83,8 @@ StringTableEntry GuiInspectorDynamicGroup::findDynamicField(const char* name)
    Vector<const DynamicFieldTable::Entry*> entries;
    table->getEntries(entries);
    for (const DynamicFieldTable::Entry* entry : entries)
-      if (strcasecmp(entry->slotName, name) == 0)
-         return entry->slotName;
+      if (strcasecmp(entry->name(), name) == 0)
+         return entry->name();
    return nullptr;
 }
 
@@ -108,7 +108,7 @@ bool GuiInspectorDynamicGroup::inspectGroup()
       Vector<const DynamicFieldTable::Entry*> entries;
       table->getEntries(entries);
       for (const DynamicFieldTable::Entry* entry : entries)
-         names.pushBack(entry->slotName);
+         names.pushBack(entry->name());
    }
    std::stable_sort(names.begin(), names.end(),
                     [](StringTableEntry a, StringTableEntry b) { return strcasecmp(a, b) < 0; });

@@ -340,16 +340,17 @@ TEST_F(SimTest, ScriptCallbacksMayDeleteTheirObject)
    EXPECT_STREQ(Con::getVariable("$removed"), "3");
 }
 
-// Dynamic fields keep their table order (bucket of the name, then the order
+// Dynamic fields keep their table order (bucket of the key, then the order
 // names were added; a name removed and added again goes last in its bucket)
-// at every size, through the index a large table keeps.
+// at every size, through the index a large table keeps.  The names "f17"
+// are keyed by stem and index, "g17x" by name.
 TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
 {
    SimObject* object = new SimObject;
    object->registerObject();
    std::mt19937 random(11);
    std::vector<StringTableEntry> model;   // names in table order
-   auto bucketOf = [](StringTableEntry name) { return Con::hashPointer(name) % DynamicFieldTable::HashTableSize; };
+   auto bucketOf = [](StringTableEntry name) { return DynamicFieldTable::bucketOf(DynamicFieldKey::of(name)); };
    auto add = [&](StringTableEntry name) {
       auto at = model.begin();
       while (at != model.end() && bucketOf(*at) <= bucketOf(name))
@@ -364,7 +365,7 @@ TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
       ASSERT_EQ(entries.size(), model.size());
       for (U32 i = 0; i < model.size(); ++i)
       {
-         ASSERT_EQ(entries[i]->slotName, model[i]) << i;
+         ASSERT_EQ(entries[i]->name(), model[i]) << i;
          ASSERT_EQ(table->entryAt(i), entries[i]) << i;   // a walk upwards
       }
       for (U32 i = 0; i < model.size(); i += 7)
@@ -375,7 +376,7 @@ TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
    };
    auto set = [&](U32 n) {
       char name[32];
-      std::snprintf(name, sizeof(name), "f%u", n);
+      std::snprintf(name, sizeof(name), n % 3 ? "f%u" : "g%ux", n);
       StringTableEntry field = st(name);
       bool present = std::find(model.begin(), model.end(), field) != model.end();
       if (present && random() % 2)
