@@ -1068,12 +1068,15 @@ namespace
                                    U32 count, U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
+      if (bind <= first)
+         return;
       const U32* paramSlots = slotWords + entry + 6;
+      const Dictionary::SlotFill fill = frame->slotFill();
       for (U32 i = first; i < bind; i++)
       {
          S32 whole;
          if (scriptPrintsAsWhole(values[i - first], whole))
-            frame->createIntInSlot(paramSlots[i] - 1, S32(whole));
+            fill.intInSlot(paramSlots[i] - 1, S32(whole));
          else
          {
             char text[40];
@@ -3201,7 +3204,9 @@ execFinished:
          abandonCreations(*run->regs);
          RELOAD();
       }
-      if (TelDebugger)
+      // (Only a connected peer follows frames: a peer may have arrived
+      // while this call ran.)
+      if (TelDebugger && TelDebugger->isConnected())
       {
          SYNC();
          TelDebugger->noteFrameLeft();

@@ -544,6 +544,64 @@ TEST_F(TelnetDebuggerTest, APeerArrivingDuringCallsInTheLoopFollowsThem)
    EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(5);"), "45");
 }
 
+TEST_F(TelnetDebuggerTest, StepOutOfACallInTheLoopBreaksInItsCaller)
+{
+   // A peer that logs in from the innermost of calls run in the
+   // interpreter's loop steps in, then out: the return of that call (in
+   // the loop) is where stepping out resumes breaking.
+   const char* const text =
+      "function dbgOutWait(%n)\n"                                                // 1
+      "{\n"                                                                      // 2
+      "   if (%n > 0)\n"                                                         // 3
+      "      return dbgOutWait(%n - 1) + 1;\n"                                   // 4
+      "   dbgSetParameters($dbgOutPort, \"pw\", true);\n"                        // 5
+      "   return 0;\n"                                                           // 6
+      "}\n"                                                                      // 7
+      "function dbgOutOuter(%k)\n"                                               // 8
+      "{\n"                                                                      // 9
+      "   %r = dbgOutWait(%k - 1);\n"                                            // 10
+      "   %r = %r * 10 + %k;\n"                                                  // 11
+      "   return %r;\n"                                                          // 12
+      "}\n";                                                                     // 13
+   load("dbgOut.cs", text);
+   Con::setVariable("$dbgOutPort", "0");
+   for (int i = 0; i < 3; i++)
+      EXPECT_STREQ(Con::evaluate("return dbgOutOuter(4);"), "34");
+
+   std::vector<std::string> lines;
+   std::thread arriving([&] {
+      TelnetPeer peer;
+      for (int i = 0; i < 200 && !peer.connectTo(port); i++)
+      {
+         peer.close();
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      peer.send("pw\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.send("STEPIN\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.send("STEPOUT\n");
+      lines.push_back(peer.nextLine(5000));
+      lines.push_back(peer.nextLine(5000));
+      peer.send("CONTINUE\n");
+      lines.push_back(peer.nextLine(5000));
+      peer.close();
+   });
+   Con::setVariable("$dbgOutPort", std::to_string(port).c_str());
+   EXPECT_STREQ(Con::evaluate("return dbgOutOuter(4);"), "34");
+   arriving.join();
+   const std::vector<std::string> expected = {
+      "PASS Connected.",
+      "BREAK dbgOut.cs 6 dbgOutWait dbgOut.cs 4 dbgOutWait dbgOut.cs 4 dbgOutWait dbgOut.cs 4 dbgOutWait dbgOut.cs 10 "
+      "dbgOutOuter",
+      "RUNNING",
+      "BREAK dbgOut.cs 11 dbgOutOuter",
+      "RUNNING",
+   };
+   EXPECT_EQ(lines, expected);
+   Con::setVariable("$dbgOutPort", "0");
+}
+
 TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)
 {
    std::string answers;
