@@ -2444,7 +2444,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->regs = &registersForDepth(interpreter().execDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
-            run->callerTakesNumber = resultTakesNumber(callNextOp);
+            // (Whether the caller takes the result as a number is read from
+            // its code at the return: callerTakesNumber is for nested runs.)
             run->functionName = callName;
             run->thisNamespace = callEntry->mNamespace;
             run->packageName = callEntry->mPackage;
@@ -3222,13 +3223,13 @@ execFinished:
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       interpreter().callDepth--;
       interpreter().execDepth--;
-      callResult = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-      callNumber = STR.getNumber();
       // The run's state is the first member of its in-loop frame.
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
-      --interpreter().inlineCount;
       ip = callee.returnIp;
       callNextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
+      callResult = resultTakesNumber(callNextOp) ? STR.currentAddress() : STR.getStringValue();
+      callNumber = STR.getNumber();
+      --interpreter().inlineCount;
       run = callee.caller;
       callIsMethod = callee.isMethod;
       callArgFrame = callee.argFrame;
