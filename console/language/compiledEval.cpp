@@ -1118,12 +1118,15 @@ namespace
                                    U32 count, U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
+      if (bind <= first)
+         return;
       const U32* paramSlots = slotWords + entry + 6;
+      const Dictionary::SlotFill fill = frame->slotFill();
       for (U32 i = first; i < bind; i++)
       {
          S32 whole;
          if (scriptPrintsAsWhole(values[i - first], whole))
-            frame->createIntInSlot(paramSlots[i] - 1, S32(whole));
+            fill.intInSlot(paramSlots[i] - 1, S32(whole));
          else
          {
             char text[40];
@@ -2516,7 +2519,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->regs = &registersForDepth(interpreter().execDepth);
             run->curObject = run->prevObject = run->newObject = nullptr;
             run->curField = run->prevField = nullptr;
-            run->callerTakesNumber = resultTakesNumber(call.nextOp);
+            // (Whether the caller takes the result as a number is read from
+            // its code at the return: callerTakesNumber is for nested runs.)
             run->functionName = call.name;
             run->thisNamespace = call.entry->mNamespace;
             run->packageName = call.entry->mPackage;
@@ -3276,7 +3280,9 @@ execFinished:
          abandonCreations(*run->regs);
          RELOAD();
       }
-      if (TelDebugger)
+      // (Only a connected peer follows frames: a peer may have arrived
+      // while this call ran.)
+      if (TelDebugger && TelDebugger->isConnected())
       {
          SYNC();
          TelDebugger->noteFrameLeft();
@@ -3292,13 +3298,13 @@ execFinished:
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       interpreter().callDepth--;
       interpreter().execDepth--;
-      call.result = run->callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
-      call.number = STR.getNumber();
       // The run's state is the first member of its in-loop frame.
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
-      --interpreter().inlineCount;
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
+      call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
+      call.number = STR.getNumber();
+      --interpreter().inlineCount;
       run = callee.caller;
       call.isMethod = callee.isMethod;
       call.argFrame = callee.argFrame;

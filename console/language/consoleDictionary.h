@@ -325,17 +325,18 @@ public:
    /// while the frame runs).  Only for a frame with no variables yet.
    void beginSlots(U32 count, const StringTableEntry* names)
    {
-      if (count > mSlotCapacity)
-         growSlots(count);
-      // Most functions have a handful of locals: stores beat a memset call.
-      switch (count)
+      // Most functions have a handful of locals: four stores (a grown store
+      // holds at least 16) beat a memset call or a jump on the count.
+      if (count <= 4 && mSlotCapacity)
       {
-         case 4: slots[3] = nullptr; [[fallthrough]];
-         case 3: slots[2] = nullptr; [[fallthrough]];
-         case 2: slots[1] = nullptr; [[fallthrough]];
-         case 1: slots[0] = nullptr; [[fallthrough]];
-         case 0: break;
-         default: std::memset(slots, 0, sizeof(Entry*) * count); break;
+         Entry** const list = slots;
+         list[0] = list[1] = list[2] = list[3] = nullptr;
+      }
+      else if (count)
+      {
+         if (count > mSlotCapacity)
+            growSlots(count);
+         std::memset(slots, 0, sizeof(Entry*) * count);
       }
       slotCount = count;
       mSlotNames = names;
@@ -383,18 +384,33 @@ public:
    /// Only what an int reads is stored: a slot store entry is never bound
    /// nor secret, an int's kept text buffer is never read (as after
    /// setIntValue), and linking sets the next entry.
-   void createIntInSlot(U32 slot, S32 value)
+   void createIntInSlot(U32 slot, S32 value) { slotFill().intInSlot(slot, value); }
+   /// The slot store, the slots' names and the slots, for filling several
+   /// slots in a row (a call's parameters) without reading the frame again
+   /// after each entry's stores; the frame counts them as unlinked from here.
+   struct SlotFill
    {
-      Entry* entry = &mSlotStore[slot];
-      entry->name = mSlotNames[slot];
-      entry->type = Entry::TypeInternalInt;
-      entry->ival = value;
-      entry->fval = F32(value);
-      entry->numbersPending = false;
-      entry->namedObject = nullptr;
-      entry->unlinked = true;
+      Entry* store;
+      const StringTableEntry* names;
+      Entry** slots;
+      /// createIntInSlot through the fill.
+      void intInSlot(U32 slot, S32 value) const
+      {
+         Entry* entry = &store[slot];
+         entry->name = names[slot];
+         entry->type = Entry::TypeInternalInt;
+         entry->ival = value;
+         entry->fval = F32(value);
+         entry->numbersPending = false;
+         entry->namedObject = nullptr;
+         entry->unlinked = true;
+         slots[slot] = entry;
+      }
+   };
+   SlotFill slotFill()
+   {
       mUnlinkedSlots = true;
-      slots[slot] = entry;
+      return { mSlotStore, mSlotNames, slots };
    }
    /// False for a reference to another frame's variables (its slots, when
    /// it has any, only point at that frame's entries).
@@ -577,7 +593,8 @@ inline void Dictionary::releaseUnlinkedSlots()
             idleSlotEntry(entry);
       }
    }
-   if (exprState && exprState->currentVariable && isInSlotStore(exprState->currentVariable))
+   // (No selected variable, null, is outside the store.)
+   if (exprState && isInSlotStore(exprState->currentVariable))
       exprState->currentVariable = nullptr;
    mUnlinkedSlots = false;
 }

@@ -26,6 +26,24 @@ namespace
       "   return %d;\n"                  // 11
       "}\n";                             // 12
 
+   // Calls run in the interpreter's loop, the innermost of which waits for
+   // a peer (opening the port $dbgArrivePort names, when it names one).
+   const char* const ArriveScript =
+      "function dbgArriveWait(%n)\n"                                              // 1
+      "{\n"                                                                       // 2
+      "   if (%n > 0)\n"                                                          // 3
+      "      return dbgArriveWait(%n - 1) + 1;\n"                                 // 4
+      "   if ($dbgArrivePort)\n"                                                  // 5
+      "      dbgSetParameters($dbgArrivePort, \"pw\", true);\n"                   // 6
+      "   return 0;\n"                                                            // 7
+      "}\n"                                                                       // 8
+      "function dbgArriveOuter(%k)\n"                                             // 9
+      "{\n"                                                                       // 10
+      "   %r = dbgArriveWait(%k - 1);\n"                                          // 11
+      "   %r = %r * 10 + %k;\n"                                                   // 12
+      "   return %r;\n"                                                           // 13
+      "}\n";                                                                      // 14
+
    class TelnetDebuggerTest : public ::testing::Test
    {
    protected:
@@ -66,6 +84,39 @@ namespace
       }
 
       static std::string noReply(TelnetPeer& peer, const std::string& text) { return reply(peer, text, 100); }
+
+      /// Runs dbgArriveOuter(4) of ArriveScript (three times first, so that
+      /// its calls run in the interpreter's loop) while a peer logs in from
+      /// its innermost call and sends each step's text in turn, reading as
+      /// many lines after it as the step says; the lines read.
+      std::vector<std::string> arriveDuringCalls(const std::vector<std::pair<const char*, int>>& steps)
+      {
+         load("dbgArrive.cs", ArriveScript);
+         Con::setVariable("$dbgArrivePort", "0");
+         for (int i = 0; i < 3; i++)
+            EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
+         std::vector<std::string> lines;
+         std::thread arriving([&] {
+            TelnetPeer peer;
+            for (int i = 0; i < 200 && !peer.connectTo(port); i++)
+            {
+               peer.close();
+               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            for (const auto& step : steps)
+            {
+               peer.send(step.first);
+               for (int i = 0; i < step.second; i++)
+                  lines.push_back(peer.nextLine(5000));
+            }
+            peer.close();
+         });
+         Con::setVariable("$dbgArrivePort", std::to_string(port).c_str());
+         EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
+         arriving.join();
+         Con::setVariable("$dbgArrivePort", "0");
+         return lines;
+      }
 
       ConsoleCapture capture;
       LineRecordingGame game;
@@ -491,45 +542,9 @@ TEST_F(TelnetDebuggerTest, APeerArrivingDuringCallsInTheLoopFollowsThem)
    // logs in while such calls are under way (here from the innermost of
    // three, waiting for it) gets breakpoints in their callers and the
    // results they gave without it.
-   const char* const text =
-      "function dbgArriveWait(%n)\n"                                              // 1
-      "{\n"                                                                       // 2
-      "   if (%n > 0)\n"                                                          // 3
-      "      return dbgArriveWait(%n - 1) + 1;\n"                                 // 4
-      "   if ($dbgArrivePort)\n"                                                  // 5
-      "      dbgSetParameters($dbgArrivePort, \"pw\", true);\n"                   // 6
-      "   return 0;\n"                                                            // 7
-      "}\n"                                                                       // 8
-      "function dbgArriveOuter(%k)\n"                                             // 9
-      "{\n"                                                                       // 10
-      "   %r = dbgArriveWait(%k - 1);\n"                                          // 11
-      "   %r = %r * 10 + %k;\n"                                                   // 12
-      "   return %r;\n"                                                           // 13
-      "}\n";                                                                      // 14
-   load("dbgArrive.cs", text);
    EXPECT_FALSE(scriptDebuggerAttached());
-   for (int i = 0; i < 3; i++)
-      EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
-
-   std::vector<std::string> lines;
-   std::thread arriving([&] {
-      TelnetPeer peer;
-      for (int i = 0; i < 200 && !peer.connectTo(port); i++)
-      {
-         peer.close();
-         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      peer.send("pw\n");
-      lines.push_back(peer.nextLine(5000));
-      peer.send("BRKSET dbgArrive.cs 12 false 0 true\nCONTINUE\n");
-      lines.push_back(peer.nextLine(5000));
-      peer.send("CONTINUE\n");
-      lines.push_back(peer.nextLine(5000));
-      peer.close();
-   });
-   Con::setVariable("$dbgArrivePort", std::to_string(port).c_str());
-   EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(4);"), "34");
-   arriving.join();
+   std::vector<std::string> lines =
+      arriveDuringCalls({ { "pw\n", 1 }, { "BRKSET dbgArrive.cs 12 false 0 true\nCONTINUE\n", 1 }, { "CONTINUE\n", 1 } });
    ASSERT_EQ(lines.size(), 3u);
    EXPECT_EQ(lines[0], "PASS Connected.");
    EXPECT_EQ(lines[1].rfind("BREAK dbgArrive.cs 12 dbgArriveOuter", 0), 0u) << lines[1];
@@ -540,8 +555,24 @@ TEST_F(TelnetDebuggerTest, APeerArrivingDuringCallsInTheLoopFollowsThem)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
    }
    EXPECT_FALSE(scriptDebuggerAttached());
-   Con::setVariable("$dbgArrivePort", "0");
    EXPECT_STREQ(Con::evaluate("return dbgArriveOuter(5);"), "45");
+}
+
+TEST_F(TelnetDebuggerTest, StepOutOfACallInTheLoopBreaksInItsCaller)
+{
+   // A peer that logs in from the innermost of calls run in the
+   // interpreter's loop steps in, then out: the return of that call (in
+   // the loop) is where breaking resumes.
+   std::vector<std::string> lines = arriveDuringCalls({ { "pw\n", 1 }, { "STEPIN\n", 1 }, { "STEPOUT\n", 2 }, { "CONTINUE\n", 1 } });
+   const std::vector<std::string> expected = {
+      "PASS Connected.",
+      "BREAK dbgArrive.cs 7 dbgArriveWait dbgArrive.cs 4 dbgArriveWait dbgArrive.cs 4 dbgArriveWait dbgArrive.cs 4 "
+      "dbgArriveWait dbgArrive.cs 11 dbgArriveOuter",
+      "RUNNING",
+      "BREAK dbgArrive.cs 12 dbgArriveOuter",
+      "RUNNING",
+   };
+   EXPECT_EQ(lines, expected);
 }
 
 TEST_F(TelnetDebuggerTest, WaitingStartReturnsOnceThePeerContinues)

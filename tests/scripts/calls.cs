@@ -128,3 +128,15 @@ function cl_pass(%n)
 echo(cl_tak(12, 8, 4));
 cl_pass(9);
 cl_pass(2.5);
+
+// A result goes where the caller's code takes it, as a number (a sum, an
+// argument, negated) or as its text (joined, stored), the same digits
+// either way; at a million and over a whole number is no float argument.
+function cl_sq(%n) { return (%n * %n * 1000) | 0; }
+function cl_takers(%n)
+{
+   %t = cl_sq(%n);
+   return cl_sq(%n) + 1 SPC cl_sq(%n) @ "" SPC %t SPC cl_args(cl_sq(%n), cl_sq(%n - 1), -cl_sq(%n), cl_sq(%n) / 7);
+}
+for (%k = 0; %k < 2; %k++)
+   echo(cl_takers(3) SPC cl_takers(40));
