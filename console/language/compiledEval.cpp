@@ -3198,19 +3198,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // The left side of || (If) or && (Unless): the comparison's value
          // is the expression's when the jump is taken, and is pushed then;
          // otherwise the right side follows with nothing pushed.
+   // The jump of a kept comparison: its target word at ip + at, the next
+   // opcode at ip + length.
+#define KEEP_COMPARE_JUMP_TO(test, jumpWhen, at, length)                                   \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
+               JUMP_TO(ip + (at));                                                       \
+            }                                                                            \
+            else                                                                         \
+               ip += (length);                                                           \
+            NEXT()
 #define FUSED_KEEP_COMPARE_JUMP(fusedOp, test, jumpWhen)                                   \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
-            if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
-               JUMP_TO(ip + 1);                                                          \
-            }                                                                            \
-            else                                                                         \
-               ip += 2;                                                                  \
-            NEXT();                                                                      \
+            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 1, 2);                                  \
          }
          COMPARE_JUMP_FAMILY(FUSED_KEEP_COMPARE_JUMP, Keep, Float, )
 #undef FUSED_KEEP_COMPARE_JUMP
@@ -3221,17 +3225,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 b = run->curFloats[codeWords[ip]];                                       \
             LOCAL_OPERAND(e, ip + 2, false);                                             \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
-               JUMP_TO(ip + 6);                                                          \
-            }                                                                            \
-            else                                                                         \
-               ip += 7;                                                                  \
-            NEXT();                                                                      \
+            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 6, 7);                                  \
          }
          COMPARE_JUMP_FAMILY(FUSED_KEEP_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
 #undef FUSED_KEEP_LOCAL_COMPARE_JUMP
+#undef KEEP_COMPARE_JUMP_TO
 
          // Two locals compared: v (at ip + 3) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
