@@ -114,14 +114,10 @@ namespace
    }
 }
 
-void Dictionary::Entry::setFloatText(F64 value)
+void Dictionary::Entry::setFloatTextOtherwise(F64 value)
 {
    if (type < 0)
    {
-      // A whole number's digits read back as it: the common case, without a call.
-      S32 whole;
-      if (scriptPrintsAsWhole(value, whole))
-         return keepFloatText(value, whole, F32(whole));
       S32 intValue;
       F32 floatValue;
       if (scriptFractionTextNumbers(value, intValue, floatValue))

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "core/vector.h"
 #include "platform/platformString.h"
+#include "console/language/compiler.h"
 #include "console/language/textLoans.h"
 
 #include <cstdint>
@@ -198,7 +199,18 @@ public:
       /// numbers are worked out from value's digits where that is exact
       /// (scriptFloatTextNumbers), and the text is written when first asked
       /// for (kind FloatText); elsewhere the text is written and read.
-      void setFloatText(F64 value);
+      void setFloatText(F64 value)
+      {
+         // A whole number's digits read back as it: the common case, kept
+         // without a call.
+         S32 whole;
+         if (type < 0 && scriptPrintsAsWhole(value, whole))
+            keepFloatText(value, whole, F32(whole));
+         else
+            setFloatTextOtherwise(value);
+      }
+      /// setFloatText of a fraction, a large number, or for a bound variable.
+      void setFloatTextOtherwise(F64 value);
 
       /// Drops the own text back to the shared empty text.
       void freeString();
