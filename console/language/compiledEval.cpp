@@ -446,16 +446,14 @@ namespace
    }
 
    // Stores the current text into an object's field.
-   // joined: the interned name of field with index, when known.
-   inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index,
-                                StringTableEntry joined = nullptr)
+   inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       StringStack& STR = Script::runtime()->strings;
       // A text written from a number hands the number along.
       if (STR.getNumber() != StringStack::NoNumber)
-         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()), joined);
+         ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
       else
-         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), joined);
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }
 
    // Stores the current text into the current field, or into a component
@@ -1451,17 +1449,15 @@ namespace
              S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inLoop.limit;
    }
 
-   // The text frame a number call's arguments would have made (mark as
-   // markNumberCall made it), for a callee that does not run in the loop: a
-   // method's object named in the code (objectText of length bytes, or
-   // null), then the numbers on top of the float stack.
-   // (floats and ftop are the loop's copies of the float stack: the new top
-   // is written back to the stack as well.)
-   __attribute__((always_inline)) inline void numbersToTextFrame(U32 mark, const char* objectText, U32 objectLength,
-                                                                 const F64* floats, U32& ftop)
+   // The text frame a number call's arguments would have made, for a callee
+   // that does not run in the loop: a method's object named in the code
+   // (objectText of length bytes, or null), then the count numbers on top of
+   // the float stack.  (floats and ftop are the loop's copies of the float
+   // stack: the new top is written back to the stack as well.)
+   __attribute__((always_inline)) inline void floatsToTextFrame(U32 count, const char* objectText, U32 objectLength,
+                                                                const F64* floats, U32& ftop)
    {
       StringStack& STR = Script::runtime()->strings;
-      U32 count = numberCallCount(mark);
       U32 base = ftop >= count ? ftop - count : 0;
       STR.pushFrame();
       if (objectText)
@@ -1532,7 +1528,7 @@ namespace
          {
             numberCall = entry && runsInLoop(entry, block, inLoop);
             if (!numberCall)
-               numbersToTextFrame(numberCallMark, nullptr, 0, floats, ftop);
+               floatsToTextFrame(numberCallCount(numberCallMark), nullptr, 0, floats, ftop);
          }
          if (!entry)
          {
@@ -1597,7 +1593,8 @@ namespace
          {
             // (An entry found above is the object's method: no component routes it.)
             methodLookedUp = entry != nullptr;
-            numbersToTextFrame(numberCallMark, identText(words[objectAt + 1]), objectNameLength, floats, ftop);
+            floatsToTextFrame(numberCallCount(numberCallMark), identText(words[objectAt + 1]), objectNameLength, floats,
+                              ftop);
             frameArgs = STR.topFrameArgCount();
          }
       }
@@ -2395,31 +2392,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setText(identText(codeWords[ip++]));
             NEXT();
 
-   // The text frame a number call's arguments would have made, for a
-   // callee that does not run in this loop: a method's object named in the
-   // code (objectText of length bytes, or null), then the count numbers on
-   // top of the float stack.
-#define FLOATS_TO_TEXT_FRAME(count, objectText, objectLength)                              \
-   do                                                                                      \
-   {                                                                                       \
-      U32 count_ = (count);                                                                \
-      U32 base_ = ftop >= count_ ? ftop - count_ : 0;                                      \
-      STR.pushFrame();                                                                     \
-      if (const char* object_ = (objectText))                                              \
-         STR.pushTextArgument(object_, (objectLength));                                    \
-      for (U32 i_ = 1; i_ <= count_; i_++)                                                 \
-         pushFloatArgument(base_ + i_ <= ftop ? floats[base_ + i_] : 0);                   \
-      ftop = base_;                                                                        \
-      SYNC();                                                                              \
-   } while (0)
-#define NUMBERS_TO_TEXT_FRAME(objectText, objectLength) \
-   FLOATS_TO_TEXT_FRAME(numberCallCount(numberCallMark), objectText, objectLength)
    // A checked call turns text at its argument of index `kept`: the
    // arguments kept before it become its text frame.
 #define CHECKED_CALL_TO_TEXT(kept)                  \
    do                                              \
    {                                               \
-      FLOATS_TO_TEXT_FRAME(kept, nullptr, 0);      \
+      floatsToTextFrame(kept, nullptr, 0, floats, ftop); \
+      SYNC();                                      \
       run->callModes |= 1;                         \
    } while (0)
          case OP_Call: L_OP_Call:
@@ -3257,7 +3236,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
    }
 #undef KEPT_ARGUMENT
-#undef NUMBERS_TO_TEXT_FRAME
 #undef NEXT
 #undef JUMP_TO
 #undef JUMP_FROM

@@ -67,18 +67,12 @@ namespace ScriptEval
    S64 findChildByInternalName(SimObject* group, StringTableEntry name, bool recursive, const char* position);
    /// The field's text, borrowed until the next field access (copy it before
    /// running anything else).
-   /// joined: the interned name of field with index, when the caller has it
-   /// (SimObject::getDataField).
-   const char* getObjectField(SimObject* object, StringTableEntry field, const char* index,
-                              StringTableEntry joined = nullptr);
+   const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
    /// atod of the field's text (kept with a dynamic field while it holds).
-   F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index,
-                            StringTableEntry joined = nullptr);
-   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
-                       StringTableEntry joined = nullptr);
+   F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index);
+   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
    /// setObjectField of the "%d" text of value (written when first read).
-   void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value,
-                             StringTableEntry joined = nullptr);
+   void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
    inline bool routesToComponents(SimObject* object, StringTableEntry name)

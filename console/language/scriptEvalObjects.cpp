@@ -151,28 +151,24 @@ S64 ScriptEval::findChildByInternalName(SimObject* object, StringTableEntry name
    return found ? S64(found->getId()) : 0;
 }
 
-const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index,
-                                       StringTableEntry joined)
+const char* ScriptEval::getObjectField(SimObject* object, StringTableEntry field, const char* index)
 {
-   return object->getDataField(field, index, joined);
+   return object->getDataField(field, index);
 }
 
-F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index,
-                                     StringTableEntry joined)
+F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index)
 {
-   return object->getDataFieldNumber(field, index, joined);
+   return object->getDataFieldNumber(field, index);
 }
 
-void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
-                                StringTableEntry joined)
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
 {
-   object->setDataField(field, index, value, nullptr, joined);
+   object->setDataField(field, index, value);
 }
 
-void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value,
-                                      StringTableEntry joined)
+void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value)
 {
-   object->setDataFieldNumber(field, index, value, joined);
+   object->setDataFieldNumber(field, index, value);
 }
 
 bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)

@@ -91,10 +91,10 @@ namespace
 
    bool hasIndex(const char* index) { return index && *index; }
 
-   /// The dynamic field of slotName with index (joined: their interned name, when known).
-   DynamicFieldKey dynamicFieldKey(StringTableEntry slotName, const char* index, StringTableEntry joined)
+   /// The dynamic field of slotName with index.
+   DynamicFieldKey dynamicFieldKey(StringTableEntry slotName, const char* index)
    {
-      return DynamicFieldKey::of(joined ? joined : hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
+      return DynamicFieldKey::of(hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
    }
 
    bool isDataField(const AbstractClassRep::Field& f)
@@ -790,7 +790,7 @@ void SimObject::notifyDeletion()
 
 // ---- Fields ---------------------------------------------------------------------------------------
 
-const char* SimObject::getDataField(StringTableEntry slotName, const char* index, StringTableEntry joined)
+const char* SimObject::getDataField(StringTableEntry slotName, const char* index)
 {
    if (!slotName)
       return "";
@@ -817,13 +817,13 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    }
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getFieldValue(dynamicFieldKey(slotName, index, joined));
+      const char* value = mFieldDictionary->getFieldValue(dynamicFieldKey(slotName, index));
       return value ? value : "";
    }
    return "";
 }
 
-F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index, StringTableEntry joined)
+F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index)
 {
    if (!slotName)
       return 0;
@@ -831,12 +831,11 @@ F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index, 
       return Platform::atod(getDataField(slotName, index));
    F64 number = 0;
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
-      mFieldDictionary->getFieldNumber(dynamicFieldKey(slotName, index, joined), number);
+      mFieldDictionary->getFieldNumber(dynamicFieldKey(slotName, index), number);
    return number;
 }
 
-void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number,
-                             StringTableEntry joined)
+void SimObject::setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number)
 {
    if (!slotName)
       return;
@@ -872,7 +871,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldValue(dynamicFieldKey(slotName, index, joined), value, number);
+      mFieldDictionary->setFieldValue(dynamicFieldKey(slotName, index), value, number);
    }
 }
 
@@ -890,19 +889,19 @@ DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName)
    return mFieldDictionary->find(slotName);
 }
 
-void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value, StringTableEntry joined)
+void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value)
 {
    if (slotName && reachesDynamicFields(slotName))
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldNumber(dynamicFieldKey(slotName, index, joined), value);
+      mFieldDictionary->setFieldNumber(dynamicFieldKey(slotName, index), value);
       return;
    }
    char digits[16];
    scriptFormatInt(digits, sizeof(digits), value);
    F64 number = F64(value);
-   setDataField(slotName, index, digits, &number, joined);
+   setDataField(slotName, index, digits, &number);
 }
 
 S32 SimObject::getFieldType(StringTableEntry slotName)

@@ -287,21 +287,17 @@ public:
    /// The value of a static or dynamic field (slotName interned); index null (or "") for none.
    /// Never null: "" when there is no such field.  The text is borrowed
    /// (a return buffer or the table's copy): copy it before the next call.
-   /// joined, when the caller has it, is the interned dynamic field name of
-   /// slotName with index ("c" and "17": "c17"), which is then not made
-   /// again (so for the other field accessors).
-   const char* getDataField(StringTableEntry slotName, const char* index, StringTableEntry joined = nullptr);
+   const char* getDataField(StringTableEntry slotName, const char* index);
    /// atod of getDataField, without reading the text again while a dynamic
    /// field keeps its value.
-   F64 getDataFieldNumber(StringTableEntry slotName, const char* index, StringTableEntry joined = nullptr);
+   F64 getDataFieldNumber(StringTableEntry slotName, const char* index);
    /// Sets a static field through its type (set callback may refuse), or a
    /// dynamic field (an empty value removes it).  Static assignments always
    /// reach onStaticFieldModified.
-   void setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number = nullptr,
-                     StringTableEntry joined = nullptr);
+   void setDataField(StringTableEntry slotName, const char* index, const char* value, const F64* number = nullptr);
    /// setDataField of the "%d" text of value; a dynamic field that exists
    /// writes the digits only when its text is read.
-   void setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value, StringTableEntry joined = nullptr);
+   void setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value);
    /// True when a field access by name reaches the dynamic fields for
    /// slotName (no static field answers it, and dynamic fields are on).
    bool reachesDynamicFields(StringTableEntry slotName) const
