@@ -1,6 +1,7 @@
 // particleFile.cpp -- fuzz target: arbitrary bytes as an effect file and as an emitter file; whatever loads saves, and saves the same again, and plays a few ticks.
 #include "console/console.h"
 #include "console/objects/simManager.h"
+#include "console/objects/simObjectPtr.h"
 #include "core/bitStream.h"
 #include "core/frameAllocator.h"
 #include "core/memStream.h"
@@ -60,14 +61,19 @@ namespace
    }
 
    /// What a file's graphs ask of each step (particles made, their sizes and
-   /// lives) must stay bounded: the loaded effect plays a few ticks.
-   void playSome(qelParticleEffect& effect, qelSceneGraph& scene)
+   /// lives) must stay bounded: the loaded effect plays a few ticks.  An
+   /// effect whose file makes it end by deleting itself may be gone after
+   /// them: false then.
+   bool playSome(SimObjectPtr<qelParticleEffect>& effect, qelSceneGraph& scene)
    {
-      if (!effect.playEffect(true))
-         return;
-      for (int tick = 0; tick < 6; tick++)
+      if (!effect->playEffect(true))
+         return true;
+      for (int tick = 0; tick < 6 && !effect.isNull(); tick++)
          scene.stepFixedTick();
-      effect.stopEffect(false, false);
+      if (effect.isNull())
+         return false;
+      effect->stopEffect(false, false);
+      return true;
    }
 }
 
@@ -78,19 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    qelSceneGraph* scene = new qelSceneGraph();
    if (!scene->registerObject())
       std::abort();
-   qelParticleEffect* effect = new qelParticleEffect();
+   SimObjectPtr<qelParticleEffect> effect = new qelParticleEffect();
    if (!effect->registerObject())
       std::abort();
    scene->addToScene(effect, true);
 
-   if (roundTrip(*effect, *scene, input))
-      playSome(*effect, *scene);
-   effect->clearEmitters();
-   if (qelParticleEmitter* emitter = effect->addEmitter(nullptr))
-      if (roundTrip(*emitter, *scene, input))
-         playSome(*effect, *scene);
+   bool alive = !roundTrip(*effect, *scene, input) || playSome(effect, *scene);
+   if (alive)
+   {
+      effect->clearEmitters();
+      if (qelParticleEmitter* emitter = effect->addEmitter(nullptr))
+         if (roundTrip(*emitter, *scene, input))
+            alive = playSome(effect, *scene);
+   }
 
-   effect->deleteObject();
+   if (alive)
+      effect->deleteObject();
    scene->deleteObject();
    return 0;
 }
