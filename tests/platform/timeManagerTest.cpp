@@ -89,7 +89,11 @@ TEST(TimeManager, BackgroundFramesWaitForTheSleepPreference)
       Con::setVariable("Pref::timeManagerProcessInterval", c.interval);
       Platform::setInBackground(c.background);
       Platform::waitForNextTick();
+      // The wait counts from the frame timer's last restart: restarted after
+      // start, a busy machine's delay between the two calls cannot shorten
+      // what the test sees.
       U32 start = Platform::systemMilliseconds();
+      Platform::restartFrameTimer();
       Platform::waitForNextTick();
       U32 took = Platform::systemMilliseconds() - start;
       EXPECT_GE(took + 1, c.atLeast);
