@@ -209,10 +209,15 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
    auto opAt = [&](std::size_t k) { return k < seen ? ops[k].op : U32(OP_NoConversion); };
    auto between = [](U32 op, U32 low, U32 high) { return op >= low && op <= high; };
    U32 ahead = start;   // where the next opcode to read into the window starts
+   // The starts of the last four opcodes passed, the latest first (valid
+   // while passed says so).
+   U32 before[4] = { 0, 0, 0, 0 };
+   U32 passed = 0;
    for (U32 here = start; here < end;)
    {
       // Most opcodes begin no run: step over them without the window.
       U32 first = U32(code[here]);
+      before[3] = before[2], before[2] = before[1], before[1] = before[0], before[0] = here, passed++;
       if (!beginsRun(first))
       {
          here += 1 + U32(scriptOpOperandCount(first));
@@ -481,6 +486,13 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       }
       if (fused && runIsFree(length))
          code[at] = fused;
+      // %v.f[%i] = %w: the store's value, a local loaded and advanced just
+      // before the run, goes with it (before[0] is this run's own start).
+      if (code[at] == OP_SelectLocalObjectIndexedField && length == 12 && passed >= 4 && before[1] == at - 1 &&
+          before[2] == at - 2 && code[at - 1] == OP_TextAdvance && code[at - 2] == OP_LoadVariableText &&
+          before[3] == at - 4 && code[at - 4] == OP_LoadLocalText && !isLinePosition(at - 2) && !isLinePosition(at - 1) &&
+          !isLinePosition(at))
+         code[at - 4] = OP_StoreLocalToIndexedField;
       here += 1 + U32(scriptOpOperandCount(first));
    }
 }

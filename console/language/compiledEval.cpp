@@ -1190,8 +1190,11 @@ namespace
    // text stack end as the run leaves them (the index register holding the
    // index's digits).  Returns how many words it took from ip on (the
    // load or store included; a loaded number is on its value stack), or 0
-   // when the run must go as it stands.
-   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip)
+   // when the run must go as it stands.  valueAdvanced: a store's value is
+   // the text saved below the current one (as the file's opcodes leave it);
+   // otherwise it is the current text itself, not yet advanced past
+   // (StoreLocalToIndexedField), and stays so.
+   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
       // that loads or stores the field at ip + 11; the field's length in
@@ -1225,7 +1228,8 @@ namespace
       if (after == OP_StoreFieldTextDone)
       {
          StringStack& STR = Script::runtime()->strings;
-         STR.rewindTerminate();
+         if (valueAdvanced)
+            STR.rewindTerminate();
          // A text written from a number hands the number along.
          DynamicFieldTable& table = object->makeFieldDictionary();
          if (STR.getNumber() != StringStack::NoNumber)
@@ -2987,11 +2991,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
             SYNC();
-            U32 taken = accessIndexedField(*this, run, ip);
+            U32 taken = accessIndexedField(*this, run, ip, true);
             RELOAD();
             if (!taken)
                goto L_OP_SelectVariable;   // the run as it stands
             ip += taken;
+            NEXT();
+         }
+         case OP_StoreLocalToIndexedField: L_OP_StoreLocalToIndexedField:
+         {
+            // ip is at the value local's name; the SelectLocalObjectIndexedField
+            // that stores it at ip + 3.  The value becomes the current text
+            // (a number's digits unwritten) and goes to the field from there.
+            LOCAL_OPERAND(e, ip, false);
+            setTextFromVariable(e);
+            SYNC();
+            U32 taken = accessIndexedField(*this, run, ip + 4, false);
+            RELOAD();
+            if (!taken)
+               goto L_OP_LoadLocalText;   // the run as it stands
+            ip += 4 + taken;
             NEXT();
          }
          case OP_TextArgument: L_OP_TextArgument:

@@ -36,6 +36,12 @@
 //                                it takes too; a count index finds the field by its
 //                                stem and index.  Otherwise it runs as its first
 //                                opcode and goes on.
+//   StoreLocalToIndexedField     LoadLocalText w, TextAdvance, then a SelectLocalObject-  19
+//                                IndexedField storing (the fuser rewrites the LoadLocalText
+//                                once the run behind it is fused): w's value goes to the
+//                                field without being written to the text stack, which
+//                                ends holding it as the run would leave it.  Otherwise
+//                                it runs as LoadLocalText and goes on.
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3
