@@ -11,10 +11,12 @@
 #include "console/objects/simGroup.h"
 #include "console/objects/simManager.h"
 #include "core/freeListPool.h"
+#include "core/outOfMemory.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -162,6 +164,8 @@ namespace
 /// probing, at most half full, never a deleted marker: a removal moves the
 /// entries behind it back), the last entry of each bucket in table order
 /// (null for an empty bucket), and where the last entryAt walk stopped.
+/// The slots come zeroed from calloc: a large array comes as fresh pages,
+/// without being cleared again.
 struct DynamicFieldTable::Index
 {
    Entry** slots = nullptr;
@@ -171,7 +175,7 @@ struct DynamicFieldTable::Index
    mutable U32 cursorIndex = 0;
    mutable U32 cursorStamp = 0;
 
-   ~Index() { delete[] slots; }
+   ~Index() { std::free(slots); }
 
    /// Eight indices in a row of one stem have their homes side by side (one
    /// cache line), so a walk over an array's fields touches few lines.
@@ -184,12 +188,14 @@ struct DynamicFieldTable::Index
       return ((group & ~7u) | (index & 7u)) & mask;
    }
    U32 home(const Entry* entry) const { return home(entry->stem, entry->index); }
-   Entry* find(Key key) const
+   /// The slot holding key's entry, or the empty slot where it would go.
+   U32 probe(Key key) const
    {
       for (U32 i = home(key.stem, key.index);; i = (i + 1) & mask)
          if (!slots[i] || (slots[i]->stem == key.stem && slots[i]->index == key.index))
-            return slots[i];
+            return i;
    }
+   Entry* find(Key key) const { return slots[probe(key)]; }
    void add(Entry* entry)
    {
       U32 i = home(entry);
@@ -225,12 +231,14 @@ struct DynamicFieldTable::Index
          size *= 2;
       Entry** old = slots;
       U32 oldSize = slots ? mask + 1 : 0;
-      slots = new Entry*[size]();
+      slots = static_cast<Entry**>(std::calloc(size, sizeof(Entry*)));
+      if (!slots)
+         outOfMemory("DynamicFieldTable", U64(size) * sizeof(Entry*));
       mask = size - 1;
       for (U32 i = 0; i < oldSize; ++i)
          if (old[i])
             add(old[i]);
-      delete[] old;
+      std::free(old);
    }
 };
 
@@ -249,10 +257,11 @@ DynamicFieldTable::~DynamicFieldTable()
 
 U32 DynamicFieldTable::bucketOf(Key key)
 {
-   U32 hash = Con::hashPointer(key.stem);
+   // (hash % size + index % size) % size, in one step.
+   U64 hash = Con::hashPointer(key.stem);
    if (key.index != Key::NotIndexed)
-      hash = hash % HashTableSize + key.index % HashTableSize;
-   return hash % HashTableSize;
+      hash += key.index;
+   return U32(hash % HashTableSize);
 }
 
 // Inside the table's own setters too: a small table is walked in a few steps.
@@ -282,7 +291,7 @@ void DynamicFieldTable::buildIndex()
    }
 }
 
-void DynamicFieldTable::link(Entry* entry)
+void DynamicFieldTable::link(Entry* entry, U32 hole)
 {
    // After the last entry of the same or an earlier bucket.
    Entry* after = nullptr;
@@ -291,8 +300,12 @@ void DynamicFieldTable::link(Entry* entry)
       for (S32 bucket = entry->bucket; bucket >= 0 && !after; --bucket)
          after = mIndex->bucketLast[bucket];
       mIndex->bucketLast[entry->bucket] = entry;
+      U32 size = mIndex->mask + 1;
       mIndex->reserve(mCount + 1);
-      mIndex->add(entry);
+      if (hole != NoHole && size == mIndex->mask + 1)
+         mIndex->slots[hole] = entry;
+      else
+         mIndex->add(entry);
    }
    else
       for (Entry* walk = mHead; walk && walk->bucket <= entry->bucket; walk = walk->next)
@@ -386,16 +399,26 @@ void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* num
 
 void DynamicFieldTable::setFieldNumber(Key key, S32 value)
 {
-   if (Entry* entry = findEntry(key))
+   // An indexed table's probe leaves the slot a new entry goes to.
+   U32 hole = NoHole;
+   Entry* found;
+   if (mIndex)
    {
-      entry->writeNumber(value);
+      hole = mIndex->probe(key);
+      found = mIndex->slots[hole];
+   }
+   else
+      found = findEntry(key);
+   if (found)
+   {
+      found->writeNumber(value);
       return;
    }
    // A new field's digits are written when first read, as a stored one's are.
    Entry* entry = makeFieldEntry(key);
    entry->inlineText[0] = 0;
    entry->writeNumber(value);
-   link(entry);
+   link(entry, hole);
    restamp();
 }
 

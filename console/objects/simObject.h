@@ -125,8 +125,10 @@ private:
 
    static U32 nextStamp();
    Entry* findEntry(Key key) const;
-   /// Links a new entry at its place in table order (and in the index).
-   void link(Entry* entry);
+   static constexpr U32 NoHole = 0xFFFFFFFFu;
+   /// Links a new entry at its place in table order (and in the index;
+   /// hole: the empty index slot a probe for its key ended at, if known).
+   void link(Entry* entry, U32 hole = NoHole);
    void unlink(Entry* entry);
    void buildIndex();
 

@@ -403,3 +403,45 @@ TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
    check();
    object->deleteObject();
 }
+
+// A key's bucket is its stem's hash modulo 19, plus for an indexed key its
+// index modulo 19, modulo 19 again; a number stored into a new field takes
+// the same place, name and value as its digits stored as text, through
+// every growth of a large table's index.
+TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
+{
+   for (const char* stem : {"c", "abc", "longerStem"})
+      for (U32 index : {0u, 5u, 18u, 19u, 37u, 1000u, 0xFFFFFFFEu, DynamicFieldKey::NotIndexed})
+      {
+         StringTableEntry name = st(stem);
+         U32 hash = Con::hashPointer(name);
+         U32 expected = index == DynamicFieldKey::NotIndexed ? hash % 19 : (hash % 19 + index % 19) % 19;
+         EXPECT_EQ(DynamicFieldTable::bucketOf({name, index}), expected) << stem << " " << index;
+      }
+
+   DynamicFieldTable byNumber, byText;
+   std::vector<U32> indices(3000);
+   for (U32 i = 0; i < indices.size(); ++i)
+      indices[i] = i * 7 % 3001;
+   std::shuffle(indices.begin(), indices.end(), std::mt19937(5));
+   StringTableEntry stem = st("c");
+   for (U32 index : indices)
+   {
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%d", S32(index) - 1500);
+      byNumber.setFieldNumber({stem, index}, S32(index) - 1500);
+      byText.setFieldValue({stem, index}, digits);
+   }
+   byNumber.setFieldNumber({stem, indices[10]}, 42);   // an existing field
+   byText.setFieldValue({stem, indices[10]}, "42");
+   ASSERT_EQ(byNumber.getCount(), byText.getCount());
+   Vector<const DynamicFieldTable::Entry*> numbers, texts;
+   byNumber.getEntries(numbers);
+   byText.getEntries(texts);
+   for (U32 i = 0; i < numbers.size(); ++i)
+   {
+      ASSERT_EQ(numbers[i]->key(), texts[i]->key()) << i;
+      ASSERT_STREQ(numbers[i]->getValue(), texts[i]->getValue()) << i;
+      ASSERT_EQ(byNumber.find(texts[i]->key()), numbers[i]) << i;
+   }
+}
