@@ -64,7 +64,7 @@ public:
    {
       if (other.mOnHeap)
          mHeap = other.mHeap;
-      else
+      else if (!other.mCountPending)   // a pending count's digits are written from mCount
          std::memcpy(mShort, other.mShort, sizeof(mShort));
       mOnHeap = other.mOnHeap;
       mLength = other.mLength;

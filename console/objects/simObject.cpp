@@ -221,24 +221,22 @@ struct DynamicFieldTable::Index
       }
       slots[hole] = nullptr;
    }
-   /// Makes room for count entries at most half full.
-   void reserve(U32 count)
+   /// Makes room for count entries at most half full; the entries from
+   /// first on (table order) are those to place.
+   void reserve(U32 count, Entry* first)
    {
       if (slots && count * 2 <= mask + 1)
          return;
       U32 size = 64;
       while (size < count * 2)
          size *= 2;
-      Entry** old = slots;
-      U32 oldSize = slots ? mask + 1 : 0;
+      std::free(slots);
       slots = static_cast<Entry**>(std::calloc(size, sizeof(Entry*)));
       if (!slots)
          outOfMemory("DynamicFieldTable", U64(size) * sizeof(Entry*));
       mask = size - 1;
-      for (U32 i = 0; i < oldSize; ++i)
-         if (old[i])
-            add(old[i]);
-      std::free(old);
+      for (Entry* walk = first; walk; walk = walk->next)
+         add(walk);
    }
 };
 
@@ -283,15 +281,13 @@ DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
 void DynamicFieldTable::buildIndex()
 {
    mIndex = new Index;
-   mIndex->reserve(mCount);
+   mIndex->reserve(mCount, mHead);
    for (Entry* walk = mHead; walk; walk = walk->next)
-   {
-      mIndex->add(walk);
       mIndex->bucketLast[walk->bucket] = walk;
-   }
 }
 
-void DynamicFieldTable::link(Entry* entry, U32 hole)
+// Inlined into the setters: adding a field is what they do most.
+__attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry, U32 hole)
 {
    // After the last entry of the same or an earlier bucket.
    Entry* after = nullptr;
@@ -301,7 +297,7 @@ void DynamicFieldTable::link(Entry* entry, U32 hole)
          after = mIndex->bucketLast[bucket];
       mIndex->bucketLast[entry->bucket] = entry;
       U32 size = mIndex->mask + 1;
-      mIndex->reserve(mCount + 1);
+      mIndex->reserve(mCount + 1, mHead);   // the new entry is not linked yet
       if (hole != NoHole && size == mIndex->mask + 1)
          mIndex->slots[hole] = entry;
       else

@@ -1,5 +1,6 @@
 // scriptInterpreterTest.cpp -- what scripts compute: value kinds, calls, callbacks, packages, limits and defined arithmetic.
 #include "console/language/consoleNamespace.h"
+#include "console/language/fieldIndexText.h"
 #include "console/consoleRegistration.h"
 #include "console/language/scriptEval.h"
 #include "consoleCapture.h"
@@ -273,4 +274,37 @@ TEST(ScriptInterpreter, WarningsNameTheirOwnFileAndLine)
       "<input> (1): Unable to find function sipMissingA",
    };
    EXPECT_EQ(seen, expected);
+}
+
+// An index register copied over any other (the previous field's index is
+// the current one copied) reads as its source: a count's digits, written
+// or not yet, a short text, a long one.
+TEST(FieldIndexText, CopiesReadAsTheirSource)
+{
+   const std::string longText(40, 'q');
+   auto make = [&](int kind) {
+      FieldIndexText text;
+      switch (kind)
+      {
+         case 0: text.setCount(17); break;
+         case 1: text.setCount(123456789012ull); break;
+         case 2: text.setCount(99999); text.c_str(); break;   // digits written
+         case 3: text = "ab"; break;
+         case 4: text = longText.c_str(); break;
+         case 5: break;   // empty
+      }
+      return text;
+   };
+   const char* expected[] = {"17", "123456789012", "99999", "ab", longText.c_str(), ""};
+   for (int from = 0; from < 6; ++from)
+      for (int over = 0; over < 6; ++over)
+      {
+         FieldIndexText source = make(from);
+         FieldIndexText copy = make(over);
+         copy.c_str();
+         copy = source;
+         EXPECT_STREQ(source.c_str(), expected[from]) << from << " over " << over;
+         EXPECT_STREQ(copy.c_str(), expected[from]) << from << " over " << over;
+         EXPECT_EQ(copy.empty(), from == 5);
+      }
 }
