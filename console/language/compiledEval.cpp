@@ -1171,6 +1171,14 @@ namespace
          if (!object)
             Script::runtime()->strings.setIntText(e->ival);
       }
+      else if (S32 whole; e && e->type == Dictionary::Entry::TypeInternalFloatText &&
+                          scriptPrintsAsWhole(e->textSource, whole) && whole > 0)
+      {
+         // A whole number kept as a float: its text would be its "%d" digits.
+         object = ScriptEval::findObjectById(U32(whole), &keepable, &generation);
+         if (!object)
+            Script::runtime()->strings.setText(e->getStringValue());
+      }
       else
       {
          const char* name = e ? e->getStringValue() : "";
