@@ -2270,6 +2270,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectNewObject: L_OP_SelectNewObject:
             run->curObject = run->newObject;
             NEXT();
+         case OP_StoreTextToNewObjectField: L_OP_StoreTextToNewObjectField:
+            // A field of the body stored from the current text: the run's
+            // advance and rewind would give back the same text.
+            run->curObject = run->newObject;
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 2]));
+            SYNC();
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
+            RELOAD();
+            ip += 6;
+            NEXT();
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {
             bool recursive = codeWords[ip++] != 0;

@@ -1,0 +1,35 @@
+// The field stores of an object's body, inside a function (where the
+// interpreter runs them as one step): every kind of value, engine and
+// dynamic fields, a value that makes an object of its own, and what the
+// current text is once the body is done.
+enableWinConsole(true);
+function onExit() {}
+function Body::onAdd(%this) { echo("onAdd ", %this.tag, " ", %this.getClassNamespace()); }
+function make(%i, %s)
+{
+   %half = %i / 2;
+   %o = new ScriptObject() {
+      class = Body;
+      tag = "t" @ %i;
+      whole = %i % 7;
+      frac = %half;
+      big = %i * 1000000;
+      word = %s;
+      joined = %s SPC %i;
+      empty = "";
+      list[%i] = "listed";
+      internalName = "in" @ %i;
+      child = new ScriptObject() { tag = "inner" @ %i; };
+      after = "last";
+   };
+   return %o;
+}
+%a = make(3, "w");
+echo(%a.tag, "|", %a.whole, "|", %a.frac, "|", %a.big, "|", %a.word, "|", %a.joined, "|", %a.empty);
+echo(%a.list3, "|", %a.internalName, "|", %a.child, "|", %a.after, "|", (%a - 1).tag, "|", (%a - 1).child $= (%a - 1), "|", (%a - 1).after);
+echo(%a.whole + 1, " ", %a.frac * 2, " ", %a.getDynamicFieldCount());
+// The body's value is the new object's id, whatever text the stores left.
+function value(%i) { return "v" @ new ScriptObject() { tag = %i; } @ "e"; }
+%v = value(5);
+echo(getSubStr(%v, 0, 1), " ", getSubStr(%v, strlen(%v) - 1, 1), " ", (getSubStr(%v, 1, strlen(%v) - 2)).tag);
+quit();
