@@ -12,12 +12,12 @@ function Kept::pass(%this) { return %this.who(); }
 %t = "" @ %a;
 echo(%f.who(), " ", %g.tag, " ", %f.pass(), " ", %t.tag, " ", %f $= %a);
 %a.delete();
-// Gone: reads give "", calls name the id as its text.
-%h = %f + 1000000;
-echo("[", %f.tag, "] [", %h.tag, "] [", %g.tag, "]");
-%f.who();
+// Gone, or never made: reads give "", calls name the number as its text.
+%m = 999999 * 1;
+echo("[", %f.tag, "] [", %m.tag, "] [", %g.tag, "] ", isObject(%f));
+%m.who();
 %z = 0 * 1.0;
 %z.who();
-%n = -%f;
+%n = -%m;
 %n.who();
 quit();
