@@ -2275,6 +2275,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // advance and rewind would give back the same text.
             run->curObject = run->newObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 2]));
+            // A text that is a whole number's "%d" ("b = 2;") is stored as
+            // that number, as the number's own text would be.
+            if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
+               STR.setIntText(whole);
             SYNC();
             run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
                                         run->prevField, run->regs->prevFieldIndex);

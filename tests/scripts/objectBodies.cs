@@ -32,4 +32,17 @@ echo(%a.whole + 1, " ", %a.frac * 2, " ", %a.getDynamicFieldCount());
 function value(%i) { return "v" @ new ScriptObject() { tag = %i; } @ "e"; }
 %v = value(5);
 echo(getSubStr(%v, 0, 1), " ", getSubStr(%v, strlen(%v) - 1, 1), " ", (getSubStr(%v, 1, strlen(%v) - 2)).tag);
+// Texts that are (or only look like) whole numbers keep their spelling.
+function numbers()
+{
+   return new ScriptObject() { n1 = "2"; n2 = "-5"; n3 = "007"; n4 = "-0"; n5 = "2147483648"; n6 = "2147483647";
+                               n7 = "1e3"; n8 = " 3"; n9 = "0"; position = "12"; };
+}
+%n = numbers();
+for (%i = 1; %i <= 9; %i++)
+{
+   %v = %n.getFieldValue("n" @ %i);
+   echo("n", %i, " [", %v, "] ", %v + 0, " ", %v * 1.5, " ", %v $= (%v + 0));
+}
+echo("position ", %n.position, " ", %n.position + 1, " count ", %n.getDynamicFieldCount());
 quit();
