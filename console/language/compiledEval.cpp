@@ -338,6 +338,16 @@ namespace
       return { 0, failTarget };
    }
 
+   // Once a declaration is done or has failed, the one around it (if any)
+   // is again the object its body's fields go to: a `new` in a field's
+   // value leaves the fields after it to the outer object, and a failed
+   // one leaves no pointer to the object it dropped.
+   inline void resumeEnclosingCreation(RunState& run)
+   {
+      const std::vector<ObjectCreation>& creations = run.regs->creations;
+      run.newObject = creations.empty() ? nullptr : creations.back().object;
+   }
+
    // Objects a run left half made are dropped when it ends.
    void abandonCreations(RunRegisters& registers)
    {
@@ -2067,6 +2077,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             if (!added.id)
             {
+               resumeEnclosingCreation(*run);
                if (added.failTarget != NoFailTarget)
                   JUMP_FROM(added.failTarget, ip);
                break;
@@ -2081,6 +2092,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_EndObject: L_OP_EndObject:
             if (!run->regs->creations.empty())
                run->regs->creations.pop_back();
+            resumeEnclosingCreation(*run);
             if (!codeWords[ip])
                POP_INT();
             ip += 1;

@@ -26,8 +26,14 @@ function make(%i, %s)
 }
 %a = make(3, "w");
 echo(%a.tag, "|", %a.whole, "|", %a.frac, "|", %a.big, "|", %a.word, "|", %a.joined, "|", %a.empty);
-echo(%a.list3, "|", %a.internalName, "|", %a.child, "|", %a.after, "|", (%a - 1).tag, "|", (%a - 1).child $= (%a - 1), "|", (%a - 1).after);
+// The child registers first; the fields after its body are the outer object's.
+echo(%a.list3, "|", %a.internalName, "|", %a.child == %a - 1, "|", %a.after, "|", (%a - 1).tag, "|", (%a - 1).child, "|",
+     (%a - 1).after);
 echo(%a.whole + 1, " ", %a.frac * 2, " ", %a.getDynamicFieldCount());
+// A value that fails to make its object is 0, and the fields after it
+// still go to the outer object.
+%f = new ScriptObject() { before = 1; map = new NoSuchClass() { tag = "lost"; }; after = 2; };
+echo("failed inner: ", %f.before, " [", %f.map, "] ", %f.after);
 // The body's value is the new object's id, whatever text the stores left.
 function value(%i) { return "v" @ new ScriptObject() { tag = %i; } @ "e"; }
 %v = value(5);
