@@ -215,6 +215,12 @@ const char* StringTable::Table::lookupN(const char* text, U32 n, bool caseSensit
    return node ? node->text : nullptr;
 }
 
+const char* StringTable::Table::lookup(const PreparedName& name) const
+{
+   Node* node = find(name.text, name.length, name.hash, false);
+   return node ? node->text : nullptr;
+}
+
 void StringTable::Table::resize(U32 newSize)
 {
    if (newSize == 0)
@@ -305,6 +311,18 @@ StringTableEntry StringTable::lookup(const char* text, bool caseSensitive)
 StringTableEntry StringTable::lookupN(const char* text, U32 n, bool caseSensitive)
 {
    return global().lookupN(text, n, caseSensitive);
+}
+
+StringTable::PreparedName StringTable::prepare(const char* text)
+{
+   text = orEmpty(text);
+   U32 length = U32(std::strlen(text));
+   return { text, length, bucketHash(text, length) };
+}
+
+StringTableEntry StringTable::lookup(const PreparedName& name)
+{
+   return global().lookup(name);
 }
 
 void StringTable::resize(U32 newSize)

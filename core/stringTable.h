@@ -38,6 +38,15 @@ public:
       U32         length;
    };
 
+   /// A text looked up again and again, its length and hash worked out once
+   /// (prepare); the text must outlive it.
+   struct PreparedName
+   {
+      const char* text;
+      U32         length;
+      U32         hash;
+   };
+
    /// The table itself.  The engine uses the one global instance through the
    /// static functions of StringTable; a private Table is useful only where a
    /// fresh, separate set of names is wanted (tests, tools).
@@ -56,6 +65,7 @@ public:
       const char* insertN(const char* text, U32 n, bool caseSensitive = false);
       const char* lookup(const char* text, bool caseSensitive = false) const;
       const char* lookupN(const char* text, U32 n, bool caseSensitive = false) const;
+      const char* lookup(const PreparedName& name) const;
       void        resize(U32 newSize);
       U32         getCount() const { return mCount; }
       U32         getBucketCount() const { return mSize; }
@@ -68,6 +78,11 @@ public:
       U32            mSize = 0;
       BlockAllocator mMemory;
    };
+
+   /// text's length and hash, for lookup(PreparedName).
+   static PreparedName prepare(const char* text);
+   /// lookup(name.text) without hashing it again.
+   static StringTableEntry lookup(const PreparedName& name);
 
    /// Makes the global table (29 buckets).  A second create is ignored.
    static void create();

@@ -338,6 +338,16 @@ namespace
       return { 0, failTarget };
    }
 
+   // Once a declaration is done or has failed, the one around it (if any)
+   // is again the object its body's fields go to: a `new` in a field's
+   // value leaves the fields after it to the outer object, and a failed
+   // one leaves no pointer to the object it dropped.
+   inline void resumeEnclosingCreation(RunState& run)
+   {
+      const std::vector<ObjectCreation>& creations = run.regs->creations;
+      run.newObject = creations.empty() ? nullptr : creations.back().object;
+   }
+
    // Objects a run left half made are dropped when it ends.
    void abandonCreations(RunRegisters& registers)
    {
@@ -1170,6 +1180,14 @@ namespace
          object = ScriptEval::findObjectById(U32(e->ival), &keepable, &generation);
          if (!object)
             Script::runtime()->strings.setIntText(e->ival);
+      }
+      else if (S32 whole; e && e->type == Dictionary::Entry::TypeInternalFloatText &&
+                          scriptPrintsAsWhole(e->textSource, whole) && whole > 0)
+      {
+         // A whole number kept as a float: its text would be its "%d" digits.
+         object = ScriptEval::findObjectById(U32(whole), &keepable, &generation);
+         if (!object)
+            Script::runtime()->strings.setText(e->getStringValue());
       }
       else
       {
@@ -2063,6 +2081,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             if (!added.id)
             {
+               resumeEnclosingCreation(*run);
                if (added.failTarget != NoFailTarget)
                   JUMP_FROM(added.failTarget, ip);
                break;
@@ -2077,6 +2096,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_EndObject: L_OP_EndObject:
             if (!run->regs->creations.empty())
                run->regs->creations.pop_back();
+            resumeEnclosingCreation(*run);
             if (!codeWords[ip])
                POP_INT();
             ip += 1;
@@ -2265,6 +2285,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_SelectNewObject: L_OP_SelectNewObject:
             run->curObject = run->newObject;
+            NEXT();
+         case OP_StoreTextToNewObjectField: L_OP_StoreTextToNewObjectField:
+            // A field of the body stored from the current text: the run's
+            // advance and rewind would give back the same text.
+            run->curObject = run->newObject;
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 2]));
+            // A text that is a whole number's "%d" ("b = 2;") is stored as
+            // that number, as the number's own text would be.
+            if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
+               STR.setIntText(whole);
+            SYNC();
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
+            RELOAD();
+            ip += 6;
             NEXT();
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {

@@ -51,6 +51,11 @@
 //                                of a number (slotInfo at s holds it): pushed as a number
 //   ReturnNumberText             PushText s, Return, s as above: returned as a number      3
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
+//   StoreTextToNewObjectField    TextAdvance, SelectNewObject, SelectField f,              7
+//                                TextTerminateRewind, StoreFieldText, TextToNothing: a
+//                                field of an object's body set to the current text,
+//                                which stays where it is (the advance and rewind
+//                                between give back the same text)
 //   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
 //   Field                        LoadVariableText, SelectObjectByText, SelectField f,
 //                                TextTerminateRewind, StoreFieldText, TextToNothing

@@ -112,4 +112,14 @@ struct NamespaceState
    std::unordered_map<Key, Namespace*, KeyHash> byName{ 1024 };
    Recent recent[256] = {};
    EntryIndex entries;
+   /// Whether an object's namespace chain defines onAdd / onRemove, as last
+   /// asked (objects of one class ask again and again): valid while the
+   /// generation stands.
+   struct CallbackAnswer
+   {
+      Namespace* nameSpace = nullptr;
+      U32 generation = 0;
+      bool defined = false;
+   };
+   CallbackAnswer callbackAnswers[2];
 };

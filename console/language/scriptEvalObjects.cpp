@@ -31,7 +31,9 @@ namespace
       static U32 countAtMiss = ~0u;
       if (!variable && StringTable::getCount() != countAtMiss)
       {
-         variable = StringTable::lookup("$instantGroup");
+         // (Hashed once: every object made while scripts intern new names asks.)
+         static const StringTable::PreparedName name = StringTable::prepare("$instantGroup");
+         variable = StringTable::lookup(name);
          countAtMiss = StringTable::getCount();
       }
       const char* name = "";

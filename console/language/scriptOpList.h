@@ -244,7 +244,8 @@
    FUSED_OP(FloatMultiplyToLocal,                 FloatMultiply)                                   \
    FUSED_OP(FloatDivideToLocal,                   FloatDivide)                                     \
    FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)                                  \
-   FUSED_OP(StoreLocalToIndexedField,             SelectVariable)
+   FUSED_OP(StoreLocalToIndexedField,             SelectVariable)                                  \
+   FUSED_OP(StoreTextToNewObjectField,            TextAdvance)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

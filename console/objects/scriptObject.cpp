@@ -4,6 +4,7 @@
 #include "console/language/compiler.h"
 #include "console/consoleCalls.h"
 #include "console/language/consoleNamespace.h"
+#include "console/scriptRuntime.h"
 #include "core/freeListPool.h"
 #include "core/stringTable.h"
 
@@ -79,10 +80,17 @@ void callScriptCallbackWithId(SimObject* object, ScriptCallback callback)
    // the call.  (The look-up reads the namespace tables as they are now, so
    // a callback defined later, or a chain relinked, is seen at once.)
    Namespace* ns = object->getNamespace();
-   if (ns && !ns->lookup(name))
+   if (ns)
    {
-      Con::clearStringStackFunctionOffset();
-      return;
+      NamespaceState::CallbackAnswer& known = Script::runtime()->namespaces.callbackAnswers[U32(callback)];
+      U32 generation = Namespace::getGeneration();
+      if (known.nameSpace != ns || known.generation != generation)
+         known = { ns, generation, ns->lookup(name) != nullptr };
+      if (!known.defined)
+      {
+         Con::clearStringStackFunctionOffset();
+         return;
+      }
    }
    char id[16];
    scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove

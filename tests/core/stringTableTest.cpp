@@ -108,6 +108,24 @@ TEST(StringTable, PrefixInterningAndLookup)
    EXPECT_EQ(std::string(capped), longText.substr(0, 255));
 }
 
+TEST(StringTable, PreparedNameFindsWhatLookupFinds)
+{
+   // Prepared before the name exists, looked up while the table grows past
+   // it: absent until interned (in another spelling), then the first one.
+   StringTable::Table table;
+   StringTable::PreparedName name = StringTable::prepare("$preparedName");
+   EXPECT_EQ(table.lookup(name), nullptr);
+   for (int i = 0; i < 200; i++)
+      table.insert(("filler" + std::to_string(i)).c_str());
+   EXPECT_EQ(table.lookup(name), nullptr);
+   const char* spelled = table.insert("$PREPAREDname");
+   for (int i = 200; i < 400; i++)
+      table.insert(("filler" + std::to_string(i)).c_str());
+   EXPECT_EQ(table.lookup(name), spelled);
+   EXPECT_EQ(table.lookup(name), table.lookup("$preparedName"));
+   EXPECT_EQ(table.lookup(StringTable::prepare("$prepared")), nullptr);
+}
+
 TEST(StringTable, TextsLongerThanABlockAreKeptWhole)
 {
    StringTable::Table table;

@@ -50,3 +50,30 @@ for (%i = 0; %i < %o.getDynamicFieldCount(); %i++)
 echo("order stable ", %names $= %again, " has all ", strstr(%names, "a ") >= 0 && strstr(%names, "b ") >= 0 && strstr(%names, "c ") >= 0);
 %o.a = "";
 echo("after clearing a: count ", %o.getDynamicFieldCount());
+
+// Objects of one class made and deleted in a row while their class stays
+// linked: a callback defined (or redefined) between two of them answers from
+// the next one on.
+function makeRow(%n, %from)
+{
+   for (%i = 0; %i < %n; %i++)
+   {
+      $row[%from + %i] = new ScriptObject() { class = Rowed; k = %from + %i; };
+      if (%from + %i == 1)
+         eval("function Rowed::onAdd(%this) { echo(\"Rowed::onAdd \", %this.k); }");
+   }
+}
+function dropRow(%n)
+{
+   for (%i = 0; %i < %n; %i++)
+   {
+      $row[%i].delete();
+      if (%i == 0)
+         eval("function Rowed::onRemove(%this) { echo(\"Rowed::onRemove \", %this.k); }");
+      if (%i == 2)
+         eval("function Rowed::onRemove(%this) { echo(\"Rowed::onRemove again \", %this.k); }");
+   }
+}
+makeRow(3, 0);
+makeRow(1, 3);
+dropRow(4);
