@@ -140,3 +140,37 @@ function cl_takers(%n)
 }
 for (%k = 0; %k < 2; %k++)
    echo(cl_takers(3) SPC cl_takers(40));
+
+// Each kind of result (whole, negative, a million, texts that look like
+// whole numbers, a fraction, an empty text, a word) handed on by calls to
+// each place that takes it: dropped, joined, added, or'ed, bound as an
+// argument with a local beside it, returned through another call, compared.
+function cl_kind(%i)
+{
+   switch (%i)
+   {
+      case 0: return 42;
+      case 1: return -7;
+      case 2: return 1000000;
+      case 3: return "007";
+      case 4: return "-0";
+      case 5: return 0.5;
+      case 6: return "";
+   }
+   return "x" @ %i;
+}
+function cl_through(%i) { return cl_kind(%i); }
+function cl_bound(%a, %b) { return %a @ "," @ %b; }
+function cl_taken(%i)
+{
+   cl_kind(%i);
+   return cl_kind(%i) @ "|" @ (cl_kind(%i) + 1) @ "|" @ (cl_kind(%i) | 0) @ "|" @ cl_bound(cl_kind(%i), %i) @ "|" @
+          cl_through(%i) @ "|" @ (cl_kind(%i) == 42);
+}
+for (%k = 0; %k < 2; %k++)
+{
+   %line = "";
+   for (%i = 0; %i < 8; %i++)
+      %line = %line @ cl_taken(%i) @ " ";
+   echo(%line);
+}
