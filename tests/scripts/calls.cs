@@ -174,3 +174,17 @@ for (%k = 0; %k < 2; %k++)
       %line = %line @ cl_taken(%i) @ " ";
    echo(%line);
 }
+
+// Whether a float argument binds as a whole number or as its "%g" text, at
+// the edges: a million, -0, halves, past the int range, not a number.
+function cl_edge(%v) { return %v @ "," @ (%v + 0) @ "," @ (%v | 0); }
+function cl_edges(%m)
+{
+   %line = cl_edge(999999 * %m) SPC cl_edge(-999999 * %m) SPC cl_edge(1000000 * %m) SPC cl_edge(-1000000 * %m);
+   %line = %line SPC cl_edge(0 * %m) SPC cl_edge(0 * -%m) SPC cl_edge(0.5 * %m) SPC cl_edge(-0.5 * %m);
+   %line = %line SPC cl_edge(2147483648 * %m) SPC cl_edge(-2147483648 * %m) SPC cl_edge(4294967297 * %m);
+   %line = %line SPC cl_edge(999999.5 * %m) SPC cl_edge(mSqrt(-%m)) SPC cl_edge(1e300 * 1e300 * %m);
+   return %line;
+}
+for (%k = 0; %k < 2; %k++)
+   echo(cl_edges(1));
