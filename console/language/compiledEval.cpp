@@ -1112,25 +1112,45 @@ namespace
    // the first lowest) to the parameters of the function whose entry point
    // is entry, from parameter first on (1 past a method's object), as they
    // would bind from the text frame pushFloatArgument makes of them.
+   // bindNumberArguments from the parameter at, the first one that is no
+   // whole number, on (out of line: the whole numbers' loop then makes no
+   // call and keeps its values in registers).
+   __attribute__((noinline)) void bindNumberArgumentsFrom(const U32* paramSlots, Dictionary* frame,
+                                                          const F64* values, U32 at, U32 bind)
+   {
+      for (U32 i = at; i < bind; i++)
+      {
+         S32 whole;
+         if (scriptPrintsAsWhole(values[i], whole))
+            frame->createIntInSlot(paramSlots[i] - 1, whole);
+         else
+         {
+            char text[40];
+            scriptFormatFloat(text, sizeof(text), values[i]);
+            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+         }
+      }
+   }
+
    inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
                                    U32 count, U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
       if (bind <= first)
          return;
-      const U32* paramSlots = slotWords + entry + 6;
+      // (Indexed from the first parameter bound: values[i] binds to paramSlots[i].)
+      const U32* paramSlots = slotWords + entry + 6 + first;
+      bind -= first;
       const Dictionary::SlotFill fill = frame->slotFill();
-      for (U32 i = first; i < bind; i++)
+      for (U32 i = 0; i < bind; i++)
       {
          S32 whole;
-         if (scriptPrintsAsWhole(values[i - first], whole))
-            fill.intInSlot(paramSlots[i] - 1, S32(whole));
-         else
+         if (__builtin_expect(!scriptPrintsAsWhole(values[i], whole), 0))
          {
-            char text[40];
-            scriptFormatFloat(text, sizeof(text), values[i - first]);
-            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+            bindNumberArgumentsFrom(paramSlots, frame, values, i, bind);
+            return;
          }
+         fill.intInSlot(paramSlots[i] - 1, whole);
       }
    }
 

@@ -188,3 +188,16 @@ function cl_edges(%m)
 }
 for (%k = 0; %k < 2; %k++)
    echo(cl_edges(1));
+
+// A fraction among whole-number arguments, first, in the middle or last,
+// the whole numbers after it bound as numbers too; to a function and to a
+// method (whose object comes first).
+function cl_three(%a, %b, %c) { return %a @ "," @ %b @ "," @ %c @ "=" @ (%a + %b + %c); }
+function ClChild::three(%this, %a, %b, %c) { return %this.getName() @ ":" @ cl_three(%a, %b, %c); }
+function cl_mixes(%h)
+{
+   return cl_three(%h, 2 * %h, 4 * %h) SPC cl_three(2 * %h, %h, 4 * %h) SPC cl_three(2 * %h, 4 * %h, %h) SPC
+          cl_three(%h, %h + 0.25, 2 * %h) SPC CallsProbe.three(%h, 2 * %h, -%h) SPC CallsProbe.three(4 * %h, %h, %h);
+}
+for (%k = 0; %k < 2; %k++)
+   echo(cl_mixes(0.5));
