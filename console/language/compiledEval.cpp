@@ -1122,25 +1122,45 @@ namespace
    // the first lowest) to the parameters of the function whose entry point
    // is entry, from parameter first on (1 past a method's object), as they
    // would bind from the text frame pushFloatArgument makes of them.
+   // bindNumberArguments from the parameter at, the first one that is no
+   // whole number, on (out of line: the whole numbers' loop then makes no
+   // call and keeps its values in registers).
+   __attribute__((noinline)) void bindNumberArgumentsFrom(const U32* paramSlots, Dictionary* frame,
+                                                          const F64* values, U32 at, U32 bind)
+   {
+      for (U32 i = at; i < bind; i++)
+      {
+         S32 whole;
+         if (scriptPrintsAsWhole(values[i], whole))
+            frame->createIntInSlot(paramSlots[i] - 1, whole);
+         else
+         {
+            char text[40];
+            scriptFormatFloat(text, sizeof(text), values[i]);
+            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+         }
+      }
+   }
+
    inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
                                    U32 count, U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
       if (bind <= first)
          return;
-      const U32* paramSlots = slotWords + entry + 6;
+      // (Indexed from the first parameter bound: values[i] binds to paramSlots[i].)
+      const U32* paramSlots = slotWords + entry + 6 + first;
+      bind -= first;
       const Dictionary::SlotFill fill = frame->slotFill();
-      for (U32 i = first; i < bind; i++)
+      for (U32 i = 0; i < bind; i++)
       {
          S32 whole;
-         if (scriptPrintsAsWhole(values[i - first], whole))
-            fill.intInSlot(paramSlots[i] - 1, S32(whole));
-         else
+         if (__builtin_expect(!scriptPrintsAsWhole(values[i], whole), 0))
          {
-            char text[40];
-            scriptFormatFloat(text, sizeof(text), values[i - first]);
-            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
+            bindNumberArgumentsFrom(paramSlots, frame, values, i, bind);
+            return;
          }
+         fill.intInSlot(paramSlots[i] - 1, whole);
       }
    }
 
@@ -2466,8 +2486,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   call.name = reinterpret_cast<StringTableEntry>(codeWords[ip]);
                   call.numberMark = mark;
                   call.isMethod = false;
-                  call.savedThis = Script::runtime()->eval.thisObject;
-                  call.object = nullptr;
                   ip += 3;
                   goto inLoopCall;
                }
@@ -2497,14 +2515,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // exec starts a function's.  ip is the caller's word after the call.
          inLoopCall:
          {
-            call.nextOp = U32(codeWords[ip]);   // at worst the Return past the end
+            // (Where the result goes is read from the caller's code at the
+            // return; only a method call has an object and a "this" to put back.)
             InlineFrame& callee = pushInlineFrame();
             callee.returnIp = ip;
             callee.caller = run;
             callee.isMethod = call.isMethod;
             callee.argFrame = !call.numberMark;
-            callee.savedThis = call.savedThis;
-            callee.object = call.object;
+            if (call.isMethod)
+            {
+               callee.savedThis = call.savedThis;
+               callee.object = call.object;
+            }
             run = &callee.state;
             interpreter().execDepth++;
             interpreter().callDepth++;
@@ -2706,13 +2728,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // Declares left and right as the floats of the locals whose name
    // operands are at ip + 3 and ip, the right one selected first as the
    // runs of two locals select them.
-#define LOCAL_FLOAT_PAIR(left, right)                        \
-   Dictionary::Entry* pair_;                                \
-   SELECT_LOCAL(ip, false, pair_);                          \
-   F64 right = pair_ ? F64(pair_->getFloatValue()) : 0;     \
-   SELECT_LOCAL(ip + 3, false, pair_);                      \
-   SELECTED_LOCAL();                                        \
-   F64 left = pair_ ? F64(pair_->getFloatValue()) : 0
+   // When both have entries in their slots (the common case) the slots
+   // are read once and only the left one is made the current variable,
+   // which is what the two selects leave.
+#define LOCAL_FLOAT_PAIR(left, right)                                                \
+   F64 left, right;                                                                 \
+   {                                                                                \
+      Dictionary::Entry** const pairSlots_ = run->slots;                            \
+      const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip] : 0;  \
+      const U32 leftSlot_ = pairSlots_ ? slotWords[ip + 3] : 0;                     \
+      Dictionary::Entry* rightEntry_ = rightSlot_ ? pairSlots_[rightSlot_ - 1] : nullptr; \
+      Dictionary::Entry* leftEntry_ = leftSlot_ ? pairSlots_[leftSlot_ - 1] : nullptr;    \
+      if (__builtin_expect(rightEntry_ && leftEntry_, 1))                           \
+      {                                                                             \
+         Script::runtime()->eval.currentVariable = leftEntry_;                      \
+         right = F64(rightEntry_->getFloatValue());                                 \
+         left = F64(leftEntry_->getFloatValue());                                   \
+      }                                                                             \
+      else                                                                          \
+      {                                                                             \
+         SELECT_LOCAL(ip, false, rightEntry_);                                      \
+         right = rightEntry_ ? F64(rightEntry_->getFloatValue()) : 0;               \
+         SELECT_LOCAL(ip + 3, false, leftEntry_);                                   \
+         left = leftEntry_ ? F64(leftEntry_->getFloatValue()) : 0;                  \
+      }                                                                             \
+      SELECTED_LOCAL();                                                             \
+   }
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -3332,14 +3373,19 @@ execFinished:
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
-      call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
+      // A number result goes on as its number: its text is not needed.
       call.number = STR.getNumber();
+      if (call.number == StringStack::NoNumber)
+         call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
       --interpreter().inlineCount;
       run = callee.caller;
       call.isMethod = callee.isMethod;
       call.argFrame = callee.argFrame;
-      call.savedThis = callee.savedThis;
-      call.object = callee.object;
+      if (callee.isMethod)
+      {
+         call.savedThis = callee.savedThis;
+         call.object = callee.object;
+      }
       goto inLoopCallReturned;
    }
    // A run leaves the value stacks as it found them (compiled code is

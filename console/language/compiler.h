@@ -7,9 +7,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class CodeBlock;
 struct StmtNode;
@@ -206,10 +211,21 @@ bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// number of magnitude below 1e6 (and not -0).
 inline bool scriptPrintsAsWhole(F64 value, S32& whole)
 {
+#if defined(__SSE2__)
+   // The truncation of a value out of the int range (or NaN) is INT_MIN,
+   // which is out of the whole range; -0 comes back as 0, whose bits differ.
+   const S32 truncated = _mm_cvttsd_si32(_mm_set_sd(value));
+#else
    if (!(value > -1e6 && value < 1e6))
       return false;
-   whole = S32(value);
-   return F64(whole) == value && !(whole == 0 && std::signbit(value));
+   const S32 truncated = S32(value);
+#endif
+   const F64 back = F64(truncated);
+   std::uint64_t valueBits, backBits;
+   std::memcpy(&valueBits, &value, sizeof(value));
+   std::memcpy(&backBits, &back, sizeof(back));
+   whole = truncated;
+   return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
 }
 /// True when text is exactly what "%d" prints for some S32 (no sign but a
 /// leading "-", no leading zero, no "-0"): such a text and its number stand

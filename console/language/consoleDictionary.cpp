@@ -247,6 +247,7 @@ void Dictionary::growSlots(U32 count)
    slots = new Entry*[capacity];
    mSlotStore = new Entry[capacity];
    mSlotCapacity = capacity;
+   mSlotStoreBytes = sizeof(Entry) * std::uintptr_t(capacity);
 }
 
 void Dictionary::linkEntry(Entry* entry)

@@ -452,7 +452,7 @@ private:
       // (and no store has capacity 0).
       std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
       std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
-      return at - first < sizeof(Entry) * std::uintptr_t(mSlotCapacity);
+      return at - first < mSlotStoreBytes;
    }
    /// The slot entries that never joined the table go back to unused.
    void releaseUnlinkedSlots();
@@ -469,6 +469,7 @@ private:
    void linkEntry(Entry* entry);
    U32 mSlotCapacity = 0;
    Entry* mSlotStore = nullptr;
+   std::uintptr_t mSlotStoreBytes = 0;   ///< sizeof(Entry) * mSlotCapacity
    const StringTableEntry* mSlotNames = nullptr;
    bool mUnlinkedSlots = false;
    /// Entry::sLargeBuffers when the slots began.

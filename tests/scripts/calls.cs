@@ -140,3 +140,64 @@ function cl_takers(%n)
 }
 for (%k = 0; %k < 2; %k++)
    echo(cl_takers(3) SPC cl_takers(40));
+
+// Each kind of result (whole, negative, a million, texts that look like
+// whole numbers, a fraction, an empty text, a word) handed on by calls to
+// each place that takes it: dropped, joined, added, or'ed, bound as an
+// argument with a local beside it, returned through another call, compared.
+function cl_kind(%i)
+{
+   switch (%i)
+   {
+      case 0: return 42;
+      case 1: return -7;
+      case 2: return 1000000;
+      case 3: return "007";
+      case 4: return "-0";
+      case 5: return 0.5;
+      case 6: return "";
+   }
+   return "x" @ %i;
+}
+function cl_through(%i) { return cl_kind(%i); }
+function cl_bound(%a, %b) { return %a @ "," @ %b; }
+function cl_taken(%i)
+{
+   cl_kind(%i);
+   return cl_kind(%i) @ "|" @ (cl_kind(%i) + 1) @ "|" @ (cl_kind(%i) | 0) @ "|" @ cl_bound(cl_kind(%i), %i) @ "|" @
+          cl_through(%i) @ "|" @ (cl_kind(%i) == 42);
+}
+for (%k = 0; %k < 2; %k++)
+{
+   %line = "";
+   for (%i = 0; %i < 8; %i++)
+      %line = %line @ cl_taken(%i) @ " ";
+   echo(%line);
+}
+
+// Whether a float argument binds as a whole number or as its "%g" text, at
+// the edges: a million, -0, halves, past the int range, not a number.
+function cl_edge(%v) { return %v @ "," @ (%v + 0) @ "," @ (%v | 0); }
+function cl_edges(%m)
+{
+   %line = cl_edge(999999 * %m) SPC cl_edge(-999999 * %m) SPC cl_edge(1000000 * %m) SPC cl_edge(-1000000 * %m);
+   %line = %line SPC cl_edge(0 * %m) SPC cl_edge(0 * -%m) SPC cl_edge(0.5 * %m) SPC cl_edge(-0.5 * %m);
+   %line = %line SPC cl_edge(2147483648 * %m) SPC cl_edge(-2147483648 * %m) SPC cl_edge(4294967297 * %m);
+   %line = %line SPC cl_edge(999999.5 * %m) SPC cl_edge(mSqrt(-%m)) SPC cl_edge(1e300 * 1e300 * %m);
+   return %line;
+}
+for (%k = 0; %k < 2; %k++)
+   echo(cl_edges(1));
+
+// A fraction among whole-number arguments, first, in the middle or last,
+// the whole numbers after it bound as numbers too; to a function and to a
+// method (whose object comes first).
+function cl_three(%a, %b, %c) { return %a @ "," @ %b @ "," @ %c @ "=" @ (%a + %b + %c); }
+function ClChild::three(%this, %a, %b, %c) { return %this.getName() @ ":" @ cl_three(%a, %b, %c); }
+function cl_mixes(%h)
+{
+   return cl_three(%h, 2 * %h, 4 * %h) SPC cl_three(2 * %h, %h, 4 * %h) SPC cl_three(2 * %h, 4 * %h, %h) SPC
+          cl_three(%h, %h + 0.25, 2 * %h) SPC CallsProbe.three(%h, 2 * %h, -%h) SPC CallsProbe.three(4 * %h, %h, %h);
+}
+for (%k = 0; %k < 2; %k++)
+   echo(cl_mixes(0.5));
