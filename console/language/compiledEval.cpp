@@ -148,7 +148,7 @@ namespace
       if (--interpreter().loopBudget)
          return false;
       Con::errorf("Script stopped: loop budget exhausted.");
-      interpreter().unwinding = true;
+      interpreter().setWatching(InterpreterState::WatchUnwinding, true);
       return true;
    }
 
@@ -1427,7 +1427,7 @@ U32 ScriptEval::getCallDepth()
 
 bool ScriptEval::isUnwinding()
 {
-   return interpreter().unwinding;
+   return interpreter().unwinding();
 }
 
 void ScriptEval::setLoopBudget(U64 jumps)
@@ -1480,14 +1480,15 @@ namespace
    };
 
    // True when a call of the script function entry may run in this loop:
-   // its body is of this block and prepared, neither trace nor a debugger's
-   // peer watches, and the depth limit and the stack budget allow one more run.
+   // its body is of this block and prepared, nothing watches (trace, a
+   // debugger's peer, unwinding), and the depth limit and the stack budget
+   // allow one more run.
    __attribute__((always_inline)) inline bool runsInLoop(const Namespace::Entry* entry, const CodeBlock& block,
                                                          InLoopCalls& inLoop)
    {
       return ((entry == inLoop.preparedEntry && inLoop.preparedGeneration == Namespace::getGeneration()) ||
               preparedHere(entry, &block, inLoop.slotWords, inLoop.preparedEntry, inLoop.preparedGeneration)) &&
-             !Script::runtime()->eval.traceOn && !scriptDebuggerAttached() && !interpreter().unwinding &&
+             !interpreter().watching &&
              S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inLoop.limit;
    }
 
@@ -1738,7 +1739,7 @@ namespace
          Script::runtime()->eval.thisObject = savedThis;
          ScriptEval::releaseObject(target.object);
       }
-      return interpreter().unwinding ? CallStep::Finished : CallStep::Next;
+      return interpreter().unwinding() ? CallStep::Finished : CallStep::Next;
    }
 
 }
@@ -1766,9 +1767,9 @@ __attribute__((always_inline)) inline bool CodeBlock::enterRun(Interp::RunEntry&
 
    // Every run counts against the depth and the stack, a file's or an eval
    // text's top-level code as much as a function: exec and eval nest too.
-   if (interpreter().unwinding || S32(interpreter().execDepth) > interpreter().maxCallDepth || stackExhausted())
+   if (interpreter().unwinding() || S32(interpreter().execDepth) > interpreter().maxCallDepth || stackExhausted())
    {
-      if (!interpreter().unwinding)
+      if (!interpreter().unwinding())
          reportRunRefused(this, functionName, argv != nullptr, S32(interpreter().execDepth) > interpreter().maxCallDepth);
       // A block made for this run alone (eval text, a file's code) goes now.
       retain();
@@ -1891,7 +1892,7 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
    const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (interpreter().execDepth == 0)
    {
-      interpreter().unwinding = false;
+      interpreter().setWatching(InterpreterState::WatchUnwinding, false);
       STR.releaseRetired();
       result = STR.getStringValue();
    }
@@ -2612,7 +2613,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Script::runtime()->eval.thisObject = call.savedThis;
                ScriptEval::releaseObject(call.object);
             }
-            if (interpreter().unwinding)
+            if (interpreter().unwinding())
                goto execFinished;
             NEXT();
          }
@@ -3351,21 +3352,20 @@ execFinished:
          abandonCreations(*run->regs);
          RELOAD();
       }
-      // (Only a connected peer follows frames: a peer may have arrived
-      // while this call ran.)
-      if (TelDebugger && TelDebugger->isConnected())
+      // (A peer or trace may have arrived while this call ran; only a
+      // connected peer follows frames.)
+      if (__builtin_expect(interpreter().watching, 0))
       {
          SYNC();
-         TelDebugger->noteFrameLeft();
+         if (TelDebugger && TelDebugger->isConnected())
+            TelDebugger->noteFrameLeft();
+         Script::runtime()->eval.popCallFrame();
+         if (Script::runtime()->eval.traceOn)
+            traceLeaving(run->packageName, run->thisNamespace, run->functionName);
          RELOAD();
       }
-      Script::runtime()->eval.popCallFrame();
-      if (Script::runtime()->eval.traceOn)
-      {
-         SYNC();
-         traceLeaving(run->packageName, run->thisNamespace, run->functionName);
-         RELOAD();
-      }
+      else
+         Script::runtime()->eval.popCallFrame();
       STR.cutBack(run->entryStartDepth, run->entryFrameDepth);
       interpreter().callDepth--;
       interpreter().execDepth--;

@@ -113,7 +113,20 @@ struct InterpreterState
    S32 maxCallDepth = ScriptEval::DefaultMaxCallDepth;
    U32 callDepth = 0;          ///< script function calls running now
    U32 execDepth = 0;          ///< CodeBlock::exec runs of any kind running now
-   bool unwinding = false;     ///< the loop budget is spent: every run returns at once
+   /// What takes script calls off the interpreter's plain path while it
+   /// holds, one bit each: trace, a debugger's peer (logged in or not), and
+   /// unwinding (the loop budget is spent: every run returns at once).  An
+   /// in-loop call tests the whole byte once as it starts and once as it
+   /// returns; only a set bit costs the separate checks.
+   enum Watch : U8
+   {
+      WatchTrace     = 1,
+      WatchPeer      = 2,
+      WatchUnwinding = 4,
+   };
+   U8 watching = 0;
+   void setWatching(Watch what, bool on) { watching = U8(on ? watching | what : watching & ~what); }
+   bool unwinding() const { return watching & WatchUnwinding; }
    U64 loopBudget = 0;         ///< backward jumps left before scripts stop; 0 = no limit
    /// Set by a call whose result goes straight to a value stack or is
    /// dropped: the run it starts may return a number text without writing

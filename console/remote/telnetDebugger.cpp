@@ -243,7 +243,7 @@ void TelnetDebugger::acceptPeer(U32 now)
    mDebugSocket = socket;
    netSetBlocking(socket, false);
    mCurPos = 0;
-   mState = PasswordTry;
+   setState(PasswordTry);
    mPeerAddress = address;
    mPeerAcceptedAt = now;
    mPeerHeardAt = now;
@@ -272,6 +272,12 @@ bool TelnetDebugger::serveUnauthenticatedPeer(U32 now)
    return false;
 }
 
+void TelnetDebugger::setState(State state)
+{
+   mState = state;
+   Script::runtime()->interpreter.setWatching(InterpreterState::WatchPeer, state != NotConnected);
+}
+
 void TelnetDebugger::disconnect()
 {
    if (mDebugSocket != InvalidSocket)
@@ -281,7 +287,7 @@ void TelnetDebugger::disconnect()
       setStepAll(false);
    mStackPopBreakIndex = -1;
    removeAllBreakpoints();
-   mState = NotConnected;
+   setState(NotConnected);
    mProgramPaused = false;
    mCurPos = 0;
 }
@@ -381,7 +387,7 @@ void TelnetDebugger::processLine(const char* line)
       {
          mGuard.noteSuccess(mPeerAddress);
          send("PASS Connected.\r\n");
-         mState = mWaitForClient ? Initialize : Connected;
+         setState(mWaitForClient ? Initialize : Connected);
       }
       else
       {
@@ -404,7 +410,7 @@ void TelnetDebugger::processLine(const char* line)
    {
       if (mState == Initialize)
       {
-         mState = Connected;
+         setState(Connected);
          return;
       }
       setStepAll(false);
@@ -418,7 +424,7 @@ void TelnetDebugger::processLine(const char* line)
       mStackPopBreakIndex = -1;
       mProgramPaused = false;
       if (mState == Initialize)
-         mState = Connected;
+         setState(Connected);
       else
          send("RUNNING\r\n");
    }

@@ -158,6 +158,9 @@ private:
    void evaluateExpression(const char* tag, S32 frame, const char* expression);
    void dumpFileList();
    void dumpBreakableList(const char* fileName);
+   /// Changes mState: script calls leave the interpreter's plain path
+   /// while a peer holds the debugger.
+   void setState(State state);
 
    S32 mAcceptPort = -1;
    NetSocket mListenSocket = InvalidSocket;

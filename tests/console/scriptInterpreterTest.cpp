@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -176,6 +177,28 @@ TEST(ScriptInterpreter, NestingLimitsFailOnlyTheRunThatGoesTooDeep)
       EXPECT_FALSE(ScriptEval::isUnwinding());
    }
    EXPECT_EQ(eval("return 1 + 1;"), "2");
+}
+
+TEST(ScriptInterpreter, ASpentLoopBudgetEndsEveryRunOfARecursion)
+{
+   ConsoleCapture capture;
+   // (The loop is in a function of its own: the recursion's calls run in
+   // the caller's loop.)
+   eval("function sti_forever() { while (true) {} }"
+        "function sti_spin(%n)"
+        "{ if (%n <= 0) return sti_forever(); %r = sti_spin(%n - 1); $sti_after = %n; return %r; }"
+        "function sti_count(%n) { if (%n <= 0) return 0; return sti_count(%n - 1) + 1; }");
+   ScriptEval::setLoopBudget(1000);
+   alarm(30);   // without the budget the run never ends: the alarm fails the test
+   eval("$sti_after = \"\"; $sti_end = sti_spin(5); $sti_end = \"after\";");
+   alarm(0);
+   ScriptEval::setLoopBudget(0);
+   EXPECT_TRUE(capture.saw("Script stopped: loop budget exhausted."));
+   // No caller went on past the call, at any depth; the next run runs whole.
+   EXPECT_EQ(eval("return $sti_after @ \"|\" @ $sti_end;"), "|");
+   EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
+   EXPECT_FALSE(ScriptEval::isUnwinding());
+   EXPECT_EQ(eval("return sti_count(50);"), "50");
 }
 
 TEST(ScriptInterpreter, CallSitesFollowPackageChanges)

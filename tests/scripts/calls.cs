@@ -100,6 +100,13 @@ echo(cl_traceOuter(4));
 echo(cl_fib(2));
 trace(false);
 
+// Trace turned on, then off, at the bottom of a recursion: the frames under
+// way leave traced only while it is on, and the calls after it run untraced.
+function cl_traceAt(%n, %on) { if (%n == 0) { trace(%on); return 0; } return cl_traceAt(%n - 1, %on) + 1; }
+echo(cl_traceAt(2, true));
+echo(cl_traceAt(2, false));
+echo(cl_fib(3));
+
 // Arguments that are other calls' results, and locals of every kind: each
 // binds as its text would (whole numbers, fractions, texts that read as
 // numbers, large and negative values).
