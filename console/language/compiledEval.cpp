@@ -658,6 +658,19 @@ namespace
       return target;
    }
 
+   // The object of a method call whose first argument is the "%d" text of a
+   // number above 0: found by the number, as findObject finds that text (an
+   // id), so its digits need not be written.
+   inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id)
+   {
+      MethodTarget target;
+      bool keepable = false;
+      target.site = block.methodSiteAt(at);
+      target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
+      target.keptHint = keepable ? target.object : nullptr;
+      return target;
+   }
+
    __attribute__((cold, noinline)) void warnUnknownObject(const CodeBlock& block, U32 at, const char* objectText)
    {
       Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block.positionText(at),
@@ -1648,18 +1661,30 @@ namespace
             objectText = identText(reinterpret_cast<CodeWord>(objectName));   // its object found above
          else
          {
-            if (frameArgs)
+            U32 first = frameArgs ? STR.topFrameFirstArg() : 0;
+            S64 number = frameArgs ? STR.savedNumber(first) : StringStack::NoNumber;
+            if (number > 0)
+               target = findMethodTargetById(block, at, U32(number));
+            else
             {
-               U32 first = STR.topFrameFirstArg();
-               if (STR.savedNumber(first) != StringStack::NoNumber)
-                  STR.writeUnwrittenArgs();
-               objectText = STR.savedText(first);
+               if (frameArgs)
+               {
+                  if (number != StringStack::NoNumber)
+                     STR.writeUnwrittenArgs();
+                  objectText = STR.savedText(first);
+               }
+               target = findMethodTarget(block, at, objectText,
+                                        objectText && objectText == namedArgText ? namedArgName : nullptr);
             }
-            target = findMethodTarget(block, at, objectText,
-                                     objectText && objectText == namedArgText ? namedArgName : nullptr);
          }
          if (!target.object)
          {
+            if (!objectText && frameArgs)
+            {
+               // An id that names no object: the warning shows its digits.
+               STR.writeUnwrittenArgs();
+               objectText = STR.savedText(STR.topFrameFirstArg());
+            }
             warnUnknownObject(block, at, objectText);
             STR.popFrame();
             STR.setText("");

@@ -20,4 +20,22 @@ echo("[", %f.tag, "] [", %m.tag, "] [", %g.tag, "] ", isObject(%f));
 %z.who();
 %n = -%m;
 %n.who();
+// An id worked out as a number calls on its object without its digits: a
+// script method gets it as %this (with its other numbers), an engine method
+// and one passed on by call() get its text, and delete removes that object.
+function Kept::check(%this, %x, %y) { return (%this $= $kb) @ (%this $= $kc) @ " " @ %x + %y @ " " @ %this.tag; }
+function callByIds(%b, %c)
+{
+   for (%i = 0; %i < 2; %i++)
+   {
+      %id = %b + %i * (%c - %b);
+      echo(%id.check(%i, 0.5), " | ", %id.call("who"), " | ", %id.getId() $= %id);
+   }
+   %id = %c - %b + %b;
+   %id.delete();
+}
+$kb = new ScriptObject() { class = Kept; tag = "t2"; };
+$kc = new ScriptObject() { class = Kept; tag = "t3"; };
+callByIds($kb, $kc);
+echo(isObject($kb), isObject($kc));
 quit();
