@@ -40,7 +40,7 @@ BlockAllocator::Block* BlockAllocator::newBlock(U32 size)
    return block;
 }
 
-void* BlockAllocator::alloc(U32 size)
+void* BlockAllocator::allocSlow(U32 size)
 {
    U64 rounded = roundUp(size);
    if (rounded > 0xFFFFFFF8u)

@@ -28,7 +28,20 @@ public:
    /// size bytes, uninitialised, 8-byte aligned; never null (heap exhaustion
    /// ends the process).  A request that does not fit the rest of the current
    /// block starts a new block and leaves that rest unused.
-   void* alloc(U32 size);
+   void* alloc(U32 size)
+   {
+      // A piece that fits the current block is a bump; everything else
+      // (a new block, an oversized piece, a size that overflows when
+      // rounded) goes out of line.
+      U32 rounded = (size + 7u) & ~7u;
+      if (mHead && rounded >= size && mHead->size - mHead->used >= rounded)
+      {
+         void* result = mHead->data() + mHead->used;
+         mHead->used += rounded;
+         return result;
+      }
+      return allocSlow(size);
+   }
 
    /// Frees every block; pointers handed out become invalid.  The allocator
    /// stays usable (the next alloc starts a new block).
@@ -49,6 +62,7 @@ public:
 
 private:
    Block* newBlock(U32 size);
+   void* allocSlow(U32 size);
 
    Block* mHead = nullptr;
    U32    mBlockSize;

@@ -149,7 +149,7 @@ namespace
 namespace
 {
    // A new entry of the key, not yet linked; its text is its inline buffer.
-   DynamicFieldTable::Entry* makeFieldEntry(DynamicFieldTable::Key key)
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* makeFieldEntry(DynamicFieldTable::Key key)
    {
       auto* entry = static_cast<DynamicFieldTable::Entry*>(fieldEntryPool().alloc());
       entry->stem = key.stem;

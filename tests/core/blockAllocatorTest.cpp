@@ -63,3 +63,23 @@ TEST(BlockAllocator, FreeBlocksReleasesEverythingAndStaysUsable)
    blocks.alloc(8);
    EXPECT_EQ(blocks.getBlockCount(), 2u);
 }
+
+TEST(BlockAllocator, PieceAtTheRestOfTheBlockStaysInIt)
+{
+   // 40 of 64 bytes used: a request whose rounded size is the 24 bytes left
+   // ends the block; one that rounds to 32 starts a new one.
+   struct Case
+   {
+      U32 size;
+      bool sameBlock;
+   };
+   for (Case c : {Case{24, true}, Case{17, true}, Case{25, false}, Case{32, false}})
+   {
+      BlockAllocator blocks(64);
+      U8* first = static_cast<U8*>(blocks.alloc(40));
+      U8* piece = static_cast<U8*>(blocks.alloc(c.size));
+      EXPECT_EQ(piece == first + 40, c.sameBlock) << c.size;
+      EXPECT_EQ(blocks.getBlockCount(), c.sameBlock ? 1u : 2u) << c.size;
+      std::memset(piece, 0, c.size);   // within its block (ASan checks)
+   }
+}
