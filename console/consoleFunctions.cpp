@@ -356,8 +356,7 @@ ConsoleFunction(setLogMode, void, 2, 2, "(mode)")
 
 ConsoleFunction(trace, void, 2, 2, "(on)")
 {
-   Script::runtime()->eval.traceOn = Platform::atob(argv[1]);
-   Script::runtime()->interpreter.setWatching(InterpreterState::WatchTrace, Script::runtime()->eval.traceOn);
+   Script::runtime()->setTrace(Platform::atob(argv[1]));
    Con::printf("Console trace is %s", Script::runtime()->eval.traceOn ? "on." : "off.");
 }
 

@@ -57,6 +57,14 @@ struct ScriptRuntime
    Execs execs;
    NamespaceState namespaces;
    SimState sim;                ///< objects by id and name, the root group, the event queue
+
+   /// Switches tracing: the flag the trace output reads and the interpreter's
+   /// watch bit that sends calls down the traced path change together.
+   void setTrace(bool on)
+   {
+      eval.traceOn = on;
+      interpreter.setWatching(InterpreterState::WatchTrace, on);
+   }
 };
 
 namespace Script

@@ -7,16 +7,6 @@
 
 static_assert(sizeof(BlockAllocator::Block) % 8 == 0, "block data must start 8-byte aligned");
 
-namespace
-{
-   constexpr U32 kAlign = 8;
-
-   U64 roundUp(U64 size)
-   {
-      return (size + kAlign - 1) & ~U64(kAlign - 1);
-   }
-}
-
 BlockAllocator::BlockAllocator(U32 blockSize)
    : mBlockSize(U32(roundUp(blockSize < kAlign ? kAlign : blockSize)))
 {

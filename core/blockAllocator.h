@@ -31,13 +31,12 @@ public:
    void* alloc(U32 size)
    {
       // A piece that fits the current block is a bump; everything else
-      // (a new block, an oversized piece, a size that overflows when
-      // rounded) goes out of line.
-      U32 rounded = (size + 7u) & ~7u;
-      if (mHead && rounded >= size && mHead->size - mHead->used >= rounded)
+      // (a new block, an oversized piece) goes out of line.
+      U64 rounded = roundUp(size);
+      if (mHead && mHead->size - mHead->used >= rounded)
       {
          void* result = mHead->data() + mHead->used;
-         mHead->used += rounded;
+         mHead->used += U32(rounded);
          return result;
       }
       return allocSlow(size);
@@ -61,6 +60,9 @@ public:
    };
 
 private:
+   static constexpr U32 kAlign = 8;
+   static U64 roundUp(U64 size) { return (size + kAlign - 1) & ~U64(kAlign - 1); }
+
    Block* newBlock(U32 size);
    void* allocSlow(U32 size);
 

@@ -197,13 +197,13 @@ TEST_F(ConsoleOutput, WorkerThreadsPrintWithoutInterleaving)
 TEST_F(ConsoleOutput, TracingIndentsByThreeBlanksPerFrame)
 {
    Con::init();
-   Script::runtime()->eval.traceOn = true;
+   Script::runtime()->setTrace(true);
    Script::runtime()->eval.pushFrame(StringTable::insert("one"), nullptr);
    Script::runtime()->eval.pushFrame(StringTable::insert("two"), nullptr);
    Con::printf("x");
    Script::runtime()->eval.popFrame();
    Script::runtime()->eval.popFrame();
-   Script::runtime()->eval.traceOn = false;
+   Script::runtime()->setTrace(false);
    Con::printf("y");
    ASSERT_EQ(gReceived.size(), 2u);
    EXPECT_EQ(gReceived[0].text, "      x");
