@@ -8,6 +8,14 @@
 // 64 MB of freed memory with the process, lets later allocations reuse
 // pages that are already mapped.
 //
+// The heap itself lies on large pages where the system gives them on
+// request: a game that makes many small things (script objects, variables,
+// sprites) would otherwise fault once per small page as its heap grows, and
+// reach its objects through a page table many times larger.  At start the
+// heap takes a reserve of address space at once (only pages touched take
+// memory) and that span is marked for large pages; growth past it comes in
+// small pages as before.
+//
 // Large tables that stay mostly zero (the side table of a loaded script) are
 // mapped apart instead: their pages are the system's shared zero page until
 // written, where a heap block would be cleared whole.
@@ -18,15 +26,43 @@
 #include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
+   constexpr size_t HeapReserve = size_t(256) << 20;
+   constexpr uintptr_t LargePageSize = uintptr_t(2) << 20;
+
+   // Grows the heap by HeapReserve (a block larger than what is free is
+   // asked for with the reserve as top pad, and given back) and asks for
+   // large pages over the new span.  Freed memory at the top is kept up to
+   // the reserve and the usual 64 MB beyond it.
+   void reserveLargePageHeap()
+   {
+      const uintptr_t before = uintptr_t(sbrk(0));
+      mallopt(M_TRIM_THRESHOLD, int(HeapReserve + (64 << 20)));
+      mallopt(M_TOP_PAD, int(HeapReserve));
+      // (Through a volatile pointer: a block freed unused may be left out.)
+      void* volatile grow = std::malloc(1 << 20);
+      std::free(grow);
+      mallopt(M_TOP_PAD, 128 << 10);
+      const uintptr_t after = uintptr_t(sbrk(0));
+      const uintptr_t start = (before + LargePageSize - 1) & ~(LargePageSize - 1);
+      if (after < before + HeapReserve || after < start + LargePageSize)
+      {
+         // No such reserve here (a memory limit, another allocator).
+         mallopt(M_TRIM_THRESHOLD, 64 << 20);
+         return;
+      }
+      ::madvise(reinterpret_cast<void*>(start), (after - start) & ~(LargePageSize - 1), MADV_HUGEPAGE);
+   }
+
    struct AllocatorSettings
    {
       AllocatorSettings()
       {
          mallopt(M_MMAP_THRESHOLD, 32 << 20);
-         mallopt(M_TRIM_THRESHOLD, 64 << 20);
+         reserveLargePageHeap();
       }
    } gAllocatorSettings;
 }
