@@ -248,46 +248,88 @@ dsize_t scriptFormatInt(char* buffer, dsize_t size, S64 value)
 
 namespace
 {
-   // The six significant digits "%g" prints for value (round to nearest)
-   // and the power of ten of the first, worked out in double arithmetic
-   // when that is certain to give the library's digits: a magnitude within
-   // [1e-15, 1e20) (the power of ten that scales it to six digits is exact,
-   // and so one rounding leaves the scaled value within 1e-10 of the true
-   // one), not near a halfway point between two six-digit results.  False
-   // leaves it to the library (zero, non-finite values, halfway cases).
-   bool sixDigitDecimal(F64 magnitude, U32& digitsValue, S32& exponent)
+   // Decimal powers as doubles: 10^0 .. 10^22 are exact; a negative power is
+   // the correctly rounded 1 / 10^k (one rounding of exact operands).
+   constexpr F64 kExactPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+   constexpr F64 decimalPower(S32 power)
    {
-      static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-      if (!(magnitude >= 1e-15 && magnitude < 1e20))
-         return false;
-      // The decimal exponent from the binary one (floor of e2 * log10(2)),
-      // one short at most: the loop below steps up to the right one.
+      return power >= 0 ? kExactPowers[power] : 1.0 / kExactPowers[-power];
+   }
+
+   // The binary exponents whose numbers take the digit fast path: magnitudes
+   // from 2^-50 (about 8.9e-16) below 2^67 (about 1.5e20), decimal exponents
+   // -16 .. 20.
+   constexpr S32 kLowestBinary = -50;
+   constexpr S32 kBinaryCount = 117;
+   constexpr S32 kLowestDecimal = -16;
+   constexpr S32 kDecimalCount = 37;
+
+   // A binade [2^e, 2^(e+1)) spans at most two decimal exponents: the floor
+   // of e * log10(2), and one more from 10^(that + 1) up.
+   struct Binade
+   {
+      F64 nextPower;   // 10^(exponent + 1)
+      S32 exponent;
+   };
+   struct SixDigitTables
+   {
+      Binade binades[kBinaryCount];
+      F64 toSixDigits[kDecimalCount];   // 10^(5 - exponent): the first digit at 10^5
+      F64 fromSixDigits[kDecimalCount];   // 10^(exponent - 5)
+   };
+   constexpr SixDigitTables makeSixDigitTables()
+   {
+      SixDigitTables t{};
+      for (S32 i = 0; i < kBinaryCount; i++)
+      {
+         // floor(e * log10(2)), exact over this range.
+         S32 exponent = ((kLowestBinary + i) * 78913) >> 18;
+         t.binades[i] = { decimalPower(exponent + 1), exponent };
+      }
+      for (S32 i = 0; i < kDecimalCount; i++)
+      {
+         t.toSixDigits[i] = decimalPower(5 - (kLowestDecimal + i));
+         t.fromSixDigits[i] = decimalPower(kLowestDecimal + i - 5);
+      }
+      return t;
+   }
+   constexpr SixDigitTables kSixDigits = makeSixDigitTables();
+
+   // The six significant digits "%g" prints for magnitude (round to
+   // nearest), as a whole number from 10^5 to 10^6 (10^6 when they round up
+   // to the next power: "1" then five zeros at exponent + 1), and the power
+   // of ten of the first digit.  Scaling by a power of ten (exact, or a
+   // correctly rounded reciprocal) leaves the scaled value within 3e-10 of
+   // the true one, so its nearest whole number is the library's digits unless
+   // it lies within 1e-7 of a halfway point: false then, and for magnitudes
+   // off the tables (zero, subnormal, non-finite, too small or too large),
+   // which are left to the library.  Branch-free on the way: a store in a
+   // loop waits for all of it.
+   inline bool sixDigitRound(F64 magnitude, F64& rounded, S32& exponent)
+   {
       U64 bits;
       std::memcpy(&bits, &magnitude, sizeof(bits));
-      exponent = ((S32((bits >> 52) & 0x7ff) - 1023) * 78913) >> 18;
-      F64 scaled = 0;
-      for (int tries = 0; tries < 3; tries++)
-      {
-         S32 shift = 5 - exponent;
-         if (shift < -22 || shift > 22)
-            return false;
-         scaled = shift >= 0 ? magnitude * kPowers[shift] : magnitude / kPowers[-shift];
-         if (scaled >= 1e6)
-            exponent++;
-         else if (scaled < 1e5)
-            exponent--;
-         else
-            break;
-      }
-      if (!(scaled >= 1e5 && scaled < 1e6))
+      U32 binade = U32(bits >> 52) - U32(1023 + kLowestBinary);
+      if (binade >= U32(kBinaryCount))
          return false;
-      // (Positive and below 1e6: truncation is the floor, without a call.)
-      F64 below = F64(U32(scaled));
-      F64 fraction = scaled - below;
-      if (fraction > 0.5 - 1e-7 && fraction < 0.5 + 1e-7)
+      const Binade& b = kSixDigits.binades[binade];
+      exponent = b.exponent + (magnitude >= b.nextPower ? 1 : 0);
+      F64 scaled = magnitude * kSixDigits.toSixDigits[exponent - kLowestDecimal];
+      // Adding and taking away 2^52 rounds a value below 2^51 to the nearest
+      // whole number (ties are rejected just below).
+      constexpr F64 kRounder = 4503599627370496.0;
+      rounded = (scaled + kRounder) - kRounder;
+      return std::fabs(scaled - rounded) < 0.5 - 1e-7;
+   }
+
+   // sixDigitRound as the digits "%g" writes: 100000 .. 999999.
+   bool sixDigitDecimal(F64 magnitude, U32& digitsValue, S32& exponent)
+   {
+      F64 rounded;
+      if (!sixDigitRound(magnitude, rounded, exponent))
          return false;
-      digitsValue = U32(below) + (fraction > 0.5 ? 1 : 0);
+      digitsValue = U32(rounded);
       if (digitsValue == 1000000)
       {
          digitsValue = 100000;
@@ -388,30 +430,28 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
 
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
 {
-   U32 digits;
+   F64 rounded;
    S32 exponent;
-   bool negative = value < 0;
-   if (!sixDigitDecimal(negative ? -value : value, digits, exponent))
+   if (!sixDigitRound(std::fabs(value), rounded, exponent))
       return false;
-   // The text is digits x 10^(exponent - 5): with the power of ten exact,
-   // one multiplication or division rounds as the reader's conversion does.
-   static constexpr F64 kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-   S32 power = exponent - 5;
-   if (power < -22 || power > 22)
-      return false;
-   F64 read = power >= 0 ? F64(digits) * kPowers[power] : F64(digits) / kPowers[-power];
-   if (negative)
-      read = -read;
-   // (Below 1e29 in magnitude: far inside the float range, where the
-   // reader's narrowing is the plain conversion.)
-   floatValue = F32(read);
+   // The text is the digits x 10^(exponent - 5).  The reader's conversion
+   // rounds that once to a double and then to a float; the product by the
+   // power (exact, or for negative powers the rounded reciprocal) narrows to
+   // the same float for every six-digit mantissa and power of the tables
+   // (checked over all of them).  The sign rides on the factor, off the way
+   // from value to the float (and without a branch: signs come mixed).
+   F64 factor = std::copysign(kSixDigits.fromSixDigits[exponent - kLowestDecimal], value);
+   floatValue = F32(rounded * factor);
    // With an exponent ("1.5e+06", "5e-05") the integer reading stops at the
-   // point or the "e": the first digit; without one it is the whole part.
-   if (exponent < -4 || exponent >= 6)
-      intValue = S32(digits / 100000) * (negative ? -1 : 1);
+   // point or the "e": the first digit; without one it is the whole part,
+   // which the float keeps (the fraction digits left are at least 10^-5 of
+   // the value, far over the float's rounding).
+   bool roundedUp = rounded == 1e6;
+   S32 textExponent = exponent + (roundedUp ? 1 : 0);
+   if (textExponent < -4 || textExponent >= 6)
+      intValue = S32(roundedUp ? 1 : U32(rounded) / 100000) * (value < 0 ? -1 : 1);
    else
-      intValue = S32(read);
+      intValue = S32(floatValue);
    return true;
 }
 

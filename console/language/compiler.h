@@ -205,7 +205,8 @@ void scriptFormatFloat(char* buffer, dsize_t size, F64 value);
 /// non-finite values, magnitudes past 1e-15 .. 1e20, halfway digits).
 bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// scriptFloatTextNumbers of a value that does not print as a whole number
-/// (scriptPrintsAsWhole false).
+/// (scriptPrintsAsWhole false).  Both numbers are left untouched when it
+/// returns false.
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// True when "%g" of value prints exactly what "%d" of whole does: a whole
 /// number of magnitude below 1e6 (and not -0).

@@ -116,13 +116,10 @@ namespace
 
 void Dictionary::Entry::setFloatTextOtherwise(F64 value)
 {
-   if (type < 0)
-   {
-      S32 intValue;
-      F32 floatValue;
-      if (scriptFractionTextNumbers(value, intValue, floatValue))
-         return keepFloatText(value, intValue, floatValue);
-   }
+   // The numbers go straight to their fields (a store in a loop waits for
+   // them): they are only written when they are worked out.
+   if (type < 0 && scriptFractionTextNumbers(value, ival, fval))
+      return keepFloatText(value);
    storeFloatTextWritten(*this, value);
 }
 

@@ -168,11 +168,16 @@ public:
       /// Kind FloatText: value's text unwritten, its numbers as given.
       void keepFloatText(F64 value, S32 intValue, F32 floatValue)
       {
+         ival = intValue;
+         fval = floatValue;
+         keepFloatText(value);
+      }
+      /// keepFloatText with the numbers already in ival and fval.
+      void keepFloatText(F64 value)
+      {
          namedObject = nullptr;
          type = TypeInternalFloatText;
          textSource = value;
-         ival = intValue;
-         fval = floatValue;
          numbersPending = false;
       }
       /// Unbound: kind text, the text copied (null stores the empty text).

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -446,4 +447,52 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
    EXPECT_EQ(mismatches, 0);
    // The digits give most of them (those past 1e-15 .. 1e20 are read).
    EXPECT_GT(worked, int(values.size() / 2));
+}
+
+// The float of a six-digit decimal comes from its digits times a power of
+// ten, which for negative powers is a rounded reciprocal: for every mantissa
+// and every power the digits are worked out for, it must narrow to the float
+// of the correctly rounded decimal.  So must a value that rounds up to the
+// next power of ten (mantissa 1000000 before it is written as 1e+NN).
+// Every third mantissa runs here; OMBRASTEL_EVERY_MANTISSA=1 runs them all
+// (after a change to the digit tables).
+TEST(ScriptCompiler, EverySixDigitDecimalReadsAsItsCorrectlyRoundedFloat)
+{
+   const U32 step = std::getenv("OMBRASTEL_EVERY_MANTISSA") ? 1 : 3;
+   const F64 powers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+   int mismatches = 0;
+   auto expect = [&](F64 value, F64 decimal, S32 wholePart) {
+      S32 intValue;
+      F32 floatValue;
+      F32 wanted = F32(decimal);
+      bool worked = scriptFractionTextNumbers(value, intValue, floatValue);
+      // (Past 2^-50 .. 2^67 the digits are left to the library.)
+      if (!worked && (std::fabs(value) < 0x1p-50 || std::fabs(value) >= 0x1p67))
+         return;
+      if (!worked || std::memcmp(&floatValue, &wanted, sizeof(F32)) != 0 || intValue != wholePart)
+      {
+         if (++mismatches <= 10)
+            ADD_FAILURE() << "%.17g: " << floatValue << " " << intValue << " where reading gives " << wanted << " "
+                          << wholePart;
+      }
+   };
+   // Decimal exponents (the first digit's power) from below 2^-50 to past 2^67.
+   for (S32 exponent = -16; exponent <= 20; exponent++)
+   {
+      S32 power = exponent - 5;
+      for (U32 digits = 100000 + U32(exponent + 16) % step; digits < 1000000; digits += step)
+      {
+         F64 decimal = power >= 0 ? F64(digits) * powers[power] : F64(digits) / powers[-power];
+         // "%g" writes an exponent outside -4 .. 5; the integer reading then
+         // stops after the first digit.
+         S32 whole = exponent < -4 || exponent >= 6 ? S32(digits / 100000) : S32(decimal);
+         expect(decimal, decimal, whole);
+         if (digits % 89 == 0)
+            expect(-decimal, -decimal, -whole);
+      }
+      F64 next = power + 6 >= 0 ? powers[power + 6] : 1.0 / powers[-(power + 6)];
+      expect(std::nextafter(next, 0.0), next, exponent + 1 < -4 || exponent + 1 >= 6 ? 1 : S32(next));
+   }
+   EXPECT_EQ(mismatches, 0);
 }
