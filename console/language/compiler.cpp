@@ -262,60 +262,72 @@ namespace
    // -16 .. 20.
    constexpr S32 kLowestBinary = -50;
    constexpr S32 kBinaryCount = 117;
-   constexpr S32 kLowestDecimal = -16;
-   constexpr S32 kDecimalCount = 37;
 
    // A binade [2^e, 2^(e+1)) spans at most two decimal exponents: the floor
-   // of e * log10(2), and one more from 10^(that + 1) up.
+   // of e * log10(2) ("low"), and one more from 10^(low + 1) up.  For each,
+   // the power that scales a number to six digits before the point
+   // (10^(5 - exponent)) and the one that takes those digits back
+   // (10^(exponent - 5)).
    struct Binade
    {
-      F64 nextPower;   // 10^(exponent + 1)
-      S32 exponent;
+      F64 nextPower;   // 10^(low + 1)
+      F64 toSixDigits[2];
+      F64 fromSixDigits[2];
+      S32 lowExponent;
    };
-   struct SixDigitTables
+   struct BinadeTable
    {
       Binade binades[kBinaryCount];
-      F64 toSixDigits[kDecimalCount];   // 10^(5 - exponent): the first digit at 10^5
-      F64 fromSixDigits[kDecimalCount];   // 10^(exponent - 5)
    };
-   constexpr SixDigitTables makeSixDigitTables()
+   constexpr BinadeTable makeBinadeTable()
    {
-      SixDigitTables t{};
+      BinadeTable t{};
       for (S32 i = 0; i < kBinaryCount; i++)
       {
          // floor(e * log10(2)), exact over this range.
-         S32 exponent = ((kLowestBinary + i) * 78913) >> 18;
-         t.binades[i] = { decimalPower(exponent + 1), exponent };
-      }
-      for (S32 i = 0; i < kDecimalCount; i++)
-      {
-         t.toSixDigits[i] = decimalPower(5 - (kLowestDecimal + i));
-         t.fromSixDigits[i] = decimalPower(kLowestDecimal + i - 5);
+         S32 low = ((kLowestBinary + i) * 78913) >> 18;
+         t.binades[i] = { decimalPower(low + 1),
+                          { decimalPower(5 - low), decimalPower(4 - low) },
+                          { decimalPower(low - 5), decimalPower(low - 4) },
+                          low };
       }
       return t;
    }
-   constexpr SixDigitTables kSixDigits = makeSixDigitTables();
+   constexpr BinadeTable kBinades = makeBinadeTable();
 
    // The six significant digits "%g" prints for magnitude (round to
    // nearest), as a whole number from 10^5 to 10^6 (10^6 when they round up
-   // to the next power: "1" then five zeros at exponent + 1), and the power
-   // of ten of the first digit.  Scaling by a power of ten (exact, or a
-   // correctly rounded reciprocal) leaves the scaled value within 3e-10 of
-   // the true one, so its nearest whole number is the library's digits unless
-   // it lies within 1e-7 of a halfway point: false then, and for magnitudes
-   // off the tables (zero, subnormal, non-finite, too small or too large),
-   // which are left to the library.  Branch-free on the way: a store in a
-   // loop waits for all of it.
-   inline bool sixDigitRound(F64 magnitude, F64& rounded, S32& exponent)
+   // to the next power: "1" then five zeros at exponent + 1), the power of
+   // ten of the first digit, and the power that takes the digits back to
+   // the magnitude (10^(exponent - 5)).  Scaling by a power of ten (exact,
+   // or a correctly rounded reciprocal) leaves the scaled value within 3e-10
+   // of the true one, so its nearest whole number is the library's digits
+   // unless it lies within 1e-7 of a halfway point: false then, and for
+   // magnitudes off the table (zero, subnormal, non-finite, too small or
+   // too large), which are left to the library.  Branch-free on the way: a
+   // store in a loop waits for all of it, so both scalings are made and the
+   // comparison with the binade's next power picks one.
+   inline bool sixDigitRound(F64 magnitude, F64& rounded, S32& exponent, F64& fromSixDigits)
    {
       U64 bits;
       std::memcpy(&bits, &magnitude, sizeof(bits));
       U32 binade = U32(bits >> 52) - U32(1023 + kLowestBinary);
       if (binade >= U32(kBinaryCount))
          return false;
-      const Binade& b = kSixDigits.binades[binade];
-      exponent = b.exponent + (magnitude >= b.nextPower ? 1 : 0);
-      F64 scaled = magnitude * kSixDigits.toSixDigits[exponent - kLowestDecimal];
+      const Binade& b = kBinades.binades[binade];
+      bool upper = magnitude >= b.nextPower;
+      exponent = b.lowExponent + (upper ? 1 : 0);
+#if defined(__SSE2__)
+      const __m128d m = _mm_set_sd(magnitude);
+      const __m128d pick = _mm_cmple_sd(_mm_load_sd(&b.nextPower), m);
+      const __m128d low = _mm_mul_sd(m, _mm_load_sd(&b.toSixDigits[0]));
+      const __m128d high = _mm_mul_sd(m, _mm_load_sd(&b.toSixDigits[1]));
+      F64 scaled = _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(pick, high), _mm_andnot_pd(pick, low)));
+#else
+      F64 scaled = magnitude * b.toSixDigits[upper];
+#endif
+      // (Wanted only after the rounding: the choice by index is in time.)
+      fromSixDigits = b.fromSixDigits[upper];
       // Adding and taking away 2^52 rounds a value below 2^51 to the nearest
       // whole number (ties are rejected just below).
       constexpr F64 kRounder = 4503599627370496.0;
@@ -326,8 +338,8 @@ namespace
    // sixDigitRound as the digits "%g" writes: 100000 .. 999999.
    bool sixDigitDecimal(F64 magnitude, U32& digitsValue, S32& exponent)
    {
-      F64 rounded;
-      if (!sixDigitRound(magnitude, rounded, exponent))
+      F64 rounded, fromSixDigits;
+      if (!sixDigitRound(magnitude, rounded, exponent, fromSixDigits))
          return false;
       digitsValue = U32(rounded);
       if (digitsValue == 1000000)
@@ -430,17 +442,17 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
 
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
 {
-   F64 rounded;
+   F64 rounded, fromSixDigits;
    S32 exponent;
-   if (!sixDigitRound(std::fabs(value), rounded, exponent))
+   if (!sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))
       return false;
    // The text is the digits x 10^(exponent - 5).  The reader's conversion
    // rounds that once to a double and then to a float; the product by the
    // power (exact, or for negative powers the rounded reciprocal) narrows to
-   // the same float for every six-digit mantissa and power of the tables
+   // the same float for every six-digit mantissa and power of the table
    // (checked over all of them).  The sign rides on the factor, off the way
    // from value to the float (and without a branch: signs come mixed).
-   F64 factor = std::copysign(kSixDigits.fromSixDigits[exponent - kLowestDecimal], value);
+   F64 factor = std::copysign(fromSixDigits, value);
    floatValue = F32(rounded * factor);
    // With an exponent ("1.5e+06", "5e-05") the integer reading stops at the
    // point or the "e": the first digit; without one it is the whole part,
