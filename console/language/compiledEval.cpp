@@ -815,12 +815,17 @@ namespace
             break;
          }
          case Namespace::Entry::VoidCallbackType:
+         {
             entry->mVoidCallbackFunc(callThis, S32(argc), argv);
+            // Popping the arguments' frame leaves "" as the current text.
+            bool framed = STR.frameDepth() != 0;
             STR.popFrame();
             if (nextOp != OP_TextToNothing)
                warnVoidResultUsed(block, at, callerName);
-            STR.setText("");
+            if (nextOp != OP_TextToNothing || !framed)
+               STR.setText("");
             break;
+         }
          default:
             STR.popFrame();
             STR.setText("");

@@ -109,7 +109,8 @@ namespace ScriptEval
    inline bool objectForCallback(const CodeBlock& block, U32 ip, Namespace::Entry* entry, SimObject* preferred,
                                  U32 argc, const char** argv, SimObject*& object)
    {
-      if (!entry->mNamespace || !entry->mNamespace->mClassRep)
+      if (!entry->mNamespace || !entry->mNamespace->mClassRep ||
+          (preferred && preferred->getClassRep()->isSubclassOf(entry->mNamespace->mClassRep)))
       {
          object = preferred;
          return true;

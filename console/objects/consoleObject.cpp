@@ -97,10 +97,8 @@ namespace
    }
 }
 
-const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
+const AbstractClassRep::Field* AbstractClassRep::lookupField(StringTableEntry name) const
 {
-   if (!name)
-      return nullptr;
    if (name == mLastFieldName)
       return mLastField;
    FieldAnswer& slot = fieldAnswerSlot(this, name);
@@ -117,14 +115,6 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
    mLastField = found;
    slot = { this, name, found, gFieldListsBuilt };
    return found;
-}
-
-bool AbstractClassRep::isSubclassOf(const AbstractClassRep* other) const
-{
-   for (const AbstractClassRep* walk = this; walk; walk = walk->mParentClass)
-      if (walk == other)
-         return true;
-   return false;
 }
 
 namespace
@@ -419,6 +409,9 @@ void AbstractClassRep::initializeOnce()
    fieldBuilder().start(mParentClass ? &mParentClass->mFieldList : nullptr);
    init();
    mFieldList = fieldBuilder().finish();
+   mFieldNameMask = 0;
+   for (const Field& f : mFieldList)
+      mFieldNameMask |= fieldNameBits(f.fieldName);
    mLastFieldName = nullptr;
    mLastField = nullptr;
    gFieldListsBuilt++;

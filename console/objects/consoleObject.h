@@ -6,6 +6,7 @@
 #include "core/vector.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 class Namespace;
@@ -143,13 +144,27 @@ public:
    S32 getClassId(U32 group) const { return mClassId[group]; }
 
    /// The field named `name` (an interned name: compared by pointer), null when none.
-   const Field* findField(StringTableEntry name) const;
+   const Field* findField(StringTableEntry name) const
+   {
+      // Most names asked for that no field has (dynamic fields) are told
+      // by the mask of the field names at once.
+      U64 bits = fieldNameBits(name);
+      if (!name || (mFieldNameMask & bits) != bits)
+         return nullptr;
+      return lookupField(name);
+   }
    /// Runs the class's routine again and returns every entry it registers,
    /// each made afresh (no table is shared): what the start-up pass must have
    /// built.  For checks; call it only after the start-up pass.
    Vector<Field> collectFieldsPlainly() const;
    /// True when `other` is this record or one of its ancestors.
-   bool isSubclassOf(const AbstractClassRep* other) const;
+   bool isSubclassOf(const AbstractClassRep* other) const
+   {
+      for (const AbstractClassRep* walk = this; walk; walk = walk->mParentClass)
+         if (walk == other)
+            return true;
+      return false;
+   }
 
    static AbstractClassRep* getClassList() { return smClassList; }
    /// The first record in list order whose class name equals name
@@ -193,6 +208,18 @@ protected:
    FieldList mFieldList;
 
 private:
+   /// Two bits of an interned name's address; a class's field names set theirs
+   /// in mFieldNameMask.
+   static U64 fieldNameBits(StringTableEntry name)
+   {
+      U64 h = U64(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ull;
+      return (U64(1) << (h >> 58)) | (U64(1) << ((h >> 52) & 63));
+   }
+   const Field* lookupField(StringTableEntry name) const;
+
+   /// The bits of every name in mFieldList: a name whose bits are not all
+   /// here is no field of the class.
+   U64 mFieldNameMask = 0;
    /// findField's last question and answer (cleared when the list is set).
    mutable StringTableEntry mLastFieldName = nullptr;
    mutable const Field* mLastField = nullptr;

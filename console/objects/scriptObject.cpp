@@ -69,32 +69,44 @@ void ScriptObject::onRemove()
    Parent::onRemove();
 }
 
+namespace
+{
+   StringTableEntry scriptCallbackName(ScriptCallback callback)
+   {
+      // Interned once: string table pointers live until shutdown.
+      static const StringTableEntry onAddName = StringTable::insert("onAdd");
+      static const StringTableEntry onRemoveName = StringTable::insert("onRemove");
+      return callback == ScriptCallback::OnAdd ? onAddName : onRemoveName;
+   }
+
+   /// The call itself, apart: most objects never make it.
+   __attribute__((noinline)) void callScriptCallbackNow(SimObject* object, ScriptCallback callback)
+   {
+      char id[16];
+      scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove
+      Con::executefOnObject(object, 2, scriptCallbackName(callback), id);
+   }
+}
+
 void callScriptCallbackWithId(SimObject* object, ScriptCallback callback)
 {
-   // Interned once: string table pointers live until shutdown.
-   static const StringTableEntry onAddName = StringTable::insert("onAdd");
-   static const StringTableEntry onRemoveName = StringTable::insert("onRemove");
-   StringTableEntry name = callback == ScriptCallback::OnAdd ? onAddName : onRemoveName;
    // Most objects' chains define neither callback.  The call would find no
    // function and only reset the argument offset: so much, without making
    // the call.  (The look-up reads the namespace tables as they are now, so
    // a callback defined later, or a chain relinked, is seen at once.)
-   Namespace* ns = object->getNamespace();
-   if (ns)
+   if (Namespace* ns = object->getNamespace())
    {
       NamespaceState::CallbackAnswer& known = Script::runtime()->namespaces.callbackAnswers[U32(callback)];
       U32 generation = Namespace::getGeneration();
       if (known.nameSpace != ns || known.generation != generation)
-         known = { ns, generation, ns->lookup(name) != nullptr };
+         known = { ns, generation, ns->lookup(scriptCallbackName(callback)) != nullptr };
       if (!known.defined)
       {
          Con::clearStringStackFunctionOffset();
          return;
       }
    }
-   char id[16];
-   scriptFormatInt(id, sizeof(id), S32(object->getId()));   // "%d", without printf: every object's onAdd and onRemove
-   Con::executefOnObject(object, 2, name, id);
+   callScriptCallbackNow(object, callback);
 }
 
 #undef SCRIPT_OBJECT_POOL

@@ -76,7 +76,8 @@ void SimGroup::addObject(SimObject* object)
       object->mGroup->removeObject(object);
    if (object->isRemoved() || object->mGroup)
       return;
-   mNameDictionary.insert(object);
+   if (object->getName())   // (an unnamed object is never entered)
+      mNameDictionary.insert(object);
    object->mGroup = this;
    mObjectList.pushBack(object);
    object->onGroupAdd();
@@ -90,7 +91,8 @@ void SimGroup::removeObject(SimObject* object)
    if (object->mGroup != this)
       return;
    object->onGroupRemove();
-   mNameDictionary.remove(object);
+   if (object->getName())
+      mNameDictionary.remove(object);
    mObjectList.remove(object);
    object->mGroup = nullptr;
 }

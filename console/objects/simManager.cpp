@@ -238,13 +238,13 @@ namespace Sim
 
    void enterNameDictionary(SimObject* object)
    {
-      if (sim().nameDictionary)
+      if (object->getName() && sim().nameDictionary)   // (an unnamed object is never entered)
          sim().nameDictionary->insert(object);
    }
 
    void leaveNameDictionary(SimObject* object)
    {
-      if (sim().nameDictionary)
+      if (object->getName() && sim().nameDictionary)
          sim().nameDictionary->remove(object);
    }
 

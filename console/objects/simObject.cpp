@@ -461,7 +461,8 @@ SimObject::~SimObject()
    mFieldDictionary = nullptr;
    // Events posted for an object that was never registered, and a group
    // that took it before registration (a restore that failed half way).
-   Sim::cancelPendingEvents(this);
+   if (hadEventPosted())
+      Sim::cancelPendingEvents(this);
    if (mGroup)
       mGroup->removeObject(this);
    // Objects destroyed without unregistering (never registered, or failed
@@ -663,7 +664,8 @@ void SimObject::unregisterObject()
    notifyDeletion();
    Sim::leaveDictionaries(this);
    mRegistered = false;
-   Sim::cancelPendingEvents(this);
+   if (hadEventPosted())
+      Sim::cancelPendingEvents(this);
 }
 
 void SimObject::deleteObject()
@@ -876,7 +878,11 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
             if (ConsoleBaseType* type = ConsoleBaseType::getType(field->type))
                text = type->prepareData(value, prepared, FieldBufferSize);
             char copy[FieldBufferSize];
-            Platform::strcpyCut(copy, FieldBufferSize, text);
+            std::size_t length = strnlen(text, FieldBufferSize);
+            if (length < FieldBufferSize)
+               std::memcpy(copy, text, length + 1);   // fits whole: nothing to cut
+            else
+               Platform::strcpyCut(copy, FieldBufferSize, text);
             bool store = !field->setDataFn || field->setDataFn(this, copy);
             if (store)
                Con::parseTypedValue(field->type, reinterpret_cast<U8*>(this) + field->offset, element, 1, &value,

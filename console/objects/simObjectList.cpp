@@ -40,7 +40,7 @@ void SimObjectList::reserveBack()
    mCapacity = wanted;
 }
 
-void SimObjectList::pushBack(SimObject* object)
+void SimObjectList::pushBackGrowing(SimObject* object)
 {
    reserveBack();
    mBuffer[mStart + mCount++] = object;

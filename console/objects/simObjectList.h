@@ -45,7 +45,13 @@ public:
    S32 indexOf(const SimObject* object) const;
    bool contains(const SimObject* object) const { return indexOf(object) >= 0; }
 
-   void pushBack(SimObject* object);
+   void pushBack(SimObject* object)
+   {
+      if (mStart + mCount < mCapacity)
+         mBuffer[mStart + mCount++] = object;
+      else
+         pushBackGrowing(object);
+   }
    /// Nothing on an empty list.
    void popBack();
    /// Inserts before position index (0 .. size); past the end appends.
@@ -66,6 +72,7 @@ public:
 private:
    /// Makes room for one more member at the end.
    void reserveBack();
+   void pushBackGrowing(SimObject* object);
 
    SimObject** mBuffer = nullptr;
    /// The position of the last removal (a guess, checked before use).

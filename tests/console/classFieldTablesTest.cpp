@@ -212,3 +212,32 @@ TEST(ClassFieldTables, ChildrenShareTheEntriesOfTheirParents)
    const AbstractClassRep::Field* found = AbstractClassRep::findByName("FtGrandChild")->findField(StringTable::insert("MODE"));
    EXPECT_EQ(found, &base[2]);
 }
+
+TEST(ClassFieldTables, FindFieldAnswersEveryFieldOfEveryClassAndNoOtherName)
+{
+   ConsoleCapture capture;
+   // Names that are no field of any class must miss, whatever their
+   // addresses; every field of every class is found (the first of its name).
+   std::vector<StringTableEntry> others;
+   for (int i = 0; i < 2000; i++)
+      others.push_back(StringTable::insert(("ftNoSuchField" + std::to_string(i)).c_str()));
+   U32 classes = 0;
+   for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      classes++;
+      for (const AbstractClassRep::Field& field : rep->getFieldList())
+      {
+         if (!field.fieldName)
+            continue;
+         const AbstractClassRep::Field* first = nullptr;
+         for (const AbstractClassRep::Field& walk : rep->getFieldList())
+            if (!first && walk.fieldName == field.fieldName)
+               first = &walk;
+         EXPECT_EQ(rep->findField(field.fieldName), first) << rep->getClassName() << "." << field.fieldName;
+      }
+      for (StringTableEntry name : others)
+         ASSERT_EQ(rep->findField(name), nullptr) << rep->getClassName() << "." << name;
+      EXPECT_EQ(rep->findField(nullptr), nullptr);
+   }
+   EXPECT_GT(classes, 1u);
+}

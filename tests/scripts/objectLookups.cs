@@ -38,4 +38,28 @@ $kb = new ScriptObject() { class = Kept; tag = "t2"; };
 $kc = new ScriptObject() { class = Kept; tag = "t3"; };
 callByIds($kb, $kc);
 echo(isObject($kb), isObject($kc));
+// An engine method takes the object it was called on when that object is of
+// its class, else the one its first argument names (which must be); a void
+// one gives "" where its value is used (with a warning), and a statement
+// after it starts from an empty text.
+$kd = new ScriptObject(LookupsPlain) { tag = "t4"; };
+$ks = new SimSet();
+echo($kd.getId() $= $kd, " ", SimObject::getId(LookupsPlain) $= $kd, " [", SimSet::getCount(LookupsPlain), "] ",
+     SimSet::getCount($ks));
+%r = "v" @ $ks.delete();
+echo("[", %r, "] ", isObject($ks));
+$kd.delete();
+echo(isObject($kd));
+// A static field's setter gets at most 2047 bytes of a longer value (its
+// last character whole); shorter values reach it as they are.
+function repeatText(%text, %n) { %out = ""; for (%i = 0; %i < %n; %i++) %out = %out @ %text; return %out; }
+%o = new ScriptObject();
+for (%k = 0; %k < 4; %k++)
+{
+   %o.class = repeatText("c", getWord("3 2047 2048 2100", %k));
+   %line = %line @ strlen(%o.class) @ " ";
+}
+%o.class = repeatText("c", 2046) @ "\xc3\xa9";
+echo(%line, strlen(%o.class));
+%o.delete();
 quit();
