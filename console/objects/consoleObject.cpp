@@ -97,12 +97,10 @@ namespace
    }
 }
 
-const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
+const AbstractClassRep::Field* AbstractClassRep::findFieldAgain(StringTableEntry name) const
 {
    if (!name)
       return nullptr;
-   if (name == mLastFieldName)
-      return mLastField;
    FieldAnswer& slot = fieldAnswerSlot(this, name);
    if (slot.rep == this && slot.name == name && slot.built == gFieldListsBuilt)
       return slot.field;

@@ -143,7 +143,11 @@ public:
    S32 getClassId(U32 group) const { return mClassId[group]; }
 
    /// The field named `name` (an interned name: compared by pointer), null when none.
-   const Field* findField(StringTableEntry name) const;
+   /// The last name asked answers here, without a call.
+   const Field* findField(StringTableEntry name) const
+   {
+      return name == mLastFieldName ? mLastField : findFieldAgain(name);
+   }
    /// Runs the class's routine again and returns every entry it registers,
    /// each made afresh (no table is shared): what the start-up pass must have
    /// built.  For checks; call it only after the start-up pass.
@@ -196,6 +200,7 @@ private:
    /// findField's last question and answer (cleared when the list is set).
    mutable StringTableEntry mLastFieldName = nullptr;
    mutable const Field* mLastField = nullptr;
+   const Field* findFieldAgain(StringTableEntry name) const;
    bool mFieldsBuilt = false;
 
    static AbstractClassRep* smClassList;
