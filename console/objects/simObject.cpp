@@ -44,11 +44,22 @@ namespace
       notifyPool().free(node);
    }
 
-   /// Dynamic field entries: 16376-byte blocks.
-   FreeListPool<sizeof(DynamicFieldTable::Entry)>& fieldEntryPool()
+   /// Dynamic field entries: 16376-byte blocks.  The pool is made as the
+   /// program starts, so reaching it checks nothing (a new field is made
+   /// inline where it is set), and is never destroyed: an object that
+   /// outlives the statics still gives its entries back.
+   using FieldEntryPool = FreeListPool<sizeof(DynamicFieldTable::Entry)>;
+   union FieldEntryPoolHolder
    {
-      static FreeListPool<sizeof(DynamicFieldTable::Entry)> pool(16376 / sizeof(DynamicFieldTable::Entry));
-      return pool;
+      FieldEntryPool pool;
+      FieldEntryPoolHolder() : pool(16376 / sizeof(DynamicFieldTable::Entry)) {}
+      ~FieldEntryPoolHolder() {}
+   };
+   FieldEntryPoolHolder gFieldEntryPool;
+
+   FieldEntryPool& fieldEntryPool()
+   {
+      return gFieldEntryPool.pool;
    }
 
    /// Dynamic field tables, one per object that has dynamic fields (most
