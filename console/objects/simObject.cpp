@@ -408,13 +408,19 @@ private:
 
 DynamicFieldTable::~DynamicFieldTable()
 {
+   // The entries go back to their pool together.
+   Entry* last = nullptr;
+   U32 count = 0;
    for (Entry* walk = mHead; walk;)
    {
       Entry* next = walk->next;
       freeText(walk);
-      fieldEntryPool().free(walk);
+      FieldEntryPool::chain(walk, next);
+      last = walk;
+      ++count;
       walk = next;
    }
+   fieldEntryPool().freeChain(mHead, last, count);
    mHead = nullptr;
    delete mIndex;
 }
