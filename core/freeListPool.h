@@ -52,6 +52,30 @@ public:
       mFreeHead = slot;
    }
 
+   /// Links element to next for freeChain (writes over element's first word).
+   static void chain(void* element, void* next)
+   {
+      static_cast<FreeSlot*>(element)->next = static_cast<FreeSlot*>(next);
+   }
+   /// Frees count elements at once, linked by chain from first to last (a
+   /// container's nodes as it goes): the same as freeing each from last to
+   /// first, without a step per element.
+   void freeChain(void* first, void* last, U32 count)
+   {
+      if (!first || count == 0 || mInUse == 0)
+         return;
+      if (count >= mInUse)
+      {
+         mInUse = 0;
+         mBlocks.freeBlocks();
+         mFreeHead = nullptr;
+         return;
+      }
+      mInUse -= count;
+      chain(last, mFreeHead);
+      mFreeHead = static_cast<FreeSlot*>(first);
+   }
+
    U32 getInUseCount() const { return mInUse; }
    U32 getBlockCount() const { return mBlocks.getBlockCount(); }
 

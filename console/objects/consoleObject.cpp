@@ -97,10 +97,10 @@ namespace
    }
 }
 
-const AbstractClassRep::Field* AbstractClassRep::lookupField(StringTableEntry name) const
+const AbstractClassRep::Field* AbstractClassRep::findFieldAgain(StringTableEntry name) const
 {
-   if (name == mLastFieldName)
-      return mLastField;
+   if (!name)
+      return nullptr;
    FieldAnswer& slot = fieldAnswerSlot(this, name);
    if (slot.rep == this && slot.name == name && slot.built == gFieldListsBuilt)
       return slot.field;

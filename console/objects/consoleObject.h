@@ -144,14 +144,16 @@ public:
    S32 getClassId(U32 group) const { return mClassId[group]; }
 
    /// The field named `name` (an interned name: compared by pointer), null when none.
+   /// The last name asked answers here, without a call; most names that no
+   /// field has (dynamic fields) are told by the mask of the field names.
    const Field* findField(StringTableEntry name) const
    {
-      // Most names asked for that no field has (dynamic fields) are told
-      // by the mask of the field names at once.
+      if (name == mLastFieldName)
+         return mLastField;
       U64 bits = fieldNameBits(name);
       if (!name || (mFieldNameMask & bits) != bits)
          return nullptr;
-      return lookupField(name);
+      return findFieldAgain(name);
    }
    /// Runs the class's routine again and returns every entry it registers,
    /// each made afresh (no table is shared): what the start-up pass must have
@@ -215,7 +217,6 @@ private:
       U64 h = U64(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15ull;
       return (U64(1) << (h >> 58)) | (U64(1) << ((h >> 52) & 63));
    }
-   const Field* lookupField(StringTableEntry name) const;
 
    /// The bits of every name in mFieldList: a name whose bits are not all
    /// here is no field of the class.
@@ -223,6 +224,7 @@ private:
    /// findField's last question and answer (cleared when the list is set).
    mutable StringTableEntry mLastFieldName = nullptr;
    mutable const Field* mLastField = nullptr;
+   const Field* findFieldAgain(StringTableEntry name) const;
    bool mFieldsBuilt = false;
 
    static AbstractClassRep* smClassList;

@@ -44,11 +44,22 @@ namespace
       notifyPool().free(node);
    }
 
-   /// Dynamic field entries: 16376-byte blocks.
-   FreeListPool<sizeof(DynamicFieldTable::Entry)>& fieldEntryPool()
+   /// Dynamic field entries: 16376-byte blocks.  The pool is made as the
+   /// program starts, so reaching it checks nothing (a new field is made
+   /// inline where it is set), and is never destroyed: an object that
+   /// outlives the statics still gives its entries back.
+   using FieldEntryPool = FreeListPool<sizeof(DynamicFieldTable::Entry)>;
+   union FieldEntryPoolHolder
    {
-      static FreeListPool<sizeof(DynamicFieldTable::Entry)> pool(16376 / sizeof(DynamicFieldTable::Entry));
-      return pool;
+      FieldEntryPool pool;
+      FieldEntryPoolHolder() : pool(16376 / sizeof(DynamicFieldTable::Entry)) {}
+      ~FieldEntryPoolHolder() {}
+   };
+   FieldEntryPoolHolder gFieldEntryPool;
+
+   FieldEntryPool& fieldEntryPool()
+   {
+      return gFieldEntryPool.pool;
    }
 
    /// Dynamic field tables, one per object that has dynamic fields (most
@@ -160,22 +171,64 @@ namespace
    }
 }
 
-/// The index of a large table: an open hash of its entries by key (linear
-/// probing, at most half full, never a deleted marker: a removal moves the
-/// entries behind it back), the last entry of each bucket in table order
-/// (null for an empty bucket), and where the last entryAt walk stopped.
-/// The slots come zeroed from calloc: a large array comes as fresh pages,
-/// without being cleared again.
+/// The index of a large table.  The fields of a stem indexed from 0 up (an
+/// array's, `c[0]`, `c[1]`, ...) sit in a run: a row of entries by index,
+/// doubled when a field is added just past its end while it is at least half
+/// full.  A key is in its stem's run when the run reaches its index, else in
+/// an open hash of the other entries by key (linear probing, at most half
+/// full, never a deleted marker: a removal moves the entries behind it back).
+/// Beside them: the last entry of each bucket in table order (null for an
+/// empty bucket), and where the last entryAt walk stopped.  The arrays come
+/// zeroed from calloc.
 struct DynamicFieldTable::Index
 {
+   /// The entries of one stem by index, from 0 to capacity - 1 (null: none).
+   struct Run
+   {
+      StringTableEntry stem = nullptr;
+      Entry** at = nullptr;
+      U32 capacity = 0;
+      U32 count = 0;     ///< entries in the run
+      U32 outside = 0;   ///< entries of the stem in the hash (indices past the run)
+   };
+   static constexpr U32 MaxRuns = 4;
+   static constexpr U32 FirstRunSize = 16;
+
    Entry** slots = nullptr;
    U32 mask = 0;
+   U32 hashed = 0;   ///< entries in slots
+   U32 runCount = 0;
+   Run runs[MaxRuns];
    Entry* bucketLast[HashTableSize] = {};
    mutable const Entry* cursor = nullptr;
    mutable U32 cursorIndex = 0;
    mutable U32 cursorStamp = 0;
 
-   ~Index() { std::free(slots); }
+   Index() { slots = allocSlots(64); }
+   ~Index()
+   {
+      std::free(slots);
+      for (U32 r = 0; r < runCount; ++r)
+         std::free(runs[r].at);
+   }
+
+   static Entry** allocSlots(U32 size)
+   {
+      auto* result = static_cast<Entry**>(std::calloc(size, sizeof(Entry*)));
+      if (!result)
+         outOfMemory("DynamicFieldTable", U64(size) * sizeof(Entry*));
+      return result;
+   }
+
+   /// The run of stem, null when it has none.
+   Run* runOf(StringTableEntry stem)
+   {
+      for (U32 r = 0; r < runCount; ++r)
+         if (runs[r].stem == stem)
+            return &runs[r];
+      return nullptr;
+   }
+   const Run* runOf(StringTableEntry stem) const { return const_cast<Index*>(this)->runOf(stem); }
 
    /// Eight indices in a row of one stem have their homes side by side (one
    /// cache line), so a walk over an array's fields touches few lines.
@@ -188,22 +241,135 @@ struct DynamicFieldTable::Index
       return ((group & ~7u) | (index & 7u)) & mask;
    }
    U32 home(const Entry* entry) const { return home(entry->stem, entry->index); }
-   /// The slot holding key's entry, or the empty slot where it would go.
+   /// The hash slot holding key's entry, or the empty slot where it would go.
    U32 probe(Key key) const
    {
       for (U32 i = home(key.stem, key.index);; i = (i + 1) & mask)
          if (!slots[i] || (slots[i]->stem == key.stem && slots[i]->index == key.index))
             return i;
    }
-   Entry* find(Key key) const { return slots[probe(key)]; }
-   void add(Entry* entry)
+   /// key's entry, null when absent; hole: the empty hash slot a new entry
+   /// of key may take while nothing else is added (NoHole: none).
+   Entry* find(Key key, U32& hole) const
    {
-      U32 i = home(entry);
-      while (slots[i])
-         i = (i + 1) & mask;
-      slots[i] = entry;
+      hole = NoHole;
+      if (key.index != Key::NotIndexed)
+         if (const Run* run = runOf(key.stem); run && key.index < run->capacity)
+            return run->at[key.index];
+      U32 i = probe(key);
+      if (!slots[i])
+         hole = i;
+      return slots[i];
+   }
+   Entry* find(Key key) const
+   {
+      U32 hole;
+      return find(key, hole);
+   }
+
+   /// Adds a new entry (its key absent); hole as find left it.
+   __attribute__((always_inline)) void add(Entry* entry, U32 hole = NoHole)
+   {
+      if (entry->index != Key::NotIndexed)
+         if (Run* run = runOf(entry->stem); run && entry->index < run->capacity)
+         {
+            run->at[entry->index] = entry;
+            run->count++;
+            return;
+         }
+      addPastRuns(entry, hole);
    }
    void erase(Entry* entry)
+   {
+      if (entry->index != Key::NotIndexed)
+         if (Run* run = runOf(entry->stem))
+         {
+            if (entry->index < run->capacity)
+            {
+               run->at[entry->index] = nullptr;
+               run->count--;
+               return;
+            }
+            run->outside--;
+         }
+      eraseHashed(entry);
+   }
+
+private:
+   // add for an entry no run reaches yet.
+   __attribute__((noinline)) void addPastRuns(Entry* entry, U32 hole)
+   {
+      if (entry->index != Key::NotIndexed)
+         if (Run* run = runFor(entry))
+         {
+            if (entry->index < run->capacity)
+            {
+               run->at[entry->index] = entry;
+               run->count++;
+               return;
+            }
+            run->outside++;
+         }
+      addHashed(entry, hole);
+   }
+   /// The run entry's stem has or starts, grown to reach the entry's index
+   /// when the entry comes just past its end and it is at least half full.
+   /// Only a run that takes the entry changes.
+   Run* runFor(const Entry* entry)
+   {
+      Run* run = runOf(entry->stem);
+      if (!run)
+      {
+         if (runCount == MaxRuns || entry->index >= FirstRunSize)
+            return nullptr;
+         run = &runs[runCount++];
+         run->stem = entry->stem;
+         grow(*run, FirstRunSize);
+         return run;
+      }
+      if (entry->index >= run->capacity && entry->index < run->capacity * 2 && run->count * 2 >= run->capacity)
+         grow(*run, run->capacity * 2);
+      return run;
+   }
+   /// Widens run to capacity slots and takes its stem's entries from the hash
+   /// that the run now reaches.
+   void grow(Run& run, U32 capacity)
+   {
+      U32 from = run.capacity;
+      auto* at = static_cast<Entry**>(std::realloc(run.at, U64(capacity) * sizeof(Entry*)));
+      if (!at)
+         outOfMemory("DynamicFieldTable", U64(capacity) * sizeof(Entry*));
+      std::memset(at + from, 0, U64(capacity - from) * sizeof(Entry*));
+      run.at = at;
+      run.capacity = capacity;
+      if (from == 0)
+         for (U32 i = 0; i <= mask; ++i)   // a new run: the stem's entries so far are hashed
+            if (slots[i] && slots[i]->stem == run.stem && slots[i]->index != Key::NotIndexed)
+               run.outside++;
+      for (U32 index = from; index < capacity && run.outside; ++index)
+         if (Entry* moved = slots[probe({ run.stem, index })])
+         {
+            eraseHashed(moved);
+            at[index] = moved;
+            run.count++;
+            run.outside--;
+         }
+   }
+   void addHashed(Entry* entry, U32 hole)
+   {
+      if ((hashed + 1) * 2 > mask + 1)
+      {
+         rehash((mask + 1) * 2);
+         hole = NoHole;
+      }
+      if (hole == NoHole)
+         for (hole = home(entry); slots[hole]; hole = (hole + 1) & mask)
+         {
+         }
+      slots[hole] = entry;
+      hashed++;
+   }
+   void eraseHashed(Entry* entry)
    {
       U32 hole = home(entry);
       while (slots[hole] != entry)
@@ -220,35 +386,41 @@ struct DynamicFieldTable::Index
          }
       }
       slots[hole] = nullptr;
+      hashed--;
    }
-   /// Makes room for count entries at most half full; the entries from
-   /// first on (table order) are those to place.
-   void reserve(U32 count, Entry* first)
+   void rehash(U32 size)
    {
-      if (slots && count * 2 <= mask + 1)
-         return;
-      U32 size = 64;
-      while (size < count * 2)
-         size *= 2;
-      std::free(slots);
-      slots = static_cast<Entry**>(std::calloc(size, sizeof(Entry*)));
-      if (!slots)
-         outOfMemory("DynamicFieldTable", U64(size) * sizeof(Entry*));
+      Entry** old = slots;
+      U32 oldSize = mask + 1;
+      slots = allocSlots(size);
       mask = size - 1;
-      for (Entry* walk = first; walk; walk = walk->next)
-         add(walk);
+      for (U32 i = 0; i < oldSize; ++i)
+         if (old[i])
+         {
+            U32 at = home(old[i]);
+            while (slots[at])
+               at = (at + 1) & mask;
+            slots[at] = old[i];
+         }
+      std::free(old);
    }
 };
 
 DynamicFieldTable::~DynamicFieldTable()
 {
+   // The entries go back to their pool together.
+   Entry* last = nullptr;
+   U32 count = 0;
    for (Entry* walk = mHead; walk;)
    {
       Entry* next = walk->next;
       freeText(walk);
-      fieldEntryPool().free(walk);
+      FieldEntryPool::chain(walk, next);
+      last = walk;
+      ++count;
       walk = next;
    }
+   fieldEntryPool().freeChain(mHead, last, count);
    mHead = nullptr;
    delete mIndex;
 }
@@ -281,9 +453,11 @@ DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
 void DynamicFieldTable::buildIndex()
 {
    mIndex = new Index;
-   mIndex->reserve(mCount, mHead);
    for (Entry* walk = mHead; walk; walk = walk->next)
+   {
+      mIndex->add(walk);
       mIndex->bucketLast[walk->bucket] = walk;
+   }
 }
 
 // Inlined into the setters: adding a field is what they do most.
@@ -296,12 +470,7 @@ __attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry,
       for (S32 bucket = entry->bucket; bucket >= 0 && !after; --bucket)
          after = mIndex->bucketLast[bucket];
       mIndex->bucketLast[entry->bucket] = entry;
-      U32 size = mIndex->mask + 1;
-      mIndex->reserve(mCount + 1, mHead);   // the new entry is not linked yet
-      if (hole != NoHole && size == mIndex->mask + 1)
-         mIndex->slots[hole] = entry;
-      else
-         mIndex->add(entry);
+      mIndex->add(entry, hole);
    }
    else
       for (Entry* walk = mHead; walk && walk->bucket <= entry->bucket; walk = walk->next)
@@ -399,10 +568,7 @@ void DynamicFieldTable::setFieldNumber(Key key, S32 value)
    U32 hole = NoHole;
    Entry* found;
    if (mIndex)
-   {
-      hole = mIndex->probe(key);
-      found = mIndex->slots[hole];
-   }
+      found = mIndex->find(key, hole);
    else
       found = findEntry(key);
    if (found)

@@ -23,8 +23,9 @@ class Namespace;
 /// Table order: by bucket (bucketOf the key, 0 to 18), and within a bucket
 /// in the order the fields were added; a removed field that comes back goes
 /// last in its bucket.  Entries sit in one list in that order.  A table of
-/// more than IndexFrom entries also keeps an index (an open hash on the key
-/// that doubles as it fills, and the last entry of each bucket), so that
+/// more than IndexFrom entries also keeps an index (the fields of a stem
+/// indexed from 0 up in a row by index, an open hash on the key for the
+/// others, and the last entry of each bucket), so that
 /// finding, adding and removing a field cost the same at any size.  Names
 /// are interned ignoring case, so names that differ only in case are one
 /// field.  Entries never move while in the table; values are owned copies,

@@ -186,6 +186,18 @@ TEST(ClassRecords, FieldTablesBeginWithAncestorFields)
 
    EXPECT_EQ(rep->findField(StringTable::insert("LEVEL")), &fields[4]);
    EXPECT_EQ(rep->findField(StringTable::insert("nothing here")), nullptr);
+   // Asked again in turns and twice in a row (the name asked last answers
+   // at once), and with no name: the same answers.
+   const struct
+   {
+      const char* name;
+      const AbstractClassRep::Field* field;
+   } asks[] = { { "nothing here", nullptr }, { "scale", &fields[3] }, { "scale", &fields[3] },
+                { "level", &fields[4] },     { nullptr, nullptr },     { "nothing here", nullptr },
+                { "LEVEL", &fields[4] } };
+   for (const auto& ask : asks)
+      EXPECT_EQ(rep->findField(ask.name ? StringTable::insert(ask.name) : nullptr), ask.field)
+         << (ask.name ? ask.name : "(none)");
    EXPECT_EQ(AbstractClassRep::findByName("RegTestBase")->getFieldList().size(), 4u);
 }
 

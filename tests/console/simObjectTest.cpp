@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -444,4 +445,85 @@ TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
       ASSERT_STREQ(numbers[i]->getValue(), texts[i]->getValue()) << i;
       ASSERT_EQ(byNumber.find(texts[i]->key()), numbers[i]) << i;
    }
+}
+
+// A large table keeps the fields of a stem indexed from 0 up in a row by
+// index and the others in a hash; every field is found, and every absent
+// one missed, however it came: far past a row first (then reached as the
+// row grows), upwards, downwards, removed and set again, with more stems
+// than rows, plain names that are also stems, by number and by text.
+TEST_F(SimTest, IndexedDynamicFieldsAreFoundWhereverTheySit)
+{
+   DynamicFieldTable table;
+   std::map<std::pair<StringTableEntry, U32>, S32> model;
+   const StringTableEntry stems[] = {st("a"), st("b"), st("c"), st("d"), st("e"), st("f")};
+   const U32 indices = 700;
+   auto set = [&](StringTableEntry stem, U32 index, S32 value) {
+      if (value % 2)
+         table.setFieldNumber({stem, index}, value);
+      else
+      {
+         char digits[16];
+         std::snprintf(digits, sizeof(digits), "%d", value);
+         table.setFieldValue({stem, index}, digits);
+      }
+      model[{stem, index}] = value;
+   };
+   auto remove = [&](StringTableEntry stem, U32 index) {
+      table.setFieldValue({stem, index}, "");
+      model.erase({stem, index});
+   };
+   auto check = [&]() {
+      ASSERT_EQ(table.getCount(), model.size());
+      for (StringTableEntry stem : stems)
+         for (U32 at = 0; at <= indices; ++at)
+         {
+            U32 index = at < indices ? at : DynamicFieldKey::NotIndexed;
+            const DynamicFieldTable::Entry* entry = table.find({stem, index});
+            auto expected = model.find({stem, index});
+            if (expected == model.end())
+               ASSERT_EQ(entry, nullptr) << stem << " " << index;
+            else
+            {
+               ASSERT_NE(entry, nullptr) << stem << " " << index;
+               ASSERT_EQ(std::atoi(entry->getValue()), expected->second) << stem << " " << index;
+            }
+         }
+      Vector<const DynamicFieldTable::Entry*> entries;
+      table.getEntries(entries);
+      for (U32 i = 1; i < entries.size(); ++i)
+         ASSERT_LE(entries[i - 1]->bucket, entries[i]->bucket) << i;
+   };
+
+   for (StringTableEntry stem : stems)   // past any row first
+   {
+      set(stem, 600, 1);
+      set(stem, 300, 2);
+      set(stem, DynamicFieldKey::NotIndexed, 3);
+   }
+   check();
+   for (U32 index = 0; index < 512; ++index)   // upwards: rows grow over 300
+      for (StringTableEntry stem : {stems[0], stems[1], stems[2], stems[5]})
+         set(stem, index, S32(index) + 10);
+   for (U32 index = 512; index-- > 0;)   // downwards
+      set(stems[3], index, S32(index) + 20);
+   check();
+   std::mt19937 random(3);
+   for (U32 step = 0; step < 6000; ++step)
+   {
+      StringTableEntry stem = stems[random() % 6];
+      U32 index = random() % 8 == 0 ? DynamicFieldKey::NotIndexed : random() % indices;
+      if (random() % 3 == 0)
+         remove(stem, index);
+      else
+         set(stem, index, S32(random() % 1000));
+      if (step % 1000 == 999)
+         check();
+   }
+   for (U32 index = 0; index < indices; ++index)   // emptied, then set again
+      remove(stems[0], index);
+   check();
+   for (U32 index = indices; index-- > 0;)
+      set(stems[0], index, S32(index));
+   check();
 }

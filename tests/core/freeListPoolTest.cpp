@@ -45,3 +45,37 @@ TEST(FreeListPool, FreeingTheLastElementReleasesEverything)
    EXPECT_EQ(pool.getBlockCount(), 1u);
    EXPECT_EQ(pool.getInUseCount(), 1u);
 }
+
+// Elements freed together as a chain are in the pool as if freed one by one
+// from the last to the first; a chain holding every element in use
+// releases everything.
+TEST(FreeListPool, ChainFreesAsOneByOne)
+{
+   FreeListPool<24> pool(4);
+   void* e[5];
+   for (void*& element : e)
+      element = pool.alloc();
+   FreeListPool<24>::chain(e[1], e[3]);
+   FreeListPool<24>::chain(e[3], e[2]);
+   FreeListPool<24>::chain(e[2], nullptr);
+   pool.freeChain(e[1], e[2], 3);
+   EXPECT_EQ(pool.getInUseCount(), 2u);
+   EXPECT_EQ(pool.alloc(), e[1]);
+   EXPECT_EQ(pool.alloc(), e[3]);
+   EXPECT_EQ(pool.alloc(), e[2]);
+   EXPECT_EQ(pool.getInUseCount(), 5u);
+
+   FreeListPool<24> small(2);
+   void* a = small.alloc();
+   void* b = small.alloc();
+   void* c = small.alloc();
+   EXPECT_EQ(small.getBlockCount(), 2u);
+   FreeListPool<24>::chain(c, a);
+   FreeListPool<24>::chain(a, b);
+   FreeListPool<24>::chain(b, nullptr);
+   small.freeChain(c, b, 3);
+   EXPECT_EQ(small.getInUseCount(), 0u);
+   EXPECT_EQ(small.getBlockCount(), 0u);
+   small.freeChain(c, b, 3);   // a stray chain on an empty pool changes nothing
+   EXPECT_EQ(small.getInUseCount(), 0u);
+}
