@@ -2631,6 +2631,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(F64(number));
                ip++;
             }
+            else if (call.nextOp == OP_Return && interpreter().inlineCount > inlineBase && !call.isMethod &&
+                     !interpreter().watching && !run->regs->used)
+               goto inLoopReturn;   // an in-loop run returns the number as it is (call.number)
             else
                STR.setIntText(number);
             if (call.isMethod)
@@ -2920,6 +2923,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_ReturnLocal: L_OP_ReturnLocal:
+            // An in-loop call returning a local that holds an int hands its
+            // number straight back: the text the return would set is read
+            // only as that number (a caller that wants the text sets it).
+            // The local is selected as the return selects it; the rest of
+            // the callee's registers end with its run.
+            if (interpreter().inlineCount > inlineBase && run->slots && !interpreter().watching &&
+                !run->regs->used)
+            {
+               const U32 slot = slotWords[ip];
+               Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
+               if (e && e->type == Dictionary::Entry::TypeInternalInt)
+               {
+                  Script::runtime()->eval.currentVariable = e;
+                  call.number = S32(e->ival);
+                  goto inLoopReturn;
+               }
+            }
+            [[fallthrough]];
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {
             LOCAL_OPERAND(e, ip, false);
@@ -3369,14 +3390,19 @@ execFinished:
       // (The value stacks go back to the globals only before what may run
       // script, and are taken again after it, which may have moved them;
       // the caller's run goes on with them in locals.)
-      itop = run->entryIntTop;
-      ftop = run->entryFloatTop;
       if (run->regs->used)
       {
+         itop = run->entryIntTop;
+         ftop = run->entryFloatTop;
          SYNC();
          abandonCreations(*run->regs);
          RELOAD();
       }
+      // A number result goes on as its number: its text is not needed.
+      call.number = STR.getNumber();
+   inLoopReturn:   // (a return with nothing watching and no registers in use may come with its number)
+      itop = run->entryIntTop;
+      ftop = run->entryFloatTop;
       // (A peer or trace may have arrived while this call ran; only a
       // connected peer follows frames.)
       if (__builtin_expect(interpreter().watching, 0))
@@ -3388,6 +3414,7 @@ execFinished:
          if (Script::runtime()->eval.traceOn)
             traceLeaving(run->packageName, run->thisNamespace, run->functionName);
          RELOAD();
+         call.number = STR.getNumber();   // (as they leave it)
       }
       else
          Script::runtime()->eval.popCallFrame();
@@ -3398,8 +3425,6 @@ execFinished:
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
-      // A number result goes on as its number: its text is not needed.
-      call.number = STR.getNumber();
       if (call.number == StringStack::NoNumber)
          call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
       --interpreter().inlineCount;
