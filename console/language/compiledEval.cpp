@@ -158,6 +158,7 @@ namespace
       if (__builtin_expect(interpreter().inlineCount == interpreter().inlineFramesMade, 0))
       {
          interpreter().inlineFrames.push_back(std::make_unique<InlineFrame>());
+         interpreter().inlineFrames.back()->state.regs = &interpreter().inlineFrames.back()->registers;
          interpreter().inlineFrames.back()->frame = Script::runtime()->eval.callFrame(U32(interpreter().inlineFramesMade));
          interpreter().inlineFramesMade++;
       }
@@ -175,11 +176,9 @@ namespace
       return *interpreter().runRegisters[depth];
    }
 
-   inline RunRegisters& registersForDepth(U32 depth)
+   // Empties registers a run used, for the next run to take.
+   void clearRegisters(RunRegisters& r)
    {
-      RunRegisters& r = depth < interpreter().registersMade ? *interpreter().runRegisters[depth] : newRegistersForDepth(depth);
-      if (__builtin_expect(!r.used, 1))
-         return r;
       r.used = false;
       r.creations.clear();
       r.curFieldIndex.clear();
@@ -187,6 +186,13 @@ namespace
       r.pendingFunctionDoc.clear();
       r.pendingNamespaceClass.clear();
       r.pendingNamespaceDoc.clear();
+   }
+
+   inline RunRegisters& registersForDepth(U32 depth)
+   {
+      RunRegisters& r = depth < interpreter().registersMade ? *interpreter().runRegisters[depth] : newRegistersForDepth(depth);
+      if (__builtin_expect(r.used, 0))
+         clearRegisters(r);
       return r;
    }
 
@@ -2581,9 +2587,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->entryIntTop = itop;
             run->entryFloatTop = ftop;
             // (callModes goes on from what the frame's last run left: a
-            // run reads only the bits its own checked calls pushed.)
-            run->regs = &registersForDepth(interpreter().execDepth);
-            run->curObject = run->prevObject = run->newObject = nullptr;
+            // run reads only the bits its own checked calls pushed.  The
+            // frame's registers, and the object under construction, are
+            // empty: its last run emptied what it used.)
+            run->curObject = run->prevObject = nullptr;
             run->curField = run->prevField = nullptr;
             // (Whether the caller takes the result as a number is read from
             // its code at the return: callerTakesNumber is for nested runs.)
@@ -3397,6 +3404,9 @@ execFinished:
          SYNC();
          abandonCreations(*run->regs);
          RELOAD();
+         // The in-loop frame keeps its registers empty for its next run.
+         clearRegisters(*run->regs);
+         run->newObject = nullptr;
       }
       // A number result goes on as its number: its text is not needed.
       call.number = STR.getNumber();

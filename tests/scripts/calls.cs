@@ -249,3 +249,18 @@ for (%k = 0; %k < 2; %k++)
       %line = %line @ cl_takesHeld(%i) @ " ";
    echo(%line);
 }
+
+// A call that used its registers (objects under construction, one failed,
+// a field index) leaves them empty for the next call at its depth: each
+// object gets its own fields, and a failed one none.
+function cl_makes(%i)
+{
+   %o = new ScriptObject() { n = %i; f[%i] = "x" @ %i; };
+   %r = %o.n @ %o.f[%i] @ %o.g;
+   %o.delete();
+   return %r;
+}
+function cl_fails(%i) { %o = new ClNoSuchClass() { g = %i; }; return %o; }
+function cl_registers(%i) { return cl_fails(%i) @ ":" @ cl_makes(%i) @ ":" @ cl_fails(%i) @ ":" @ cl_makes(%i + 1); }
+for (%k = 0; %k < 2; %k++)
+   echo(cl_registers(%k));
