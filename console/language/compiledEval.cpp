@@ -158,6 +158,7 @@ namespace
       if (__builtin_expect(interpreter().inlineCount == interpreter().inlineFramesMade, 0))
       {
          interpreter().inlineFrames.push_back(std::make_unique<InlineFrame>());
+         interpreter().inlineFrames.back()->state.regs = &interpreter().inlineFrames.back()->registers;
          interpreter().inlineFrames.back()->frame = Script::runtime()->eval.callFrame(U32(interpreter().inlineFramesMade));
          interpreter().inlineFramesMade++;
       }
@@ -175,11 +176,9 @@ namespace
       return *interpreter().runRegisters[depth];
    }
 
-   inline RunRegisters& registersForDepth(U32 depth)
+   // Empties registers a run used, for the next run to take.
+   void clearRegisters(RunRegisters& r)
    {
-      RunRegisters& r = depth < interpreter().registersMade ? *interpreter().runRegisters[depth] : newRegistersForDepth(depth);
-      if (__builtin_expect(!r.used, 1))
-         return r;
       r.used = false;
       r.creations.clear();
       r.curFieldIndex.clear();
@@ -187,6 +186,13 @@ namespace
       r.pendingFunctionDoc.clear();
       r.pendingNamespaceClass.clear();
       r.pendingNamespaceDoc.clear();
+   }
+
+   inline RunRegisters& registersForDepth(U32 depth)
+   {
+      RunRegisters& r = depth < interpreter().registersMade ? *interpreter().runRegisters[depth] : newRegistersForDepth(depth);
+      if (__builtin_expect(r.used, 0))
+         clearRegisters(r);
       return r;
    }
 
@@ -2586,9 +2592,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->entryIntTop = itop;
             run->entryFloatTop = ftop;
             // (callModes goes on from what the frame's last run left: a
-            // run reads only the bits its own checked calls pushed.)
-            run->regs = &registersForDepth(interpreter().execDepth);
-            run->curObject = run->prevObject = run->newObject = nullptr;
+            // run reads only the bits its own checked calls pushed.  The
+            // frame's registers, and the object under construction, are
+            // empty: its last run emptied what it used.)
+            run->curObject = run->prevObject = nullptr;
             run->curField = run->prevField = nullptr;
             // (Whether the caller takes the result as a number is read from
             // its code at the return: callerTakesNumber is for nested runs.)
@@ -2636,6 +2643,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(F64(number));
                ip++;
             }
+            else if (call.nextOp == OP_Return && interpreter().inlineCount > inlineBase && !call.isMethod &&
+                     !interpreter().watching && !run->regs->used)
+               goto inLoopReturn;   // an in-loop run returns the number as it is (call.number)
             else
                STR.setIntText(number);
             if (call.isMethod)
@@ -2925,6 +2935,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_ReturnLocal: L_OP_ReturnLocal:
+            // An in-loop call returning a local that holds an int hands its
+            // number straight back: the text the return would set is read
+            // only as that number (a caller that wants the text sets it).
+            // The local is selected as the return selects it; the rest of
+            // the callee's registers end with its run.
+            if (interpreter().inlineCount > inlineBase && run->slots && !interpreter().watching &&
+                !run->regs->used)
+            {
+               const U32 slot = slotWords[ip];
+               Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
+               if (e && e->type == Dictionary::Entry::TypeInternalInt)
+               {
+                  Script::runtime()->eval.currentVariable = e;
+                  call.number = S32(e->ival);
+                  goto inLoopReturn;
+               }
+            }
+            [[fallthrough]];
          case OP_LoadLocalText: L_OP_LoadLocalText:
          {
             LOCAL_OPERAND(e, ip, false);
@@ -3374,14 +3402,22 @@ execFinished:
       // (The value stacks go back to the globals only before what may run
       // script, and are taken again after it, which may have moved them;
       // the caller's run goes on with them in locals.)
-      itop = run->entryIntTop;
-      ftop = run->entryFloatTop;
       if (run->regs->used)
       {
+         itop = run->entryIntTop;
+         ftop = run->entryFloatTop;
          SYNC();
          abandonCreations(*run->regs);
          RELOAD();
+         // The in-loop frame keeps its registers empty for its next run.
+         clearRegisters(*run->regs);
+         run->newObject = nullptr;
       }
+      // A number result goes on as its number: its text is not needed.
+      call.number = STR.getNumber();
+   inLoopReturn:   // (a return with nothing watching and no registers in use may come with its number)
+      itop = run->entryIntTop;
+      ftop = run->entryFloatTop;
       // (A peer or trace may have arrived while this call ran; only a
       // connected peer follows frames.)
       if (__builtin_expect(interpreter().watching, 0))
@@ -3393,6 +3429,7 @@ execFinished:
          if (Script::runtime()->eval.traceOn)
             traceLeaving(run->packageName, run->thisNamespace, run->functionName);
          RELOAD();
+         call.number = STR.getNumber();   // (as they leave it)
       }
       else
          Script::runtime()->eval.popCallFrame();
@@ -3403,8 +3440,6 @@ execFinished:
       const InlineFrame& callee = *reinterpret_cast<const InlineFrame*>(run);
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
-      // A number result goes on as its number: its text is not needed.
-      call.number = STR.getNumber();
       if (call.number == StringStack::NoNumber)
          call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
       --interpreter().inlineCount;

@@ -34,8 +34,9 @@ namespace Interp
    };
 
    /// The object and documentation registers of one run.  Kept per run
-   /// depth so that a call reuses the storage of the last run at its depth
-   /// instead of building and freeing it every time.
+   /// depth (an in-loop call's in its in-loop frame) so that a call reuses
+   /// the storage of the last run at its depth instead of building and
+   /// freeing it every time.
    struct RunRegisters
    {
       std::vector<ObjectCreation> creations;   ///< innermost last
@@ -78,7 +79,7 @@ namespace Interp
    /// the callee returns.  The caller's state stays where it is.
    struct InlineFrame
    {
-      RunState state;               ///< the callee's
+      RunState state;               ///< the callee's (its regs: registers below)
       RunState* caller;
       U32 returnIp;                 ///< the caller's next word after the call
       bool isMethod;                ///< a method call: thisObject and the held object go back
@@ -86,6 +87,9 @@ namespace Interp
       SimObject* savedThis;
       SimObject* object;
       Dictionary* frame;            ///< the variables of the calls at this frame's depth
+      /// The registers of the calls at this frame's depth: empty between
+      /// runs (a run that used them empties them as it returns).
+      RunRegisters registers;
    };
    static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
 
@@ -139,7 +143,8 @@ struct InterpreterState
    /// Where the outermost run's C++ stack began.
    std::uintptr_t stackBase = 0;
 
-   /// The registers of each run depth (registersMade = runRegisters.size()).
+   /// The registers of each run depth, for the runs that are no in-loop
+   /// calls (registersMade = runRegisters.size()).
    std::vector<std::unique_ptr<Interp::RunRegisters>> runRegisters;
    U32 registersMade = 0;
 

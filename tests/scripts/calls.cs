@@ -208,3 +208,59 @@ function cl_mixes(%h)
 }
 for (%k = 0; %k < 2; %k++)
    echo(cl_mixes(0.5));
+
+// A local returned by each kind of value it holds (a whole number bound from
+// an argument or stored, a fraction, digits in a text, a word, never set),
+// taken by each place a result goes: dropped, joined, added, bound as an
+// argument, returned on by a function or after a method call, and from a
+// callee that made an object (its registers in use) first.
+function cl_held(%i)
+{
+   switch (%i)
+   {
+      case 0: return %i;
+      case 1: %v = %i | 2147483646; return %v;
+      case 2: %v = %i / 4; return %v;
+      case 3: %v = "00" @ %i; return %v;
+      case 4: %v = "w" @ %i; return %v;
+      case 5: return %never;
+   }
+   %v = -1000000 * %i; return %v;
+}
+function cl_heldOn(%i) { return cl_held(%i); }
+function ClChild::held(%this, %i) { return cl_held(%i); }
+function cl_heldByMethod(%i) { return CallsProbe.held(%i); }
+function cl_heldAfterNew(%i)
+{
+   %o = new ScriptObject();
+   %o.delete();
+   return %i;
+}
+function cl_takesHeld(%i)
+{
+   cl_held(%i);
+   return cl_held(%i) @ "|" @ (cl_held(%i) + 1) @ "|" @ cl_bound(cl_held(%i), %i) @ "|" @ cl_heldOn(%i) @ "|" @
+          (cl_heldOn(%i) - 1) @ "|" @ cl_heldByMethod(%i) @ "|" @ (cl_heldAfterNew(%i) * 2);
+}
+for (%k = 0; %k < 2; %k++)
+{
+   %line = "";
+   for (%i = 0; %i < 7; %i++)
+      %line = %line @ cl_takesHeld(%i) @ " ";
+   echo(%line);
+}
+
+// A call that used its registers (objects under construction, one failed,
+// a field index) leaves them empty for the next call at its depth: each
+// object gets its own fields, and a failed one none.
+function cl_makes(%i)
+{
+   %o = new ScriptObject() { n = %i; f[%i] = "x" @ %i; };
+   %r = %o.n @ %o.f[%i] @ %o.g;
+   %o.delete();
+   return %r;
+}
+function cl_fails(%i) { %o = new ClNoSuchClass() { g = %i; }; return %o; }
+function cl_registers(%i) { return cl_fails(%i) @ ":" @ cl_makes(%i) @ ":" @ cl_fails(%i) @ ":" @ cl_makes(%i + 1); }
+for (%k = 0; %k < 2; %k++)
+   echo(cl_registers(%k));
