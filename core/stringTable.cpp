@@ -158,7 +158,19 @@ const char* StringTable::Table::insert(const char* text, bool caseSensitive)
        std::strcmp(recent.text, text) == 0)
       return recent.text;
 
-   U32 length = U32(std::strlen(text));
+   const char* interned = insertLength(text, U32(std::strlen(text)), caseSensitive);
+   recent = Recent{ this, text, interned, caseSensitive };
+   return interned;
+}
+
+const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensitive)
+{
+   text = orEmpty(text);
+   return insertLength(text, boundedLength(text, n < 255 ? n : 255), caseSensitive);
+}
+
+const char* StringTable::Table::insertLength(const char* text, U32 length, bool caseSensitive)
+{
    U32 hash = bucketHash(text, length);
    // Walk to the chain's end: a new text goes last, so the first spelling of
    // a name stays the one a case-insensitive search meets first.
@@ -166,37 +178,21 @@ const char* StringTable::Table::insert(const char* text, bool caseSensitive)
    for (; *link; link = &(*link)->next)
       if (sameText(*link, text, length, hash, caseSensitive))
          break;
-   const char* interned;
    if (*link)
-      interned = (*link)->text;
-   else
-   {
-      StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
-      char* copy = reinterpret_cast<char*>(stored + 1);
-      std::memcpy(copy, text, length);
-      copy[length] = 0;
-      stored->node.next = nullptr;
-      stored->node.text = copy;
-      stored->node.length = length;
-      stored->hash = hash;
-      *link = &stored->node;
-      interned = copy;
-      mCount++;
-      if (mCount > 2 * mSize)
-         resize(4 * mSize - 1);
-   }
-   recent = Recent{ this, text, interned, caseSensitive };
-   return interned;
-}
-
-const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensitive)
-{
-   char buffer[256];
-   text = orEmpty(text);
-   U32 length = boundedLength(text, n < 255 ? n : 255);
-   std::memcpy(buffer, text, length);
-   buffer[length] = 0;
-   return insert(buffer, caseSensitive);
+      return (*link)->text;
+   StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
+   char* copy = reinterpret_cast<char*>(stored + 1);
+   std::memcpy(copy, text, length);
+   copy[length] = 0;
+   stored->node.next = nullptr;
+   stored->node.text = copy;
+   stored->node.length = length;
+   stored->hash = hash;
+   *link = &stored->node;
+   mCount++;
+   if (mCount > 2 * mSize)
+      resize(4 * mSize - 1);
+   return copy;
 }
 
 const char* StringTable::Table::lookup(const char* text, bool caseSensitive) const

@@ -72,6 +72,8 @@ public:
 
    private:
       Node* find(const char* text, U32 length, U32 hash, bool caseSensitive) const;
+      /// insert of the first length bytes of text (which need not end there).
+      const char* insertLength(const char* text, U32 length, bool caseSensitive);
 
       Node**         mBuckets = nullptr;
       U32            mCount = 0;
