@@ -225,30 +225,26 @@ void StringTable::Table::resize(U32 newSize)
    // Texts that share a hash (every spelling of one name does) sit in one
    // old chain and go to one new chain, and must keep their order there.
    // Each node is pushed at the head of its new chain, which reverses the
-   // order; turning every new chain round afterwards restores it.
+   // order: each old chain is turned round first (while its nodes are in
+   // the cache), so that it is pushed last node first.
    for (U32 b = 0; b < mSize; b++)
    {
-      Node* node = mBuckets[b];
-      while (node)
-      {
-         Node* next = node->next;
-         Node*& head = fresh[hashOf(node) % newSize];
-         node->next = head;
-         head = node;
-         node = next;
-      }
-   }
-   for (U32 b = 0; b < newSize; b++)
-   {
       Node* reversed = nullptr;
-      for (Node* node = fresh[b]; node;)
+      for (Node* node = mBuckets[b]; node;)
       {
          Node* next = node->next;
          node->next = reversed;
          reversed = node;
          node = next;
       }
-      fresh[b] = reversed;
+      while (reversed)
+      {
+         Node* next = reversed->next;
+         Node*& head = fresh[hashOf(reversed) % newSize];
+         reversed->next = head;
+         head = reversed;
+         reversed = next;
+      }
    }
    Platform::free(mBuckets);
    mBuckets = fresh;
