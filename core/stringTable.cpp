@@ -295,6 +295,11 @@ StringTableEntry StringTable::insertN(const char* text, U32 n, bool caseSensitiv
    return global().insertN(text, n, caseSensitive);
 }
 
+StringTableEntry StringTable::insertLength(const char* text, U32 length, bool caseSensitive)
+{
+   return global().insertLength(text, length, caseSensitive);
+}
+
 StringTableEntry StringTable::lookup(const char* text, bool caseSensitive)
 {
    return global().lookup(text, caseSensitive);

@@ -537,7 +537,7 @@ namespace
       char joined[192];
       std::memcpy(joined, base, baseLength);
       U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
-      Dictionary::Entry* found = selectByName(StringTable::insertN(joined, length), write);
+      Dictionary::Entry* found = selectByName(StringTable::insertLength(joined, length), write);
       if (found)
          globalArrayCache().keep(row, count, found);
       return found;

@@ -110,6 +110,9 @@ TEST(StringTable, PrefixInterningAndLookup)
    EXPECT_EQ(table.lookup("ABC", true), upper);
    EXPECT_STREQ(table.insertN("$a123$b", 5), "$a123");
    EXPECT_EQ(table.insert("$A123"), table.lookup("$a123"));
+   EXPECT_EQ(table.insertLength("$A123$b", 5), table.lookup("$a123"));
+   EXPECT_STREQ(table.insertLength("$b77xx", 4), "$b77");
+   EXPECT_EQ(table.insertLength("", 0), table.insert(""));
 
    std::string longText(300, 'x');
    longText[254] = 'y';
