@@ -158,7 +158,19 @@ const char* StringTable::Table::insert(const char* text, bool caseSensitive)
        std::strcmp(recent.text, text) == 0)
       return recent.text;
 
-   U32 length = U32(std::strlen(text));
+   const char* interned = insertLength(text, U32(std::strlen(text)), caseSensitive);
+   recent = Recent{ this, text, interned, caseSensitive };
+   return interned;
+}
+
+const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensitive)
+{
+   text = orEmpty(text);
+   return insertLength(text, boundedLength(text, n < 255 ? n : 255), caseSensitive);
+}
+
+const char* StringTable::Table::insertLength(const char* text, U32 length, bool caseSensitive)
+{
    U32 hash = bucketHash(text, length);
    // Walk to the chain's end: a new text goes last, so the first spelling of
    // a name stays the one a case-insensitive search meets first.
@@ -166,37 +178,21 @@ const char* StringTable::Table::insert(const char* text, bool caseSensitive)
    for (; *link; link = &(*link)->next)
       if (sameText(*link, text, length, hash, caseSensitive))
          break;
-   const char* interned;
    if (*link)
-      interned = (*link)->text;
-   else
-   {
-      StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
-      char* copy = reinterpret_cast<char*>(stored + 1);
-      std::memcpy(copy, text, length);
-      copy[length] = 0;
-      stored->node.next = nullptr;
-      stored->node.text = copy;
-      stored->node.length = length;
-      stored->hash = hash;
-      *link = &stored->node;
-      interned = copy;
-      mCount++;
-      if (mCount > 2 * mSize)
-         resize(4 * mSize - 1);
-   }
-   recent = Recent{ this, text, interned, caseSensitive };
-   return interned;
-}
-
-const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensitive)
-{
-   char buffer[256];
-   text = orEmpty(text);
-   U32 length = boundedLength(text, n < 255 ? n : 255);
-   std::memcpy(buffer, text, length);
-   buffer[length] = 0;
-   return insert(buffer, caseSensitive);
+      return (*link)->text;
+   StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
+   char* copy = reinterpret_cast<char*>(stored + 1);
+   std::memcpy(copy, text, length);
+   copy[length] = 0;
+   stored->node.next = nullptr;
+   stored->node.text = copy;
+   stored->node.length = length;
+   stored->hash = hash;
+   *link = &stored->node;
+   mCount++;
+   if (mCount > 2 * mSize)
+      resize(4 * mSize - 1);
+   return copy;
 }
 
 const char* StringTable::Table::lookup(const char* text, bool caseSensitive) const
@@ -229,30 +225,26 @@ void StringTable::Table::resize(U32 newSize)
    // Texts that share a hash (every spelling of one name does) sit in one
    // old chain and go to one new chain, and must keep their order there.
    // Each node is pushed at the head of its new chain, which reverses the
-   // order; turning every new chain round afterwards restores it.
+   // order: each old chain is turned round first (while its nodes are in
+   // the cache), so that it is pushed last node first.
    for (U32 b = 0; b < mSize; b++)
    {
-      Node* node = mBuckets[b];
-      while (node)
-      {
-         Node* next = node->next;
-         Node*& head = fresh[hashOf(node) % newSize];
-         node->next = head;
-         head = node;
-         node = next;
-      }
-   }
-   for (U32 b = 0; b < newSize; b++)
-   {
       Node* reversed = nullptr;
-      for (Node* node = fresh[b]; node;)
+      for (Node* node = mBuckets[b]; node;)
       {
          Node* next = node->next;
          node->next = reversed;
          reversed = node;
          node = next;
       }
-      fresh[b] = reversed;
+      while (reversed)
+      {
+         Node* next = reversed->next;
+         Node*& head = fresh[hashOf(reversed) % newSize];
+         reversed->next = head;
+         head = reversed;
+         reversed = next;
+      }
    }
    Platform::free(mBuckets);
    mBuckets = fresh;
@@ -301,6 +293,11 @@ StringTableEntry StringTable::insert(const char* text, bool caseSensitive)
 StringTableEntry StringTable::insertN(const char* text, U32 n, bool caseSensitive)
 {
    return global().insertN(text, n, caseSensitive);
+}
+
+StringTableEntry StringTable::insertLength(const char* text, U32 length, bool caseSensitive)
+{
+   return global().insertLength(text, length, caseSensitive);
 }
 
 StringTableEntry StringTable::lookup(const char* text, bool caseSensitive)

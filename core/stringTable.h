@@ -70,6 +70,10 @@ public:
       U32         getCount() const { return mCount; }
       U32         getBucketCount() const { return mSize; }
 
+      /// insert of exactly the first length bytes of text (which need not
+      /// end there).
+      const char* insertLength(const char* text, U32 length, bool caseSensitive = false);
+
    private:
       Node* find(const char* text, U32 length, U32 hash, bool caseSensitive) const;
 
@@ -97,6 +101,9 @@ public:
    /// Interns the first n characters of text (fewer when it ends earlier);
    /// n is capped at 255.
    static StringTableEntry insertN(const char* text, U32 n, bool caseSensitive = false);
+   /// Interns exactly the first length bytes of text (no end is looked
+   /// for): for a name just written into a buffer of known length.
+   static StringTableEntry insertLength(const char* text, U32 length, bool caseSensitive = false);
    /// The interned pointer for text, or null when it is not interned.
    static StringTableEntry lookup(const char* text, bool caseSensitive = false);
    /// The interned text that is exactly the first n characters of text (fewer

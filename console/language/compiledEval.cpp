@@ -535,22 +535,28 @@ namespace
    // SelectVariableByText selects it by its joined name: the cache's kept
    // entry, else the one the name finds (kept from then on).  The text
    // stack is not touched.
+   // selectGlobalElement of an element the cache does not hold: by its
+   // joined name, interned as it is written.
+   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
+                                                                         S64 count, bool write)
+   {
+      char joined[192];
+      std::memcpy(joined, base, baseLength);
+      U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
+      Dictionary::Entry* found = selectByName(StringTable::insertLength(joined, length), write);
+      if (found)
+         globalArrayCache().keep(row, count, found);
+      return found;
+   }
+
    inline Dictionary::Entry* selectGlobalElement(const char* base, U32 baseLength, U32 row, S64 count, bool write)
    {
-      GlobalArrayCache& cache = globalArrayCache();
-      if (Dictionary::Entry* kept = cache.find(row, count))
+      if (Dictionary::Entry* kept = globalArrayCache().find(row, count))
       {
          Script::runtime()->eval.currentVariable = kept;
          return kept;
       }
-      char joined[192];
-      std::memcpy(joined, base, baseLength);
-      U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
-      joined[length] = 0;
-      Dictionary::Entry* found = selectByName(StringTable::insert(joined), write);
-      if (found)
-         cache.keep(row, count, found);
-      return found;
+      return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
    // Selects the local of an empty slot of the running function's frame: it

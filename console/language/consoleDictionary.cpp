@@ -11,6 +11,7 @@
 #include "console/language/scriptScanner.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
+#include "core/freeListPool.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
@@ -44,6 +45,28 @@ namespace
 }
 
 // ---- Dictionary::Entry --------------------------------------------------------------
+
+namespace
+{
+   // Never destroyed: entries may outlive any other static (the runtime's
+   // spare entries go at exit).  Freeing the last entry releases its blocks.
+   FreeListPool<sizeof(Dictionary::Entry)>& entryPool()
+   {
+      static FreeListPool<sizeof(Dictionary::Entry)>* pool = new FreeListPool<sizeof(Dictionary::Entry)>(256);
+      return *pool;
+   }
+}
+
+void* Dictionary::Entry::operator new(std::size_t size)
+{
+   (void)size;   // sizeof(Entry): the class is final
+   return entryPool().alloc();
+}
+
+void Dictionary::Entry::operator delete(void* entry)
+{
+   entryPool().free(entry);
+}
 
 Dictionary::Entry::Entry(StringTableEntry entryName) : name(entryName), sval(gEmptyText)
 {

@@ -32,7 +32,7 @@ class Dictionary
 {
 public:
    /// One variable.
-   struct Entry
+   struct Entry final
    {
       /// Kinds below 0; 0 and up is the console type id of bound memory.
       enum
@@ -94,6 +94,14 @@ public:
       ~Entry();
       Entry(const Entry&) = delete;
       Entry& operator=(const Entry&) = delete;
+
+      /// Single entries (a table's variables) come from one pool of
+      /// entry-sized pieces in large blocks: a program making thousands of
+      /// globals asks the heap once per block, not once per variable, and
+      /// the blocks go back together when the last entry is deleted.
+      /// Arrays of entries (a frame's slot store) use the heap.
+      static void* operator new(std::size_t size);
+      static void operator delete(void* entry);
 
       /// Texts of at most 255 bytes cache their integer and float values
       /// (our decimal reader: "inf", "nan" and hex read as 0); longer ones

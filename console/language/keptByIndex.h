@@ -40,9 +40,15 @@ public:
       std::vector<T>& values = mRows[row].values;
       if (index < 0 || (index >= Limit && U64(index) > 2 * U64(values.size())))
          return;
-      if (U64(index) >= values.size())
+      if (U64(index) < values.size())
+         values[std::size_t(index)] = value;
+      else if (U64(index) == values.size())
+         values.push_back(value);   // an array filled in order: amortised growth, no fill
+      else
+      {
          values.resize(std::size_t(index) + 1, T());
-      values[std::size_t(index)] = value;
+         values[std::size_t(index)] = value;
+      }
    }
 
    /// Forgets every value of row.

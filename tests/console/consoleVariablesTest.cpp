@@ -110,6 +110,36 @@ TEST(ConsoleVariables, TableGrowsFrom15To59Buckets)
    EXPECT_EQ(dict.getCount(), 0);
 }
 
+TEST(ConsoleVariables, ManyGlobalsMadeRemovedAndMadeAgain)
+{
+   // Entries are reused after removal (spares first, then freed pieces)
+   // and every variable keeps its own value throughout.
+   ConsoleCapture capture;
+   Dictionary& globals = Script::runtime()->eval.globalVars;
+   const int count = 3000;
+   auto nameOf = [](int i) { return StringTable::insert(("$manyTest" + std::to_string(i)).c_str()); };
+   auto check = [&](int from, int step) {
+      for (int i = from; i < count; i += step)
+         ASSERT_STREQ(globals.getVariable(nameOf(i)), std::to_string(i * 7).c_str()) << i;
+   };
+   for (int i = 0; i < count; ++i)
+      Con::setIntVariable(("manyTest" + std::to_string(i)).c_str(), i * 7);
+   check(0, 1);
+   for (int i = 1; i < count; i += 2)
+      EXPECT_TRUE(Con::removeVariable(("manyTest" + std::to_string(i)).c_str()));
+   check(0, 2);
+   EXPECT_EQ(globals.lookup(nameOf(1)), nullptr);
+   globals.deleteVariables("$manyTest1*");
+   EXPECT_EQ(globals.lookup(nameOf(100)), nullptr);
+   for (int i = 0; i < count; ++i)
+      if (i % 2 || std::to_string(i)[0] == '1')
+         Con::setIntVariable(("manyTest" + std::to_string(i)).c_str(), i * 7);
+   check(0, 1);
+   globals.deleteVariables("$manyTest*");
+   EXPECT_EQ(globals.lookup(nameOf(0)), nullptr);
+   EXPECT_STREQ(Con::getVariable("manyTest2999"), "");
+}
+
 TEST(ConsoleVariables, FramesAndFrameReferences)
 {
    ConsoleCapture capture;

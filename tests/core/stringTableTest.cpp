@@ -101,6 +101,18 @@ TEST(StringTable, PrefixInterningAndLookup)
    EXPECT_EQ(table.lookupN("abcdef", 2), nullptr);
    const char* ab = table.insertN("ab", 10);   // the text ends first
    EXPECT_EQ(table.lookup("ab"), ab);
+   // A prefix finds the first spelling of its name, and a new one is
+   // interned without the rest of the text.
+   EXPECT_EQ(table.insertN("ABCxyz", 3), abc);
+   const char* upper = table.insertN("ABCxyz", 3, true);
+   EXPECT_STREQ(upper, "ABC");
+   EXPECT_NE(upper, abc);
+   EXPECT_EQ(table.lookup("ABC", true), upper);
+   EXPECT_STREQ(table.insertN("$a123$b", 5), "$a123");
+   EXPECT_EQ(table.insert("$A123"), table.lookup("$a123"));
+   EXPECT_EQ(table.insertLength("$A123$b", 5), table.lookup("$a123"));
+   EXPECT_STREQ(table.insertLength("$b77xx", 4), "$b77");
+   EXPECT_EQ(table.insertLength("", 0), table.insert(""));
 
    std::string longText(300, 'x');
    longText[254] = 'y';

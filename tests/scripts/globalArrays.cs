@@ -187,3 +187,20 @@ function scanFrom(%k)
    return %k;
 }
 echo("scan: " @ scanFrom(0) @ " " @ scanFrom(3) @ " " @ scanFrom("x"));
+
+// Elements written out of order, past the end and over a gap, then read by
+// index and by name: each index keeps its own element.
+function scatter()
+{
+   $gq[3] = "q3";
+   for (%i = 0; %i < 3; %i++)
+      $gq[%i] = "q" @ %i;
+   $gq[40] = "q40";
+   for (%i = 4; %i < 8; %i++)
+      $gq[%i] = "q" @ %i;
+   %seen = "";
+   for (%i = 0; %i < 8; %i++)
+      %seen = %seen SPC $gq[%i];
+   return %seen SPC "[" @ $gq[20] @ "]" SPC $gq[40] SPC $gq7 SPC $gq3;
+}
+echo("scatter:" @ scatter());
