@@ -4,6 +4,17 @@
 #include "core/blockAllocator.h"
 #include "platform/types.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A freed element is marked unusable until it is handed out again, so the
+// address checker reports a use after free of a pooled element too.
+#define FREE_LIST_POOL_HIDE(element, size) ASAN_POISON_MEMORY_REGION(element, size)
+#define FREE_LIST_POOL_SHOW(element, size) ASAN_UNPOISON_MEMORY_REGION(element, size)
+#else
+#define FREE_LIST_POOL_HIDE(element, size) ((void)0)
+#define FREE_LIST_POOL_SHOW(element, size) ((void)0)
+#endif
+
 /// Hands out raw elements of ElementSize bytes (8-byte aligned, uninitialised;
 /// construct in place if needed).  A freed element goes to the head of the
 /// free list (its first word holds the link) and is the next one handed out.
@@ -29,6 +40,7 @@ public:
       if (mFreeHead)
       {
          FreeSlot* slot = mFreeHead;
+         FREE_LIST_POOL_SHOW(slot, SlotSize);
          mFreeHead = slot->next;
          return slot;
       }
@@ -50,6 +62,7 @@ public:
       FreeSlot* slot = static_cast<FreeSlot*>(element);
       slot->next = mFreeHead;
       mFreeHead = slot;
+      FREE_LIST_POOL_HIDE(slot, SlotSize);
    }
 
    /// Links element to next for freeChain (writes over element's first word).
@@ -74,6 +87,15 @@ public:
       mInUse -= count;
       chain(last, mFreeHead);
       mFreeHead = static_cast<FreeSlot*>(first);
+#if defined(__SANITIZE_ADDRESS__)
+      FreeSlot* slot = mFreeHead;
+      for (U32 i = 0; i < count; i++)
+      {
+         FreeSlot* next = slot->next;
+         FREE_LIST_POOL_HIDE(slot, SlotSize);
+         slot = next;
+      }
+#endif
    }
 
    U32 getInUseCount() const { return mInUse; }

@@ -79,3 +79,27 @@ TEST(FreeListPool, ChainFreesAsOneByOne)
    small.freeChain(c, b, 3);   // a stray chain on an empty pool changes nothing
    EXPECT_EQ(small.getInUseCount(), 0u);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A pooled element written after it went back to the pool is caught like a
+// heap block's use after free, whether it was freed alone or in a chain.
+TEST(FreeListPoolDeathTest, WritingAFreedElementIsReported)
+{
+   auto writeAfterFree = [](bool asChain) {
+      FreeListPool<24> pool(4);
+      void* kept = pool.alloc();
+      void* freed = pool.alloc();
+      if (asChain)
+      {
+         FreeListPool<24>::chain(freed, nullptr);
+         pool.freeChain(freed, freed, 1);
+      }
+      else
+         pool.free(freed);
+      static_cast<volatile char*>(freed)[12] = 1;
+      pool.free(kept);
+   };
+   EXPECT_DEATH(writeAfterFree(false), "use-after-poison");
+   EXPECT_DEATH(writeAfterFree(true), "use-after-poison");
+}
+#endif
