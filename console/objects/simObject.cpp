@@ -192,6 +192,8 @@ struct DynamicFieldTable::Index
       U32 outside = 0;   ///< entries of the stem in the hash (indices past the run)
    };
    static constexpr U32 MaxRuns = 4;
+   /// A hole of InRun + r: run r's cell for the key.
+   static constexpr U32 InRun = 0x80000000u;
    static constexpr U32 FirstRunSize = 16;
 
    Entry** slots = nullptr;
@@ -248,15 +250,22 @@ struct DynamicFieldTable::Index
          if (!slots[i] || (slots[i]->stem == key.stem && slots[i]->index == key.index))
             return i;
    }
-   /// key's entry, null when absent; hole: the empty hash slot a new entry
-   /// of key may take while nothing else is added (NoHole: none).
+   /// key's entry, null when absent; hole: where a new entry of key may go
+   /// while nothing else is added: the empty hash slot, or InRun + r when
+   /// run r reaches the key (NoHole: not known).
    Entry* find(Key key, U32& hole) const
    {
-      hole = NoHole;
       if (key.index != Key::NotIndexed)
-         if (const Run* run = runOf(key.stem); run && key.index < run->capacity)
-            return run->at[key.index];
+         for (U32 r = 0; r < runCount; ++r)
+            if (runs[r].stem == key.stem)
+            {
+               if (key.index >= runs[r].capacity)
+                  break;
+               hole = InRun + r;
+               return runs[r].at[key.index];
+            }
       U32 i = probe(key);
+      hole = NoHole;
       if (!slots[i])
          hole = i;
       return slots[i];
@@ -270,7 +279,14 @@ struct DynamicFieldTable::Index
    /// Adds a new entry (its key absent); hole as find left it.
    __attribute__((always_inline)) void add(Entry* entry, U32 hole = NoHole)
    {
-      if (entry->index != Key::NotIndexed)
+      if (hole - InRun < MaxRuns)
+      {
+         Run& run = runs[hole - InRun];
+         run.at[entry->index] = entry;
+         run.count++;
+         return;
+      }
+      if (hole == NoHole && entry->index != Key::NotIndexed)
          if (Run* run = runOf(entry->stem); run && entry->index < run->capacity)
          {
             run->at[entry->index] = entry;
