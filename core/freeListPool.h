@@ -54,11 +54,7 @@ public:
       if (!element || mInUse == 0)
          return;
       if (--mInUse == 0)
-      {
-         mBlocks.freeBlocks();
-         mFreeHead = nullptr;
-         return;
-      }
+         return releaseAll();
       FreeSlot* slot = static_cast<FreeSlot*>(element);
       slot->next = mFreeHead;
       mFreeHead = slot;
@@ -78,12 +74,7 @@ public:
       if (!first || count == 0 || mInUse == 0)
          return;
       if (count >= mInUse)
-      {
-         mInUse = 0;
-         mBlocks.freeBlocks();
-         mFreeHead = nullptr;
-         return;
-      }
+         return releaseAll();
       mInUse -= count;
       chain(last, mFreeHead);
       mFreeHead = static_cast<FreeSlot*>(first);
@@ -106,6 +97,14 @@ private:
    {
       FreeSlot* next;
    };
+   /// Nothing is in use any more: every block goes.
+   void releaseAll()
+   {
+      mInUse = 0;
+      mBlocks.freeBlocks();
+      mFreeHead = nullptr;
+   }
+
    static constexpr U32 SlotSize = U32((getMax<dsize_t>(ElementSize, sizeof(FreeSlot)) + 7) & ~dsize_t(7));
 
    BlockAllocator mBlocks;

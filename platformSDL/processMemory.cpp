@@ -30,8 +30,11 @@
 
 namespace
 {
+   // The system's large page.
+   constexpr dsize_t LargePage = dsize_t(2) << 20;
    constexpr size_t HeapReserve = size_t(256) << 20;
-   constexpr uintptr_t LargePageSize = uintptr_t(2) << 20;
+   // Freed memory at the heap's top kept with the process (beyond the reserve).
+   constexpr size_t KeptFreeTop = size_t(64) << 20;
 
    // Grows the heap by HeapReserve (a block larger than what is free is
    // asked for with the reserve as top pad, and given back) and asks for
@@ -40,21 +43,21 @@ namespace
    void reserveLargePageHeap()
    {
       const uintptr_t before = uintptr_t(sbrk(0));
-      mallopt(M_TRIM_THRESHOLD, int(HeapReserve + (64 << 20)));
+      mallopt(M_TRIM_THRESHOLD, int(HeapReserve + KeptFreeTop));
       mallopt(M_TOP_PAD, int(HeapReserve));
       // (Through a volatile pointer: a block freed unused may be left out.)
       void* volatile grow = std::malloc(1 << 20);
       std::free(grow);
       mallopt(M_TOP_PAD, 128 << 10);
       const uintptr_t after = uintptr_t(sbrk(0));
-      const uintptr_t start = (before + LargePageSize - 1) & ~(LargePageSize - 1);
-      if (after < before + HeapReserve || after < start + LargePageSize)
+      const uintptr_t start = (before + LargePage - 1) & ~uintptr_t(LargePage - 1);
+      if (after < before + HeapReserve || after < start + LargePage)
       {
          // No such reserve here (a memory limit, another allocator).
-         mallopt(M_TRIM_THRESHOLD, 64 << 20);
+         mallopt(M_TRIM_THRESHOLD, int(KeptFreeTop));
          return;
       }
-      ::madvise(reinterpret_cast<void*>(start), (after - start) & ~(LargePageSize - 1), MADV_HUGEPAGE);
+      ::madvise(reinterpret_cast<void*>(start), (after - start) & ~uintptr_t(LargePage - 1), MADV_HUGEPAGE);
    }
 
    struct AllocatorSettings
@@ -102,7 +105,6 @@ namespace
    // Blocks from this size on lie on large pages where the system has them
    // (the block is rounded up to whole large pages: at worst just under one
    // large page more is mapped, cleared once instead of faulted page by page).
-   constexpr dsize_t LargePage = dsize_t(2) << 20;
    constexpr dsize_t LargePagesFrom = dsize_t(1) << 20;
 
    dsize_t largePagesSpan(dsize_t size)

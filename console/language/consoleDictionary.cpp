@@ -50,9 +50,10 @@ namespace
 {
    // Never destroyed: entries may outlive any other static (the runtime's
    // spare entries go at exit).  Freeing the last entry releases its blocks.
-   FreeListPool<sizeof(Dictionary::Entry)>& entryPool()
+   using EntryPool = FreeListPool<sizeof(Dictionary::Entry)>;
+   EntryPool& entryPool()
    {
-      static FreeListPool<sizeof(Dictionary::Entry)>* pool = new FreeListPool<sizeof(Dictionary::Entry)>(256);
+      static EntryPool* pool = new EntryPool(256);
       return *pool;
    }
 }
