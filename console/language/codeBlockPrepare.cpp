@@ -366,7 +366,11 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                      between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
                fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
             else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
+            {
                fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
+               if (next3 == OP_FloatToInt && next4 == OP_IntRemainder && runIsFree(5))
+                  fused = OP_LocalFloatAddTopRemainder + (next2 - OP_FloatAdd), length = 5;
+            }
             else if (between(next, OP_LoadVariableInt, OP_LoadVariableText))
                fused = OP_LoadLocalInt + (next - OP_LoadVariableInt), length = 2;
             break;
@@ -464,7 +468,11 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          case OP_IntToFloat:
             if (next == OP_SelectVariable && slotInfo[ops[1].pos + 1] && next2 == OP_LoadVariableFloat &&
                 between(next3, OP_FloatAdd, OP_FloatDivide))
+            {
                fused = OP_LocalFloatAddIntTop + (next3 - OP_FloatAdd), length = 4;
+               if (opAt(4) == OP_FloatToInt && opAt(5) == OP_IntRemainder && runIsFree(6))
+                  fused = OP_LocalFloatAddIntTopRemainder + (next3 - OP_FloatAdd), length = 6;
+            }
             break;
          case OP_FloatToInt:
             if (next == OP_IntRemainder)

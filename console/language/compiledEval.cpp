@@ -101,6 +101,28 @@ namespace
       return true;
    }
 
+   // Whole numbers of at most 2^24 in size: a float holds each of them, and
+   // their sums, differences and products, exactly, so arithmetic on them
+   // in ints gives what the float arithmetic gives, truncated.
+   constexpr S64 kExactWhole = S64(1) << 24;
+   inline bool exactWhole(S64 value, S64& whole)
+   {
+      whole = value;
+      return value >= -kExactWhole && value <= kExactWhole;
+   }
+   inline bool exactWhole(F64 value, S64& whole)
+   {
+      if (!(value >= -F64(kExactWhole) && value <= F64(kExactWhole)))
+         return false;
+      whole = S64(value);
+      return F64(whole) == value;
+   }
+   // A variable holding such a number as an int (its float is the same).
+   inline bool exactWholeInt(const Dictionary::Entry* e)
+   {
+      return e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= -kExactWhole && e->ival <= kExactWhole;
+   }
+
    // The value of a variable whose text is a count ("0", "17"; at most nine
    // digits, no leading zero), as it writes it: an array element's index
    // that globalArrayCache may hold.
@@ -3031,6 +3053,35 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
 #undef LOCAL_FLOAT_INT_TOP
 #undef LOCAL_FLOAT_WITH
+         // The same followed by an int remainder: (the local op the right
+         // operand) truncated, % the int below it.  An int local and a whole
+         // right operand, both exact as floats, are combined as ints (not
+         // for a quotient): the same result, without the conversions on the
+         // path from the local's last store to its next read.
+#define LOCAL_REMAINDER_WITH(opcode, oper, rightOperand, site, width)                      \
+         case opcode: L_##opcode:                                                        \
+         {                                                                               \
+            const auto right = (rightOperand);                                           \
+            LOCAL_OPERAND(e, site, false);                                               \
+            constexpr bool inInts = (opcode) != OP_LocalFloatDivideTopRemainder &&       \
+                                    (opcode) != OP_LocalFloatDivideIntTopRemainder;      \
+            S64 value, whole;                                                            \
+            if (inInts && exactWholeInt(e) && exactWhole(right, whole))                  \
+               value = S64(e->ival) oper whole;                                          \
+            else                                                                         \
+               value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
+            S64& divisor = TOP_INT();                                                    \
+            divisor = scriptIntRemainder(value, divisor);                                \
+            ip += width;                                                                 \
+            NEXT();                                                                      \
+         }
+#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, 5)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_TOP_REMAINDER, LocalFloat, TopRemainder)
+#undef LOCAL_TOP_REMAINDER
+#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + 1, 6)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_INT_TOP_REMAINDER, LocalFloat, IntTopRemainder)
+#undef LOCAL_INT_TOP_REMAINDER
+#undef LOCAL_REMAINDER_WITH
 #define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \
          {                                                                               \

@@ -24,6 +24,10 @@
 //   LocalFloat{Add,Subtract,     IntToFloat, SelectVariable v, LoadVariableFloat,          5
 //   Multiply,Divide}IntTop       Float{Add,...}                (v op the int top)
 //   FloatToIntRemainder          FloatToInt, IntRemainder                                  2
+//   LocalFloat{Add,...}Top-      LocalFloat{Add,...}Top / IntTop's run, then FloatToInt,   6
+//   Remainder / IntTopRemainder  IntRemainder                (v op the top) % the int below   7
+//                                (a small int local and a small whole operand are
+//                                combined as ints: the same result without conversions)
 //   SelectLocalObjectField       SelectVariable v, LoadVariableText, SelectObjectByText,   6
 //                                SelectField f   (the object's name is written as the
 //                                current text only when no object has it: after a found
@@ -174,6 +178,9 @@ static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddConst, 4), "
 static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddTop, 4), "Float{Add,...}Top");
 static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddLocal, 4), "Float{Add,...}Local");
 static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddIntTop, 4), "Float{Add,...}IntTop");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddTopRemainder, 4), "Float{Add,...}TopRemainder");
+static_assert(scriptOpFamiliesParallel(OP_FloatAdd, OP_LocalFloatAddIntTopRemainder, 4),
+              "Float{Add,...}IntTopRemainder");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfFloatEqual, 6), "JumpIfFloat{Equal,...}");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpUnlessFloatEqual, 6), "JumpUnlessFloat{Equal,...}");
 static_assert(scriptOpFamiliesParallel(OP_FloatEqual, OP_JumpIfLocalFloatEqual, 6), "JumpIfLocalFloat{Equal,...}");

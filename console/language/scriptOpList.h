@@ -204,6 +204,14 @@
    FUSED_OP(JumpUnlessLocalFloatLessLocal,       SelectVariable)                                   \
    FUSED_OP(JumpUnlessLocalFloatLessEqualLocal,  SelectVariable)                                   \
    FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)                                   \
+   FUSED_OP(LocalFloatAddTopRemainder,           SelectVariable)                                   \
+   FUSED_OP(LocalFloatSubtractTopRemainder,      SelectVariable)                                   \
+   FUSED_OP(LocalFloatMultiplyTopRemainder,      SelectVariable)                                   \
+   FUSED_OP(LocalFloatDivideTopRemainder,        SelectVariable)                                   \
+   FUSED_OP(LocalFloatAddIntTopRemainder,        IntToFloat)                                       \
+   FUSED_OP(LocalFloatSubtractIntTopRemainder,   IntToFloat)                                       \
+   FUSED_OP(LocalFloatMultiplyIntTopRemainder,   IntToFloat)                                       \
+   FUSED_OP(LocalFloatDivideIntTopRemainder,     IntToFloat)                                       \
    FUSED_OP(BeginGlobalElementByNumber,          PushIdentifier)                                   \
    FUSED_OP(SelectGlobalElementByFloat,          FloatToText)                                      \
    FUSED_OP(SelectGlobalElementByInt,            IntToText)                                        \

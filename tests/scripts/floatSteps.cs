@@ -48,3 +48,38 @@ function floatStepsFresh(%a)
    return %fresh SPC %other SPC %never * %a + %a;
 }
 echo("fresh: " @ floatStepsFresh(4) @ ", " @ floatStepsFresh(0.5));
+
+// An expression of a local and what came before, as an int remainder
+// (`(%sum + %x) % %k`): with the local as it came, and as an int.
+function remainderSteps(%v, %a, %b, %k)
+{
+   %n = %v | 0;
+   %top = %v + %a * %b SPC %v - %a * %b SPC %v * (%a * %b) SPC %v / (%a * %b);
+   %ofTop = (%v + %a * %b) % %k SPC (%v - %a * %b) % %k SPC (%v * (%a * %b)) % %k SPC (%v / (%a * %b)) % %k;
+   %ofIntTop = (%v + (%a & 255)) % %k SPC (%v - (%b | 0)) % %k SPC (%v * (%a ^ 0)) % %k SPC (%v / (%b & 15)) % %k;
+   %intOfTop = (%n + %a * %b) % %k SPC (%n - %a * %b) % %k SPC (%n * (%a * %b)) % %k SPC (%n / (%a * %b)) % %k;
+   %intOfIntTop = (%n + (%a & 255)) % %k SPC (%n - (%b | 0)) % %k SPC (%n * (%a ^ 0)) % %k SPC (%n / (%b & 15)) % %k;
+   // Carried from one turn to the next, as a running sum.
+   %sum = %n;
+   for (%i = 0; %i < 3; %i++)
+      %sum = (%sum + (%a ^ %i)) % %k;
+   return %ofTop @ " |" SPC %ofIntTop @ " |" SPC %intOfTop @ " |" SPC %intOfIntTop @ " |" SPC %sum @ " (" @ %top @ ")";
+}
+for (%turn = 0; %turn < 2; %turn++)
+{
+   echo("remainders of 5, 3 * 4 by 7: " @ remainderSteps(5, 3, 4, 7));
+   echo("of -17, 4 * 1 by 5: " @ remainderSteps(-17, 4, 1, 5));
+   echo("of 16777216 (2^24), 3 * 1 by 1000003: " @ remainderSteps(16777216, 3, 1, 1000003));
+   echo("of 16777217 (past 2^24), 3 * 1 by 1000: " @ remainderSteps(16777217, 3, 1, 1000));
+   echo("of -16777219, 2 * 1 by 1000: " @ remainderSteps(-16777219, 2, 1, 1000));
+   echo("of 7, 100000 * 100000 by 1000: " @ remainderSteps(7, 100000, 100000, 1000));
+   echo("of 7, 4096 * 4097 by 1000: " @ remainderSteps(7, 4096, 4097, 1000));
+   echo("of -20, 2.5 * 2 by 6: " @ remainderSteps(-20, 2.5, 2, 6));
+   echo("of 1.5, 2 * 3 by 4: " @ remainderSteps(1.5, 2, 3, 4));
+   echo("of 1e10, 1 * 1 by 7: " @ remainderSteps(1e10, 1, 1, 7));
+   echo("of 9, 2 * 3 by 0: " @ remainderSteps(9, 2, 3, 0));
+   echo("of 9, 2 * 3 by -1: " @ remainderSteps(9, 2, 3, -1));
+   echo("of 9, 2 * 3 by -4: " @ remainderSteps(9, 2, 3, -4));
+   echo("of abc, 3 * 4 by 5: " @ remainderSteps("abc", 3, 4, 5));
+   echo("of nothing by 3: " @ remainderSteps("", "", "", 3));
+}
