@@ -3057,7 +3057,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // operand) truncated, % the int below it.  An int local and a whole
          // right operand, both exact as floats, are combined as ints (not
          // for a quotient): the same result, without the conversions on the
-         // path from the local's last store to its next read.
+         // path from the local's last store to its next read.  The store of
+         // the result into a local that mostly follows (`%sum = (%sum + %x)
+         // % %k;`) is taken here too.
 #define LOCAL_REMAINDER_WITH(opcode, oper, rightOperand, site, width)                      \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
@@ -3073,6 +3075,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S64& divisor = TOP_INT();                                                    \
             divisor = scriptIntRemainder(value, divisor);                                \
             ip += width;                                                                 \
+            if (codeWords[ip] == OP_StoreLocalIntPop)                                    \
+            {                                                                            \
+               LOCAL_OPERAND(target, ip + 1, true);                                      \
+               if (target)                                                               \
+                  target->setIntValue(S32(POP_INT()));                                   \
+               else                                                                      \
+                  (void)POP_INT();                                                       \
+               ip += 4;                                                                  \
+            }                                                                            \
             NEXT();                                                                      \
          }
 #define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, 5)

@@ -59,11 +59,14 @@ function remainderSteps(%v, %a, %b, %k)
    %ofIntTop = (%v + (%a & 255)) % %k SPC (%v - (%b | 0)) % %k SPC (%v * (%a ^ 0)) % %k SPC (%v / (%b & 15)) % %k;
    %intOfTop = (%n + %a * %b) % %k SPC (%n - %a * %b) % %k SPC (%n * (%a * %b)) % %k SPC (%n / (%a * %b)) % %k;
    %intOfIntTop = (%n + (%a & 255)) % %k SPC (%n - (%b | 0)) % %k SPC (%n * (%a ^ 0)) % %k SPC (%n / (%b & 15)) % %k;
-   // Carried from one turn to the next, as a running sum.
+   // Stored into a local (another, or the same one carried from one turn
+   // to the next, as a running sum).
+   %stored = (%n + %a * %b) % %k;
    %sum = %n;
    for (%i = 0; %i < 3; %i++)
       %sum = (%sum + (%a ^ %i)) % %k;
-   return %ofTop @ " |" SPC %ofIntTop @ " |" SPC %intOfTop @ " |" SPC %intOfIntTop @ " |" SPC %sum @ " (" @ %top @ ")";
+   return %ofTop @ " |" SPC %ofIntTop @ " |" SPC %intOfTop @ " |" SPC %intOfIntTop @ " |" SPC %stored SPC %sum @
+          " (" @ %top @ ")";
 }
 for (%turn = 0; %turn < 2; %turn++)
 {
