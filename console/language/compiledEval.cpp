@@ -2578,7 +2578,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A script call runs in this loop: its state lives in an in-loop
          // frame (the caller's waits where it is), and its run starts as
          // exec starts a function's.  ip is the caller's word after the call.
-         inLoopCall:
+         // (Marked hot: reached by jumps alone, it would otherwise count as
+         // rarely run, and its helpers be left out of line.)
+         inLoopCall: __attribute__((hot));
          {
             // (Where the result goes is read from the caller's code at the
             // return; only a method call has an object and a "this" to put back.)
@@ -2799,9 +2801,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // runs of two locals select them.
    // When both have entries in their slots (the common case) the slots
    // are read once and only the left one is made the current variable,
-   // which is what the two selects leave.
-#define LOCAL_FLOAT_PAIR(left, right)                                                \
-   F64 left, right;                                                                 \
+   // which is what the two selects leave.  (LOCAL_NUMBER_PAIR declares
+   // them of type T: a comparison reads the locals' floats as they are,
+   // since widening them keeps their order, NaN included.)
+#define LOCAL_NUMBER_PAIR(T, left, right)                                            \
+   T left, right;                                                                   \
    {                                                                                \
       Dictionary::Entry** const pairSlots_ = run->slots;                            \
       const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip] : 0;  \
@@ -2811,18 +2815,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (__builtin_expect(rightEntry_ && leftEntry_, 1))                           \
       {                                                                             \
          Script::runtime()->eval.currentVariable = leftEntry_;                      \
-         right = F64(rightEntry_->getFloatValue());                                 \
-         left = F64(leftEntry_->getFloatValue());                                   \
+         right = T(rightEntry_->getFloatValue());                                   \
+         left = T(leftEntry_->getFloatValue());                                     \
       }                                                                             \
       else                                                                          \
       {                                                                             \
          SELECT_LOCAL(ip, false, rightEntry_);                                      \
-         right = rightEntry_ ? F64(rightEntry_->getFloatValue()) : 0;               \
+         right = rightEntry_ ? T(rightEntry_->getFloatValue()) : 0;                 \
          SELECT_LOCAL(ip + 3, false, leftEntry_);                                   \
-         left = leftEntry_ ? F64(leftEntry_->getFloatValue()) : 0;                  \
+         left = leftEntry_ ? T(leftEntry_->getFloatValue()) : 0;                    \
       }                                                                             \
       SELECTED_LOCAL();                                                             \
    }
+#define LOCAL_FLOAT_PAIR(left, right) LOCAL_NUMBER_PAIR(F64, left, right)
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -3436,7 +3441,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            LOCAL_FLOAT_PAIR(t, b);                                                      \
+            LOCAL_NUMBER_PAIR(F32, t, b);                                                \
             if (bool(test) == (jumpWhen))                                                \
                JUMP_TO(ip + 7);                                                          \
             else                                                                         \
@@ -3447,6 +3452,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef FUSED_LOCALS_COMPARE_JUMP
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_FLOAT_PAIR
+#undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
 #undef DROP_PENDING_DOC

@@ -298,7 +298,7 @@ public:
    void reset();
    /// reset for a frame going back to the pool: quick when the call used
    /// only its slots.
-   void resetForReuse()
+   __attribute__((always_inline)) void resetForReuse()
    {
       if (!hashTable->count && hashTable->size == InitialBucketCount)
       {
@@ -348,7 +348,10 @@ public:
    U32 slotCount = 0;
    /// Starts count empty slots named by names (the caller keeps the names
    /// while the frame runs).  Only for a frame with no variables yet.
-   void beginSlots(U32 count, const StringTableEntry* names)
+   /// (This and the other steps of a script call's frame, from here to the
+   /// call frames' push and pop, are always inlined: the interpreter runs
+   /// them on every call, where an out-of-line call costs more than they do.)
+   __attribute__((always_inline)) void beginSlots(U32 count, const StringTableEntry* names)
    {
       // Most functions have a handful of locals: four stores (a grown store
       // holds at least 16) beat a memset call or a jump on the count.
@@ -419,7 +422,7 @@ public:
       const StringTableEntry* names;
       Entry** slots;
       /// createIntInSlot through the fill.
-      void intInSlot(U32 slot, S32 value) const
+      __attribute__((always_inline)) void intInSlot(U32 slot, S32 value) const
       {
          Entry* entry = &store[slot];
          entry->name = names[slot];
@@ -432,7 +435,7 @@ public:
          slots[slot] = entry;
       }
    };
-   SlotFill slotFill()
+   __attribute__((always_inline)) SlotFill slotFill()
    {
       mUnlinkedSlots = true;
       return { mSlotStore, mSlotNames, slots };
@@ -561,7 +564,7 @@ public:
          addCallFrames(depth + 1);
       return callFrames[depth];
    }
-   void pushCallFrame(Dictionary* frame, StringTableEntry frameName, Namespace* ns)
+   __attribute__((always_inline)) void pushCallFrame(Dictionary* frame, StringTableEntry frameName, Namespace* ns)
    {
       frame->code = nullptr;
       frame->ip = 0;
@@ -570,7 +573,7 @@ public:
       stack.pushBack(frame);
    }
    /// Removes the innermost frame, which pushCallFrame pushed.
-   void popCallFrame()
+   __attribute__((always_inline)) void popCallFrame()
    {
       Dictionary* frame = stack.last();
       stack.decrement();
@@ -601,7 +604,7 @@ struct DictionarySpares
    ~DictionarySpares();
 };
 
-inline void Dictionary::releaseUnlinkedSlots()
+__attribute__((always_inline)) inline void Dictionary::releaseUnlinkedSlots()
 {
    // Only a large buffer needs giving back: when none was made since the
    // slots began, the entries stay as they are (an entry's unlinked flag is

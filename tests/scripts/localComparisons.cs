@@ -39,6 +39,31 @@ compare(" 7", 7);
 compare("1e3", 1000);
 compare(-0.0, 0);
 compare(16777217, 16777216);
+// Locals compare as the floats they read as: past the float range both
+// are infinite, and digits past a float's precision are lost.
+compare(1e39, 1e38);
+compare(1e39, 2e39);
+compare(0.1, 0.10000001);
+
+// A NaN local is neither equal to, below nor above anything, itself included.
+function nanLocals()
+{
+   %n = 0 / 0;
+   %z = 0;
+   %r = "";
+   if (%n == %z)
+      %r = %r @ "eq ";
+   if (%n != %z)
+      %r = %r @ "ne ";
+   if (%n < %z)
+      %r = %r @ "lt ";
+   if (%n >= %z)
+      %r = %r @ "ge ";
+   if (%n == %n)
+      %r = %r @ "self ";
+   return %r;
+}
+echo("nan: " @ nanLocals());
 
 // The loops' closing tests jump back on the comparison.
 function loops(%from, %to)
