@@ -69,7 +69,10 @@ void Dictionary::Entry::operator delete(void* entry)
    entryPool().free(entry);
 }
 
-Dictionary::Entry::Entry(StringTableEntry entryName) : name(entryName), sval(gEmptyText)
+// Hot fields first, and small: a long global array streams its entries.
+static_assert(sizeof(Dictionary::Entry) <= 72, "a variable entry grew");
+
+Dictionary::Entry::Entry(StringTableEntry entryName) : sval(gEmptyText), name(entryName)
 {
 }
 

@@ -46,10 +46,10 @@ public:
          TypeInternalFloatText = -4,
       };
 
-      // Declared hottest first: reading a number touches the kind, the
-      // flags, ival and fval; storing one also namedObject and textSource.
-      StringTableEntry name;
-      Entry* nextEntry = nullptr;
+      // Declared hottest first, in 72 bytes: reading a number touches the
+      // kind, the flags, ival and fval; storing one also namedObject and
+      // textSource; a look-up by name only name and nextEntry.  A long
+      // array walked in order streams every byte of its entries.
       S32 type = TypeInternalString;
       /// A text whose ival and fval are not read from it yet (they are read
       /// on first use: most texts are never used as numbers).
@@ -67,10 +67,31 @@ public:
       /// object name, with the name generation it holds for
       /// (ScriptEval::keptObjectValid); every change of the value drops it.
       SimObject* namedObject = nullptr;
-      /// The number whose "%g" form is the text (kind FloatText).
-      F64 textSource = 0;
+      /// One word for what only one group of kinds uses.
+      union
+      {
+         /// The number whose "%g" form is the text (kind FloatText).
+         F64 textSource = 0;
+         /// Bound program memory (kinds 0 and up).
+         void* dataPtr;
+         /// The text's stamp while it is unchanged since it was first lent
+         /// (TextLoans); 0 before that.  Read as a stamp only for the kinds
+         /// that are not FloatText nor bound: a buffer on loan always has a
+         /// nonzero stamp, and keepFloatText lets go of the loan before it
+         /// writes textSource over it (for an int or float kind the word may
+         /// still hold an old textSource: keepLentText then merely asks
+         /// whether the buffer is lent).
+         U64 textStamp;
+      };
       /// Owned text buffer, or the shared empty text (bufferLen 0).
       char* sval;
+      /// Capacity of sval in bytes, a multiple of 16.
+      U32 bufferLen = 0;
+      /// The length of the text in sval (kind text).
+      U32 textLength = 0;
+      StringTableEntry name;
+      Entry* nextEntry = nullptr;
+      U32 namedObjectGeneration = 0;
       /// A slot entry going unused keeps a text buffer of at most this many
       /// bytes for its next value.
       static constexpr U32 MaxIdleBuffer = 64;
@@ -78,16 +99,6 @@ public:
       /// variable so far: while it stands still, no entry made in a frame's
       /// slots since it was counted has one to give back.
       static U64 sLargeBuffers;
-      /// Capacity of sval in bytes, a multiple of 16.
-      U32 bufferLen = 0;
-      /// The length of the text in sval (kind text).
-      U32 textLength = 0;
-      /// The text's stamp while it is unchanged since it was first lent
-      /// (TextLoans); 0 before that.
-      U64 textStamp = 0;
-      /// Bound program memory (kinds 0 and up).
-      void* dataPtr = nullptr;
-      U32 namedObjectGeneration = 0;
 
       explicit Entry(StringTableEntry name);
       Entry() : Entry(nullptr) {}
@@ -183,6 +194,10 @@ public:
       /// keepFloatText with the numbers already in ival and fval.
       void keepFloatText(F64 value)
       {
+         // textSource goes where a loan's stamp is kept: only a buffer
+         // longer than a loan's shortest text can be on loan.
+         if (bufferLen > TextLoans::MinLength && type != TypeInternalFloatText)
+            keepLentText();
          namedObject = nullptr;
          type = TypeInternalFloatText;
          textSource = value;
@@ -231,8 +246,9 @@ public:
       /// loan frees it, and the entry goes on with the shared empty text.
       void keepLentText()
       {
-         // Only a text stamped for a loan can be on loan.
-         if (textStamp && TextLoans::isLent(sval))
+         // Only a text stamped for a loan, in a buffer longer than a
+         // loan's shortest text, can be on loan.
+         if (bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval))
          {
             TextLoans::orphan(sval);
             sval = emptyText();
