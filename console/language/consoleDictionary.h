@@ -46,21 +46,18 @@ public:
          TypeInternalFloatText = -4,
       };
 
-      // Declared hottest first, in 72 bytes: reading a number touches the
-      // kind, the flags, ival and fval; storing one also namedObject and
+      // Declared hottest first, in one cache line: reading a number touches
+      // the kind, the flags, ival and fval; storing one also namedObject and
       // textSource; a look-up by name only name and nextEntry.  A long
       // array walked in order streams every byte of its entries.
-      S32 type = TypeInternalString;
+      /// (Console type ids are below MaxBoundType.)
+      S16 type = TypeInternalString;
       /// A text whose ival and fval are not read from it yet (they are read
       /// on first use: most texts are never used as numbers).
       bool numbersPending = false;
       /// A frame's slot entry that is not in its table yet (see slots).
       bool unlinked = false;
-      /// A secret (a password): export never prints or writes it.
-      bool secret = false;
-      /// A binding that stands for an unset global while it reads "":
-      /// export leaves it out then.
-      bool optional = false;
+      U32 namedObjectGeneration = 0;
       S32 ival = 0;
       F32 fval = 0;
       /// The object the text named when the interpreter last used it as an
@@ -87,11 +84,26 @@ public:
       char* sval;
       /// Capacity of sval in bytes, a multiple of 16.
       U32 bufferLen = 0;
-      /// The length of the text in sval (kind text).
-      U32 textLength = 0;
+      union
+      {
+         /// The length of the text in sval (kind text).
+         U32 textLength = 0;
+         /// A bound variable's BindingFlags.
+         U32 bindingFlags;
+      };
       StringTableEntry name;
       Entry* nextEntry = nullptr;
-      U32 namedObjectGeneration = 0;
+      static constexpr S32 MaxBoundType = 1 << 15;
+      enum BindingFlags : U32
+      {
+         /// A secret (a password): export never prints or writes it.
+         Secret = 1,
+         /// A binding that stands for an unset global while it reads "":
+         /// export leaves it out then.
+         Optional = 2,
+      };
+      bool isSecret() const { return type >= 0 && (bindingFlags & Secret); }
+      bool isOptional() const { return type >= 0 && (bindingFlags & Optional); }
       /// A slot entry going unused keeps a text buffer of at most this many
       /// bytes for its next value.
       static constexpr U32 MaxIdleBuffer = 64;
@@ -272,7 +284,6 @@ public:
          dataPtr = nullptr;
          nextEntry = nullptr;
          namedObject = nullptr;
-         secret = false;
       }
    };
 
