@@ -189,7 +189,7 @@ namespace
          out.begin("variable")
             .text(entry->name)
             .text(typeName(entry->type))
-            .text(entry->secret ? "secret" : entry->optional ? "optional" : "")
+            .text(entry->isSecret() ? "secret" : entry->isOptional() ? "optional" : "")
             .end();
       }
    }

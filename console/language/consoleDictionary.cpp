@@ -69,7 +69,10 @@ void Dictionary::Entry::operator delete(void* entry)
    entryPool().free(entry);
 }
 
-Dictionary::Entry::Entry(StringTableEntry entryName) : name(entryName), sval(gEmptyText)
+// Hot fields first, and small: a long global array streams its entries.
+static_assert(sizeof(Dictionary::Entry) <= 64, "a variable entry grew out of a cache line");
+
+Dictionary::Entry::Entry(StringTableEntry entryName) : sval(gEmptyText), name(entryName)
 {
 }
 
@@ -488,9 +491,13 @@ Dictionary::Entry* Dictionary::addVariable(const char* name, S32 type, void* dat
    const char* full = name;
    if (name[0] != '$')
       full = Con::prependDollar(name);
+   AssertISV(type >= 0 && type < Entry::MaxBoundType, "Dictionary::addVariable: console type id out of range");
    Entry* entry = add(StringTable::insert(full));
+   // A binding made again keeps its flags.
+   U32 flags = entry->type >= 0 ? entry->bindingFlags : 0;
    entry->freeString();
-   entry->type = type;
+   entry->bindingFlags = flags;
+   entry->type = S16(type);
    entry->dataPtr = dataPtr;
    return entry;
 }
@@ -519,7 +526,7 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       Vector<Entry*> all;
       getEntries(all);
       for (Entry* entry : all)
-         if (!entry->secret && !(entry->optional && !*entry->getStringValue()) &&
+         if (!entry->isSecret() && !(entry->isOptional() && !*entry->getStringValue()) &&
              WildcardMatch::matches(pattern, entry->name, false))
             sorted.pushBack(entry);
    }
@@ -780,13 +787,13 @@ namespace Con
 
    bool addSecretVariable(const char* name, S32 type, void* dataPtr)
    {
-      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->secret = true;
+      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->bindingFlags |= Dictionary::Entry::Secret;
       return true;
    }
 
    bool addOptionalVariable(const char* name, S32 type, void* dataPtr)
    {
-      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->optional = true;
+      Script::runtime()->eval.globalVars.addVariable(name, type, dataPtr)->bindingFlags |= Dictionary::Entry::Optional;
       return true;
    }
 

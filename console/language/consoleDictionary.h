@@ -46,31 +46,64 @@ public:
          TypeInternalFloatText = -4,
       };
 
-      // Declared hottest first: reading a number touches the kind, the
-      // flags, ival and fval; storing one also namedObject and textSource.
-      StringTableEntry name;
-      Entry* nextEntry = nullptr;
-      S32 type = TypeInternalString;
+      // Declared hottest first, in one cache line: reading a number touches
+      // the kind, the flags, ival and fval; storing one also namedObject and
+      // textSource; a look-up by name only name and nextEntry.  A long
+      // array walked in order streams every byte of its entries.
+      /// (Console type ids are below MaxBoundType.)
+      S16 type = TypeInternalString;
       /// A text whose ival and fval are not read from it yet (they are read
       /// on first use: most texts are never used as numbers).
       bool numbersPending = false;
       /// A frame's slot entry that is not in its table yet (see slots).
       bool unlinked = false;
-      /// A secret (a password): export never prints or writes it.
-      bool secret = false;
-      /// A binding that stands for an unset global while it reads "":
-      /// export leaves it out then.
-      bool optional = false;
+      U32 namedObjectGeneration = 0;
       S32 ival = 0;
       F32 fval = 0;
       /// The object the text named when the interpreter last used it as an
       /// object name, with the name generation it holds for
       /// (ScriptEval::keptObjectValid); every change of the value drops it.
       SimObject* namedObject = nullptr;
-      /// The number whose "%g" form is the text (kind FloatText).
-      F64 textSource = 0;
+      /// One word for what only one group of kinds uses.
+      union
+      {
+         /// The number whose "%g" form is the text (kind FloatText).
+         F64 textSource = 0;
+         /// Bound program memory (kinds 0 and up).
+         void* dataPtr;
+         /// The text's stamp while it is unchanged since it was first lent
+         /// (TextLoans); 0 before that.  Read as a stamp only for the kinds
+         /// that are not FloatText nor bound: a buffer on loan always has a
+         /// nonzero stamp, and keepFloatText lets go of the loan before it
+         /// writes textSource over it (for an int or float kind the word may
+         /// still hold an old textSource: keepLentText then merely asks
+         /// whether the buffer is lent).
+         U64 textStamp;
+      };
       /// Owned text buffer, or the shared empty text (bufferLen 0).
       char* sval;
+      /// Capacity of sval in bytes, a multiple of 16.
+      U32 bufferLen = 0;
+      union
+      {
+         /// The length of the text in sval (kind text).
+         U32 textLength = 0;
+         /// A bound variable's BindingFlags.
+         U32 bindingFlags;
+      };
+      StringTableEntry name;
+      Entry* nextEntry = nullptr;
+      static constexpr S32 MaxBoundType = 1 << 15;
+      enum BindingFlags : U32
+      {
+         /// A secret (a password): export never prints or writes it.
+         Secret = 1,
+         /// A binding that stands for an unset global while it reads "":
+         /// export leaves it out then.
+         Optional = 2,
+      };
+      bool isSecret() const { return type >= 0 && (bindingFlags & Secret); }
+      bool isOptional() const { return type >= 0 && (bindingFlags & Optional); }
       /// A slot entry going unused keeps a text buffer of at most this many
       /// bytes for its next value.
       static constexpr U32 MaxIdleBuffer = 64;
@@ -78,16 +111,6 @@ public:
       /// variable so far: while it stands still, no entry made in a frame's
       /// slots since it was counted has one to give back.
       static U64 sLargeBuffers;
-      /// Capacity of sval in bytes, a multiple of 16.
-      U32 bufferLen = 0;
-      /// The length of the text in sval (kind text).
-      U32 textLength = 0;
-      /// The text's stamp while it is unchanged since it was first lent
-      /// (TextLoans); 0 before that.
-      U64 textStamp = 0;
-      /// Bound program memory (kinds 0 and up).
-      void* dataPtr = nullptr;
-      U32 namedObjectGeneration = 0;
 
       explicit Entry(StringTableEntry name);
       Entry() : Entry(nullptr) {}
@@ -183,6 +206,10 @@ public:
       /// keepFloatText with the numbers already in ival and fval.
       void keepFloatText(F64 value)
       {
+         // textSource goes where a loan's stamp is kept: only a buffer
+         // longer than a loan's shortest text can be on loan.
+         if (bufferLen > TextLoans::MinLength && type != TypeInternalFloatText)
+            keepLentText();
          namedObject = nullptr;
          type = TypeInternalFloatText;
          textSource = value;
@@ -231,8 +258,9 @@ public:
       /// loan frees it, and the entry goes on with the shared empty text.
       void keepLentText()
       {
-         // Only a text stamped for a loan can be on loan.
-         if (textStamp && TextLoans::isLent(sval))
+         // Only a text stamped for a loan, in a buffer longer than a
+         // loan's shortest text, can be on loan.
+         if (bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval))
          {
             TextLoans::orphan(sval);
             sval = emptyText();
@@ -256,7 +284,6 @@ public:
          dataPtr = nullptr;
          nextEntry = nullptr;
          namedObject = nullptr;
-         secret = false;
       }
    };
 

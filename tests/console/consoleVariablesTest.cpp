@@ -223,6 +223,44 @@ TEST(ConsoleVariables, ExportSortedIgnoringCaseWithEscapesAndCrLf)
    EXPECT_EQ(global("$exportTest::A"), nullptr);
 }
 
+TEST(ConsoleVariables, SecretAndOptionalBindingsInExport)
+{
+   ConsoleCapture capture;
+   static S32 pin = 1234;
+   static S32 otherPin = 99;
+   static const char* optionalText = nullptr;
+   Con::addSecretVariable("flagTest::pin", TypeS32, &pin);
+   Con::addOptionalVariable("flagTest::opt", TypeString, &optionalText);
+   Con::setVariable("flagTest::plain", "");
+   auto exported = [&] {
+      capture.clear();
+      Script::runtime()->eval.globalVars.exportVariables("$flagTest::*", nullptr, false);
+      std::string lines;
+      for (const auto& line : ConsoleCapture::lines())
+         lines += line.text + "|";
+      return lines;
+   };
+   // A secret is never written; an optional binding only while it reads something.
+   EXPECT_EQ(exported(), "$flagTest::plain = \"\";|");
+   Con::setVariable("flagTest::opt", "on");
+   EXPECT_EQ(exported(), "$flagTest::opt = \"on\";|$flagTest::plain = \"\";|");
+
+   // A binding made again keeps its flags; values still reach the memory.
+   Con::addVariable("flagTest::pin", TypeS32, &otherPin);
+   Con::setVariable("flagTest::pin", "7");
+   EXPECT_EQ(otherPin, 7);
+   EXPECT_EQ(pin, 1234);
+   Con::setVariable("flagTest::opt", "");
+   EXPECT_EQ(exported(), "$flagTest::plain = \"\";|");
+
+   // Entries of removed bindings come back as plain variables, flags gone.
+   Script::runtime()->eval.globalVars.deleteVariables("$flagTest::*");
+   Con::setVariable("flagTest::pin", "");
+   Con::setVariable("flagTest::opt", "");
+   EXPECT_EQ(exported(), "$flagTest::opt = \"\";|$flagTest::pin = \"\";|");
+   Script::runtime()->eval.globalVars.deleteVariables("$flagTest::*");
+}
+
 TEST(ConsoleVariables, ExportToAnUnwritablePathReportsIt)
 {
    ConsoleCapture capture;

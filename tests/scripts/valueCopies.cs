@@ -95,3 +95,28 @@ function byName()
 }
 echo(byName());
 export("$exported");
+
+// A long text handed to a call as it lies stays the argument while the
+// variable goes on to a number and to a text again (a zero's text too).
+function loanParts(%a, %b, %c)
+{
+   return strlen(%a) SPC getSubStr(%a, 0, 4) @ getSubStr(%a, 76, 4) SPC %b SPC %c;
+}
+function loanedTexts()
+{
+   %zero = 0.5 - 0.5;
+   %half = 0.25 * 2;
+   %n = 7;
+   for (%pass = 0; %pass < 3; %pass++)
+   {
+      %t = "abcd" @ "012345678901234567890123456789012345678901234567890123456789012345678901" @ "wxyz";
+      if (%pass == 0)
+         echo(loanParts(%t, %t = %zero, %t = "short"));
+      else if (%pass == 1)
+         echo(loanParts(%t, %t = %half, %t = "other"));
+      else
+         echo(loanParts(%t, %t = %n, %t = %zero @ "z"));
+      echo(%t);
+   }
+}
+loanedTexts();
