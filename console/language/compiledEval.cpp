@@ -2693,6 +2693,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_TextCompare: L_OP_TextCompare:
             PUSH_INT(STR.compare() ? 1 : 0);
             NEXT();
+         case OP_CompareTextToConst: L_OP_CompareTextToConst:
+            // ip is at the PushText: its text's offset follows it.
+            PUSH_INT(STR.compareCurrentWith(run->curStrings + codeWords[ip + 1]) ? 1 : 0);
+            ip += 3;
+            NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
             STR.pushCurrentArgument();
             NEXT();

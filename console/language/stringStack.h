@@ -134,6 +134,19 @@ public:
    /// Pops, compares the saved and current texts ignoring case, cuts the
    /// saved text to nothing; true when equal.
    bool compare();
+   /// Compares the current text with text (lying outside this buffer)
+   /// ignoring case and cuts it to nothing, as advanceChar(0), setText(text)
+   /// and compare() would; true when equal.
+   bool compareCurrentWith(const char* text)
+   {
+      if (mUnwritten)
+         writeNumber();
+      bool equal = !Platform::stricmp(mBuffer + mStart, text);
+      mNumber = NoNumber;
+      mLen = 0;
+      mBuffer[mStart] = 0;
+      return equal;
+   }
 
    void pushFrame();
    void popFrame();
