@@ -69,6 +69,18 @@ namespace
 
    /// A tagged string's first byte (a net string id follows it).
    const char TagPrefixByte = 1;
+
+   /// argv[i] read as a whole number (a function registered with bit i in
+   /// its number arguments reads it only this way: see
+   /// ConsoleNumberArgumentsFunction).
+   S32 numberArgument(const char** argv, U32 i)
+   {
+      return Script::runtime()->strings.argumentNumber(i, argv[i]);
+   }
+
+   /// Bits of the argv positions a function reads as numbers only.
+   constexpr U32 NumberAt2 = 1u << 2;
+   constexpr U32 NumberAt3 = 1u << 3;
 }
 
 // ---- Comparing and searching ----------------------------------------------------
@@ -94,9 +106,9 @@ ConsoleFunction(strstr, S32, 3, 3, "(text, part)")
    return found ? S32(found - argv[1]) : -1;
 }
 
-ConsoleFunction(strpos, S32, 3, 4, "(text, part [, start])")
+ConsoleNumberArgumentsFunction(strpos, S32, 3, 4, NumberAt3, "(text, part [, start])")
 {
-   S32 start = argc > 3 ? Platform::atoi(argv[3]) : 0;
+   S32 start = argc > 3 ? numberArgument(argv, 3) : 0;
    S32 length = S32(TextLoans::lengthOf(argv[1]));
    if (start < 0 || start > length)
       return -1;
@@ -189,10 +201,10 @@ ConsoleFunction(strreplace, const char*, 4, 4, "(text, from, to)")
    return returnText(text);
 }
 
-ConsoleFunction(getSubStr, const char*, 4, 4, "(text, start, count)")
+ConsoleNumberArgumentsFunction(getSubStr, const char*, 4, 4, NumberAt2 | NumberAt3, "(text, start, count)")
 {
-   S32 start = Platform::atoi(argv[2]);
-   S32 count = Platform::atoi(argv[3]);
+   S32 start = numberArgument(argv, 2);
+   S32 count = numberArgument(argv, 3);
    if (start < 0 || count < 0)
    {
       Con::errorfType(Con::LogTypeScriptError,
@@ -216,16 +228,16 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
 // ---- Words, fields and records ------------------------------------------------------
 
 #define TEXT_UNIT_FUNCTIONS(Unit, unitSet)                                                   \
-   ConsoleFunction(get##Unit, const char*, 3, 3, "(text, index)")                       \
+   ConsoleNumberArgumentsFunction(get##Unit, const char*, 3, 3, NumberAt2, "(text, index)") \
    {                                                                                      \
       U32 length;                                                                         \
-      const char* unit = TextUnits::find(argv[1], Platform::atoi(argv[2]), unitSet, length); \
+      const char* unit = TextUnits::find(argv[1], numberArgument(argv, 2), unitSet, length); \
       return unit ? returnPart(unit, length) : "";                                        \
    }                                                                                      \
-   ConsoleFunction(get##Unit##s, const char*, 3, 4, "(text, first [, last])")           \
+   ConsoleNumberArgumentsFunction(get##Unit##s, const char*, 3, 4, NumberAt2 | NumberAt3, "(text, first [, last])") \
    {                                                                                      \
-      S32 last = argc > 3 ? Platform::atoi(argv[3]) : TextUnits::MaxIndex;                \
-      return Con::copyToReturnBuffer(TextUnits::getRange(argv[1], Platform::atoi(argv[2]), last, unitSet)); \
+      S32 last = argc > 3 ? numberArgument(argv, 3) : TextUnits::MaxIndex;                \
+      return Con::copyToReturnBuffer(TextUnits::getRange(argv[1], numberArgument(argv, 2), last, unitSet)); \
    }                                                                                      \
    ConsoleFunction(set##Unit, const char*, 4, 4, "(text, index, replacement)")          \
    {                                                                                      \

@@ -12,7 +12,8 @@
 // of any translation unit find it ready.
 ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
 
-void ConsoleRegistration::link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+void ConsoleRegistration::link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                               U32 numberArguments)
 {
    mClassName = className;
    mFunctionName = functionName;
@@ -20,38 +21,44 @@ void ConsoleRegistration::link(const char* className, const char* functionName, 
    mMinArgs = minArgs;
    mMaxArgs = maxArgs;
    mToolsOnly = toolsOnly;
+   mNumberArguments = numberArguments;
    mNext = smFirst;
    smFirst = this;
 }
 
-ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                                         U32 numberArguments)
 {
    mStringCallback = cb;
-   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
-ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                                         U32 numberArguments)
 {
    mIntCallback = cb;
-   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
-ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                                         U32 numberArguments)
 {
    mFloatCallback = cb;
-   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
-ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                                         U32 numberArguments)
 {
    mVoidCallback = cb;
-   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
-ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly)
+ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+                                         U32 numberArguments)
 {
    mBoolCallback = cb;
-   link(className, functionName, usage, minArgs, maxArgs, toolsOnly);
+   link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
 namespace
@@ -79,16 +86,19 @@ void ConsoleRegistration::registerAll()
          lastClassName = walk->mClassName;
       }
       StringTableEntry name = StringTable::insert(walk->mFunctionName);
+      Namespace::Entry* entry = nullptr;
       if (walk->mStringCallback)
-         ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+         entry = ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       else if (walk->mIntCallback)
-         ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+         entry = ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       else if (walk->mFloatCallback)
-         ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+         entry = ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       else if (walk->mVoidCallback)
-         ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+         entry = ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       else if (walk->mBoolCallback)
-         ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+         entry = ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      if (entry)
+         entry->mNumberArguments = walk->mNumberArguments;
    }
 }
 

@@ -27,11 +27,16 @@ class ConsoleRegistration
 {
 public:
    /// className null: a global function; else the namespace that receives it.
-   ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
-   ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
-   ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
-   ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
-   ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false);
+   ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
+                       U32 numberArguments = 0);
+   ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
+                       U32 numberArguments = 0);
+   ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
+                       U32 numberArguments = 0);
+   ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
+                       U32 numberArguments = 0);
+   ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
+                       U32 numberArguments = 0);
 
    /// Enters every record, newest first, into its namespace; a later add of
    /// the same name in the same namespace replaces the earlier entry.
@@ -50,9 +55,13 @@ public:
    const char* mFunctionName;
    const char* mClassName;
    bool mToolsOnly;
+   /// The argv positions the callback reads as numbers only (bit i for
+   /// argv[i], see NamespaceEntry::mNumberArguments).
+   U32 mNumberArguments;
 
 private:
-   void link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly);
+   void link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
+             U32 numberArguments);
 
    ConsoleRegistration* mNext = nullptr;
    static ConsoleRegistration* smFirst;
@@ -88,6 +97,16 @@ private:
 #define ConsoleFunction(name, returnType, minArgs, maxArgs, usage)                                                    \
    static returnType cf_##name(SimObject*, S32 argc, const char** argv);                                              \
    static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, minArgs, maxArgs);       \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv)
+
+/// A global function that reads the arguments named by the bits of
+/// numberArguments (bit i for argv[i]) as numbers only, through
+/// `StringStack::argumentNumber`: a number passed there is handed over
+/// without its digits being written.
+#define ConsoleNumberArgumentsFunction(name, returnType, minArgs, maxArgs, numberArguments, usage)                  \
+   static returnType cf_##name(SimObject*, S32 argc, const char** argv);                                              \
+   static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, minArgs, maxArgs, false, \
+                                                         numberArguments);                                            \
    static returnType cf_##name(SimObject*, S32 argc, const char** argv)
 
 /// A global function that only tools builds may call (this program refuses it).

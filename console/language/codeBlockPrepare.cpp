@@ -17,6 +17,12 @@ namespace
       return name && name[0] != '$';
    }
 
+   bool isGlobalName(CodeWord word)
+   {
+      const char* name = reinterpret_cast<const char*>(word);
+      return name && name[0] == '$';
+   }
+
    // The slot of a name in a region's list, added when new.
    U32 slotOf(std::vector<StringTableEntry>& names, StringTableEntry name)
    {
@@ -32,7 +38,7 @@ namespace
    {
       switch (op)
       {
-         case OP_TextAdvance:
+         case OP_TextAdvance: case OP_TextAdvanceWithNul:
          case OP_PushFloat: case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_FloatToText:
          case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
          case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
@@ -244,14 +250,18 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       U32 fused = 0;
       std::size_t length = 0;
       U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3), next4 = opAt(4);
-      // $name[%local] from the window's opcode k on: PushIdentifier $name,
-      // TextAdvance, SelectVariable of a local, LoadVariableText, TextRewind,
-      // then the select by text it ends in (select: that opcode, 0 for
-      // either).  slotInfo at the name holds its length, at the TextAdvance
-      // the array's row in the element cache.
+      // $name[%local] or $name[$global] from the window's opcode k on:
+      // PushIdentifier $name, TextAdvance, SelectVariable of a local (one
+      // with a slot, when select is given) or of a global, LoadVariableText,
+      // TextRewind, then the select by text it ends in (select: that opcode,
+      // 0 for either).  slotInfo at the name holds its length, at the
+      // TextAdvance the array's row in the element cache.
       auto globalElementByLocal = [&](std::size_t k, U32 select) {
          if (opAt(k) != OP_PushIdentifier || opAt(k + 1) != OP_TextAdvance || opAt(k + 2) != OP_SelectVariable ||
-             !slotInfo[ops[k + 2].pos + 1] || opAt(k + 3) != OP_LoadVariableText || opAt(k + 4) != OP_TextRewind)
+             opAt(k + 3) != OP_LoadVariableText || opAt(k + 4) != OP_TextRewind)
+            return false;
+         U32 indexAt = ops[k + 2].pos + 1;
+         if (!slotInfo[indexAt] && (select || !isGlobalName(code[indexAt])))
             return false;
          U32 last = opAt(k + 5);
          if (select ? last != select : last != OP_SelectVariableByText && last != OP_SelectVariableByTextForWrite)
@@ -306,7 +316,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                break;
             }
             bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[1].pos + 1];
-            if (!localNext || next2 != OP_LoadVariableFloat)
+            // $global++ and the like: the step selects the global by name.
+            bool globalStep = next == OP_SelectVariableForWrite && !localNext && isGlobalName(code[ops[1].pos + 1]);
+            if ((!localNext && !globalStep) || next2 != OP_LoadVariableFloat)
                break;
             if (next == OP_SelectVariableForWrite)
             {
@@ -460,6 +472,11 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             else if (next == OP_SelectNewObject && next2 == OP_SelectField && next3 == OP_TextTerminateRewind &&
                      next4 == OP_StoreFieldText && opAt(5) == OP_TextToNothing)
                fused = OP_StoreTextToNewObjectField, length = 6;
+            break;
+         case OP_TextAdvanceWithNul:
+            // text $= "constant" (and !$=): the constant is never copied.
+            if (next == OP_PushText && next2 == OP_TextCompare)
+               fused = OP_CompareTextToConst, length = 3;
             break;
          case OP_TextTerminateRewind:
             if (next == OP_StoreFieldText && next2 == OP_TextToNothing)

@@ -714,12 +714,12 @@ namespace
    // An object whose components route the method gets the call passed to
    // them first (they need every argument's text).  True when it had
    // components to take it.
-   __attribute__((noinline)) bool passToComponents(SimObject* object, U32 argc, const char** argv, bool& argTexts)
+   __attribute__((noinline)) bool passToComponents(SimObject* object, U32 argc, const char** argv, U32& keptUnwritten)
    {
-      if (!argTexts)
+      if (keptUnwritten)
       {
          Script::runtime()->strings.writeUnwrittenArgs();
-         argTexts = true;
+         keptUnwritten = 0;
       }
       return ScriptEval::callComponents(object, argc, argv);
    }
@@ -1639,14 +1639,22 @@ namespace
       // straight from the text stack.  A script function binds
       // numbered arguments without their text; a method call needs the
       // text of its object argument, and every text only when
-      // something other than a script function takes it.
-      bool argTexts = !((callKind == CallMethod ||
-                         (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType)) &&
-                        !Script::runtime()->eval.traceOn);
+      // something other than a script function takes it (an engine
+      // function that reads some as numbers only gets those as marks).
+      // keptUnwritten: the argv positions whose digits stay unwritten.
+      U32 keptUnwritten = 0;
+      if (!Script::runtime()->eval.traceOn)
+      {
+         if (callKind == CallMethod ||
+             (callKind == CallFunction && entry->mType == Namespace::Entry::ScriptFunctionType))
+            keptUnwritten = StringStack::AllUnwritten;
+         else if (callKind == CallFunction)
+            keptUnwritten = entry->mNumberArguments;
+      }
       U32 callArgc = 0;
    #define LIST_ARGUMENTS()                                                         \
       if (!callArgc)                                                                \
-         callArgc = STR.getArgs(fnName, callArgv, callNumbers, argTexts)
+         callArgc = STR.getArgs(fnName, callArgv, callNumbers, keptUnwritten)
       // A method number call has no text frame (yet) either.
       U32 frameArgs = numberCall || (numberCallMark && callKind == CallMethod) ? 0 : STR.topFrameArgCount();
       if (__builtin_expect(frameArgs > StringStack::MaxArgs, 0))
@@ -1737,7 +1745,7 @@ namespace
             if (!noCalls && ScriptEval::routesToComponents(target.object, fnName))
             {
                LIST_ARGUMENTS();
-               componentsTookCall = passToComponents(target.object, callArgc, callArgv, argTexts);
+               componentsTookCall = passToComponents(target.object, callArgc, callArgv, keptUnwritten);
             }
             entry = static_cast<Namespace::Entry*>(
                ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
@@ -1794,8 +1802,8 @@ namespace
       }
       LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
-      if (!argTexts)
-         STR.writeUnwrittenArgs();
+      if (keptUnwritten == StringStack::AllUnwritten)
+         STR.writeUnwrittenArgs(entry->mNumberArguments);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)
@@ -2708,6 +2716,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_TextCompare: L_OP_TextCompare:
             PUSH_INT(STR.compare() ? 1 : 0);
+            NEXT();
+         case OP_CompareTextToConst: L_OP_CompareTextToConst:
+            // ip is at the PushText: its text's offset follows it.
+            PUSH_INT(STR.compareCurrentWith(run->curStrings + codeWords[ip + 1]) ? 1 : 0);
+            ip += 3;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
             STR.pushCurrentArgument();

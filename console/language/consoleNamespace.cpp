@@ -95,6 +95,7 @@ void Namespace::Entry::clear()
    mFunctionOffset = 0;
    mMinArgs = mMaxArgs = 0;
    mToolOnly = false;
+   mNumberArguments = 0;
    mStringCallbackFunc = nullptr;
 }
 
@@ -194,7 +195,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
 }
 
 #define NAMESPACE_ADD_COMMAND(CallbackType, typeId, member)                                                     \
-   void Namespace::addCommand(StringTableEntry name, CallbackType cb, const char* usage, S32 minArgs, S32 maxArgs, \
+   Namespace::Entry* Namespace::addCommand(StringTableEntry name, CallbackType cb, const char* usage, S32 minArgs, S32 maxArgs, \
                               bool toolOnly)                                                                    \
    {                                                                                                            \
       Entry* entry = createLocalEntry(name);                                                                    \
@@ -204,6 +205,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mToolOnly = toolOnly;                                                                              \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
+      return entry;                                                                                             \
    }
 
 NAMESPACE_ADD_COMMAND(StringCallback, Entry::StringCallbackType, mStringCallbackFunc)

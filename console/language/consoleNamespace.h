@@ -34,6 +34,10 @@ struct NamespaceEntry
    const char* mUsage;
    StringTableEntry mPackage;
    bool mToolOnly;
+   /// Callbacks: bit i set when the callback reads argv[i] as a number
+   /// through StringStack::argumentNumber, so that a number argument's
+   /// digits there are never written (its argv entry is then not a text).
+   U32 mNumberArguments;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;
@@ -117,11 +121,11 @@ public:
    /// A script function; the block gains a reference and the usage text is
    /// copied and owned.
    void addFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset, const char* usage = nullptr);
-   void addCommand(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
-   void addCommand(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
-   void addCommand(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
-   void addCommand(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
-   void addCommand(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
+   Entry* addCommand(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
+   Entry* addCommand(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
+   Entry* addCommand(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
+   Entry* addCommand(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
+   Entry* addCommand(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolOnly = false);
 
    /// Every visible entry, sorted by function name ignoring case.
    void getEntryList(Vector<Entry*>* list);

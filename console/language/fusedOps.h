@@ -15,6 +15,7 @@
 //   StoreLocal{...}Pop           the same, then {Int,Float,Text}ToNothing                  4
 //   AddToLocal / SubtractFrom-   PushFloat f, SelectVariableForWrite v, LoadVariableFloat,  8
 //   LocalFloat                   Float{Add,Subtract}, StoreVariableFloat, FloatToNothing
+//                                (v a local or a global)
 //   LocalFloat{Add,Subtract,     PushFloat f, SelectVariable v, LoadVariableFloat,          6
 //   Multiply,Divide}Const        Float{Add,...}                       (v op f)
 //   LocalFloat{Add,Subtract,     SelectVariable v, LoadVariableFloat, Float{Add,...}       4
@@ -55,6 +56,9 @@
 //                                of a number (slotInfo at s holds it): pushed as a number
 //   ReturnNumberText             PushText s, Return, s as above: returned as a number      3
 //   StoreFieldTextDone           TextTerminateRewind, StoreFieldText, TextToNothing        3
+//   CompareTextToConst           TextAdvanceWithNul, PushText s, TextCompare: the current   4
+//                                text compared with s as TextCompare compares, leaving
+//                                it empty as TextCompare does; s is not copied
 //   StoreTextToNewObjectField    TextAdvance, SelectNewObject, SelectField f,              7
 //                                TextTerminateRewind, StoreFieldText, TextToNothing: a
 //                                field of an object's body set to the current text,
@@ -70,8 +74,9 @@
 //                                (a long text is lent, not copied: textLoans.h)
 //   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
 //   (...ForWrite)                LoadVariableText, TextRewind,
-//                                SelectVariableByText (ForWrite): the element $a[v];
-//                                a count index finds it in globalArrayCache
+//                                SelectVariableByText (ForWrite): the element $a[v] (v a
+//                                local or a global); a count index finds it in
+//                                globalArrayCache
 //   LoadGlobalElement-           the run above (not ForWrite), then LoadVariableFloat:     9
 //   FloatByLocal                 the element $a[v] read as a float
 //   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11

@@ -253,7 +253,8 @@
    FUSED_OP(FloatDivideToLocal,                   FloatDivide)                                     \
    FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)                                  \
    FUSED_OP(StoreLocalToIndexedField,             SelectVariable)                                  \
-   FUSED_OP(StoreTextToNewObjectField,            TextAdvance)
+   FUSED_OP(StoreTextToNewObjectField,            TextAdvance)                                     \
+   FUSED_OP(CompareTextToConst,                   TextAdvanceWithNul)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

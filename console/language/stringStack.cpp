@@ -176,16 +176,20 @@ bool StringStack::compare()
    return equal;
 }
 
-void StringStack::writeUnwrittenArgs()
+void StringStack::writeUnwrittenArgs(U32 keep)
 {
    if (mFrames.empty())
       return;
-   for (std::size_t i = mFrames.last() + 1; i < mSaved.size(); i++)
-      if (isUnwrittenMark(mSaved[i].number))
-      {
-         mSaved[i].number -= UnwrittenBias;
-         scriptFormatInt(mBuffer + mSaved[i].start, NumberTextRoom, mSaved[i].number);
-      }
+   std::size_t base = mFrames.last();
+   for (std::size_t i = base + 1; i < mSaved.size(); i++)
+      if (isUnwrittenMark(mSaved[i].number) && !(i - base < 32 && (keep >> (i - base) & 1)))
+         writeArgumentDigits(i);
+}
+
+void StringStack::writeArgumentDigits(std::size_t index)
+{
+   mSaved[index].number -= UnwrittenBias;
+   scriptFormatInt(mBuffer + mSaved[index].start, NumberTextRoom, mSaved[index].number);
 }
 
 StringTableEntry StringStack::internCurrent()

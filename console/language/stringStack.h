@@ -31,6 +31,7 @@
 #include "console/language/compiler.h"
 #include "console/language/textLoans.h"
 #include "core/vector.h"
+#include "platform/platformString.h"
 #include "platform/types.h"
 
 #include <cmath>
@@ -133,6 +134,19 @@ public:
    /// Pops, compares the saved and current texts ignoring case, cuts the
    /// saved text to nothing; true when equal.
    bool compare();
+   /// Compares the current text with text (lying outside this buffer)
+   /// ignoring case and cuts it to nothing, as advanceChar(0), setText(text)
+   /// and compare() would; true when equal.
+   bool compareCurrentWith(const char* text)
+   {
+      if (mUnwritten)
+         writeNumber();
+      bool equal = !Platform::stricmp(mBuffer + mStart, text);
+      mNumber = NoNumber;
+      mLen = 0;
+      mBuffer[mStart] = 0;
+      return equal;
+   }
 
    void pushFrame();
    void popFrame();
@@ -169,10 +183,12 @@ public:
    }
    /// Fills argv with the function name and the texts of the top frame (at
    /// most MaxArgs; further ones are dropped); returns argc.  With numbers,
-   /// also their marks (numbers[0] is NoNumber).  Without texts, arguments
-   /// pushed by pushNumberArgument keep their digits unwritten and their
-   /// argv entries must not be read: only their marks count.
-   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, bool texts = true);
+   /// also their marks (numbers[0] is NoNumber).  Arguments pushed by
+   /// pushNumberArgument at the argv positions of the bits of keep (bit i
+   /// for argv[i]; AllUnwritten for every one) keep their digits unwritten
+   /// and their argv entries must not be read: only their marks count.
+   static constexpr U32 AllUnwritten = ~0u;
+   U32 getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers = nullptr, U32 keep = 0);
    /// The variable texts lent to argument frames.
    TextLoans::Table& loans() { return mLoans; }
    /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
@@ -202,8 +218,24 @@ public:
       return next - mSaved[index].start;
    }
    /// Writes the digits of the top frame's arguments that getArgs left
-   /// unwritten: their argv entries become their texts.
-   void writeUnwrittenArgs();
+   /// unwritten: their argv entries become their texts.  Those at the argv
+   /// positions of the bits of keep (as getArgs takes them) stay unwritten.
+   void writeUnwrittenArgs(U32 keep = 0);
+   /// argv[i] of the engine call running on the top frame read as a whole
+   /// number, as Platform::atoi reads it: a number argument's mark when
+   /// text is that argument's argv entry (its digits may be unwritten,
+   /// see NamespaceEntry::mNumberArguments), else the text parsed.
+   S32 argumentNumber(U32 i, const char* text) const
+   {
+      std::size_t index = mFrames.empty() ? 0 : std::size_t(mFrames.last()) + i;
+      if (i && index && index < mSaved.size() && !mSaved[index].loan && mBuffer + mSaved[index].start == text)
+      {
+         S64 mark = savedNumber(index);
+         if (mark != NoNumber)
+            return S32(mark);
+      }
+      return Platform::atoi(text);
+   }
 
    /// Interns the current text ignoring case.
    StringTableEntry internCurrent();
@@ -263,6 +295,8 @@ private:
       mUnwritten = false;
       mBuffer[start] = 0;
    }
+   /// Writes the digits of the argument at a saved index, left unwritten.
+   void writeArgumentDigits(std::size_t index);
    /// A saved mark of an argument whose digits are not written yet.
    static bool isUnwrittenMark(S64 mark) { return mark > S64(INT32_MAX); }
    /// setFloatText of a number that does not print as a whole number.
@@ -347,7 +381,7 @@ inline void StringStack::pushTextArgument(const char* text, U32 length)
    beginEmptyText(mStart + length + 1);
 }
 
-inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, bool texts)
+inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs + 1], S64* numbers, U32 keep)
 {
    argv[0] = name ? name : "";
    if (numbers)
@@ -357,13 +391,17 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
       return argc;
    // The frame's first saved start is its base; the argument texts follow.
    std::size_t end = mSaved.size();
-   if (texts)
+   if (!keep)
       writeUnwrittenArgs();
    for (std::size_t i = mFrames.last() + 1; i < end && argc <= MaxArgs; i++)
    {
       S64 mark = mSaved[i].number;
       if (isUnwrittenMark(mark))
+      {
          mark -= UnwrittenBias;
+         if (!(keep >> argc & 1))
+            writeArgumentDigits(i);
+      }
       if (numbers)
          numbers[argc] = mark;
       U32 loan = mSaved[i].loan;
