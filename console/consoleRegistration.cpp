@@ -89,6 +89,9 @@ void ConsoleRegistration::registerAll()
          ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       else if (walk->mBoolCallback)
          ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
+      if (walk->mReadsObjectOnly)
+         if (Namespace::Entry* entry = ns->lookupLocal(name))
+            entry->mReadsObjectOnly = true;
    }
 }
 

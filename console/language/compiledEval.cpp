@@ -1791,7 +1791,10 @@ namespace
       }
       LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
-      if (!argTexts)
+      // A method that reads its object alone, called with nothing else,
+      // never reads the object's digits (a call of it by another object
+      // writes them as it looks that object up).
+      if (!argTexts && !(isMethod && callArgc == 2 && entry->mReadsObjectOnly))
          STR.writeUnwrittenArgs();
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);

@@ -95,6 +95,7 @@ void Namespace::Entry::clear()
    mFunctionOffset = 0;
    mMinArgs = mMaxArgs = 0;
    mToolOnly = false;
+   mReadsObjectOnly = false;
    mStringCallbackFunc = nullptr;
 }
 
@@ -202,6 +203,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mMinArgs = minArgs;                                                                                \
       entry->mMaxArgs = maxArgs;                                                                                \
       entry->mToolOnly = toolOnly;                                                                              \
+      entry->mReadsObjectOnly = false;                                                                          \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
    }

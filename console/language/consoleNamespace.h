@@ -34,6 +34,10 @@ struct NamespaceEntry
    const char* mUsage;
    StringTableEntry mPackage;
    bool mToolOnly;
+   /// An engine method that reads its object alone, no argument's text
+   /// (registered by ConsoleObjectMethod): a call that passes nothing but
+   /// the object may leave a number's digits unwritten in argv.
+   bool mReadsObjectOnly;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;
