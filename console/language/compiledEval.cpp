@@ -748,6 +748,16 @@ namespace
                  calledName(block, at), callerName ? callerName : "");
    }
 
+   // Writes the digits of the top frame's numbers for an engine function.
+   // A method that reads its object alone, called with nothing else, never
+   // reads the object's digits (a call of it by another object writes them
+   // as it looks that object up).
+   __attribute__((noinline)) void writeEngineArguments(const Namespace::Entry* entry, bool isMethod, U32 argc)
+   {
+      if (!(isMethod && argc == 2 && entry->mReadsObjectOnly))
+         Script::runtime()->strings.writeUnwrittenArgs();
+   }
+
    // A number result goes where the next opcode wants it: straight to a
    // value stack or dropped (taking that opcode: 1 returned), else printed.
    inline U32 deliverIntResult(S64 result, U32 nextOp)
@@ -1791,11 +1801,8 @@ namespace
       }
       LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
-      // A method that reads its object alone, called with nothing else,
-      // never reads the object's digits (a call of it by another object
-      // writes them as it looks that object up).
-      if (!argTexts && !(isMethod && callArgc == 2 && entry->mReadsObjectOnly))
-         STR.writeUnwrittenArgs();
+      if (!argTexts)
+         writeEngineArguments(entry, isMethod, callArgc);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)
