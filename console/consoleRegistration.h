@@ -58,6 +58,13 @@ public:
    /// The argv positions the callback reads as numbers only (bit i for
    /// argv[i], see NamespaceEntry::mNumberArguments).
    U32 mNumberArguments;
+   /// Set by ConsoleObjectMethod (see Namespace::Entry::mReadsObjectOnly).
+   bool mReadsObjectOnly = false;
+   bool markReadsObjectOnly()
+   {
+      mReadsObjectOnly = true;
+      return true;
+   }
 
 private:
    void link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
@@ -135,6 +142,14 @@ private:
                                                                      &cm_##className##_##name##_caller, usage,        \
                                                                      minArgs, maxArgs);                               \
    static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv)
+
+/// A method of script class className that takes no argument and whose body
+/// reads `object` alone, never `argv` (argv[1] may hold unwritten digits).
+#define ConsoleObjectMethod(className, name, returnType, usage)                                                        \
+   ConsoleMethod(className, name, returnType, 2, 2, usage);                                                             \
+   [[maybe_unused]] static const bool gConsoleMethodObjectOnly_##className##_##name =                                                    \
+      gConsoleMethodReg_##className##_##name.markReadsObjectOnly();                                                     \
+   static inline returnType cm_##className##_##name(className* object, S32, const char**)
 
 // ---- Script parsers -------------------------------------------------------------
 //

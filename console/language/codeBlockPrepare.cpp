@@ -38,7 +38,7 @@ namespace
    {
       switch (op)
       {
-         case OP_TextAdvance: case OP_TextAdvanceWithNul:
+         case OP_TextAdvance: case OP_TextAdvanceWithNul: case OP_ArgumentFramePush:
          case OP_PushFloat: case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_FloatToText:
          case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
          case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
@@ -306,8 +306,25 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          return next == OP_TextRewind && slotInfo[ops[1].pos] && slotInfo[ops[1].pos] < at &&
                 (next2 == OP_SelectVariableByText || next2 == OP_SelectVariableByTextForWrite);
       };
+      // A field of an object's body set to the current text, from the
+      // window's opcode k on: TextAdvance, SelectNewObject, SelectField f,
+      // TextTerminateRewind, StoreFieldText, TextToNothing.
+      auto storesToNewObjectField = [&](std::size_t k) {
+         return opAt(k) == OP_TextAdvance && opAt(k + 1) == OP_SelectNewObject && opAt(k + 2) == OP_SelectField &&
+                opAt(k + 3) == OP_TextTerminateRewind && opAt(k + 4) == OP_StoreFieldText &&
+                opAt(k + 5) == OP_TextToNothing;
+      };
       switch (ops[0].op)
       {
+         case OP_ArgumentFramePush:
+            // new Class(name) with both written in the code and no other
+            // argument: the object is made from the code's own texts.
+            if (next == OP_PushIdentifier && next2 == OP_ArgumentPush &&
+                (next3 == OP_PushText || next3 == OP_PushIdentifier) && next4 == OP_ArgumentPush &&
+                opAt(5) == OP_CreateObject && ops[5].pos == at + 7 && code[at + 2] &&
+                (next3 == OP_PushIdentifier || U32(code[at + 5]) < stringsSize))
+               fused = OP_CreateObjectOfConstants, length = 6;
+            break;
          case OP_PushFloat:
          {
             if (between(next, OP_FloatAdd, OP_FloatDivide))
@@ -417,7 +434,21 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                fused = OP_IntArgument, length = 2;
             break;
          case OP_PushText:
-            if (next == OP_Return)
+            if (storesToNewObjectField(1) && U32(code[at + 1]) < stringsSize)
+            {
+               // A constant field of an object's body: one that reads as a
+               // whole number is stored as that number.
+               S32 value;
+               if (scriptReadsAsWhole(strings + U32(code[at + 1]), value))
+               {
+                  slotInfo[at + 1] = U32(value);
+                  fused = OP_StoreNumberTextToNewObjectField;
+               }
+               else
+                  fused = OP_StoreConstTextToNewObjectField;
+               length = 7;
+            }
+            else if (next == OP_Return)
             {
                S32 value;
                U32 offset = U32(code[at + 1]);
@@ -447,7 +478,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             }
             break;
          case OP_PushIdentifier:
-            if (globalElementByLocal(0, 0))
+            if (storesToNewObjectField(1) && code[at + 1])
+               fused = OP_StoreIdentifierToNewObjectField, length = 7;
+            else if (globalElementByLocal(0, 0))
             {
                fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
                                                           : OP_SelectGlobalElementByLocalForWrite;

@@ -338,6 +338,17 @@ namespace
                                       isMessage);
    }
 
+   // The same for a CreateObject whose class and name are written in the
+   // code and that takes no other argument (no text frame was pushed).
+   __attribute__((noinline)) SimObject* createObjectOfConstants(CodeBlock& block, U32 at, const char* className,
+                                                                const char* objectName)
+   {
+      const CodeWord* words = block.code;
+      const char* args[2] = { className, objectName };
+      return ScriptEval::createObject(block, at, 2, args, reinterpret_cast<StringTableEntry>(words[at + 1]),
+                                      words[at + 2] != 0, words[at + 3] != 0, words[at + 4] != 0);
+   }
+
    constexpr U32 NoFailTarget = ~0u;
    struct ObjectAdded
    {
@@ -492,6 +503,14 @@ namespace
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
+   }
+
+   // Stores a text of the code into an object's field, as storeObjectField
+   // does with that text current.
+   __attribute__((noinline)) void storeConstField(SimObject* object, StringTableEntry field,
+                                                  const FieldIndexText& index, const char* value)
+   {
+      ScriptEval::setObjectField(object, field, index.c_str(), value);
    }
 
    // Stores the current text into the current field, or into a component
@@ -749,6 +768,17 @@ namespace
    {
       Con::warnf("%s: Call to %s in %s uses result of void function call.", block.positionText(at),
                  calledName(block, at), callerName ? callerName : "");
+   }
+
+   // Writes the digits of the top frame's numbers for an engine function,
+   // but those it reads as numbers only (NamespaceEntry::mNumberArguments).
+   // A method that reads its object alone, called with nothing else, never
+   // reads the object's digits (a call of it by another object writes them
+   // as it looks that object up).
+   __attribute__((noinline)) void writeEngineArguments(const Namespace::Entry* entry, bool isMethod, U32 argc)
+   {
+      if (!(isMethod && argc == 2 && entry->mReadsObjectOnly))
+         Script::runtime()->strings.writeUnwrittenArgs(entry->mNumberArguments);
    }
 
    // A number result goes where the next opcode wants it: straight to a
@@ -1803,7 +1833,7 @@ namespace
       LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
       if (keptUnwritten == StringStack::AllUnwritten)
-         STR.writeUnwrittenArgs(entry->mNumberArguments);
+         writeEngineArguments(entry, isMethod, callArgc);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)
@@ -2165,6 +2195,35 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
 
+         case OP_CreateObjectOfConstants: L_OP_CreateObjectOfConstants:
+         {
+            // ArgumentFramePush, PushIdentifier class, ArgumentPush,
+            // Push{Text,Identifier} name, ArgumentPush, CreateObject: the
+            // arguments come from the code, no frame is pushed.
+            identifierArgText = nullptr;
+            U32 at = ip + 6;
+            // (The name's push may have been fused with its ArgumentPush.)
+            const char* name = scriptOpRunStart(U32(codeWords[ip + 3])) == OP_PushText
+                                  ? run->curStrings + codeWords[ip + 4]
+                                  : identText(codeWords[ip + 4]);
+            SYNC();
+            SimObject* created =
+               noCalls ? nullptr : createObjectOfConstants(*this, at, identText(codeWords[ip + 1]), name);
+            RELOAD();
+            bool isMessage = codeWords[at + 4] != 0;
+            U32 failTarget = U32(codeWords[at + 5]);
+            ip = at + 6;
+            if (!created)
+            {
+               JUMP_FROM(failTarget, ip);
+               break;
+            }
+            run->newObject = created;
+            run->regs->used = true;
+            run->regs->creations.push_back({created, failTarget, isMessage});
+            NEXT();
+         }
+
          case OP_AddObject: L_OP_AddObject:
          {
             bool atRoot = codeWords[ip++] != 0;
@@ -2394,6 +2453,42 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             RELOAD();
             ip += 6;
             NEXT();
+         // PushText of a whole number's "%d" (its value in slotInfo), then
+         // the run of StoreTextToNewObjectField: the number goes to the
+         // field as that text would, never written.
+         case OP_StoreNumberTextToNewObjectField: L_OP_StoreNumberTextToNewObjectField:
+            if (__builtin_expect(!run->newObject, 0))
+               goto L_OP_PushText;
+            STR.setIntText(S32(slotWords[ip]));
+            run->curObject = run->newObject;
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            SYNC();
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                        run->prevField, run->regs->prevFieldIndex);
+            RELOAD();
+            ip += 8;
+            NEXT();
+         // Push{Text,Identifier} of any other text, then that run: the text
+         // goes to the field straight from the code (the run drops it after).
+         case OP_StoreConstTextToNewObjectField: L_OP_StoreConstTextToNewObjectField:
+         case OP_StoreIdentifierToNewObjectField: L_OP_StoreIdentifierToNewObjectField:
+         {
+            if (__builtin_expect(!run->newObject, 0))
+            {
+               if (op == OP_StoreConstTextToNewObjectField)
+                  goto L_OP_PushText;
+               goto L_OP_PushIdentifier;
+            }
+            const char* value = op == OP_StoreConstTextToNewObjectField ? run->curStrings + codeWords[ip]
+                                                                       : identText(codeWords[ip]);
+            run->curObject = run->newObject;
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            SYNC();
+            storeConstField(run->curObject, run->curField, run->regs->curFieldIndex, value);
+            RELOAD();
+            ip += 8;
+            NEXT();
+         }
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
          {
             bool recursive = codeWords[ip++] != 0;

@@ -96,6 +96,7 @@ void Namespace::Entry::clear()
    mMinArgs = mMaxArgs = 0;
    mToolOnly = false;
    mNumberArguments = 0;
+   mReadsObjectOnly = false;
    mStringCallbackFunc = nullptr;
 }
 
@@ -203,6 +204,8 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mMinArgs = minArgs;                                                                                \
       entry->mMaxArgs = maxArgs;                                                                                \
       entry->mToolOnly = toolOnly;                                                                              \
+      entry->mNumberArguments = 0;                                                                              \
+      entry->mReadsObjectOnly = false;                                                                          \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
       return entry;                                                                                             \

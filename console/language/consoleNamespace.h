@@ -38,6 +38,10 @@ struct NamespaceEntry
    /// through StringStack::argumentNumber, so that a number argument's
    /// digits there are never written (its argv entry is then not a text).
    U32 mNumberArguments;
+   /// An engine method that reads its object alone, no argument's text
+   /// (registered by ConsoleObjectMethod): a call that passes nothing but
+   /// the object may leave a number's digits unwritten in argv.
+   bool mReadsObjectOnly;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;

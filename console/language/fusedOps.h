@@ -64,6 +64,17 @@
 //                                field of an object's body set to the current text,
 //                                which stays where it is (the advance and rewind
 //                                between give back the same text)
+//   StoreNumberTextToNew-        PushText s, then the run of StoreTextToNewObjectField,     9
+//   ObjectField                  s exactly the "%d" of a number (slotInfo at s holds it):
+//                                stored as that number, its digits never written
+//   StoreConstTextToNew-         Push{Text,Identifier} of any other text, then that run:    9
+//   ObjectField, StoreIdenti-    the text goes to the field from the code, never to the
+//   fierToNewObjectField         text stack (the run drops it after the store)
+//                                (for the three: with no object being made, each runs
+//                                as its first opcode and goes on)
+//   CreateObjectOfConstants      ArgumentFramePush, PushIdentifier class, ArgumentPush,    13
+//                                Push{Text,Identifier} name, ArgumentPush, CreateObject:
+//                                the object is made from the code's texts, no frame pushed
 //   StoreFloatToLocalObject-     FloatToText, TextAdvance, SelectVariable v,              11
 //   Field                        LoadVariableText, SelectObjectByText, SelectField f,
 //                                TextTerminateRewind, StoreFieldText, TextToNothing

@@ -421,6 +421,8 @@ bool ScriptEval::objectForClassCallback(const CodeBlock& block, U32 ip, Namespac
                                         SimObject* preferred, U32 argc, const char** argv, SimObject*& object)
 {
    AbstractClassRep* rep = entry->mNamespace->mClassRep;
+   // The object is looked up, or named in the warning, by its text.
+   Script::runtime()->strings.writeUnwrittenArgs();
    object = preferred;
    // An engine method called by its namespace ("SimSet::getCount(%set)") or
    // through Parent:: needs an object of its class.

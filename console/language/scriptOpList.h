@@ -254,7 +254,11 @@
    FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)                                  \
    FUSED_OP(StoreLocalToIndexedField,             SelectVariable)                                  \
    FUSED_OP(StoreTextToNewObjectField,            TextAdvance)                                     \
-   FUSED_OP(CompareTextToConst,                   TextAdvanceWithNul)
+   FUSED_OP(CompareTextToConst,                   TextAdvanceWithNul)                              \
+   FUSED_OP(StoreNumberTextToNewObjectField,      PushText)                                        \
+   FUSED_OP(StoreConstTextToNewObjectField,       PushText)                                        \
+   FUSED_OP(StoreIdentifierToNewObjectField,      PushIdentifier)                                  \
+   FUSED_OP(CreateObjectOfConstants,              ArgumentFramePush)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -106,7 +106,7 @@ ConsoleMethod(SimObject, getGroup, S32, 2, 2, "()")
    return object->getGroup() ? S32(object->getGroup()->getId()) : -1;
 }
 
-ConsoleMethod(SimObject, delete, void, 2, 2, "()")
+ConsoleObjectMethod(SimObject, delete, void, "()")
 {
    // The engine keeps its own groups and sets until shutdown; freeing one
    // here would leave the engine holding freed memory.

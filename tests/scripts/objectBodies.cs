@@ -51,4 +51,23 @@ for (%i = 1; %i <= 9; %i++)
    echo("n", %i, " [", %v, "] ", %v + 0, " ", %v * 1.5, " ", %v $= (%v + 0));
 }
 echo("position ", %n.position, " ", %n.position + 1, " count ", %n.getDynamicFieldCount());
+// Made inside a function from a class and a name written in the code
+// (no other argument), with constant values: as any other creation.
+function Maker::onAdd(%this) { echo("onAdd ", %this.getName(), " ", %this.kind, " ", %this.n + 1, " [", %this.t, "]"); }
+function makeNamed()
+{
+   %a = new ScriptObject(MadeNamed) { class = Maker; kind = Ident; n = "12"; t = "x y"; e = ""; };
+   %b = new ScriptObject("MadeQuoted") { };
+   %c = new SimGroup(MadeGroup) { inner = new ScriptObject(MadeInner) { tag = 3; }; };
+   %d = new NoSuchThing(Lost) { tag = 1; };
+   echo("made ", %a.getName(), " ", %b.getName(), " ", %c.getName(), " [", %d, "] ", nameToID(MadeNamed) == %a);
+   echo(nameToID(MadeQuoted) == %b, " ", MadeInner.tag, " ", %c.inner == nameToID(MadeInner), " [", %a.e, "] ",
+        %a.getDynamicFieldCount());
+   MadeInner.delete();
+   %a.delete();
+   %b.delete();
+   %c.delete();
+}
+makeNamed();
+makeNamed();
 quit();

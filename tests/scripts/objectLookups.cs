@@ -62,4 +62,22 @@ for (%k = 0; %k < 4; %k++)
 %o.class = repeatText("c", 2046) @ "\xc3\xa9";
 echo(%line, strlen(%o.class));
 %o.delete();
+// delete reads its object alone: called with an id worked out as a number
+// it needs no digits, and its refusal and a missing object's warning read
+// as before; called by its namespace it finds the object by the number.
+function deleteByNumbers(%engineGroup)
+{
+   %o = new ScriptObject() { tag = "t5"; };
+   %id = %o * 1;
+   %id.delete();
+   %g = %engineGroup * 1;
+   %g.delete();
+   %m = 999998 * 1;
+   %m.delete();
+   %p = new ScriptObject();
+   SimObject::delete(%p * 1);
+   echo(isObject(%o), isObject(%p), isObject(%engineGroup));
+}
+deleteByNumbers(nameToID(GuiGroup));
+deleteByNumbers(nameToID(GuiGroup));
 quit();
