@@ -4,6 +4,7 @@
 #include "console/language/compiler.h"
 #include "console/language/fusedOps.h"
 #include "console/language/globalArrayCache.h"
+#include "console/objects/dynamicFieldKey.h"
 
 #include <cstdint>
 #include <cstring>
@@ -366,13 +367,14 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                 opAt(6) == OP_SelectField && opAt(7) == OP_TextTerminateRewind && opAt(8) == OP_SelectFieldIndex)
             {
                // %v.f[%i], read or stored: slotInfo at the TextAdvance
-               // holds f's length.
+               // holds f's length and whether f takes an index as a key
+               // (DynamicFieldKey::stemInfo).
                const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
                bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
                             opAt(11) == OP_TextToNothing;
                if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
                   break;
-               slotInfo[at + 3] = U32(std::strlen(field));
+               slotInfo[at + 3] = DynamicFieldKey::stemInfo(field, U32(std::strlen(field)));
                fused = OP_SelectLocalObjectIndexedField, length = store ? 12 : 10;
             }
             else if (next == OP_LoadVariableText && next2 == OP_Return)

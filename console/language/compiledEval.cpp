@@ -1303,6 +1303,19 @@ namespace
       return object;
    }
 
+   // An object kept by a variable whose class has no field of the name
+   // (the class field check answered no while static fields were on): while
+   // a variable keeps the object with the same generation, no object has
+   // left the dictionary that found it, so it is the same object, of the
+   // same class.
+   struct NoClassFieldAnswer
+   {
+      SimObject* object;
+      U32 generation;
+      StringTableEntry name;
+   };
+   NoClassFieldAnswer gNoClassField = {};
+
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
@@ -1317,8 +1330,8 @@ namespace
    __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
-      // that loads or stores the field at ip + 11; the field's length in
-      // slotInfo at ip + 2.
+      // that loads or stores the field at ip + 11; the field's
+      // DynamicFieldKey::stemInfo in slotInfo at ip + 2.
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
@@ -1330,20 +1343,45 @@ namespace
       if (!index || !holder || !countIndex(index, count))
          return 0;
       SimObject* object = holder->namedObject;
-      if (!object || !ScriptEval::keptObjectValid(object, holder->namedObjectGeneration))
+      const U32 generation = holder->namedObjectGeneration;
+      bool kept = object && ScriptEval::keptObjectValid(object, generation);
+      if (!kept)
          object = findObjectOfVariable(holder);
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
-      if (!object || !object->reachesDynamicFields(field))
+      if (!object)
          return 0;
-      DynamicFieldKey key = DynamicFieldKey::ofIndexed(field, slotWords[ip + 2], U64(count));
+      if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
+          field == gNoClassField.name)
+      {
+         if (!(object->getFlags() & SimObject::ModDynamicFields))
+            return 0;
+      }
+      else
+      {
+         if (!object->reachesDynamicFields(field))
+            return 0;
+         if (kept && (object->getFlags() & SimObject::ModStaticFields))
+            gNoClassField = { object, generation, field };
+      }
+      DynamicFieldKey key = DynamicFieldKey::ofIndexedStem(field, slotWords[ip + 2], U64(count));
       Script::runtime()->eval.currentVariable = holder;
-      if (run->regs->used)
-         run->regs->pendingFunctionDoc.clear();
+      // The registers as selecting the object, the field and the index
+      // leave them (selectRunField, then the index register set: the
+      // previous index register takes the current one's text, which is
+      // empty while the registers are not in use).
+      RunRegisters& regs = *run->regs;
+      if (regs.used)
+      {
+         regs.pendingFunctionDoc.clear();
+         regs.curFieldIndex.shiftInto(regs.prevFieldIndex, U64(count));
+      }
+      else
+         regs.curFieldIndex.setCount(U64(count));
       run->prevObject = nullptr;
       run->curObject = object;
-      selectRunField(run, field);
-      run->regs->used = true;
-      run->regs->curFieldIndex.setCount(U64(count));
+      run->prevField = run->curField;
+      run->curField = field;
+      regs.used = true;
       U32 after = U32(codeWords[ip + 11]);
       if (after == OP_StoreFieldTextDone)
       {
@@ -1351,11 +1389,13 @@ namespace
          if (valueAdvanced)
             STR.rewindTerminate();
          // A text written from a number hands the number along.
-         DynamicFieldTable& table = object->makeFieldDictionary();
+         DynamicFieldTable* table = object->getFieldDictionary();
+         if (!table)
+            table = &object->makeFieldDictionary();
          if (STR.getNumber() != StringStack::NoNumber)
-            table.setFieldNumber(key, S32(STR.getNumber()));
+            table->setFieldNumber(key, S32(STR.getNumber()));
          else
-            table.setFieldValue(key, STR.getStringValue());
+            table->setFieldValue(key, STR.getStringValue());
          return 14;
       }
       DynamicFieldTable* table = object->getFieldDictionary();

@@ -55,6 +55,17 @@ public:
       mOnHeap = false;
       mCountPending = true;
    }
+   /// previous takes this text, then this holds the digits of count (the
+   /// index registers as a count index is selected): a pending count passes
+   /// on as a count, without its digits or the rest of the text.
+   void shiftInto(FieldIndexText& previous, U64 count)
+   {
+      if (mCountPending)
+         previous.setCount(mCount);
+      else
+         previous = *this;
+      setCount(count);
+   }
    FieldIndexText& operator=(const char* text)
    {
       assign(text, std::strlen(text));

@@ -36,10 +36,30 @@ struct DynamicFieldKey
    /// ends in a digit or the index is too large.
    static DynamicFieldKey ofIndexed(StringTableEntry stem, U32 length, U64 index)
    {
-      if (length > 0 && length <= MaxIndexedStem && !(stem[length - 1] >= '0' && stem[length - 1] <= '9') &&
-          index < NotIndexed)
+      if (stemTakesIndex(stem, length) && index < NotIndexed)
          return { stem, U32(index) };
       return ofJoined(stem, length, index);
+   }
+   /// Whether stem (length characters) followed by any index below
+   /// NotIndexed keys as (stem, index): it is not empty, not too long and
+   /// does not end in a digit.
+   static bool stemTakesIndex(StringTableEntry stem, U32 length)
+   {
+      return length > 0 && length <= MaxIndexedStem && !(stem[length - 1] >= '0' && stem[length - 1] <= '9');
+   }
+   /// What a code site keeps of its stem: the length, with TakesIndex set
+   /// when stemTakesIndex holds.
+   static constexpr U32 TakesIndex = 0x80000000u;
+   static U32 stemInfo(StringTableEntry stem, U32 length)
+   {
+      return length | (stemTakesIndex(stem, length) ? TakesIndex : 0);
+   }
+   /// ofIndexed of a stem described by stemInfo.
+   static DynamicFieldKey ofIndexedStem(StringTableEntry stem, U32 info, U64 index)
+   {
+      if ((info & TakesIndex) && index < NotIndexed)
+         return { stem, U32(index) };
+      return ofJoined(stem, info & ~TakesIndex, index);
    }
    /// The key of the joined name of stem and index, interned.
    static DynamicFieldKey ofJoined(StringTableEntry stem, U32 length, U64 index);

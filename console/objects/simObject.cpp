@@ -178,19 +178,13 @@ namespace
 /// an open hash of the other entries by key (linear probing, at most half
 /// full, never a deleted marker: a removal moves the entries behind it back).
 /// Beside them: the last entry of each bucket in table order (null for an
-/// empty bucket), and where the last entryAt walk stopped.  The arrays come
-/// zeroed from calloc.
+/// empty bucket), and where the last entryAt walk stopped.  The hash's
+/// arrays come zeroed from calloc; a run's cells are cleared only as far as
+/// its highest index written (an array filled in order clears none).
 struct DynamicFieldTable::Index
 {
-   /// The entries of one stem by index, from 0 to capacity - 1 (null: none).
-   struct Run
-   {
-      StringTableEntry stem = nullptr;
-      Entry** at = nullptr;
-      U32 capacity = 0;
-      U32 count = 0;     ///< entries in the run
-      U32 outside = 0;   ///< entries of the stem in the hash (indices past the run)
-   };
+   /// The entries of one stem by index (DynamicFieldTable::Row).
+   using Run = Row;
    static constexpr U32 MaxRuns = 4;
    /// A hole of InRun + r: run r's cell for the key.
    static constexpr U32 InRun = 0x80000000u;
@@ -262,7 +256,7 @@ struct DynamicFieldTable::Index
                if (key.index >= runs[r].capacity)
                   break;
                hole = InRun + r;
-               return runs[r].at[key.index];
+               return runs[r].cell(key.index);
             }
       U32 i = probe(key);
       hole = NoHole;
@@ -275,22 +269,28 @@ struct DynamicFieldTable::Index
       U32 hole;
       return find(key, hole);
    }
+   /// find, also leaving in reached the run that reaches the key (as it was
+   /// when no run does).
+   Entry* find(Key key, U32& hole, const Run*& reached) const
+   {
+      Entry* found = find(key, hole);
+      if (hole - InRun < MaxRuns)
+         reached = &runs[hole - InRun];
+      return found;
+   }
 
    /// Adds a new entry (its key absent); hole as find left it.
    __attribute__((always_inline)) void add(Entry* entry, U32 hole = NoHole)
    {
       if (hole - InRun < MaxRuns)
       {
-         Run& run = runs[hole - InRun];
-         run.at[entry->index] = entry;
-         run.count++;
+         runs[hole - InRun].put(entry);
          return;
       }
       if (hole == NoHole && entry->index != Key::NotIndexed)
          if (Run* run = runOf(entry->stem); run && entry->index < run->capacity)
          {
-            run->at[entry->index] = entry;
-            run->count++;
+            run->put(entry);
             return;
          }
       addPastRuns(entry, hole);
@@ -320,8 +320,7 @@ private:
          {
             if (entry->index < run->capacity)
             {
-               run->at[entry->index] = entry;
-               run->count++;
+               run->put(entry);
                return;
             }
             run->outside++;
@@ -355,7 +354,6 @@ private:
       auto* at = static_cast<Entry**>(std::realloc(run.at, U64(capacity) * sizeof(Entry*)));
       if (!at)
          outOfMemory("DynamicFieldTable", U64(capacity) * sizeof(Entry*));
-      std::memset(at + from, 0, U64(capacity - from) * sizeof(Entry*));
       run.at = at;
       run.capacity = capacity;
       if (from == 0)
@@ -366,8 +364,7 @@ private:
          if (Entry* moved = slots[probe({ run.stem, index })])
          {
             eraseHashed(moved);
-            at[index] = moved;
-            run.count++;
+            run.put(moved);
             run.outside--;
          }
    }
@@ -454,14 +451,17 @@ U32 DynamicFieldTable::bucketOf(Key key)
 __attribute__((always_inline)) inline DynamicFieldTable::Entry* DynamicFieldTable::findEntry(Key key) const
 {
    if (mIndex)
-      return mIndex->find(key);
+   {
+      U32 hole;
+      return mIndex->find(key, hole, mLastRow);
+   }
    for (Entry* walk = mHead; walk; walk = walk->next)
       if (walk->stem == key.stem && walk->index == key.index)
          return walk;
    return nullptr;
 }
 
-DynamicFieldTable::Entry* DynamicFieldTable::find(Key key) const
+DynamicFieldTable::Entry* DynamicFieldTable::findAgain(Key key) const
 {
    return findEntry(key);
 }
@@ -483,7 +483,8 @@ __attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry,
    Entry* after = nullptr;
    if (mIndex)
    {
-      for (S32 bucket = entry->bucket; bucket >= 0 && !after; --bucket)
+      after = mIndex->bucketLast[entry->bucket];
+      for (S32 bucket = S32(entry->bucket) - 1; !after && bucket >= 0; --bucket)
          after = mIndex->bucketLast[bucket];
       mIndex->bucketLast[entry->bucket] = entry;
       mIndex->add(entry, hole);
@@ -531,13 +532,7 @@ bool DynamicFieldTable::getFieldNumber(Key key, F64& number)
    return true;
 }
 
-U32 DynamicFieldTable::nextStamp()
-{
-   static U32 last = 0;
-   if (++last == 0)
-      ++last;
-   return last;
-}
+U32 DynamicFieldTable::sLastStamp = 0;
 
 const char* DynamicFieldTable::Entry::getValue() const
 {
@@ -584,7 +579,7 @@ void DynamicFieldTable::setFieldNumber(Key key, S32 value)
    U32 hole = NoHole;
    Entry* found;
    if (mIndex)
-      found = mIndex->find(key, hole);
+      found = mIndex->find(key, hole, mLastRow);
    else
       found = findEntry(key);
    if (found)

@@ -113,7 +113,13 @@ public:
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
    Entry* find(StringTableEntry slotName) const { return find(Key::of(slotName)); }
-   Entry* find(Key key) const;
+   /// (The row of the stem found last answers inline.)
+   Entry* find(Key key) const
+   {
+      if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
+         return row->at[key.index];
+      return findAgain(key);
+   }
 
    /// Changes whenever a field is added or removed; never 0 and never the
    /// same for two tables, so an entry kept with the stamp of its table
@@ -123,9 +129,43 @@ public:
 
 private:
    struct Index;
+   /// A large table's fields of one stem by index, from 0 to capacity - 1
+   /// (null: none; none either from filled on, where the cells are not yet
+   /// cleared).
+   struct Row
+   {
+      StringTableEntry stem = nullptr;
+      Entry** at = nullptr;
+      U32 capacity = 0;
+      U32 filled = 0;    ///< one past the highest cell written
+      U32 count = 0;     ///< entries in the row
+      U32 outside = 0;   ///< entries of the stem in the index's hash (indices past the row)
 
-   static U32 nextStamp();
+      Entry* cell(U32 index) const { return index < filled ? at[index] : nullptr; }
+      /// Puts entry in its index's cell (below capacity).
+      void put(Entry* entry)
+      {
+         U32 index = entry->index;
+         if (index >= filled)
+         {
+            for (U32 i = filled; i < index; ++i)
+               at[i] = nullptr;
+            filled = index + 1;
+         }
+         at[index] = entry;
+         count++;
+      }
+   };
+
+   static U32 nextStamp()
+   {
+      if (++sLastStamp == 0)
+         ++sLastStamp;
+      return sLastStamp;
+   }
+   static U32 sLastStamp;
    Entry* findEntry(Key key) const;
+   Entry* findAgain(Key key) const;
    static constexpr U32 NoHole = 0xFFFFFFFFu;
    /// Links a new entry at its place in table order (and in the index;
    /// hole: the empty index slot a probe for its key ended at, if known).
@@ -135,6 +175,8 @@ private:
 
    Entry* mHead = nullptr;
    Index* mIndex = nullptr;
+   /// The index's row a look-up reached last (null: none).
+   mutable const Row* mLastRow = nullptr;
    U32 mCount = 0;
    U32 mStamp = nextStamp();
 };

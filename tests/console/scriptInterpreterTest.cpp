@@ -299,8 +299,8 @@ TEST(ScriptInterpreter, WarningsNameTheirOwnFileAndLine)
    EXPECT_EQ(seen, expected);
 }
 
-// An index register copied over any other (the previous field's index is
-// the current one copied) reads as its source: a count's digits, written
+// An index register copied or shifted over any other (the previous field's
+// index is the current one copied) reads as its source: a count's digits, written
 // or not yet, a short text, a long one.
 TEST(FieldIndexText, CopiesReadAsTheirSource)
 {
@@ -329,5 +329,13 @@ TEST(FieldIndexText, CopiesReadAsTheirSource)
          EXPECT_STREQ(source.c_str(), expected[from]) << from << " over " << over;
          EXPECT_STREQ(copy.c_str(), expected[from]) << from << " over " << over;
          EXPECT_EQ(copy.empty(), from == 5);
+         // The same through a shift, the source then holding a new count.
+         FieldIndexText current = make(from);
+         FieldIndexText previous = make(over);
+         previous.c_str();
+         current.shiftInto(previous, 42);
+         EXPECT_STREQ(previous.c_str(), expected[from]) << from << " over " << over;
+         EXPECT_STREQ(current.c_str(), "42") << from << " over " << over;
+         EXPECT_EQ(previous.empty(), from == 5);
       }
 }

@@ -202,6 +202,28 @@ TEST_F(SimTest, RepeatedFieldAccessSeesFieldAccessSwitched)
    EXPECT_EQ(bump(), "5");
 }
 
+// The same for an indexed field reached through locals (one fused step),
+// with the object named by its name and by its id.
+TEST_F(SimTest, RepeatedIndexedFieldAccessSeesFieldAccessSwitched)
+{
+   SimObject* object = makeObject("SwitchedCells");
+   eval("function sw_cell(%o, %i) { %o.c[%i] = %o.c[%i] + 1; return %o.c[%i]; }");
+   int count = 0;
+   for (const std::string& name : {std::string("SwitchedCells"), std::to_string(object->getId())})
+   {
+      const std::string call = "return sw_cell(" + name + ", 3);";
+      auto bump = [&] { return std::string(Con::evaluate(call.c_str(), false, "test.cs")); };
+      EXPECT_EQ(bump(), std::to_string(++count)) << name;
+      EXPECT_EQ(bump(), std::to_string(++count)) << name;
+      object->setModDynamicFields(false);
+      EXPECT_EQ(bump(), "") << name;
+      EXPECT_EQ(bump(), "") << name;
+      object->setModDynamicFields(true);
+      EXPECT_EQ(bump(), std::to_string(++count)) << name;
+   }
+   EXPECT_EQ(std::string(object->getDataField(st("c3"), nullptr)), std::to_string(count));
+}
+
 TEST_F(SimTest, DeletionClearsPointersAndTellsWatchers)
 {
    SimFieldTestObject* watcher = new SimFieldTestObject;

@@ -3,6 +3,8 @@
 // index takes; forms that name other fields stay apart.
 function ik_set(%obj, %i, %value) { %obj.c[%i] = %value; }
 function ik_get(%obj, %i) { return %obj.c[%i]; }
+function ik_setC1(%obj, %i, %value) { %obj.c1[%i] = %value; }
+function ik_getC1(%obj, %i) { return %obj.c1[%i]; }
 function ik_list(%obj)
 {
    %out = "";
@@ -38,6 +40,8 @@ echo("c17: " @ %o.c17 @ %o.C17 @ %o.getFieldValue("c17") @ %o.c[17] @ %o.c1[7] @
 echo("by c1[7]: " @ ik_get(%o, 17) @ " " @ %o.getDynamicFieldCount());
 %o.setFieldValue("c17", "c");
 echo("by setFieldValue: " @ ik_get(%o, 17) @ " " @ %o.getDynamicFieldCount());
+ik_setC1(%o, 7, "e");
+echo("by a local's c1[7]: " @ ik_get(%o, 17) @ ik_getC1(%o, 7) @ %o.c17 @ " " @ %o.getDynamicFieldCount());
 %o.C17 = "d";
 echo("by C17: " @ ik_get(%o, 17) @ %o.c[17] @ " " @ %o.getDynamicFieldCount());
 
