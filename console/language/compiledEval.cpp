@@ -104,18 +104,13 @@ namespace
    // Whole numbers of at most 2^24 in size: a float holds each of them, and
    // their sums, differences and products, exactly, so arithmetic on them
    // in ints gives what the float arithmetic gives, truncated.
+   // (No out-parameters here: in a sanitized build each local whose address
+   // is taken in the interpreter loop keeps a slot of its own in its frame.)
    constexpr S64 kExactWhole = S64(1) << 24;
-   inline bool exactWhole(S64 value, S64& whole)
+   inline bool exactWhole(S64 value) { return value >= -kExactWhole && value <= kExactWhole; }
+   inline bool exactWhole(F64 value)
    {
-      whole = value;
-      return value >= -kExactWhole && value <= kExactWhole;
-   }
-   inline bool exactWhole(F64 value, S64& whole)
-   {
-      if (!(value >= -F64(kExactWhole) && value <= F64(kExactWhole)))
-         return false;
-      whole = S64(value);
-      return F64(whole) == value;
+      return value >= -F64(kExactWhole) && value <= F64(kExactWhole) && F64(S64(value)) == value;
    }
    // A variable holding such a number as an int (its float is the same).
    inline bool exactWholeInt(const Dictionary::Entry* e)
@@ -375,6 +370,15 @@ namespace
       U32 failTarget = creation.failTarget;
       regs.creations.pop_back();
       return { 0, failTarget };
+   }
+
+   // A declaration's object is made: its body's fields go to it until
+   // the declaration is done.
+   __attribute__((noinline)) void beginCreation(RunState& run, SimObject* created, U32 failTarget, bool isMessage)
+   {
+      run.newObject = created;
+      run.regs->used = true;
+      run.regs->creations.push_back({created, failTarget, isMessage});
    }
 
    // Once a declaration is done or has failed, the one around it (if any)
@@ -2229,9 +2233,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                JUMP_FROM(failTarget, ip);
                break;
             }
-            run->newObject = created;
-            run->regs->used = true;
-            run->regs->creations.push_back({created, failTarget, isMessage});
+            beginCreation(*run, created, failTarget, isMessage);
             NEXT();
          }
 
@@ -2258,9 +2260,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                JUMP_FROM(failTarget, ip);
                break;
             }
-            run->newObject = created;
-            run->regs->used = true;
-            run->regs->creations.push_back({created, failTarget, isMessage});
+            beginCreation(*run, created, failTarget, isMessage);
             NEXT();
          }
 
@@ -3220,9 +3220,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             LOCAL_OPERAND(e, site, false);                                               \
             constexpr bool inInts = (opcode) != OP_LocalFloatDivideTopRemainder &&       \
                                     (opcode) != OP_LocalFloatDivideIntTopRemainder;      \
-            S64 value, whole;                                                            \
-            if (inInts && exactWholeInt(e) && exactWhole(right, whole))                  \
-               value = S64(e->ival) oper whole;                                          \
+            S64 value;                                                                   \
+            if (inInts && exactWholeInt(e) && exactWhole(right))                         \
+               value = S64(e->ival) oper S64(right);                                     \
             else                                                                         \
                value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
             S64& divisor = TOP_INT();                                                    \

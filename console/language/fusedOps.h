@@ -172,16 +172,18 @@ static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a numbe
 /// The file opcode that begins the run a fused opcode stands for (the
 /// opcode itself for a file opcode or any other value); a walker steps over
 /// a fused opcode by that opcode's operands.
-constexpr U32 scriptOpRunStart(U32 op)
-{
-   constexpr U32 kRunStarts[] = {
+/// (The table stands outside the function: one copy in the program, never
+/// built on the stack of a caller that asks at run time.)
+inline constexpr U32 kScriptOpRunStarts[] = {
 #define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
 #define SCRIPT_OP_FUSED_ROW(name, first) OP_##first,
-      SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
+   SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
 #undef SCRIPT_OP_FILE_ROW
 #undef SCRIPT_OP_FUSED_ROW
-   };
-   return op < OP_FusedEnd ? kRunStarts[op] : op;
+};
+constexpr U32 scriptOpRunStart(U32 op)
+{
+   return op < OP_FusedEnd ? kScriptOpRunStarts[op] : op;
 }
 
 // The fuser and the interpreter map a family of file opcodes onto a fused
