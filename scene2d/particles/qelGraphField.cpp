@@ -41,7 +41,8 @@ void qelGraphField::setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defau
                  maxValue);
       maxValue = minValue + 0.001f;
    }
-   if (defaultValue < minValue || defaultValue > maxValue)
+   // (Written so that NaN, which fails every comparison, is out of range too.)
+   if (!(defaultValue >= minValue && defaultValue <= maxValue))
    {
       Con::warnf("qelGraphField::setBounds() - Default Value is out of range! (minValue:%f / maxValue:%f / "
                  "defaultValue:%f)",
