@@ -98,10 +98,7 @@ void ConsoleRegistration::registerAll()
       else if (walk->mBoolCallback)
          entry = ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       if (entry)
-      {
          entry->mNumberArguments = walk->mNumberArguments;
-         entry->mReadsObjectOnly = walk->mReadsObjectOnly;
-      }
    }
 }
 

@@ -58,13 +58,6 @@ public:
    /// The argv positions the callback reads as numbers only (bit i for
    /// argv[i], see NamespaceEntry::mNumberArguments).
    U32 mNumberArguments;
-   /// Set by ConsoleObjectMethod (see Namespace::Entry::mReadsObjectOnly).
-   bool mReadsObjectOnly = false;
-   bool markReadsObjectOnly()
-   {
-      mReadsObjectOnly = true;
-      return true;
-   }
 
 private:
    void link(const char* className, const char* functionName, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
@@ -129,10 +122,8 @@ private:
                                                                   maxArgs);                                           \
    static returnType cnf_##ns##_##name(SimObject*, S32 argc, const char** argv)
 
-/// A method of script class className; the body sees `object` (a className*),
-/// `argc` and `argv` (argv[1] is the object's id).  className must derive from
-/// SimObject and be complete here.
-#define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                                           \
+/// The registration of a method (see ConsoleMethod), its number arguments given.
+#define CONSOLE_METHOD_REGISTRATION(className, name, returnType, minArgs, maxArgs, numberArguments, usage)             \
    static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv);                  \
    static returnType cm_##className##_##name##_caller(SimObject* object, S32 argc, const char** argv)                 \
    {                                                                                                                  \
@@ -140,15 +131,20 @@ private:
    }                                                                                                                  \
    static ConsoleRegistration gConsoleMethodReg_##className##_##name(#className, #name,                               \
                                                                      &cm_##className##_##name##_caller, usage,        \
-                                                                     minArgs, maxArgs);                               \
+                                                                     minArgs, maxArgs, false, numberArguments)
+
+/// A method of script class className; the body sees `object` (a className*),
+/// `argc` and `argv` (argv[1] is the object's id).  className must derive from
+/// SimObject and be complete here.
+#define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                                           \
+   CONSOLE_METHOD_REGISTRATION(className, name, returnType, minArgs, maxArgs, 0, usage);                            \
    static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv)
 
 /// A method of script class className that takes no argument and whose body
-/// reads `object` alone, never `argv` (argv[1] may hold unwritten digits).
+/// reads `object` alone, never `argv`: its object argument counts as a
+/// number argument (argv[1] may hold unwritten digits).
 #define ConsoleObjectMethod(className, name, returnType, usage)                                                        \
-   ConsoleMethod(className, name, returnType, 2, 2, usage);                                                             \
-   [[maybe_unused]] static const bool gConsoleMethodObjectOnly_##className##_##name =                                                    \
-      gConsoleMethodReg_##className##_##name.markReadsObjectOnly();                                                     \
+   CONSOLE_METHOD_REGISTRATION(className, name, returnType, 2, 2, 1u << 1, usage);                                  \
    static inline returnType cm_##className##_##name(className* object, S32, const char**)
 
 // ---- Script parsers -------------------------------------------------------------

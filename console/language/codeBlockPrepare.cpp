@@ -504,8 +504,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             if (globalElementByLocal(1, OP_SelectVariableByTextForWrite) && opAt(7) == OP_TextTerminateRewind &&
                 opAt(8) == OP_StoreVariableText)
                fused = OP_StoreTextToGlobalElementByLocal, length = 9;
-            else if (next == OP_SelectNewObject && next2 == OP_SelectField && next3 == OP_TextTerminateRewind &&
-                     next4 == OP_StoreFieldText && opAt(5) == OP_TextToNothing)
+            else if (storesToNewObjectField(0))
                fused = OP_StoreTextToNewObjectField, length = 6;
             break;
          case OP_TextAdvanceWithNul:

@@ -115,7 +115,7 @@ namespace
    // A variable holding such a number as an int (its float is the same).
    inline bool exactWholeInt(const Dictionary::Entry* e)
    {
-      return e && e->type == Dictionary::Entry::TypeInternalInt && e->ival >= -kExactWhole && e->ival <= kExactWhole;
+      return e && e->type == Dictionary::Entry::TypeInternalInt && exactWhole(S64(e->ival));
    }
 
    // The value of a variable whose text is a count ("0", "17"; at most nine
@@ -772,17 +772,6 @@ namespace
    {
       Con::warnf("%s: Call to %s in %s uses result of void function call.", block.positionText(at),
                  calledName(block, at), callerName ? callerName : "");
-   }
-
-   // Writes the digits of the top frame's numbers for an engine function,
-   // but those it reads as numbers only (NamespaceEntry::mNumberArguments).
-   // A method that reads its object alone, called with nothing else, never
-   // reads the object's digits (a call of it by another object writes them
-   // as it looks that object up).
-   __attribute__((noinline)) void writeEngineArguments(const Namespace::Entry* entry, bool isMethod, U32 argc)
-   {
-      if (!(isMethod && argc == 2 && entry->mReadsObjectOnly))
-         Script::runtime()->strings.writeUnwrittenArgs(entry->mNumberArguments);
    }
 
    // A number result goes where the next opcode wants it: straight to a
@@ -1876,8 +1865,10 @@ namespace
       }
       LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
+      // The engine function gets the digits of all but the arguments it
+      // reads as numbers only.
       if (keptUnwritten == StringStack::AllUnwritten)
-         writeEngineArguments(entry, isMethod, callArgc);
+         STR.writeUnwrittenArgs(entry->mNumberArguments);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)

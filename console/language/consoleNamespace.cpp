@@ -96,7 +96,6 @@ void Namespace::Entry::clear()
    mMinArgs = mMaxArgs = 0;
    mToolOnly = false;
    mNumberArguments = 0;
-   mReadsObjectOnly = false;
    mStringCallbackFunc = nullptr;
 }
 
@@ -205,7 +204,6 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mMaxArgs = maxArgs;                                                                                \
       entry->mToolOnly = toolOnly;                                                                              \
       entry->mNumberArguments = 0;                                                                              \
-      entry->mReadsObjectOnly = false;                                                                          \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
       return entry;                                                                                             \

@@ -35,13 +35,12 @@ struct NamespaceEntry
    StringTableEntry mPackage;
    bool mToolOnly;
    /// Callbacks: bit i set when the callback reads argv[i] as a number
-   /// through StringStack::argumentNumber, so that a number argument's
-   /// digits there are never written (its argv entry is then not a text).
+   /// only, so that a number argument's digits there are never written
+   /// (its argv entry is then not a text): through
+   /// StringStack::argumentNumber, or, for argv[1] of a method registered
+   /// by ConsoleObjectMethod, as its object (found by that text only after
+   /// the digits are written, see ScriptEval::objectForClassCallback).
    U32 mNumberArguments;
-   /// An engine method that reads its object alone, no argument's text
-   /// (registered by ConsoleObjectMethod): a call that passes nothing but
-   /// the object may leave a number's digits unwritten in argv.
-   bool mReadsObjectOnly;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;
