@@ -172,29 +172,27 @@ namespace
 }
 
 /// The index of a large table.  The fields of a stem indexed from 0 up (an
-/// array's, `c[0]`, `c[1]`, ...) sit in a run: a row of entries by index,
+/// array's, `c[0]`, `c[1]`, ...) sit in a row of entries by index (Row),
 /// doubled when a field is added just past its end while it is at least half
-/// full.  A key is in its stem's run when the run reaches its index, else in
+/// full.  A key is in its stem's row when the row reaches its index, else in
 /// an open hash of the other entries by key (linear probing, at most half
 /// full, never a deleted marker: a removal moves the entries behind it back).
 /// Beside them: the last entry of each bucket in table order (null for an
 /// empty bucket), and where the last entryAt walk stopped.  The hash's
-/// arrays come zeroed from calloc; a run's cells are cleared only as far as
+/// arrays come zeroed from calloc; a row's cells are cleared only as far as
 /// its highest index written (an array filled in order clears none).
 struct DynamicFieldTable::Index
 {
-   /// The entries of one stem by index (DynamicFieldTable::Row).
-   using Run = Row;
-   static constexpr U32 MaxRuns = 4;
-   /// A hole of InRun + r: run r's cell for the key.
-   static constexpr U32 InRun = 0x80000000u;
-   static constexpr U32 FirstRunSize = 16;
+   static constexpr U32 MaxRows = 4;
+   /// A hole of InRow + r: row r's cell for the key.
+   static constexpr U32 InRow = 0x80000000u;
+   static constexpr U32 FirstRowSize = 16;
 
    Entry** slots = nullptr;
    U32 mask = 0;
    U32 hashed = 0;   ///< entries in slots
-   U32 runCount = 0;
-   Run runs[MaxRuns];
+   U32 rowCount = 0;
+   Row rows[MaxRows];
    Entry* bucketLast[HashTableSize] = {};
    mutable const Entry* cursor = nullptr;
    mutable U32 cursorIndex = 0;
@@ -204,8 +202,8 @@ struct DynamicFieldTable::Index
    ~Index()
    {
       std::free(slots);
-      for (U32 r = 0; r < runCount; ++r)
-         std::free(runs[r].at);
+      for (U32 r = 0; r < rowCount; ++r)
+         std::free(rows[r].at);
    }
 
    static Entry** allocSlots(U32 size)
@@ -216,15 +214,15 @@ struct DynamicFieldTable::Index
       return result;
    }
 
-   /// The run of stem, null when it has none.
-   Run* runOf(StringTableEntry stem)
+   /// The row of stem, null when it has none.
+   Row* rowOf(StringTableEntry stem)
    {
-      for (U32 r = 0; r < runCount; ++r)
-         if (runs[r].stem == stem)
-            return &runs[r];
+      for (U32 r = 0; r < rowCount; ++r)
+         if (rows[r].stem == stem)
+            return &rows[r];
       return nullptr;
    }
-   const Run* runOf(StringTableEntry stem) const { return const_cast<Index*>(this)->runOf(stem); }
+   const Row* rowOf(StringTableEntry stem) const { return const_cast<Index*>(this)->rowOf(stem); }
 
    /// Eight indices in a row of one stem have their homes side by side (one
    /// cache line), so a walk over an array's fields touches few lines.
@@ -245,18 +243,18 @@ struct DynamicFieldTable::Index
             return i;
    }
    /// key's entry, null when absent; hole: where a new entry of key may go
-   /// while nothing else is added: the empty hash slot, or InRun + r when
-   /// run r reaches the key (NoHole: not known).
+   /// while nothing else is added: the empty hash slot, or InRow + r when
+   /// row r reaches the key (NoHole: not known).
    Entry* find(Key key, U32& hole) const
    {
       if (key.index != Key::NotIndexed)
-         for (U32 r = 0; r < runCount; ++r)
-            if (runs[r].stem == key.stem)
+         for (U32 r = 0; r < rowCount; ++r)
+            if (rows[r].stem == key.stem)
             {
-               if (key.index >= runs[r].capacity)
+               if (key.index >= rows[r].capacity)
                   break;
-               hole = InRun + r;
-               return runs[r].cell(key.index);
+               hole = InRow + r;
+               return rows[r].cell(key.index);
             }
       U32 i = probe(key);
       hole = NoHole;
@@ -269,28 +267,28 @@ struct DynamicFieldTable::Index
       U32 hole;
       return find(key, hole);
    }
-   /// find, also leaving in reached the run that reaches the key (as it was
-   /// when no run does).
-   Entry* find(Key key, U32& hole, const Run*& reached) const
+   /// find, also leaving in reached the row that reaches the key (as it was
+   /// when no row does).
+   Entry* find(Key key, U32& hole, const Row*& reached) const
    {
       Entry* found = find(key, hole);
-      if (hole - InRun < MaxRuns)
-         reached = &runs[hole - InRun];
+      if (hole - InRow < MaxRows)
+         reached = &rows[hole - InRow];
       return found;
    }
 
    /// Adds a new entry (its key absent); hole as find left it.
    __attribute__((always_inline)) void add(Entry* entry, U32 hole = NoHole)
    {
-      if (hole - InRun < MaxRuns)
+      if (hole - InRow < MaxRows)
       {
-         runs[hole - InRun].put(entry);
+         rows[hole - InRow].put(entry);
          return;
       }
       if (hole == NoHole && entry->index != Key::NotIndexed)
-         if (Run* run = runOf(entry->stem); run && entry->index < run->capacity)
+         if (Row* row = rowOf(entry->stem); row && entry->index < row->capacity)
          {
-            run->put(entry);
+            row->put(entry);
             return;
          }
       addPastRuns(entry, hole);
@@ -298,74 +296,74 @@ struct DynamicFieldTable::Index
    void erase(Entry* entry)
    {
       if (entry->index != Key::NotIndexed)
-         if (Run* run = runOf(entry->stem))
+         if (Row* row = rowOf(entry->stem))
          {
-            if (entry->index < run->capacity)
+            if (entry->index < row->capacity)
             {
-               run->at[entry->index] = nullptr;
-               run->count--;
+               row->at[entry->index] = nullptr;
+               row->count--;
                return;
             }
-            run->outside--;
+            row->outside--;
          }
       eraseHashed(entry);
    }
 
 private:
-   // add for an entry no run reaches yet.
+   // add for an entry no row reaches yet.
    __attribute__((noinline)) void addPastRuns(Entry* entry, U32 hole)
    {
       if (entry->index != Key::NotIndexed)
-         if (Run* run = runFor(entry))
+         if (Row* row = rowFor(entry))
          {
-            if (entry->index < run->capacity)
+            if (entry->index < row->capacity)
             {
-               run->put(entry);
+               row->put(entry);
                return;
             }
-            run->outside++;
+            row->outside++;
          }
       addHashed(entry, hole);
    }
-   /// The run entry's stem has or starts, grown to reach the entry's index
+   /// The row entry's stem has or starts, grown to reach the entry's index
    /// when the entry comes just past its end and it is at least half full.
-   /// Only a run that takes the entry changes.
-   Run* runFor(const Entry* entry)
+   /// Only a row that takes the entry changes.
+   Row* rowFor(const Entry* entry)
    {
-      Run* run = runOf(entry->stem);
-      if (!run)
+      Row* row = rowOf(entry->stem);
+      if (!row)
       {
-         if (runCount == MaxRuns || entry->index >= FirstRunSize)
+         if (rowCount == MaxRows || entry->index >= FirstRowSize)
             return nullptr;
-         run = &runs[runCount++];
-         run->stem = entry->stem;
-         grow(*run, FirstRunSize);
-         return run;
+         row = &rows[rowCount++];
+         row->stem = entry->stem;
+         grow(*row, FirstRowSize);
+         return row;
       }
-      if (entry->index >= run->capacity && entry->index < run->capacity * 2 && run->count * 2 >= run->capacity)
-         grow(*run, run->capacity * 2);
-      return run;
+      if (entry->index >= row->capacity && entry->index < row->capacity * 2 && row->count * 2 >= row->capacity)
+         grow(*row, row->capacity * 2);
+      return row;
    }
-   /// Widens run to capacity slots and takes its stem's entries from the hash
-   /// that the run now reaches.
-   void grow(Run& run, U32 capacity)
+   /// Widens row to capacity slots and takes its stem's entries from the hash
+   /// that the row now reaches.
+   void grow(Row& row, U32 capacity)
    {
-      U32 from = run.capacity;
-      auto* at = static_cast<Entry**>(std::realloc(run.at, U64(capacity) * sizeof(Entry*)));
+      U32 from = row.capacity;
+      auto* at = static_cast<Entry**>(std::realloc(row.at, U64(capacity) * sizeof(Entry*)));
       if (!at)
          outOfMemory("DynamicFieldTable", U64(capacity) * sizeof(Entry*));
-      run.at = at;
-      run.capacity = capacity;
+      row.at = at;
+      row.capacity = capacity;
       if (from == 0)
-         for (U32 i = 0; i <= mask; ++i)   // a new run: the stem's entries so far are hashed
-            if (slots[i] && slots[i]->stem == run.stem && slots[i]->index != Key::NotIndexed)
-               run.outside++;
-      for (U32 index = from; index < capacity && run.outside; ++index)
-         if (Entry* moved = slots[probe({ run.stem, index })])
+         for (U32 i = 0; i <= mask; ++i)   // a new row: the stem's entries so far are hashed
+            if (slots[i] && slots[i]->stem == row.stem && slots[i]->index != Key::NotIndexed)
+               row.outside++;
+      for (U32 index = from; index < capacity && row.outside; ++index)
+         if (Entry* moved = slots[probe({ row.stem, index })])
          {
             eraseHashed(moved);
-            run.put(moved);
-            run.outside--;
+            row.put(moved);
+            row.outside--;
          }
    }
    void addHashed(Entry* entry, U32 hole)
