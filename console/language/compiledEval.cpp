@@ -988,7 +988,13 @@ namespace
       // opcode is (shifted by 8)
       NumberCallBase = 1,
       CheckedCall = 1u << 30,
+      // in a pending call's mark only: its arguments' values are in the
+      // call (LocalArgumentsCall), not on the float stack
+      ArgumentsInCall = 1u << 31,
    };
+
+   // The most arguments a LocalArgumentsCall takes (PendingCall::arguments).
+   constexpr U32 kLocalCallArguments = 4;
 
    // A checked call nests at most this deep inside another one's arguments
    // (callModes holds a bit for each one under way).
@@ -1009,7 +1015,7 @@ namespace
    {
       U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
       slotWords[frameAt] = ArgumentsCheckedText;
-      if (code[frameAt] == OP_CheckedCallFramePush)
+      if (code[frameAt] == OP_CheckedCallFramePush || code[frameAt] == OP_LocalArgumentsCall)
          code[frameAt] = OP_ArgumentFramePush;
    }
 
@@ -1018,6 +1024,48 @@ namespace
    inline bool keptArgument(U32 mark, U64 modes)
    {
       return mark == NumberArgumentKept || (mark >= KeptUnlessText && !(modes & 1));
+   }
+
+   // The words an argument of a LocalArgumentsCall takes, from its opcode
+   // at p on (the ArgumentPush included), 0 for any other argument: a
+   // local (KeptLocalArgument), a local plus or minus a constant
+   // (LocalFloat{Add,Subtract}Const, then its {Kept}FloatArgument), a whole
+   // constant ({Kept}NumberTextArgument).
+   inline U32 localCallArgumentWords(const CodeWord* code, U32 p)
+   {
+      U32 op = U32(code[p]);
+      if (op == OP_KeptLocalArgument)
+         return 4;
+      if ((op == OP_LocalFloatAddConst || op == OP_LocalFloatSubtractConst) &&
+          (code[p + 6] == OP_FloatArgument || code[p + 6] == OP_KeptFloatArgument))
+         return 8;
+      if (op == OP_NumberTextArgument || op == OP_KeptNumberTextArgument)
+         return 3;
+      return 0;
+   }
+
+   // Whether the call at callAt, whose frame is pushed at `at` and whose
+   // count arguments are all kept, takes them all from locals and
+   // constants, at no line position (where a breakpoint would stop inside
+   // the call's run): a LocalArgumentsCall.
+   bool takesLocalArguments(const CodeBlock& block, const CodeWord* code, U32 at, U32 callAt, U32 count)
+   {
+      if (count > kLocalCallArguments)
+         return false;
+      U32 p = at + 1;
+      for (U32 i = 0; i < count; i++)
+      {
+         U32 words = localCallArgumentWords(code, p);
+         if (!words)
+            return false;
+         p += words;
+      }
+      if (p != callAt)
+         return false;
+      for (U32 q = at + 1; q <= callAt; q++)
+         if (block.isLinePosition(q))
+            return false;
+      return true;
    }
 
    // Looks at the arguments of the frame pushed at `at` (in code of a
@@ -1105,6 +1153,7 @@ namespace
                slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
                if (code[at] == OP_ArgumentFramePush)
                   code[at] = objectAt  ? OP_NamedMethodNumberFramePush
+                             : takesLocalArguments(block, code, at, q, count) ? OP_LocalArgumentsCall
                              : checked ? OP_CheckedCallFramePush
                                        : OP_NumberCallFramePush;
                return slotWords[at];
@@ -1574,6 +1623,8 @@ namespace
       StringTableEntry name = nullptr;
       U32 numberMark = 0;
       U32 frameArgs = 0;
+      // A LocalArgumentsCall's values (numberMark has ArgumentsInCall).
+      F64 arguments[kLocalCallArguments];
       // A checked call's mode, taken from callModes by the call's fast path
       // (OP_Call of a function) when it goes on to the general one.
       bool modeText = false;
@@ -2741,7 +2792,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
-            if (call.numberMark)
+            if (call.numberMark & ArgumentsInCall)   // (a function's, no method's)
+               bindNumberArguments(slotWords, fnIp, params, frame, call.arguments, numberCallCount(call.numberMark));
+            else if (call.numberMark)
             {
                U32 count = numberCallCount(call.numberMark);
                U32 base = ftop >= count ? ftop - count : 0;
@@ -3488,6 +3541,79 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   STR.setIntText(number);
             }
             goto L_OP_ArgumentPush;
+         // A number call whose arguments are locals and constants: when its
+         // callee runs in this loop and every argument is a number (as the
+         // argument opcodes would keep it: a local's float, a whole int
+         // below a million), the values go into the call and the callee's
+         // parameters are bound from there.  Otherwise (a text or a missing
+         // local, a callee that runs apart) nothing has been done and the
+         // run goes on as its ArgumentFramePush.
+         case OP_LocalArgumentsCall: L_OP_LocalArgumentsCall:
+         {
+            if (__builtin_expect(!run->slots, 0))
+               goto L_OP_ArgumentFramePush;
+            U32 p = ip;
+            U32 count = 0;
+            Dictionary::Entry* lastLocal = nullptr;
+            for (;; count++)
+            {
+               const U32 argOp = U32(codeWords[p]);
+               F64 value;
+               if (argOp == OP_KeptLocalArgument)
+               {
+                  Dictionary::Entry* e = run->slots[slotWords[p + 1] - 1];
+                  if (!e)
+                     goto L_OP_ArgumentFramePush;
+                  if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
+                     value = F64(e->ival);
+                  else if (e->type == Dictionary::Entry::TypeInternalFloat)
+                     value = F64(e->fval);
+                  else
+                     goto L_OP_ArgumentFramePush;
+                  lastLocal = e;
+                  p += 4;
+               }
+               else if (argOp == OP_LocalFloatAddConst || argOp == OP_LocalFloatSubtractConst)
+               {
+                  const U32 slot = slotWords[p + 3];
+                  Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
+                  if (!e)
+                     goto L_OP_ArgumentFramePush;
+                  const F64 constant = run->curFloats[codeWords[p + 1]];
+                  value = F64(e->getFloatValue());
+                  value = argOp == OP_LocalFloatAddConst ? value + constant : value - constant;
+                  lastLocal = e;
+                  p += 8;
+               }
+               else if (argOp == OP_NumberTextArgument || argOp == OP_KeptNumberTextArgument)
+               {
+                  value = F64(S32(slotWords[p + 1]));
+                  p += 3;
+               }
+               else
+                  break;   // the call
+               call.arguments[count] = value;
+            }
+            const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[p + 2]);
+            Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
+            if (!(site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry)))
+               goto L_OP_ArgumentFramePush;
+            // What the arguments' runs leave selected, and the call's own steps.
+            if (lastLocal)
+            {
+               Script::runtime()->eval.currentVariable = lastLocal;
+               SELECTED_LOCAL();
+            }
+            run->ownFrame->code = this;
+            run->ownFrame->ip = p;
+            identifierArgText = nullptr;
+            call.entry = entry;
+            call.name = reinterpret_cast<StringTableEntry>(codeWords[p + 1]);
+            call.numberMark = slotWords[p] | ArgumentsInCall;
+            call.isMethod = false;
+            ip = p + 4;
+            goto inLoopCall;
+         }
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));
             ip++;

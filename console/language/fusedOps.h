@@ -148,6 +148,14 @@
 //  (A local or a result that is not such a number turns that one call into
 //  a text frame call, see markNumberCall.)
 //
+//   LocalArgumentsCall           ArgumentFramePush of such a call of a function whose   1
+//                                arguments are all locals, a local plus or minus a
+//                                constant, or whole constants (at most four, at no line
+//                                position): when the callee runs in the loop and every
+//                                argument is a number, the values go from the locals
+//                                straight to the callee's parameters; otherwise it runs
+//                                as its ArgumentFramePush and goes on
+//
 // Locals of a function body are numbered (slots, see Dictionary::slots):
 // the side table CodeBlock::slotInfo holds slot + 1 at the operand of every
 // local variable selection and parameter name, and the slot count at a
