@@ -3589,6 +3589,90 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
+
+         // A counted loop's step and back jump in one: AddToLocalFloat's run,
+         // then JumpIfLocalFloatLessLocal's (`%i < %n`) or
+         // JumpIfLocalFloatLess's (`%i < c`), each as its own step does it.
+         // With every local in its slot the selections leave what the last
+         // one leaves (the compared local current), and a stepped local
+         // that is compared is read as the value just stored.  Otherwise,
+         // and after the step, ip is at the comparison's run as its step has it.
+#define STEP_LOCAL_THEN_COMPARE()                                                          \
+         {                                                                               \
+            F64 amount = run->curFloats[codeWords[ip]];                                  \
+            LOCAL_OPERAND(stepped, ip + 2, true);                                        \
+            if (stepped)                                                                 \
+               stepped->setFloatValue(scriptFloatToF32(F64(stepped->getFloatValue()) + amount)); \
+            ip += 8;                                                                     \
+         }
+         // The compared local's entry (after the step) into t, the left side.
+#define STEPPED_COMPARE_LEFT(t, left, stepped, value)                                      \
+            F32 t = (left) == (stepped) && (stepped)->type < 0 ? (value) : (left)->getFloatValue()
+         case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
+         {
+            Dictionary::Entry** const slots = run->slots;
+            const U32 steppedSlot = __builtin_expect(slots != nullptr, 1) ? slotWords[ip + 2] : 0;
+            const U32 rightSlot = slots ? slotWords[ip + 8] : 0;
+            const U32 leftSlot = slots ? slotWords[ip + 11] : 0;
+            Dictionary::Entry* stepped = steppedSlot ? slots[steppedSlot - 1] : nullptr;
+            Dictionary::Entry* right = rightSlot ? slots[rightSlot - 1] : nullptr;
+            Dictionary::Entry* left = leftSlot ? slots[leftSlot - 1] : nullptr;
+            if (__builtin_expect(stepped && right && left, 1))
+            {
+               const F32 value =
+                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               stepped->setFloatValue(value);
+               Script::runtime()->eval.currentVariable = left;
+               SELECTED_LOCAL();
+               const F32 b = right->getFloatValue();
+               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               if (t < b)
+                  JUMP_TO(ip + 15);
+               else
+                  ip += 16;
+               NEXT();
+            }
+            STEP_LOCAL_THEN_COMPARE();
+            LOCAL_NUMBER_PAIR(F32, t, b);
+            if (t < b)
+               JUMP_TO(ip + 7);
+            else
+               ip += 8;
+            NEXT();
+         }
+         case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
+         {
+            Dictionary::Entry** const slots = run->slots;
+            const U32 steppedSlot = __builtin_expect(slots != nullptr, 1) ? slotWords[ip + 2] : 0;
+            const U32 leftSlot = slots ? slotWords[ip + 10] : 0;
+            Dictionary::Entry* stepped = steppedSlot ? slots[steppedSlot - 1] : nullptr;
+            Dictionary::Entry* left = leftSlot ? slots[leftSlot - 1] : nullptr;
+            if (__builtin_expect(stepped && left, 1))
+            {
+               const F32 value =
+                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               stepped->setFloatValue(value);
+               Script::runtime()->eval.currentVariable = left;
+               SELECTED_LOCAL();
+               const F64 b = run->curFloats[codeWords[ip + 8]];
+               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               if (F64(t) < b)
+                  JUMP_TO(ip + 14);
+               else
+                  ip += 15;
+               NEXT();
+            }
+            STEP_LOCAL_THEN_COMPARE();
+            LOCAL_OPERAND(e, ip + 2, false);
+            F64 t = e ? F64(e->getFloatValue()) : 0;
+            if (t < run->curFloats[codeWords[ip]])
+               JUMP_TO(ip + 6);
+            else
+               ip += 7;
+            NEXT();
+         }
+#undef STEPPED_COMPARE_LEFT
+#undef STEP_LOCAL_THEN_COMPARE
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_FLOAT_PAIR
 #undef LOCAL_NUMBER_PAIR

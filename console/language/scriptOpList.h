@@ -258,7 +258,9 @@
    FUSED_OP(StoreNumberTextToNewObjectField,      PushText)                                        \
    FUSED_OP(StoreConstTextToNewObjectField,       PushText)                                        \
    FUSED_OP(StoreIdentifierToNewObjectField,      PushIdentifier)                                  \
-   FUSED_OP(CreateObjectOfConstants,              ArgumentFramePush)
+   FUSED_OP(CreateObjectOfConstants,              ArgumentFramePush)                               \
+   FUSED_OP(StepLocalJumpIfLessLocal,             PushFloat)                                       \
+   FUSED_OP(StepLocalJumpIfLessConst,             PushFloat)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
