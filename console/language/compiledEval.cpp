@@ -3218,10 +3218,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
             S64& divisor = TOP_INT();                                                    \
             divisor = scriptIntRemainder(value, divisor);                                \
+            const U32 localSlot = slotWords[site];                                       \
             ip += width;                                                                 \
             if (codeWords[ip] == OP_StoreLocalIntPop)                                    \
             {                                                                            \
-               LOCAL_OPERAND(target, ip + 1, true);                                      \
+               /* Into the same local (`%sum = (%sum + x) % k`): selected already. */    \
+               Dictionary::Entry* target = e;                                            \
+               if (!e || !run->slots || slotWords[ip + 1] != localSlot)                  \
+               {                                                                         \
+                  SELECT_LOCAL(ip + 1, true, target);                                    \
+                  SELECTED_LOCAL();                                                      \
+               }                                                                         \
                if (target)                                                               \
                   target->setIntValue(S32(POP_INT()));                                   \
                else                                                                      \
