@@ -1309,18 +1309,29 @@ namespace
    };
    NoClassFieldAnswer gNoClassField = {};
 
+   // What accessIndexedField did: how many words it took (0: none, the run
+   // goes as it stands) and, after a number load (push: its opcode, else
+   // 0), the number its caller pushes on the value stack, which the step
+   // itself never touches.
+   struct IndexedFieldAccess
+   {
+      U32 taken;
+      U32 push;
+      F64 number;
+   };
+
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
    // and the field is dynamic.  The registers and the
    // text stack end as the run leaves them (the index register holding the
-   // index's digits).  Returns how many words it took from ip on (the
-   // load or store included; a loaded number is on its value stack), or 0
-   // when the run must go as it stands.  valueAdvanced: a store's value is
+   // index's digits).  Takes the words from ip on, the load or store
+   // included.  valueAdvanced: a store's value is
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
+                                                                   bool valueAdvanced)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
       // that loads or stores the field at ip + 11; the field's
@@ -1328,13 +1339,13 @@ namespace
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
-         return 0;
+         return {};
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + 4];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
       if (!index || !holder || !countIndex(index, count))
-         return 0;
+         return {};
       SimObject* object = holder->namedObject;
       const U32 generation = holder->namedObjectGeneration;
       bool kept = object && ScriptEval::keptObjectValid(object, generation);
@@ -1342,17 +1353,17 @@ namespace
          object = findObjectOfVariable(holder);
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
       if (!object)
-         return 0;
+         return {};
       if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
           field == gNoClassField.name)
       {
          if (!(object->getFlags() & SimObject::ModDynamicFields))
-            return 0;
+            return {};
       }
       else
       {
          if (!object->reachesDynamicFields(field))
-            return 0;
+            return {};
          if (kept && (object->getFlags() & SimObject::ModStaticFields))
             gNoClassField = { object, generation, field };
       }
@@ -1389,21 +1400,20 @@ namespace
             table->setFieldNumber(key, S32(STR.getNumber()));
          else
             table->setFieldValue(key, STR.getStringValue());
-         return 14;
+         return { 14, 0, 0 };
       }
       DynamicFieldTable* table = object->getFieldDictionary();
       DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
-      {
-         Script::runtime()->values.pushFloat(entry ? entry->readNumber() : 0);
-         return 12;
-      }
+         return { 12, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
+      {
          Script::runtime()->strings.setText(value);
-      else
-         Script::runtime()->values.pushInt(S64(U32(Platform::atoi(value))));
-      return 12;
+         return { 12, 0, 0 };
+      }
+      // (Exact as a float: below 2^32.)
+      return { 12, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -3344,12 +3354,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
-            SYNC();
-            U32 taken = accessIndexedField(*this, run, ip, true);
-            RELOAD();
-            if (!taken)
+            // (The step leaves the value stack alone.)
+            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
+            if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
-            ip += taken;
+            if (access.push == OP_LoadFieldFloat)
+               PUSH_FLOAT(access.number);
+            else if (access.push == OP_LoadFieldInt)
+               PUSH_INT(S64(access.number));
+            ip += access.taken;
             NEXT();
          }
          case OP_StoreLocalToIndexedField: L_OP_StoreLocalToIndexedField:
@@ -3359,9 +3372,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // (a number's digits unwritten) and goes to the field from there.
             LOCAL_OPERAND(e, ip, false);
             setTextFromVariable(e);
-            SYNC();
-            U32 taken = accessIndexedField(*this, run, ip + 4, false);
-            RELOAD();
+            // (A store leaves the value stack alone.)
+            U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
             if (!taken)
                goto L_OP_LoadLocalText;   // the run as it stands
             ip += 4 + taken;
