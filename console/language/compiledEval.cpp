@@ -3629,13 +3629,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F32 t = (left) == (stepped) && (stepped)->type < 0 ? (value) : (left)->getFloatValue()
          case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
          {
+            // (The fuser takes locals with slots only: their slot words are not 0.)
             Dictionary::Entry** const slots = run->slots;
-            const U32 steppedSlot = __builtin_expect(slots != nullptr, 1) ? slotWords[ip + 2] : 0;
-            const U32 rightSlot = slots ? slotWords[ip + 8] : 0;
-            const U32 leftSlot = slots ? slotWords[ip + 11] : 0;
-            Dictionary::Entry* stepped = steppedSlot ? slots[steppedSlot - 1] : nullptr;
-            Dictionary::Entry* right = rightSlot ? slots[rightSlot - 1] : nullptr;
-            Dictionary::Entry* left = leftSlot ? slots[leftSlot - 1] : nullptr;
+            Dictionary::Entry *stepped = nullptr, *right = nullptr, *left = nullptr;
+            if (__builtin_expect(slots != nullptr, 1))
+            {
+               stepped = slots[slotWords[ip + 2] - 1];
+               right = slots[slotWords[ip + 8] - 1];
+               left = slots[slotWords[ip + 11] - 1];
+            }
             if (__builtin_expect(stepped && right && left, 1))
             {
                const F32 value =
@@ -3662,10 +3664,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
          {
             Dictionary::Entry** const slots = run->slots;
-            const U32 steppedSlot = __builtin_expect(slots != nullptr, 1) ? slotWords[ip + 2] : 0;
-            const U32 leftSlot = slots ? slotWords[ip + 10] : 0;
-            Dictionary::Entry* stepped = steppedSlot ? slots[steppedSlot - 1] : nullptr;
-            Dictionary::Entry* left = leftSlot ? slots[leftSlot - 1] : nullptr;
+            Dictionary::Entry *stepped = nullptr, *left = nullptr;
+            if (__builtin_expect(slots != nullptr, 1))
+            {
+               stepped = slots[slotWords[ip + 2] - 1];
+               left = slots[slotWords[ip + 10] - 1];
+            }
             if (__builtin_expect(stepped && left, 1))
             {
                const F32 value =
