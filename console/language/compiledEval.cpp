@@ -3370,14 +3370,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // ip is at the value local's name; the SelectLocalObjectIndexedField
             // that stores it at ip + 3.  The value becomes the current text
             // (a number's digits unwritten) and goes to the field from there.
-            LOCAL_OPERAND(e, ip, false);
-            setTextFromVariable(e);
-            // (A store leaves the value stack alone.)
-            U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
-            if (!taken)
-               goto L_OP_LoadLocalText;   // the run as it stands
-            ip += 4 + taken;
-            NEXT();
+            // The field step sets every register the value's selection sets,
+            // so the value is only read here; an empty slot, or a run the step
+            // does not take, goes as it stands, the selection included.  (The
+            // fuser takes a local with a slot only: its slot word is not 0.)
+            Dictionary::Entry* const e = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+            if (__builtin_expect(e != nullptr, 1))
+            {
+               setTextFromVariable(e);
+               // (A store leaves the value stack alone.)
+               U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
+               if (__builtin_expect(taken != 0, 1))
+               {
+                  ip += 4 + taken;
+                  NEXT();
+               }
+            }
+            goto L_OP_LoadLocalText;   // the run as it stands
          }
          case OP_TextArgument: L_OP_TextArgument:
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
