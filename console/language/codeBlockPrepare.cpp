@@ -342,7 +342,20 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             {
                if ((next3 == OP_FloatAdd || next3 == OP_FloatSubtract) && next4 == OP_StoreVariableFloat &&
                    opAt(5) == OP_FloatToNothing)
+               {
                   fused = next3 == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat, length = 6;
+                  // A counted loop's `%i++` and its back jump, `%i < %n` or `%i < c`.
+                  bool stepsLocal = localNext && next3 == OP_FloatAdd;
+                  if (stepsLocal && opAt(6) == OP_SelectVariable && slotInfo[ops[6].pos + 1] &&
+                      opAt(7) == OP_LoadVariableFloat && opAt(8) == OP_SelectVariable &&
+                      slotInfo[ops[8].pos + 1] && opAt(9) == OP_LoadVariableFloat && opAt(10) == OP_FloatLess &&
+                      opAt(11) == OP_JumpIfIntNonZero && runIsFree(12))
+                     fused = OP_StepLocalJumpIfLessLocal, length = 12;
+                  else if (stepsLocal && opAt(6) == OP_PushFloat && opAt(7) == OP_SelectVariable &&
+                           slotInfo[ops[7].pos + 1] && opAt(8) == OP_LoadVariableFloat && opAt(9) == OP_FloatLess &&
+                           opAt(10) == OP_JumpIfIntNonZero && runIsFree(11))
+                     fused = OP_StepLocalJumpIfLessConst, length = 11;
+               }
             }
             else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
                      (next4 == OP_JumpIfIntNonZero || next4 == OP_JumpIfIntZero))

@@ -1358,18 +1358,29 @@ namespace
    };
    NoClassFieldAnswer gNoClassField = {};
 
+   // What accessIndexedField did: how many words it took (0: none, the run
+   // goes as it stands) and, after a number load (push: its opcode, else
+   // 0), the number its caller pushes on the value stack, which the step
+   // itself never touches.
+   struct IndexedFieldAccess
+   {
+      U32 taken;
+      U32 push;
+      F64 number;
+   };
+
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
    // and the field is dynamic.  The registers and the
    // text stack end as the run leaves them (the index register holding the
-   // index's digits).  Returns how many words it took from ip on (the
-   // load or store included; a loaded number is on its value stack), or 0
-   // when the run must go as it stands.  valueAdvanced: a store's value is
+   // index's digits).  Takes the words from ip on, the load or store
+   // included.  valueAdvanced: a store's value is
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   __attribute__((noinline)) U32 accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
+                                                                   bool valueAdvanced)
    {
       // The object local's name at ip + 4, the field at ip + 8, the opcode
       // that loads or stores the field at ip + 11; the field's
@@ -1377,13 +1388,13 @@ namespace
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
-         return 0;
+         return {};
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + 4];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
       if (!index || !holder || !countIndex(index, count))
-         return 0;
+         return {};
       SimObject* object = holder->namedObject;
       const U32 generation = holder->namedObjectGeneration;
       bool kept = object && ScriptEval::keptObjectValid(object, generation);
@@ -1391,17 +1402,17 @@ namespace
          object = findObjectOfVariable(holder);
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
       if (!object)
-         return 0;
+         return {};
       if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
           field == gNoClassField.name)
       {
          if (!(object->getFlags() & SimObject::ModDynamicFields))
-            return 0;
+            return {};
       }
       else
       {
          if (!object->reachesDynamicFields(field))
-            return 0;
+            return {};
          if (kept && (object->getFlags() & SimObject::ModStaticFields))
             gNoClassField = { object, generation, field };
       }
@@ -1438,21 +1449,20 @@ namespace
             table->setFieldNumber(key, S32(STR.getNumber()));
          else
             table->setFieldValue(key, STR.getStringValue());
-         return 14;
+         return { 14, 0, 0 };
       }
       DynamicFieldTable* table = object->getFieldDictionary();
       DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
-      {
-         Script::runtime()->values.pushFloat(entry ? entry->readNumber() : 0);
-         return 12;
-      }
+         return { 12, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
+      {
          Script::runtime()->strings.setText(value);
-      else
-         Script::runtime()->values.pushInt(S64(U32(Platform::atoi(value))));
-      return 12;
+         return { 12, 0, 0 };
+      }
+      // (Exact as a float: below 2^32.)
+      return { 12, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -3271,10 +3281,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
             S64& divisor = TOP_INT();                                                    \
             divisor = scriptIntRemainder(value, divisor);                                \
+            const U32 localSlot = slotWords[site];                                       \
             ip += width;                                                                 \
             if (codeWords[ip] == OP_StoreLocalIntPop)                                    \
             {                                                                            \
-               LOCAL_OPERAND(target, ip + 1, true);                                      \
+               /* Into the same local (`%sum = (%sum + x) % k`): selected already. */    \
+               Dictionary::Entry* target = e;                                            \
+               if (!e || !run->slots || slotWords[ip + 1] != localSlot)                  \
+               {                                                                         \
+                  SELECT_LOCAL(ip + 1, true, target);                                    \
+                  SELECTED_LOCAL();                                                      \
+               }                                                                         \
                if (target)                                                               \
                   target->setIntValue(S32(POP_INT()));                                   \
                else                                                                      \
@@ -3390,12 +3407,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
-            SYNC();
-            U32 taken = accessIndexedField(*this, run, ip, true);
-            RELOAD();
-            if (!taken)
+            // (The step leaves the value stack alone.)
+            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
+            if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
-            ip += taken;
+            if (access.push == OP_LoadFieldFloat)
+               PUSH_FLOAT(access.number);
+            else if (access.push == OP_LoadFieldInt)
+               PUSH_INT(S64(access.number));
+            ip += access.taken;
             NEXT();
          }
          case OP_StoreLocalToIndexedField: L_OP_StoreLocalToIndexedField:
@@ -3403,15 +3423,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // ip is at the value local's name; the SelectLocalObjectIndexedField
             // that stores it at ip + 3.  The value becomes the current text
             // (a number's digits unwritten) and goes to the field from there.
-            LOCAL_OPERAND(e, ip, false);
-            setTextFromVariable(e);
-            SYNC();
-            U32 taken = accessIndexedField(*this, run, ip + 4, false);
-            RELOAD();
-            if (!taken)
-               goto L_OP_LoadLocalText;   // the run as it stands
-            ip += 4 + taken;
-            NEXT();
+            // The field step sets every register the value's selection sets,
+            // so the value is only read here; an empty slot, or a run the step
+            // does not take, goes as it stands, the selection included.  (The
+            // fuser takes a local with a slot only: its slot word is not 0.)
+            Dictionary::Entry* const e = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+            if (__builtin_expect(e != nullptr, 1))
+            {
+               setTextFromVariable(e);
+               // (A store leaves the value stack alone.)
+               U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
+               if (__builtin_expect(taken != 0, 1))
+               {
+                  ip += 4 + taken;
+                  NEXT();
+               }
+            }
+            goto L_OP_LoadLocalText;   // the run as it stands
          }
          case OP_TextArgument: L_OP_TextArgument:
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
@@ -3715,6 +3743,94 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
+
+         // A counted loop's step and back jump in one: AddToLocalFloat's run,
+         // then JumpIfLocalFloatLessLocal's (`%i < %n`) or
+         // JumpIfLocalFloatLess's (`%i < c`), each as its own step does it.
+         // With every local in its slot the selections leave what the last
+         // one leaves (the compared local current), and a stepped local
+         // that is compared is read as the value just stored.  Otherwise,
+         // and after the step, ip is at the comparison's run as its step has it.
+#define STEP_LOCAL_THEN_COMPARE()                                                          \
+         {                                                                               \
+            F64 amount = run->curFloats[codeWords[ip]];                                  \
+            LOCAL_OPERAND(stepped, ip + 2, true);                                        \
+            if (stepped)                                                                 \
+               stepped->setFloatValue(scriptFloatToF32(F64(stepped->getFloatValue()) + amount)); \
+            ip += 8;                                                                     \
+         }
+         // The compared local's entry (after the step) into t, the left side.
+#define STEPPED_COMPARE_LEFT(t, left, stepped, value)                                      \
+            F32 t = (left) == (stepped) && (stepped)->type < 0 ? (value) : (left)->getFloatValue()
+         case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
+         {
+            // (The fuser takes locals with slots only: their slot words are not 0.)
+            Dictionary::Entry** const slots = run->slots;
+            Dictionary::Entry *stepped = nullptr, *right = nullptr, *left = nullptr;
+            if (__builtin_expect(slots != nullptr, 1))
+            {
+               stepped = slots[slotWords[ip + 2] - 1];
+               right = slots[slotWords[ip + 8] - 1];
+               left = slots[slotWords[ip + 11] - 1];
+            }
+            if (__builtin_expect(stepped && right && left, 1))
+            {
+               const F32 value =
+                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               stepped->setFloatValue(value);
+               Script::runtime()->eval.currentVariable = left;
+               SELECTED_LOCAL();
+               const F32 b = right->getFloatValue();
+               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               if (t < b)
+                  JUMP_TO(ip + 15);
+               else
+                  ip += 16;
+               NEXT();
+            }
+            STEP_LOCAL_THEN_COMPARE();
+            LOCAL_NUMBER_PAIR(F32, t, b);
+            if (t < b)
+               JUMP_TO(ip + 7);
+            else
+               ip += 8;
+            NEXT();
+         }
+         case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
+         {
+            Dictionary::Entry** const slots = run->slots;
+            Dictionary::Entry *stepped = nullptr, *left = nullptr;
+            if (__builtin_expect(slots != nullptr, 1))
+            {
+               stepped = slots[slotWords[ip + 2] - 1];
+               left = slots[slotWords[ip + 10] - 1];
+            }
+            if (__builtin_expect(stepped && left, 1))
+            {
+               const F32 value =
+                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               stepped->setFloatValue(value);
+               Script::runtime()->eval.currentVariable = left;
+               SELECTED_LOCAL();
+               const F64 b = run->curFloats[codeWords[ip + 8]];
+               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               if (F64(t) < b)
+                  JUMP_TO(ip + 14);
+               else
+                  ip += 15;
+               NEXT();
+            }
+            STEP_LOCAL_THEN_COMPARE();
+            LOCAL_OPERAND(e, ip + 2, false);
+            F64 t = e ? F64(e->getFloatValue()) : 0;
+            if (t < run->curFloats[codeWords[ip]])
+               JUMP_TO(ip + 6);
+            else
+               ip += 7;
+            NEXT();
+         }
+#undef STEPPED_COMPARE_LEFT
+#undef STEP_LOCAL_THEN_COMPARE
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_FLOAT_PAIR
 #undef LOCAL_NUMBER_PAIR

@@ -60,10 +60,16 @@ public:
    /// on as a count, without its digits or the rest of the text.
    void shiftInto(FieldIndexText& previous, U64 count)
    {
+      // (A pending count's text is a placeholder of length 1 in place.)
       if (mCountPending)
-         previous.setCount(mCount);
-      else
-         previous = *this;
+      {
+         previous.mCount = mCount;
+         if (!previous.mCountPending)
+            previous.setCount(mCount);
+         mCount = count;
+         return;
+      }
+      previous = *this;
       setCount(count);
    }
    FieldIndexText& operator=(const char* text)

@@ -127,6 +127,11 @@
 //                                                                 ((v * w) op the top)
 //   Float{Add,Subtract,Multiply, Float{Add,...}, SelectVariableForWrite v,                 5
 //   Divide}ToLocal               StoreVariableFloat, FloatToNothing   (the result into v)
+//   StepLocalJumpIfLessLocal     AddToLocalFloat's run (v a local), then                  17
+//                                JumpIfLocalFloatLessLocal's: a counted loop's `%i++`
+//                                and its back jump `%i < %n` in one step
+//   StepLocalJumpIfLessConst     AddToLocalFloat's run (v a local), then                  16
+//                                JumpIfLocalFloatLess's: `%i++` and `%i < c`
 //
 // A few more are written when a call first runs, not by the fuser: the
 // opcodes of a call whose arguments stay on the float stack (see

@@ -259,7 +259,9 @@
    FUSED_OP(StoreConstTextToNewObjectField,       PushText)                                        \
    FUSED_OP(StoreIdentifierToNewObjectField,      PushIdentifier)                                  \
    FUSED_OP(CreateObjectOfConstants,              ArgumentFramePush)                               \
-   FUSED_OP(LocalArgumentsCall,                   ArgumentFramePush)
+   FUSED_OP(LocalArgumentsCall,                   ArgumentFramePush)                               \
+   FUSED_OP(StepLocalJumpIfLessLocal,             PushFloat)                                       \
+   FUSED_OP(StepLocalJumpIfLessConst,             PushFloat)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

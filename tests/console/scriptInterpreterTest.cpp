@@ -329,13 +329,18 @@ TEST(FieldIndexText, CopiesReadAsTheirSource)
          EXPECT_STREQ(source.c_str(), expected[from]) << from << " over " << over;
          EXPECT_STREQ(copy.c_str(), expected[from]) << from << " over " << over;
          EXPECT_EQ(copy.empty(), from == 5);
-         // The same through a shift, the source then holding a new count.
-         FieldIndexText current = make(from);
-         FieldIndexText previous = make(over);
-         previous.c_str();
-         current.shiftInto(previous, 42);
-         EXPECT_STREQ(previous.c_str(), expected[from]) << from << " over " << over;
-         EXPECT_STREQ(current.c_str(), "42") << from << " over " << over;
-         EXPECT_EQ(previous.empty(), from == 5);
+         // The same through a shift, the source then holding a new count
+         // (over a text read before, or one whose count is still pending).
+         for (bool readBefore : { true, false })
+         {
+            FieldIndexText current = make(from);
+            FieldIndexText previous = make(over);
+            if (readBefore)
+               previous.c_str();
+            current.shiftInto(previous, 42);
+            EXPECT_STREQ(previous.c_str(), expected[from]) << from << " over " << over << " " << readBefore;
+            EXPECT_STREQ(current.c_str(), "42") << from << " over " << over << " " << readBefore;
+            EXPECT_EQ(previous.empty(), from == 5);
+         }
       }
 }

@@ -73,3 +73,14 @@ function fs_unset(%obj, %i) { %obj.c[%i] = %never; return %obj.getDynamicFieldCo
 %o.c[7] = "seven";
 echo("unset " @ %o.getDynamicFieldCount() @ " " @ fs_unset(%o, 7));
 echo("fields " @ %o.getDynamicFieldCount() @ " " @ %o.cx @ " " @ %o.c0 @ " " @ %o.c1 @ " " @ %o.c2 @ " " @ %o.getFieldValue("c-1") @ " " @ %o.c3);
+
+// A local never set (no entry in its slot) stores the empty text: the field goes.
+function fs_storeUnset(%obj, %i)
+{
+   %obj.c[%i] = %never;
+   return %obj.getDynamicFieldCount() SPC "[" @ %obj.c[%i] @ "]";
+}
+%unset = new ScriptObject();
+%unset.c3 = "three";
+%unset.c4 = "four";
+echo("unset " @ fs_storeUnset(%unset, 3) @ " " @ fs_storeUnset(%unset, 5) @ " " @ %unset.c4);

@@ -160,3 +160,16 @@ function if_parts(%obj, %i, %long)
 %g = new ScriptObject();
 echo("parts " @ if_parts(%g, 12, "an_index_text_longer_than_thirty_two_characters") @ " " @
      %g.getDynamicFieldCount() @ " " @ %g.p12 @ "|" @ %g.getFieldValue("qan_index_text_longer_than_thirty_two_characters"));
+
+// An indexed field read as a whole number, a number and a text, from values
+// of every kind (the read's number goes to the value stack after the step).
+function if_readKinds(%obj, %i)
+{
+   return (%obj.r[%i] | 0) SPC (%obj.r[%i] & 255) SPC (%obj.r[%i] + 0.5) SPC %obj.r[%i] @ "|";
+}
+%h = new ScriptObject();
+%values = "7 -1 3.9 abc 4294967297 1e3 -0";
+for (%k = 0; %k < getWordCount(%values); %k++)
+   %h.r[%k] = getWord(%values, %k);
+for (%k = 0; %k <= getWordCount(%values); %k++)
+   echo("read kinds " @ if_readKinds(%h, %k));
