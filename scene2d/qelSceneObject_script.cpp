@@ -2,11 +2,13 @@
 #include "components/behaviorTemplate.h"
 #include "console/consoleRegistration.h"
 #include "console/objects/simManager.h"
+#include "console/objects/simSet.h"
 #include "core/stringTable.h"
-#include "platform/mutex.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 #include "scene2d/qelScriptArgs.h"
+
+#include <mutex>
 
 // ---- Scene and state ------------------------------------------------------------------
 
@@ -58,7 +60,7 @@ ConsoleMethod(qelSceneObject, getAttachedToPath, S32, 2, 2, "() - the id of the 
 
 ConsoleMethod(qelSceneObject, behavior, S32, 3, 3, "(templateName) - the first behavior of that template, 0 when none")
 {
-   MutexLock lock(object->getBehaviorSet()->getMutex());
+   std::lock_guard<SimSetLock> lock(object->getBehaviorSet()->getLock());
    BehaviorInstance* found = object->getBehavior(StringTable::insert(argv[2]));
    return found ? S32(found->getId()) : 0;
 }

@@ -1502,6 +1502,13 @@ namespace
          if (number != StringStack::NoNumber)
          {
             frame->createIntInSlot(paramSlots[i] - 1, S32(number));
+            // An id above 0 found the object by that number, as the variable would.
+            if (i == 0 && thisHint && number > 0)
+            {
+               Dictionary::Entry* e = frame->slots[paramSlots[i] - 1];
+               e->namedObject = thisHint;
+               e->namedObjectGeneration = thisHintGeneration;
+            }
             continue;
          }
          // An argument's text ends one byte before the next text starts.

@@ -275,7 +275,8 @@ Namespace* Namespace::lastPackageCopy()
 bool Namespace::setParent(Namespace* parent)
 {
    Namespace* walk = lastPackageCopy();
-   if ((walk->mParent && walk->mParent != parent) || reaches(parent, walk))
+   // Linked to parent already: no chain has a cycle, so parent cannot reach walk.
+   if (walk->mParent != parent && (walk->mParent || reaches(parent, walk)))
    {
       Con::errorf("Error: cannot change namespace parent linkage of %s from %s to %s.", getName(), nameOf(walk->mParent), nameOf(parent));
       return false;

@@ -29,13 +29,14 @@ namespace
       // interned since the last miss.  Interned names stay for good.
       static StringTableEntry variable = nullptr;
       static U32 countAtMiss = ~0u;
-      if (!variable && StringTable::getCount() != countAtMiss)
-      {
-         // (Hashed once: every object made while scripts intern new names asks.)
-         static const StringTable::PreparedName name = StringTable::prepare("$instantGroup");
-         variable = StringTable::lookup(name);
-         countAtMiss = StringTable::getCount();
-      }
+      if (!variable)
+         if (U32 count = StringTable::getCount(); count != countAtMiss)
+         {
+            // (Hashed once: every object made while scripts intern new names asks.)
+            static const StringTable::PreparedName name = StringTable::prepare("$instantGroup");
+            variable = StringTable::lookup(name);
+            countAtMiss = count;
+         }
       const char* name = "";
       if (variable)
          name = Script::runtime()->eval.globalVars.getVariable(variable);

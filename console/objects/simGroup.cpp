@@ -5,10 +5,10 @@
 #include "console/consoleOutput.h"
 #include "console/objects/simManager.h"
 #include "core/stringTable.h"
-#include "platform/mutex.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <mutex>
 
 IMPLEMENT_CONOBJECT(SimGroup);
 
@@ -69,7 +69,7 @@ void SimGroup::addObject(SimObject* object)
    // deletes the object: the pin keeps it until this is done, and a deleted
    // object joins no group.
    SimObjectPin pin(object);
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    if (object->mGroup == this)
       return;
    if (object->mGroup)
@@ -87,7 +87,7 @@ void SimGroup::removeObject(SimObject* object)
 {
    if (!object)
       return;
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    if (object->mGroup != this)
       return;
    object->onGroupRemove();
@@ -99,7 +99,7 @@ void SimGroup::removeObject(SimObject* object)
 
 void SimGroup::onRemove()
 {
-   mMutex->acquire();
+   mLock.lock();
    sortById();
    // Ids rather than pointers: a member's script callbacks may delete other
    // members while this runs.
@@ -117,7 +117,7 @@ void SimGroup::onRemove()
       member->unregisterObject();
       member->mGroup = this;
    }
-   mMutex->release();
+   mLock.unlock();
    SimObject::onRemove();
 }
 

@@ -740,26 +740,6 @@ void SimObject::setSelected(bool selected)
       mFlags &= ~U32(Selected);
 }
 
-void SimObject::setModStaticFields(bool on)
-{
-   if (on)
-      mFlags |= ModStaticFields;
-   else
-      mFlags &= ~U32(ModStaticFields);
-   if (mFieldDictionary)
-      mFieldDictionary->restamp();
-}
-
-void SimObject::setModDynamicFields(bool on)
-{
-   if (on)
-      mFlags |= ModDynamicFields;
-   else
-      mFlags &= ~U32(ModDynamicFields);
-   if (mFieldDictionary)
-      mFieldDictionary->restamp();
-}
-
 bool SimObject::isChildOfGroup(SimGroup* group) const
 {
    if (!group)
@@ -1098,6 +1078,12 @@ void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index,
       mFieldDictionary->setFieldNumber(dynamicFieldKey(slotName, index), value);
       return;
    }
+   setDataFieldDigits(slotName, index, value);
+}
+
+void SimObject::setDataFieldDigits(StringTableEntry slotName, const char* index, S32 value)
+{
+   // (Out of line: a dynamic field's store above saves no registers for the digits.)
    char digits[16];
    scriptFormatInt(digits, sizeof(digits), value);
    F64 number = F64(value);

@@ -301,8 +301,8 @@ public:
    bool isExpanded() const { return (mFlags & Expanded) != 0; }
    void setExpanded(bool on) { mFlags = on ? (mFlags | Expanded) : (mFlags & ~U32(Expanded)); }
    void setSelected(bool selected);
-   void setModStaticFields(bool on);
-   void setModDynamicFields(bool on);
+   void setModStaticFields(bool on) { setFieldAccess(ModStaticFields, on); }
+   void setModDynamicFields(bool on) { setFieldAccess(ModDynamicFields, on); }
 
    SimGroup* getGroup() const { return mGroup; }
    /// True when this object is the group, or the group is its group or any group above it; false for null.
@@ -482,8 +482,18 @@ private:
    /// The end of deleteObject: unregister (unless already done) and destroy.
    void finishDelete();
    void finishPendingDelete();
+   /// setDataFieldNumber of a field the dynamic fields do not take: its digits go to setDataField.
+   __attribute__((noinline)) void setDataFieldDigits(StringTableEntry slotName, const char* index, S32 value);
    Notify* removeNotify(void* ptr, Notify::Type type);
    void addNotify(Notify::Type type, void* ptr);
+   /// Sets or clears one of the field access flags; a field table's kept
+   /// look-ups are stamped stale.
+   void setFieldAccess(U32 flag, bool on)
+   {
+      mFlags = on ? (mFlags | flag) : (mFlags & ~flag);
+      if (mFieldDictionary)
+         mFieldDictionary->restamp();
+   }
 
    U32 mPinCount = 0;
    bool mDeletePending = false;

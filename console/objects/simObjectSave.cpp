@@ -21,11 +21,11 @@
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
-#include "platform/mutex.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -220,7 +220,7 @@ void SimSet::write(Stream& stream, U32 tabStop, U32 flags)
       Con::warnf("SimSet::write - %d holds itself through its members; it is written once.", S32(getId()));
       return;
    }
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    path.pushBack(this);
    if ((flags & 1) && !isSelected())
    {

@@ -4,14 +4,14 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "core/stringTable.h"
-#include "platform/mutex.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <mutex>
 
 IMPLEMENT_CONOBJECT(SimSet);
 
-SimSet::SimSet() : mMutex(Mutex::create()) {}
+SimSet::SimSet() = default;
 
 SimSet::~SimSet()
 {
@@ -20,16 +20,16 @@ SimSet::~SimSet()
       if (i < S32(mObjectList.size()))
          removeDeleteNotify(mObjectList[U32(i)]);
    mObjectList.clear();
-   mMutex->acquire();
-   mMutex->release();
-   delete mMutex;
+   // Another thread still inside a list operation finishes it first.
+   mLock.lock();
+   mLock.unlock();
 }
 
 void SimSet::addObject(SimObject* object)
 {
    if (!object)
       return;
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    if (holds(object))
       return;
    mObjectList.pushBack(object);
@@ -56,7 +56,7 @@ S32 SimSet::positionOf(SimObject* object) const
 
 void SimSet::removeObject(SimObject* object)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    S32 index = positionOf(object);
    if (index < 0)
       return;
@@ -68,7 +68,7 @@ void SimSet::pushObject(SimObject* object)
 {
    if (!object)
       return;
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    S32 index = positionOf(object);
    if (index >= 0)
    {
@@ -82,7 +82,7 @@ void SimSet::pushObject(SimObject* object)
 
 void SimSet::popObject()
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    if (mObjectList.empty())
       return;
    SimObject* object = mObjectList.last();
@@ -92,7 +92,7 @@ void SimSet::popObject()
 
 bool SimSet::reorderChild(SimObject* object, SimObject* target)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    S32 index = mObjectList.indexOf(object);
    if (index < 0)
       return false;
@@ -115,7 +115,7 @@ bool SimSet::reorderChild(SimObject* object, SimObject* target)
 
 void SimSet::clear()
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    while (!mObjectList.empty())
    {
       U32 before = mObjectList.size();
@@ -151,11 +151,11 @@ void SimSet::sortById()
 
 void SimSet::onRemove()
 {
-   mMutex->acquire();
+   mLock.lock();
    sortById();
    for (S32 i = S32(mObjectList.size()) - 1; i >= 0; --i)
       removeDeleteNotify(mObjectList[U32(i)]);
-   mMutex->release();
+   mLock.unlock();
    Parent::onRemove();
 }
 
@@ -174,7 +174,7 @@ SimObject* SimSet::findChild(const char* path)
 
 SimObject* SimSet::findNamedMember(StringTableEntry name)
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    for (SimObject* member : mObjectList)
       if (member->getName() == name && !member->isDeletePending())
          return member;
@@ -208,7 +208,7 @@ SimObject* SimSet::findByInternalName(StringTableEntry internalName, bool search
 
 void SimSet::listObjects()
 {
-   MutexLock lock(mMutex);
+   std::lock_guard<SimSetLock> lock(mLock);
    for (SimObject* member : mObjectList)
    {
       const char* suffix = dynamic_cast<SimSet*>(member) ? "(g)" : "";

@@ -3,8 +3,7 @@
 
 #include "console/objects/simObject.h"
 #include "console/objects/simObjectList.h"
-
-class Mutex;
+#include "console/objects/simSetLock.h"
 
 /// Members are watched through delete notifications: a deleted member
 /// leaves every set that holds it.  Each list operation holds the set's
@@ -58,7 +57,8 @@ public:
    /// Prints one line per member.
    void listObjects();
 
-   Mutex* getMutex() const { return mMutex; }
+   /// The lock every list operation holds (recursive).
+   SimSetLock& getLock() const { return mLock; }
 
    // ---- SimObject ----
    void onRemove() override;
@@ -79,7 +79,7 @@ protected:
    void sortById();
 
    ObjectList mObjectList;
-   Mutex* mMutex;
+   mutable SimSetLock mLock;
 
 private:
    /// The member whose deletion is being reported (no longer watched, still listed).

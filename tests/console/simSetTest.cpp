@@ -3,7 +3,10 @@
 #include "simTestFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -318,4 +321,34 @@ TEST_F(SimTest, RunsOfRemovalsKeepTheRestInOrder)
       group->deleteObject();
       other->deleteObject();
    }
+}
+
+TEST_F(SimTest, SetLockIsRecursiveAndHoldsOffOtherThreads)
+{
+   SimSet* set = make<SimSet>();
+   SimObject* a = make<SimObject>();
+   SimObject* b = make<SimObject>();
+   SimSetLock& lock = set->getLock();
+   lock.lock();
+   lock.lock();
+   set->addObject(a);   // its own operation takes the lock a third time
+   EXPECT_EQ(set->size(), 1u);
+
+   std::atomic<bool> added{false};
+   std::thread other([&] {
+      lock.unlock();   // not its holder: nothing happens
+      set->addObject(b);
+      added = true;
+   });
+   lock.unlock();
+   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+   EXPECT_FALSE(added);   // still held once
+   EXPECT_EQ(set->size(), 1u);
+   lock.unlock();
+   other.join();
+   EXPECT_TRUE(added);
+   EXPECT_EQ(ids(set), (std::vector<SimObjectId>{a->getId(), b->getId()}));
+   lock.unlock();   // free already: nothing happens
+   set->removeObject(a);
+   EXPECT_EQ(ids(set), (std::vector<SimObjectId>{b->getId()}));
 }

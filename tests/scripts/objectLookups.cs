@@ -80,4 +80,30 @@ function deleteByNumbers(%engineGroup)
 }
 deleteByNumbers(nameToID(GuiGroup));
 deleteByNumbers(nameToID(GuiGroup));
+// A method called again and again on ids held as whole numbers keeps the
+// object with its %this only while that stands: a %this deleted, or given
+// another id, reads as its value now says.
+function Kept::swap(%this, %other)
+{
+   %before = %this.tag;
+   if (%other $= "")
+      %this.delete();
+   else
+      %this = %other;
+   return %before @ ">" @ %this.tag;
+}
+function swapByIds()
+{
+   %x = new ScriptObject() { class = Kept; tag = "x"; };
+   %line = "";
+   for (%i = 0; %i < 3; %i++)
+   {
+      %a = new ScriptObject() { class = Kept; tag = "a" @ %i; };
+      %id = %a * 1;
+      %line = %line @ %id.swap(%x * 1) @ " " @ %id.swap("") @ " " @ %id.tag @ "|";
+   }
+   echo(%line, isObject(%id), isObject(%x));
+   %x.delete();
+}
+swapByIds();
 quit();
