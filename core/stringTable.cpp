@@ -98,13 +98,17 @@ namespace
       return !caseSensitive && equalsNoCaseN(slot.text, text, length);
    }
 
+   /// count empty slots: only the text, the empty mark, is cleared (an
+   /// empty slot's hash and length are never read).
    Slot* allocSlots(U32 count)
    {
       dsize_t bytes = dsize_t(count) * sizeof(Slot);
-      void* slots = Platform::malloc(bytes);
+      Slot* slots = static_cast<Slot*>(Platform::malloc(bytes));
       if (!slots)
          outOfMemory("StringTable", bytes);
-      return static_cast<Slot*>(Platform::memset(slots, 0, bytes));
+      for (U32 i = 0; i < count; i++)
+         slots[i].text = nullptr;
+      return slots;
    }
 
    U32 powerOfTwoAtLeast(U32 size)
