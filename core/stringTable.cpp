@@ -28,11 +28,11 @@ namespace
 
    constexpr HashTable kHashTable;
 
-   /// The bucket hash: eight bytes at a time, each byte with its 0x20 bit set
+   /// The slot hash: eight bytes at a time, each byte with its 0x20 bit set
    /// so that every spelling of a name (they differ only in that bit of
    /// their letters) hashes alike.  Other texts may share a hash; the text
    /// comparison settles those.
-   U32 bucketHash(const char* text, U32 length)
+   U32 slotHash(const char* text, U32 length)
    {
       const U64 fold = 0x2020202020202020ull;
       U64 hash = U64(length) * 0x9E3779B97F4A7C15ull;
@@ -65,19 +65,6 @@ namespace
       return end ? U32(static_cast<const char*>(end) - text) : n;
    }
 
-   /// A node as the table lays it out: its bucket hash after it, kept so that
-   /// look-ups and growth never hash it again; the text follows.
-   struct StoredNode
-   {
-      StringTable::Node node;
-      U32 hash;
-   };
-
-   U32 hashOf(const StringTable::Node* node)
-   {
-      return reinterpret_cast<const StoredNode*>(node)->hash;
-   }
-
    /// The texts last interned from a given address: registration interns the
    /// same literals again and again (every class repeats its parents'
    /// fields).  A hit still checks that the text there is the same.  Shared
@@ -97,25 +84,54 @@ namespace
       return gRecent[U32((U64(uintptr_t(from)) * 0x9E3779B97F4A7C15ull) >> 54) % RecentSize];
    }
 
+   using Slot = StringTable::Table::Slot;
+
    /// Texts of different hashes never match, whatever the case: every
-   /// spelling of a name hashes alike.
-   bool sameText(const StringTable::Node* node, const char* text, U32 length, U32 hash, bool caseSensitive)
+   /// spelling of a name hashes alike.  Only a slot of the same hash and
+   /// length has its text read.
+   bool sameText(const Slot& slot, const char* text, U32 length, U32 hash, bool caseSensitive)
    {
-      if (hashOf(node) != hash || node->length != length)
+      if (slot.hash != hash || slot.length != length)
          return false;
-      if (std::memcmp(node->text, text, length) == 0)
+      if (std::memcmp(slot.text, text, length) == 0)
          return true;
-      return !caseSensitive && equalsNoCaseN(node->text, text, length);
+      return !caseSensitive && equalsNoCaseN(slot.text, text, length);
    }
 
-   void* allocBuckets(U32 size)
+   /// count empty slots: only the text, the empty mark, is cleared (an
+   /// empty slot's hash and length are never read).
+   Slot* allocSlots(U32 count)
    {
-      dsize_t bytes = dsize_t(size) * sizeof(StringTable::Node*);
-      void* buckets = Platform::malloc(bytes);
-      if (!buckets)
+      dsize_t bytes = dsize_t(count) * sizeof(Slot);
+      Slot* slots = static_cast<Slot*>(Platform::malloc(bytes));
+      if (!slots)
          outOfMemory("StringTable", bytes);
-      return Platform::memset(buckets, 0, bytes);
+      for (U32 i = 0; i < count; i++)
+         slots[i].text = nullptr;
+      return slots;
    }
+
+   U32 powerOfTwoAtLeast(U32 size)
+   {
+      U32 count = 2;
+      while (count < size && count < 0x40000000u)
+         count *= 2;
+      return count;
+   }
+
+   U32 log2Of(U32 powerOfTwo)
+   {
+      U32 bits = 0;
+      while ((1u << bits) < powerOfTwo)
+         bits++;
+      return bits;
+   }
+
+   /// The global table's first slots, zero in the program's image until
+   /// written: start-up interns its names without clearing an array first.
+   /// Only the first global table starts in them.
+   Slot gFirstGlobalSlots[StringTable::Table::GlobalSlots];
+   bool gFirstGlobalSlotsTaken = false;
 
    StringTable::Table& global()
    {
@@ -127,9 +143,12 @@ namespace
 
 //----------------------------------------------------------------------------
 
-StringTable::Table::Table()
-   : mBuckets(static_cast<Node**>(allocBuckets(InitialSize))), mSize(InitialSize), mMemory(BlockSize)
+StringTable::Table::Table(U32 initialSlots, Slot* emptySlots) : mCallersSlots(emptySlots), mMemory(BlockSize)
 {
+   U32 count = emptySlots ? initialSlots : powerOfTwoAtLeast(initialSlots);
+   mSlots = emptySlots ? emptySlots : allocSlots(count);
+   mMask = count - 1;
+   mShift = 32 - log2Of(count);
 }
 
 StringTable::Table::~Table()
@@ -137,15 +156,24 @@ StringTable::Table::~Table()
    for (Recent& recent : gRecent)
       if (recent.table == this)
          recent = Recent{};
-   Platform::free(mBuckets);
+   if (mSlots != mCallersSlots)
+      Platform::free(mSlots);
 }
 
-StringTable::Node* StringTable::Table::find(const char* text, U32 length, U32 hash, bool caseSensitive) const
+// Every spelling of a name has one hash, so all of them lie on one run of
+// slots from the slot that hash picks, in the order they were interned (a
+// new text takes the first empty slot past them, and growth keeps the
+// order): the first match is the first spelling.
+const char* StringTable::Table::find(const char* text, U32 length, U32 hash, bool caseSensitive) const
 {
-   for (Node* node = mBuckets[hash % mSize]; node; node = node->next)
-      if (sameText(node, text, length, hash, caseSensitive))
-         return node;
-   return nullptr;
+   for (U32 i = home(hash);; i = (i + 1) & mMask)
+   {
+      const Slot& slot = mSlots[i];
+      if (!slot.text)
+         return nullptr;
+      if (sameText(slot, text, length, hash, caseSensitive))
+         return slot.text;
+   }
 }
 
 const char* StringTable::Table::insert(const char* text, bool caseSensitive)
@@ -171,27 +199,18 @@ const char* StringTable::Table::insertN(const char* text, U32 n, bool caseSensit
 
 const char* StringTable::Table::insertLength(const char* text, U32 length, bool caseSensitive)
 {
-   U32 hash = bucketHash(text, length);
-   // Walk to the chain's end: a new text goes last, so the first spelling of
-   // a name stays the one a case-insensitive search meets first.
-   Node** link = &mBuckets[hash % mSize];
-   for (; *link; link = &(*link)->next)
-      if (sameText(*link, text, length, hash, caseSensitive))
-         break;
-   if (*link)
-      return (*link)->text;
-   StoredNode* stored = static_cast<StoredNode*>(mMemory.alloc(U32(sizeof(StoredNode)) + length + 1));
-   char* copy = reinterpret_cast<char*>(stored + 1);
+   U32 hash = slotHash(text, length);
+   U32 i = home(hash);
+   for (; mSlots[i].text; i = (i + 1) & mMask)
+      if (sameText(mSlots[i], text, length, hash, caseSensitive))
+         return mSlots[i].text;
+   char* copy = static_cast<char*>(mMemory.alloc(length + 1));
    std::memcpy(copy, text, length);
    copy[length] = 0;
-   stored->node.next = nullptr;
-   stored->node.text = copy;
-   stored->node.length = length;
-   stored->hash = hash;
-   *link = &stored->node;
+   mSlots[i] = Slot{ copy, hash, length };
    mCount++;
-   if (mCount > 2 * mSize)
-      resize(4 * mSize - 1);
+   if (mCount > (mMask + 1) / 2)
+      resize(2 * (mMask + 1));
    return copy;
 }
 
@@ -199,56 +218,47 @@ const char* StringTable::Table::lookup(const char* text, bool caseSensitive) con
 {
    text = orEmpty(text);
    U32 length = U32(std::strlen(text));
-   Node* node = find(text, length, bucketHash(text, length), caseSensitive);
-   return node ? node->text : nullptr;
+   return find(text, length, slotHash(text, length), caseSensitive);
 }
 
 const char* StringTable::Table::lookupN(const char* text, U32 n, bool caseSensitive) const
 {
    text = orEmpty(text);
    U32 length = boundedLength(text, n);
-   Node* node = find(text, length, bucketHash(text, length), caseSensitive);
-   return node ? node->text : nullptr;
+   return find(text, length, slotHash(text, length), caseSensitive);
 }
 
 const char* StringTable::Table::lookup(const PreparedName& name) const
 {
-   Node* node = find(name.text, name.length, name.hash, false);
-   return node ? node->text : nullptr;
+   return find(name.text, name.length, name.hash, false);
 }
 
 void StringTable::Table::resize(U32 newSize)
 {
-   if (newSize == 0)
-      newSize = 1;
-   Node** fresh = static_cast<Node**>(allocBuckets(newSize));
-   // Texts that share a hash (every spelling of one name does) sit in one
-   // old chain and go to one new chain, and must keep their order there.
-   // Each node is pushed at the head of its new chain, which reverses the
-   // order: each old chain is turned round first (while its nodes are in
-   // the cache), so that it is pushed last node first.
-   for (U32 b = 0; b < mSize; b++)
+   U32 count = powerOfTwoAtLeast(newSize > 2 * mCount ? newSize : 2 * mCount);
+   Slot* old = mSlots;
+   U32 oldMask = mMask;
+   mSlots = allocSlots(count);
+   mMask = count - 1;
+   mShift = 32 - log2Of(count);
+   // Spellings of one name must keep their order on their new run.  Taken
+   // from just past an empty slot, round the old array once, every run is
+   // met from its start, so they are re-entered in their order.
+   U32 start = 0;
+   while (old[start].text)
+      start++;
+   for (U32 step = 1; step <= oldMask + 1; step++)
    {
-      Node* reversed = nullptr;
-      for (Node* node = mBuckets[b]; node;)
-      {
-         Node* next = node->next;
-         node->next = reversed;
-         reversed = node;
-         node = next;
-      }
-      while (reversed)
-      {
-         Node* next = reversed->next;
-         Node*& head = fresh[hashOf(reversed) % newSize];
-         reversed->next = head;
-         head = reversed;
-         reversed = next;
-      }
+      const Slot& slot = old[(start + step) & oldMask];
+      if (!slot.text)
+         continue;
+      U32 i = home(slot.hash);
+      while (mSlots[i].text)
+         i = (i + 1) & mMask;
+      mSlots[i] = slot;
    }
-   Platform::free(mBuckets);
-   mBuckets = fresh;
-   mSize = newSize;
+   if (old != mCallersSlots)
+      Platform::free(old);
 }
 
 //----------------------------------------------------------------------------
@@ -271,7 +281,10 @@ U32 StringTable::hashStringN(const char* text, U32 n)
 void StringTable::create()
 {
    if (!sTable)
-      sTable = new Table();
+   {
+      sTable = new Table(Table::GlobalSlots, gFirstGlobalSlotsTaken ? nullptr : gFirstGlobalSlots);
+      gFirstGlobalSlotsTaken = true;
+   }
 }
 
 void StringTable::destroy()
@@ -314,7 +327,7 @@ StringTable::PreparedName StringTable::prepare(const char* text)
 {
    text = orEmpty(text);
    U32 length = U32(std::strlen(text));
-   return { text, length, bucketHash(text, length) };
+   return { text, length, slotHash(text, length) };
 }
 
 StringTableEntry StringTable::lookup(const PreparedName& name)
@@ -332,9 +345,9 @@ U32 StringTable::getCount()
    return global().getCount();
 }
 
-U32 StringTable::getBucketCount()
+U32 StringTable::getSlotCount()
 {
-   return global().getBucketCount();
+   return global().getSlotCount();
 }
 
 // The platform layer interns its path and name texts here too, so that they

@@ -30,14 +30,6 @@
 class StringTable
 {
 public:
-   /// One interned text; the text bytes follow the node in the block allocator.
-   struct Node
-   {
-      Node*       next;
-      const char* text;
-      U32         length;
-   };
-
    /// A text looked up again and again, its length and hash worked out once
    /// (prepare); the text must outlive it.
    struct PreparedName
@@ -53,10 +45,27 @@ public:
    class Table
    {
    public:
-      static constexpr U32 InitialSize = 29;
+      static constexpr U32 InitialSlots = 64;
+      /// The global table's first size: room for the names the engine's
+      /// start-up interns (about 3,700).
+      static constexpr U32 GlobalSlots = 8192;
       static constexpr U32 BlockSize = 16376;
 
-      Table();
+      /// One slot of the table: an interned text with its hash and length,
+      /// so that a probe past a different name never reads that name's text.
+      /// A null text marks an empty slot.
+      struct Slot
+      {
+         const char* text;
+         U32         hash;
+         U32         length;
+      };
+
+      /// A table of initialSlots slots (rounded up to a power of two), from
+      /// the heap, or the caller's emptySlots (exactly initialSlots of them,
+      /// a power of two, all empty), which the table leaves to the caller
+      /// when it grows out of them or goes.
+      explicit Table(U32 initialSlots = InitialSlots, Slot* emptySlots = nullptr);
       ~Table();
       Table(const Table&) = delete;
       Table& operator=(const Table&) = delete;
@@ -66,20 +75,25 @@ public:
       const char* lookup(const char* text, bool caseSensitive = false) const;
       const char* lookupN(const char* text, U32 n, bool caseSensitive = false) const;
       const char* lookup(const PreparedName& name) const;
+      /// Rehashes into the least power of two of slots that is at least
+      /// newSize and keeps the table at most half full.
       void        resize(U32 newSize);
       U32         getCount() const { return mCount; }
-      U32         getBucketCount() const { return mSize; }
+      U32         getSlotCount() const { return mMask + 1; }
 
       /// insert of exactly the first length bytes of text (which need not
       /// end there).
       const char* insertLength(const char* text, U32 length, bool caseSensitive = false);
 
    private:
-      Node* find(const char* text, U32 length, U32 hash, bool caseSensitive) const;
+      const char* find(const char* text, U32 length, U32 hash, bool caseSensitive) const;
+      U32         home(U32 hash) const { return U32(hash * 0x9E3779B9u) >> mShift; }
 
-      Node**         mBuckets = nullptr;
+      Slot*          mSlots = nullptr;
+      Slot*          mCallersSlots = nullptr;   ///< emptySlots of the constructor
+      U32            mMask = 0;    ///< slot count - 1 (the count is a power of two)
+      U32            mShift = 0;   ///< 32 - log2(slot count)
       U32            mCount = 0;
-      U32            mSize = 0;
       BlockAllocator mMemory;
    };
 
@@ -88,15 +102,17 @@ public:
    /// lookup(name.text) without hashing it again.
    static StringTableEntry lookup(const PreparedName& name);
 
-   /// Makes the global table (29 buckets).  A second create is ignored.
+   /// Makes the global table.  A second create is ignored.
    static void create();
    /// Deletes the global table and every interned text.
    static void destroy();
    static bool isCreated();
 
-   /// The interned pointer for text, adding it when missing.  When the count
-   /// passes twice the bucket count the table grows to 4 x size - 1 buckets
-   /// (29, 115, 459, 1835, 7339, ...); interned pointers are unaffected.
+   /// The interned pointer for text, adding it when missing.  The table is an
+   /// open-addressed array of slots, a power of two of them,
+   /// searched from the slot its hash picks to the first empty one; when the
+   /// count passes half the slots the table doubles.  Interned pointers are
+   /// unaffected.
    static StringTableEntry insert(const char* text, bool caseSensitive = false);
    /// Interns the first n characters of text (fewer when it ends earlier);
    /// n is capped at 255.
@@ -116,8 +132,8 @@ public:
    /// hashString of at most n characters.
    static U32 hashStringN(const char* text, U32 n);
 
-   /// Rehashes the global table into newSize buckets (at least 1).
+   /// Rehashes the global table (see Table::resize).
    static void resize(U32 newSize);
    static U32  getCount();
-   static U32  getBucketCount();
+   static U32  getSlotCount();
 };

@@ -1,6 +1,7 @@
 // stringTableTest.cpp -- interning, case rules, growth and hashing of the string table.
 #include "core/stringTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -52,41 +53,83 @@ TEST(StringTable, FirstSpellingWinsUnlessCaseSensitive)
    EXPECT_EQ(table.lookup("beta"), nullptr);
 }
 
-TEST(StringTable, GrowsAt59thTextAndKeepsEveryPointer)
+TEST(StringTable, GrowthKeepsEveryPointerAndTheFirstSpellingFirst)
 {
+   // Every name in two spellings, the case-sensitive one interned second;
+   // the table grows many times, and is rebuilt by hand much larger and then
+   // as small as it may be.
    StringTable::Table table;
-   EXPECT_EQ(table.getBucketCount(), 29u);
-   const char* first = table.insert("Name");
-   table.insert("NAME", true);   // shares a chain with "Name", added later
-
-   std::vector<const char*> pointers;
    std::vector<std::string> texts;
-   U32 expectedSize = 29;
-   for (U32 i = 2; i < 2000; i++)
+   std::vector<const char*> first;
+   std::vector<const char*> second;
+   for (U32 i = 0; i < 3000; i++)
    {
-      texts.push_back("entry" + std::to_string(i));
-      pointers.push_back(table.insert(texts.back().c_str()));
-      if (i + 1 > 2 * expectedSize)
-         expectedSize = 4 * expectedSize - 1;
-      ASSERT_EQ(table.getBucketCount(), expectedSize) << "after text " << i + 1;
-      if (i + 1 == 58)
-      {
-         EXPECT_EQ(table.getBucketCount(), 29u);
-      }
-      if (i + 1 == 59)
-      {
-         EXPECT_EQ(table.getBucketCount(), 115u);
-      }
+      texts.push_back("Entry" + std::to_string(i * 7919));
+      std::string upper = "ENTRY" + std::to_string(i * 7919);
+      first.push_back(table.insert(texts.back().c_str()));
+      second.push_back(table.insert(upper.c_str(), true));
+      ASSERT_NE(first.back(), second.back());
+      ASSERT_EQ(table.insert(upper.c_str()), first.back());
+      // At most half full, so that a search meets an empty slot soon.
+      ASSERT_LE(2 * table.getCount(), table.getSlotCount()) << "after text " << i;
+      if (i == 1000)
+         table.resize(1 << 16);
+      if (i == 2000)
+         table.resize(0);
    }
-   EXPECT_EQ(table.getBucketCount(), 1835u);
+   EXPECT_EQ(table.getCount(), 6000u);
    for (size_t i = 0; i < texts.size(); i++)
    {
-      ASSERT_EQ(table.lookup(texts[i].c_str()), pointers[i]);
-      ASSERT_EQ(table.insert(texts[i].c_str()), pointers[i]);
+      std::string lower = "entry" + std::to_string(i * 7919);
+      std::string upper = "ENTRY" + std::to_string(i * 7919);
+      ASSERT_EQ(table.lookup(lower.c_str()), first[i]) << lower;
+      ASSERT_EQ(table.insert(upper.c_str()), first[i]) << upper;
+      ASSERT_EQ(table.lookup(upper.c_str(), true), second[i]) << upper;
+      ASSERT_EQ(table.lookup(texts[i].c_str(), true), first[i]) << texts[i];
+      ASSERT_EQ(table.lookup(lower.c_str(), true), nullptr) << lower;
+      ASSERT_STREQ(first[i], texts[i].c_str());
    }
-   // Rehashing kept the first spelling first.
-   EXPECT_EQ(table.lookup("nAmE"), first);
-   EXPECT_EQ(table.insert("name"), first);
+}
+
+TEST(StringTable, SpellingsKeepTheirOrderWhenARunWrapsRound)
+{
+   // Small tables half full: in many of them a run of slots goes past the
+   // array's end and on from its start, some with both spellings of a name
+   // on either side; growing must still put the first spelling first.
+   for (U32 t = 0; t < 200; t++)
+   {
+      StringTable::Table table;
+      std::vector<std::string> names;
+      std::vector<const char*> first;
+      for (U32 n = 0; n < table.getSlotCount() / 4; n++)
+      {
+         names.push_back("n" + std::to_string(t) + "_" + std::to_string(n));
+         first.push_back(table.insert(names.back().c_str()));
+         table.insert(("N" + names.back().substr(1)).c_str(), true);
+      }
+      table.resize(4 * table.getSlotCount());
+      for (size_t n = 0; n < names.size(); n++)
+         ASSERT_EQ(table.insert(("N" + names[n].substr(1)).c_str()), first[n]) << names[n];
+   }
+}
+
+TEST(StringTable, StartsInTheCallersSlotsAndLeavesThemToTheCaller)
+{
+   // The global table starts in an array of the program's image: the table
+   // grows out of it without freeing it (a sanitized build would stop).
+   StringTable::Table::Slot slots[64] = {};
+   {
+      StringTable::Table table(64, slots);
+      const char* name = table.insert("Name");
+      EXPECT_EQ(std::count_if(slots, slots + 64, [name](const auto& slot) { return slot.text == name; }), 1);
+      std::vector<const char*> interned;
+      for (int i = 0; i < 100; i++)
+         interned.push_back(table.insert(("name" + std::to_string(i)).c_str()));
+      EXPECT_GT(table.getSlotCount(), 64u);
+      for (int i = 0; i < 100; i++)
+         ASSERT_EQ(table.lookup(("NAME" + std::to_string(i)).c_str()), interned[i]);
+      EXPECT_EQ(table.lookup("name"), name);
+   }
 }
 
 TEST(StringTable, PrefixInterningAndLookup)
@@ -162,7 +205,7 @@ TEST(StringTable, GlobalTableInternsForTheWholeProgram)
    EXPECT_EQ(StringTable::lookupN("GlobalTableTestNameXYZ", 19), name);
    EXPECT_STREQ(StringTable::insert(nullptr), "");
    EXPECT_EQ(StringTable::lookup("NeverInternedText"), nullptr);
-   EXPECT_GE(StringTable::getBucketCount(), 29u);
+   EXPECT_GE(StringTable::getSlotCount(), 2 * StringTable::getCount());
 }
 
 TEST(StringTable, OneBufferReusedForManyTexts)
