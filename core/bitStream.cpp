@@ -1,6 +1,7 @@
 // bitStream.cpp -- bit-level streams for network packets and chunk headers, with compressed strings.
 #include "core/bitStream.h"
 
+#include "core/bitMath.h"
 #include "core/huffmanCoder.h"
 #include "core/netClassIds.h"
 #include "core/outOfMemory.h"
@@ -34,27 +35,6 @@ namespace
          return scale;
       return U32(scaled);
    }
-}
-
-U32 mathNextPowerOfTwo(U32 x)
-{
-   if (x == 0 || x > 0x80000000u)
-      return 0x80000000u;
-   U32 p = 1;
-   while (p < x)
-      p <<= 1;
-   return p;
-}
-
-S32 mathFloorLog2(U32 x)
-{
-   S32 bit = -1;
-   while (x)
-   {
-      x >>= 1;
-      bit++;
-   }
-   return bit;
 }
 
 //-----------------------------------------------------------------------------

@@ -6,11 +6,6 @@
 #include "math/point.h"
 #include "platform/net.h"
 
-/// The smallest power of two >= x; 0x80000000 for 0 (and for x above it).
-U32 mathNextPowerOfTwo(U32 x);
-/// The index of the highest set bit; -1 for 0.
-S32 mathFloorLog2(U32 x);
-
 /// A stream over a byte buffer addressed bit by bit.  Stream bit k is bit
 /// (k AND 7) of byte k / 8 (least significant first), so the byte layout is
 /// the same on every machine.

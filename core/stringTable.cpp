@@ -2,6 +2,7 @@
 #include "core/stringTable.h"
 
 #include "core/asciiCase.h"
+#include "core/bitMath.h"
 #include "core/outOfMemory.h"
 #include "platform/platformMemory.h"
 #include "platform/stringInterner.h"
@@ -111,20 +112,10 @@ namespace
       return slots;
    }
 
-   U32 powerOfTwoAtLeast(U32 size)
+   /// A slot count: the least power of two at least size, and at least 2.
+   U32 slotCountFor(U32 size)
    {
-      U32 count = 2;
-      while (count < size && count < 0x40000000u)
-         count *= 2;
-      return count;
-   }
-
-   U32 log2Of(U32 powerOfTwo)
-   {
-      U32 bits = 0;
-      while ((1u << bits) < powerOfTwo)
-         bits++;
-      return bits;
+      return mathNextPowerOfTwo(size > 2 ? size : 2);
    }
 
    /// The global table's first slots, zero in the program's image until
@@ -145,10 +136,10 @@ namespace
 
 StringTable::Table::Table(U32 initialSlots, Slot* emptySlots) : mCallersSlots(emptySlots), mMemory(BlockSize)
 {
-   U32 count = emptySlots ? initialSlots : powerOfTwoAtLeast(initialSlots);
+   U32 count = emptySlots ? initialSlots : slotCountFor(initialSlots);
    mSlots = emptySlots ? emptySlots : allocSlots(count);
    mMask = count - 1;
-   mShift = 32 - log2Of(count);
+   mShift = 32 - U32(mathFloorLog2(count));
 }
 
 StringTable::Table::~Table()
@@ -235,12 +226,12 @@ const char* StringTable::Table::lookup(const PreparedName& name) const
 
 void StringTable::Table::resize(U32 newSize)
 {
-   U32 count = powerOfTwoAtLeast(newSize > 2 * mCount ? newSize : 2 * mCount);
+   U32 count = slotCountFor(newSize > 2 * mCount ? newSize : 2 * mCount);
    Slot* old = mSlots;
    U32 oldMask = mMask;
    mSlots = allocSlots(count);
    mMask = count - 1;
-   mShift = 32 - log2Of(count);
+   mShift = 32 - U32(mathFloorLog2(count));
    // Spellings of one name must keep their order on their new run.  Taken
    // from just past an empty slot, round the old array once, every run is
    // met from its start, so they are re-entered in their order.

@@ -2537,6 +2537,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectNewObject: L_OP_SelectNewObject:
             run->curObject = run->newObject;
             NEXT();
+         // The current text into the selected field of the new object; the
+         // run takes `width` words.
+#define STORE_TEXT_TO_SELECTED_FIELD(width)                                                \
+            SYNC();                                                                      \
+            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, \
+                                        run->prevObject, run->prevField, run->regs->prevFieldIndex); \
+            RELOAD();                                                                    \
+            ip += (width);                                                               \
+            NEXT()
          case OP_StoreTextToNewObjectField: L_OP_StoreTextToNewObjectField:
             // A field of the body stored from the current text: the run's
             // advance and rewind would give back the same text.
@@ -2546,12 +2555,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // that number, as the number's own text would be.
             if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
                STR.setIntText(whole);
-            SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
-            RELOAD();
-            ip += 6;
-            NEXT();
+            STORE_TEXT_TO_SELECTED_FIELD(6);
          // PushText of a whole number's "%d" (its value in slotInfo), then
          // the run of StoreTextToNewObjectField: the number goes to the
          // field as that text would, never written.
@@ -2561,12 +2565,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setIntText(S32(slotWords[ip]));
             run->curObject = run->newObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
-            SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
-            RELOAD();
-            ip += 8;
-            NEXT();
+            STORE_TEXT_TO_SELECTED_FIELD(8);
+#undef STORE_TEXT_TO_SELECTED_FIELD
          // Push{Text,Identifier} of any other text, then that run: the text
          // goes to the field straight from the code (the run drops it after).
          case OP_StoreConstTextToNewObjectField: L_OP_StoreConstTextToNewObjectField:

@@ -1,5 +1,6 @@
 // bitStreamTest.cpp -- bit layout, limits, quantised values and compressed strings of the bit stream.
 #include "console/objects/consoleObject.h"
+#include "core/bitMath.h"
 #include "core/bitStream.h"
 #include "core/huffmanCoder.h"
 #include "core/memStream.h"
