@@ -291,7 +291,7 @@ struct DynamicFieldTable::Index
             row->put(entry);
             return;
          }
-      addPastRuns(entry, hole);
+      addPastRows(entry, hole);
    }
    void erase(Entry* entry)
    {
@@ -311,7 +311,7 @@ struct DynamicFieldTable::Index
 
 private:
    // add for an entry no row reaches yet.
-   __attribute__((noinline)) void addPastRuns(Entry* entry, U32 hole)
+   __attribute__((noinline)) void addPastRows(Entry* entry, U32 hole)
    {
       if (entry->index != Key::NotIndexed)
          if (Row* row = rowFor(entry))
