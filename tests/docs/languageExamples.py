@@ -27,9 +27,10 @@ and its preferences folder's parent "<data>".
 A line "<!-- server: port N -->" just before an example makes it a server
 and the next example its client: the two run at the same time, each in its
 own game folder and process, the client started once the server has printed
-its first line; every N in both scripts is replaced by a free UDP port, and
-that port by N in what they print, where the client's own port (which
-setNetPort(0) chooses) reads "<port>".  Each must quit by itself within a minute.
+a line with its port; every N in both scripts is replaced by a free UDP
+port, and that port by N in what they print, where the client's own port
+(which setNetPort(0) chooses) reads "<port>".  Each must quit by itself
+within a minute.
 The files of a folder beside the page named as the page (docs/guide/ for
 docs/guide.md) are copied into every game folder first.
 """
@@ -179,29 +180,33 @@ def free_udp_port():
 
 
 def run_pair(engine, server, client, port, whole, fixtures):
-    """A server example and its client, at the same time: [(exit code, output)] of each."""
+    """A server example and its client ((code, files, args) each), at the same time: their
+    [(exit code, output)]."""
     real = str(free_udp_port())
     with tempfile.TemporaryDirectory(prefix="ombrastel-server-") as server_top, \
             tempfile.TemporaryDirectory(prefix="ombrastel-client-") as client_top:
-        started, results = [], []
-        for top, (code, files, args) in ((server_top, server), (client_top, client)):
+        def start(top, example):
+            code, files, args = example
             folder, env = prepare(top, code.replace(port, real), files, whole, fixtures)
-            started.append(subprocess.Popen([engine, "-project", folder, "main.cs"] + args, cwd=folder, env=env,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                            stderr=subprocess.STDOUT))
-            if len(started) == 1:
-                # The client starts once the server is listening, which it says in its first line.
-                output, first_line = [], threading.Event()
+            return subprocess.Popen([engine, "-project", folder, "main.cs"] + args, cwd=folder, env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
-                def read(stream=started[0].stdout):
-                    for line in iter(stream.readline, b""):
-                        output.append(line)
-                        first_line.set()
-                    first_line.set()
-                reader = threading.Thread(target=read)
-                reader.start()
-                first_line.wait(60)
-        server_process, client_process = started
+        # The client starts once the server is listening: the first line that names the port
+        # comes after the port is bound.
+        server_process = start(server_top, server)
+        server_output, listening = [], threading.Event()
+
+        def read():
+            for line in iter(server_process.stdout.readline, b""):
+                server_output.append(line)
+                if real.encode() in line:
+                    listening.set()
+            listening.set()
+        reader = threading.Thread(target=read)
+        reader.start()
+        listening.wait(60)
+        client_process = start(client_top, client)
+
         deadline, codes = time.monotonic() + 60, {}
         for process in (client_process, server_process):
             try:
@@ -211,12 +216,12 @@ def run_pair(engine, server, client, port, whole, fixtures):
                 process.wait()
                 codes[process] = None
         reader.join()
-        outs = [b"".join(output), client_process.communicate()[0]]
         results = []
-        for process, out, top in zip(started, outs, (server_top, client_top)):
+        for process, out, top in ((server_process, b"".join(server_output), server_top),
+                                  (client_process, client_process.communicate()[0], client_top)):
             out = anonymous(out.decode("utf-8", "replace"), top).replace(real, port)
-            out = re.sub(r"(IP:127\.0\.0\.1:)(\d+)", lambda m: m.group(0) if m.group(2) == port else m.group(1) + "<port>",
-                         out)
+            out = re.sub(r"(IP:127\.0\.0\.1:)(\d+)",
+                         lambda m: m.group(0) if m.group(2) == port else m.group(1) + "<port>", out)
             if codes[process] is None:
                 out += "(still running a minute after the server started: stopped)\n"
             results.append((1 if codes[process] is None else codes[process], out))
