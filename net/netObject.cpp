@@ -122,10 +122,13 @@ void NetObject::setScopeAlways()
    SimGroup* clients = Sim::getClientGroup();
    if (!clients)
       return;
+   // A connection in the middle of its ghost-always round (scoping, not yet
+   // ghosting) has laid that round out already: the object joins it as an
+   // ordinary ghost, sent once the client reports the round loaded.
    for (U32 i = 0; i < clients->size(); i++)
    {
       NetConnection* connection = dynamic_cast<NetConnection*>(clients->objectAt(S32(i)));
-      if (connection && connection->isGhosting())
+      if (connection && connection->isScoping())
          connection->objectInScope(this);
    }
 }

@@ -10,7 +10,7 @@ plus README.md, an index.  Everything is sorted and nothing of the machine is wr
 same engine always gives the same files.
 
 What the names alone do not say -- what a class is for, the callbacks it raises, notes on
-fields and methods -- comes from docs/reference-notes/<page>.md (read by reference_notes.py),
+fields, methods and bound globals -- comes from docs/reference-notes/<page>.md (read by reference_notes.py),
 which is checked against the dump and the sources so that a note never outlives its name.
 """
 import html
@@ -292,7 +292,8 @@ def main():
 
     try:
         notes = reference_notes.load(os.path.join(root, "docs", "reference-notes"),
-                                     {name: p["classes"] for name, p in pages.items()}, classes, source_strings)
+                                     {name: p["classes"] for name, p in pages.items()}, classes, source_strings,
+                                     {name: [v["name"] for v in p["variables"]] for name, p in pages.items()})
     except reference_notes.NotesError as e:
         sys.exit("gen-reference: docs/reference-notes/ names what the engine does not have:\n%s" % e)
 
@@ -348,10 +349,11 @@ def main():
                 lines += [""] + call_table(ns["functions"], 1) + [""]
         if p["functions"]:
             lines += ["## Functions", ""] + call_table(p["functions"], 1) + [""]
-        if reference_notes.GLOBAL in page_notes:
+        global_notes = page_notes.get(reference_notes.GLOBAL, {})
+        if global_notes.get("callbacks"):
             lines += ["## Global callbacks", "",
                       "Script functions the engine calls by name when they are defined.", ""]
-            lines += callback_table(page_notes[reference_notes.GLOBAL]["callbacks"]) + [""]
+            lines += callback_table(global_notes["callbacks"]) + [""]
         if p["variables"]:
             lines += ["## Globals bound to the engine", "",
                       "Reading one reads the engine's value; setting one changes it (through its type).", "",
@@ -359,14 +361,16 @@ def main():
             for v in sorted(p["variables"], key=lambda v: sort_key(v["name"])):
                 note = {"secret": "secret: never printed or exported",
                         "optional": "reads \"\" until set; left out of `export` then"}.get(v["flags"], "")
+                written = {k.lower(): n for k, n in global_notes.get("variables", {}).items()}
+                note = with_note(note, written, v["name"].lower())
                 lines.append("| `%s` | %s | %s |" % (v["name"], v["type"], note))
             lines.append("")
         write_page(os.path.join(out_dir, name + ".md"), TITLES.get(name, name), lines)
 
     index = ["The script interface of the engine, one page per subsystem, generated from the engine's own "
              "registries by `tools/gen-reference.sh` (CI fails when these pages are out of date: run it "
-             "and commit the result). What each class is for, the callbacks it raises and the notes on fields and "
-             "methods come from `docs/reference-notes/`. The language itself is described in "
+             "and commit the result). What each class is for, the callbacks it raises and the notes on fields, "
+             "methods and globals come from `docs/reference-notes/`. The language itself is described in "
              "[the language page](../language.md).",
              "", "| page | classes | functions | globals |", "| --- | --- | --- | --- |"]
     for name in order:

@@ -24,23 +24,33 @@ commands are given to xdotool one after the other, "{window}" standing for
 the window's id.  Without Xvfb and xdotool such an example is skipped, but
 fails in a CI run.  In what it prints, the game folder reads "<project>"
 and its preferences folder's parent "<data>".
+A line "<!-- server: port N -->" just before an example makes it a server
+and the next example its client: the two run at the same time, each in its
+own game folder and process, the client started once the server has printed
+a line with its port; every N in both scripts is replaced by a free UDP
+port, and that port by N in what they print, where the client's own port
+(which setNetPort(0) chooses) reads "<port>".  Each must quit by itself
+within a minute.
 The files of a folder beside the page named as the page (docs/guide/ for
 docs/guide.md) are copied into every game folder first.
 """
 import argparse
 import concurrent.futures
 import os
+import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PRELUDE = "enableWinConsole(true); $timeAdvance = 32; schedule(3000, 0, quit); function onExit() {} "
 
 
 def read_examples(path):
-    examples, pending, files, args, xsteps = [], None, [], [], []
+    examples, pending, files, args, xsteps, port = [], None, [], [], [], None
     block, info, start = None, None, 0
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -55,8 +65,8 @@ def read_examples(path):
             elif info == "cs":
                 if pending:
                     sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
-                pending = (start, text, files, args, xsteps)
-                files, args, xsteps = [], [], []
+                pending = (start, text, files, args, xsteps, port)
+                files, args, xsteps, port = [], [], [], None
             elif pending:
                 if info != "text":
                     sys.exit("%s:%d: the block after an example must be a \"text\" block" % (path, start))
@@ -69,6 +79,8 @@ def read_examples(path):
             args = line.strip()[len("<!-- args:"):-len("-->")].split()
         elif line.startswith("<!-- x:") and line.rstrip().endswith("-->"):
             xsteps = [step.split() for step in line.strip()[len("<!-- x:"):-len("-->")].split("|")]
+        elif line.startswith("<!-- server: port ") and line.rstrip().endswith("-->"):
+            port = line.strip()[len("<!-- server: port "):-len("-->")].strip()
     if pending:
         sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
     return examples
@@ -117,26 +129,36 @@ def play_in_x(command, folder, env, xsteps):
         xvfb.wait()
 
 
+def prepare(top, code, files, whole, fixtures):
+    """A fresh game folder under `top` with the example as main.cs: (folder, its environment)."""
+    folder = os.path.join(top, "game")
+    if os.path.isdir(fixtures):
+        shutil.copytree(fixtures, folder)
+    for name, text in [("main.cs", code if whole else PRELUDE + code)] + files:
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    env = dict(os.environ)
+    env["XDG_DATA_HOME"] = os.path.join(top, "data")
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    if whole:
+        env["SDL_VIDEODRIVER"] = "offscreen"
+        env["ALSOFT_DRIVERS"] = "null"
+    else:
+        env.setdefault("SDL_VIDEODRIVER", "dummy")
+    return folder, env
+
+
+def anonymous(out, top):
+    folder = os.path.join(top, "game")
+    return out.replace(folder, "<project>").replace(os.path.join(top, "data"), "<data>")
+
+
 def run(engine, code, files, args, xsteps, whole, fixtures):
     with tempfile.TemporaryDirectory(prefix="ombrastel-example-") as top:
-        folder = os.path.join(top, "game")
-        if os.path.isdir(fixtures):
-            shutil.copytree(fixtures, folder)
-        for name, text in [("main.cs", code if whole else PRELUDE + code)] + files:
-            path = os.path.join(folder, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-        env = dict(os.environ)
-        data = os.path.join(top, "data")
-        env["XDG_DATA_HOME"] = data
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        if whole:
-            env["SDL_VIDEODRIVER"] = "offscreen"
-            env["ALSOFT_DRIVERS"] = "null"
-        else:
-            env.setdefault("SDL_VIDEODRIVER", "dummy")
+        folder, env = prepare(top, code, files, whole, fixtures)
         command = [engine, "-project", folder, "main.cs"] + args
         if xsteps:
             code, out = play_in_x(command, folder, env, xsteps)
@@ -148,7 +170,62 @@ def run(engine, code, files, args, xsteps, whole, fixtures):
             except subprocess.TimeoutExpired as stopped:
                 code = 1
                 out = (stopped.stdout or b"").decode("utf-8", "replace") + "(still running after 120 s: stopped)\n"
-        return code, out.replace(folder, "<project>").replace(data, "<data>")
+        return code, anonymous(out, top)
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        s.bind(("", 0))
+        return s.getsockname()[1]
+
+
+def run_pair(engine, server, client, port, whole, fixtures):
+    """A server example and its client ((code, files, args) each), at the same time: their
+    [(exit code, output)]."""
+    real = str(free_udp_port())
+    with tempfile.TemporaryDirectory(prefix="ombrastel-server-") as server_top, \
+            tempfile.TemporaryDirectory(prefix="ombrastel-client-") as client_top:
+        def start(top, example):
+            code, files, args = example
+            folder, env = prepare(top, code.replace(port, real), files, whole, fixtures)
+            return subprocess.Popen([engine, "-project", folder, "main.cs"] + args, cwd=folder, env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+        # The client starts once the server is listening: the first line that names the port
+        # comes after the port is bound.
+        server_process = start(server_top, server)
+        server_output, listening = [], threading.Event()
+
+        def read():
+            for line in iter(server_process.stdout.readline, b""):
+                server_output.append(line)
+                if real.encode() in line:
+                    listening.set()
+            listening.set()
+        reader = threading.Thread(target=read)
+        reader.start()
+        listening.wait(60)
+        client_process = start(client_top, client)
+
+        deadline, codes = time.monotonic() + 60, {}
+        for process in (client_process, server_process):
+            try:
+                codes[process] = process.wait(max(0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+                codes[process] = None
+        reader.join()
+        results = []
+        for process, out, top in ((server_process, b"".join(server_output), server_top),
+                                  (client_process, client_process.communicate()[0], client_top)):
+            out = anonymous(out.decode("utf-8", "replace"), top).replace(real, port)
+            out = re.sub(r"(IP:127\.0\.0\.1:)(\d+)",
+                         lambda m: m.group(0) if m.group(2) == port else m.group(1) + "<port>", out)
+            if codes[process] is None:
+                out += "(still running a minute after the server started: stopped)\n"
+            results.append((1 if codes[process] is None else codes[process], out))
+        return results
 
 
 def main():
@@ -163,10 +240,26 @@ def main():
     fixtures = os.path.splitext(args.page)[0]
     if not examples:
         sys.exit("%s: no examples found" % args.page)
+    # A job is one example, or a server and its client.
+    jobs, i = [], 0
+    while i < len(examples):
+        if examples[i][5] is None:
+            jobs.append([examples[i]])
+        elif i + 1 == len(examples) or examples[i + 1][5] is not None:
+            sys.exit("%s:%d: a server example needs a client example after it" % (args.page, examples[i][0]))
+        else:
+            jobs.append(examples[i:i + 2])
+        i += len(jobs[-1])
+
+    def run_job(job):
+        if len(job) == 1:
+            e = job[0]
+            return [run(args.engine, e[1], e[2], e[3], e[4], args.whole, fixtures)]
+        return run_pair(args.engine, job[0][1:4], job[1][1:4], job[0][5], args.whole, fixtures)
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-        results = list(pool.map(lambda e: run(args.engine, e[1], e[2], e[3], e[4], args.whole, fixtures), examples))
+        results = [r for rs in pool.map(run_job, jobs) for r in rs]
     failed = skipped = 0
-    for (line, code, _, _, _, want), (rc, got) in zip(examples, results):
+    for (line, code, _, _, _, _, want), (rc, got) in zip(examples, results):
         if rc is None:
             skipped += 1
             print("%s:%d: skipped (it needs Xvfb and xdotool)" % (args.page, line))

@@ -27,6 +27,7 @@ button = dict(name="Button", page="gui", own=[], methods=[])
 classes = {c["name"]: c for c in (thing, sprite, button)}
 pages = {"scene": [thing, sprite], "gui": [button]}
 strings = {"onHit", "onClick"}
+variables = {"scene": ["$pref::Scene::Speed"], "gui": []}
 
 GOOD = """# remarks of the writer
 
@@ -41,6 +42,8 @@ on two lines.
 
 ## global
 - callback `onClick()`: when clicked.
+- variable `$Pref::scene::speed`: pixels a
+  second.
 """
 
 # (what is wrong, notes file name, its text, a piece of the error)
@@ -58,7 +61,11 @@ REFUSED = [
     ("callback without arguments", "scene.md", "## Sprite\n- callback `onHit`: x\n", "name(arguments)"),
     ("class twice", "scene.md", "## Sprite\nx\n\n## Sprite\ny\n", "notes twice"),
     ("field twice", "scene.md", "## Sprite\n- field `frame`: x\n- field `frame`: y\n", "two notes"),
-    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks only"),
+    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks and variables only"),
+    ("variable the page does not bind", "gui.md", "## global\n- variable `$pref::Scene::Speed`: x\n",
+     "binds no global"),
+    ("variable in a class section", "scene.md", "## Sprite\n- variable `$pref::Scene::Speed`: x\n",
+     "global section"),
 ]
 
 
@@ -67,7 +74,7 @@ def load(files):
         for name, text in files.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        return reference_notes.load(folder, pages, classes, strings)
+        return reference_notes.load(folder, pages, classes, strings, variables)
 
 
 failures = []
@@ -81,6 +88,8 @@ if sprite_notes["fields"]["frame"][0] != "from 0." or sprite_notes["methods"]["p
     failures.append("field or method notes read as %r %r" % (sprite_notes["fields"], sprite_notes["methods"]))
 if [c[0] for c in notes["scene"]["global"]["callbacks"]] != ["onClick"]:
     failures.append("global callbacks read as %r" % notes["scene"]["global"])
+if notes["scene"]["global"]["variables"].get("$Pref::scene::speed", [None])[0] != "pixels a second.":
+    failures.append("variable notes read as %r" % notes["scene"]["global"]["variables"])
 
 for what, name, text, expected in REFUSED:
     try:

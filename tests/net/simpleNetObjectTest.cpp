@@ -89,3 +89,65 @@ TEST_F(SimpleNetObjectTest, AMalformedGhostPacketDropsTheConnection)
    EXPECT_TRUE(capture.saw("Connection error: Invalid packet.."));
    EXPECT_EQ(Sim::findObject("TestClient"), nullptr);
 }
+
+namespace
+{
+   /// When a scope-always object is made, counted in send passes after
+   /// activateGhosting (-1: before it).
+   struct Moment
+   {
+      const char* name;
+      int passes;
+   };
+   const Moment kMoments[] = {
+      { "BeforeTheRound", -1 },
+      { "RightAfterActivating", 0 },   // a game making its level in onConnect
+      { "WhileTheClientLoads", 1 },    // the round went out, the client's answer has not come
+      { "AfterTheRound", 8 },
+   };
+
+   void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+}
+
+class ScopeAlwaysMomentTest : public SimpleNetObjectTest, public ::testing::WithParamInterface<Moment>
+{
+protected:
+   void pass()
+   {
+      Platform::advanceGameClock(200);
+      netSendPacketsToServer();
+      netSendPacketsToClients();
+   }
+};
+
+TEST_P(ScopeAlwaysMomentTest, TheObjectAndItsLaterUpdatesReachTheClient)
+{
+   const int passes = GetParam().passes;
+   if (passes < 0)
+      eval("new SimpleNetObject(Late);");
+   eval("LocalClientConnection.activateGhosting();");
+   for (int i = 0; i < passes; i++)
+      pass();
+   if (passes >= 0)
+   {
+      // The moment is the one the case is named for.
+      EXPECT_EQ(server->isGhosting(), passes >= 8);
+      eval("new SimpleNetObject(Late);");
+   }
+   flush();
+   EXPECT_TRUE(server->isGhosting());
+   EXPECT_EQ(count("Got message: Hello World!"), 1u);
+   EXPECT_EQ(Con::evaluate("return TestClient.getGhostsActive();"), std::string("1"));
+   const std::string ghostId =
+      Con::evaluate("return TestClient.resolveGhostID(LocalClientConnection.getGhostID(Late));");
+   NetObject* ghost = dynamic_cast<NetObject*>(Sim::findObject(ghostId.c_str()));
+   ASSERT_NE(ghost, nullptr);
+   EXPECT_EQ(ghost->getServerObject(), Sim::findObject("Late"));
+
+   eval("Late.setMessage(\"later\");");
+   flush();
+   EXPECT_EQ(count("Got message: later"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ScopeAlwaysMomentTest, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
