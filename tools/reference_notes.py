@@ -13,17 +13,19 @@ One file per reference page, docs/reference-notes/<page>.md, for example scene2d
 
     ## global
     - callback `onExit()`: a function the engine calls by name, not on an object.
+    - function `isFunction`: what the usage text of an engine function does not say.
 
 An item may go on over lines indented by two spaces.  A field or method note must name one the
 page lists under that class (its own, not an inherited one); a callback must name one the
-engine's sources spell out; a class must be on the page the file is for.  Anything else is an
+engine's sources spell out; a class must be on the page the file is for, and a function (noted
+in the global section) among the page's functions.  Anything else is an
 error, so notes cannot go stale when the engine changes.
 """
 import os
 import re
 
 GLOBAL = "global"
-ITEM = re.compile(r"^- (callback|field|method) `([^`]+)`: (.+)$")
+ITEM = re.compile(r"^- (callback|field|method|function) `([^`]+)`: (.+)$")
 
 
 class NotesError(Exception):
@@ -31,7 +33,7 @@ class NotesError(Exception):
 
 
 def parse(path):
-    """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={})}"""
+    """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={}, functions={})}"""
     sections, current, item = {}, None, None
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -41,7 +43,7 @@ def parse(path):
             name = line[3:].strip()
             if name in sections:
                 raise NotesError("%s: %s has notes twice" % (where, name))
-            current = sections[name] = dict(meaning="", callbacks=[], fields={}, methods={}, line=where)
+            current = sections[name] = dict(meaning="", callbacks=[], fields={}, methods={}, functions={}, line=where)
             item = None
             continue
         if current is None:
@@ -68,17 +70,18 @@ def parse(path):
             item[-2] += " " + line.strip()
             continue
         if line.startswith("-"):
-            raise NotesError("%s: an item is '- callback|field|method `name`: text'" % where)
-        if current["callbacks"] or current["fields"] or current["methods"]:
+            raise NotesError("%s: an item is '- callback|field|method|function `name`: text'" % where)
+        if current["callbacks"] or current["fields"] or current["methods"] or current["functions"]:
             raise NotesError("%s: the meaning of %s goes before its items" % (where, line.split()[0]))
         current["meaning"] = (current["meaning"] + " " + line.strip()).strip()
     return sections
 
 
-def load(folder, pages, classes, source_strings):
+def load(folder, pages, classes, source_strings, functions=None):
     """All notes, checked: {page: {section: ...}}.  `pages` maps a page to its classes (dicts as
     gen-reference.py reads them, with "own" fields and "methods"); `source_strings` holds every
-    word spelt in a string literal of the engine's sources."""
+    word spelt in a string literal of the engine's sources; `functions` maps a page to the names
+    of the global functions it lists."""
     notes = {}
     if not os.path.isdir(folder):
         return notes
@@ -102,8 +105,14 @@ def load(folder, pages, classes, source_strings):
                     errors.append("%s: no engine source raises a callback %s" % (where, callback))
             if section == GLOBAL:
                 if note["meaning"] or note["fields"] or note["methods"]:
-                    errors.append("%s: the global section holds callbacks only" % note["line"])
+                    errors.append("%s: the global section holds callbacks and functions only" % note["line"])
+                listed = (functions or {}).get(page, set())
+                for item, (_, where) in note["functions"].items():
+                    if item not in listed:
+                        errors.append("%s: the page %s lists no function %s" % (where, page, item))
                 continue
+            for item, (_, where) in note["functions"].items():
+                errors.append("%s: the function %s is noted in the global section" % (where, item))
             c = classes.get(section)
             if c is None:
                 errors.append("%s: there is no class %s" % (note["line"], section))

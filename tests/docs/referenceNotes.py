@@ -27,6 +27,7 @@ button = dict(name="Button", page="gui", own=[], methods=[])
 classes = {c["name"]: c for c in (thing, sprite, button)}
 pages = {"scene": [thing, sprite], "gui": [button]}
 strings = {"onHit", "onClick"}
+functions = {"scene": {"spawn"}, "gui": set()}
 
 GOOD = """# remarks of the writer
 
@@ -41,6 +42,7 @@ on two lines.
 
 ## global
 - callback `onClick()`: when clicked.
+- function `spawn`: global names only.
 """
 
 # (what is wrong, notes file name, its text, a piece of the error)
@@ -58,7 +60,9 @@ REFUSED = [
     ("callback without arguments", "scene.md", "## Sprite\n- callback `onHit`: x\n", "name(arguments)"),
     ("class twice", "scene.md", "## Sprite\nx\n\n## Sprite\ny\n", "notes twice"),
     ("field twice", "scene.md", "## Sprite\n- field `frame`: x\n- field `frame`: y\n", "two notes"),
-    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks only"),
+    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks and functions only"),
+    ("function the page lacks", "gui.md", "## global\n- function `spawn`: x\n", "no function spawn"),
+    ("function in a class section", "scene.md", "## Sprite\n- function `spawn`: x\n", "in the global section"),
 ]
 
 
@@ -67,7 +71,7 @@ def load(files):
         for name, text in files.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        return reference_notes.load(folder, pages, classes, strings)
+        return reference_notes.load(folder, pages, classes, strings, functions)
 
 
 failures = []
@@ -81,6 +85,8 @@ if sprite_notes["fields"]["frame"][0] != "from 0." or sprite_notes["methods"]["p
     failures.append("field or method notes read as %r %r" % (sprite_notes["fields"], sprite_notes["methods"]))
 if [c[0] for c in notes["scene"]["global"]["callbacks"]] != ["onClick"]:
     failures.append("global callbacks read as %r" % notes["scene"]["global"])
+if notes["scene"]["global"]["functions"].get("spawn", [""])[0] != "global names only.":
+    failures.append("global function notes read as %r" % notes["scene"]["global"]["functions"])
 
 for what, name, text, expected in REFUSED:
     try:
