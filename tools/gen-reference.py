@@ -293,7 +293,8 @@ def main():
     try:
         notes = reference_notes.load(os.path.join(root, "docs", "reference-notes"),
                                      {name: p["classes"] for name, p in pages.items()}, classes, source_strings,
-                                     {name: [v["name"] for v in p["variables"]] for name, p in pages.items()})
+                                     {name: [v["name"] for v in p["variables"]] for name, p in pages.items()},
+                                     {name: {f["name"] for f in p["functions"]} for name, p in pages.items()})
     except reference_notes.NotesError as e:
         sys.exit("gen-reference: docs/reference-notes/ names what the engine does not have:\n%s" % e)
 
@@ -347,9 +348,9 @@ def main():
                 if ns["usage"].strip():
                     lines += ["", cell(ns["usage"])]
                 lines += [""] + call_table(ns["functions"], 1) + [""]
-        if p["functions"]:
-            lines += ["## Functions", ""] + call_table(p["functions"], 1) + [""]
         global_notes = page_notes.get(reference_notes.GLOBAL, {})
+        if p["functions"]:
+            lines += ["## Functions", ""] + call_table(p["functions"], 1, global_notes.get("functions", {})) + [""]
         if global_notes.get("callbacks"):
             lines += ["## Global callbacks", "",
                       "Script functions the engine calls by name when they are defined.", ""]

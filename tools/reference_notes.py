@@ -14,18 +14,20 @@ One file per reference page, docs/reference-notes/<page>.md, for example scene2d
     ## global
     - callback `onExit()`: a function the engine calls by name, not on an object.
     - variable `$pref::Net::PacketSize`: units, range, what it changes and when.
+    - function `isFunction`: what the usage text of an engine function does not say.
 
 An item may go on over lines indented by two spaces.  A field or method note must name one the
 page lists under that class (its own, not an inherited one); a variable note, in the global
-section only, one of the globals bound to the engine that the page lists; a callback must name
-one the engine's sources spell out; a class must be on the page the file is for.  Anything else
-is an error, so notes cannot go stale when the engine changes.
+section only, one of the globals bound to the engine that the page lists; a function note, in the
+global section only, one of the page's functions; a callback must name one the engine's sources
+spell out; a class must be on the page the file is for.  Anything else is an error, so notes
+cannot go stale when the engine changes.
 """
 import os
 import re
 
 GLOBAL = "global"
-ITEM = re.compile(r"^- (callback|field|method|variable) `([^`]+)`: (.+)$")
+ITEM = re.compile(r"^- (callback|field|method|variable|function) `([^`]+)`: (.+)$")
 
 
 class NotesError(Exception):
@@ -33,7 +35,8 @@ class NotesError(Exception):
 
 
 def parse(path):
-    """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={}, variables={})}"""
+    """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={}, variables={},
+    functions={})}"""
     sections, current, item = {}, None, None
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -44,7 +47,7 @@ def parse(path):
             if name in sections:
                 raise NotesError("%s: %s has notes twice" % (where, name))
             current = sections[name] = dict(meaning="", callbacks=[], fields={}, methods={}, variables={},
-                                            line=where)
+                                            functions={}, line=where)
             item = None
             continue
         if current is None:
@@ -71,18 +74,20 @@ def parse(path):
             item[-2] += " " + line.strip()
             continue
         if line.startswith("-"):
-            raise NotesError("%s: an item is '- callback|field|method|variable `name`: text'" % where)
-        if current["callbacks"] or current["fields"] or current["methods"] or current["variables"]:
+            raise NotesError("%s: an item is '- callback|field|method|variable|function `name`: text'" % where)
+        if current["callbacks"] or current["fields"] or current["methods"] or current["variables"] or \
+           current["functions"]:
             raise NotesError("%s: the meaning of %s goes before its items" % (where, line.split()[0]))
         current["meaning"] = (current["meaning"] + " " + line.strip()).strip()
     return sections
 
 
-def load(folder, pages, classes, source_strings, variables=None):
+def load(folder, pages, classes, source_strings, variables=None, functions=None):
     """All notes, checked: {page: {section: ...}}.  `pages` maps a page to its classes (dicts as
     gen-reference.py reads them, with "own" fields and "methods"); `source_strings` holds every
     word spelt in a string literal of the engine's sources; `variables` maps a page to the names
-    of the globals bound to the engine that it lists."""
+    of the globals bound to the engine that it lists, `functions` to the names of the global
+    functions it lists."""
     notes = {}
     if not os.path.isdir(folder):
         return notes
@@ -106,14 +111,20 @@ def load(folder, pages, classes, source_strings, variables=None):
                     errors.append("%s: no engine source raises a callback %s" % (where, callback))
             if section == GLOBAL:
                 if note["meaning"] or note["fields"] or note["methods"]:
-                    errors.append("%s: the global section holds callbacks and variables only" % note["line"])
+                    errors.append("%s: the global section holds callbacks, variables and functions only" % note["line"])
                 known = {v.lower() for v in (variables or {}).get(page, ())}
                 for item, (_, where) in note["variables"].items():
                     if item.lower() not in known:
                         errors.append("%s: the page %s binds no global %s" % (where, page, item))
+                listed = (functions or {}).get(page, set())
+                for item, (_, where) in note["functions"].items():
+                    if item not in listed:
+                        errors.append("%s: the page %s lists no function %s" % (where, page, item))
                 continue
             if note["variables"]:
                 errors.append("%s: variable notes go in the global section" % note["line"])
+            for item, (_, where) in note["functions"].items():
+                errors.append("%s: the function %s is noted in the global section" % (where, item))
             c = classes.get(section)
             if c is None:
                 errors.append("%s: there is no class %s" % (note["line"], section))

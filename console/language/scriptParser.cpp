@@ -933,6 +933,8 @@ namespace
          case TokIdentifier:
          {
             StringTableEntry name = mCur.text;
+            const S32 nameLine = mCur.line;
+            const U32 nameStart = mCur.start;
             advance();
             if (is('('))
             {
@@ -952,7 +954,9 @@ namespace
                advance();
                if (!is('('))
                {
-                  fail("parse error");
+                  // "Name::func" is only ever a call: written bare (as a
+                  // callback name, say) the whole name is what is wrong.
+                  failAt(nameLine, nameStart, "parse error");
                   return nullptr;
                }
                ExprNode* args = parseCallArguments();

@@ -17,21 +17,6 @@ namespace
 {
    ScannerState& scanner() { return Script::runtime()->scanner; }
 
-   // The scanner of old pulled the text a line at a time (at most 8,192
-   // bytes a read), so the text handed over always ended just after the line
-   // being scanned; the error context is built around that point.
-   U32 readIndex()
-   {
-      const char* t = scanner().text;
-      U32 start = scanner().pos;
-      U32 p = start;
-      while (t[p] && t[p] != '\n' && p - start < 8192)
-         p++;
-      if (t[p] == '\n')
-         p++;
-      return p;
-   }
-
    inline bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
    inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
    inline bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
@@ -457,6 +442,41 @@ static void printOffendingLine(S32 line, U32 offset)
    Con::errorf("%s%s", from > begin ? "   " : "", caret.c_str());
 }
 
+// The text around byte `at`, the byte the parser stopped at, for the error
+// report: whole lines on each side until some 256 bytes are taken (at most
+// 508 a side), that byte between "##" marks -- "####" when it is a line end
+// or the end of the text, so the marks stand where the caret does.
+static std::string contextExcerpt(U32 at)
+{
+   constexpr U32 kSide = 256;
+   constexpr U32 kMaxSide = 508;
+   const char* t = scanner().text;
+   const U32 length = U32(std::strlen(t));
+   if (at > length)
+      at = length;
+   U32 from = at;
+   while (from > 0 && at - from < kMaxSide && !(t[from - 1] == '\n' && at - from > kSide))
+      from--;
+   const bool atLineEnd = !t[at] || t[at] == '\n' || t[at] == '\r';
+   const U32 afterStart = atLineEnd ? at : at + 1;
+   U32 to = afterStart;
+   while (t[to] && to - afterStart < kMaxSide && !(t[to] == '\n' && to - afterStart > kSide))
+      to++;
+   while (to > afterStart && (t[to - 1] == '\n' || t[to - 1] == '\r'))
+      to--;
+
+   std::string excerpt(t + from, at - from);
+   excerpt += "##";
+   if (!atLineEnd)
+      excerpt += t[at];
+   excerpt += "##";
+   excerpt.append(t + afterStart, to - afterStart);
+   for (dsize_t i = 0; i < excerpt.size(); i++)
+      if (excerpt[i] == '\r' && (i + 1 >= excerpt.size() || excerpt[i + 1] != '\n'))
+         excerpt[i] = '\n';
+   return excerpt;
+}
+
 static void reportSyntaxError(S32 line, U32 offset, const char* format, va_list args)
 {
    scanner().syntaxError = true;
@@ -472,54 +492,7 @@ static void reportSyntaxError(S32 line, U32 offset, const char* format, va_list 
    Con::ErrorReportScope report;
    Con::errorf("%s Line: %d - %s", scanner().fileName, line, message);
 
-   // Context excerpt around the read index p: up to 256 bytes (or the rest of
-   // the line) on each side, at most 1,016 bytes in all, the byte at p
-   // between "##" marks.
-   const char* t = scanner().text;
-   S32 p = S32(readIndex());
-   S32 total = 0;
-   std::string before;
-   {
-      S32 taken = 0;
-      for (S32 i = p - 1; i >= 1 && taken < p - 1; i--)
-      {
-         char c = t[i];
-         if (!c || ((c == '\n' || c == '\r') && taken > 256) || total >= 1016)
-            break;
-         before.insert(before.begin(), c);
-         taken++;
-         total++;
-      }
-      if (!before.empty())
-         before.erase(before.begin());
-   }
-   std::string after;
-   {
-      S32 taken = 0;
-      for (S32 i = p; taken < 512; i++)
-      {
-         char c = t[i];
-         if (!c || ((c == '\n' || c == '\r') && taken > 256) || total >= 1016)
-            break;
-         after += c;
-         taken++;
-         total++;
-      }
-      if (!after.empty())
-         after.pop_back();
-   }
-   std::string excerpt = before + "##";
-   if (!after.empty())
-   {
-      excerpt += after[0];
-      excerpt += "##";
-      excerpt.append(after, 1, std::string::npos);
-   }
-   else
-      excerpt += "##";
-   for (dsize_t i = 0; i < excerpt.size(); i++)
-      if (excerpt[i] == '\r' && (i + 1 >= excerpt.size() || excerpt[i + 1] != '\n'))
-         excerpt[i] = '\n';
+   const std::string excerpt = contextExcerpt(offset);
 
    Con::warnf(">>> Advanced script error report.  Line %d.", line);
    Con::warnf(">>> Some error context, with ## on sides of error halt:");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,36 +94,63 @@ TEST(ScriptParser, DeepNestingReportsStackOverflow)
    EXPECT_TRUE(capture.saw("parser stack overflow"));
 }
 
-// The report names the line of the error and shows it whole, a caret under
-// the token the parser stopped at; a ';' left out at the end of a line is
-// reported after the last token of that line.
-TEST(ScriptParser, ErrorReportShowsTheLineAndACaret)
+// The report names the line of the error and shows it whole with a caret
+// under the token the parser stopped at, and the context excerpt marks that
+// same byte with "##" on both sides ("####" at a line end or the end of the
+// text).  In each text "`" stands where both must point; a ';' left out at
+// the end of a line is reported after the last token of that line.
+TEST(ScriptParser, ErrorReportMarksTheSameTokenTwice)
 {
    ConsoleCapture capture;
-   struct Case { const char* text; const char* lineMessage; const char* where; const char* line; const char* caret; };
-   const Case cases[] = {
-      { "echo(1);\n$x = 1 +;\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 9:", "$x = 1 +;",
-        "        ^" },
-      { "echo(1)\necho(2);\n", "file.cs Line: 1 - parse error", ">>> file.cs Line: 1, column 8:", "echo(1)",
-        "       ^" },
-      { "function f()\n{\n\t%a = 1\n\t\t// gone\n\n\treturn %a;\n}\n", "file.cs Line: 3 - parse error",
-        ">>> file.cs Line: 3, column 8:", "\t%a = 1", "\t      ^" },
-      { "if (1)\n  echo(1) echo(2);\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 11:",
-        "  echo(1) echo(2);", "          ^" },
-      { "$x = 1;\r\n$y = );\r\n", "file.cs Line: 2 - parse error", ">>> file.cs Line: 2, column 6:", "$y = );",
-        "     ^" },
-      { "echo(1)", "file.cs Line: 1 - parse error", ">>> file.cs Line: 1, column 8:", "echo(1)", "       ^" },
+   const char* cases[] = {
+      "echo(1);\n$x = 1 +`;\n",
+      "echo(1)`\necho(2);\n",
+      "function f()\n{\n\t%a = 1`\n\t\t// gone\n\n\treturn %a;\n}\n",
+      "if (1)\n  echo(1) `echo(2);\n",
+      "$x = 1;\r\n$y = `);\r\n",
+      "echo(1)`",
+      // A namespaced name written where a value goes: the whole name is wrong.
+      "echo(\"a\");\n   if (1) { schedule(500, 0, `AutoPlay::step, 0); }\nquit();\n",
+      "echo(1);\n`) echo(2);\n",                       // at the start of a line
+      "function f() {\n  echo(1);\n`",                 // at the end of the text
+      "$x = 1 +\n    2 +\n    `);\n",                  // inside a statement of three lines
+      "function f()\n{\n\t\t%a = `;\n}\n",             // after tabs
    };
-   for (const Case& c : cases)
+   for (const char* marked : cases)
    {
+      const std::string m = marked;
+      const size_t at = m.find('`');
+      const std::string text = m.substr(0, at) + m.substr(at + 1);
+      const size_t newline = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+      const size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+      const S32 line = S32(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
+      size_t lineEnd = text.find('\n', at);
+      lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd;
+      std::string lineText = text.substr(lineStart, lineEnd - lineStart);
+      if (!lineText.empty() && lineText.back() == '\r')
+         lineText.pop_back();
+      std::string caret;
+      for (size_t i = lineStart; i < at; i++)
+         caret += text[i] == '\t' ? '\t' : ' ';
+      caret += '^';
+      const bool atLineEnd = at == text.size() || text[at] == '\n' || text[at] == '\r';
+      std::string excerpt = text.substr(0, at) + "##" + (atLineEnd ? "" : text.substr(at, 1)) + "##" +
+                            text.substr(atLineEnd ? at : at + 1);
+      while (!excerpt.empty() && (excerpt.back() == '\n' || excerpt.back() == '\r'))
+         excerpt.pop_back();
+      const std::string where = ">>> file.cs Line: " + std::to_string(line) + ", column " +
+                                std::to_string(at - lineStart + 1) + ":";
+
       capture.clear();
       std::vector<U8> bytes;
-      EXPECT_FALSE(CodeBlock::compileToBuffer("file.cs", c.text, bytes)) << c.text;
-      EXPECT_TRUE(capture.saw(c.lineMessage)) << c.text;
-      EXPECT_TRUE(capture.saw(c.where)) << c.text;
-      EXPECT_TRUE(capture.saw(c.line)) << c.text;
-      EXPECT_TRUE(capture.saw(c.caret)) << c.text;
-      EXPECT_TRUE(capture.saw(">>> Error report complete.\n")) << c.text;
+      EXPECT_FALSE(CodeBlock::compileToBuffer("file.cs", text.c_str(), bytes)) << marked;
+      EXPECT_TRUE(capture.saw("file.cs Line: " + std::to_string(line) + " - parse error")) << marked;
+      EXPECT_TRUE(capture.saw(">>> Advanced script error report.  Line " + std::to_string(line) + ".")) << marked;
+      EXPECT_TRUE(capture.saw(excerpt)) << marked << "\nwanted the excerpt\n" << excerpt;
+      EXPECT_TRUE(capture.saw(where)) << marked << "\nwanted " << where;
+      EXPECT_TRUE(capture.saw(lineText)) << marked;
+      EXPECT_TRUE(capture.saw(caret)) << marked << "\nwanted the caret\n" << caret;
+      EXPECT_TRUE(capture.saw(">>> Error report complete.\n")) << marked;
    }
    Con::setVariable("$ScriptError", "");
 }

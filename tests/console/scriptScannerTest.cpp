@@ -155,7 +155,7 @@ TEST(ScriptScanner, SyntaxErrorsReportContextAndAccumulate)
    scriptSyntaxError("parse error");
    EXPECT_TRUE(capture.saw("file.cs Line: 1 - parse error"));
    EXPECT_TRUE(capture.saw(">>> Advanced script error report.  Line 1."));
-   EXPECT_TRUE(capture.saw("= 1;\n##y## = 2;"));
+   EXPECT_TRUE(capture.saw("x## ##= 1;\ny = 2;"));
    S32 first = Con::getIntVariable("$ScriptErrorHash");
    scriptSyntaxError("parse error");
    EXPECT_EQ(Con::getIntVariable("$ScriptErrorHash"), first + 1);

@@ -28,6 +28,7 @@ classes = {c["name"]: c for c in (thing, sprite, button)}
 pages = {"scene": [thing, sprite], "gui": [button]}
 strings = {"onHit", "onClick"}
 variables = {"scene": ["$pref::Scene::Speed"], "gui": []}
+functions = {"scene": {"spawn"}, "gui": set()}
 
 GOOD = """# remarks of the writer
 
@@ -44,6 +45,7 @@ on two lines.
 - callback `onClick()`: when clicked.
 - variable `$Pref::scene::speed`: pixels a
   second.
+- function `spawn`: global names only.
 """
 
 # (what is wrong, notes file name, its text, a piece of the error)
@@ -61,11 +63,13 @@ REFUSED = [
     ("callback without arguments", "scene.md", "## Sprite\n- callback `onHit`: x\n", "name(arguments)"),
     ("class twice", "scene.md", "## Sprite\nx\n\n## Sprite\ny\n", "notes twice"),
     ("field twice", "scene.md", "## Sprite\n- field `frame`: x\n- field `frame`: y\n", "two notes"),
-    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks and variables only"),
+    ("meaning in the global section", "scene.md", "## global\nText.\n", "callbacks, variables and functions only"),
     ("variable the page does not bind", "gui.md", "## global\n- variable `$pref::Scene::Speed`: x\n",
      "binds no global"),
     ("variable in a class section", "scene.md", "## Sprite\n- variable `$pref::Scene::Speed`: x\n",
      "global section"),
+    ("function the page lacks", "gui.md", "## global\n- function `spawn`: x\n", "no function spawn"),
+    ("function in a class section", "scene.md", "## Sprite\n- function `spawn`: x\n", "in the global section"),
 ]
 
 
@@ -74,7 +78,7 @@ def load(files):
         for name, text in files.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write(text)
-        return reference_notes.load(folder, pages, classes, strings, variables)
+        return reference_notes.load(folder, pages, classes, strings, variables, functions)
 
 
 failures = []
@@ -90,6 +94,8 @@ if [c[0] for c in notes["scene"]["global"]["callbacks"]] != ["onClick"]:
     failures.append("global callbacks read as %r" % notes["scene"]["global"])
 if notes["scene"]["global"]["variables"].get("$Pref::scene::speed", [None])[0] != "pixels a second.":
     failures.append("variable notes read as %r" % notes["scene"]["global"]["variables"])
+if notes["scene"]["global"]["functions"].get("spawn", [""])[0] != "global names only.":
+    failures.append("global function notes read as %r" % notes["scene"]["global"]["functions"])
 
 for what, name, text, expected in REFUSED:
     try:
