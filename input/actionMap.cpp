@@ -395,6 +395,22 @@ bool ActionMap::processBind(S32 argc, const char** argv, SimObject* object)
       return false;
    }
 
+   // A press calls the command by its name alone, so "Ship::fire" is looked up as a global function
+   // of that whole name and never found: say so now rather than at every press.  The binding is kept.
+   const char* command = argv[next];
+   if (std::strstr(command, "::"))
+   {
+      if (object)
+         Con::warnf("ActionMap::bindObj - the command must be a method name without a namespace: '%s' is "
+                    "called on the object by that whole name and is never found.",
+                    command);
+      else
+         Con::warnf("ActionMap::bind - the command must be a global function name: '%s' names a function of a "
+                    "namespace, so every press would print '%s: Unknown command.'. Bind a global function that "
+                    "calls it.",
+                    command, command);
+   }
+
    Binding* binding = getOrCreateBinding(type, instance, descriptor.flags, descriptor.eventCode, object);
    binding->flags = flags;
    binding->deadZoneBegin = deadZoneBegin;
@@ -402,7 +418,7 @@ bool ActionMap::processBind(S32 argc, const char** argv, SimObject* object)
    binding->scaleFactor = scale;
    binding->object = object;
    binding->objectId = object ? object->getId() : 0;
-   binding->consoleFunction = StringTable::insert(argv[next]);
+   binding->consoleFunction = StringTable::insert(command);
    binding->makeCommand.clear();
    binding->breakCommand.clear();
    return true;

@@ -1,6 +1,7 @@
 // qelBaseDatablock.cpp -- the 2D datablock base and its shared set.
 #include "scene2d/qelBaseDatablock.h"
 
+#include "console/objects/simManager.h"
 #include "console/objects/simSet.h"
 #include "core/stringTable.h"
 
@@ -48,4 +49,42 @@ void qelBaseDatablock::onRemove()
    if (set->size() == 0 && set->isProperlyAdded())
       set->unregisterObject();
    mValid = false;
+}
+
+void qelBaseDatablock::describeLackingFields(std::string&) const
+{
+}
+
+void qelBaseDatablock::addReason(std::string& why, const std::string& reason)
+{
+   if (!why.empty())
+      why += "; ";
+   why += reason;
+}
+
+std::string qelBaseDatablock::invalidDetail(const char* name, const qelBaseDatablock* found)
+{
+   std::string why;
+   if (found)
+   {
+      if (found->mValid)
+         return why;
+      found->describeLackingFields(why);
+      // Datablock fields are allowed to be dynamic, so a misspelt one lands here without a word.
+      if (const DynamicFieldTable* fields = found->getFieldDictionary(); fields && fields->getCount() > 0)
+      {
+         std::string names;
+         for (U32 i = 0; const DynamicFieldTable::Entry* entry = fields->entryAt(i); ++i)
+            names += (i ? ", " : "") + std::string(entry->name());
+         addReason(why, std::string("fields ") + found->getClassName() + " does not know: " + names);
+      }
+   }
+   else if (name && name[0])
+   {
+      if (SimObject* other = Sim::findObject(name))
+         why = std::string("it is a ") + other->getClassName();
+      else
+         why = "no object has that name";
+   }
+   return why.empty() ? why : ": " + why;
 }

@@ -10,7 +10,7 @@ plus README.md, an index.  Everything is sorted and nothing of the machine is wr
 same engine always gives the same files.
 
 What the names alone do not say -- what a class is for, the callbacks it raises, notes on
-fields, methods and bound globals -- comes from docs/reference-notes/<page>.md (read by reference_notes.py),
+fields, methods and bound globals, tables such as the graphs of a particle effect -- comes from docs/reference-notes/<page>.md (read by reference_notes.py),
 which is checked against the dump and the sources so that a note never outlives its name.
 """
 import html
@@ -339,6 +339,8 @@ def main():
                     lines += ["", "Fields:"] + field_tables(c["own"], note.get("fields", {}))
                 if c["methods"]:
                     lines += ["", "Methods:", ""] + call_table(c["methods"], 2, note.get("methods", {}))
+                for table in note.get("tables", []):
+                    lines += ["", table["caption"], ""] + table["rows"]
                 lines.append("")
         if p["namespaces"]:
             lines += ["## Namespaces", ""]

@@ -11,23 +11,32 @@ One file per reference page, docs/reference-notes/<page>.md, for example scene2d
     - field `enterCallback`: what the name alone does not say.
     - method `getDuration`: units, ranges, what a returned text holds.
 
+    - table: A caption for a table shown below the class's methods; its rows follow.
+    | name | unit |
+    | --- | --- |
+    | `quantity_base` | particles a second |
+
     ## global
     - callback `onExit()`: a function the engine calls by name, not on an object.
     - variable `$pref::Net::PacketSize`: units, range, what it changes and when.
     - function `isFunction`: what the usage text of an engine function does not say.
 
-An item may go on over lines indented by two spaces.  A field or method note must name one the
-page lists under that class (its own, not an inherited one); a variable note, in the global
-section only, one of the globals bound to the engine that the page lists; a function note, in the
-global section only, one of the page's functions; a callback must name one the engine's sources
-spell out; a class must be on the page the file is for.  Anything else is an error, so notes
-cannot go stale when the engine changes.
+An item may go on over lines indented by two spaces.  A table (for what is not one name's note,
+such as the graphs `selectGraph` picks) is the lines starting with "|" right under its
+"- table:" line; every name in backticks in its first column must be spelt in a string of the
+engine's sources.  A field or method note must name one the page lists under that class (its
+own, not an inherited one); a variable note, in the global section only, one of the globals
+bound to the engine that the page lists; a function note, in the global section only, one of the
+page's functions; a callback must name one the engine's sources spell out; a class must be on
+the page the file is for.  Anything else is an error, so notes cannot go stale when the engine
+changes.
 """
 import os
 import re
 
 GLOBAL = "global"
 ITEM = re.compile(r"^- (callback|field|method|variable|function) `([^`]+)`: (.+)$")
+TABLE = re.compile(r"^- table: (.+)$")
 
 
 class NotesError(Exception):
@@ -36,8 +45,8 @@ class NotesError(Exception):
 
 def parse(path):
     """{section: dict(meaning=str, callbacks=[(name, args, text)], fields={}, methods={}, variables={},
-    functions={})}"""
-    sections, current, item = {}, None, None
+    functions={}, tables=[dict(caption=str, rows=[str], line=str)])}"""
+    sections, current, item, open_table = {}, None, None, None
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     for number, line in enumerate(lines, 1):
@@ -47,14 +56,29 @@ def parse(path):
             if name in sections:
                 raise NotesError("%s: %s has notes twice" % (where, name))
             current = sections[name] = dict(meaning="", callbacks=[], fields={}, methods={}, variables={},
-                                            functions={}, line=where)
-            item = None
+                                            functions={}, tables=[], line=where)
+            item = open_table = None
             continue
         if current is None:
             continue
         if not line.strip():
-            item = None
+            item = open_table = None
             continue
+        if line.startswith("|"):
+            if open_table is None:
+                raise NotesError("%s: a table's rows go right under its '- table: caption' line" % where)
+            open_table["rows"].append(line.rstrip())
+            continue
+        if line.startswith("  ") and open_table is not None and not open_table["rows"]:
+            open_table["caption"] += " " + line.strip()
+            continue
+        m = TABLE.match(line)
+        if m:
+            item = None
+            open_table = dict(caption=m.group(1).strip(), rows=[], line=where)
+            current["tables"].append(open_table)
+            continue
+        open_table = None
         m = ITEM.match(line)
         if m:
             kind, name, text = m.groups()
@@ -76,7 +100,7 @@ def parse(path):
         if line.startswith("-"):
             raise NotesError("%s: an item is '- callback|field|method|variable|function `name`: text'" % where)
         if current["callbacks"] or current["fields"] or current["methods"] or current["variables"] or \
-           current["functions"]:
+           current["functions"] or current["tables"]:
             raise NotesError("%s: the meaning of %s goes before its items" % (where, line.split()[0]))
         current["meaning"] = (current["meaning"] + " " + line.strip()).strip()
     return sections
@@ -109,8 +133,13 @@ def load(folder, pages, classes, source_strings, variables=None, functions=None)
             for callback, _, _, where in note["callbacks"]:
                 if callback not in source_strings:
                     errors.append("%s: no engine source raises a callback %s" % (where, callback))
+            for table in note["tables"]:
+                for row in table["rows"][2:]:
+                    for name in re.findall(r"`(\w+)`", row.strip("|").split("|")[0]):
+                        if name not in source_strings:
+                            errors.append("%s: no engine source spells %s" % (table["line"], name))
             if section == GLOBAL:
-                if note["meaning"] or note["fields"] or note["methods"]:
+                if note["meaning"] or note["fields"] or note["methods"] or note["tables"]:
                     errors.append("%s: the global section holds callbacks, variables and functions only" % note["line"])
                 known = {v.lower() for v in (variables or {}).get(page, ())}
                 for item, (_, where) in note["variables"].items():

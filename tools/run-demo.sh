@@ -4,7 +4,7 @@
 #    bash tools/run-demo.sh [example] [extra arguments for the game]
 #
 # The example is a folder of examples/ ("platformer", the side-view game,
-# unless named: "swarm", "demo").  It runs from a copy under the build
+# unless named: "swarm", "showcase", "demo").  It runs from a copy under the build
 # folder, so compiled scripts and files it writes never land in the source
 # tree.  For instance:
 #
@@ -22,7 +22,9 @@ bash tools/install-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
-cmake -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Sources compiled in batches (a header parsed once per batch): a first build
+# on a small machine takes minutes rather than most of an hour.
+cmake -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRASTEL_UNITY=ON
 cmake --build "$BUILD_DIR" -j "$JOBS" --target ombrastel
 
 DEMO_DIR="$BUILD_DIR/examples/$GAME"

@@ -69,7 +69,8 @@ bool qelAnimationController::playAnimation(const char* name, bool autoRestore, S
    Sim::findObject(name, animation);
    if (!qelBaseDatablock::isValidDatablock(animation))
    {
-      Con::warnf("qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (%s)", name);
+      Con::warnf("qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (%s)%s", name,
+                 qelBaseDatablock::invalidDetail(name, animation).c_str());
       return false;
    }
    if (animation->getFrameCount() == 0)
@@ -81,7 +82,9 @@ bool qelAnimationController::playAnimation(const char* name, bool autoRestore, S
    }
    if (!qelBaseDatablock::isValidDatablock(animation->getImageMap()))
    {
-      Con::warnf("qelAnimationController::playAnimation() - Animation doesn't have a valid imageMap datablock! (%s)", name);
+      const qelImageMapDatablock* map = animation->getImageMap();
+      Con::warnf("qelAnimationController::playAnimation() - Animation doesn't have a valid imageMap datablock! (%s)%s",
+                 name, qelBaseDatablock::invalidDetail(map ? map->getName() : nullptr, map).c_str());
       return false;
    }
    const S32 frameCount = animation->getFrameCount();

@@ -36,7 +36,10 @@ bool qelAnimationDatablock::onAdd()
    if (!qelBaseDatablock::isValidDatablock(map))
    {
       const char* name = found && found->getName() ? found->getName() : "UNKNOWN!";
-      Con::warnf("qelAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (%s)", name);
+      const std::string why = mImageMapName && mImageMapName[0] ? invalidDetail(mImageMapName, map)
+                                                                : std::string(": imageMap is empty");
+      Con::warnf("qelAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (%s)%s",
+                 name, why.c_str());
       mImageMap = nullptr;
       return false;
    }

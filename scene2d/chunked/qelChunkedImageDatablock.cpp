@@ -23,11 +23,20 @@ bool qelChunkedImageDatablock::calculateChunkedImage()
    mChunkedTexture = ChunkedTextureHandle(mImageName);
    if (mChunkedTexture.isNull())
    {
-      Con::warnf("qelChunkedImageDatablock::calculateChunkedImage() - Failed to load Chunked-Image!");
+      Con::warnf("qelChunkedImageDatablock::calculateChunkedImage() - Failed to load Chunked-Image!%s",
+                 invalidDetail(getName(), this).c_str());
       return false;
    }
    setIsValid(true);
    return true;
+}
+
+void qelChunkedImageDatablock::describeLackingFields(std::string& why) const
+{
+   if (!mImageName || !mImageName[0])
+      addReason(why, "imageName is empty");
+   else if (mChunkedTexture.isNull())
+      addReason(why, std::string("imageName \"") + mImageName + "\" did not load");
 }
 
 bool qelChunkedImageDatablock::onAdd()

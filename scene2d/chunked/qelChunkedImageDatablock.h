@@ -23,6 +23,9 @@ public:
    ChunkedTextureHandle getChunkedTexture() const { return mChunkedTexture; }
    const char* getImageName() const { return mImageName; }
 
+protected:
+   void describeLackingFields(std::string& why) const override;
+
 private:
    ChunkedTextureHandle mChunkedTexture;
    const char* mImageName = "";

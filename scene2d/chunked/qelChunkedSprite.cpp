@@ -30,7 +30,8 @@ bool qelChunkedSprite::setChunkedImage(const char* name)
    Sim::findObject(name, image);
    if (!qelBaseDatablock::isValidDatablock(image))
    {
-      Con::warnf("qelChunkedSprite::setChunkedImage() - qelChunkedImageDatablock Datablock is invalid! (%s)", name);
+      Con::warnf("qelChunkedSprite::setChunkedImage() - qelChunkedImageDatablock Datablock is invalid! (%s)%s", name,
+                 qelBaseDatablock::invalidDetail(name, image).c_str());
       return false;
    }
    mChunkedImage = image;

@@ -190,6 +190,18 @@ bool qelImageMapDatablock::onAdd()
    return true;
 }
 
+void qelImageMapDatablock::describeLackingFields(std::string& why) const
+{
+   // Every mode compiles from imageName: without one nothing is even tried.
+   if (!mImageName || !mImageName[0])
+      addReason(why, "imageName is empty");
+   else if (mErrorCode != OK)
+   {
+      const char* text = getErrorText(mErrorCode);
+      addReason(why, std::string("imageName \"") + mImageName + "\" did not compile: " + (text ? text : UndefinedLabel));
+   }
+}
+
 void qelImageMapDatablock::onRemove()
 {
    if (mTextureEventRegistered)

@@ -166,6 +166,10 @@ public:
    bool onAdd() override;
    void onRemove() override;
 
+protected:
+   void describeLackingFields(std::string& why) const override;
+
+public:
    // ---- Compiling -------------------------------------------------------------------
    /// Clears the map and finds, validates and packs its frames; false with the
    /// error code set.  Textures are rebuilt when the map is locked.

@@ -105,7 +105,8 @@ bool qelParticleEmitter::setImageMap(const char* name, U32 frame)
    Sim::findObject(name, map);
    if (!qelBaseDatablock::isValidDatablock(map))
    {
-      Con::warnf("qelParticleEmitter::setImageMap() - qelImageMapDatablock Datablock is invalid! (%s)", name);
+      Con::warnf("qelParticleEmitter::setImageMap() - qelImageMapDatablock Datablock is invalid! (%s)%s", name,
+                 qelBaseDatablock::invalidDetail(name, map).c_str());
       return false;
    }
    if (frame >= U32(map->getFrameCount()))

@@ -104,7 +104,8 @@ void qelScroller::setImageMap(const char* name)
    Sim::findObject(interned, map);
    if (!qelBaseDatablock::isValidDatablock(map))
    {
-      Con::warnf("qelScroller::setImageMap() - Invalid qelImageMapDatablock datablock (%s)", interned);
+      Con::warnf("qelScroller::setImageMap() - Invalid qelImageMapDatablock datablock (%s)%s", interned,
+                 qelBaseDatablock::invalidDetail(interned, map).c_str());
       return;
    }
    if (map->getImageMode() != qelImageMapDatablock::FULL)

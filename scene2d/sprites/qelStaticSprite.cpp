@@ -58,7 +58,8 @@ bool qelStaticSprite::setImageMap(const char* name, S32 frame)
    Sim::findObject(name, map);
    if (!qelBaseDatablock::isValidDatablock(map))
    {
-      Con::warnf("qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (%s)", name);
+      Con::warnf("qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (%s)%s", name,
+                 qelBaseDatablock::invalidDetail(name, map).c_str());
       return false;
    }
    if (U32(frame) >= U32(map->getFrameCount()))

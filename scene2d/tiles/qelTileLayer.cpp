@@ -302,8 +302,8 @@ bool qelTileLayer::setStaticTile(U32 x, U32 y, const char* imageMapName, U32 fra
    Sim::findObject(imageMapName ? imageMapName : "", imageMap);
    if (!qelBaseDatablock::isValidDatablock(imageMap))
    {
-      Con::warnf("qelTileLayer::setStaticTile() - qelImageMapDatablock Datablock is invalid! (%s)",
-                 imageMapName ? imageMapName : "");
+      Con::warnf("qelTileLayer::setStaticTile() - qelImageMapDatablock Datablock is invalid! (%s)%s",
+                 imageMapName ? imageMapName : "", qelBaseDatablock::invalidDetail(imageMapName, imageMap).c_str());
       return false;
    }
    if (frame >= U32(imageMap->getFrameCount()))
@@ -337,8 +337,8 @@ bool qelTileLayer::setAnimatedTile(U32 x, U32 y, const char* animationName, bool
    Sim::findObject(animationName ? animationName : "", animation);
    if (!qelBaseDatablock::isValidDatablock(animation))
    {
-      Con::warnf("qelTileLayer::setAnimatedTile() - Invalid qelAnimationDatablock datablock (%s)",
-                 animationName ? animationName : "");
+      Con::warnf("qelTileLayer::setAnimatedTile() - Invalid qelAnimationDatablock datablock (%s)%s",
+                 animationName ? animationName : "", qelBaseDatablock::invalidDetail(animationName, animation).c_str());
       return false;
    }
    qelTileMap::cAnimationTileNode* node = ownController ? nullptr : map->findAnimationNode(animation);
@@ -509,8 +509,8 @@ void qelTileLayer::setTileIcons(const char* imageMapName)
    Sim::findObject(imageMapName ? imageMapName : "", map);
    if (!qelBaseDatablock::isValidDatablock(map))
    {
-      Con::warnf("qelTileLayer::setTileIcons() - qelImageMapDatablock Datablock is invalid! (%s)",
-                 imageMapName ? imageMapName : "");
+      Con::warnf("qelTileLayer::setTileIcons() - qelImageMapDatablock Datablock is invalid! (%s)%s",
+                 imageMapName ? imageMapName : "", qelBaseDatablock::invalidDetail(imageMapName, map).c_str());
       return;
    }
    if (map->getFrameCount() < 2)

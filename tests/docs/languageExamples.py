@@ -31,6 +31,11 @@ a line with its port; every N in both scripts is replaced by a free UDP
 port, and that port by N in what they print, where the client's own port
 (which setNetPort(0) chooses) reads "<port>".  Each must quit by itself
 within a minute.
+A line "<!-- picture: <file> <x> <y> = <r> <g> <b> | ... -->" just before an
+example checks a picture the example writes into its game folder (a PNG of
+8-bit RGB or RGBA, as screenShot makes): the pixel at each x y (from the top
+left) must have about that colour, or the example fails as if it printed
+something else.
 The files of a folder beside the page named as the page (docs/guide/ for
 docs/guide.md) are copied into every game folder first.
 """
@@ -40,17 +45,21 @@ import os
 import re
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 PRELUDE = "enableWinConsole(true); $timeAdvance = 32; schedule(3000, 0, quit); function onExit() {} "
+# How far a channel of a checked pixel may lie from the page's colour (smoothed edges, rounding).
+PICTURE_TOLERANCE = 12
 
 
 def read_examples(path):
-    examples, pending, files, args, xsteps, port = [], None, [], [], [], None
+    examples, pending, files, args, xsteps, port, picture = [], None, [], [], [], None, None
     block, info, start = None, None, 0
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -65,8 +74,8 @@ def read_examples(path):
             elif info == "cs":
                 if pending:
                     sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
-                pending = (start, text, files, args, xsteps, port)
-                files, args, xsteps, port = [], [], [], None
+                pending = (start, text, files, args, xsteps, port, picture)
+                files, args, xsteps, port, picture = [], [], [], None, None
             elif pending:
                 if info != "text":
                     sys.exit("%s:%d: the block after an example must be a \"text\" block" % (path, start))
@@ -81,9 +90,92 @@ def read_examples(path):
             xsteps = [step.split() for step in line.strip()[len("<!-- x:"):-len("-->")].split("|")]
         elif line.startswith("<!-- server: port ") and line.rstrip().endswith("-->"):
             port = line.strip()[len("<!-- server: port "):-len("-->")].strip()
+        elif line.startswith("<!-- picture:") and line.rstrip().endswith("-->"):
+            picture = read_picture_checks(path, number, line.strip()[len("<!-- picture:"):-len("-->")])
     if pending:
         sys.exit("%s:%d: an example without its output block" % (path, pending[0]))
     return examples
+
+
+def read_picture_checks(path, number, text):
+    """(file, [((x, y), (r, g, b))]) from "<file> <x> <y> = <r> <g> <b> | ..."."""
+    words = text.split()
+    if not words:
+        sys.exit("%s:%d: a picture check names its file first" % (path, number))
+    checks = []
+    for check in " ".join(words[1:]).split("|"):
+        where, _, colour = check.partition("=")
+        try:
+            x, y = (int(w) for w in where.split())
+            r, g, b = (int(w) for w in colour.split())
+        except ValueError:
+            sys.exit("%s:%d: a picture check is \"<x> <y> = <r> <g> <b>\"" % (path, number))
+        checks.append(((x, y), (r, g, b)))
+    return words[0], checks
+
+
+def read_png(path):
+    """(width, height, rows of bytes, channels) of an 8-bit RGB or RGBA PNG file without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, packed, head = 8, b"", None
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+    if head is None:
+        raise ValueError("no image header")
+    width, height, depth, colour, _, _, interlace = head
+    channels = {2: 3, 6: 4}.get(colour)
+    if depth != 8 or channels is None or interlace:
+        raise ValueError("only 8-bit RGB or RGBA files without interlacing are read")
+    raw, stride, rows = zlib.decompress(packed), width * channels, []
+    prev = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        # Undo the row's filter (PNG's five: none, sub, up, average, Paeth).
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows, channels
+
+
+def check_picture(folder, picture):
+    """Lines saying where the picture differs from the page (none when it matches)."""
+    name, checks = picture
+    try:
+        width, height, rows, channels = read_png(os.path.join(folder, name))
+    except (OSError, ValueError, zlib.error) as e:
+        return ["picture %s: cannot be read (%s)\n" % (name, e)]
+    wrong = []
+    for (x, y), want in checks:
+        if not (0 <= x < width and 0 <= y < height):
+            wrong.append("picture %s: %d %d lies outside its %d x %d pixels\n" % (name, x, y, width, height))
+            continue
+        got = tuple(rows[y][x * channels:x * channels + 3])
+        if any(abs(g - w) > PICTURE_TOLERANCE for g, w in zip(got, want)):
+            wrong.append("picture %s: at %d %d the colour is %d %d %d, not %d %d %d\n" % ((name, x, y) + got + want))
+    return wrong
 
 
 def play_in_x(command, folder, env, xsteps):
@@ -156,7 +248,7 @@ def anonymous(out, top):
     return out.replace(folder, "<project>").replace(os.path.join(top, "data"), "<data>")
 
 
-def run(engine, code, files, args, xsteps, whole, fixtures):
+def run(engine, code, files, args, xsteps, picture, whole, fixtures):
     with tempfile.TemporaryDirectory(prefix="ombrastel-example-") as top:
         folder, env = prepare(top, code, files, whole, fixtures)
         command = [engine, "-project", folder, "main.cs"] + args
@@ -170,6 +262,8 @@ def run(engine, code, files, args, xsteps, whole, fixtures):
             except subprocess.TimeoutExpired as stopped:
                 code = 1
                 out = (stopped.stdout or b"").decode("utf-8", "replace") + "(still running after 120 s: stopped)\n"
+        if picture and code is not None:
+            out += "".join(check_picture(folder, picture))
         return code, anonymous(out, top)
 
 
@@ -254,12 +348,12 @@ def main():
     def run_job(job):
         if len(job) == 1:
             e = job[0]
-            return [run(args.engine, e[1], e[2], e[3], e[4], args.whole, fixtures)]
+            return [run(args.engine, e[1], e[2], e[3], e[4], e[6], args.whole, fixtures)]
         return run_pair(args.engine, job[0][1:4], job[1][1:4], job[0][5], args.whole, fixtures)
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         results = [r for rs in pool.map(run_job, jobs) for r in rs]
     failed = skipped = 0
-    for (line, code, _, _, _, _, want), (rc, got) in zip(examples, results):
+    for (line, code, _, _, _, _, _, want), (rc, got) in zip(examples, results):
         if rc is None:
             skipped += 1
             print("%s:%d: skipped (it needs Xvfb and xdotool)" % (args.page, line))

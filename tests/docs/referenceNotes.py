@@ -26,7 +26,7 @@ sprite = dict(name="Sprite", page="scene", own=[dict(group="Look"), dict(name="f
 button = dict(name="Button", page="gui", own=[], methods=[])
 classes = {c["name"]: c for c in (thing, sprite, button)}
 pages = {"scene": [thing, sprite], "gui": [button]}
-strings = {"onHit", "onClick"}
+strings = {"onHit", "onClick", "glow_base"}
 variables = {"scene": ["$pref::Scene::Speed"], "gui": []}
 functions = {"scene": {"spawn"}, "gui": set()}
 
@@ -40,6 +40,11 @@ on two lines.
   something.
 - field `frame`: from 0.
 - method `play`: seconds.
+- table: The graphs
+  `play` knows.
+| graph | unit |
+| --- | --- |
+| `glow_base` | lumen |
 
 ## global
 - callback `onClick()`: when clicked.
@@ -70,6 +75,9 @@ REFUSED = [
      "global section"),
     ("function the page lacks", "gui.md", "## global\n- function `spawn`: x\n", "no function spawn"),
     ("function in a class section", "scene.md", "## Sprite\n- function `spawn`: x\n", "in the global section"),
+    ("table row naming what no source spells", "scene.md",
+     "## Sprite\n- table: Graphs.\n| graph |\n| --- |\n| `glow_bas` |\n", "no engine source spells glow_bas"),
+    ("table row without its caption", "scene.md", "## Sprite\n- field `frame`: x\n\n| graph |\n", "right under"),
 ]
 
 
@@ -90,6 +98,8 @@ if [c[:3] for c in sprite_notes["callbacks"]] != [["onHit", "other, normal", "wh
     failures.append("callbacks read as %r" % sprite_notes["callbacks"])
 if sprite_notes["fields"]["frame"][0] != "from 0." or sprite_notes["methods"]["play"][0] != "seconds.":
     failures.append("field or method notes read as %r %r" % (sprite_notes["fields"], sprite_notes["methods"]))
+if [(t["caption"], t["rows"][2:]) for t in sprite_notes["tables"]] != [("The graphs `play` knows.", ["| `glow_base` | lumen |"])]:
+    failures.append("tables read as %r" % sprite_notes["tables"])
 if [c[0] for c in notes["scene"]["global"]["callbacks"]] != ["onClick"]:
     failures.append("global callbacks read as %r" % notes["scene"]["global"])
 if notes["scene"]["global"]["variables"].get("$Pref::scene::speed", [None])[0] != "pixels a second.":

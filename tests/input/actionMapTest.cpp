@@ -175,6 +175,48 @@ TEST_F(ActionMapTest, BadTextsLeaveTheMapUnchanged)
    EXPECT_TRUE(console.saw("The input event specified by keyboard w is not in this action map!"));
 }
 
+TEST_F(ActionMapTest, ANamespacedCommandIsWarnedAboutAtBindTimeAndKept)
+{
+   run("function Ship::fire(%v) { $log = $log @ \"fire\" @ %v; }"
+       "new ScriptObject(Ship);");
+   struct Case
+   {
+      const char* script;
+      const char* warning;   ///< empty: none
+   };
+   const std::string plain = "ActionMap::bind - the command must be a global function name: 'Ship::fire' names a "
+                             "function of a namespace, so every press would print 'Ship::fire: Unknown command.'. "
+                             "Bind a global function that calls it.";
+   const std::string method = "ActionMap::bindObj - the command must be a method name without a namespace: "
+                              "'Ship::fire' is called on the object by that whole name and is never found.";
+   const Case cases[] = {
+      {"moveMap.bind(keyboard, space, \"Ship::fire\");", plain.c_str()},
+      {"moveMap.bind(keyboard, \"shift space\", S, 2, \"Ship::fire\");", plain.c_str()},
+      {"moveMap.bindObj(keyboard, space, \"Ship::fire\", Ship);", method.c_str()},
+      {"moveMap.bind(keyboard, space, fwd);", ""},
+      {"moveMap.bindObj(keyboard, space, fire, Ship);", ""},
+   };
+   for (const Case& c : cases)
+   {
+      console.clear();
+      run(c.script);
+      if (c.warning[0])
+         EXPECT_TRUE(console.saw(c.warning)) << c.script;
+      else
+         EXPECT_EQ(console.count(), 0u) << c.script;
+   }
+   // The bindings stay as asked, and their presses still find nothing to call.
+   for (const char* bind : {"moveMap.bind(keyboard, space, \"Ship::fire\");",
+                            "moveMap.bindObj(keyboard, space, \"Ship::fire\", Ship);"})
+   {
+      run(bind);
+      EXPECT_STREQ(run("return moveMap.getCommand(keyboard, space);"), "Ship::fire");
+      key(KEY_SPACE, InputActionMake);
+      key(KEY_SPACE, InputActionBreak);
+   }
+   EXPECT_EQ(log(), "");
+}
+
 TEST_F(ActionMapTest, KeyTextsAndModifierPrefixes)
 {
    ActionMap::EventDescriptor d;

@@ -56,7 +56,8 @@ TEST_F(KindsDrawTest, ChunkedImagesAreCutIntoChunksAndRefuseBadInput)
 
    eval("datablock qelChunkedImageDatablock(Missing) { imageName = \"nowhere.png\"; };"
         "new qelChunkedSprite(Picture) { scenegraph = Scene; };");
-   EXPECT_TRUE(capture.saw("qelChunkedImageDatablock::calculateChunkedImage() - Failed to load Chunked-Image!"));
+   EXPECT_TRUE(capture.saw("qelChunkedImageDatablock::calculateChunkedImage() - Failed to load Chunked-Image!: "
+                           "imageName \"nowhere.png\" did not load"));
    qelChunkedSprite* picture = dynamic_cast<qelChunkedSprite*>(Sim::findObject("Picture"));
    ASSERT_NE(picture, nullptr);
    struct Case
@@ -72,7 +73,8 @@ TEST_F(KindsDrawTest, ChunkedImagesAreCutIntoChunksAndRefuseBadInput)
       { "Picture.setRepeat(0, 4);", 1, 4, "qelChunkedSprite::setRepeat() - Repeats cannot be less than one!" },
       { "Picture.setRepeat(1, 99999999);", 1, 1024, "qelChunkedSprite::setRepeat() - Repeats cannot be more than 1024!" },
       { "Picture.setChunkedImage(Missing);", 1, 1024,
-        "qelChunkedSprite::setChunkedImage() - qelChunkedImageDatablock Datablock is invalid! (Missing)" },
+        "qelChunkedSprite::setChunkedImage() - qelChunkedImageDatablock Datablock is invalid! (Missing): no object "
+        "has that name" },
    };
    for (const Case& c : cases)
    {

@@ -91,6 +91,58 @@ namespace
    };
 }
 
+// A datablock refused by the kind that uses it says what it lacks, so a misspelt field (which
+// datablocks take as a dynamic field without a word) or name is found from the message.
+TEST_F(SpriteTest, ARefusedDatablockNamesWhatItLacks)
+{
+   struct Case
+   {
+      const char* script;
+      const char* message;
+   };
+   const Case cases[] = {
+      {"datablock qelImageMapDatablock(Typo) { imageNam = \"grid.png\"; };"
+       "new qelStaticSprite() { imageMap = Typo; };",
+       "qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Typo): imageName is empty; "
+       "fields qelImageMapDatablock does not know: imageNam"},
+      {"datablock qelImageMapDatablock(Bare) { imageMode = FULL; };"
+       "new qelStaticSprite() { imageMap = Bare; };",
+       "qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Bare): imageName is empty"},
+      {"datablock qelImageMapDatablock(Lost) { imageName = \"nowhere.png\"; };"
+       "new qelStaticSprite() { imageMap = Lost; };",
+       "qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Lost): imageName \"nowhere.png\" "
+       "did not compile: Invalid Bitmap File!"},
+      {"new qelStaticSprite() { imageMap = Celss; };",
+       "qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Celss): no object has that name"},
+      {"new qelStaticSprite() { imageMap = Walk; };",
+       "qelStaticSprite::setImageMap() - qelImageMapDatablock Datablock is invalid! (Walk): it is a "
+       "qelAnimationDatablock"},
+      {"datablock qelAnimationDatablock(Run) { imageMapp = Cells; };",
+       "qelAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (UNKNOWN!): imageMap "
+       "is empty"},
+      {"datablock qelAnimationDatablock(Roll) { imageMap = Bare; };",
+       "qelAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (Bare): imageName is "
+       "empty"},
+      {"new qelAnimatedSprite() { animationName = Run; };",
+       "qelAnimationController::playAnimation() - Invalid qelAnimationDatablock datablock (Run): no object has that "
+       "name"},
+      {"%e = new qelParticleEffect(); %e.addEmitter().setImageMap(Typo); %e.delete();",
+       "qelParticleEmitter::setImageMap() - qelImageMapDatablock Datablock is invalid! (Typo): imageName is empty; "
+       "fields qelImageMapDatablock does not know: imageNam"},
+   };
+   for (const Case& c : cases)
+   {
+      ConsoleCapture::lines().clear();
+      eval(c.script);
+      bool seen = false;
+      for (const ConsoleCapture::Line& line : ConsoleCapture::lines())
+         seen = seen || line.text == c.message;
+      EXPECT_TRUE(seen) << c.script;
+   }
+   // A valid map adds nothing to a refusal that is about something else.
+   EXPECT_EQ(qelBaseDatablock::invalidDetail("Cells", map("Cells")), "");
+}
+
 TEST_F(SpriteTest, StaticSpriteKeepsItsMapAndFrameOnRefusals)
 {
    eval("new qelStaticSprite(Rock) { frame = 3; };");
