@@ -1680,7 +1680,8 @@ namespace
 
    // True when a call of the script function entry may run in this loop:
    // its body is of this block and prepared, nothing watches (trace, a
-   // debugger's peer, unwinding), and the depth limit and the stack budget
+   // debugger's peer, unwinding), no quit signal asks the scripts to stop
+   // (the run's start stops them), and the depth limit and the stack budget
    // allow one more run.
    __attribute__((always_inline)) inline bool runsInLoop(const Namespace::Entry* entry, const CodeBlock& block,
                                                          InLoopCalls& inLoop)
