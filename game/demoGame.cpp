@@ -30,6 +30,7 @@
 #include "platform/platformTime.h"
 #include "platform/platformVideo.h"
 #include "platform/platformWindow.h"
+#include "platform/scriptStop.h"
 #include "platform/tickable.h"
 #include "input/actionMap.h"
 #include "net/netInterface.h"
@@ -417,6 +418,9 @@ bool runEntryScript(S32 argc, const char** argvIn)
 
 void callOnExit()
 {
+   // A quit signal stopped the scripts that ran when it came; the quit's own
+   // callback runs (a second signal ends one that hangs).
+   Platform::liftScriptStop();
    if (Con::isActive())
       Con::executef(1, "onExit");
    if (Sim::isInitialized())

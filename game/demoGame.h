@@ -94,7 +94,8 @@ void registerFrameVariables();
 /// its result; false, with nothing run, when it does not compile.
 bool runEntryScript(S32 argc, const char** argv);
 
-/// Calls the script function "onExit", then ends the Sim manager.
+/// Calls the script function "onExit", then ends the Sim manager.  Scripts
+/// run here even after a quit signal stopped those running before.
 void callOnExit();
 
 /// While cleared (a minimised window) the canvas is not rendered.

@@ -1,6 +1,8 @@
 // quitSignals.cpp -- SIGINT and SIGTERM handlers that post an orderly quit through a flag and a self-pipe.
 #include "platformSDL/quitSignals.h"
 
+#include "platform/scriptStop.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -30,6 +32,9 @@ namespace
       }
       gSeen = 1;
       gPending = 1;
+      // A script busy in a loop would keep the frame, and so the quit,
+      // from ever coming: it is asked to stop first.
+      Platform::requestScriptStop();
       const int savedErrno = errno;
       const char byte = 1;
       // One byte is enough to keep every later wait short; a failed write

@@ -1,9 +1,10 @@
 // quitSignals.h -- SIGINT and SIGTERM turned into the orderly quit that closing the window takes.
 #pragma once
 
-/// The first SIGINT or SIGTERM only marks a quit as pending and wakes the
-/// frame's wait; the frame then queues the same quit request as closing the
-/// window, so "onExit" runs, the log closes and temporary files go, once.
+/// The first SIGINT or SIGTERM marks a quit as pending, asks the scripts
+/// running now to stop (platform/scriptStop.h) and wakes the frame's wait;
+/// the frame then queues the same quit request as closing the window, so
+/// "onExit" runs, the log closes and temporary files go, once.
 /// Any further one of the two ends the process at once (default action), so
 /// a shutdown that hangs can still be stopped.
 ///

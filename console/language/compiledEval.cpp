@@ -14,6 +14,7 @@
 #include "console/remote/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
+#include "platform/scriptStop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -157,10 +158,25 @@ namespace
                     StringStack::MaxArgs);
    }
 
-   // Counts a backward jump against the loop budget; true when scripts must stop.
-   inline bool loopBudgetSpent(U32 target, U32 ip)
+   // A quit signal asked the runs in progress to stop: each returns at once;
+   // the first to notice says so.
+   __attribute__((cold, noinline)) bool stopForQuit()
    {
-      if (!interpreter().loopBudget || target >= ip)
+      if (!interpreter().unwinding())
+         Con::warnf("Script stopped: quit signal received.");
+      interpreter().setWatching(InterpreterState::WatchUnwinding, true);
+      return true;
+   }
+
+   // True when scripts must stop at a jump: a backward one after a quit
+   // signal, or one that spends the last of the loop budget.
+   inline bool jumpStops(U32 target, U32 ip)
+   {
+      if (target >= ip)
+         return false;
+      if (__builtin_expect(Platform::isScriptStopRequested(), 0))
+         return stopForQuit();
+      if (!interpreter().loopBudget)
          return false;
       if (--interpreter().loopBudget)
          return false;
@@ -1664,14 +1680,15 @@ namespace
 
    // True when a call of the script function entry may run in this loop:
    // its body is of this block and prepared, nothing watches (trace, a
-   // debugger's peer, unwinding), and the depth limit and the stack budget
+   // debugger's peer, unwinding), no quit signal asks the scripts to stop
+   // (the run's start stops them), and the depth limit and the stack budget
    // allow one more run.
    __attribute__((always_inline)) inline bool runsInLoop(const Namespace::Entry* entry, const CodeBlock& block,
                                                          InLoopCalls& inLoop)
    {
       return ((entry == inLoop.preparedEntry && inLoop.preparedGeneration == Namespace::getGeneration()) ||
               preparedHere(entry, &block, inLoop.slotWords, inLoop.preparedEntry, inLoop.preparedGeneration)) &&
-             !interpreter().watching &&
+             !interpreter().watching && !Platform::isScriptStopRequested() &&
              S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inLoop.limit;
    }
 
@@ -1972,9 +1989,17 @@ __attribute__((always_inline)) inline bool CodeBlock::enterRun(Interp::RunEntry&
 
    // Every run counts against the depth and the stack, a file's or an eval
    // text's top-level code as much as a function: exec and eval nest too.
-   if (interpreter().unwinding() || S32(interpreter().execDepth) > interpreter().maxCallDepth || stackExhausted())
+   if (interpreter().unwinding() || Platform::isScriptStopRequested() ||
+       S32(interpreter().execDepth) > interpreter().maxCallDepth || stackExhausted())
    {
-      if (!interpreter().unwinding())
+      // After a quit signal no run starts; one called by a run in progress
+      // stops that run too.
+      if (Platform::isScriptStopRequested())
+      {
+         if (interpreter().execDepth > 0)
+            stopForQuit();
+      }
+      else if (!interpreter().unwinding())
          reportRunRefused(this, functionName, argv != nullptr, S32(interpreter().execDepth) > interpreter().maxCallDepth);
       // A block made for this run alone (eval text, a file's code) goes now.
       retain();
@@ -2247,8 +2272,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto* opLabels[U8(op)];                                                \
    } while (0)
 
-   // Jumps to the target in the word at `at`; a backward jump counts
-   // against the loop budget.
+   // Jumps to the target in the word at `at`; a backward jump may stop the
+   // scripts (jumpStops).
 #define JUMP_TO(at) JUMP_FROM(U32(codeWords[at]), at)
    // Every other jump, from the position `from`: the end of a declaration,
    // the failure exit of an object's body.  A loaded file may point any of
@@ -2257,7 +2282,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    do                                                                        \
    {                                                                         \
       U32 target_ = (target);                                                \
-      if (loopBudgetSpent(target_, from))                                    \
+      if (jumpStops(target_, from))                                          \
          goto execFinished;                                                  \
       ip = target_;                                                          \
    } while (0)

@@ -5,6 +5,7 @@
 #include "console/language/scriptEval.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
+#include "platform/scriptStop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,14 @@ namespace
    std::string eval(const char* text)
    {
       return Con::evaluate(text, false, nullptr);
+   }
+
+   size_t linesSaying(const ConsoleCapture& capture, const std::string& text)
+   {
+      size_t count = 0;
+      for (const ConsoleCapture::Line& line : capture.lines())
+         count += line.text == text;
+      return count;
    }
 
    bool sawPrefix(const ConsoleCapture& capture, const std::string& prefix)
@@ -33,6 +42,8 @@ ConsoleFunction(scriptTestFloat, F32, 1, 1, "()") { return 2.5f; }
 ConsoleFunction(scriptTestVoid, void, 1, 1, "()") {}
 ConsoleFunction(scriptTestArgc, S32, 1, 0, "(...)") { return argc; }
 ConsoleFunction(scriptTestEval, const char*, 2, 2, "(text)") { return Con::evaluate(argv[1]); }
+// What a quit signal does, at a known point of a run.
+ConsoleFunction(scriptTestRequestStop, void, 1, 1, "()") { Platform::requestScriptStop(); }
 
 TEST(ScriptInterpreter, ValueKindsFollowTheOperators)
 {
@@ -199,6 +210,40 @@ TEST(ScriptInterpreter, ASpentLoopBudgetEndsEveryRunOfARecursion)
    EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
    EXPECT_FALSE(ScriptEval::isUnwinding());
    EXPECT_EQ(eval("return sti_count(50);"), "50");
+}
+
+TEST(ScriptInterpreter, AStopRequestEndsEveryRunInProgressAndStartsNoOther)
+{
+   ConsoleCapture capture;
+   eval("function sti_stopHere() { scriptTestRequestStop(); while (true) {} }"
+        "function sti_stopDeep(%n)"
+        "{ if (%n <= 0) return sti_stopHere(); %r = sti_stopDeep(%n - 1); $sti_after = %n; return %r; }"
+        "function sti_three() { return 3; }");
+   const char* const cases[] = {
+      // A loop at the bottom of calls run in the caller's loop.
+      "$sti_end = sti_stopDeep(5);",
+      // ... and under an engine function that runs script.
+      "scriptTestEval(\"sti_stopDeep(2); $sti_after = 9;\");",
+      // No loop: the next call stops the run.
+      "scriptTestRequestStop(); $sti_end = sti_three();",
+   };
+   for (const char* text : cases)
+   {
+      SCOPED_TRACE(text);
+      capture.clear();
+      eval("$sti_after = \"\"; $sti_end = \"\";");
+      alarm(30);   // a loop the request does not stop fails the test
+      eval((std::string(text) + " $sti_end = \"after\";").c_str());
+      alarm(0);
+      EXPECT_EQ(ScriptEval::getCallDepth(), 0u);
+      // While the request stands nothing runs (and says nothing); once
+      // lifted all runs again.
+      EXPECT_EQ(eval("return 1;"), "");
+      EXPECT_EQ(linesSaying(capture, "Script stopped: quit signal received."), 1u);
+      Platform::liftScriptStop();
+      EXPECT_EQ(eval("return $sti_after @ \"|\" @ $sti_end;"), "|");
+      EXPECT_FALSE(ScriptEval::isUnwinding());
+   }
 }
 
 TEST(ScriptInterpreter, CallSitesFollowPackageChanges)

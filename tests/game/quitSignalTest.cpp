@@ -1,4 +1,4 @@
-// quitSignalTest.cpp -- SIGINT and SIGTERM sent to the real executable: the orderly quit runs "onExit" once, a second signal ends the process at once.
+// quitSignalTest.cpp -- SIGINT and SIGTERM sent to the real executable: a running script stops, the orderly quit runs "onExit" once, a second signal ends the process at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -21,7 +22,8 @@ namespace
 {
    /// The engine on a game folder of its own whose main.cs is the given
    /// text, with standard input a pipe the test keeps open (so a terminal
-   /// console reading it never sees its end).
+   /// console reading it never sees its end) and the preferences folder
+   /// inside the game folder ("data").
    class EngineRun
    {
    public:
@@ -57,7 +59,14 @@ namespace
          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
          const std::string engine = OMBRASTEL_ENGINE;
          const char* argv[] = { engine.c_str(), "-project", mFolder.c_str(), "main.cs", nullptr };
-         if (posix_spawn(&mPid, engine.c_str(), &files, &attributes, const_cast<char**>(argv), environ) != 0)
+         const std::string dataHome = "XDG_DATA_HOME=" + mFolder + "/data";
+         std::vector<char*> environment;
+         for (char** variable = environ; *variable; variable++)
+            if (std::strncmp(*variable, "XDG_DATA_HOME=", 14) != 0)
+               environment.push_back(*variable);
+         environment.push_back(const_cast<char*>(dataHome.c_str()));
+         environment.push_back(nullptr);
+         if (posix_spawn(&mPid, engine.c_str(), &files, &attributes, const_cast<char**>(argv), environment.data()) != 0)
             mPid = -1;
          posix_spawn_file_actions_destroy(&files);
          posix_spawnattr_destroy(&attributes);
@@ -87,6 +96,35 @@ namespace
          std::stringstream text;
          text << in.rdbuf();
          return text.str();
+      }
+
+      /// The files of the preferences folder whose names end with the text.
+      std::vector<std::string> savedFiles(const std::string& ending) const
+      {
+         std::vector<std::string> found;
+         std::error_code ignored;
+         for (const auto& item : std::filesystem::recursive_directory_iterator(mFolder + "/data", ignored))
+         {
+            const std::string name = item.path().filename().string();
+            if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+               found.push_back(item.path().string());
+         }
+         return found;
+      }
+
+      /// The number after the last whole log line that starts with prefix;
+      /// -1 when none.
+      long lastLogNumber(const std::string& prefix) const
+      {
+         const std::string log = file("console.log");
+         for (size_t at = log.rfind("\n" + prefix); at != std::string::npos && at > 0; at = log.rfind("\n" + prefix, at - 1))
+         {
+            char* end = nullptr;
+            const long number = std::strtol(log.c_str() + at + 1 + prefix.size(), &end, 10);
+            if (std::strncmp(end, "\r\n", 2) == 0)
+               return number;
+         }
+         return -1;
       }
 
       size_t logCount(const std::string& line) const
@@ -177,20 +215,105 @@ TEST(QuitSignal, FirstSignalTakesTheOrderlyQuitOnce)
    }
 }
 
+TEST(QuitSignal, FirstSignalStopsARunningScriptThenQuits)
+{
+   struct Case
+   {
+      const char* what;
+      int signal;
+      const char* game;
+   } cases[] = {
+      { "SIGTERM in a loop of a scheduled function", SIGTERM,
+        "function spin() { echo(\"ready\"); while (true) {} echo(\"after the loop\"); }\n"
+        "schedule(10, 0, \"spin\");\n" },
+      // Before the first frame, the loop under an engine function that runs
+      // script: every run unwinds, and the quit comes without more start-up.
+      { "SIGINT in a loop of the entry script", SIGINT,
+        "function spin() { while (true) {} }\n"
+        "echo(\"ready\");\n"
+        "eval(\"spin(); echo(\\\"after the loop\\\");\");\n"
+        "echo(\"after the loop\");\n" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      EngineRun run(std::string(GameStart) + c.game);
+      ASSERT_TRUE(run.started());
+      ASSERT_TRUE(run.waitForLogLine("ready", StartMs)) << run.file("output.txt");
+      run.signal(c.signal);
+      int status = 0;
+      ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the script was not stopped";
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+      EXPECT_EQ(run.logCount("Script stopped: quit signal received."), 1u) << run.file("console.log");
+      EXPECT_EQ(run.logCount("after the loop"), 0u) << run.file("console.log");
+      EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
+   }
+}
+
+TEST(QuitSignal, FirstSignalEndsAGameThatSavesEveryMillisecond)
+{
+   // Every frame advances by a full second, so each runs a thousand saves.
+   EngineRun run(std::string(GameStart) +
+                 "$timeAdvance = 1000;\n"
+                 "function save()\n"
+                 "{\n"
+                 "   $Save::count++;\n"
+                 "   export(\"$Save::*\", \"save.cs\");\n"
+                 "   echo(\"saved \" @ $Save::count);\n"
+                 "   schedule(1, 0, \"save\");\n"
+                 "}\n"
+                 "save();\n");
+   ASSERT_TRUE(run.started());
+   ASSERT_TRUE(run.waitForLogLine("saved 3", StartMs)) << run.file("output.txt");
+   const long before = run.lastLogNumber("saved ");
+   run.signal(SIGTERM);
+   int status = 0;
+   ASSERT_TRUE(run.waitForEnd(60000, &status)) << "the engine did not end";
+   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+   EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+   EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
+   // The save under way ends whole; no later one starts (the rest of the
+   // frame's thousand would hold the quit back for seconds).
+   const long last = run.lastLogNumber("saved ");
+   EXPECT_LE(last, before + 2);
+   const std::vector<std::string> saves = run.savedFiles("save.cs");
+   ASSERT_EQ(saves.size(), 1u);
+   std::ifstream in(saves[0]);
+   std::stringstream text;
+   text << in.rdbuf();
+   EXPECT_NE(text.str().find("$Save::count = " + std::to_string(last) + ";"), std::string::npos) << text.str();
+   EXPECT_TRUE(run.savedFiles(".tmp").empty());
+}
+
 TEST(QuitSignal, SecondSignalEndsAHangingShutdownAtOnce)
 {
-   EngineRun run("setLogMode(2);\n"
-                 "function onExit() { echo(\"onExit ran\"); while (1) {} }\n"
-                 "echo(\"ready\");\n");
-   ASSERT_TRUE(run.started());
-   ASSERT_TRUE(run.waitForLogLine("ready", StartMs)) << run.file("output.txt");
-   run.signal(SIGINT);
-   ASSERT_TRUE(run.waitForLogLine("onExit ran", 30000)) << run.file("output.txt");
-   int status = 0;
-   EXPECT_FALSE(run.waitForEnd(200, &status)) << "onExit should still be looping";
-   run.signal(SIGTERM);
-   ASSERT_TRUE(run.waitForEnd(5000, &status)) << "the second signal did not end the engine";
-   ASSERT_TRUE(WIFSIGNALED(status));
-   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-   EXPECT_EQ(run.logCount("onExit ran"), 1u);
+   struct Case
+   {
+      const char* what;
+      const char* game;
+   } cases[] = {
+      { "first signal in the frame wait", "echo(\"ready\");\n" },
+      // The first signal stops the loop; "onExit" still runs, and hangs.
+      { "first signal in a script loop", "function spin() { echo(\"ready\"); while (true) {} }\n"
+                                         "schedule(10, 0, \"spin\");\n" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      EngineRun run(std::string("setLogMode(2);\n"
+                                "function onExit() { echo(\"onExit ran\"); while (1) {} }\n") +
+                    c.game);
+      ASSERT_TRUE(run.started());
+      ASSERT_TRUE(run.waitForLogLine("ready", StartMs)) << run.file("output.txt");
+      run.signal(SIGINT);
+      ASSERT_TRUE(run.waitForLogLine("onExit ran", 30000)) << run.file("output.txt");
+      int status = 0;
+      EXPECT_FALSE(run.waitForEnd(200, &status)) << "onExit should still be looping";
+      run.signal(SIGTERM);
+      ASSERT_TRUE(run.waitForEnd(5000, &status)) << "the second signal did not end the engine";
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGTERM);
+      EXPECT_EQ(run.logCount("onExit ran"), 1u);
+   }
 }
