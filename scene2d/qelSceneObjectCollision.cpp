@@ -121,7 +121,9 @@ bool qelSceneObject::gatherCollisions(F32 elapsed, qelCollisionStatus& status, q
          status.dstPhysics = bodies[b];
          if (!mBody.calculateCollision(elapsed, status))
             continue;
-         if (other->getIsTrigger())
+         // A trigger is never stopped or pushed: each of its contacts counts,
+         // not only the earliest, so that everything inside it stays noted.
+         if (other->getIsTrigger() || getIsTrigger())
          {
             dispatchCollision(status, stats);
             // The trigger's callbacks may have taken this object away.

@@ -28,6 +28,7 @@ namespace swf
 
    MovieInstance::MovieInstance(std::shared_ptr<MovieDefinition> definition) : mDefinition(std::move(definition))
    {
+      const LogSource source(mDefinition->name());
       liveInstances().push_back(this);
       mBackground = Rgba{255, 255, 255, 255};
       mRoot.timeline = &mDefinition->timeline();
@@ -236,6 +237,7 @@ namespace swf
 
    void MovieInstance::advance(float seconds)
    {
+      const LogSource source(mDefinition->name());
       refillActionBudget();
       updateButtons();
       const float rate = mDefinition->frameRate();
@@ -261,6 +263,7 @@ namespace swf
 
    void MovieInstance::gotoFrame(int frame)
    {
+      const LogSource source(mDefinition->name());
       refillActionBudget();
       gotoFrame(mRoot, frame);
       runQueuedActions();
@@ -290,6 +293,7 @@ namespace swf
       render_handler* handler = get_render_handler();
       if (!handler)
          return;
+      const LogSource source(mDefinition->name());
       const Rect& frame = mDefinition->frameRect();
       Rgba background = mBackground;
       background.a = uint8_t(std::clamp(mBackgroundAlpha, 0.0f, 1.0f) * 255.0f);
@@ -518,6 +522,7 @@ namespace swf
 
    std::string MovieInstance::callMethod(const char* name, const std::vector<Value>& arguments)
    {
+      const LogSource source(mDefinition->name());
       std::string variable;
       TimelineState* t = resolveVariable(name ? name : "", &mRoot, variable);
       if (!t)

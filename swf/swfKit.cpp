@@ -24,6 +24,7 @@ namespace swf
          void* loadedData = nullptr;
          render_handler* render = nullptr;
          sound_handler* sound = nullptr;
+         std::string source;   ///< the movie the messages are about (LogSource)
       };
       Host& host()
       {
@@ -34,7 +35,10 @@ namespace swf
       void logv(bool error, const char* format, va_list args)
       {
          char buffer[1024];
-         std::vsnprintf(buffer, sizeof(buffer), format, args);
+         size_t used = 0;
+         if (!host().source.empty())
+            used = size_t(std::snprintf(buffer, sizeof(buffer), "%.900s: ", host().source.c_str()));
+         std::vsnprintf(buffer + used, sizeof(buffer) - used, format, args);
          if (host().log)
             host().log(error, buffer);
       }
@@ -67,6 +71,16 @@ namespace swf
             return (vk == 32 || (vk >= 48 && vk <= 57) || (vk >= 65 && vk <= 90)) ? vk : 0;
          }
       }
+   }
+
+   LogSource::LogSource(const std::string& name) : mPrevious(host().source)
+   {
+      host().source = name;
+   }
+
+   LogSource::~LogSource()
+   {
+      host().source = mPrevious;
    }
 
    FsCommandCallback fscommandCallback() { return host().fscommand; }
@@ -127,10 +141,11 @@ namespace swf
 
    MovieInfo get_movie_info(const char* path)
    {
+      const LogSource source(path ? path : "");
       std::vector<uint8_t> bytes;
       if (!openFile(path, bytes))
       {
-         log_error("can't open '%s'\n", path);
+         log_error("the file cannot be opened\n");
          return MovieInfo();
       }
       return MovieDefinition::readInfo(bytes.data(), bytes.size());
@@ -143,15 +158,17 @@ namespace swf
 
    std::shared_ptr<MovieDefinition> create_movie(const char* path)
    {
+      const LogSource source(path ? path : "");
       std::vector<uint8_t> bytes;
       if (!openFile(path, bytes))
       {
-         log_error("can't open '%s'\n", path);
+         log_error("the file cannot be opened\n");
          return nullptr;
       }
       std::shared_ptr<MovieDefinition> movie = MovieDefinition::read(bytes.data(), bytes.size());
       if (!movie)
          return nullptr;
+      movie->setName(path ? path : "");
       // A movie read from a stream has no name, and so no glyph cache.
       if (path && path[0])
       {

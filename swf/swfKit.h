@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace swf
@@ -60,6 +61,21 @@ namespace swf
 
    /// Forgets every callback and handler (the host's global clean-up).
    void clear();
+
+   /// While one lives, the kit's messages open with the movie's file name:
+   /// "intro.swf: tag 2 runs past the end...". Scopes nest; an empty name
+   /// (a movie read from memory) adds nothing.
+   class LogSource
+   {
+   public:
+      explicit LogSource(const std::string& name);
+      ~LogSource();
+      LogSource(const LogSource&) = delete;
+      LogSource& operator=(const LogSource&) = delete;
+
+   private:
+      std::string mPrevious;
+   };
 
    /// The kit's own messages, through the log callback (errors).
    void log_error(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -200,7 +200,10 @@ namespace swf
    {
       MovieInfo info;
       if (size < 8 || (std::memcmp(data, "FWS", 3) != 0 && std::memcmp(data, "CWS", 3) != 0))
+      {
+         log_error("not an SWF file (no FWS or CWS header)\n");
          return info;
+      }
       std::vector<uint8_t> head;
       if (data[0] == 'F')
          head.assign(data, data + std::min<size_t>(size, 64));
@@ -218,16 +221,23 @@ namespace swf
          z.avail_out = 64;
          const int result = inflate(&z, Z_SYNC_FLUSH);
          head.resize(8 + (64 - z.avail_out));
-         inflateEnd(&z);
          if (result != Z_OK && result != Z_STREAM_END)
+         {
+            log_error("bad zlib data in compressed movie (%s)\n", z.msg ? z.msg : "error");
+            inflateEnd(&z);
             return info;
+         }
+         inflateEnd(&z);
       }
       Reader in(head.data() + 8, head.size() - 8);
       const Rect frame = in.rect();
       info.frameRate = in.u16() / 256.0f;
       info.frameCount = in.u16();
       if (in.overrun())
+      {
+         log_error("movie header is cut short\n");
          return info;
+      }
       info.version = head[3] ? head[3] : 1;
       info.width = int(frame.x1 - frame.x0) / 20;
       info.height = int(frame.y1 - frame.y0) / 20;

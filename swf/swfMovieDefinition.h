@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace swf
@@ -30,6 +31,9 @@ namespace swf
       /// Only the header; version 0 when the data is no SWF.
       static MovieInfo readInfo(const uint8_t* data, size_t size);
 
+      /// The file the movie was read from; empty for one read from memory.
+      const std::string& name() const { return mName; }
+      void setName(const std::string& name) { mName = name; }
       int version() const { return mVersion; }
       int width() const { return int(mFrameRect.x1 - mFrameRect.x0) / 20; }
       int height() const { return int(mFrameRect.y1 - mFrameRect.y0) / 20; }
@@ -57,6 +61,7 @@ namespace swf
    private:
       bool readTags(class Reader& in, Timeline& timeline, bool inSprite);
 
+      std::string mName;
       int mVersion = 0;
       Rect mFrameRect;
       float mFrameRate = 12.0f;

@@ -31,7 +31,11 @@ namespace
 
    void kitLog(bool, const char* message)
    {
-      Con::errorf("GameSWF error: %s", message);
+      // The kit ends its messages with a newline; the console makes the line.
+      size_t length = std::strlen(message);
+      while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r'))
+         length--;
+      Con::errorf("GameSWF error: %.*s", int(length), message);
    }
 
    void kitFsCommand(swf::MovieInstance*, const char* command, const char*)

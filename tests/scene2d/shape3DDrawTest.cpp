@@ -112,3 +112,43 @@ TEST_F(Shape3DDrawTest, ShapesFillTheirBoxesAndLeaveTheStateAsTheyFoundIt)
    EXPECT_EQ(glScene::rgb(hidden.at(20, 20)), "0,0,0");
    EXPECT_EQ(glScene::rgb(hidden.at(20, 54)), "255,0,255");
 }
+
+// A shape on a nearer layer draws whole over a sprite or a scroller that
+// fills the view behind it: exactly the pixels it draws alone.
+TEST_F(Shape3DDrawTest, ShapesDrawWholeOverSpritesAndScrollersBehind)
+{
+   if (IsSkipped() || HasFatalFailure())
+      return;
+   addGridCells();
+   std::filesystem::copy_file(std::string(OMBRASTEL_TEST_DATA) + "/imageMap/full.png", path("full.png"));
+   ResourceManager::get()->addResPath(path("").c_str());
+   // The fixture shape's sequence would turn it away as the ticks pass.
+   eval(("Wide.delete(); Small.delete(); Square.Layer = 2; Square.setTimeScale(0);"
+         "datablock qelImageMapDatablock(Whole) { imageName = \"" + path("full.png") + "\"; imageMode = FULL; };")
+           .c_str());
+   const glScene::Picture alone = render();
+   S32 shapePixels = 0;
+   for (S32 y = 0; y < Height; y++)
+      for (S32 x = 0; x < Width; x++)
+         shapePixels += glScene::rgb(alone.at(x, y)) != "0,0,0";
+   ASSERT_GT(shapePixels, 1000);
+
+   const char* const behind[] = {
+      "new qelStaticSprite(Back) { scenegraph = Scene; imageMap = Cells; frame = 5; Layer = 30; };",
+      "new qelScroller(Back) { scenegraph = Scene; imageMap = Whole; Layer = 30; };",
+   };
+   for (const char* back : behind)
+   {
+      eval(back);
+      eval("Back.setArea(0, 0, 96, 64);");
+      scene->stepFixedTick();   // a scroller draws from its first tick on
+      const glScene::Picture over = render();
+      S32 same = 0;
+      for (S32 y = 0; y < Height; y++)
+         for (S32 x = 0; x < Width; x++)
+            same += glScene::rgb(alone.at(x, y)) != "0,0,0" && glScene::rgb(over.at(x, y)) == glScene::rgb(alone.at(x, y));
+      EXPECT_EQ(same, shapePixels) << back;
+      EXPECT_NE(glScene::rgb(over.at(70, 50)), "0,0,0") << back;   // the sprite or scroller itself
+      eval("Back.delete();");
+   }
+}

@@ -66,6 +66,36 @@ TEST_F(TriggerTest, EnterStayLeaveFollowTheTicks)
              "000");
 }
 
+// An object resting in the trigger stays inside while another passes through, whichever of
+// the two sends collisions and whichever was made first.
+TEST_F(TriggerTest, ObjectsRestingInsideStayWhileAnotherPasses)
+{
+   const char* const rock = "new qelSceneObject(Rock) { scenegraph = Scene; Position = \"9 7\"; Size = \"1 1\";"
+                            "  CollisionActiveReceive = 1; CollisionActiveSend = %s; };";
+   const char* const runner = "new qelSceneObject(Runner) { scenegraph = Scene; Position = \"-10 -5\"; Size = \"2 2\";"
+                              "  LinearVelocity = \"%s 0\"; CollisionActiveSend = %s; CollisionActiveReceive = %s; };";
+   eval("Box.delete();");
+   for (int rockFirst = 0; rockFirst < 2; rockFirst++)
+      for (int rockSends = 0; rockSends < 2; rockSends++)
+         for (int runnerFlags = 1; runnerFlags < 4; runnerFlags++)
+            for (const char* speed : { "20", "100" })
+            {
+               char rockText[256], runnerText[256];
+               Platform::sprintf(rockText, sizeof(rockText), rock, rockSends ? "1" : "0");
+               Platform::sprintf(runnerText, sizeof(runnerText), runner, speed, runnerFlags & 1 ? "1" : "0",
+                                 runnerFlags & 2 ? "1" : "0");
+               eval(rockFirst ? rockText : runnerText);
+               eval(rockFirst ? runnerText : rockText);
+               Con::setVariable("$log", "");
+               ticks(40);
+               const std::string seen = log();
+               EXPECT_EQ(seen.find("leave:Rock"), std::string::npos)
+                  << rockFirst << rockSends << runnerFlags << " " << speed << ": " << seen;
+               EXPECT_EQ(seen.find("enter:Rock"), 0u) << seen;
+               eval("Rock.delete(); Runner.delete();");
+            }
+}
+
 // An object deleted by a callback, by itself or by another trigger's callback, is never named again.
 TEST_F(TriggerTest, ObjectsDeletedInCallbacksLeaveQuietly)
 {

@@ -168,16 +168,31 @@ TEST_F(GuiFlashTest, MissingMovieFailsOnceAndDrawsNothing)
    frame();
    frame();
    EXPECT_TRUE(flash->hasFailed());
-   EXPECT_TRUE(heard("GameSWF error: can't open '/nowhere/missing.swf'"));
+   EXPECT_TRUE(heard("GameSWF error: /nowhere/missing.swf: the file cannot be opened"));
    EXPECT_EQ(heardCount("error: can't get info about /nowhere/missing.swf"), 1);
    const glScene::Picture picture = frame();
    EXPECT_EQ(glScene::rgb(picture.at(150, 150)), "0,0,0");
 
-   // Garbage bytes: a message, no movie.
-   writeFile(path("garbage.swf"), {'C', 'W', 'S', 6, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6});
-   eval(("Flash.loadMovie(\"" + path("garbage.swf") + "\");").c_str());
-   EXPECT_TRUE(flash->hasFailed());
-   EXPECT_TRUE(heard("error: can't"));
+   // Unreadable files: no movie, and a message naming the file and what could not be read.
+   const struct
+   {
+      const char* file;
+      std::vector<U8> bytes;
+      const char* problem;
+   } unreadable[] = {
+      { "garbage.swf", { 'C', 'W', 'S', 6, 100, 0, 0, 0, 1, 2, 3, 4, 5, 6 }, "bad zlib data in compressed movie" },
+      { "short.swf", { 'F', 'W', 'S', 6, 30, 0, 0, 0, 0x78 }, "movie header is cut short" },
+      { "text.swf", { 'h', 'e', 'l', 'l', 'o', ' ', 'y', 'o', 'u' }, "not an SWF file (no FWS or CWS header)" },
+   };
+   for (const auto& bad : unreadable)
+   {
+      writeFile(path(bad.file), bad.bytes);
+      capture.lines().clear();
+      eval(("Flash.loadMovie(\"" + path(bad.file) + "\");").c_str());
+      EXPECT_TRUE(flash->hasFailed()) << bad.file;
+      EXPECT_EQ(heardCount("GameSWF error: " + path(bad.file) + ": " + bad.problem), 1) << bad.file;
+      EXPECT_EQ(heardCount("error: can't get info about " + path(bad.file)), 1) << bad.file;
+   }
 }
 
 TEST_F(GuiFlashTest, CallMethodParsesItsFormatAndRefusesMissingArguments)

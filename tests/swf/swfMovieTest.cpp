@@ -85,7 +85,7 @@ TEST_F(KitTest, BadFilesAreRefusedWithAMessage)
    files["missing.swf.gsc"] = {};
    EXPECT_EQ(swf::get_movie_info("missing.swf").version, 0);
    EXPECT_FALSE(swf::create_movie("missing.swf"));
-   EXPECT_TRUE(said("can't open 'missing.swf'"));
+   EXPECT_TRUE(said("missing.swf: the file cannot be opened"));
 }
 
 TEST_F(KitTest, TruncatedMovieKeepsWhatCameBefore)
@@ -196,6 +196,21 @@ TEST_F(KitTest, UndefinedCharactersAreReportedAndSkipped)
    EXPECT_TRUE(said("character 42 is not defined"));
    instance->display();
    EXPECT_EQ(fills(handler), 0);
+
+   // Read from a file, the movie's messages name it, also while it plays.
+   m.showFrame();
+   files["ui/holes.swf"] = m.bytes();
+   messages.clear();
+   auto named = swf::create_movie("ui/holes.swf")->createInstance();
+   EXPECT_TRUE(said("ui/holes.swf: place: character 42 is not defined"));
+   named->gotoFrame(1);
+   messages.clear();
+   named->gotoFrame(0);   // going back places frame 0 again
+   EXPECT_TRUE(said("ui/holes.swf: place: character 42 is not defined"));
+   messages.clear();
+   read(m.bytes())->createInstance();
+   EXPECT_TRUE(said("place: character 42"));
+   EXPECT_FALSE(said("holes.swf"));
 }
 
 TEST_F(KitTest, LosslessBitmapFillsWithItsPixels)
