@@ -250,11 +250,18 @@ namespace
          U32 version = 0;
          if (openCompiled(compiledPath.c_str(), version, compiledFile))
          {
-            if (version != DSOVersion)
+            if (version < DSOVersion)
             {
                compiledFile.close();
                Con::warnf("exec: Found an old DSO (%s, ver %d < %d), ignoring.", compiledPath.c_str(), S32(version),
                           S32(DSOVersion));
+            }
+            else if (version != DSOVersion)
+            {
+               // Newer than this engine, or a damaged version word: not "old".
+               compiledFile.close();
+               Con::warnf("exec: Found a DSO of a version this engine does not read (%s, ver %u; it reads %u), ignoring.",
+                          compiledPath.c_str(), unsigned(version), unsigned(DSOVersion));
             }
             else
                haveCompiled = true;

@@ -15,9 +15,11 @@ namespace
    /// draw the same name.
    std::atomic<U32> gSaveNumber{0};
 
-   /// The tail of a save's temporary file name: the clock, then the save's
-   /// number.  isSaveTempName recognises exactly this form.
-   constexpr const char* SaveTempSuffixFormat = ".%08x-%u.tmp";
+   /// The tail of a save's temporary file name: the engine's mark, the
+   /// clock, then the save's number.  isSaveTempName recognises exactly
+   /// this form; the mark keeps other programs' files of a like form out.
+   constexpr const char* SaveTempMark = ".ombrastel-save.";
+   constexpr const char* SaveTempSuffixFormat = ".ombrastel-save.%08x-%u.tmp";
    constexpr U32 SaveTempClockDigits = 8;
    constexpr U32 SaveTempNumberDigits = 10;   // a U32 in decimal
 
@@ -85,7 +87,7 @@ void FileStream::takeMode(AccessMode mode)
       setPosition(getStreamSize());
 }
 
-bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback onPlaced)
+bool FileStream::openReplacing(const char* path, AccessMode mode)
 {
    close();
    clearBuffer();
@@ -117,7 +119,6 @@ bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback
    mTarget = target;
    mTempPath = temp;
    mWriteFailed = false;
-   mOnPlaced = onPlaced;
    setStatus(Ok);
 
    if (mode != Write && (!copyExisting(target) || !isUsable(mFile.seekTo(0))))
@@ -128,6 +129,10 @@ bool FileStream::openReplacing(const char* path, AccessMode mode, PlacedCallback
       return false;
    }
    takeMode(mode);
+   // The file is there from the open on, as a file written in place would
+   // be: a new one empty until the save is in place, an old one as it was.
+   Platform::createEmptyFile(target);
+   File::noteWritten(target);
    return true;
 }
 
@@ -139,7 +144,7 @@ bool FileStream::isSaveTempName(const char* name)
    constexpr size_t ExtensionLength = 4;   // ".tmp"
    if (length < ExtensionLength || std::strcmp(name + length - ExtensionLength, ".tmp") != 0)
       return false;
-   // Read backwards: the number, "-", the clock digits, ".", a target name.
+   // Read backwards: the number, "-", the clock digits, the mark, a target name.
    const size_t end = length - ExtensionLength;
    size_t start = end;
    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
@@ -153,7 +158,8 @@ bool FileStream::isSaveTempName(const char* name)
    for (size_t i = clock; i < start - 1; i++)
       if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
          return false;
-   return name[clock - 1] == '.';
+   const size_t markLength = std::strlen(SaveTempMark);
+   return clock > markLength && std::strncmp(name + clock - markLength, SaveTempMark, markLength) == 0;
 }
 
 bool FileStream::copyExisting(const char* path)
@@ -199,7 +205,6 @@ void FileStream::closeFile()
    mTarget.clear();
    mTempPath.clear();
    mWriteFailed = false;
-   mOnPlaced = nullptr;
 }
 
 bool FileStream::finish(bool complete)
@@ -227,10 +232,9 @@ bool FileStream::finish(bool complete)
          Log::errorf("FileStream - could not save '%s'; it keeps its old contents.", mTarget.c_str());
    }
    const std::string target = mTarget;
-   const PlacedCallback placed = ok ? mOnPlaced : nullptr;
    closeFile();
-   if (placed)
-      placed(target.c_str());
+   if (ok)
+      File::noteWritten(target.c_str());
    return ok;
 }
 

@@ -22,12 +22,18 @@
 /// typed reads of Stream report a short value as a failure.)
 ///
 /// Saves that cannot be cut (openReplacing): the bytes go to a new temporary
-/// file beside the target, "<target>.<8 hex digits>-<n>.tmp"; finishing the
-/// save flushes it to the disk and renames it over the target in one step,
-/// and only when every write succeeded.  Until then, and whenever a write
-/// fails (a full disk, an error), the target keeps its old contents; a
-/// process that dies mid-write leaves only the temporary file behind, which
-/// the resource manager's walks remove once it is stale (ResourceManager::addPath).
+/// file beside the target, "<target>.ombrastel-save.<8 hex digits>-<n>.tmp"
+/// (a form no other program writes, so that a sweep of those a crash left
+/// takes nothing else); finishing the save flushes it to the disk and
+/// renames it over the target in one step, and only when every write
+/// succeeded.  Until then, and whenever a write fails (a full disk, an
+/// error), the target keeps its old contents -- a target that did not
+/// exist is an empty file from the open on, so that the name is a file
+/// while it is written; a process that dies mid-write leaves only the
+/// temporary file behind, which the resource manager's walks remove once it
+/// is stale (ResourceManager::addPath).  The target's name reaches the
+/// platform's write listener (File::noteWritten) at the open and again once
+/// the save is in place.
 class FileStream : public Stream
 {
 public:
@@ -56,17 +62,15 @@ public:
    /// mode: Write starts empty; WriteAppend (at the end) and ReadWrite (at
    /// the start) start from a copy of the target's bytes, a missing target
    /// reading as empty.  The temporary file has the target's access rights,
-   /// or a new file's.  onPlaced (optional) is called with the target's
-   /// on-disk path once the save is in place.  False, with the target
-   /// untouched and no temporary file left, when the temporary file cannot
-   /// be made or the copy fails.
-   typedef void (*PlacedCallback)(const char* path);
-   bool openReplacing(const char* path, AccessMode mode, PlacedCallback onPlaced = nullptr);
+   /// or a new file's.  False, with the target untouched and no temporary
+   /// file left, when the temporary file cannot be made or the copy fails.
+   bool openReplacing(const char* path, AccessMode mode);
    /// True while a save of openReplacing is open.
    bool isReplacing() const { return !mTempPath.empty(); }
    /// True when a file name (no folder) has exactly the form of a save's
-   /// temporary file: a non-empty target name, ".", 8 lower-case hexadecimal
-   /// digits, "-", a decimal number (1 to 10 digits, no leading zero) and ".tmp".
+   /// temporary file: a non-empty target name, ".ombrastel-save.", 8
+   /// lower-case hexadecimal digits, "-", a decimal number (1 to 10 digits,
+   /// no leading zero) and ".tmp".
    static bool isSaveTempName(const char* name);
    /// Ends what is open.  A save of openReplacing is put in place when
    /// complete is true and every write succeeded (flush, fsync, rename);
@@ -130,5 +134,4 @@ private:
    std::string    mTarget;        ///< the file the save replaces (on-disk spelling)
    std::string    mTempPath;      ///< the temporary file written instead
    bool           mWriteFailed = false;   ///< a write or flush of the save failed
-   PlacedCallback mOnPlaced = nullptr;
 };

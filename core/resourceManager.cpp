@@ -13,6 +13,7 @@
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
+#include "platform/thread.h"
 
 #include <cstring>
 
@@ -27,6 +28,8 @@ struct ResourceVolume
 namespace
 {
    ResourceManager* gManager = nullptr;
+   /// The thread that made the manager, the only one that may change it.
+   ThreadId gManagerThread = 0;
    ResourceManager::LifeHook gCreatedHook = nullptr;
    ResourceManager::LifeHook gDestroyingHook = nullptr;
 
@@ -290,9 +293,11 @@ void ResourceManager::create()
    gManager = new ResourceManager;
    // Temporary entry files of runs that crashed.
    Platform::removeStaleTempFiles();
+   gManagerThread = Thread::callerThreadId();
    ResourceTypeRegistration::registerAll(gManager);
    Platform::setSkipListSource(&excludedDirectoriesSource);
    setPrefsFolderListener(&followPrefsFolder);
+   File::setWriteListener(&learnWrittenFile);
    if (gCreatedHook)
       gCreatedHook(gManager);
 }
@@ -303,6 +308,7 @@ void ResourceManager::destroy()
       return;
    Platform::setSkipListSource(nullptr);
    setPrefsFolderListener(nullptr);
+   File::setWriteListener(nullptr);
    if (gDestroyingHook)
       gDestroyingHook(gManager);
    // Archives still open at shutdown leave no temporary entry files behind.
@@ -609,12 +615,10 @@ bool ResourceManager::openForWrite(FileStream& fileStream, const char* path, U32
    if (!onDiskNormalPath(path, real, sizeof(real)) || !ResourcePath::split(real, directory, file, sizeof(directory)))
       return false;
    Platform::makeDirectories(real);
+   // Either way the file joins the tree as it opens (File::WriteListener).
    if (!inPlace)
-      return fileStream.openReplacing(real, FileStream::AccessMode(mode), &ResourceManager::noteSavedFile);
-   if (!fileStream.open(real, FileStream::AccessMode(mode)))
-      return false;
-   enterWrittenFile(real);
-   return true;
+      return fileStream.openReplacing(real, FileStream::AccessMode(mode));
+   return fileStream.open(real, FileStream::AccessMode(mode));
 }
 
 bool ResourceManager::openSave(FileStream& fileStream, const char* path, U32 mode)
@@ -624,10 +628,10 @@ bool ResourceManager::openSave(FileStream& fileStream, const char* path, U32 mod
    return fileStream.openReplacing(path, FileStream::AccessMode(mode));
 }
 
-void ResourceManager::noteSavedFile(const char* path)
+void ResourceManager::learnWrittenFile(const char* path)
 {
-   if (ResourceManager* manager = get())
-      manager->enterWrittenFile(path);
+   if (gManager && Thread::sameThreadIds(Thread::callerThreadId(), gManagerThread))
+      gManager->enterWrittenFile(path);
 }
 
 void ResourceManager::enterWrittenFile(const char* path)

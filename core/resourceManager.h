@@ -204,6 +204,12 @@ private:
 /// as the folders they are, and a symbolic link counts as what it points to,
 /// so a link inside a write folder that points outside leads outside.
 ///
+/// Written files: the manager listens to the platform's files
+/// (File::setWriteListener), so every file the engine opens for writing on
+/// the manager's thread -- saves, pictures, logs, journals, compiled
+/// scripts, whoever writes them -- is a loose entry from its open on (sizes
+/// 0 until read), found by find, findMatch and exec like any scanned file.
+///
 /// The global manager: create() at library start-up, destroy() at shutdown.
 /// Main thread only; no locks.
 class ResourceManager
@@ -276,17 +282,16 @@ public:
    /// write rule allows it; a relative path, a bare name too, lies below the
    /// working folder.  The save cannot be cut (FileStream::openReplacing):
    /// path keeps its old contents until the stream is closed after a
-   /// complete write, and from then on the file is a loose entry of the tree
-   /// under the name it was written with.  With inPlace the file itself is
-   /// opened and enters the tree at once: for logs, which must keep every
-   /// line written before a crash.  False, with nothing changed, otherwise.
+   /// complete write (a new file is empty until then).  With inPlace the
+   /// file itself is opened: for logs, which must keep every line written
+   /// before a crash.  Either way the file is a loose entry of the tree,
+   /// under the name it was written with, from the open on (as every file
+   /// the engine opens for writing is, see the class comment).  False, with
+   /// nothing changed, otherwise.
    bool openForWrite(FileStream& fileStream, const char* path, U32 mode, bool inPlace = false);
    /// openForWrite through the global manager; without one (tools and tests
    /// that run the console alone) a save of path with no write rule and no tree.
    static bool openSave(FileStream& fileStream, const char* path, U32 mode);
-   /// FileStream::PlacedCallback of saves made outside openForWrite (zip
-   /// archives): the global manager, when there is one, learns the file.
-   static void noteSavedFile(const char* path);
 
    // -- The write rule ---------------------------------------------------------
 
@@ -402,9 +407,12 @@ private:
    void freeResource(ResourceObject* entry);
    /// Enters a loose file found by a walk and scans it when it is a .zip.
    void enterLooseFile(StringTableEntry folder, StringTableEntry name, U32 size, bool scanZips);
-   /// Makes the file at a path just written a loose entry (sizes 0 until
-   /// read); nothing for a path that has no normal form or does not split.
+   /// Makes the file at a path opened for writing a loose entry (sizes 0
+   /// until read); nothing for a path that has no normal form or does not split.
    void enterWrittenFile(const char* path);
+   /// File::WriteListener of the global manager: a file opened for writing
+   /// on its thread joins the tree (one written off it is left to the next walk).
+   static void learnWrittenFile(const char* path);
 
    bool scanZip(ResourceObject* zipFile);
    /// The first entry after `after` whose full path matches the pattern

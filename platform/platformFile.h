@@ -100,6 +100,19 @@ public:
    static constexpr U64 NoWriteLimit = ~U64(0);
    static void limitWritesForTests(U64 bytes);
 
+   /// Hears of every file that comes to be written, by its on-disk path:
+   /// each one openPath opens in a writing mode (ReadWriteNew excepted: a
+   /// temporary file is nobody's file) and each one a save names through
+   /// noteWritten.  The resource manager listens, so that whatever the
+   /// engine writes is found from the moment it is opened.  Called on the
+   /// thread that opened the file; null: nobody listens.
+   typedef void (*WriteListener)(const char* path);
+   static void setWriteListener(WriteListener listener);
+   /// Tells the listener that path names a file being (or just) written,
+   /// for files that come to be other than through openPath (a save put in
+   /// place by a rename).
+   static void noteWritten(const char* path);
+
 private:
    /// Maps errno: missing file or folder, too many open files, bad handle,
    /// access denied, read-only system, disk full, I/O failure, or a name

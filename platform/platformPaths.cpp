@@ -279,13 +279,52 @@ namespace
       return name ? name : "";
    }
 
+   /// The longest name one folder level may have, in bytes (the file
+   /// system's limit): a longer name could never be made, and every save
+   /// into the folder would fail.
+   constexpr size_t MaxFolderNameBytes = 255;
+
+   /// text for a message: control characters (and '\', so that the escapes
+   /// read one way) written as escapes, never raw into the console.
+   std::string printableName(const char* text)
+   {
+      std::string out;
+      for (const char* c = text; *c; c++)
+      {
+         const U8 byte = U8(*c);
+         if (byte == '\\')
+            out += "\\\\";
+         else if (byte == '\n')
+            out += "\\n";
+         else if (byte == '\t')
+            out += "\\t";
+         else if (byte == '\r')
+            out += "\\r";
+         else if (byte < 0x20 || byte == 0x7F)
+         {
+            char escape[8];
+            Platform::sprintf(escape, sizeof(escape), "\\x%02x", unsigned(byte));
+            out += escape;
+         }
+         else
+            out += char(byte);
+      }
+      return out;
+   }
+
    /// True when text may name a preferences folder level (empty: the default).
    bool acceptFolderName(const char* text, const char* oldName)
    {
-      if (!*text || Platform::isSingleFolderName(text))
+      if (!*text || (Platform::isSingleFolderName(text) && std::strlen(text) <= MaxFolderNameBytes))
          return true;
-      Log::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
-                  text, oldName);
+      const std::string shown = printableName(text);
+      const std::string kept = printableName(oldName);
+      if (Platform::isSingleFolderName(text))
+         Log::errorf("'%s' is too long to name the preferences folder (%u bytes, at most %u); the name stays '%s'.",
+                     shown.c_str(), unsigned(std::strlen(text)), unsigned(MaxFolderNameBytes), kept.c_str());
+      else
+         Log::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
+                     shown.c_str(), kept.c_str());
       return false;
    }
 }

@@ -126,6 +126,10 @@ namespace Platform
    /// Creates every folder along path up to its last "/" (the rest is taken
    /// for a file name); existing folders are fine.  Always true.
    bool makeDirectories(const char* path);
+   /// Makes an empty plain file at path, with a new file's usual rights,
+   /// when nothing of that name exists (an existing entry, a link too, is
+   /// never touched).  True when it made one.
+   bool createEmptyFile(const char* path);
    /// False for null or paths longer than 259 characters; true when renamed.
    bool renamePath(const char* from, const char* to);
    /// False for null or longer than 259 characters.  Deletes a plain file,
@@ -188,14 +192,16 @@ StringTableEntry getPrefsPath(const char* fileName = nullptr);
 /// The storage of the company name (product false) or the product name,
 /// null or interned; the script layer binds $Game::CompanyName and
 /// $Game::ProductName to them.  Each name is one folder level
-/// (Platform::isSingleFolderName) or empty for the default, so the
-/// preferences folder never leaves "<appData>/<company>/<product>".
+/// (Platform::isSingleFolderName) of at most 255 bytes, or empty for the
+/// default, so the preferences folder never leaves
+/// "<appData>/<company>/<product>" and can always be made.
 StringTableEntry* prefsFolderNameSlot(bool product);
-/// Sets one name: refused with a console error, the old name staying, when
-/// text is not empty nor a single folder name.
+/// Sets one name: refused with a console error (which shows control
+/// characters as escapes), the old name staying, when text is not empty
+/// nor a single folder name of at most 255 bytes.
 bool assignPrefsFolderName(StringTableEntry& name, const char* text);
 /// Sets both names, or neither: false, with a console error, when one is
-/// not a single folder name (empty names stand for the defaults).
+/// refused as by assignPrefsFolderName (empty names stand for the defaults).
 bool setPrefsFolderNames(const char* company, const char* product);
 
 /// Called after every accepted naming of the preferences folder (either name

@@ -15,6 +15,7 @@ namespace
 {
    /// Bytes that may still be written before writes fail (File::limitWritesForTests).
    std::atomic<U64> gWritesLeft{File::NoWriteLimit};
+   std::atomic<File::WriteListener> gWriteListener{nullptr};
 
    /// How many of count bytes the write budget lets through; spends them.
    U32 takeWriteBudget(U32 count)
@@ -55,6 +56,17 @@ namespace
 void File::limitWritesForTests(U64 bytes)
 {
    gWritesLeft.store(bytes);
+}
+
+void File::setWriteListener(WriteListener listener)
+{
+   gWriteListener.store(listener);
+}
+
+void File::noteWritten(const char* path)
+{
+   if (const WriteListener listener = gWriteListener.load())
+      listener(path);
 }
 
 File::~File()
@@ -140,7 +152,10 @@ File::Status File::openPath(const char* path, AccessMode mode)
 
    mHandle = fd;
    mCapabilities = capabilities;
-   return mStatus = Ok;
+   mStatus = Ok;
+   if (mode != Read && mode != ReadWriteNew)
+      noteWritten(real);
+   return mStatus;
 }
 
 File::Status File::readBytes(U32 count, char* buffer, U32* bytesRead)

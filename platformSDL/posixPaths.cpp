@@ -474,6 +474,17 @@ bool makeDirectories(const char* path)
    return pathIsDirectory(real.substr(0, lastSlash).c_str());
 }
 
+bool createEmptyFile(const char* path)
+{
+   if (!path || std::strlen(path) > MaxSystemPath)
+      return false;
+   const int fd = ::open(onDisk(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+   if (fd < 0)
+      return false;
+   ::close(fd);
+   return true;
+}
+
 bool renamePath(const char* from, const char* to)
 {
    if (!from || !to || std::strlen(from) > MaxChangePath || std::strlen(to) > MaxChangePath)

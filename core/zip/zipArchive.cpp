@@ -118,7 +118,7 @@ bool ZipArchive::openArchive(const char* filename, AccessMode mode)
    // contents until closeArchive has written the whole new archive.
    mFileStream = new FileStream;
    const bool opened = mode == Write
-                          ? mFileStream->openReplacing(filename, FileStream::Write, &ResourceManager::noteSavedFile)
+                          ? mFileStream->openReplacing(filename, FileStream::Write)
                           : mFileStream->open(filename, FileStream::AccessMode(mode));
    if (!opened)
    {
@@ -737,7 +737,7 @@ bool ZipArchive::flushArchive()
    Stream* output = mStream;
    if (mMode == ReadWrite)
    {
-      if (!newFile.openReplacing(mFilename, FileStream::Write, &ResourceManager::noteSavedFile))
+      if (!newFile.openReplacing(mFilename, FileStream::Write))
       {
          printError("ZipArchive::flushArchive - %s: could not create the new archive.", getFilename());
          return false;

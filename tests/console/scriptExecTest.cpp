@@ -54,6 +54,17 @@ TEST(ScriptExec, CompiledFileOfAnotherVersionIsIgnoredAndReplaced)
    EXPECT_TRUE(game.saw("fresh"));
    EXPECT_EQ(versionOf(game.read("game/b.cs.dso")), DSOVersion);
 
+   // A version word above this engine's (a newer engine's file, or a damaged
+   // word) is no old file: the message says the version is not one read here.
+   game.clear();
+   game.write("game/b.cs.dso", std::string("\x29\0\0\x04junk", 8));
+   game.age("game/b.cs", -100);
+   EXPECT_EQ(game.eval("return exec(\"game/b.cs\");"), "1");
+   EXPECT_TRUE(game.saw("exec: Found a DSO of a version this engine does not read (" + game.path("game/b.cs.dso") +
+                        ", ver 67108905; it reads 41), ignoring."));
+   EXPECT_TRUE(game.saw("fresh"));
+   EXPECT_EQ(versionOf(game.read("game/b.cs.dso")), DSOVersion);
+
    // A damaged compiled file of the right version is treated the same way:
    // a warning, the script compiled again, and it runs.
    game.clear();

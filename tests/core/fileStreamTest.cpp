@@ -378,13 +378,10 @@ TEST_F(FileStreamTest, SavesReachTheFileOnlyWhenFinished)
          ASSERT_TRUE(stream.read(stream.getStreamSize(), back));
          EXPECT_STREQ(back, c.finished);
       }
-      // Mid-save, as a crash would find it: the file is as it was and the
-      // bytes wait beside it.
-      EXPECT_EQ(fs::exists(path("save.txt")), c.existing);
-      if (c.existing)
-      {
-         EXPECT_EQ(contentsOf("save.txt"), "old bytes|");
-      }
+      // Mid-save, as a crash would find it: the file is as it was (a new
+      // one is there, empty, from the open on) and the bytes wait beside it.
+      EXPECT_TRUE(fs::exists(path("save.txt")));
+      EXPECT_EQ(contentsOf("save.txt"), c.existing ? "old bytes|" : "");
       // ... in a file whose name the start-up sweep knows as a save's.
       const std::vector<std::string> waiting = othersThan(temp.path(), "save.txt");
       ASSERT_EQ(waiting.size(), 1u);
@@ -401,23 +398,26 @@ TEST(FileStreamNames, OnlyTheExactFormOfASavesTemporaryFileCounts)
 {
    // What a sweep of crashed saves may remove: nothing that merely looks alike.
    const std::pair<const char*, bool> names[] = {
-      {"save.txt.0000abcd-1.tmp", true},
-      {"a.ffffffff-4294967295.tmp", true},
-      {"prefs.cs.0123abcd-0.tmp", true},
-      {".0000abcd-1.tmp", false},                     // no target name
-      {"0000abcd-1.tmp", false},
-      {"save.txt.0000ABCD-1.tmp", false},             // the engine writes lower case
-      {"save.txt.000abcd-1.tmp", false},              // 7 clock digits
-      {"save.txt.00000abcd-1.tmp", false},            // 9
-      {"save.txt.0000abcg-1.tmp", false},
-      {"save.txt.0000abcd-01.tmp", false},            // leading zero
-      {"save.txt.0000abcd-.tmp", false},
-      {"save.txt.0000abcd-42949672950.tmp", false},   // 11 digits
-      {"save.txt.0000abcd_1.tmp", false},
-      {"save.txt0000abcd-1.tmp", false},
-      {"save.txt.0000abcd-1.TMP", false},
-      {"save.txt.0000abcd-1.tmp.bak", false},
-      {"vqm.0000abcd.01.tmp", false},                 // a zip entry's temporary file
+      {"save.txt.ombrastel-save.0000abcd-1.tmp", true},
+      {"a.ombrastel-save.ffffffff-4294967295.tmp", true},
+      {"prefs.cs.ombrastel-save.0123abcd-0.tmp", true},
+      {"report.deadbeef-1.tmp", false},                         // another program's file of a like form
+      {"save.txt.0000abcd-1.tmp", false},
+      {".ombrastel-save.0000abcd-1.tmp", false},                // no target name
+      {"ombrastel-save.0000abcd-1.tmp", false},
+      {"save.txtombrastel-save.0000abcd-1.tmp", false},
+      {"save.txt.Ombrastel-save.0000abcd-1.tmp", false},
+      {"save.txt.ombrastel-save.0000ABCD-1.tmp", false},        // the engine writes lower case
+      {"save.txt.ombrastel-save.000abcd-1.tmp", false},         // 7 clock digits
+      {"save.txt.ombrastel-save.00000abcd-1.tmp", false},       // 9
+      {"save.txt.ombrastel-save.0000abcg-1.tmp", false},
+      {"save.txt.ombrastel-save.0000abcd-01.tmp", false},       // leading zero
+      {"save.txt.ombrastel-save.0000abcd-.tmp", false},
+      {"save.txt.ombrastel-save.0000abcd-42949672950.tmp", false},   // 11 digits
+      {"save.txt.ombrastel-save.0000abcd_1.tmp", false},
+      {"save.txt.ombrastel-save.0000abcd-1.TMP", false},
+      {"save.txt.ombrastel-save.0000abcd-1.tmp.bak", false},
+      {"vqm.0000abcd.01.tmp", false},                           // a zip entry's temporary file
       {"notes.tmp", false},
       {"", false},
    };

@@ -1,5 +1,7 @@
-// scriptSavesTest.cpp -- every way scripts save files: a failed write keeps the old file, and a written file is found in the same run.
+// scriptSavesTest.cpp -- every way scripts save files: a failed write keeps the old file, and a written file is found from its open on.
+#include "console/language/codeBlock.h"
 #include "core/resourceTestSupport.h"
+#include "dgl/screenShot.h"
 #include "support/gameFolder.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +103,68 @@ TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)
    // The game folder: a script written through a stream object, and an archive.
    EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %s.open(\"~/made.cs\", \"write\"); %s.writeLine(\"$saveTest::made = 42;\");"
                            "%before = isFile(\"~/made.cs\"); %s.delete(); return %before SPC isFile(\"~/made.cs\") SPC exec(\"~/made.cs\") SPC $saveTest::made;"),
-             "0 1 1 42");
+             "1 1 1 42");
    EXPECT_EQ(runGameScript("%z = new ZipObject(); %z.openArchive(\"~/pack.zip\", \"write\"); %z.delete(); return isFile(\"~/pack.zip\");"), "1");
+}
+
+TEST(ScriptSaves, AFileBeingWrittenIsKnownFromItsOpen)
+{
+   GameFolder game;
+   game.write("game/old.txt", "old line\n");
+   game.writeAbsolute(game.prefsFolder() + "/game/kept.txt", "kept line\n");
+   // Until the save is complete the name reads as it stood: an old file's
+   // contents, or a new file that is still empty.
+   struct Case
+   {
+      const char* open;
+      const char* file;
+      const char* midway;
+      const char* after;   ///< the first line once closed
+   };
+   const Case cases[] = {
+      {"%w = new FileStreamObject(); %w.open(\"~/fresh.txt\", \"write\");", "fresh.txt", "1 1 1 ", "new line"},
+      {"%w = new FileStreamObject(); %w.open(\"~/old.txt\", \"write\");", "old.txt", "1 1 1 old line", "new line"},
+      {"%w = new FileStreamObject(); %w.open(\"~/old.txt\", \"writeAppend\");", "old.txt", "1 1 1 old line", "old line"},
+      {"%w = new FileObject(); %w.openForWrite(\"~/notes.txt\");", "notes.txt", "1 1 1 ", "new line"},
+      {"%w = new FileObject(); %w.openForWrite(\"~/kept.txt\");", "kept.txt", "1 1 1 kept line", "new line"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.open);
+      const std::string file = std::string("\"~/") + c.file + "\"";
+      const std::string pattern = std::string("\"*/") + c.file + "\"";
+      EXPECT_EQ(runGameScript(std::string(c.open) + "%w.writeLine(\"new line\");"
+                              "%r = new FileObject(); %read = %r.openForRead(" + file + "); %line = %r.readLine(); %r.delete();"
+                              "%midway = isFile(" + file + ") SPC getFileCount(" + pattern + ") SPC %read SPC %line;"
+                              "%w.delete(); return %midway;"),
+                c.midway);
+      EXPECT_EQ(runGameScript("%r = new FileObject(); %r.openForRead(" + file + "); %line = %r.readLine(); %r.delete();"
+                              "return %line;"),
+                c.after);
+      runGameScript("%w = new FileStreamObject(); %w.open(\"~/old.txt\", \"write\"); %w.writeLine(\"old line\"); %w.delete();");
+   }
+}
+
+TEST(ScriptSaves, EveryFileTheEngineWritesIsFoundAtOnce)
+{
+   GameFolder game;
+   game.write("game/main.cs", "");
+   // Writers that open their files themselves: a picture, a converted
+   // picture, the console log.
+   const U8 rows[2 * 2 * 3] = {};
+   ASSERT_TRUE(writeScreenShot(game.path("game/shot.png").c_str(), "PNG", 2, 2, rows));
+   runGameScript("png2jpg(\"game/shot.png\"); setLogMode(2); echo(\"logged\"); setLogMode(0);");
+   for (const char* file : {"game/shot.png", "game/shot.jpg", "console.log"})
+   {
+      SCOPED_TRACE(file);
+      const std::string name = std::string("\"") + file + "\"";
+      const std::string pattern = std::string("\"*") + file + "\"";
+      EXPECT_EQ(runGameScript("return isFile(" + name + ") SPC getFileCount(" + pattern + ") SPC findFirstFile(" + pattern + ");"),
+                std::string("1 1 ") + file);
+   }
+   // A compiled script written outside exec is run by exec at once.
+   ASSERT_TRUE(CodeBlock().compile(game.path("game/made.cs.dso").c_str(), "game/made.cs", "$saveTest::compiled = 5;"));
+   EXPECT_EQ(runGameScript("return exec(\"game/made.cs\") SPC $saveTest::compiled;"), "1 5");
 }
 
 TEST(ScriptSaves, BareNamesAreSavedInTheGameFolder)
@@ -205,28 +267,29 @@ TEST(SaveTempFiles, CrashedSavesInTheFoldersWrittenGoAtTheNextStart)
       bool removed;
    };
    const Case cases[] = {
-      {game.path("game/prefs.cs.0000abcd-1.tmp"), true, true},
-      {game.path("game/levels/one.mis.7fffffff-12.tmp"), true, true},
-      {game.prefsFolder() + "/config.cs.0000abcd-2.tmp", true, true},
-      {game.path("game/fresh.cs.0000abcd-3.tmp"), false, false},   // another instance is saving just now
-      {game.path("game/notes.txt.0000ABCD-4.tmp"), true, false},   // only looks alike
+      {game.path("game/prefs.cs.ombrastel-save.0000abcd-1.tmp"), true, true},
+      {game.path("game/levels/one.mis.ombrastel-save.7fffffff-12.tmp"), true, true},
+      {game.prefsFolder() + "/config.cs.ombrastel-save.0000abcd-2.tmp", true, true},
+      {game.path("game/fresh.cs.ombrastel-save.0000abcd-3.tmp"), false, false},   // another instance is saving just now
+      {game.path("game/notes.txt.ombrastel-save.0000ABCD-4.tmp"), true, false},   // only looks alike
       {game.path("game/notes.txt.tmp"), true, false},
-      {game.path("other/data.cs.0000abcd-5.tmp"), true, false},    // outside the folders written
+      {game.path("game/report.deadbeef-1.tmp"), true, false},                      // a user's own file of a like form
+      {game.path("other/data.cs.ombrastel-save.0000abcd-5.tmp"), true, false},    // outside the folders written
    };
    for (const Case& c : cases)
       place(c.file, c.aged);
    // Another instance has held its save open, under its lock, for minutes.
-   const std::string held = game.path("game/held.cs.0000abcd-6.tmp");
+   const std::string held = game.path("game/held.cs.ombrastel-save.0000abcd-6.tmp");
    File holder;
    ASSERT_EQ(holder.openPath(held.c_str(), File::ReadWriteNew), File::Ok);
    fs::last_write_time(held, old);
    // A link of that name is not followed: neither it nor what it names goes.
    const std::string linked = game.path("game/keep.txt");
    place(linked, true);
-   const std::string link = game.path("game/link.cs.0000abcd-7.tmp");
+   const std::string link = game.path("game/link.cs.ombrastel-save.0000abcd-7.tmp");
    fs::create_symlink(linked, link);
    // Another user's file (only root can make one here).
-   const std::string foreign = game.path("game/theirs.cs.0000abcd-8.tmp");
+   const std::string foreign = game.path("game/theirs.cs.ombrastel-save.0000abcd-8.tmp");
    place(foreign, true);
    const bool haveForeign = ::chown(foreign.c_str(), 4242, gid_t(-1)) == 0;
 

@@ -448,6 +448,55 @@ TEST_F(TempTree, PreferencesFolder)
    Con::removeConsumer(&recordPrinted);
 }
 
+TEST_F(TempTree, PreferencesFolderNamesThatCannotBeFoldersAreRefusedWhenSet)
+{
+   Con::init();
+   Con::addConsumer(&recordPrinted);
+   ScopedEnv xdg("XDG_DATA_HOME", at("data").c_str());
+   Con::setVariable("$Game::CompanyName", "Acme");
+   Con::setVariable("$Game::ProductName", "Rocket");
+   const std::string longest(255, 'n');
+   const std::string tooLong(256, 'n');
+
+   // The longest name one folder level may have is taken, and the folder can be made.
+   Con::setVariable("$Game::ProductName", longest.c_str());
+   EXPECT_EQ(at("data/Acme/" + longest), getPrefsPath());
+   EXPECT_TRUE(Platform::makeDirectories(getPrefsPath("x.cs")));
+   Con::setVariable("$Game::ProductName", "Rocket");
+
+   struct Case
+   {
+      std::string name;
+      std::string message;
+   };
+   const Case cases[] = {
+      {tooLong, "'" + tooLong + "' is too long to name the preferences folder (256 bytes, at most 255); the name stays 'Acme'."},
+      {"Bad\nName", "'Bad\\nName' is not a single folder name, so it cannot name the preferences folder; the name stays 'Acme'."},
+      {"\x1b[31mRed", "'\\x1b[31mRed' is not a single folder name, so it cannot name the preferences folder; the name stays 'Acme'."},
+      {"a\\b", "'a\\\\b' is not a single folder name, so it cannot name the preferences folder; the name stays 'Acme'."},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.message);
+      printed().clear();
+      Con::setVariable("$Game::CompanyName", c.name.c_str());
+      ASSERT_EQ(1u, printed().size());
+      EXPECT_EQ(c.message, printed()[0]);
+      EXPECT_STREQ("Acme", Con::getVariable("$Game::CompanyName"));
+
+      // setCompanyAndProduct refuses the pair, with the same message.
+      printed().clear();
+      EXPECT_FALSE(setPrefsFolderNames(c.name.c_str(), "Other"));
+      ASSERT_EQ(1u, printed().size());
+      EXPECT_EQ(c.message, printed()[0]);
+      EXPECT_EQ(at("data/Acme/Rocket"), getPrefsPath());
+   }
+
+   Con::setVariable("$Game::CompanyName", "");
+   Con::setVariable("$Game::ProductName", "");
+   Con::removeConsumer(&recordPrinted);
+}
+
 TEST_F(TempTree, TempFileNames)
 {
    ScopedEnv tmp("TMPDIR", root.c_str());

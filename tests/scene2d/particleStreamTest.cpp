@@ -1,5 +1,6 @@
 // particleStreamTest.cpp -- particle placement, collisions, and the effect and emitter blocks and files.
 #include "particleTestSupport.h"
+#include "platform/platformFile.h"
 
 #include <cstring>
 #include <fstream>
@@ -156,7 +157,7 @@ TEST_F(ParticleTest, FileGraphsStayWithinTheBuiltInBounds)
       std::ofstream out((mFolder / "patched.emi").c_str(), std::ios::binary);
       out << bytes;
    }
-   ResourceManager::noteSavedFile((mFolder / "patched.emi").c_str());
+   File::noteWritten((mFolder / "patched.emi").c_str());
    ASSERT_EQ(call("return Em.loadEmitter(" + quoted("patched.emi") + ");"), "1");
    EXPECT_TRUE(printed("qelGraphField::loadStream() - Bounds beyond the built-in bounds!"));
    const qelGraphField& quantity = emitter->graph(qelParticleEmitter::QuantityBase);
