@@ -253,7 +253,9 @@ public:
    StringTableEntry internCurrent();
 
    /// Room for a callback's result or scratch arguments, above everything in
-   /// use (valid until the next script call).
+   /// use: valid until the next script call, and reused once the argument
+   /// frame that was on top when it was taken is popped.  Past the size
+   /// limit, a block apart that lives until no script runs.
    char* allocReturnBuffer(U32 size);
    char* getArgBuffer(U32 size);
    void clearFunctionOffset() { mFunctionOffset = 0; }

@@ -167,8 +167,10 @@ TEST(StreamObject, AReadErrorEndsAReadingLoopWithOneMessage)
    EXPECT_EQ(std::count(GameFolder::lines().begin(), GameFolder::lines().end(), zipMessage), 1);
    EXPECT_EQ(std::count(GameFolder::lines().begin(), GameFolder::lines().end(), fileMessage), 1);
 
-   // A FileObject reads the whole file as it opens: a read error fails the open.
-   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForRead(\"/proc/self/mem\"); %e = %f.isEOF(); %f.delete();"
+   // A FileObject reads the whole file as it opens: a read error fails the
+   // open, and there is nothing to loop over.
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForRead(\"~/bad/bad.txt\"); %e = %f.isEOF(); %f.delete();"
                            "return %ok @ %e;"),
              "01");
+   EXPECT_TRUE(game.saw("FileObject::openForRead - reading game/bad/bad.txt failed."));
 }
