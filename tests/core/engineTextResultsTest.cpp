@@ -12,7 +12,7 @@ namespace
    // Each loop below makes this many calls in one function run: enough for a
    // result of a few bytes kept per call to outgrow the bound many times.
    constexpr int Calls = 200000;
-   // What the stack may reach: its first buffer and one growth past it.
+   // What the stack may reach: a few times its first buffer (10 KB).
    constexpr U32 StackBound = 64 * 1024;
 
    U32 stringStackSize()
