@@ -46,6 +46,8 @@ bool FileObject::readMemory(const char* fileName)
    manager->closeStream(stream);
    if (!ok)
    {
+      // Found but unreadable (a damaged archive entry): unlike a missing file, worth a word.
+      Con::errorf("FileObject::openForRead - reading %s failed.", path);
       delete[] buffer;
       return false;
    }

@@ -41,9 +41,24 @@ const char* StreamObject::getStatus() const
    return "Invalid";
 }
 
-bool StreamObject::isEOS() const
+void StreamObject::setStream(Stream* stream, const char* sourceName)
 {
-   return !mStream || mStream->getStatus() == Stream::EOS;
+   mStream = stream;
+   mSourceName = sourceName;
+   mReportedFailure = false;
+}
+
+bool StreamObject::isEOS()
+{
+   if (!mStream || mStream->getStatus() == Stream::Ok)
+      return !mStream;
+   if (mStream->getStatus() != Stream::EOS && !mReportedFailure)
+   {
+      mReportedFailure = true;
+      Con::errorf("StreamObject - reading %s failed (%s); it ends here.",
+                  mSourceName.empty() ? "a stream" : mSourceName.c_str(), getStatus());
+   }
+   return true;
 }
 
 const char* StreamObject::readLine()
@@ -124,14 +139,14 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
    }
    else if (!mFileStream.open(expanded, access))
       return false;
-   mStream = &mFileStream;
+   setStream(&mFileStream, expanded);
    return true;
 }
 
 void FileStreamObject::close()
 {
    mFileStream.close();
-   mStream = nullptr;
+   setStream(nullptr);
 }
 
 // ---- Script methods ----------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
+#include <string>
+
 /// Typed reads and writes on a stream it does not own.  Every script method
 /// does nothing and returns 0, false or "" while there is no stream.  Scripts
 /// cannot create one: only engine code that gives it a stream registers it
@@ -16,20 +18,23 @@ public:
    DECLARE_CONOBJECT(StreamObject);
 
    StreamObject() = default;
-   /// Borrows stream (null for none).
-   explicit StreamObject(Stream* stream) : mStream(stream) {}
+   /// Borrows stream (null for none); sourceName says what it reads, for
+   /// the read error message.
+   explicit StreamObject(Stream* stream, const char* sourceName = "") : mStream(stream), mSourceName(sourceName) {}
 
    /// Refuses registration without a stream, with an error.
    bool onAdd() override;
 
    Stream* getStream() const { return mStream; }
-   void setStream(Stream* stream) { mStream = stream; }
+   void setStream(Stream* stream, const char* sourceName = "");
 
    /// The status name ("Ok", "IOError", "EOS", "IllegalCall", "Closed",
    /// "UnknownError"); "" without a stream.
    const char* getStatus() const;
-   /// True without a stream or at its end.
-   bool isEOS() const;
+   /// True without a stream, at its end, or once it failed: a stream in an
+   /// error state has nothing more to give, and a reading loop must end.
+   /// A failure is reported once per stream, naming its source.
+   bool isEOS();
 
    /// The next line (at most 255 characters) in a return buffer; "" without stream.
    const char* readLine();
@@ -43,6 +48,10 @@ public:
 
 protected:
    Stream* mStream = nullptr;
+
+private:
+   std::string mSourceName;
+   bool mReportedFailure = false;
 };
 
 /// A StreamObject over a file of its own, opened by path and mode.  Reading

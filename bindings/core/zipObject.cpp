@@ -10,6 +10,8 @@
 #include "core/zip/zipArchive.h"
 #include "platform/platform.h"
 
+#include <string>
+
 IMPLEMENT_CONOBJECT(ZipObject);
 
 ZipObject::~ZipObject()
@@ -65,18 +67,19 @@ void ZipObject::closeArchive()
    mArchive = nullptr;
 }
 
-S32 ZipObject::wrapEntryStream(Stream* stream)
+S32 ZipObject::wrapEntryStream(Stream* stream, const char* name)
 {
    if (!stream)
       return 0;
+   std::string source = std::string(mArchive->getFilename()) + ", entry " + name;
    mStreamObjects.remove_if([](const SimObjectPtr<StreamObject>& object) { return object.isNull(); });
    for (StreamObject* object : mStreamObjects)
       if (!object->getStream())
       {
-         object->setStream(stream);
+         object->setStream(stream, source.c_str());
          return S32(object->getId());
       }
-   StreamObject* object = new StreamObject(stream);
+   StreamObject* object = new StreamObject(stream, source.c_str());
    if (!object->registerObject())
    {
       mArchive->closeFile(stream);
@@ -136,7 +139,7 @@ ConsoleMethod(ZipObject, openFileForRead, S32, 3, 3, "(nameInZip)")
 {
    if (!object->getArchive())
       return 0;
-   return object->wrapEntryStream(object->getArchive()->openFile(argv[2], Zip::ZipArchive::Read));
+   return object->wrapEntryStream(object->getArchive()->openFile(argv[2], Zip::ZipArchive::Read), argv[2]);
 }
 
 ConsoleMethod(ZipObject, openFileForWrite, S32, 3, 4, "(nameInZip [, encrypt])")
@@ -144,7 +147,7 @@ ConsoleMethod(ZipObject, openFileForWrite, S32, 3, 4, "(nameInZip [, encrypt])")
    if (!object->getArchive())
       return 0;
    bool encrypt = argc > 3 && Platform::atob(argv[3]);
-   return object->wrapEntryStream(object->getArchive()->openFile(argv[2], Zip::ZipArchive::Write, encrypt));
+   return object->wrapEntryStream(object->getArchive()->openFile(argv[2], Zip::ZipArchive::Write, encrypt), argv[2]);
 }
 
 ConsoleMethod(ZipObject, closeFile, void, 3, 3, "(streamObject)")

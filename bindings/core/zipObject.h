@@ -39,8 +39,8 @@ public:
 
    Zip::ZipArchive* getArchive() const { return mArchive; }
 
-   /// The id of a StreamObject over the entry stream; 0 for null.
-   S32 wrapEntryStream(Stream* stream);
+   /// The id of a StreamObject over the stream of entry name; 0 for null.
+   S32 wrapEntryStream(Stream* stream, const char* name);
    /// Closes the entry of one of this object's StreamObjects; false (with an
    /// error) for any other object.
    bool closeEntry(const char* streamObject);

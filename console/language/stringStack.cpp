@@ -1,7 +1,10 @@
 // stringStack.cpp -- the interpreter's text and value stacks and the defined forms of undefined number conversions.
 #include "console/language/stringStack.h"
 
+#include "console/consoleOutput.h"
 #include "console/language/compiler.h"
+#include "console/scriptRuntime.h"
+#include "core/outOfMemory.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 
@@ -31,22 +34,49 @@ StringStack::~StringStack()
    std::free(mBuffer);
 }
 
-void StringStack::grow(U64 size)
+bool StringStack::grow(U64 size, bool mayRefuse)
 {
+   // The fixed small writes granted past the limit stay far below the U32
+   // range: they come one statement's worth at a time while the scripts stop.
+   constexpr U64 Largest = 0xFFFFFFFFu - GrowMargin;
+   U64 ceiling = mSizeLimit;
+   if (size > mSizeLimit)
+   {
+      reportFull(size);
+      if (mayRefuse)
+         return false;
+      if (size > Largest)
+         outOfMemory("StringStack", size);
+      ceiling = size + GrowMargin;
+   }
    U64 newSize = size + GrowMargin;
    if (newSize < U64(mBufferSize) * 2)
       newSize = U64(mBufferSize) * 2;
-   if (newSize > 0xFFFFFFF0u)
-      newSize = 0xFFFFFFF0u;   // beyond this the process is out of memory anyway
+   if (newSize > ceiling)
+      newSize = ceiling;
    char* bigger = static_cast<char*>(std::malloc(newSize));
    if (!bigger)
-      std::abort();
+      outOfMemory("StringStack", newSize);
    std::memcpy(bigger, mBuffer, mBufferSize);
    // Texts in the old buffer may still be in use (arguments of a running
    // callback): keep it until no script runs.
    mRetired.push_back(mBuffer);
    mBuffer = bigger;
    mBufferSize = U32(newSize);
+   return true;
+}
+
+void StringStack::reportFull(U64 size)
+{
+   if (!mReportedFull)
+      Con::errorf("Script stopped: the string stack would need %llu bytes, more than its limit of %u.",
+                  static_cast<unsigned long long>(size), mSizeLimit);
+   mReportedFull = true;
+   // A run is stopped; with none running there is nothing to stop (the
+   // flag would refuse the next run).
+   InterpreterState& interpreter = Script::runtime()->interpreter;
+   if (interpreter.execDepth)
+      interpreter.setWatching(InterpreterState::WatchUnwinding, true);
 }
 
 void StringStack::releaseRetired()
@@ -54,6 +84,7 @@ void StringStack::releaseRetired()
    for (char* b : mRetired)
       std::free(b);
    mRetired.clear();
+   mReportedFull = false;
 }
 
 void StringStack::setText(const char* text, U32 length)
@@ -67,7 +98,13 @@ void StringStack::setText(const char* text, U32 length)
    const char* oldBase = mBuffer;
    bool inside = text >= mBuffer && text < mBuffer + mBufferSize;
    U64 offset = inside ? U64(text - mBuffer) : 0;
-   ensure(U64(mStart) + length + 1);
+   if (!ensureText(U64(mStart) + length + 1))
+   {
+      // Refused: no partial text; the scripts stop.
+      text = "";
+      length = 0;
+      inside = false;
+   }
    if (inside)
       text = mBuffer + offset;
    (void)oldBase;
@@ -180,7 +217,7 @@ void StringStack::writeUnwrittenArgs(U32 keep)
 {
    if (mFrames.empty())
       return;
-   std::size_t base = mFrames.last();
+   std::size_t base = mFrames.last().depth;
    for (std::size_t i = base + 1; i < mSaved.size(); i++)
       if (isUnwrittenMark(mSaved[i].number) && !(i - base < 32 && (keep >> (i - base) & 1)))
          writeArgumentDigits(i);
@@ -202,7 +239,16 @@ char* StringStack::allocReturnBuffer(U32 size)
    if (mUnwritten)
       writeNumber();
    U64 at = U64(mStart) + mLen + 1 + mFunctionOffset;
-   ensure(at + size + 1);
+   if (!ensureText(at + U64(size) + 1))
+   {
+      // Refused: the caller still gets its bytes, apart, until no script runs.
+      char* apart = static_cast<char*>(std::malloc(U64(size) + 1));
+      if (!apart)
+         outOfMemory("StringStack", U64(size) + 1);
+      apart[0] = 0;
+      mRetired.push_back(apart);
+      return apart;
+   }
    mFunctionOffset += size + 1;
    return mBuffer + at;
 }

@@ -26,6 +26,16 @@
 // their address while they are in use.  The buffer grows by moving to a
 // bigger one, but the old buffers are only freed when the outermost script
 // run has returned, so pointers taken earlier never dangle.
+//
+// Return buffers lie above the current text, past the function offset of
+// those handed out before; a frame keeps the offset it was pushed with and
+// popping it gives that offset back.  So a callback's buffers live until its
+// argument frame is popped and the caller has copied its result, and a loop
+// of calls reuses the same bytes instead of piling results up.
+//
+// The buffer never grows past its size limit (far below what the U32
+// offsets hold): a text or return buffer that would need more is refused,
+// with one console message, and the running scripts are stopped.
 #pragma once
 
 #include "console/language/compiler.h"
@@ -45,6 +55,8 @@ public:
    static constexpr U32 MaxArgs = 20;
    /// Bytes reserved at the base of each argument frame for the call's result.
    static constexpr U32 ReturnReserve = 512;
+   /// The most the text buffer holds unless setSizeLimit says otherwise.
+   static constexpr U32 DefaultSizeLimit = 1u << 30;
 
    StringStack();
    ~StringStack();
@@ -192,12 +204,12 @@ public:
    /// The variable texts lent to argument frames.
    TextLoans::Table& loans() { return mLoans; }
    /// How many arguments the top frame holds (getArgs takes at most MaxArgs).
-   U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last() - 1); }
+   U32 topFrameArgCount() const { return mFrames.empty() ? 0 : U32(mSaved.size() - mFrames.last().depth - 1); }
    /// The top frame's arguments one by one, without a list: the saved index
    /// of the first (valid while topFrameArgCount is not 0), and the text
    /// (its digits may be unwritten: read the mark first) and mark of the
    /// argument at a saved index.
-   U32 topFrameFirstArg() const { return mFrames.last() + 1; }
+   U32 topFrameFirstArg() const { return mFrames.last().depth + 1; }
    const char* savedText(U32 index) const
    {
       U32 loan = mSaved[index].loan;
@@ -227,7 +239,7 @@ public:
    /// see NamespaceEntry::mNumberArguments), else the text parsed.
    S32 argumentNumber(U32 i, const char* text) const
    {
-      std::size_t index = mFrames.empty() ? 0 : std::size_t(mFrames.last()) + i;
+      std::size_t index = mFrames.empty() ? 0 : std::size_t(mFrames.last().depth) + i;
       if (i && index && index < mSaved.size() && !mSaved[index].loan && mBuffer + mSaved[index].start == text)
       {
          S64 mark = savedNumber(index);
@@ -241,7 +253,9 @@ public:
    StringTableEntry internCurrent();
 
    /// Room for a callback's result or scratch arguments, above everything in
-   /// use (valid until the next script call).
+   /// use: valid until the next script call, and reused once the argument
+   /// frame that was on top when it was taken is popped.  Past the size
+   /// limit, a block apart that lives until no script runs.
    char* allocReturnBuffer(U32 size);
    char* getArgBuffer(U32 size);
    void clearFunctionOffset() { mFunctionOffset = 0; }
@@ -271,19 +285,36 @@ public:
          mLoans.endAbove(U32(startDepth));
       }
       if (mFrames.size() > frameDepth)
+      {
+         mFunctionOffset = mFrames[U32(frameDepth)].functionOffset;
          mFrames.decrement(U32(mFrames.size() - frameDepth));
+      }
    }
 
    /// Frees retired buffers; called when no script runs any more.
    void releaseRetired();
 
+   /// The size of the text buffer (it never shrinks: the stack's peak).
+   U32 bufferSize() const { return mBufferSize; }
+   /// Texts and return buffers that would take the buffer past limit
+   /// (at most DefaultSizeLimit) are refused from now on.
+   void setSizeLimit(U32 limit) { mSizeLimit = limit < DefaultSizeLimit ? limit : DefaultSizeLimit; }
+
 private:
+   /// Room for size bytes, for the fixed small writes (numbers, frames,
+   /// separators): granted even past the size limit, which only stops the
+   /// scripts then, since they never pile up to more than a run's frames.
    void ensure(U64 size)
    {
       if (size > mBufferSize)
-         grow(size);
+         grow(size, false);
    }
-   void grow(U64 size);
+   /// Room for size bytes for a text or return buffer of any length; false
+   /// (the limit reported) when that would pass the size limit.
+   bool ensureText(U64 size) { return size <= mBufferSize || grow(size, true); }
+   bool grow(U64 size, bool mayRefuse);
+   /// Says once per outermost run that the stack is full, and stops the scripts.
+   void reportFull(U64 size);
    void writeNumber();
    /// Makes an empty current text at start (room for it ensured), with no
    /// mark: how every push and pop leaves the current text.
@@ -307,6 +338,8 @@ private:
    U32 mStart = 0;
    U32 mLen = 0;
    U32 mFunctionOffset = 0;
+   U32 mSizeLimit = DefaultSizeLimit;
+   bool mReportedFull = false;
    S64 mNumber = NoNumber;
    /// The current text is "%d" of mNumber with its digits not yet written
    /// (mLen is 0 until they are), or with mFloatUnwritten the "%g" of
@@ -329,7 +362,14 @@ private:
    static constexpr S64 UnwrittenBias = S64(1) << 33;
    /// Room for "%d" of any S32 and its terminator.
    static constexpr U32 NumberTextRoom = 12;
-   Vector<U32> mFrames;
+   /// The open argument frames, innermost last: the saved-start depth of
+   /// each frame's base, and the function offset it was pushed with.
+   struct Frame
+   {
+      U32 depth;
+      U32 functionOffset;
+   };
+   Vector<Frame> mFrames;
    std::vector<char*> mRetired;
    TextLoans::Table mLoans;
    /// The last fraction setFloatText kept: its value, and once written (when
@@ -343,7 +383,7 @@ private:
 
 inline void StringStack::pushFrame()
 {
-   mFrames.pushBack(U32(mSaved.size()));
+   mFrames.pushBack({ U32(mSaved.size()), mFunctionOffset });
    mSaved.pushBack({ mStart, 0, NoNumber });
    ensure(U64(mStart) + ReturnReserve + 1);
    beginEmptyText(mStart + ReturnReserve);
@@ -353,7 +393,8 @@ inline void StringStack::popFrame()
 {
    if (mFrames.empty())
       return;
-   U32 depth = mFrames.last();
+   U32 depth = mFrames.last().depth;
+   mFunctionOffset = mFrames.last().functionOffset;
    mFrames.decrement();
    U32 start = mStart;
    if (depth < mSaved.size())
@@ -375,7 +416,12 @@ inline void StringStack::pushNumberArgument(S32 value)
 
 inline void StringStack::pushTextArgument(const char* text, U32 length)
 {
-   ensure(U64(mStart) + length + 2);
+   if (!ensureText(U64(mStart) + length + 2))
+   {
+      text = "";
+      length = 0;
+      ensure(U64(mStart) + 2);
+   }
    std::memcpy(mBuffer + mStart, text, length + 1);
    mSaved.pushBack({ mStart, 0, NoNumber });
    beginEmptyText(mStart + length + 1);
@@ -393,7 +439,7 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
    std::size_t end = mSaved.size();
    if (!keep)
       writeUnwrittenArgs();
-   for (std::size_t i = mFrames.last() + 1; i < end && argc <= MaxArgs; i++)
+   for (std::size_t i = mFrames.last().depth + 1; i < end && argc <= MaxArgs; i++)
    {
       S64 mark = mSaved[i].number;
       if (isUnwrittenMark(mark))

@@ -3,12 +3,15 @@
 #include "console/language/fieldIndexText.h"
 #include "console/consoleRegistration.h"
 #include "console/language/scriptEval.h"
+#include "console/scriptRuntime.h"
 #include "consoleCapture.h"
 #include "core/stringTable.h"
 #include "platform/scriptStop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -244,6 +247,42 @@ TEST(ScriptInterpreter, AStopRequestEndsEveryRunInProgressAndStartsNoOther)
       EXPECT_EQ(eval("return $sti_after @ \"|\" @ $sti_end;"), "|");
       EXPECT_FALSE(ScriptEval::isUnwinding());
    }
+}
+
+TEST(ScriptInterpreter, AStringStackPastItsLimitStopsTheRunInsteadOfGrowing)
+{
+   ConsoleCapture capture;
+   StringStack& strings = Script::runtime()->strings;
+   constexpr U32 limit = 1 << 20;
+   strings.setSizeLimit(limit);
+   // (What is there already stays usable.)
+   const U32 bound = std::max(strings.bufferSize(), limit);
+   const std::string message = "Script stopped: the string stack would need ";
+   auto reports = [&] {
+      int n = 0;
+      for (const ConsoleCapture::Line& line : capture.lines())
+         n += line.text.rfind(message, 0) == 0;
+      return n;
+   };
+
+   // A text doubled past the limit is refused (reported once) and the run stops.
+   eval("function sti_double(%s) { for (%i = 0; %i < 24; %i++) %s = %s @ %s; $sti_doubled = strlen(%s); return %s; }"
+        "$sti_doubled = \"\"; $sti_end = \"\"; $sti_end = strlen(sti_double(\"x\")); $sti_end = \"after\";");
+   EXPECT_EQ(reports(), 1);
+   EXPECT_LE(strings.bufferSize(), bound);
+   EXPECT_EQ(eval("return $sti_doubled @ \"|\" @ $sti_end;"), "|");
+   EXPECT_FALSE(ScriptEval::isUnwinding());
+   EXPECT_EQ(eval("return strlen(strupr(\"abc\"));"), "3");
+
+   // A result buffer past the limit is refused too, but its caller still
+   // gets every byte it asked for, apart from the stack.
+   char* apart = strings.allocReturnBuffer(3 * limit);
+   std::memset(apart, 'a', 3 * limit + 1);
+   EXPECT_LE(strings.bufferSize(), bound);
+   EXPECT_EQ(reports(), 2);
+   EXPECT_EQ(eval("return getSubStr(\"hello\", 1, 3);"), "ell");
+
+   strings.setSizeLimit(StringStack::DefaultSizeLimit);
 }
 
 TEST(ScriptInterpreter, CallSitesFollowPackageChanges)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(FileObject, WritesLandInThePreferencesFolderAndReadBackFromThere)
 {
    GameFolder game;
@@ -134,4 +136,41 @@ TEST(ZipObject, WritesArchivesOnlyWhereTheGameMayWrite)
    EXPECT_EQ(resourceTest::output("unzip -p " + game.path("game/made.zip") + " new.txt"), "written\r\n");
 
    EXPECT_EQ(runGameScript("%z = new ZipObject(); %ok = %z.openArchive(\"/proc/self/made.zip\", \"write\"); %z.delete(); return %ok;"), "0");
+}
+
+TEST(StreamObject, AReadErrorEndsAReadingLoopWithOneMessage)
+{
+   GameFolder game;
+   game.write("game/readme.txt", "");
+   // A deflated entry that says 180 bytes but holds no compressed data.
+   ASSERT_EQ(resourceTest::python("import struct\n"
+                                  "name = b'bad.txt'\n"
+                                  "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0, 0, 0, 180, len(name), 0) + name\n"
+                                  "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, 0, 0, 180,"
+                                  " len(name), 0, 0, 0, 0, 0, 0) + name\n"
+                                  "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local), 0)\n"
+                                  "open('" + game.path("game/bad.zip") + "', 'wb').write(local + central + end)\n"),
+             0);
+   game.rescan();
+   // A loop that never ended would stop at 100 reads.
+   const std::string loop = "%n = 0; while (!%s.isEOF() && %n < 100) { %s.readLine(); %n++; }"
+                            "%out = %n @ %s.isEOF() @ %s.isEOS() @ %s.getStatus();";
+   std::string zip = runGameScript("%z = new ZipObject(); %z.openArchive(\"~/bad.zip\"); %s = %z.openFileForRead(\"bad.txt\");" +
+                                   loop + "%z.delete(); return %out;");
+   EXPECT_EQ(zip, "111IOError");
+   std::string zipMessage = "StreamObject - reading game/bad.zip, entry bad.txt failed (IOError); it ends here.";
+   // Reading from the start of /proc/self/mem fails: the address is not mapped.
+   std::string file = runGameScript("%s = new FileStreamObject(); %s.open(\"/proc/self/mem\", \"read\");" + loop +
+                                    "%s.delete(); return %out;");
+   EXPECT_EQ(file, "111IOError");
+   std::string fileMessage = "StreamObject - reading /proc/self/mem failed (IOError); it ends here.";
+   EXPECT_EQ(std::count(GameFolder::lines().begin(), GameFolder::lines().end(), zipMessage), 1);
+   EXPECT_EQ(std::count(GameFolder::lines().begin(), GameFolder::lines().end(), fileMessage), 1);
+
+   // A FileObject reads the whole file as it opens: a read error fails the
+   // open, and there is nothing to loop over.
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %ok = %f.openForRead(\"~/bad/bad.txt\"); %e = %f.isEOF(); %f.delete();"
+                           "return %ok @ %e;"),
+             "01");
+   EXPECT_TRUE(game.saw("FileObject::openForRead - reading game/bad/bad.txt failed."));
 }
