@@ -169,11 +169,16 @@ namespace
    }
 
    // True when scripts must stop at a jump: a backward one after a quit
-   // signal, or one that spends the last of the loop budget.
+   // signal, or one that spends the last of the loop budget.  A backward
+   // jump also gives back the result buffers of the turn it ends.
    inline bool jumpStops(U32 target, U32 ip)
    {
       if (target >= ip)
          return false;
+      // A loop's turn ends its statements: the result buffers they read
+      // (bound globals, typed fields) are done with, as an engine call's
+      // are when its frame pops.
+      Script::runtime()->strings.clearFunctionOffset();
       if (__builtin_expect(Platform::isScriptStopRequested(), 0))
          return stopForQuit();
       if (!interpreter().loopBudget)

@@ -1,4 +1,4 @@
-// engineTextResultsTest.cpp -- text results of engine functions and methods called in long script loops leave the string stack as small as one call does.
+// engineTextResultsTest.cpp -- text results of engine functions, methods, bound globals and typed fields read in long script loops leave the string stack as small as one read does.
 #include "console/scriptRuntime.h"
 #include "core/resourceTestSupport.h"
 #include "support/gameFolder.h"
@@ -70,6 +70,9 @@ TEST(EngineTextResults, ReclaimedAsTheStatementThatUsedThemEnds)
       { "VectorAdd", "", "VectorAdd(\"1 2 3\", \"4 5 6\")", "" },
       { "SimObject.getFieldValue", "%s = new ScriptObject() { answer = 42; };", "%s.getFieldValue(\"answer\")",
         "%s.delete();" },
+      // Reads that are no call: a global bound to the engine, a typed field.
+      { "bound global", "", "$Con::printLevel", "" },
+      { "typed field", "%s = new GuiControl();", "%s.extent", "%s.delete();" },
    };
    for (const Case& c : cases)
    {
