@@ -186,6 +186,17 @@ void dglClear(bool depth)
    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
+void dglClearDepth(F32 depth)
+{
+   dglFlush();
+   constexpr GLenum DepthClearValueQuery = 0x0B73;   // GL_DEPTH_CLEAR_VALUE
+   GLfloat previous = 1.0f;
+   glGetFloatv(DepthClearValueQuery, &previous);
+   glClearDepth(depth);
+   glClear(GL_DEPTH_BUFFER_BIT);
+   glClearDepth(previous);
+}
+
 ColorF dglGetClearColor()
 {
    dglFlush();

@@ -125,6 +125,10 @@ void dglSetClearColor(const ColorF& color);
 ColorF dglGetClearColor();
 /// Clears the colour buffer, and the depth buffer when asked.
 void dglClear(bool depth);
+/// Sets the depth buffer to depth (0 near .. 1 far), inside the scissor box
+/// when the scissor test is on; depth writes must be on.  The value to clear
+/// to is left as it was.
+void dglClearDepth(F32 depth);
 /// The viewport as GL holds it: x, y from the bottom left, width, height.
 void dglGetGLViewport(S32 (&viewport)[4]);
 /// Sets the viewport in GL's terms (y from the bottom); dglSetViewport takes window pixels.

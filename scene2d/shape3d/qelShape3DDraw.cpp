@@ -3,7 +3,6 @@
 
 #include "dgl/dgl.h"
 #include "dgl/dglMatrixStack.h"
-#include "dgl/dglPrimitives.h"
 #include "dgl/dglRenderState.h"
 #include "dgl/dglTextureState.h"
 #include "platform/platformString.h"
@@ -102,24 +101,20 @@ void qelShape3D::draw(const RectF& viewArea, const RectF& visibleArea)
    dglEnable(DglCapability::ScissorTest);
    dglSetScissor(scissor);
 
-   // Reset the depth of the box to the middle of the range: earlier shapes
-   // do not hide this one.
+   // The depth of the box goes to the middle of the range, so nothing
+   // drawn before (an earlier shape, or this one last frame: nothing else
+   // clears the depth buffer) hides this one.  A clear passes no fragment
+   // test: a quad would meet the scene's alpha test with whatever colour
+   // the objects behind left current (a faded-out one leaves alpha 0).
+   dglSetDepthWrite(true);
+   dglClearDepth(0.5f);
+   dglEnable(DglCapability::DepthTest);
    dglSetMatrixMode(DglMatrixMode::Projection);
    dglPushMatrix();
    dglLoadIdentity();
    dglSetMatrixMode(DglMatrixMode::Modelview);
    dglPushMatrix();
    dglLoadIdentity();
-   dglEnable(DglCapability::DepthTest);
-   dglSetDepthWrite(true);
-   dglSetDepthFunc(DglCompare::Always);
-   dglDisable(DglCapability::Texture2D);
-   dglDisable(DglCapability::Blend);
-   dglSetColorWrite(false);
-   const Point3F middle[4] = {Point3F(-1.0f, -1.0f, 0.0f), Point3F(1.0f, -1.0f, 0.0f), Point3F(1.0f, 1.0f, 0.0f),
-                              Point3F(-1.0f, 1.0f, 0.0f)};
-   dglDrawPrimitive(DglPrimitive::Quads, middle, 4);
-   dglSetColorWrite(true);
 
    // The shape's bounds fill the box.
    dglSetMatrixMode(DglMatrixMode::Projection);

@@ -114,7 +114,10 @@ TEST_F(Shape3DDrawTest, ShapesFillTheirBoxesAndLeaveTheStateAsTheyFoundIt)
 }
 
 // A shape on a nearer layer draws whole over a sprite or a scroller that
-// fills the view behind it: exactly the pixels it draws alone.
+// fills the view behind it: exactly the pixels it draws alone.  A window's
+// depth buffer is never cleared and may hold anything (here the nearest
+// depth everywhere), and what is drawn behind may leave a colour the
+// scene's alpha test turns away (a scroller faded out).
 TEST_F(Shape3DDrawTest, ShapesDrawWholeOverSpritesAndScrollersBehind)
 {
    if (IsSkipped() || HasFatalFailure())
@@ -126,29 +129,42 @@ TEST_F(Shape3DDrawTest, ShapesDrawWholeOverSpritesAndScrollersBehind)
    eval(("Wide.delete(); Small.delete(); Square.Layer = 2; Square.setTimeScale(0);"
          "datablock qelImageMapDatablock(Whole) { imageName = \"" + path("full.png") + "\"; imageMode = FULL; };")
            .c_str());
-   const glScene::Picture alone = render();
+   const auto renderOverStaleDepth = [this] {
+      glClearDepth(0.0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glClearDepth(1.0);
+      return render();
+   };
+   const glScene::Picture alone = renderOverStaleDepth();
    S32 shapePixels = 0;
    for (S32 y = 0; y < Height; y++)
       for (S32 x = 0; x < Width; x++)
          shapePixels += glScene::rgb(alone.at(x, y)) != "0,0,0";
    ASSERT_GT(shapePixels, 1000);
 
-   const char* const behind[] = {
-      "new qelStaticSprite(Back) { scenegraph = Scene; imageMap = Cells; frame = 5; Layer = 30; };",
-      "new qelScroller(Back) { scenegraph = Scene; imageMap = Whole; Layer = 30; };",
-   };
-   for (const char* back : behind)
+   struct Behind
    {
-      eval(back);
+      const char* back;
+      bool shows;   // the sprite or scroller itself is seen beside the shape
+   };
+   const Behind behind[] = {
+      { "new qelStaticSprite(Back) { scenegraph = Scene; imageMap = Cells; frame = 5; Layer = 30; };", true },
+      { "new qelScroller(Back) { scenegraph = Scene; imageMap = Whole; Layer = 30; };", true },
+      { "new qelScroller(Back) { scenegraph = Scene; imageMap = Whole; Layer = 30; }; Back.setBlendColour(1, 1, 1, 0);",
+        false },
+   };
+   for (const Behind& b : behind)
+   {
+      eval(b.back);
       eval("Back.setArea(0, 0, 96, 64);");
       scene->stepFixedTick();   // a scroller draws from its first tick on
-      const glScene::Picture over = render();
+      const glScene::Picture over = renderOverStaleDepth();
       S32 same = 0;
       for (S32 y = 0; y < Height; y++)
          for (S32 x = 0; x < Width; x++)
             same += glScene::rgb(alone.at(x, y)) != "0,0,0" && glScene::rgb(over.at(x, y)) == glScene::rgb(alone.at(x, y));
-      EXPECT_EQ(same, shapePixels) << back;
-      EXPECT_NE(glScene::rgb(over.at(70, 50)), "0,0,0") << back;   // the sprite or scroller itself
+      EXPECT_EQ(same, shapePixels) << b.back;
+      EXPECT_EQ(glScene::rgb(over.at(70, 50)) != "0,0,0", b.shows) << b.back;
       eval("Back.delete();");
    }
 }
