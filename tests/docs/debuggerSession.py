@@ -15,12 +15,14 @@ itself with exit code 0.
 """
 import argparse
 import os
-import shutil
 import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from languageExamples import prepare  # noqa: E402  (the game folder, as every doc example gets it)
 
 TIMEOUT = 60
 
@@ -67,16 +69,7 @@ def play(engine_path, fixtures, start, example, words, script):
     port = free_port()
     args = [w.replace("{port}", str(port)) for w in words]
     with tempfile.TemporaryDirectory(prefix="ombrastel-session-") as top:
-        folder = os.path.join(top, "game")
-        if os.path.isdir(fixtures):
-            shutil.copytree(fixtures, folder)
-        else:
-            os.makedirs(folder)
-        with open(os.path.join(folder, "main.cs"), "w", encoding="utf-8") as f:
-            f.write(example)
-        env = dict(os.environ, XDG_DATA_HOME=os.path.join(top, "data"))
-        env.pop("DISPLAY", None)
-        env.pop("WAYLAND_DISPLAY", None)
+        folder, env = prepare(top, example, [], True, fixtures)
         engine = subprocess.Popen([engine_path, "-project", folder, "main.cs"] + args, cwd=folder, env=env,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         failure = None
