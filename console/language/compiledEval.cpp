@@ -1085,6 +1085,8 @@ namespace
          CallResult,   // at its ArgumentPush
       };
       slotWords[at] = ArgumentsAsText;
+      if (!scriptFusionEnabled())
+         return ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
       ArgumentKind kinds[StringStack::MaxArgs];
       U32 count = 0;
@@ -3047,12 +3049,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // compiled code never reads that text (a load or store of the
             // variable follows, and a text is set before it is read).
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
-            LOCAL_OPERAND(index, ip + 3, false);
+            LOCAL_OPERAND(index, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false);
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
             if (baseLength < 160 && countIndex(index, count))
-               selectGlobalElement(base, baseLength, slotWords[ip + 1], count, write);
+               selectGlobalElement(base, baseLength, slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)], count, write);
             else
             {
                STR.setText(base);
@@ -3062,7 +3064,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                selectByName(STR.internCurrent(), write);
             }
             SELECTED_LOCAL();
-            ip += 7;
+            static_assert(fusedRunsAlike(OP_SelectGlobalElementByLocal, 2) &&
+                             fusedRunWords(OP_LoadGlobalElementFloatByLocal) == fusedRunWords(OP_SelectGlobalElementByLocal) + 1,
+                          "the three runs share their operands; the load adds one opcode");
+            ip += kFusedRunRest<OP_SelectGlobalElementByLocal>;
             if (op == OP_LoadGlobalElementFloatByLocal)
             {
                Dictionary::Entry* e = Script::runtime()->eval.currentVariable;
@@ -3077,27 +3082,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // length and row in slotInfo there and at ip + 2), the index
             // local's at ip + 4.  A number's text (written or not) is the
             // same text after the run's advance and rewind.
-            U32 slot = run->slots ? slotWords[ip + 4] : 0;
+            U32 slot = run->slots ? slotWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 3>)] : 0;
             Dictionary::Entry* index = slot ? run->slots[slot - 1] : nullptr;
-            U32 baseLength = slotWords[ip + 1];
+            U32 baseLength = slotWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 1>)];
             S64 count;
             F64 source;
             if (!index || baseLength >= 160 || !countIndex(index, count) ||
                 (STR.getNumber() == StringStack::NoNumber && !STR.currentFloatSource(source)))
                goto L_OP_TextAdvance;   // the run as it stands
             Dictionary::Entry* element =
-               selectGlobalElement(identText(codeWords[ip + 1]), baseLength, slotWords[ip + 2], count, true);
+               selectGlobalElement(identText(codeWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 1>)]), baseLength,
+                                   slotWords[ip + (kFusedOpAt<OP_StoreTextToGlobalElementByLocal, 2>)], count, true);
             SELECTED_LOCAL();
             if (element)
                storeCurrentText(element);
-            ip += 10;
+            ip += kFusedRunRest<OP_StoreTextToGlobalElementByLocal>;
             NEXT();
          }
          case OP_BeginGlobalElementByNumber: L_OP_BeginGlobalElementByNumber:
             // The array's name and the advance after it are left to the
             // select that ends the run, which writes them only when it
             // needs the joined name.
-            ip += 2;
+            ip += kFusedRunRest<OP_BeginGlobalElementByNumber>;
             NEXT();
          case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
          case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
@@ -3110,7 +3116,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // after a select).  Any other index runs the opcodes as they
             // are, after the name and advance BeginGlobalElementByNumber
             // left out.
-            U32 nameAt = ip - 1 - slotWords[ip];
+            U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 1>)];
             U32 baseLength = slotWords[nameAt];
             bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
             S64 count;
@@ -3140,23 +3146,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (begun)
                STR.rewind();
             selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
-                                codeWords[ip + 1] == OP_SelectVariableByTextForWrite);
+                                codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite);
             SELECTED_LOCAL();
-            ip += 2;
+            static_assert(fusedRunsAlike(OP_SelectGlobalElementByFloat, 2), "float and int indices end alike");
+            ip += kFusedRunRest<OP_SelectGlobalElementByFloat>;
             NEXT();
          }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
             LOCAL_OPERAND(e, ip, false);
             PUSH_INT(e ? S64(e->getIntValue()) : 0);
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalInt>;
             NEXT();
          }
          case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
          {
             LOCAL_OPERAND(e, ip, false);
             PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalFloat>;
             NEXT();
          }
          case OP_ReturnNumberText: L_OP_ReturnNumberText:
@@ -3166,6 +3173,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
          case OP_LocalTextArgument: L_OP_LocalTextArgument:
+         case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
             if (!lendLocalText(e))
@@ -3173,7 +3181,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                setTextFromVariable(e);
                STR.pushCurrentArgument();
             }
-            ip += 3;
+            static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
+                             fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
+                          "locals and globals are handed alike");
+            ip += kFusedRunRest<OP_LocalTextArgument>;
             NEXT();
          }
          case OP_ReturnLocal: L_OP_ReturnLocal:
@@ -3201,7 +3212,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             setTextFromVariable(e);
             if (op == OP_ReturnLocal)
                goto execFinished;
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalText>;
             NEXT();
          }
 #define FUSED_STORE_LOCAL(storeOp, popOp, setter, top, pop)                               \
@@ -3211,11 +3222,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             LOCAL_OPERAND(e, ip, true);                                                   \
             if (e)                                                                        \
                e->setter(top);                                                            \
-            ip += 2;                                                                      \
+            ip += kFusedRunRest<storeOp>;                                                 \
             if (op == popOp)                                                              \
             {                                                                             \
                (void)pop;                                                                 \
-               ip++;                                                                      \
+               ip += kFusedRunRest<popOp> - kFusedRunRest<storeOp>;                       \
             }                                                                             \
             NEXT();                                                                       \
          }
@@ -3236,14 +3247,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
             F64 amount = run->curFloats[codeWords[ip]];
-            LOCAL_OPERAND(e, ip + 2, true);
+            LOCAL_OPERAND(e, ip + (kFusedOperandAt<OP_AddToLocalFloat, 1>), true);
             if (e)
             {
                F64 value = F64(e->getFloatValue());
                value = op == OP_AddToLocalFloat ? value + amount : value - amount;
                e->setFloatValue(scriptFloatToF32(value));
             }
-            ip += 7;
+            static_assert(fusedRunsAlike(OP_AddToLocalFloat, 2), "adding and taking away share their operands");
+            ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
          // A local combined with a right operand read first (a constant, the
@@ -3260,10 +3272,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();                                                                      \
          }
 #define LOCAL_FLOAT_CONST(opcode, oper) \
-   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + 2, 5)
+   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + (kFusedOperandAt<opcode, 1>), kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
 #undef LOCAL_FLOAT_CONST
-#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + 1, 4)
+#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + (kFusedOperandAt<opcode, 1>), \
+                                                                     kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
 #undef LOCAL_FLOAT_INT_TOP
 #undef LOCAL_FLOAT_WITH
@@ -3303,14 +3316,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   target->setIntValue(S32(POP_INT()));                                   \
                else                                                                      \
                   (void)POP_INT();                                                       \
-               ip += 4;                                                                  \
+               ip += kFusedRunWords<OP_StoreLocalIntPop>;                                \
             }                                                                            \
             NEXT();                                                                      \
          }
-#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, 5)
+#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_TOP_REMAINDER, LocalFloat, TopRemainder)
 #undef LOCAL_TOP_REMAINDER
-#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + 1, 6)
+#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + (kFusedOperandAt<opcode, 1>), \
+                                                                         kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_INT_TOP_REMAINDER, LocalFloat, IntTopRemainder)
 #undef LOCAL_INT_TOP_REMAINDER
 #undef LOCAL_REMAINDER_WITH
@@ -3321,7 +3335,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
             F64& top = TOP_FLOAT();                                                      \
             top = value oper top;                                                        \
-            ip += 3;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
@@ -3331,7 +3345,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {                                                                               \
             LOCAL_FLOAT_PAIR(left, right);                                               \
             PUSH_FLOAT(left oper right);                                                 \
-            ip += 6;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
@@ -3343,7 +3357,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = run->curFloats[codeWords[ip]];                                       \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
-            ip += 2;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(CONST_FLOAT_TOP, ConstFloat, Top)
@@ -3356,7 +3370,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = left * right;                                                        \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
-            ip += 7;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCALS_PRODUCT, LocalsProductFloat, )
@@ -3369,11 +3383,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64& b = TOP_FLOAT();                                                        \
             F64 result = t oper b;                                                       \
             b = result;                                                                  \
-            LOCAL_OPERAND(e, ip + 1, true);                                              \
+            LOCAL_OPERAND(e, ip + (kFusedOperandAt<opcode, 1>), true);                     \
             if (e)                                                                       \
                e->setFloatValue(scriptFloatToF32(result));                               \
             (void)POP_FLOAT();                                                           \
-            ip += 4;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(FLOAT_TO_LOCAL, Float, ToLocal)
@@ -3384,7 +3398,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S64 t = scriptFloatToInt(POP_FLOAT());
             S64& b = TOP_INT();
             b = scriptIntRemainder(t, b);
-            ip += 1;
+            ip += kFusedRunRest<OP_FloatToIntRemainder>;
             NEXT();
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
@@ -3399,17 +3413,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                run->curObject = findObjectOfVariable(e);
                RELOAD();
             }
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a number from a dynamic field the site knows: the
             // LoadFieldFloat that follows, done here.
-            if (run->curObject && codeWords[ip + 5] == OP_LoadFieldFloat)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 4, run->curObject, run->curField))
+            if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldFloat)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
+                                                                         run->curField))
                {
                   PUSH_FLOAT(field->readNumber());
-                  ip += 6;
+                  ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
-            ip += 5;
+            ip += kFusedRunRest<OP_SelectLocalObjectField>;
             NEXT();
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
