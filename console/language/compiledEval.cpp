@@ -2917,8 +2917,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_CompareTextToConst: L_OP_CompareTextToConst:
             // ip is at the PushText: its text's offset follows it.
-            PUSH_INT(STR.compareCurrentWith(run->curStrings + codeWords[ip + 1]) ? 1 : 0);
-            ip += 3;
+            PUSH_INT(STR.compareCurrentWith(run->curStrings +
+                                            codeWords[ip + (kFusedOperandAt<OP_CompareTextToConst, 1>)])
+                        ? 1
+                        : 0);
+            ip += kFusedRunRest<OP_CompareTextToConst>;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
             STR.pushCurrentArgument();
@@ -3454,10 +3457,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                setTextFromVariable(e);
                // (A store leaves the value stack alone.)
-               U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
+               constexpr U32 fieldRun = kFusedOpAt<OP_StoreLocalToIndexedField, 3> + 1;
+               static_assert(fusedRunOp(OP_StoreLocalToIndexedField, 3) == fusedRunOp(OP_SelectLocalObjectIndexedField, 0),
+                             "the value's load and advance, then the indexed field's run");
+               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
-                  ip += 4 + taken;
+                  ip += fieldRun + taken;
                   NEXT();
                }
             }
@@ -3465,12 +3471,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_TextArgument: L_OP_TextArgument:
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
-            ip += 2;
+            ip += kFusedRunRest<OP_TextArgument>;
             NEXT();
          case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
          {
-            // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
-            U32 slot = run->slots ? slotWords[ip + 2] : 0;
+            // ip is at TextAdvance.
+            U32 slot = run->slots ? slotWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 2>)] : 0;
             Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
             STR.setFloatText(POP_FLOAT());
             // Without the kept object: the rest of the run as it stands.
@@ -3481,18 +3487,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             DROP_PENDING_DOC();
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 6, run->curObject, run->curField))
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
+                                                                         run->curField))
                {
                   field->writeNumber(S32(STR.getNumber()));
-                  ip += 10;
+                  ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
                   NEXT();
                }
             SYNC();
             storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
             RELOAD();
-            ip += 10;
+            ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
             NEXT();
          }
    // The argument opcode just taken is one a number call keeps (on the
@@ -3504,19 +3511,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(F64(S32(slotWords[ip])));
             else
                STR.pushNumberArgument(S32(slotWords[ip]));
-            ip += 2;
+            ip += kFusedRunRest<OP_NumberTextArgument>;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             // A method number call's object stays in the code.
             if (KEPT_ARGUMENT())
             {
-               ip += 2;
+               ip += kFusedRunRest<OP_IdentifierArgument>;
                NEXT();
             }
             identifierArgText = STR.currentAddress();
             identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
-            ip += 2;
+            ip += kFusedRunRest<OP_IdentifierArgument>;
             NEXT();
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
@@ -3524,26 +3531,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
                                         run->prevField, run->regs->prevFieldIndex);
             RELOAD();
-            ip += 2;
+            ip += kFusedRunRest<OP_StoreFieldTextDone>;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
             // An argument of a number call stays on the float stack.
             if (!KEPT_ARGUMENT())
                pushFloatArgument(POP_FLOAT());
-            ip++;
+            ip += kFusedRunRest<OP_FloatArgument>;
             NEXT();
          // (A run without slots pushes them as texts, as the opcodes they
          // were rewritten from do.)
          case OP_KeptFloatArgument: L_OP_KeptFloatArgument:
             if (__builtin_expect(!run->slots, 0))
                goto L_OP_FloatArgument;
-            ip++;
+            ip += kFusedRunRest<OP_KeptFloatArgument>;
             NEXT();
          case OP_KeptNumberTextArgument: L_OP_KeptNumberTextArgument:
             if (__builtin_expect(!run->slots, 0))
                goto L_OP_NumberTextArgument;
             PUSH_FLOAT(F64(S32(slotWords[ip])));
-            ip += 2;
+            ip += kFusedRunRest<OP_KeptNumberTextArgument>;
             NEXT();
          // A checked call's local or result argument (a run without slots
          // pushes its text, as the opcodes it was rewritten from do): a
@@ -3564,7 +3571,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      Script::runtime()->eval.currentVariable = e;
                      SELECTED_LOCAL();
                      PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
-                     ip += 3;
+                     ip += kFusedRunRest<OP_KeptLocalArgument>;
                      NEXT();
                   }
                }
@@ -3666,7 +3673,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));
-            ip++;
+            ip += kFusedRunRest<OP_IntArgument>;
             NEXT();
 
    // One handler per comparison and jump sense of a compare-and-jump family:
