@@ -502,9 +502,14 @@ namespace
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       StringStack& STR = Script::runtime()->strings;
-      // A text written from a number hands the number along.
+      // A text written from a number hands the number along; a fraction's
+      // text, the number reading it gives (the field's next read as a
+      // number parses nothing).
+      F64 source, read;
       if (STR.getNumber() != StringStack::NoNumber)
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
+      else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), &read);
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }

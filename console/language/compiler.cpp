@@ -448,6 +448,31 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
    return scriptFractionTextNumbers(value, intValue, floatValue);
 }
 
+bool scriptFloatTextValue(F64 value, F64& read)
+{
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+   {
+      read = F64(whole);
+      return true;
+   }
+   F64 rounded, fromSixDigits;
+   S32 exponent;
+   if (!sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))
+      return false;
+   // The text is the digits x 10^(exponent - 5): the reader divides or
+   // multiplies its exact digits by an exact power once, as here (a
+   // mantissa the text writes without its trailing zeros is the same
+   // quotient), and a text with an exponent is read by the library,
+   // correctly rounded, which one rounding of exact values is too.
+   S32 power = exponent - 5;
+   if (power < -22 || power > 22)
+      return false;
+   F64 magnitude = power < 0 ? rounded / kExactPowers[-power] : rounded * kExactPowers[power];
+   read = value < 0 ? -magnitude : magnitude;
+   return true;
+}
+
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
 {
    F64 rounded, fromSixDigits;

@@ -494,6 +494,10 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
       if (!same && ++mismatches <= 10)
          ADD_FAILURE() << "%.17g (" << text << "): " << intValue << " " << floatValue << " where reading gives "
                        << readInt << " " << readFloat;
+      // The double the text reads as, to the last bit.
+      F64 read, reader = Platform::atod(text);
+      if (scriptFloatTextValue(value, read) && std::memcmp(&read, &reader, sizeof(F64)) != 0 && ++mismatches <= 10)
+         ADD_FAILURE() << "%.17g (" << text << "): " << read << " where reading gives " << reader;
    }
    EXPECT_EQ(mismatches, 0);
    // The digits give most of them (those past 1e-15 .. 1e20 are read).
