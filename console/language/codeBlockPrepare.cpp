@@ -7,6 +7,7 @@
 #include "console/objects/dynamicFieldKey.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -34,21 +35,22 @@ namespace
       return U32(names.size() - 1);
    }
 
-   // The file opcodes that a fused run can begin with (fuseRuns).
+   // The file opcodes that a fused run can begin with (fuseRuns), from
+   // the runs' rows.
+   struct RunBeginnings
+   {
+      bool begins[OP_NoConversion];
+      constexpr RunBeginnings() : begins()
+      {
+         for (U32 op = OP_FusedFirst; op < OP_FusedEnd; op++)
+            begins[fusedRunOp(op, 0)] = true;
+      }
+   };
+   constexpr RunBeginnings kRunBeginnings{};
+
    bool beginsRun(U32 op)
    {
-      switch (op)
-      {
-         case OP_TextAdvance: case OP_TextAdvanceWithNul: case OP_ArgumentFramePush:
-         case OP_PushFloat: case OP_SelectVariable: case OP_SelectVariableForWrite: case OP_FloatToText:
-         case OP_IntToText: case OP_PushText: case OP_PushIdentifier: case OP_TextTerminateRewind:
-         case OP_IntToFloat: case OP_FloatToInt: case OP_FloatEqual: case OP_FloatGreater:
-         case OP_FloatGreaterEqual: case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
-         case OP_FloatAdd: case OP_FloatSubtract: case OP_FloatMultiply: case OP_FloatDivide:
-            return true;
-         default:
-            return false;
-      }
+      return op < OP_NoConversion && kRunBeginnings.begins[op];
    }
 
    // Opcodes that only work the number stacks: an index made of them
@@ -59,11 +61,15 @@ namespace
              op == OP_LoadVariableFloat || op == OP_FloatToInt || op == OP_IntToFloat || op == OP_PushInt ||
              op == OP_PushFloat;
    }
+}
 
-   U32 compareIndex(U32 op)
-   {
-      return op - OP_FloatEqual;   // Equal, Greater, GreaterEqual, Less, LessEqual, NotEqual
-   }
+bool scriptFusionEnabled()
+{
+   static const bool enabled = [] {
+      const char* off = std::getenv("OMBRASTEL_NO_FUSION");
+      return !off || !off[0] || std::strcmp(off, "0") == 0;
+   }();
+   return enabled;
 }
 
 void CodeBlock::prepareForRun()
@@ -197,7 +203,10 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
    // (the longest run looks MaxRun ahead) are read from the code before
    // that position is rewritten; rewrites only touch positions already
    // passed, so a rewrite never hides the start of a later run.
+   if (!scriptFusionEnabled())
+      return;
    constexpr std::size_t MaxRun = 12;
+   static_assert(fusedRunLength(OP_StepLocalJumpIfLessLocal) == MaxRun, "the window holds the longest run it takes");
    struct OpAt
    {
       U32 pos;
@@ -250,7 +259,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       U32 at = ops[0].pos;
       U32 fused = 0;
       std::size_t length = 0;
-      U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3), next4 = opAt(4);
+      U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3);
       // $name[%local] or $name[$global] from the window's opcode k on:
       // PushIdentifier $name, TextAdvance, SelectVariable of a local (one
       // with a slot, when select is given) or of a global, LoadVariableText,
@@ -307,149 +316,152 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          return next == OP_TextRewind && slotInfo[ops[1].pos] && slotInfo[ops[1].pos] < at &&
                 (next2 == OP_SelectVariableByText || next2 == OP_SelectVariableByTextForWrite);
       };
-      // A field of an object's body set to the current text, from the
-      // window's opcode k on: TextAdvance, SelectNewObject, SelectField f,
-      // TextTerminateRewind, StoreFieldText, TextToNothing.
-      auto storesToNewObjectField = [&](std::size_t k) {
-         return opAt(k) == OP_TextAdvance && opAt(k + 1) == OP_SelectNewObject && opAt(k + 2) == OP_SelectField &&
-                opAt(k + 3) == OP_TextTerminateRewind && opAt(k + 4) == OP_StoreFieldText &&
-                opAt(k + 5) == OP_TextToNothing;
+      // The fused opcode's run from the table (scriptOpList.h) lies in the
+      // window: take it (its length too); false otherwise.
+      auto take = [&](U32 op) {
+         U32 n = fusedRunLength(op);
+         if (n > seen)
+            return false;
+         for (U32 k = 0; k < n; k++)
+         {
+            U32 want = fusedRunOp(op, k), have = ops[k].op;
+            bool same = want == FusedRuns::AnySelectByText
+                           ? have == OP_SelectVariableByText || have == OP_SelectVariableByTextForWrite
+                        : want == FusedRuns::AnyPushName ? have == OP_PushText || have == OP_PushIdentifier
+                                                         : have == want;
+            if (!same)
+               return false;
+         }
+         fused = op, length = n;
+         return true;
       };
+      // Lets go of what take took (the run's other conditions failed).
+      auto untake = [&]() {
+         fused = 0, length = 0;
+         return false;
+      };
+      // The first of count fused opcodes from first whose run lies in the window.
+      auto takeOneOf = [&](U32 first, U32 count) {
+         for (U32 k = 0; k < count; k++)
+            if (take(first + k))
+               return true;
+         return false;
+      };
+      constexpr U32 Arithmetic = 4, Comparisons = 6;   // the Float{Add,...} and Float{Equal,...} families
       switch (ops[0].op)
       {
          case OP_ArgumentFramePush:
             // new Class(name) with both written in the code and no other
             // argument: the object is made from the code's own texts.
-            if (next == OP_PushIdentifier && next2 == OP_ArgumentPush &&
-                (next3 == OP_PushText || next3 == OP_PushIdentifier) && next4 == OP_ArgumentPush &&
-                opAt(5) == OP_CreateObject && ops[5].pos == at + 7 && code[at + 2] &&
-                (next3 == OP_PushIdentifier || U32(code[at + 5]) < stringsSize))
-               fused = OP_CreateObjectOfConstants, length = 6;
+            if (take(OP_CreateObjectOfConstants) && !(ops[5].pos == at + 7 && code[at + 2] &&
+                                                      (next3 == OP_PushIdentifier || U32(code[at + 5]) < stringsSize)))
+               fused = 0;
             break;
          case OP_PushFloat:
          {
-            if (between(next, OP_FloatAdd, OP_FloatDivide))
-            {
-               fused = OP_ConstFloatAddTop + (next - OP_FloatAdd), length = 2;
+            if (takeOneOf(OP_ConstFloatAddTop, Arithmetic))
                break;
-            }
             bool localNext = (next == OP_SelectVariable || next == OP_SelectVariableForWrite) && slotInfo[ops[1].pos + 1];
             // $global++ and the like: the step selects the global by name.
             bool globalStep = next == OP_SelectVariableForWrite && !localNext && isGlobalName(code[ops[1].pos + 1]);
-            if ((!localNext && !globalStep) || next2 != OP_LoadVariableFloat)
+            if (!localNext && !globalStep)
                break;
-            if (next == OP_SelectVariableForWrite)
+            if (take(OP_AddToLocalFloat) || take(OP_SubtractFromLocalFloat))
             {
-               if ((next3 == OP_FloatAdd || next3 == OP_FloatSubtract) && next4 == OP_StoreVariableFloat &&
-                   opAt(5) == OP_FloatToNothing)
-               {
-                  fused = next3 == OP_FloatAdd ? OP_AddToLocalFloat : OP_SubtractFromLocalFloat, length = 6;
-                  // A counted loop's `%i++` and its back jump, `%i < %n` or `%i < c`.
-                  bool stepsLocal = localNext && next3 == OP_FloatAdd;
-                  if (stepsLocal && opAt(6) == OP_SelectVariable && slotInfo[ops[6].pos + 1] &&
-                      opAt(7) == OP_LoadVariableFloat && opAt(8) == OP_SelectVariable &&
-                      slotInfo[ops[8].pos + 1] && opAt(9) == OP_LoadVariableFloat && opAt(10) == OP_FloatLess &&
-                      opAt(11) == OP_JumpIfIntNonZero && runIsFree(12))
-                     fused = OP_StepLocalJumpIfLessLocal, length = 12;
-                  else if (stepsLocal && opAt(6) == OP_PushFloat && opAt(7) == OP_SelectVariable &&
-                           slotInfo[ops[7].pos + 1] && opAt(8) == OP_LoadVariableFloat && opAt(9) == OP_FloatLess &&
-                           opAt(10) == OP_JumpIfIntNonZero && runIsFree(11))
-                     fused = OP_StepLocalJumpIfLessConst, length = 11;
-               }
+               // A counted loop's `%i++` and its back jump, `%i < %n` or `%i < c`.
+               bool stepsLocal = localNext && fused == OP_AddToLocalFloat;
+               U32 step = fused, stepLength = length;
+               if (!(stepsLocal && take(OP_StepLocalJumpIfLessLocal) && slotInfo[ops[6].pos + 1] &&
+                     slotInfo[ops[8].pos + 1] && runIsFree(length)) &&
+                   !(stepsLocal && take(OP_StepLocalJumpIfLessConst) && slotInfo[ops[7].pos + 1] && runIsFree(length)))
+                  fused = step, length = stepLength;
             }
-            else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
-                     (next4 == OP_JumpIfIntNonZero || next4 == OP_JumpIfIntZero))
-               fused = (next4 == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqual : OP_JumpUnlessLocalFloatEqual) +
-                       compareIndex(next3),
-               length = 5;
-            else if (between(next3, OP_FloatEqual, OP_FloatNotEqual) &&
-                     (next4 == OP_JumpIfIntNonZeroKeep || next4 == OP_JumpIfIntZeroKeep))
-               fused = (next4 == OP_JumpIfIntNonZeroKeep ? OP_JumpKeepIfLocalFloatEqual
-                                                         : OP_JumpKeepUnlessLocalFloatEqual) +
-                       compareIndex(next3),
-               length = 5;
-            else if (between(next3, OP_FloatAdd, OP_FloatDivide))
-               fused = OP_LocalFloatAddConst + (next3 - OP_FloatAdd), length = 4;
+            else if (localNext && next == OP_SelectVariable)
+               takeOneOf(OP_JumpIfLocalFloatEqual, Comparisons) || takeOneOf(OP_JumpUnlessLocalFloatEqual, Comparisons) ||
+                  takeOneOf(OP_JumpKeepIfLocalFloatEqual, Comparisons) ||
+                  takeOneOf(OP_JumpKeepUnlessLocalFloatEqual, Comparisons) ||
+                  takeOneOf(OP_LocalFloatAddConst, Arithmetic);
             break;
          }
          case OP_SelectVariable:
+            // A global handed to a call: a long text is lent as a local's is
+            // (a call's number marks take locals with slots only).
             if (!slotInfo[at + 1])
-               break;
-            if (next == OP_LoadVariableText && next2 == OP_TextAdvance && next3 == OP_SelectVariable &&
-                slotInfo[ops[3].pos + 1] && next4 == OP_LoadVariableText && opAt(5) == OP_SelectObjectByText &&
-                opAt(6) == OP_SelectField && opAt(7) == OP_TextTerminateRewind && opAt(8) == OP_SelectFieldIndex)
             {
-               // %v.f[%i], read or stored: slotInfo at the TextAdvance
-               // holds f's length and whether f takes an index as a key
-               // (DynamicFieldKey::stemInfo).
+               if (isGlobalName(code[at + 1]) && !(take(OP_GlobalTextArgument) && runIsFree(length)))
+                  untake();
+               break;
+            }
+            if ((take(OP_SelectLocalObjectIndexedField) && slotInfo[ops[3].pos + 1]) || untake())
+            {
+               // %v.f[%i], read or stored, which the step takes too:
+               // slotInfo at the TextAdvance holds f's length and whether f
+               // takes an index as a key (DynamicFieldKey::stemInfo).
                const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
                bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
                             opAt(11) == OP_TextToNothing;
                if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
+               {
+                  untake();
                   break;
+               }
                slotInfo[at + 3] = DynamicFieldKey::stemInfo(field, U32(std::strlen(field)));
-               fused = OP_SelectLocalObjectIndexedField, length = store ? 12 : 10;
+               length += store ? 3 : 1;
             }
-            else if (next == OP_LoadVariableText && next2 == OP_Return)
-               fused = OP_ReturnLocal, length = 3;
-            else if (next == OP_LoadVariableText && next2 == OP_ArgumentPush && runIsFree(3))
-               fused = OP_LocalTextArgument, length = 3;
-            else if (next == OP_LoadVariableText && next2 == OP_SelectObjectByText && next3 == OP_SelectField)
-               fused = OP_SelectLocalObjectField, length = 4;
-            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
-                     between(next4, OP_FloatEqual, OP_FloatNotEqual) &&
-                     (opAt(5) == OP_JumpIfIntNonZero || opAt(5) == OP_JumpIfIntZero) && runIsFree(6))
-               fused = (opAt(5) == OP_JumpIfIntNonZero ? OP_JumpIfLocalFloatEqualLocal
-                                                        : OP_JumpUnlessLocalFloatEqualLocal) +
-                       compareIndex(next4),
-               length = 6;
-            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
-                     next4 == OP_FloatMultiply && between(opAt(5), OP_FloatAdd, OP_FloatDivide) && runIsFree(6))
-               fused = OP_LocalsProductFloatAdd + (opAt(5) - OP_FloatAdd), length = 6;
-            else if (next == OP_LoadVariableFloat && next2 == OP_SelectVariable && next3 == OP_LoadVariableFloat &&
-                     between(next4, OP_FloatAdd, OP_FloatDivide) && runIsFree(5))
-               fused = OP_LocalFloatAddLocal + (next4 - OP_FloatAdd), length = 5;
-            else if (next == OP_LoadVariableFloat && between(next2, OP_FloatAdd, OP_FloatDivide))
+            else if (take(OP_ReturnLocal))
+               ;
+            else if ((take(OP_LocalTextArgument) && runIsFree(length)) || untake())
+               ;
+            else if (take(OP_SelectLocalObjectField))
+               ;
+            else if (((takeOneOf(OP_JumpIfLocalFloatEqualLocal, Comparisons) ||
+                       takeOneOf(OP_JumpUnlessLocalFloatEqualLocal, Comparisons)) &&
+                      runIsFree(length)) ||
+                     untake())
+               ;
+            else if ((takeOneOf(OP_LocalsProductFloatAdd, Arithmetic) && runIsFree(length)) || untake())
+               ;
+            else if ((takeOneOf(OP_LocalFloatAddLocal, Arithmetic) && runIsFree(length)) || untake())
+               ;
+            else if (takeOneOf(OP_LocalFloatAddTop, Arithmetic))
             {
-               fused = OP_LocalFloatAddTop + (next2 - OP_FloatAdd), length = 3;
-               if (next3 == OP_FloatToInt && next4 == OP_IntRemainder && runIsFree(5))
-                  fused = OP_LocalFloatAddTopRemainder + (next2 - OP_FloatAdd), length = 5;
+               U32 top = fused;
+               if (!(take(OP_LocalFloatAddTopRemainder + (top - OP_LocalFloatAddTop)) && runIsFree(length)))
+                  fused = top, length = fusedRunLength(top);
             }
-            else if (between(next, OP_LoadVariableInt, OP_LoadVariableText))
-               fused = OP_LoadLocalInt + (next - OP_LoadVariableInt), length = 2;
+            else
+               take(OP_LoadLocalInt) || take(OP_LoadLocalFloat) || take(OP_LoadLocalText);
             break;
          case OP_SelectVariableForWrite:
-            if (slotInfo[at + 1] && between(next, OP_StoreVariableInt, OP_StoreVariableText))
+            if (slotInfo[at + 1])
             {
-               static const U32 drop[3] = { OP_IntToNothing, OP_FloatToNothing, OP_TextToNothing };
-               U32 kind = next - OP_StoreVariableInt;
-               if (next2 == drop[kind] && runIsFree(3))
-                  fused = OP_StoreLocalIntPop + kind, length = 3;
-               else
-                  fused = OP_StoreLocalInt + kind, length = 2;
+               for (U32 kind = 0; kind < 3 && !fused; kind++)
+                  if (!(take(OP_StoreLocalIntPop + kind) && runIsFree(length)))
+                  {
+                     fused = 0;
+                     take(OP_StoreLocalInt + kind);
+                  }
             }
             break;
          case OP_FloatToText:
             if (endsGlobalElementByNumber())
-               fused = OP_SelectGlobalElementByFloat, length = 3;
-            else if (next == OP_TextAdvance && next2 == OP_SelectVariable && slotInfo[ops[2].pos + 1] &&
-                next3 == OP_LoadVariableText && next4 == OP_SelectObjectByText && opAt(5) == OP_SelectField &&
-                opAt(6) == OP_TextTerminateRewind && opAt(7) == OP_StoreFieldText &&
-                opAt(8) == OP_TextToNothing)
-               fused = OP_StoreFloatToLocalObjectField, length = 9;
-            else if (next == OP_Return)
-               fused = OP_ReturnFloat, length = 2;
-            else if (next == OP_ArgumentPush)
-               fused = OP_FloatArgument, length = 2;
+               take(OP_SelectGlobalElementByFloat);
+            else if (take(OP_StoreFloatToLocalObjectField) && slotInfo[ops[2].pos + 1])
+               ;
+            else
+            {
+               fused = 0;
+               take(OP_ReturnFloat) || take(OP_FloatArgument);
+            }
             break;
          case OP_IntToText:
             if (endsGlobalElementByNumber())
-               fused = OP_SelectGlobalElementByInt, length = 3;
-            else if (next == OP_ArgumentPush)
-               fused = OP_IntArgument, length = 2;
+               take(OP_SelectGlobalElementByInt);
+            else
+               take(OP_IntArgument);
             break;
          case OP_PushText:
-            if (storesToNewObjectField(1) && U32(code[at + 1]) < stringsSize)
+            if (take(OP_StoreConstTextToNewObjectField) && U32(code[at + 1]) < stringsSize)
             {
                // A constant field of an object's body: one that reads as a
                // whole number is stored as that number.
@@ -459,104 +471,86 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                   slotInfo[at + 1] = U32(value);
                   fused = OP_StoreNumberTextToNewObjectField;
                }
-               else
-                  fused = OP_StoreConstTextToNewObjectField;
-               length = 7;
             }
-            else if (next == OP_Return)
+            else if (fused)
+               fused = 0;
+            else if (take(OP_ReturnNumberText))
             {
                S32 value;
                U32 offset = U32(code[at + 1]);
                if (offset < stringsSize && scriptReadsAsWhole(strings + offset, value))
-               {
                   slotInfo[at + 1] = U32(value);
-                  fused = OP_ReturnNumberText, length = 2;
-               }
+               else
+                  fused = 0;
             }
-            else if (next == OP_ArgumentPush)
+            else if (take(OP_TextArgument))
             {
                // Pools end in a terminator (checked when loaded).
                S32 value;
                U32 offset = U32(code[at + 1]);
                if (offset >= stringsSize)
-                  break;
-               if (scriptReadsAsWhole(strings + offset, value))
+                  fused = 0;
+               else if (scriptReadsAsWhole(strings + offset, value))
                {
                   slotInfo[at + 1] = U32(value);
-                  fused = OP_NumberTextArgument, length = 2;
+                  fused = OP_NumberTextArgument;
                }
                else
-               {
                   slotInfo[at + 1] = U32(std::strlen(strings + offset));
-                  fused = OP_TextArgument, length = 2;
-               }
             }
             break;
          case OP_PushIdentifier:
-            if (storesToNewObjectField(1) && code[at + 1])
-               fused = OP_StoreIdentifierToNewObjectField, length = 7;
-            else if (globalElementByLocal(0, 0))
+            if (take(OP_StoreIdentifierToNewObjectField) && code[at + 1])
+               ;
+            else if ((fused = 0, globalElementByLocal(0, 0)))
             {
-               fused = opAt(5) == OP_SelectVariableByText ? OP_SelectGlobalElementByLocal
-                                                          : OP_SelectGlobalElementByLocalForWrite;
-               length = 6;
-               if (fused == OP_SelectGlobalElementByLocal && opAt(6) == OP_LoadVariableFloat && runIsFree(7))
-                  fused = OP_LoadGlobalElementFloatByLocal, length = 7;
+               take(OP_SelectGlobalElementByLocal) || take(OP_SelectGlobalElementByLocalForWrite);
+               U32 element = fused;
+               if (!(fused == OP_SelectGlobalElementByLocal && take(OP_LoadGlobalElementFloatByLocal) &&
+                     runIsFree(length)))
+                  fused = element, length = fusedRunLength(element);
             }
-            else if (next == OP_ArgumentPush)
+            else if (take(OP_IdentifierArgument))
             {
                const char* name = reinterpret_cast<const char*>(code[at + 1]);
                slotInfo[at + 1] = name ? U32(std::strlen(name)) : 0;
-               fused = OP_IdentifierArgument, length = 2;
             }
             else if (markGlobalElementByNumber())
-               fused = OP_BeginGlobalElementByNumber, length = 2;
+               take(OP_BeginGlobalElementByNumber);
             break;
          case OP_TextAdvance:
             // $name[%local] = a text value: the value stays where it is.
-            if (globalElementByLocal(1, OP_SelectVariableByTextForWrite) && opAt(7) == OP_TextTerminateRewind &&
-                opAt(8) == OP_StoreVariableText)
-               fused = OP_StoreTextToGlobalElementByLocal, length = 9;
-            else if (storesToNewObjectField(0))
-               fused = OP_StoreTextToNewObjectField, length = 6;
+            if (globalElementByLocal(1, OP_SelectVariableByTextForWrite) && take(OP_StoreTextToGlobalElementByLocal))
+               ;
+            else
+               take(OP_StoreTextToNewObjectField);
             break;
          case OP_TextAdvanceWithNul:
             // text $= "constant" (and !$=): the constant is never copied.
-            if (next == OP_PushText && next2 == OP_TextCompare)
-               fused = OP_CompareTextToConst, length = 3;
+            take(OP_CompareTextToConst);
             break;
          case OP_TextTerminateRewind:
-            if (next == OP_StoreFieldText && next2 == OP_TextToNothing)
-               fused = OP_StoreFieldTextDone, length = 3;
+            take(OP_StoreFieldTextDone);
             break;
          case OP_IntToFloat:
-            if (next == OP_SelectVariable && slotInfo[ops[1].pos + 1] && next2 == OP_LoadVariableFloat &&
-                between(next3, OP_FloatAdd, OP_FloatDivide))
+            if ((takeOneOf(OP_LocalFloatAddIntTop, Arithmetic) && slotInfo[ops[1].pos + 1]) || untake())
             {
-               fused = OP_LocalFloatAddIntTop + (next3 - OP_FloatAdd), length = 4;
-               if (opAt(4) == OP_FloatToInt && opAt(5) == OP_IntRemainder && runIsFree(6))
-                  fused = OP_LocalFloatAddIntTopRemainder + (next3 - OP_FloatAdd), length = 6;
+               U32 top = fused;
+               if (!(take(OP_LocalFloatAddIntTopRemainder + (top - OP_LocalFloatAddIntTop)) && runIsFree(length)))
+                  fused = top, length = fusedRunLength(top);
             }
             break;
          case OP_FloatToInt:
-            if (next == OP_IntRemainder)
-               fused = OP_FloatToIntRemainder, length = 2;
+            take(OP_FloatToIntRemainder);
             break;
          case OP_FloatAdd: case OP_FloatSubtract: case OP_FloatMultiply: case OP_FloatDivide:
-            if (next == OP_SelectVariableForWrite && slotInfo[ops[1].pos + 1] && next2 == OP_StoreVariableFloat &&
-                next3 == OP_FloatToNothing)
-               fused = OP_FloatAddToLocal + (ops[0].op - OP_FloatAdd), length = 4;
+            if (next == OP_SelectVariableForWrite && slotInfo[ops[1].pos + 1])
+               takeOneOf(OP_FloatAddToLocal, Arithmetic);
             break;
          case OP_FloatEqual: case OP_FloatGreater: case OP_FloatGreaterEqual:
          case OP_FloatLess: case OP_FloatLessEqual: case OP_FloatNotEqual:
-            if (next == OP_JumpIfIntNonZero || next == OP_JumpIfIntZero)
-               fused = (next == OP_JumpIfIntNonZero ? OP_JumpIfFloatEqual : OP_JumpUnlessFloatEqual) +
-                       compareIndex(ops[0].op),
-               length = 2;
-            else if (next == OP_JumpIfIntNonZeroKeep || next == OP_JumpIfIntZeroKeep)
-               fused = (next == OP_JumpIfIntNonZeroKeep ? OP_JumpKeepIfFloatEqual : OP_JumpKeepUnlessFloatEqual) +
-                       compareIndex(ops[0].op),
-               length = 2;
+            takeOneOf(OP_JumpIfFloatEqual, Comparisons) || takeOneOf(OP_JumpUnlessFloatEqual, Comparisons) ||
+               takeOneOf(OP_JumpKeepIfFloatEqual, Comparisons) || takeOneOf(OP_JumpKeepUnlessFloatEqual, Comparisons);
             break;
       }
       if (fused && runIsFree(length))

@@ -523,9 +523,14 @@ namespace
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       StringStack& STR = Script::runtime()->strings;
-      // A text written from a number hands the number along.
+      // A text written from a number hands the number along; a fraction's
+      // text, the number reading it gives (the field's next read as a
+      // number parses nothing).
+      F64 source, read;
       if (STR.getNumber() != StringStack::NoNumber)
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
+      else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), &read);
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }
@@ -1106,6 +1111,8 @@ namespace
          CallResult,   // at its ArgumentPush
       };
       slotWords[at] = ArgumentsAsText;
+      if (!scriptFusionEnabled())
+         return ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
       ArgumentKind kinds[StringStack::MaxArgs];
       U32 count = 0;
@@ -2945,8 +2952,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_CompareTextToConst: L_OP_CompareTextToConst:
             // ip is at the PushText: its text's offset follows it.
-            PUSH_INT(STR.compareCurrentWith(run->curStrings + codeWords[ip + 1]) ? 1 : 0);
-            ip += 3;
+            PUSH_INT(STR.compareCurrentWith(run->curStrings +
+                                            codeWords[ip + (kFusedOperandAt<OP_CompareTextToConst, 1>)])
+                        ? 1
+                        : 0);
+            ip += kFusedRunRest<OP_CompareTextToConst>;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
             STR.pushCurrentArgument();
@@ -3077,12 +3087,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // compiled code never reads that text (a load or store of the
             // variable follows, and a text is set before it is read).
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
-            LOCAL_OPERAND(index, ip + 3, false);
+            LOCAL_OPERAND(index, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false);
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
             if (baseLength < 160 && countIndex(index, count))
-               selectGlobalElement(base, baseLength, slotWords[ip + 1], count, write);
+               selectGlobalElement(base, baseLength, slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)], count, write);
             else
             {
                STR.setText(base);
@@ -3092,7 +3102,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                selectByName(STR.internCurrent(), write);
             }
             SELECTED_LOCAL();
-            ip += 7;
+            static_assert(fusedRunsAlike(OP_SelectGlobalElementByLocal, 2) &&
+                             fusedRunWords(OP_LoadGlobalElementFloatByLocal) == fusedRunWords(OP_SelectGlobalElementByLocal) + 1,
+                          "the three runs share their operands; the load adds one opcode");
+            ip += kFusedRunRest<OP_SelectGlobalElementByLocal>;
             if (op == OP_LoadGlobalElementFloatByLocal)
             {
                Dictionary::Entry* e = Script::runtime()->eval.currentVariable;
@@ -3107,27 +3120,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // length and row in slotInfo there and at ip + 2), the index
             // local's at ip + 4.  A number's text (written or not) is the
             // same text after the run's advance and rewind.
-            U32 slot = run->slots ? slotWords[ip + 4] : 0;
+            U32 slot = run->slots ? slotWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 3>)] : 0;
             Dictionary::Entry* index = slot ? run->slots[slot - 1] : nullptr;
-            U32 baseLength = slotWords[ip + 1];
+            U32 baseLength = slotWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 1>)];
             S64 count;
             F64 source;
             if (!index || baseLength >= 160 || !countIndex(index, count) ||
                 (STR.getNumber() == StringStack::NoNumber && !STR.currentFloatSource(source)))
                goto L_OP_TextAdvance;   // the run as it stands
             Dictionary::Entry* element =
-               selectGlobalElement(identText(codeWords[ip + 1]), baseLength, slotWords[ip + 2], count, true);
+               selectGlobalElement(identText(codeWords[ip + (kFusedOperandAt<OP_StoreTextToGlobalElementByLocal, 1>)]), baseLength,
+                                   slotWords[ip + (kFusedOpAt<OP_StoreTextToGlobalElementByLocal, 2>)], count, true);
             SELECTED_LOCAL();
             if (element)
                storeCurrentText(element);
-            ip += 10;
+            ip += kFusedRunRest<OP_StoreTextToGlobalElementByLocal>;
             NEXT();
          }
          case OP_BeginGlobalElementByNumber: L_OP_BeginGlobalElementByNumber:
             // The array's name and the advance after it are left to the
             // select that ends the run, which writes them only when it
             // needs the joined name.
-            ip += 2;
+            ip += kFusedRunRest<OP_BeginGlobalElementByNumber>;
             NEXT();
          case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
          case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
@@ -3140,7 +3154,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // after a select).  Any other index runs the opcodes as they
             // are, after the name and advance BeginGlobalElementByNumber
             // left out.
-            U32 nameAt = ip - 1 - slotWords[ip];
+            U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 1>)];
             U32 baseLength = slotWords[nameAt];
             bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
             S64 count;
@@ -3170,23 +3184,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (begun)
                STR.rewind();
             selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
-                                codeWords[ip + 1] == OP_SelectVariableByTextForWrite);
+                                codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite);
             SELECTED_LOCAL();
-            ip += 2;
+            static_assert(fusedRunsAlike(OP_SelectGlobalElementByFloat, 2), "float and int indices end alike");
+            ip += kFusedRunRest<OP_SelectGlobalElementByFloat>;
             NEXT();
          }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
             LOCAL_OPERAND(e, ip, false);
             PUSH_INT(e ? S64(e->getIntValue()) : 0);
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalInt>;
             NEXT();
          }
          case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
          {
             LOCAL_OPERAND(e, ip, false);
             PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalFloat>;
             NEXT();
          }
          case OP_ReturnNumberText: L_OP_ReturnNumberText:
@@ -3196,6 +3211,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
          case OP_LocalTextArgument: L_OP_LocalTextArgument:
+         case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
             if (!lendLocalText(e))
@@ -3203,7 +3219,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                setTextFromVariable(e);
                STR.pushCurrentArgument();
             }
-            ip += 3;
+            static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
+                             fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
+                          "locals and globals are handed alike");
+            ip += kFusedRunRest<OP_LocalTextArgument>;
             NEXT();
          }
          case OP_ReturnLocal: L_OP_ReturnLocal:
@@ -3231,7 +3250,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             setTextFromVariable(e);
             if (op == OP_ReturnLocal)
                goto execFinished;
-            ip += 2;
+            ip += kFusedRunRest<OP_LoadLocalText>;
             NEXT();
          }
 #define FUSED_STORE_LOCAL(storeOp, popOp, setter, top, pop)                               \
@@ -3241,11 +3260,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             LOCAL_OPERAND(e, ip, true);                                                   \
             if (e)                                                                        \
                e->setter(top);                                                            \
-            ip += 2;                                                                      \
+            ip += kFusedRunRest<storeOp>;                                                 \
             if (op == popOp)                                                              \
             {                                                                             \
                (void)pop;                                                                 \
-               ip++;                                                                      \
+               ip += kFusedRunRest<popOp> - kFusedRunRest<storeOp>;                       \
             }                                                                             \
             NEXT();                                                                       \
          }
@@ -3266,14 +3285,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SubtractFromLocalFloat: L_OP_SubtractFromLocalFloat:
          {
             F64 amount = run->curFloats[codeWords[ip]];
-            LOCAL_OPERAND(e, ip + 2, true);
+            LOCAL_OPERAND(e, ip + (kFusedOperandAt<OP_AddToLocalFloat, 1>), true);
             if (e)
             {
                F64 value = F64(e->getFloatValue());
                value = op == OP_AddToLocalFloat ? value + amount : value - amount;
                e->setFloatValue(scriptFloatToF32(value));
             }
-            ip += 7;
+            static_assert(fusedRunsAlike(OP_AddToLocalFloat, 2), "adding and taking away share their operands");
+            ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
          // A local combined with a right operand read first (a constant, the
@@ -3290,10 +3310,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();                                                                      \
          }
 #define LOCAL_FLOAT_CONST(opcode, oper) \
-   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + 2, 5)
+   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + (kFusedOperandAt<opcode, 1>), kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
 #undef LOCAL_FLOAT_CONST
-#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + 1, 4)
+#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + (kFusedOperandAt<opcode, 1>), \
+                                                                     kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
 #undef LOCAL_FLOAT_INT_TOP
 #undef LOCAL_FLOAT_WITH
@@ -3333,14 +3354,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   target->setIntValue(S32(POP_INT()));                                   \
                else                                                                      \
                   (void)POP_INT();                                                       \
-               ip += 4;                                                                  \
+               ip += kFusedRunWords<OP_StoreLocalIntPop>;                                \
             }                                                                            \
             NEXT();                                                                      \
          }
-#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, 5)
+#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_TOP_REMAINDER, LocalFloat, TopRemainder)
 #undef LOCAL_TOP_REMAINDER
-#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + 1, 6)
+#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + (kFusedOperandAt<opcode, 1>), \
+                                                                         kFusedRunRest<opcode>)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_INT_TOP_REMAINDER, LocalFloat, IntTopRemainder)
 #undef LOCAL_INT_TOP_REMAINDER
 #undef LOCAL_REMAINDER_WITH
@@ -3351,7 +3373,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 value = e ? F64(e->getFloatValue()) : 0;                                 \
             F64& top = TOP_FLOAT();                                                      \
             top = value oper top;                                                        \
-            ip += 3;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_TOP, LocalFloat, Top)
@@ -3361,7 +3383,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {                                                                               \
             LOCAL_FLOAT_PAIR(left, right);                                               \
             PUSH_FLOAT(left oper right);                                                 \
-            ip += 6;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
@@ -3373,7 +3395,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = run->curFloats[codeWords[ip]];                                       \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
-            ip += 2;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(CONST_FLOAT_TOP, ConstFloat, Top)
@@ -3386,7 +3408,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = left * right;                                                        \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
-            ip += 7;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCALS_PRODUCT, LocalsProductFloat, )
@@ -3399,11 +3421,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64& b = TOP_FLOAT();                                                        \
             F64 result = t oper b;                                                       \
             b = result;                                                                  \
-            LOCAL_OPERAND(e, ip + 1, true);                                              \
+            LOCAL_OPERAND(e, ip + (kFusedOperandAt<opcode, 1>), true);                     \
             if (e)                                                                       \
                e->setFloatValue(scriptFloatToF32(result));                               \
             (void)POP_FLOAT();                                                           \
-            ip += 4;                                                                     \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
          FLOAT_ARITHMETIC_FAMILY(FLOAT_TO_LOCAL, Float, ToLocal)
@@ -3414,7 +3436,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S64 t = scriptFloatToInt(POP_FLOAT());
             S64& b = TOP_INT();
             b = scriptIntRemainder(t, b);
-            ip += 1;
+            ip += kFusedRunRest<OP_FloatToIntRemainder>;
             NEXT();
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
@@ -3429,17 +3451,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                run->curObject = findObjectOfVariable(e);
                RELOAD();
             }
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a number from a dynamic field the site knows: the
             // LoadFieldFloat that follows, done here.
-            if (run->curObject && codeWords[ip + 5] == OP_LoadFieldFloat)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 4, run->curObject, run->curField))
+            if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldFloat)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
+                                                                         run->curField))
                {
                   PUSH_FLOAT(field->readNumber());
-                  ip += 6;
+                  ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
-            ip += 5;
+            ip += kFusedRunRest<OP_SelectLocalObjectField>;
             NEXT();
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
@@ -3469,10 +3492,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                setTextFromVariable(e);
                // (A store leaves the value stack alone.)
-               U32 taken = accessIndexedField(*this, run, ip + 4, false).taken;
+               constexpr U32 fieldRun = kFusedOpAt<OP_StoreLocalToIndexedField, 3> + 1;
+               static_assert(fusedRunOp(OP_StoreLocalToIndexedField, 3) == fusedRunOp(OP_SelectLocalObjectIndexedField, 0),
+                             "the value's load and advance, then the indexed field's run");
+               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
-                  ip += 4 + taken;
+                  ip += fieldRun + taken;
                   NEXT();
                }
             }
@@ -3480,12 +3506,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_TextArgument: L_OP_TextArgument:
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
-            ip += 2;
+            ip += kFusedRunRest<OP_TextArgument>;
             NEXT();
          case OP_StoreFloatToLocalObjectField: L_OP_StoreFloatToLocalObjectField:
          {
-            // ip is at TextAdvance; the local's name at ip + 2, the field at ip + 6.
-            U32 slot = run->slots ? slotWords[ip + 2] : 0;
+            // ip is at TextAdvance.
+            U32 slot = run->slots ? slotWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 2>)] : 0;
             Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
             STR.setFloatText(POP_FLOAT());
             // Without the kept object: the rest of the run as it stands.
@@ -3496,18 +3522,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             DROP_PENDING_DOC();
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 6]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + 6, run->curObject, run->curField))
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
+                                                                         run->curField))
                {
                   field->writeNumber(S32(STR.getNumber()));
-                  ip += 10;
+                  ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
                   NEXT();
                }
             SYNC();
             storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
             RELOAD();
-            ip += 10;
+            ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
             NEXT();
          }
    // The argument opcode just taken is one a number call keeps (on the
@@ -3519,19 +3546,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(F64(S32(slotWords[ip])));
             else
                STR.pushNumberArgument(S32(slotWords[ip]));
-            ip += 2;
+            ip += kFusedRunRest<OP_NumberTextArgument>;
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             // A method number call's object stays in the code.
             if (KEPT_ARGUMENT())
             {
-               ip += 2;
+               ip += kFusedRunRest<OP_IdentifierArgument>;
                NEXT();
             }
             identifierArgText = STR.currentAddress();
             identifierArgName = reinterpret_cast<StringTableEntry>(codeWords[ip]);
             STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
-            ip += 2;
+            ip += kFusedRunRest<OP_IdentifierArgument>;
             NEXT();
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
@@ -3539,26 +3566,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
                                         run->prevField, run->regs->prevFieldIndex);
             RELOAD();
-            ip += 2;
+            ip += kFusedRunRest<OP_StoreFieldTextDone>;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
             // An argument of a number call stays on the float stack.
             if (!KEPT_ARGUMENT())
                pushFloatArgument(POP_FLOAT());
-            ip++;
+            ip += kFusedRunRest<OP_FloatArgument>;
             NEXT();
          // (A run without slots pushes them as texts, as the opcodes they
          // were rewritten from do.)
          case OP_KeptFloatArgument: L_OP_KeptFloatArgument:
             if (__builtin_expect(!run->slots, 0))
                goto L_OP_FloatArgument;
-            ip++;
+            ip += kFusedRunRest<OP_KeptFloatArgument>;
             NEXT();
          case OP_KeptNumberTextArgument: L_OP_KeptNumberTextArgument:
             if (__builtin_expect(!run->slots, 0))
                goto L_OP_NumberTextArgument;
             PUSH_FLOAT(F64(S32(slotWords[ip])));
-            ip += 2;
+            ip += kFusedRunRest<OP_KeptNumberTextArgument>;
             NEXT();
          // A checked call's local or result argument (a run without slots
          // pushes its text, as the opcodes it was rewritten from do): a
@@ -3579,7 +3606,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      Script::runtime()->eval.currentVariable = e;
                      SELECTED_LOCAL();
                      PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
-                     ip += 3;
+                     ip += kFusedRunRest<OP_KeptLocalArgument>;
                      NEXT();
                   }
                }
@@ -3681,7 +3708,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));
-            ip++;
+            ip += kFusedRunRest<OP_IntArgument>;
             NEXT();
 
    // One handler per comparison and jump sense of a compare-and-jump family:

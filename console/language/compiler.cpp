@@ -302,7 +302,7 @@ namespace
    // the magnitude (10^(exponent - 5)).  Scaling by a power of ten (exact,
    // or a correctly rounded reciprocal) leaves the scaled value within 3e-10
    // of the true one, so its nearest whole number is the library's digits
-   // unless it lies within 1e-7 of a halfway point: false then, and for
+   // unless it lies within 1e-7 of a halfway point (but an exact one): false then, and for
    // magnitudes off the table (zero, subnormal, non-finite, too small or
    // too large), which are left to the library.  Branch-free on the way: a
    // store in a loop waits for all of it, so both scalings are made and the
@@ -332,7 +332,15 @@ namespace
       // whole number (ties are rejected just below).
       constexpr F64 kRounder = 4503599627370496.0;
       rounded = (scaled + kRounder) - kRounder;
-      return std::fabs(scaled - rounded) < 0.5 - 1e-7;
+      F64 off = std::fabs(scaled - rounded);
+      if (off < 0.5 - 1e-7)
+         return true;
+      // A halfway point the product holds exactly (a fraction of a few
+      // binary places, as 12.34375 is: game coordinates in sixteenths and
+      // the like) is a true tie: the library rounds it to even, as the
+      // rounding above did.  Exact only with a whole power of ten (exponent
+      // at most 5) and a product without remainder.
+      return off == 0.5 && exponent <= 5 && std::fma(magnitude, b.toSixDigits[upper ? 1 : 0], -scaled) == 0;
    }
 
    // sixDigitRound as the digits "%g" writes: 100000 .. 999999.
@@ -438,6 +446,31 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
       return true;
    }
    return scriptFractionTextNumbers(value, intValue, floatValue);
+}
+
+bool scriptFloatTextValue(F64 value, F64& read)
+{
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+   {
+      read = F64(whole);
+      return true;
+   }
+   F64 rounded, fromSixDigits;
+   S32 exponent;
+   if (!sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))
+      return false;
+   // The text is the digits x 10^(exponent - 5): the reader divides or
+   // multiplies its exact digits by an exact power once, as here (a
+   // mantissa the text writes without its trailing zeros is the same
+   // quotient), and a text with an exponent is read by the library,
+   // correctly rounded, which one rounding of exact values is too.
+   S32 power = exponent - 5;
+   if (power < -22 || power > 22)
+      return false;
+   F64 magnitude = power < 0 ? rounded / kExactPowers[-power] : rounded * kExactPowers[power];
+   read = value < 0 ? -magnitude : magnitude;
+   return true;
 }
 
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)

@@ -208,6 +208,9 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// (scriptPrintsAsWhole false).  Both numbers are left untouched when it
 /// returns false.
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue);
+/// What reading scriptFormatFloat's text of value gives (Platform::atod, to
+/// the last bit), worked out without the text; false leaves it to reading.
+bool scriptFloatTextValue(F64 value, F64& read);
 /// True when "%g" of value prints exactly what "%d" of whole does: a whole
 /// number of magnitude below 1e6 (and not -0).
 inline bool scriptPrintsAsWhole(F64 value, S32& whole)

@@ -8,6 +8,11 @@
 // Compiled files are written by the compiler, never from memory, so these
 // numbers never reach a file (the loader refuses them).
 //
+// Each fused opcode's run is its row in scriptOpList.h: the fuser
+// (CodeBlock::fuseRuns) matches that list, and the steps find their
+// operands and the run's end by it (kFusedOperandAt, kFusedRunRest below).
+// The table here says what each step does with its run.
+//
 //   fused opcode                 the run it stands for                                  words
 //   ---------------------------  -----------------------------------------------------  -----
 //   LoadLocal{Int,Float,Text}    SelectVariable v, LoadVariable{Int,Float,Text}            3
@@ -83,6 +88,7 @@
 //   ReturnLocal                  SelectVariable v, LoadVariableText, Return                4
 //   LocalTextArgument            SelectVariable v, LoadVariableText, ArgumentPush          4
 //                                (a long text is lent, not copied: textLoans.h)
+//   GlobalTextArgument           the same run for a global: a long text is lent too     4
 //   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v] (v a
@@ -169,11 +175,13 @@
 
 #include "console/language/scriptOps.h"
 
+#include <initializer_list>
+
 /// Fused opcodes, numbered after NoConversion by their rows in scriptOpList.h.
 enum FusedOp : U32
 {
    OP_FusedBefore = OP_NoConversion,
-#define SCRIPT_OP_ENUM_ROW(name, first) OP_##name,
+#define SCRIPT_OP_ENUM_ROW(name, run) OP_##name,
    SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_ENUM_ROW)
 #undef SCRIPT_OP_ENUM_ROW
    OP_FusedEnd,
@@ -189,15 +197,157 @@ static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a numbe
 /// built on the stack of a caller that asks at run time.)
 inline constexpr U32 kScriptOpRunStarts[] = {
 #define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
-#define SCRIPT_OP_FUSED_ROW(name, first) OP_##first,
+#define SCRIPT_OP_RUN_FIRST(first, ...) OP_##first
+#define SCRIPT_OP_FUSED_ROW(name, run) SCRIPT_OP_RUN_FIRST run,
    SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
 #undef SCRIPT_OP_FILE_ROW
 #undef SCRIPT_OP_FUSED_ROW
+#undef SCRIPT_OP_RUN_FIRST
 };
 constexpr U32 scriptOpRunStart(U32 op)
 {
    return op < OP_FusedEnd ? kScriptOpRunStarts[op] : op;
 }
+
+/// The plain runs of the fused opcodes, from their rows in scriptOpList.h:
+/// what the fuser matches, and where a fused step finds its operands.
+namespace FusedRuns
+{
+   /// The file opcodes by their bare names, as the rows write them, and the
+   /// two places where a row admits either of two opcodes of one width (the
+   /// fuser tells them apart).
+   enum RunOp : U32
+   {
+#define SCRIPT_OP_RUN_NAME_ROW(name, operands) name = OP_##name,
+      SCRIPT_OPS(SCRIPT_OP_RUN_NAME_ROW, SCRIPT_OP_SKIP)
+#undef SCRIPT_OP_RUN_NAME_ROW
+      AnySelectByText = 0x10000,   ///< SelectVariableByText or SelectVariableByTextForWrite
+      AnyPushName,                 ///< PushText or PushIdentifier
+   };
+
+#define SCRIPT_OP_RUN_LIST(...) __VA_ARGS__
+   /// Every run, one after another, in opcode order.
+   inline constexpr U32 kOps[] = {
+#define SCRIPT_OP_RUN_OPS_ROW(name, run) SCRIPT_OP_RUN_LIST run,
+      SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_RUN_OPS_ROW)
+#undef SCRIPT_OP_RUN_OPS_ROW
+   };
+   /// How many opcodes each fused opcode's run has, from OP_FusedFirst on.
+   inline constexpr U8 kLengths[] = {
+#define SCRIPT_OP_RUN_LENGTH_ROW(name, run) U8(std::initializer_list<U32>{ SCRIPT_OP_RUN_LIST run }.size()),
+      SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_RUN_LENGTH_ROW)
+#undef SCRIPT_OP_RUN_LENGTH_ROW
+   };
+#undef SCRIPT_OP_RUN_LIST
+   constexpr U32 kFusedCount = OP_FusedEnd - OP_FusedFirst;
+   static_assert(sizeof(kLengths) == kFusedCount, "one run per fused opcode");
+
+   /// The longest run, in opcodes.
+   constexpr U32 kMaxLength = 16;
+
+   /// Where each run begins in kOps.
+   struct Starts
+   {
+      U16 at[kFusedCount + 1];
+      constexpr Starts() : at()
+      {
+         for (U32 i = 0; i < kFusedCount; i++)
+            at[i + 1] = U16(at[i] + kLengths[i]);
+      }
+   };
+   inline constexpr Starts kStarts{};
+   static_assert(kStarts.at[kFusedCount] == sizeof(kOps) / sizeof(kOps[0]), "the runs fill the list");
+
+   /// The operand words that follow a run's opcode (either of the two
+   /// opcodes an Any place admits has as many).
+   constexpr U32 operandWords(U32 runOp)
+   {
+      return runOp == AnySelectByText ? 0 : runOp == AnyPushName ? 1 : U32(ScriptOpTables::kOperandTable.counts[runOp]);
+   }
+
+   /// True when every run begins with a file opcode, holds only file
+   /// opcodes and Any places of one width, and is no longer than kMaxLength.
+   constexpr bool wellFormed()
+   {
+      for (U32 i = 0; i < kFusedCount; i++)
+      {
+         if (kLengths[i] == 0 || kLengths[i] > kMaxLength || kOps[kStarts.at[i]] >= OP_Breakpoint)
+            return false;
+         for (U32 k = kStarts.at[i]; k < kStarts.at[i + 1]; k++)
+            if (kOps[k] != AnySelectByText && kOps[k] != AnyPushName &&
+                (kOps[k] >= OP_Breakpoint || kOps[k] == OP_DeclareFunction))
+               return false;
+      }
+      return true;
+   }
+   static_assert(wellFormed(), "each run is a run of file opcodes");
+   static_assert(operandWords(SelectVariableByText) == 0 && operandWords(SelectVariableByTextForWrite) == 0 &&
+                    operandWords(PushText) == 1 && operandWords(PushIdentifier) == 1,
+                 "the opcodes of an Any place have its width");
+}
+
+/// How many file opcodes the run of a fused opcode holds (0 for any other value).
+constexpr U32 fusedRunLength(U32 op)
+{
+   return op >= OP_FusedFirst && op < OP_FusedEnd ? FusedRuns::kLengths[op - OP_FusedFirst] : 0;
+}
+
+/// The k-th file opcode of a fused opcode's run (FusedRuns::Any... where
+/// the row admits two).
+constexpr U32 fusedRunOp(U32 op, U32 k)
+{
+   return FusedRuns::kOps[FusedRuns::kStarts.at[op - OP_FusedFirst] + k];
+}
+
+/// The word offset of the k-th opcode of a fused opcode's run from the
+/// run's first word; fusedRunWords(op) is the whole run's length in words.
+constexpr U32 fusedRunWords(U32 op, U32 k = ~0u)
+{
+   U32 words = 0;
+   for (U32 i = 0; i < fusedRunLength(op) && i < k; i++)
+      words += 1 + FusedRuns::operandWords(fusedRunOp(op, i));
+   return words;
+}
+
+/// The word of operand `operand` of the k-th opcode of a fused opcode's
+/// run, counted from the word after the fused opcode (where a step's ip
+/// stands when it starts).
+constexpr U32 fusedOperandAt(U32 op, U32 k, U32 operand = 0)
+{
+   return fusedRunWords(op, k) + operand;
+}
+
+/// True when the count fused opcodes from first have runs of one shape (a
+/// family the fuser and the steps take by adding an offset): the same
+/// length and words, only the opcodes that differ between members
+/// differing.
+constexpr bool fusedRunsAlike(U32 first, U32 count)
+{
+   for (U32 m = 1; m < count; m++)
+   {
+      if (fusedRunLength(first + m) != fusedRunLength(first) || fusedRunWords(first + m) != fusedRunWords(first))
+         return false;
+      for (U32 k = 0; k < fusedRunLength(first); k++)
+         if (FusedRuns::operandWords(fusedRunOp(first + m, k)) != FusedRuns::operandWords(fusedRunOp(first, k)))
+            return false;
+   }
+   return true;
+}
+
+/// The same as constants, for the steps of the interpreter, whose ip stands
+/// on the word after the fused opcode: the word of operand `Operand` of the
+/// run's K-th opcode, the word of the K-th opcode itself (K >= 1), the
+/// words from ip to the run's end, the whole run's words.
+template <U32 Op, U32 K, U32 Operand = 0> inline constexpr U32 kFusedOperandAt = fusedOperandAt(Op, K, Operand);
+template <U32 Op, U32 K> inline constexpr U32 kFusedOpAt = fusedRunWords(Op, K) - 1;
+template <U32 Op> inline constexpr U32 kFusedRunRest = fusedRunWords(Op) - 1;
+template <U32 Op> inline constexpr U32 kFusedRunWords = fusedRunWords(Op);
+
+/// Whether code is fused at all: false when the environment sets
+/// OMBRASTEL_NO_FUSION (to anything but "0"), read once.  Every script then
+/// runs its file opcodes as written, so the tests can run each script both
+/// ways and compare what it prints.
+bool scriptFusionEnabled();
 
 // The fuser and the interpreter map a family of file opcodes onto a fused
 // family by offset (Float{Add,Subtract,Multiply,Divide} onto

@@ -70,7 +70,9 @@ namespace ScriptEval
    const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
    /// atod of the field's text (kept with a dynamic field while it holds).
    F64 getObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index);
-   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
+   /// number, when given, is what reading value gives.
+   void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                       const F64* number = nullptr);
    /// setObjectField of the "%d" text of value (written when first read).
    void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
    /// True when the object routes the method to its components (a

@@ -164,9 +164,10 @@ F64 ScriptEval::getObjectFieldNumber(SimObject* object, StringTableEntry field, 
    return object->getDataFieldNumber(field, index);
 }
 
-void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value)
+void ScriptEval::setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value,
+                                const F64* number)
 {
-   object->setDataField(field, index, value);
+   object->setDataField(field, index, value, number);
 }
 
 void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value)

@@ -9,11 +9,19 @@
 //                             compiled file format (version 41): a row is
 //                             never moved or removed, only added before
 //                             NoConversion together with a new file version.
-//   FUSED_OP(name, first)     in-memory opcodes after NoConversion: one word
-//                             standing for a run of file opcodes that begins
-//                             with `first` (see fusedOps.h).  The rest of the
-//                             run stays in the code, so a walker steps over
-//                             a fused opcode as over `first`.
+//   FUSED_OP(name, (run))     in-memory opcodes after NoConversion: one word
+//                             standing for the run of file opcodes listed
+//                             (see fusedOps.h).  The rest of the run stays in
+//                             the code, so a walker steps over a fused opcode
+//                             as over the run's first.  The list is the one
+//                             statement of the run: the fuser matches it and
+//                             the steps find their operands by it
+//                             (fusedRunWords, fusedOperandAt).  A run that
+//                             may go on (a field read or store after the
+//                             indexed field's selection) lists the part it
+//                             always has.  Where a run admits either of two
+//                             opcodes of one width it says Any...: AnySelect-
+//                             ByText, AnyPushName (fusedOps.h).
 //
 // The operands of a file opcode, one letter per word that follows it:
 //
@@ -117,151 +125,237 @@
    /* never emitted as code: "no conversion", and ends a run like Return */                       \
    FILE_OP(NoConversion,                 "")     /* 82 */                                          \
                                                                                                    \
-   FUSED_OP(LoadLocalInt,                    SelectVariable)                                       \
-   FUSED_OP(LoadLocalFloat,                  SelectVariable)                                       \
-   FUSED_OP(LoadLocalText,                   SelectVariable)                                       \
-   FUSED_OP(StoreLocalInt,                   SelectVariableForWrite)                               \
-   FUSED_OP(StoreLocalFloat,                 SelectVariableForWrite)                               \
-   FUSED_OP(StoreLocalText,                  SelectVariableForWrite)                               \
-   FUSED_OP(StoreLocalIntPop,                SelectVariableForWrite)                               \
-   FUSED_OP(StoreLocalFloatPop,              SelectVariableForWrite)                               \
-   FUSED_OP(StoreLocalTextPop,               SelectVariableForWrite)                               \
-   FUSED_OP(AddToLocalFloat,                 PushFloat)                                            \
-   FUSED_OP(SubtractFromLocalFloat,          PushFloat)                                            \
-   FUSED_OP(LocalFloatAddConst,              PushFloat)                                            \
-   FUSED_OP(LocalFloatSubtractConst,         PushFloat)                                            \
-   FUSED_OP(LocalFloatMultiplyConst,         PushFloat)                                            \
-   FUSED_OP(LocalFloatDivideConst,           PushFloat)                                            \
-   FUSED_OP(FloatArgument,                   FloatToText)                                          \
-   FUSED_OP(IntArgument,                     IntToText)                                            \
-   FUSED_OP(JumpIfFloatEqual,                FloatEqual)                                           \
-   FUSED_OP(JumpIfFloatGreater,              FloatGreater)                                         \
-   FUSED_OP(JumpIfFloatGreaterEqual,         FloatGreaterEqual)                                    \
-   FUSED_OP(JumpIfFloatLess,                 FloatLess)                                            \
-   FUSED_OP(JumpIfFloatLessEqual,            FloatLessEqual)                                       \
-   FUSED_OP(JumpIfFloatNotEqual,             FloatNotEqual)                                        \
-   FUSED_OP(JumpUnlessFloatEqual,            FloatEqual)                                           \
-   FUSED_OP(JumpUnlessFloatGreater,          FloatGreater)                                         \
-   FUSED_OP(JumpUnlessFloatGreaterEqual,     FloatGreaterEqual)                                    \
-   FUSED_OP(JumpUnlessFloatLess,             FloatLess)                                            \
-   FUSED_OP(JumpUnlessFloatLessEqual,        FloatLessEqual)                                       \
-   FUSED_OP(JumpUnlessFloatNotEqual,         FloatNotEqual)                                        \
-   FUSED_OP(JumpIfLocalFloatEqual,           PushFloat)                                            \
-   FUSED_OP(JumpIfLocalFloatGreater,         PushFloat)                                            \
-   FUSED_OP(JumpIfLocalFloatGreaterEqual,    PushFloat)                                            \
-   FUSED_OP(JumpIfLocalFloatLess,            PushFloat)                                            \
-   FUSED_OP(JumpIfLocalFloatLessEqual,       PushFloat)                                            \
-   FUSED_OP(JumpIfLocalFloatNotEqual,        PushFloat)                                            \
-   FUSED_OP(JumpUnlessLocalFloatEqual,       PushFloat)                                            \
-   FUSED_OP(JumpUnlessLocalFloatGreater,     PushFloat)                                            \
-   FUSED_OP(JumpUnlessLocalFloatGreaterEqual, PushFloat)                                           \
-   FUSED_OP(JumpUnlessLocalFloatLess,        PushFloat)                                            \
-   FUSED_OP(JumpUnlessLocalFloatLessEqual,   PushFloat)                                            \
-   FUSED_OP(JumpUnlessLocalFloatNotEqual,    PushFloat)                                            \
-   FUSED_OP(LocalFloatAddTop,                SelectVariable)                                       \
-   FUSED_OP(LocalFloatSubtractTop,           SelectVariable)                                       \
-   FUSED_OP(LocalFloatMultiplyTop,           SelectVariable)                                       \
-   FUSED_OP(LocalFloatDivideTop,             SelectVariable)                                       \
-   FUSED_OP(FloatToIntRemainder,             FloatToInt)                                           \
-   FUSED_OP(SelectLocalObjectField,          SelectVariable)                                       \
-   FUSED_OP(SelectLocalObjectIndexedField,   SelectVariable)                                       \
-   FUSED_OP(ReturnFloat,                     FloatToText)                                          \
-   FUSED_OP(ReturnLocal,                     SelectVariable)                                       \
-   FUSED_OP(LocalTextArgument,               SelectVariable)                                       \
-   FUSED_OP(TextArgument,                    PushText)                                             \
-   FUSED_OP(IdentifierArgument,              PushIdentifier)                                       \
-   FUSED_OP(StoreFieldTextDone,              TextTerminateRewind)                                  \
-   FUSED_OP(NumberTextArgument,              PushText)                                             \
-   FUSED_OP(StoreFloatToLocalObjectField,    FloatToText)                                          \
-   FUSED_OP(LocalFloatAddLocal,              SelectVariable)                                       \
-   FUSED_OP(LocalFloatSubtractLocal,         SelectVariable)                                       \
-   FUSED_OP(LocalFloatMultiplyLocal,         SelectVariable)                                       \
-   FUSED_OP(LocalFloatDivideLocal,           SelectVariable)                                       \
-   FUSED_OP(LocalFloatAddIntTop,             IntToFloat)                                           \
-   FUSED_OP(LocalFloatSubtractIntTop,        IntToFloat)                                           \
-   FUSED_OP(LocalFloatMultiplyIntTop,        IntToFloat)                                           \
-   FUSED_OP(LocalFloatDivideIntTop,          IntToFloat)                                           \
-   FUSED_OP(NumberCallFramePush,             ArgumentFramePush)                                    \
-   FUSED_OP(NamedMethodNumberFramePush,      ArgumentFramePush)                                    \
-   FUSED_OP(KeptFloatArgument,               FloatToText)                                          \
-   FUSED_OP(KeptNumberTextArgument,          PushText)                                             \
-   FUSED_OP(CheckedCallFramePush,            ArgumentFramePush)                                    \
-   FUSED_OP(KeptLocalArgument,               SelectVariable)                                       \
-   FUSED_OP(KeptResultArgument,              ArgumentPush)                                         \
-   FUSED_OP(SelectGlobalElementByLocal,      PushIdentifier)                                       \
-   FUSED_OP(SelectGlobalElementByLocalForWrite, PushIdentifier)                                   \
-   FUSED_OP(StoreTextToGlobalElementByLocal, TextAdvance)                                         \
-   FUSED_OP(ReturnNumberText,                PushText)                                             \
-   FUSED_OP(JumpIfLocalFloatEqualLocal,          SelectVariable)                                   \
-   FUSED_OP(JumpIfLocalFloatGreaterLocal,        SelectVariable)                                   \
-   FUSED_OP(JumpIfLocalFloatGreaterEqualLocal,   SelectVariable)                                   \
-   FUSED_OP(JumpIfLocalFloatLessLocal,           SelectVariable)                                   \
-   FUSED_OP(JumpIfLocalFloatLessEqualLocal,      SelectVariable)                                   \
-   FUSED_OP(JumpIfLocalFloatNotEqualLocal,       SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatEqualLocal,      SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatGreaterLocal,    SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatGreaterEqualLocal, SelectVariable)                                 \
-   FUSED_OP(JumpUnlessLocalFloatLessLocal,       SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatLessEqualLocal,  SelectVariable)                                   \
-   FUSED_OP(JumpUnlessLocalFloatNotEqualLocal,   SelectVariable)                                   \
-   FUSED_OP(LocalFloatAddTopRemainder,           SelectVariable)                                   \
-   FUSED_OP(LocalFloatSubtractTopRemainder,      SelectVariable)                                   \
-   FUSED_OP(LocalFloatMultiplyTopRemainder,      SelectVariable)                                   \
-   FUSED_OP(LocalFloatDivideTopRemainder,        SelectVariable)                                   \
-   FUSED_OP(LocalFloatAddIntTopRemainder,        IntToFloat)                                       \
-   FUSED_OP(LocalFloatSubtractIntTopRemainder,   IntToFloat)                                       \
-   FUSED_OP(LocalFloatMultiplyIntTopRemainder,   IntToFloat)                                       \
-   FUSED_OP(LocalFloatDivideIntTopRemainder,     IntToFloat)                                       \
-   FUSED_OP(BeginGlobalElementByNumber,          PushIdentifier)                                   \
-   FUSED_OP(SelectGlobalElementByFloat,          FloatToText)                                      \
-   FUSED_OP(SelectGlobalElementByInt,            IntToText)                                        \
-   FUSED_OP(JumpKeepIfFloatEqual,                 FloatEqual)                                      \
-   FUSED_OP(JumpKeepIfFloatGreater,               FloatGreater)                                    \
-   FUSED_OP(JumpKeepIfFloatGreaterEqual,          FloatGreaterEqual)                               \
-   FUSED_OP(JumpKeepIfFloatLess,                  FloatLess)                                       \
-   FUSED_OP(JumpKeepIfFloatLessEqual,             FloatLessEqual)                                  \
-   FUSED_OP(JumpKeepIfFloatNotEqual,              FloatNotEqual)                                   \
-   FUSED_OP(JumpKeepUnlessFloatEqual,             FloatEqual)                                      \
-   FUSED_OP(JumpKeepUnlessFloatGreater,           FloatGreater)                                    \
-   FUSED_OP(JumpKeepUnlessFloatGreaterEqual,      FloatGreaterEqual)                               \
-   FUSED_OP(JumpKeepUnlessFloatLess,              FloatLess)                                       \
-   FUSED_OP(JumpKeepUnlessFloatLessEqual,         FloatLessEqual)                                  \
-   FUSED_OP(JumpKeepUnlessFloatNotEqual,          FloatNotEqual)                                   \
-   FUSED_OP(JumpKeepIfLocalFloatEqual,            PushFloat)                                       \
-   FUSED_OP(JumpKeepIfLocalFloatGreater,          PushFloat)                                       \
-   FUSED_OP(JumpKeepIfLocalFloatGreaterEqual,     PushFloat)                                       \
-   FUSED_OP(JumpKeepIfLocalFloatLess,             PushFloat)                                       \
-   FUSED_OP(JumpKeepIfLocalFloatLessEqual,        PushFloat)                                       \
-   FUSED_OP(JumpKeepIfLocalFloatNotEqual,         PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatEqual,        PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatGreater,      PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatGreaterEqual, PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatLess,         PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatLessEqual,    PushFloat)                                       \
-   FUSED_OP(JumpKeepUnlessLocalFloatNotEqual,     PushFloat)                                       \
-   FUSED_OP(ConstFloatAddTop,                     PushFloat)                                       \
-   FUSED_OP(ConstFloatSubtractTop,                PushFloat)                                       \
-   FUSED_OP(ConstFloatMultiplyTop,                PushFloat)                                       \
-   FUSED_OP(ConstFloatDivideTop,                  PushFloat)                                       \
-   FUSED_OP(LocalsProductFloatAdd,                SelectVariable)                                  \
-   FUSED_OP(LocalsProductFloatSubtract,           SelectVariable)                                  \
-   FUSED_OP(LocalsProductFloatMultiply,           SelectVariable)                                  \
-   FUSED_OP(LocalsProductFloatDivide,             SelectVariable)                                  \
-   FUSED_OP(FloatAddToLocal,                      FloatAdd)                                        \
-   FUSED_OP(FloatSubtractToLocal,                 FloatSubtract)                                   \
-   FUSED_OP(FloatMultiplyToLocal,                 FloatMultiply)                                   \
-   FUSED_OP(FloatDivideToLocal,                   FloatDivide)                                     \
-   FUSED_OP(LoadGlobalElementFloatByLocal,        PushIdentifier)                                  \
-   FUSED_OP(StoreLocalToIndexedField,             SelectVariable)                                  \
-   FUSED_OP(StoreTextToNewObjectField,            TextAdvance)                                     \
-   FUSED_OP(CompareTextToConst,                   TextAdvanceWithNul)                              \
-   FUSED_OP(StoreNumberTextToNewObjectField,      PushText)                                        \
-   FUSED_OP(StoreConstTextToNewObjectField,       PushText)                                        \
-   FUSED_OP(StoreIdentifierToNewObjectField,      PushIdentifier)                                  \
-   FUSED_OP(CreateObjectOfConstants,              ArgumentFramePush)                               \
-   FUSED_OP(LocalArgumentsCall,                   ArgumentFramePush)                               \
-   FUSED_OP(StepLocalJumpIfLessLocal,             PushFloat)                                       \
-   FUSED_OP(StepLocalJumpIfLessConst,             PushFloat)
+   FUSED_OP(LoadLocalInt, (SelectVariable, LoadVariableInt))                                        \
+   FUSED_OP(LoadLocalFloat, (SelectVariable, LoadVariableFloat))                                    \
+   FUSED_OP(LoadLocalText, (SelectVariable, LoadVariableText))                                      \
+   FUSED_OP(StoreLocalInt, (SelectVariableForWrite, StoreVariableInt))                              \
+   FUSED_OP(StoreLocalFloat, (SelectVariableForWrite, StoreVariableFloat))                          \
+   FUSED_OP(StoreLocalText, (SelectVariableForWrite, StoreVariableText))                            \
+   FUSED_OP(StoreLocalIntPop, (SelectVariableForWrite, StoreVariableInt, IntToNothing))             \
+   FUSED_OP(StoreLocalFloatPop, (SelectVariableForWrite, StoreVariableFloat, FloatToNothing))       \
+   FUSED_OP(StoreLocalTextPop, (SelectVariableForWrite, StoreVariableText, TextToNothing))          \
+   FUSED_OP(AddToLocalFloat, (PushFloat, SelectVariableForWrite, LoadVariableFloat, FloatAdd,       \
+            StoreVariableFloat, FloatToNothing))                                                    \
+   FUSED_OP(SubtractFromLocalFloat, (PushFloat, SelectVariableForWrite, LoadVariableFloat,          \
+            FloatSubtract, StoreVariableFloat, FloatToNothing))                                     \
+   FUSED_OP(LocalFloatAddConst, (PushFloat, SelectVariable, LoadVariableFloat, FloatAdd))           \
+   FUSED_OP(LocalFloatSubtractConst, (PushFloat, SelectVariable, LoadVariableFloat,                 \
+            FloatSubtract))                                                                         \
+   FUSED_OP(LocalFloatMultiplyConst, (PushFloat, SelectVariable, LoadVariableFloat,                 \
+            FloatMultiply))                                                                         \
+   FUSED_OP(LocalFloatDivideConst, (PushFloat, SelectVariable, LoadVariableFloat, FloatDivide))     \
+   FUSED_OP(FloatArgument, (FloatToText, ArgumentPush))                                             \
+   FUSED_OP(IntArgument, (IntToText, ArgumentPush))                                                 \
+   FUSED_OP(JumpIfFloatEqual, (FloatEqual, JumpIfIntNonZero))                                       \
+   FUSED_OP(JumpIfFloatGreater, (FloatGreater, JumpIfIntNonZero))                                   \
+   FUSED_OP(JumpIfFloatGreaterEqual, (FloatGreaterEqual, JumpIfIntNonZero))                         \
+   FUSED_OP(JumpIfFloatLess, (FloatLess, JumpIfIntNonZero))                                         \
+   FUSED_OP(JumpIfFloatLessEqual, (FloatLessEqual, JumpIfIntNonZero))                               \
+   FUSED_OP(JumpIfFloatNotEqual, (FloatNotEqual, JumpIfIntNonZero))                                 \
+   FUSED_OP(JumpUnlessFloatEqual, (FloatEqual, JumpIfIntZero))                                      \
+   FUSED_OP(JumpUnlessFloatGreater, (FloatGreater, JumpIfIntZero))                                  \
+   FUSED_OP(JumpUnlessFloatGreaterEqual, (FloatGreaterEqual, JumpIfIntZero))                        \
+   FUSED_OP(JumpUnlessFloatLess, (FloatLess, JumpIfIntZero))                                        \
+   FUSED_OP(JumpUnlessFloatLessEqual, (FloatLessEqual, JumpIfIntZero))                              \
+   FUSED_OP(JumpUnlessFloatNotEqual, (FloatNotEqual, JumpIfIntZero))                                \
+   FUSED_OP(JumpIfLocalFloatEqual, (PushFloat, SelectVariable, LoadVariableFloat, FloatEqual,       \
+            JumpIfIntNonZero))                                                                      \
+   FUSED_OP(JumpIfLocalFloatGreater, (PushFloat, SelectVariable, LoadVariableFloat,                 \
+            FloatGreater, JumpIfIntNonZero))                                                        \
+   FUSED_OP(JumpIfLocalFloatGreaterEqual, (PushFloat, SelectVariable, LoadVariableFloat,            \
+            FloatGreaterEqual, JumpIfIntNonZero))                                                   \
+   FUSED_OP(JumpIfLocalFloatLess, (PushFloat, SelectVariable, LoadVariableFloat, FloatLess,         \
+            JumpIfIntNonZero))                                                                      \
+   FUSED_OP(JumpIfLocalFloatLessEqual, (PushFloat, SelectVariable, LoadVariableFloat,               \
+            FloatLessEqual, JumpIfIntNonZero))                                                      \
+   FUSED_OP(JumpIfLocalFloatNotEqual, (PushFloat, SelectVariable, LoadVariableFloat,                \
+            FloatNotEqual, JumpIfIntNonZero))                                                       \
+   FUSED_OP(JumpUnlessLocalFloatEqual, (PushFloat, SelectVariable, LoadVariableFloat,               \
+            FloatEqual, JumpIfIntZero))                                                             \
+   FUSED_OP(JumpUnlessLocalFloatGreater, (PushFloat, SelectVariable, LoadVariableFloat,             \
+            FloatGreater, JumpIfIntZero))                                                           \
+   FUSED_OP(JumpUnlessLocalFloatGreaterEqual, (PushFloat, SelectVariable, LoadVariableFloat,        \
+            FloatGreaterEqual, JumpIfIntZero))                                                      \
+   FUSED_OP(JumpUnlessLocalFloatLess, (PushFloat, SelectVariable, LoadVariableFloat,                \
+            FloatLess, JumpIfIntZero))                                                              \
+   FUSED_OP(JumpUnlessLocalFloatLessEqual, (PushFloat, SelectVariable, LoadVariableFloat,           \
+            FloatLessEqual, JumpIfIntZero))                                                         \
+   FUSED_OP(JumpUnlessLocalFloatNotEqual, (PushFloat, SelectVariable, LoadVariableFloat,            \
+            FloatNotEqual, JumpIfIntZero))                                                          \
+   FUSED_OP(LocalFloatAddTop, (SelectVariable, LoadVariableFloat, FloatAdd))                        \
+   FUSED_OP(LocalFloatSubtractTop, (SelectVariable, LoadVariableFloat, FloatSubtract))              \
+   FUSED_OP(LocalFloatMultiplyTop, (SelectVariable, LoadVariableFloat, FloatMultiply))              \
+   FUSED_OP(LocalFloatDivideTop, (SelectVariable, LoadVariableFloat, FloatDivide))                  \
+   FUSED_OP(FloatToIntRemainder, (FloatToInt, IntRemainder))                                        \
+   FUSED_OP(SelectLocalObjectField, (SelectVariable, LoadVariableText, SelectObjectByText,          \
+            SelectField))                                                                           \
+   FUSED_OP(SelectLocalObjectIndexedField, (SelectVariable, LoadVariableText, TextAdvance,          \
+            SelectVariable, LoadVariableText, SelectObjectByText, SelectField,                      \
+            TextTerminateRewind, SelectFieldIndex))                                                 \
+   FUSED_OP(ReturnFloat, (FloatToText, Return))                                                     \
+   FUSED_OP(ReturnLocal, (SelectVariable, LoadVariableText, Return))                                \
+   FUSED_OP(LocalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))                    \
+   FUSED_OP(TextArgument, (PushText, ArgumentPush))                                                 \
+   FUSED_OP(IdentifierArgument, (PushIdentifier, ArgumentPush))                                     \
+   FUSED_OP(StoreFieldTextDone, (TextTerminateRewind, StoreFieldText, TextToNothing))               \
+   FUSED_OP(NumberTextArgument, (PushText, ArgumentPush))                                           \
+   FUSED_OP(StoreFloatToLocalObjectField, (FloatToText, TextAdvance, SelectVariable,                \
+            LoadVariableText, SelectObjectByText, SelectField, TextTerminateRewind,                 \
+            StoreFieldText, TextToNothing))                                                         \
+   FUSED_OP(LocalFloatAddLocal, (SelectVariable, LoadVariableFloat, SelectVariable,                 \
+            LoadVariableFloat, FloatAdd))                                                           \
+   FUSED_OP(LocalFloatSubtractLocal, (SelectVariable, LoadVariableFloat, SelectVariable,            \
+            LoadVariableFloat, FloatSubtract))                                                      \
+   FUSED_OP(LocalFloatMultiplyLocal, (SelectVariable, LoadVariableFloat, SelectVariable,            \
+            LoadVariableFloat, FloatMultiply))                                                      \
+   FUSED_OP(LocalFloatDivideLocal, (SelectVariable, LoadVariableFloat, SelectVariable,              \
+            LoadVariableFloat, FloatDivide))                                                        \
+   FUSED_OP(LocalFloatAddIntTop, (IntToFloat, SelectVariable, LoadVariableFloat, FloatAdd))         \
+   FUSED_OP(LocalFloatSubtractIntTop, (IntToFloat, SelectVariable, LoadVariableFloat,               \
+            FloatSubtract))                                                                         \
+   FUSED_OP(LocalFloatMultiplyIntTop, (IntToFloat, SelectVariable, LoadVariableFloat,               \
+            FloatMultiply))                                                                         \
+   FUSED_OP(LocalFloatDivideIntTop, (IntToFloat, SelectVariable, LoadVariableFloat,                 \
+            FloatDivide))                                                                           \
+   FUSED_OP(NumberCallFramePush, (ArgumentFramePush))                                               \
+   FUSED_OP(NamedMethodNumberFramePush, (ArgumentFramePush))                                        \
+   FUSED_OP(KeptFloatArgument, (FloatToText, ArgumentPush))                                         \
+   FUSED_OP(KeptNumberTextArgument, (PushText, ArgumentPush))                                       \
+   FUSED_OP(CheckedCallFramePush, (ArgumentFramePush))                                              \
+   FUSED_OP(KeptLocalArgument, (SelectVariable, LoadVariableText, ArgumentPush))                    \
+   FUSED_OP(KeptResultArgument, (ArgumentPush))                                                     \
+   FUSED_OP(SelectGlobalElementByLocal, (PushIdentifier, TextAdvance, SelectVariable,               \
+            LoadVariableText, TextRewind, SelectVariableByText))                                    \
+   FUSED_OP(SelectGlobalElementByLocalForWrite, (PushIdentifier, TextAdvance, SelectVariable,       \
+            LoadVariableText, TextRewind, SelectVariableByTextForWrite))                            \
+   FUSED_OP(StoreTextToGlobalElementByLocal, (TextAdvance, PushIdentifier, TextAdvance,             \
+            SelectVariable, LoadVariableText, TextRewind, SelectVariableByTextForWrite,             \
+            TextTerminateRewind, StoreVariableText))                                                \
+   FUSED_OP(ReturnNumberText, (PushText, Return))                                                   \
+   FUSED_OP(JumpIfLocalFloatEqualLocal, (SelectVariable, LoadVariableFloat, SelectVariable,         \
+            LoadVariableFloat, FloatEqual, JumpIfIntNonZero))                                       \
+   FUSED_OP(JumpIfLocalFloatGreaterLocal, (SelectVariable, LoadVariableFloat, SelectVariable,       \
+            LoadVariableFloat, FloatGreater, JumpIfIntNonZero))                                     \
+   FUSED_OP(JumpIfLocalFloatGreaterEqualLocal, (SelectVariable, LoadVariableFloat,                  \
+            SelectVariable, LoadVariableFloat, FloatGreaterEqual, JumpIfIntNonZero))                \
+   FUSED_OP(JumpIfLocalFloatLessLocal, (SelectVariable, LoadVariableFloat, SelectVariable,          \
+            LoadVariableFloat, FloatLess, JumpIfIntNonZero))                                        \
+   FUSED_OP(JumpIfLocalFloatLessEqualLocal, (SelectVariable, LoadVariableFloat,                     \
+            SelectVariable, LoadVariableFloat, FloatLessEqual, JumpIfIntNonZero))                   \
+   FUSED_OP(JumpIfLocalFloatNotEqualLocal, (SelectVariable, LoadVariableFloat, SelectVariable,      \
+            LoadVariableFloat, FloatNotEqual, JumpIfIntNonZero))                                    \
+   FUSED_OP(JumpUnlessLocalFloatEqualLocal, (SelectVariable, LoadVariableFloat,                     \
+            SelectVariable, LoadVariableFloat, FloatEqual, JumpIfIntZero))                          \
+   FUSED_OP(JumpUnlessLocalFloatGreaterLocal, (SelectVariable, LoadVariableFloat,                   \
+            SelectVariable, LoadVariableFloat, FloatGreater, JumpIfIntZero))                        \
+   FUSED_OP(JumpUnlessLocalFloatGreaterEqualLocal, (SelectVariable, LoadVariableFloat,              \
+            SelectVariable, LoadVariableFloat, FloatGreaterEqual, JumpIfIntZero))                   \
+   FUSED_OP(JumpUnlessLocalFloatLessLocal, (SelectVariable, LoadVariableFloat, SelectVariable,      \
+            LoadVariableFloat, FloatLess, JumpIfIntZero))                                           \
+   FUSED_OP(JumpUnlessLocalFloatLessEqualLocal, (SelectVariable, LoadVariableFloat,                 \
+            SelectVariable, LoadVariableFloat, FloatLessEqual, JumpIfIntZero))                      \
+   FUSED_OP(JumpUnlessLocalFloatNotEqualLocal, (SelectVariable, LoadVariableFloat,                  \
+            SelectVariable, LoadVariableFloat, FloatNotEqual, JumpIfIntZero))                       \
+   FUSED_OP(LocalFloatAddTopRemainder, (SelectVariable, LoadVariableFloat, FloatAdd,                \
+            FloatToInt, IntRemainder))                                                              \
+   FUSED_OP(LocalFloatSubtractTopRemainder, (SelectVariable, LoadVariableFloat, FloatSubtract,      \
+            FloatToInt, IntRemainder))                                                              \
+   FUSED_OP(LocalFloatMultiplyTopRemainder, (SelectVariable, LoadVariableFloat, FloatMultiply,      \
+            FloatToInt, IntRemainder))                                                              \
+   FUSED_OP(LocalFloatDivideTopRemainder, (SelectVariable, LoadVariableFloat, FloatDivide,          \
+            FloatToInt, IntRemainder))                                                              \
+   FUSED_OP(LocalFloatAddIntTopRemainder, (IntToFloat, SelectVariable, LoadVariableFloat,           \
+            FloatAdd, FloatToInt, IntRemainder))                                                    \
+   FUSED_OP(LocalFloatSubtractIntTopRemainder, (IntToFloat, SelectVariable, LoadVariableFloat,      \
+            FloatSubtract, FloatToInt, IntRemainder))                                               \
+   FUSED_OP(LocalFloatMultiplyIntTopRemainder, (IntToFloat, SelectVariable, LoadVariableFloat,      \
+            FloatMultiply, FloatToInt, IntRemainder))                                               \
+   FUSED_OP(LocalFloatDivideIntTopRemainder, (IntToFloat, SelectVariable, LoadVariableFloat,        \
+            FloatDivide, FloatToInt, IntRemainder))                                                 \
+   FUSED_OP(BeginGlobalElementByNumber, (PushIdentifier, TextAdvance))                              \
+   FUSED_OP(SelectGlobalElementByFloat, (FloatToText, TextRewind, AnySelectByText))                 \
+   FUSED_OP(SelectGlobalElementByInt, (IntToText, TextRewind, AnySelectByText))                     \
+   FUSED_OP(JumpKeepIfFloatEqual, (FloatEqual, JumpIfIntNonZeroKeep))                               \
+   FUSED_OP(JumpKeepIfFloatGreater, (FloatGreater, JumpIfIntNonZeroKeep))                           \
+   FUSED_OP(JumpKeepIfFloatGreaterEqual, (FloatGreaterEqual, JumpIfIntNonZeroKeep))                 \
+   FUSED_OP(JumpKeepIfFloatLess, (FloatLess, JumpIfIntNonZeroKeep))                                 \
+   FUSED_OP(JumpKeepIfFloatLessEqual, (FloatLessEqual, JumpIfIntNonZeroKeep))                       \
+   FUSED_OP(JumpKeepIfFloatNotEqual, (FloatNotEqual, JumpIfIntNonZeroKeep))                         \
+   FUSED_OP(JumpKeepUnlessFloatEqual, (FloatEqual, JumpIfIntZeroKeep))                              \
+   FUSED_OP(JumpKeepUnlessFloatGreater, (FloatGreater, JumpIfIntZeroKeep))                          \
+   FUSED_OP(JumpKeepUnlessFloatGreaterEqual, (FloatGreaterEqual, JumpIfIntZeroKeep))                \
+   FUSED_OP(JumpKeepUnlessFloatLess, (FloatLess, JumpIfIntZeroKeep))                                \
+   FUSED_OP(JumpKeepUnlessFloatLessEqual, (FloatLessEqual, JumpIfIntZeroKeep))                      \
+   FUSED_OP(JumpKeepUnlessFloatNotEqual, (FloatNotEqual, JumpIfIntZeroKeep))                        \
+   FUSED_OP(JumpKeepIfLocalFloatEqual, (PushFloat, SelectVariable, LoadVariableFloat,               \
+            FloatEqual, JumpIfIntNonZeroKeep))                                                      \
+   FUSED_OP(JumpKeepIfLocalFloatGreater, (PushFloat, SelectVariable, LoadVariableFloat,             \
+            FloatGreater, JumpIfIntNonZeroKeep))                                                    \
+   FUSED_OP(JumpKeepIfLocalFloatGreaterEqual, (PushFloat, SelectVariable, LoadVariableFloat,        \
+            FloatGreaterEqual, JumpIfIntNonZeroKeep))                                               \
+   FUSED_OP(JumpKeepIfLocalFloatLess, (PushFloat, SelectVariable, LoadVariableFloat,                \
+            FloatLess, JumpIfIntNonZeroKeep))                                                       \
+   FUSED_OP(JumpKeepIfLocalFloatLessEqual, (PushFloat, SelectVariable, LoadVariableFloat,           \
+            FloatLessEqual, JumpIfIntNonZeroKeep))                                                  \
+   FUSED_OP(JumpKeepIfLocalFloatNotEqual, (PushFloat, SelectVariable, LoadVariableFloat,            \
+            FloatNotEqual, JumpIfIntNonZeroKeep))                                                   \
+   FUSED_OP(JumpKeepUnlessLocalFloatEqual, (PushFloat, SelectVariable, LoadVariableFloat,           \
+            FloatEqual, JumpIfIntZeroKeep))                                                         \
+   FUSED_OP(JumpKeepUnlessLocalFloatGreater, (PushFloat, SelectVariable, LoadVariableFloat,         \
+            FloatGreater, JumpIfIntZeroKeep))                                                       \
+   FUSED_OP(JumpKeepUnlessLocalFloatGreaterEqual, (PushFloat, SelectVariable,                       \
+            LoadVariableFloat, FloatGreaterEqual, JumpIfIntZeroKeep))                               \
+   FUSED_OP(JumpKeepUnlessLocalFloatLess, (PushFloat, SelectVariable, LoadVariableFloat,            \
+            FloatLess, JumpIfIntZeroKeep))                                                          \
+   FUSED_OP(JumpKeepUnlessLocalFloatLessEqual, (PushFloat, SelectVariable, LoadVariableFloat,       \
+            FloatLessEqual, JumpIfIntZeroKeep))                                                     \
+   FUSED_OP(JumpKeepUnlessLocalFloatNotEqual, (PushFloat, SelectVariable, LoadVariableFloat,        \
+            FloatNotEqual, JumpIfIntZeroKeep))                                                      \
+   FUSED_OP(ConstFloatAddTop, (PushFloat, FloatAdd))                                                \
+   FUSED_OP(ConstFloatSubtractTop, (PushFloat, FloatSubtract))                                      \
+   FUSED_OP(ConstFloatMultiplyTop, (PushFloat, FloatMultiply))                                      \
+   FUSED_OP(ConstFloatDivideTop, (PushFloat, FloatDivide))                                          \
+   FUSED_OP(LocalsProductFloatAdd, (SelectVariable, LoadVariableFloat, SelectVariable,              \
+            LoadVariableFloat, FloatMultiply, FloatAdd))                                            \
+   FUSED_OP(LocalsProductFloatSubtract, (SelectVariable, LoadVariableFloat, SelectVariable,         \
+            LoadVariableFloat, FloatMultiply, FloatSubtract))                                       \
+   FUSED_OP(LocalsProductFloatMultiply, (SelectVariable, LoadVariableFloat, SelectVariable,         \
+            LoadVariableFloat, FloatMultiply, FloatMultiply))                                       \
+   FUSED_OP(LocalsProductFloatDivide, (SelectVariable, LoadVariableFloat, SelectVariable,           \
+            LoadVariableFloat, FloatMultiply, FloatDivide))                                         \
+   FUSED_OP(FloatAddToLocal, (FloatAdd, SelectVariableForWrite, StoreVariableFloat,                 \
+            FloatToNothing))                                                                        \
+   FUSED_OP(FloatSubtractToLocal, (FloatSubtract, SelectVariableForWrite, StoreVariableFloat,       \
+            FloatToNothing))                                                                        \
+   FUSED_OP(FloatMultiplyToLocal, (FloatMultiply, SelectVariableForWrite, StoreVariableFloat,       \
+            FloatToNothing))                                                                        \
+   FUSED_OP(FloatDivideToLocal, (FloatDivide, SelectVariableForWrite, StoreVariableFloat,           \
+            FloatToNothing))                                                                        \
+   FUSED_OP(LoadGlobalElementFloatByLocal, (PushIdentifier, TextAdvance, SelectVariable,            \
+            LoadVariableText, TextRewind, SelectVariableByText, LoadVariableFloat))                 \
+   FUSED_OP(StoreLocalToIndexedField, (SelectVariable, LoadVariableText, TextAdvance,               \
+            SelectVariable, LoadVariableText, TextAdvance, SelectVariable, LoadVariableText,        \
+            SelectObjectByText, SelectField, TextTerminateRewind, SelectFieldIndex,                 \
+            TextTerminateRewind, StoreFieldText, TextToNothing))                                    \
+   FUSED_OP(StoreTextToNewObjectField, (TextAdvance, SelectNewObject, SelectField,                  \
+            TextTerminateRewind, StoreFieldText, TextToNothing))                                    \
+   FUSED_OP(CompareTextToConst, (TextAdvanceWithNul, PushText, TextCompare))                        \
+   FUSED_OP(StoreNumberTextToNewObjectField, (PushText, TextAdvance, SelectNewObject,               \
+            SelectField, TextTerminateRewind, StoreFieldText, TextToNothing))                       \
+   FUSED_OP(StoreConstTextToNewObjectField, (PushText, TextAdvance, SelectNewObject,                \
+            SelectField, TextTerminateRewind, StoreFieldText, TextToNothing))                       \
+   FUSED_OP(StoreIdentifierToNewObjectField, (PushIdentifier, TextAdvance, SelectNewObject,         \
+            SelectField, TextTerminateRewind, StoreFieldText, TextToNothing))                       \
+   FUSED_OP(CreateObjectOfConstants, (ArgumentFramePush, PushIdentifier, ArgumentPush,              \
+            AnyPushName, ArgumentPush, CreateObject))                                               \
+   FUSED_OP(LocalArgumentsCall, (ArgumentFramePush))                                                \
+   FUSED_OP(StepLocalJumpIfLessLocal, (PushFloat, SelectVariableForWrite, LoadVariableFloat,        \
+            FloatAdd, StoreVariableFloat, FloatToNothing, SelectVariable, LoadVariableFloat,        \
+            SelectVariable, LoadVariableFloat, FloatLess, JumpIfIntNonZero))                        \
+   FUSED_OP(StepLocalJumpIfLessConst, (PushFloat, SelectVariableForWrite, LoadVariableFloat,        \
+            FloatAdd, StoreVariableFloat, FloatToNothing, PushFloat, SelectVariable,                \
+            LoadVariableFloat, FloatLess, JumpIfIntNonZero))                                        \
+   FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -348,6 +348,45 @@ TEST(ScriptCompiler, DisassemblyNamesFusedRunsAndWalksOnPastThem)
    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), std::to_string(block.codeSize - 1) + " Return\n");
 }
 
+// With OMBRASTEL_NO_FUSION set, no run is fused, not even a call's when
+// it first runs, and the script gives what it gives fused.  The setting is
+// read once, so the check runs in a process of its own (one started
+// afresh, not forked from this one, which may have read it already).
+TEST(ScriptCompilerDeathTest, NoFusionRunsEveryOpcodeAsWritten)
+{
+   GTEST_FLAG_SET(death_test_style, "threadsafe");
+   const char* script = "function pf_add(%a, %b) { %c = %a + 1.5; return %c * %b; }"
+                        "$pfSum = 0; for (%i = 0; %i < 3; %i++) $pfSum += pf_add(%i, 2) + pf_add(1, %i);"
+                        "return $pfSum;";
+   auto runAndList = [script](std::string& result) {
+      ConsoleCapture capture;
+      CodeBlock* block = new CodeBlock();
+      block->retain();
+      result = block->compileAndRun(script, "plain.cs", false, -1);
+      std::string listing = block->disassemble();
+      block->release();
+      return listing;
+   };
+   EXPECT_EXIT(
+      {
+         setenv("OMBRASTEL_NO_FUSION", "1", 1);
+         std::string result;
+         std::string listing = runAndList(result);
+         bool fused = false;
+         for (U32 op = OP_FusedFirst; op < OP_FusedEnd; op++)
+            fused = fused || listing.find(std::string(" ") + scriptOpName(op) + "\n") != std::string::npos ||
+                    listing.find(std::string(" ") + scriptOpName(op) + " ") != std::string::npos;
+         std::fprintf(stderr, "result %s\n", result.c_str());
+         std::_Exit(fused ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "result 22\\.5\n");
+   // Fused, the same script gives the same result.
+   std::string result;
+   std::string listing = runAndList(result);
+   EXPECT_EQ(result, "22.5");
+   EXPECT_NE(listing.find("LocalFloatAddConst"), std::string::npos) << listing;
+}
+
 TEST(ScriptCompiler, FloatTextsAreTheLibrarysShortForm)
 {
    // Numbers become text as "%g" does, to the last character, whichever way
@@ -381,6 +420,15 @@ TEST(ScriptCompiler, FloatTextsAreTheLibrarysShortForm)
       values.push_back(std::nextafter(halfway, 0.0));
       values.push_back(std::nextafter(halfway, 1e300));
    }
+   // Fractions of a few binary places, many of them exact halfway points
+   // (12.34375 between 12.3437 and 12.3438), and their neighbours.
+   for (S64 k = 1; k < 3000000; k += 37)
+      for (F64 part : { 1.0 / 8, 1.0 / 64, 1.0 / 1024, 1.0 / 65536 })
+      {
+         values.push_back(F64(k) * part);
+         values.push_back(-F64(k) * part);
+         values.push_back(std::nextafter(F64(k) * part, 0.0));
+      }
    int mismatches = 0;
    for (F64 value : values)
    {
@@ -424,6 +472,9 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
       values.push_back(std::nextafter(halfway, 0.0));
       values.push_back(std::nextafter(halfway, 1e300));
    }
+   for (S64 k = 1; k < 3000000; k += 37)
+      for (F64 part : { 1.0 / 8, 1.0 / 64, 1.0 / 1024 })
+         values.push_back(-F64(k) * part);
    int mismatches = 0, worked = 0;
    for (F64 value : values)
    {
@@ -443,6 +494,10 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
       if (!same && ++mismatches <= 10)
          ADD_FAILURE() << "%.17g (" << text << "): " << intValue << " " << floatValue << " where reading gives "
                        << readInt << " " << readFloat;
+      // The double the text reads as, to the last bit.
+      F64 read, reader = Platform::atod(text);
+      if (scriptFloatTextValue(value, read) && std::memcmp(&read, &reader, sizeof(F64)) != 0 && ++mismatches <= 10)
+         ADD_FAILURE() << "%.17g (" << text << "): " << read << " where reading gives " << reader;
    }
    EXPECT_EQ(mismatches, 0);
    // The digits give most of them (those past 1e-15 .. 1e20 are read).

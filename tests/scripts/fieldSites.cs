@@ -60,3 +60,22 @@ echo("method ", FsC.bump(2), " ", FsC.bump(2));
 new ScriptObject(FsE) { class = FsCounter; };
 function fs_readName(%obj) { %obj.internalName = %obj.internalName + 1; return %obj.internalName; }
 echo("engine field ", fs_readName(FsE), " ", fs_readName(FsE));
+
+// A fraction stored into a field reads back, as text and as a number, as
+// its six-digit text does: thirds, sixteenths (exact halfway points of six
+// digits), large and tiny values, and the sum building on them.
+function fs_fractions(%obj)
+{
+   %obj.f = 1 / 3;
+   %a = %obj.f * 3;
+   %obj.g = 12.34375;
+   %obj.g += 0.03125;
+   %obj.h = 1234567.5;
+   %obj.k = -0.0001234565;
+   %obj.m = %obj.k * 2;
+   %obj.t = 12.34375;
+   return %obj.f SPC %a SPC %obj.g SPC %obj.g * 64 SPC %obj.h SPC %obj.h - 1234560 SPC %obj.k SPC %obj.m SPC
+          %obj.t SPC %obj.t * 16;
+}
+echo("fractions ", fs_fractions(FsA));
+echo("fractions ", fs_fractions(FsB));

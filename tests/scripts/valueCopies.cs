@@ -120,3 +120,27 @@ function loanedTexts()
    }
 }
 loanedTexts();
+
+// A global's long text is lent as a local's: it stays the argument while
+// the global changes or is deleted during the call, in a script function
+// and in an engine function alike.
+function dropLoanText()
+{
+   deleteVariables("$loanText");
+   return "";
+}
+function globalLoans()
+{
+   for (%pass = 0; %pass < 2; %pass++)
+   {
+      $loanText = "abcd" @ "012345678901234567890123456789012345678901234567890123456789012345678901" @ "wxyz";
+      if (%pass == 0)
+         echo(loanParts($loanText, $loanText = 0.5 - 0.5, $loanText = "short"));
+      else
+         echo(loanParts($loanText, dropLoanText(), "[" @ $loanText @ "]"));
+      echo("[" @ $loanText @ "]");
+      $loanText = "abcd" @ "012345678901234567890123456789012345678901234567890123456789012345678901" @ "wxyz";
+      echo(getSubStr($loanText, 76, 4) SPC strlen($loanText) SPC strpos($loanText, "w", $loanText = 3));
+   }
+}
+globalLoans();
