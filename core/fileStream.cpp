@@ -18,8 +18,10 @@ namespace
    /// The tail of a save's temporary file name: the engine's mark, the
    /// clock, then the save's number.  isSaveTempName recognises exactly
    /// this form; the mark keeps other programs' files of a like form out.
-   constexpr const char* SaveTempMark = ".ombrastel-save.";
-   constexpr const char* SaveTempSuffixFormat = ".ombrastel-save.%08x-%u.tmp";
+#define OMBRASTEL_SAVE_TEMP_MARK ".ombrastel-save."
+   constexpr const char* SaveTempMark = OMBRASTEL_SAVE_TEMP_MARK;
+   constexpr const char* SaveTempSuffixFormat = OMBRASTEL_SAVE_TEMP_MARK "%08x-%u.tmp";
+#undef OMBRASTEL_SAVE_TEMP_MARK
    constexpr U32 SaveTempClockDigits = 8;
    constexpr U32 SaveTempNumberDigits = 10;   // a U32 in decimal
 

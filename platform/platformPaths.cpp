@@ -315,13 +315,17 @@ namespace
    /// True when text may name a preferences folder level (empty: the default).
    bool acceptFolderName(const char* text, const char* oldName)
    {
-      if (!*text || (Platform::isSingleFolderName(text) && std::strlen(text) <= MaxFolderNameBytes))
+      if (!*text)
+         return true;
+      const bool single = Platform::isSingleFolderName(text);
+      const size_t length = std::strlen(text);
+      if (single && length <= MaxFolderNameBytes)
          return true;
       const std::string shown = printableName(text);
       const std::string kept = printableName(oldName);
-      if (Platform::isSingleFolderName(text))
+      if (single)
          Log::errorf("'%s' is too long to name the preferences folder (%u bytes, at most %u); the name stays '%s'.",
-                     shown.c_str(), unsigned(std::strlen(text)), unsigned(MaxFolderNameBytes), kept.c_str());
+                     shown.c_str(), unsigned(length), unsigned(MaxFolderNameBytes), kept.c_str());
       else
          Log::errorf("'%s' is not a single folder name, so it cannot name the preferences folder; the name stays '%s'.",
                      shown.c_str(), kept.c_str());
