@@ -13,8 +13,9 @@ namespace m2dDraw
    /// The largest angle step: a small circle keeps six or more segments.
    constexpr F32 MaxStep = 1.0995574f;
    /// No primitive emits more segments than this, so a step too small to
-   /// move the angle on still ends the loop.
-   constexpr U32 MaxSegments = 65536;
+   /// move the angle on (or an endless sweep) still ends the loop soon.  It is
+   /// more than one segment per pixel round a circle that fills a 4K screen.
+   constexpr U32 MaxSegments = 16384;
    constexpr F64 TwoPi = 6.283185307179586;
 
    /// min(2 asin(1/radius) / accuracy, MaxStep): the angle of a chord of
