@@ -3974,6 +3974,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef JUMP_FROM
 
 execFinished:
+   // (A run stopped between an append's begin and end leaves no begin behind.)
+   appendEnd = 0;
    if (interpreter().inlineCount > inlineBase)
    {
       // An in-loop call returns: its run ends as exec ends a function's, and
