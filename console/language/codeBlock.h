@@ -288,7 +288,7 @@ private:
    /// of the SelectVariableForWrite v, StoreVariableText, TextToNothing that
    /// ends it when the code between works only numbers and the texts above
    /// v's, never changes a variable and never leaves [at, end); else 0
-   /// (textAppend.cpp).
+   /// (codeBlockTextAppend.cpp).
    U32 textAppendEnd(U32 at, U32 end) const;
    /// True when the code from `at` writes a new current text before
    /// anything reads the one there (looked for within [start, end)).
