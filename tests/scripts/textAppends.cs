@@ -109,13 +109,14 @@ function ta_long(%n)
 }
 %long = ta_long(14);
 echo("long ", strlen(%long), " ", getSubStr(%long, 163835, 10), " ", %long + 0, " ", %long $= ta_long(14));
-function ta_lent(%t)
-{
-   $ta_lg = $ta_lg @ "z";
-   return strlen(%t) SPC getSubStr(%t, strlen(%t) - 3, 3);
-}
+// The global's text is lent to the outer call while the inner one appends
+// to it (with room to spare in its buffer): the argument keeps the text it
+// was given.
+function ta_grow() { $ta_lg = $ta_lg @ "z"; return strlen($ta_lg); }
+function ta_both(%t, %n) { return strlen(%t) SPC %n SPC getSubStr(%t, 157, 5); }
 $ta_lg = ta_long(4);
-echo("lent ", ta_lent($ta_lg), " ", strlen($ta_lg), " ", getSubStr($ta_lg, strlen($ta_lg) - 3, 3));
+echo("lent ", ta_both($ta_lg, ta_grow()));
+echo("lent ", strlen($ta_lg) SPC getSubStr($ta_lg, 157, 5) SPC ta_both($ta_lg, ta_grow()));
 %count = 0;
 for (%r = 0; %r < 2000; %r++)
    $ta_lg = $ta_lg @ %r % 10;
