@@ -225,6 +225,8 @@ void Dictionary::Entry::appendText(const char* more, U32 length)
    if (len + 1 > bufferLen || lent)
    {
       U64 room = U64(len) + 1 > U64(bufferLen) * 2 ? U64(len) + 1 : U64(bufferLen) * 2;
+      if (room > 0xFFFFFF00u)
+         room = U64(len) + 1;
       U32 newLen = U32((room + 15) / 16 * 16);
       char* buffer = new char[newLen];
       if (newLen > MaxIdleBuffer)
