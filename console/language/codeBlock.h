@@ -283,6 +283,16 @@ private:
    /// Fuses the runs of [start, end), one walkable stretch of code whose
    /// text constants are in strings.
    void fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSize);
+   /// For `v = v @ ...;` whose v is selected at `at` (SelectVariable v,
+   /// LoadVariableText, TextAdvance or TextAdvanceWithChar), the position
+   /// of the SelectVariableForWrite v, StoreVariableText, TextToNothing that
+   /// ends it when the code between works only numbers and the texts above
+   /// v's, never changes a variable and never leaves [at, end); else 0
+   /// (codeBlockTextAppend.cpp).
+   U32 textAppendEnd(U32 at, U32 end) const;
+   /// True when the code from `at` writes a new current text before
+   /// anything reads the one there (looked for within [start, end)).
+   bool currentTextUnread(U32 at, U32 start, U32 end) const;
    /// Scratch lists of prepareFunction, kept for the next body.
    std::vector<U32> mSiteScratch, mSlotScratch;
    std::vector<StringTableEntry> mNameScratch;

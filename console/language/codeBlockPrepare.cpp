@@ -347,6 +347,22 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                return true;
          return false;
       };
+      // `v = v @ ...;` (and v SPC, TAB, NL ...) from the window's start: its
+      // begin and end (codeBlockTextAppend.cpp).  slotInfo at the begin
+      // holds the end's position, at the end 1, or 2 when the code after
+      // it may read the text the store leaves.
+      auto beginsTextAppend = [&]() {
+         U32 advance = opAt(2);
+         if (next != OP_LoadVariableText || (advance != OP_TextAdvance && advance != OP_TextAdvanceWithChar) ||
+             !runIsFree(3))
+            return false;
+         U32 endAt = textAppendEnd(at, end);
+         if (!endAt || !take(advance == OP_TextAdvance ? OP_BeginTextAppend : OP_BeginTextAppendWithChar))
+            return false;
+         slotInfo[at] = endAt;
+         slotInfo[endAt] = currentTextUnread(endAt + kFusedRunWords<OP_EndTextAppend>, start, end) ? 1 : 2;
+         return true;
+      };
       constexpr U32 Arithmetic = 4, Comparisons = 6;   // the Float{Add,...} and Float{Equal,...} families
       switch (ops[0].op)
       {
@@ -384,6 +400,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             break;
          }
          case OP_SelectVariable:
+            if (beginsTextAppend())
+               break;
             // A global handed to a call: a long text is lent as a local's is
             // (a call's number marks take locals with slots only).
             if (!slotInfo[at + 1])
@@ -433,6 +451,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                take(OP_LoadLocalInt) || take(OP_LoadLocalFloat) || take(OP_LoadLocalText);
             break;
          case OP_SelectVariableForWrite:
+            // The store ending a `v = v @ ...;` whose begin was taken.
+            if (slotInfo[at] && take(OP_EndTextAppend))
+               break;
             if (slotInfo[at + 1])
             {
                for (U32 kind = 0; kind < 3 && !fused; kind++)

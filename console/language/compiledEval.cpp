@@ -91,6 +91,30 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
+   // The end of `v = v @ ...;` whose begin left v's text out: the current
+   // text, what the statement adds, goes onto the end of v's own.  With
+   // leaveWhole the current text becomes v's whole text, as the plain store
+   // leaves it, for code after that reads it.  A number, a bound variable
+   // or a text the plain run could not have built within the stack's limit
+   // goes the plain run's way, from v's text on.
+   inline void appendCurrentText(Dictionary::Entry* e, bool leaveWhole)
+   {
+      StringStack& strings = Script::runtime()->strings;
+      if (e->type == Dictionary::Entry::TypeInternalString && strings.roomBefore(e->textLength))
+      {
+         e->appendText(strings.getStringValue(), strings.getLength());
+         if (leaveWhole)
+            strings.setText(e->sval, e->textLength);
+         return;
+      }
+      std::string added(strings.getStringValue(), strings.getLength());
+      setTextFromVariable(e);
+      strings.advance();
+      strings.setText(added.c_str(), U32(added.size()));
+      strings.rewind();
+      storeCurrentText(e);
+   }
+
    // A float whose text is a count: a whole number from 0 below a million
    // prints as its digits (-0 as "-0").
    inline bool countOfFloat(F64 f, S64& index)
@@ -2214,6 +2238,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // name written in the code find its object through the call site.
    const char* identifierArgText = nullptr;
    StringTableEntry identifierArgName = nullptr;
+   // The position of the EndTextAppend whose begin ran last and left the
+   // variable's text out; 0 when none is pending.
+   U32 appendEnd = 0;
    // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
    const std::size_t inlineBase = interpreter().inlineCount;
    // The in-loop calls may go on while the count stays below the limit:
@@ -3225,6 +3252,39 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_LocalTextArgument>;
             NEXT();
          }
+         case OP_BeginTextAppend: L_OP_BeginTextAppend:
+         case OP_BeginTextAppendWithChar: L_OP_BeginTextAppendWithChar:
+         {
+            // `v = v @ ...;`: the text to add is built from nothing, above
+            // where v's would be; its end puts it onto v's own.
+            LOCAL_OPERAND(e, ip, false);
+            (void)e;
+            appendEnd = slotWords[ip - 1];
+            STR.setText("", 0);
+            if (op == OP_BeginTextAppend)
+            {
+               STR.advance();
+               ip += kFusedRunRest<OP_BeginTextAppend>;
+            }
+            else
+            {
+               STR.advanceChar(char(codeWords[ip + (kFusedOperandAt<OP_BeginTextAppendWithChar, 2>)]));
+               ip += kFusedRunRest<OP_BeginTextAppendWithChar>;
+            }
+            NEXT();
+         }
+         case OP_EndTextAppend: L_OP_EndTextAppend:
+         {
+            LOCAL_OPERAND(e, ip, true);
+            const bool begun = appendEnd == ip - 1;
+            appendEnd = 0;
+            if (e && begun)
+               appendCurrentText(e, slotWords[ip - 1] > 1);
+            else if (e)
+               storeCurrentText(e);
+            ip += kFusedRunRest<OP_EndTextAppend>;
+            NEXT();
+         }
          case OP_ReturnLocal: L_OP_ReturnLocal:
             // An in-loop call returning a local that holds an int hands its
             // number straight back: the text the return would set is read
@@ -3914,6 +3974,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef JUMP_FROM
 
 execFinished:
+   // (A run stopped between an append's begin and end leaves no begin behind.)
+   appendEnd = 0;
    if (interpreter().inlineCount > inlineBase)
    {
       // An in-loop call returns: its run ends as exec ends a function's, and

@@ -215,6 +215,40 @@ void Dictionary::Entry::setStringValue(const char* value)
    textStamp = 0;
 }
 
+void Dictionary::Entry::appendText(const char* more, U32 length)
+{
+   namedObject = nullptr;
+   const U32 old = textLength;
+   const U32 len = old + length;
+   // A lent buffer's bytes never change: the text moves to a new one.
+   bool lent = bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval);
+   if (len + 1 > bufferLen || lent)
+   {
+      U64 room = U64(len) + 1 > U64(bufferLen) * 2 ? U64(len) + 1 : U64(bufferLen) * 2;
+      if (room > 0xFFFFFF00u)
+         room = U64(len) + 1;
+      U32 newLen = U32((room + 15) / 16 * 16);
+      char* buffer = new char[newLen];
+      if (newLen > MaxIdleBuffer)
+         sLargeBuffers++;
+      std::memcpy(buffer, sval, old);
+      freeString();
+      sval = buffer;
+      bufferLen = newLen;
+   }
+   std::memcpy(sval + old, more, length);
+   sval[len] = 0;
+   textLength = len;
+   textStamp = 0;
+   // As setStringValue: texts of up to 255 bytes read as numbers when first asked.
+   numbersPending = len < MaxNumericTextLength + 1;
+   if (!numbersPending)
+   {
+      ival = 0;
+      fval = 0;
+   }
+}
+
 // ---- Dictionary -----------------------------------------------------------------------
 
 void Dictionary::recycleEntry(Entry* entry)

@@ -218,6 +218,12 @@ public:
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
       void setStringValue(const char* value);
+      /// Kind text, unbound: more (length bytes, lying outside sval) goes
+      /// onto the end of the text, as setStringValue of the two joined
+      /// would leave it.  The buffer grows to twice its room when it must
+      /// grow at all, so a text built by appends is copied a few times in
+      /// all, not once per append.
+      void appendText(const char* more, U32 length);
       /// setStringValue of a text that is exactly the "%d" of number (or
       /// not a number: StringStack::NoNumber): a small number is kept as
       /// the text's int and float values, as reading the text gives them.

@@ -89,6 +89,19 @@
 //   LocalTextArgument            SelectVariable v, LoadVariableText, ArgumentPush          4
 //                                (a long text is lent, not copied: textLoans.h)
 //   GlobalTextArgument           the same run for a global: a long text is lent too     4
+//   BeginTextAppend(WithChar)    SelectVariable v, LoadVariableText, TextAdvance(With-    4/5
+//                                Char c), when the statement is `v = v @ ...;` (SPC, TAB,
+//                                NL: WithChar) and the code up to its EndTextAppend only
+//                                works numbers and texts above v's (see codeBlock-
+//                                TextAppend.cpp): v's text is not written, the text to
+//                                add is built where it would follow it
+//   EndTextAppend                SelectVariableForWrite v, StoreVariableText, TextTo-      4
+//                                Nothing ending such a statement: after its begin ran,
+//                                the text built goes onto the end of v's own (its room
+//                                doubled when short, Entry::appendText); otherwise the
+//                                plain store.
+//                                (slotInfo at the begin holds the end's position, at the
+//                                end whether the code after it reads the text left)
 //   SelectGlobalElementByLocal   PushIdentifier $a, TextAdvance, SelectVariable v,        8
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v] (v a

@@ -355,7 +355,10 @@
    FUSED_OP(StepLocalJumpIfLessConst, (PushFloat, SelectVariableForWrite, LoadVariableFloat,        \
             FloatAdd, StoreVariableFloat, FloatToNothing, PushFloat, SelectVariable,                \
             LoadVariableFloat, FloatLess, JumpIfIntNonZero))                                        \
-   FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))
+   FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))                   \
+   FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance))                       \
+   FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar))       \
+   FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -100,6 +100,10 @@ public:
       return true;
    }
 
+   /// True when the size limit leaves room for the current text with more
+   /// bytes before it (a text that a plain run would have built whole here).
+   bool roomBefore(U64 more) const { return U64(mStart) + more + mLen + 1 <= mSizeLimit; }
+
    /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
    static constexpr S64 NoNumber = INT64_MIN;
    /// The mark of the current text.
