@@ -1061,12 +1061,16 @@ namespace
    {
       U32 op = U32(code[p]);
       if (op == OP_KeptLocalArgument)
-         return 4;
+         return kFusedRunWords<OP_KeptLocalArgument>;
+      constexpr U32 sum = kFusedRunWords<OP_LocalFloatAddConst>;
+      static_assert(fusedRunsAlike(OP_LocalFloatAddConst, 2) &&
+                       fusedRunWords(OP_KeptFloatArgument) == fusedRunWords(OP_FloatArgument),
+                    "a sum or a difference, then its argument, kept or not");
       if ((op == OP_LocalFloatAddConst || op == OP_LocalFloatSubtractConst) &&
-          (code[p + 6] == OP_FloatArgument || code[p + 6] == OP_KeptFloatArgument))
-         return 8;
+          (code[p + sum] == OP_FloatArgument || code[p + sum] == OP_KeptFloatArgument))
+         return sum + kFusedRunWords<OP_FloatArgument>;
       if (op == OP_NumberTextArgument || op == OP_KeptNumberTextArgument)
-         return 3;
+         return kFusedRunWords<OP_NumberTextArgument>;
       return 0;
    }
 
@@ -1189,7 +1193,7 @@ namespace
             depth--;
          }
          else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
-                  q == at + 3 && !slotWords[prevAt])
+                  q == prevAt + fusedRunWords(OP_IdentifierArgument, 1) && !slotWords[prevAt])
             objectAt = prevAt;
          else if (op == OP_ArgumentPush && !depth)
          {
@@ -1198,13 +1202,21 @@ namespace
             // "%g" prints it whole: below a million either way.  A local's
             // run and a result's push must not be where a breakpoint may
             // stop (its file opcodes would run without the frame).
+            // (Where each run's ArgumentPush stands from its first word, and
+            // the constant's text operand.)
+            constexpr U32 floatPush = fusedRunWords(OP_FloatArgument, 1);
+            constexpr U32 constantPush = fusedRunWords(OP_NumberTextArgument, 1);
+            constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
+            constexpr U32 localPush = fusedRunWords(OP_LocalTextArgument, 2);
+            static_assert(fusedRunWords(OP_LoadLocalText) == localPush, "a local's load, then its ArgumentPush");
             U32 markAt = prevAt;
             ArgumentKind kind;
-            if (prevOp == OP_FloatArgument && prevAt == q - 1)
+            if (prevOp == OP_FloatArgument && prevAt + floatPush == q)
                kind = FloatResult;
-            else if (prevOp == OP_NumberTextArgument && prevAt == q - 2 && slotWords[q - 1] + 999999u <= 1999998u)
+            else if (prevOp == OP_NumberTextArgument && prevAt + constantPush == q &&
+                     slotWords[prevAt + constantText] + 999999u <= 1999998u)
                kind = WholeConstant;
-            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt == q - 3 &&
+            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt + localPush == q &&
                      !block.isLinePosition(localAt) && !block.isLinePosition(q))
                kind = PlainLocal, markAt = localAt;
             else if ((prevOp == OP_Call || prevOp == OP_CallResolve) && prevAt == q - 4 && !block.isLinePosition(q))
@@ -1410,15 +1422,17 @@ namespace
    __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
                                                                    bool valueAdvanced)
    {
-      // The object local's name at ip + 4, the field at ip + 8, the opcode
-      // that loads or stores the field at ip + 11; the field's
-      // DynamicFieldKey::stemInfo in slotInfo at ip + 2.
+      // The object local's name is the row's second SelectVariable operand,
+      // then the field's; the opcode that loads or stores the field follows
+      // the run; the field's DynamicFieldKey::stemInfo is in slotInfo at the
+      // TextAdvance.
+      constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
          return {};
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
-      U32 holderSlot = slotWords[ip + 4];
+      U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
       if (!index || !holder || !countIndex(index, count))
@@ -1428,7 +1442,7 @@ namespace
       bool kept = object && ScriptEval::keptObjectValid(object, generation);
       if (!kept)
          object = findObjectOfVariable(holder);
-      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
+      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]);
       if (!object)
          return {};
       if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
@@ -1444,7 +1458,8 @@ namespace
          if (kept && (object->getFlags() & SimObject::ModStaticFields))
             gNoClassField = { object, generation, field };
       }
-      DynamicFieldKey key = DynamicFieldKey::ofIndexedStem(field, slotWords[ip + 2], U64(count));
+      DynamicFieldKey key =
+         DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       // The registers as selecting the object, the field and the index
       // leave them (selectRunField, then the index register set: the
@@ -1463,7 +1478,7 @@ namespace
       run->prevField = run->curField;
       run->curField = field;
       regs.used = true;
-      U32 after = U32(codeWords[ip + 11]);
+      U32 after = U32(codeWords[ip + kFusedRunRest<Op>]);
       if (after == OP_StoreFieldTextDone)
       {
          StringStack& STR = Script::runtime()->strings;
@@ -1477,20 +1492,20 @@ namespace
             table->setFieldNumber(key, S32(STR.getNumber()));
          else
             table->setFieldValue(key, STR.getStringValue());
-         return { 14, 0, 0 };
+         return { kFusedRunRest<Op> + kFusedRunWords<OP_StoreFieldTextDone>, 0, 0 };
       }
       DynamicFieldTable* table = object->getFieldDictionary();
       DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
-         return { 12, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
+         return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
       {
          Script::runtime()->strings.setText(value);
-         return { 12, 0, 0 };
+         return { kFusedRunRest<Op> + 1, 0, 0 };
       }
       // (Exact as a float: below 2^32.)
-      return { 12, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
+      return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -2339,18 +2354,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // Push{Text,Identifier} name, ArgumentPush, CreateObject: the
             // arguments come from the code, no frame is pushed.
             identifierArgText = nullptr;
-            U32 at = ip + 6;
+            constexpr U32 Op = OP_CreateObjectOfConstants;
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::AnyPushName>;
             // (The name's push may have been fused with its ArgumentPush.)
-            const char* name = scriptOpRunStart(U32(codeWords[ip + 3])) == OP_PushText
-                                  ? run->curStrings + codeWords[ip + 4]
-                                  : identText(codeWords[ip + 4]);
+            const char* name = scriptOpRunStart(U32(codeWords[ip + nameAt - 1])) == OP_PushText
+                                  ? run->curStrings + codeWords[ip + nameAt]
+                                  : identText(codeWords[ip + nameAt]);
             SYNC();
-            SimObject* created =
-               noCalls ? nullptr : createObjectOfConstants(*this, at, identText(codeWords[ip + 1]), name);
+            SimObject* created = noCalls ? nullptr
+                                         : createObjectOfConstants(*this, ip + kFusedOpAt<Op, 5>,
+                                                                   identText(codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushIdentifier>]),
+                                                                   name);
             RELOAD();
-            bool isMessage = codeWords[at + 4] != 0;
-            U32 failTarget = U32(codeWords[at + 5]);
-            ip = at + 6;
+            // CreateObject's operands: parent, datablock, internal name, message, failure exit.
+            bool isMessage = codeWords[ip + kFusedOperandOf<Op, FusedRuns::CreateObject, 0, 3>] != 0;
+            U32 failTarget = U32(codeWords[ip + kFusedOperandOf<Op, FusedRuns::CreateObject, 0, 4>]);
+            ip += kFusedRunRest<Op>;
             if (!created)
             {
                JUMP_FROM(failTarget, ip);
@@ -2587,22 +2606,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // A field of the body stored from the current text: the run's
             // advance and rewind would give back the same text.
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 2]));
+            selectField(reinterpret_cast<StringTableEntry>(
+               codeWords[ip + kFusedOperandOf<OP_StoreTextToNewObjectField, FusedRuns::SelectField>]));
             // A text that is a whole number's "%d" ("b = 2;") is stored as
             // that number, as the number's own text would be.
             if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
                STR.setIntText(whole);
-            STORE_TEXT_TO_SELECTED_FIELD(6);
+            STORE_TEXT_TO_SELECTED_FIELD(kFusedRunRest<OP_StoreTextToNewObjectField>);
          // PushText of a whole number's "%d" (its value in slotInfo), then
          // the run of StoreTextToNewObjectField: the number goes to the
          // field as that text would, never written.
          case OP_StoreNumberTextToNewObjectField: L_OP_StoreNumberTextToNewObjectField:
             if (__builtin_expect(!run->newObject, 0))
                goto L_OP_PushText;
-            STR.setIntText(S32(slotWords[ip]));
+            STR.setIntText(S32(slotWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::PushText>]));
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
-            STORE_TEXT_TO_SELECTED_FIELD(8);
+            selectField(reinterpret_cast<StringTableEntry>(
+               codeWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::SelectField>]));
+            STORE_TEXT_TO_SELECTED_FIELD(kFusedRunRest<OP_StoreNumberTextToNewObjectField>);
 #undef STORE_TEXT_TO_SELECTED_FIELD
          // Push{Text,Identifier} of any other text, then that run: the text
          // goes to the field straight from the code (the run drops it after).
@@ -2615,14 +2636,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_PushText;
                goto L_OP_PushIdentifier;
             }
-            const char* value = op == OP_StoreConstTextToNewObjectField ? run->curStrings + codeWords[ip]
-                                                                       : identText(codeWords[ip]);
+            static_assert(fusedRunsAlike(OP_StoreConstTextToNewObjectField, 1) &&
+                             fusedRunWords(OP_StoreIdentifierToNewObjectField) ==
+                                fusedRunWords(OP_StoreConstTextToNewObjectField),
+                          "a text and a name are stored alike");
+            constexpr U32 Op = OP_StoreConstTextToNewObjectField;
+            const char* value = op == Op ? run->curStrings + codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushText>]
+                                         : identText(codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushText>]);
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]));
             SYNC();
             storeConstField(run->curObject, run->curField, run->regs->curFieldIndex, value);
             RELOAD();
-            ip += 8;
+            ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
@@ -2986,7 +3012,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   // The object's name and its ArgumentPush are passed over
                   // (a breakpoint there runs the kept argument as it is).
                   if (U32(codeWords[ip]) == OP_IdentifierArgument)
-                     ip += 3;
+                     ip += kFusedRunWords<OP_IdentifierArgument>;
                   NEXT();
                }
             }
@@ -3008,7 +3034,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (__builtin_expect(!run->slots, 0))
                STR.pushFrame();
             else if (U32(codeWords[ip]) == OP_IdentifierArgument)
-               ip += 3;
+               ip += kFusedRunWords<OP_IdentifierArgument>;
             NEXT();
 
          case OP_Breakpoint: L_OP_Breakpoint:
@@ -3045,20 +3071,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    Dictionary::Entry* e;                \
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
-   // Declares left and right as the floats of the locals whose name
-   // operands are at ip + 3 and ip, the right one selected first as the
+   // Declares left and right as the floats of the locals of row's run (its
+   // second and first SelectVariable), the right one selected first as the
    // runs of two locals select them.
    // When both have entries in their slots (the common case) the slots
    // are read once and only the left one is made the current variable,
    // which is what the two selects leave.  (LOCAL_NUMBER_PAIR declares
    // them of type T: a comparison reads the locals' floats as they are,
    // since widening them keeps their order, NaN included.)
-#define LOCAL_NUMBER_PAIR(T, left, right)                                            \
+#define LOCAL_NUMBER_PAIR(T, left, right, row)                                       \
    T left, right;                                                                   \
    {                                                                                \
+      constexpr U32 rightAt_ = kFusedOperandOf<row, FusedRuns::SelectVariable, 0>;  \
+      constexpr U32 leftAt_ = kFusedOperandOf<row, FusedRuns::SelectVariable, 1>;   \
       Dictionary::Entry** const pairSlots_ = run->slots;                            \
-      const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip] : 0;  \
-      const U32 leftSlot_ = pairSlots_ ? slotWords[ip + 3] : 0;                     \
+      const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip + rightAt_] : 0;  \
+      const U32 leftSlot_ = pairSlots_ ? slotWords[ip + leftAt_] : 0;               \
       Dictionary::Entry* rightEntry_ = rightSlot_ ? pairSlots_[rightSlot_ - 1] : nullptr; \
       Dictionary::Entry* leftEntry_ = leftSlot_ ? pairSlots_[leftSlot_ - 1] : nullptr;    \
       if (__builtin_expect(rightEntry_ && leftEntry_, 1))                           \
@@ -3069,14 +3097,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }                                                                             \
       else                                                                          \
       {                                                                             \
-         SELECT_LOCAL(ip, false, rightEntry_);                                      \
+         SELECT_LOCAL(ip + rightAt_, false, rightEntry_);                           \
          right = rightEntry_ ? T(rightEntry_->getFloatValue()) : 0;                 \
-         SELECT_LOCAL(ip + 3, false, leftEntry_);                                   \
+         SELECT_LOCAL(ip + leftAt_, false, leftEntry_);                             \
          left = leftEntry_ ? T(leftEntry_->getFloatValue()) : 0;                    \
       }                                                                             \
       SELECTED_LOCAL();                                                             \
    }
-#define LOCAL_FLOAT_PAIR(left, right) LOCAL_NUMBER_PAIR(F64, left, right)
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -3278,7 +3305,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             LOCAL_OPERAND(e, ip, true);
             if (e)
                storeCurrentText(e);
-            ip += op == OP_StoreLocalTextPop ? 3 : 2;
+            ip += op == OP_StoreLocalTextPop ? kFusedRunRest<OP_StoreLocalTextPop> : kFusedRunRest<OP_StoreLocalText>;
             NEXT();
          }
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
@@ -3345,9 +3372,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {                                                                            \
                /* Into the same local (`%sum = (%sum + x) % k`): selected already. */    \
                Dictionary::Entry* target = e;                                            \
-               if (!e || !run->slots || slotWords[ip + 1] != localSlot)                  \
+               constexpr U32 storeAt_ = 1 + kFusedOperandOf<OP_StoreLocalIntPop, FusedRuns::SelectVariable>; \
+               if (!e || !run->slots || slotWords[ip + storeAt_] != localSlot)           \
                {                                                                         \
-                  SELECT_LOCAL(ip + 1, true, target);                                    \
+                  SELECT_LOCAL(ip + storeAt_, true, target);                             \
                   SELECTED_LOCAL();                                                      \
                }                                                                         \
                if (target)                                                               \
@@ -3381,7 +3409,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            LOCAL_FLOAT_PAIR(left, right);                                               \
+            LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
             PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
@@ -3404,7 +3432,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LOCALS_PRODUCT(opcode, oper)                                                       \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            LOCAL_FLOAT_PAIR(left, right);                                               \
+            LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
             F64 t = left * right;                                                        \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
@@ -3493,8 +3521,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                setTextFromVariable(e);
                // (A store leaves the value stack alone.)
                constexpr U32 fieldRun = kFusedOpAt<OP_StoreLocalToIndexedField, 3> + 1;
-               static_assert(fusedRunOp(OP_StoreLocalToIndexedField, 3) == fusedRunOp(OP_SelectLocalObjectIndexedField, 0),
-                             "the value's load and advance, then the indexed field's run");
+               static_assert(FusedRuns::spells(OP_StoreLocalToIndexedField, { OP_LoadLocalText, OP_TextAdvance,
+                                                                              OP_SelectLocalObjectIndexedField,
+                                                                              OP_StoreFieldTextDone }),
+                             "the value's load and advance, then the indexed field's run, storing");
                U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
@@ -3653,7 +3683,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                F64 value;
                if (argOp == OP_KeptLocalArgument)
                {
-                  Dictionary::Entry* e = run->slots[slotWords[p + 1] - 1];
+                  Dictionary::Entry* e =
+                     run->slots[slotWords[p + 1 + kFusedOperandOf<OP_KeptLocalArgument, FusedRuns::SelectVariable>] - 1];
                   if (!e)
                      goto L_OP_ArgumentFramePush;
                   if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
@@ -3663,24 +3694,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   else
                      goto L_OP_ArgumentFramePush;
                   lastLocal = e;
-                  p += 4;
+                  p += kFusedRunWords<OP_KeptLocalArgument>;
                }
                else if (argOp == OP_LocalFloatAddConst || argOp == OP_LocalFloatSubtractConst)
                {
-                  const U32 slot = slotWords[p + 3];
+                  constexpr U32 Add = OP_LocalFloatAddConst;
+                  static_assert(fusedRunsAlike(Add, 2), "adding and taking away share their operands");
+                  const U32 slot = slotWords[p + 1 + kFusedOperandOf<Add, FusedRuns::SelectVariable>];
                   Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
                   if (!e)
                      goto L_OP_ArgumentFramePush;
-                  const F64 constant = run->curFloats[codeWords[p + 1]];
+                  const F64 constant = run->curFloats[codeWords[p + 1 + kFusedOperandOf<Add, FusedRuns::PushFloat>]];
                   value = F64(e->getFloatValue());
                   value = argOp == OP_LocalFloatAddConst ? value + constant : value - constant;
                   lastLocal = e;
-                  p += 8;
+                  p += kFusedRunWords<Add> + kFusedRunWords<OP_FloatArgument>;
                }
                else if (argOp == OP_NumberTextArgument || argOp == OP_KeptNumberTextArgument)
                {
-                  value = F64(S32(slotWords[p + 1]));
-                  p += 3;
+                  static_assert(fusedRunWords(OP_KeptNumberTextArgument) == fusedRunWords(OP_NumberTextArgument),
+                                "a kept constant stands where its argument did");
+                  value = F64(S32(slotWords[p + 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>]));
+                  p += kFusedRunWords<OP_NumberTextArgument>;
                }
                else
                   break;   // the call
@@ -3735,9 +3770,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
             if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 1);                                                          \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
             else                                                                         \
-               ip += 2;                                                                  \
+               ip += kFusedRunRest<fusedOp>;                                             \
             NEXT();                                                                      \
          }
          COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, , Float, )
@@ -3746,13 +3781,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            F64 b = run->curFloats[codeWords[ip]];                                            \
-            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<fusedOp, FusedRuns::PushFloat>]]; \
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<fusedOp, FusedRuns::SelectVariable>), false); \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
             if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 6);                                                          \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
             else                                                                         \
-               ip += 7;                                                                  \
+               ip += kFusedRunRest<fusedOp>;                                             \
             NEXT();                                                                      \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, , LocalFloat, )
@@ -3761,23 +3796,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // The left side of || (If) or && (Unless): the comparison's value
          // is the expression's when the jump is taken, and is pushed then;
          // otherwise the right side follows with nothing pushed.
-   // The jump of a kept comparison: its target word at ip + at, the next
-   // opcode at ip + length.
-#define KEEP_COMPARE_JUMP_TO(test, jumpWhen, at, length)                                   \
+   // The jump of a kept comparison, fusedOp's.
+#define KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp)                                      \
             if (bool(test) == (jumpWhen))                                                \
             {                                                                            \
                PUSH_INT((jumpWhen) ? 1 : 0);                                             \
-               JUMP_TO(ip + (at));                                                       \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
             }                                                                            \
             else                                                                         \
-               ip += (length);                                                           \
+               ip += kFusedRunRest<fusedOp>;                                             \
             NEXT()
 #define FUSED_KEEP_COMPARE_JUMP(fusedOp, test, jumpWhen)                                   \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 1, 2);                                  \
+            KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp);                               \
          }
          COMPARE_JUMP_FAMILY(FUSED_KEEP_COMPARE_JUMP, Keep, Float, )
 #undef FUSED_KEEP_COMPARE_JUMP
@@ -3785,24 +3819,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define FUSED_KEEP_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                             \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            F64 b = run->curFloats[codeWords[ip]];                                       \
-            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<fusedOp, FusedRuns::PushFloat>]]; \
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<fusedOp, FusedRuns::SelectVariable>), false); \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 6, 7);                                  \
+            KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp);                               \
          }
          COMPARE_JUMP_FAMILY(FUSED_KEEP_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
 #undef FUSED_KEEP_LOCAL_COMPARE_JUMP
 #undef KEEP_COMPARE_JUMP_TO
 
-         // Two locals compared: v (at ip + 3) is the current variable after.
+         // Two locals compared: v (the second) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            LOCAL_NUMBER_PAIR(F32, t, b);                                                \
+            LOCAL_NUMBER_PAIR(F32, t, b, fusedOp);                                       \
             if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 7);                                                          \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
             else                                                                         \
-               ip += 8;                                                                  \
+               ip += kFusedRunRest<fusedOp>;                                             \
             NEXT();                                                                      \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
@@ -3815,13 +3849,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // one leaves (the compared local current), and a stepped local
          // that is compared is read as the value just stored.  Otherwise,
          // and after the step, ip is at the comparison's run as its step has it.
+         static_assert(FusedRuns::spells(OP_StepLocalJumpIfLessLocal, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLessLocal }) &&
+                          FusedRuns::spells(OP_StepLocalJumpIfLessConst, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLess }),
+                       "a counted loop's step is the step, then the comparison");
 #define STEP_LOCAL_THEN_COMPARE()                                                          \
          {                                                                               \
-            F64 amount = run->curFloats[codeWords[ip]];                                  \
-            LOCAL_OPERAND(stepped, ip + 2, true);                                        \
+            F64 amount = run->curFloats[codeWords[ip + kFusedOperandOf<OP_AddToLocalFloat, FusedRuns::PushFloat>]]; \
+            LOCAL_OPERAND(stepped, ip + (kFusedOperandOf<OP_AddToLocalFloat, FusedRuns::SelectVariable>), true); \
             if (stepped)                                                                 \
                stepped->setFloatValue(scriptFloatToF32(F64(stepped->getFloatValue()) + amount)); \
-            ip += 8;                                                                     \
+            ip += kFusedRunWords<OP_AddToLocalFloat>;                                    \
          }
          // The compared local's entry (after the step) into t, the left side.
 #define STEPPED_COMPARE_LEFT(t, left, stepped, value)                                      \
@@ -3829,74 +3866,76 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
          {
             // (The fuser takes locals with slots only: their slot words are not 0.)
+            constexpr U32 Op = OP_StepLocalJumpIfLessLocal;
             Dictionary::Entry** const slots = run->slots;
             Dictionary::Entry *stepped = nullptr, *right = nullptr, *left = nullptr;
             if (__builtin_expect(slots != nullptr, 1))
             {
-               stepped = slots[slotWords[ip + 2] - 1];
-               right = slots[slotWords[ip + 8] - 1];
-               left = slots[slotWords[ip + 11] - 1];
+               stepped = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>] - 1];
+               right = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>] - 1];
+               left = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>] - 1];
             }
             if (__builtin_expect(stepped && right && left, 1))
             {
-               const F32 value =
-                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               const F32 value = scriptFloatToF32(F64(stepped->getFloatValue()) +
+                                                  run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat>]]);
                stepped->setFloatValue(value);
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
                const F32 b = right->getFloatValue();
                STEPPED_COMPARE_LEFT(t, left, stepped, value);
                if (t < b)
-                  JUMP_TO(ip + 15);
+                  JUMP_TO(ip + kFusedTargetOf<Op>);
                else
-                  ip += 16;
+                  ip += kFusedRunRest<Op>;
                NEXT();
             }
             STEP_LOCAL_THEN_COMPARE();
-            LOCAL_NUMBER_PAIR(F32, t, b);
+            LOCAL_NUMBER_PAIR(F32, t, b, OP_JumpIfLocalFloatLessLocal);
             if (t < b)
-               JUMP_TO(ip + 7);
+               JUMP_TO(ip + kFusedTargetOf<OP_JumpIfLocalFloatLessLocal>);
             else
-               ip += 8;
+               ip += kFusedRunRest<OP_JumpIfLocalFloatLessLocal>;
             NEXT();
          }
          case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
          {
+            constexpr U32 Op = OP_StepLocalJumpIfLessConst;
             Dictionary::Entry** const slots = run->slots;
             Dictionary::Entry *stepped = nullptr, *left = nullptr;
             if (__builtin_expect(slots != nullptr, 1))
             {
-               stepped = slots[slotWords[ip + 2] - 1];
-               left = slots[slotWords[ip + 10] - 1];
+               stepped = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>] - 1];
+               left = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>] - 1];
             }
             if (__builtin_expect(stepped && left, 1))
             {
-               const F32 value =
-                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               const F32 value = scriptFloatToF32(F64(stepped->getFloatValue()) +
+                                                  run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat, 0>]]);
                stepped->setFloatValue(value);
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
-               const F64 b = run->curFloats[codeWords[ip + 8]];
+               const F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat, 1>]];
                STEPPED_COMPARE_LEFT(t, left, stepped, value);
                if (F64(t) < b)
-                  JUMP_TO(ip + 14);
+                  JUMP_TO(ip + kFusedTargetOf<Op>);
                else
-                  ip += 15;
+                  ip += kFusedRunRest<Op>;
                NEXT();
             }
             STEP_LOCAL_THEN_COMPARE();
-            LOCAL_OPERAND(e, ip + 2, false);
+            constexpr U32 Compare = OP_JumpIfLocalFloatLess;
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<Compare, FusedRuns::SelectVariable>), false);
             F64 t = e ? F64(e->getFloatValue()) : 0;
-            if (t < run->curFloats[codeWords[ip]])
-               JUMP_TO(ip + 6);
+            if (t < run->curFloats[codeWords[ip + kFusedOperandOf<Compare, FusedRuns::PushFloat>]])
+               JUMP_TO(ip + kFusedTargetOf<Compare>);
             else
-               ip += 7;
+               ip += kFusedRunRest<Compare>;
             NEXT();
          }
 #undef STEPPED_COMPARE_LEFT
 #undef STEP_LOCAL_THEN_COMPARE
 #undef COMPARE_JUMP_FAMILY
-#undef LOCAL_FLOAT_PAIR
 #undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL

@@ -343,6 +343,83 @@ template <U32 Op, U32 K> inline constexpr U32 kFusedOpAt = fusedRunWords(Op, K) 
 template <U32 Op> inline constexpr U32 kFusedRunRest = fusedRunWords(Op) - 1;
 template <U32 Op> inline constexpr U32 kFusedRunWords = fusedRunWords(Op);
 
+namespace FusedRuns
+{
+   /// Whether a row's opcode `listed` is `wanted`: the same opcode, or an
+   /// Any place that admits it.
+   constexpr bool listedAs(U32 listed, U32 wanted)
+   {
+      return listed == wanted || (listed == AnySelectByText &&
+                                  (wanted == SelectVariableByText || wanted == SelectVariableByTextForWrite)) ||
+             (listed == AnyPushName && (wanted == PushText || wanted == PushIdentifier));
+   }
+
+   /// Where the nth opcode `wanted` stands in the row of op (0 the first);
+   /// the row's length when it has fewer.  SelectVariable finds either
+   /// selection of a variable by name (ForWrite too): the steps read a
+   /// local's name operand alike.
+   constexpr U32 find(U32 op, U32 wanted, U32 nth)
+   {
+      for (U32 k = 0; k < fusedRunLength(op); k++)
+      {
+         U32 listed = fusedRunOp(op, k);
+         bool match = listedAs(listed, wanted) || (wanted == SelectVariable && listed == SelectVariableForWrite);
+         if (match && nth-- == 0)
+            return k;
+      }
+      return fusedRunLength(op);
+   }
+
+   /// True when the row ends in an opcode whose one operand is a jump target.
+   constexpr bool endsInJump(U32 op)
+   {
+      U32 last = fusedRunOp(op, fusedRunLength(op) - 1);
+      return operandWords(last) == 1 && ScriptOpTables::kOperandTable.letters[last][0] == 'T';
+   }
+
+   /// True when the row of op is the pieces one after another: a file
+   /// opcode stands for itself, a fused one for its row (a step that does
+   /// the work of the steps it joins).
+   constexpr bool spells(U32 op, std::initializer_list<U32> pieces)
+   {
+      U32 k = 0;
+      for (U32 piece : pieces)
+      {
+         U32 n = piece >= OP_FusedFirst ? fusedRunLength(piece) : 1;
+         for (U32 i = 0; i < n; i++, k++)
+            if (k >= fusedRunLength(op) || fusedRunOp(op, k) != (piece >= OP_FusedFirst ? fusedRunOp(piece, i) : piece))
+               return false;
+      }
+      return k == fusedRunLength(op);
+   }
+}
+
+/// The word of an operand found by what it is, not by where it stands:
+/// operand `Operand` of the Nth opcode `RunOp` (FusedRuns::SelectVariable,
+/// PushFloat, SelectField...) in Op's row, counted from the word after the
+/// fused opcode as kFusedOperandAt counts.  A row without that opcode, or
+/// an opcode without that operand, does not compile: each step's operand
+/// reads are tied to its row.
+template <U32 Op, U32 RunOp, U32 Nth = 0, U32 Operand = 0> struct FusedOperandOf
+{
+   static constexpr U32 k = FusedRuns::find(Op, RunOp, Nth);
+   static_assert(k < fusedRunLength(Op), "the fused opcode's row holds that opcode");
+   static_assert(Operand < FusedRuns::operandWords(fusedRunOp(Op, k < fusedRunLength(Op) ? k : 0)),
+                 "and that opcode has that operand");
+   static constexpr U32 at = fusedOperandAt(Op, k, Operand);
+};
+template <U32 Op, U32 RunOp, U32 Nth = 0, U32 Operand = 0>
+inline constexpr U32 kFusedOperandOf = FusedOperandOf<Op, RunOp, Nth, Operand>::at;
+
+/// The word of the jump target of a compare-and-jump step: the operand of
+/// its row's last opcode, which must be a jump.
+template <U32 Op> struct FusedTargetOf
+{
+   static_assert(FusedRuns::endsInJump(Op), "the fused opcode's row ends in a jump");
+   static constexpr U32 at = fusedOperandAt(Op, fusedRunLength(Op) - 1);
+};
+template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
+
 /// Whether code is fused at all: false when the environment sets
 /// OMBRASTEL_NO_FUSION (to anything but "0"), read once.  Every script then
 /// runs its file opcodes as written, so the tests can run each script both
