@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +113,13 @@ namespace
    inline bool exactWhole(F64 value)
    {
       return value >= -F64(kExactWhole) && value <= F64(kExactWhole) && F64(S64(value)) == value;
+   }
+   // The left side of a counted loop's comparison, the compared local
+   // (after the step): the value just stored when it is the stepped local
+   // holding a number, as reading it back would give.
+   inline F32 steppedCompareLeft(Dictionary::Entry* left, const Dictionary::Entry* stepped, F32 value)
+   {
+      return left == stepped && stepped->type < 0 ? value : left->getFloatValue();
    }
    // A variable holding such a number as an int (its float is the same).
    inline bool exactWholeInt(const Dictionary::Entry* e)
@@ -1050,6 +1058,13 @@ namespace
    inline bool keptArgument(U32 mark, U64 modes)
    {
       return mark == NumberArgumentKept || (mark >= KeptUnlessText && !(modes & 1));
+   }
+   // Whether the argument opcode at `at` is one a number call keeps (on the
+   // float stack, or in the code for a method's object): only in a run
+   // through its slots, where the marks were made.
+   inline bool keptArgumentAt(const RunState* run, const U32* slotWords, U32 at)
+   {
+      return run->slots && slotWords[at] && keptArgument(slotWords[at], run->callModes);
    }
 
    // The words an argument of a LocalArgumentsCall takes, from its opcode
@@ -2242,6 +2257,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    PendingCall call;
 
    auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
+   // A checked call turns text at its argument of index `kept`: the
+   // arguments kept before it become its text frame.
+   auto checkedCallToText = [&](U32 kept) {
+      floatsToTextFrame(kept, nullptr, 0, floats, ftop);
+      SYNC();
+      run->callModes |= 1;
+   };
+   // The current text into the selected field, as StoreFieldText stores it
+   // (the value stacks go back to the globals around it).
+   auto storeSelectedField = [&]() __attribute__((always_inline)) {
+      SYNC();
+      run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                   run->prevField, run->regs->prevFieldIndex);
+      RELOAD();
+   };
 
    // Selects the local whose name operand is at site: through its slot in
    // this run's frame when it has one, else by name; the entry goes to out.
@@ -2260,7 +2290,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       out = entry_;                                                                                    \
    } while (0)
 
-#define RUNS_IN_LOOP(entry) runsInLoop(entry, *this, inLoop)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -2593,15 +2622,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectNewObject: L_OP_SelectNewObject:
             run->curObject = run->newObject;
             NEXT();
-         // The current text into the selected field of the new object; the
-         // run takes `width` words.
-#define STORE_TEXT_TO_SELECTED_FIELD(width)                                                \
-            SYNC();                                                                      \
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, \
-                                        run->prevObject, run->prevField, run->regs->prevFieldIndex); \
-            RELOAD();                                                                    \
-            ip += (width);                                                               \
-            NEXT()
          case OP_StoreTextToNewObjectField: L_OP_StoreTextToNewObjectField:
             // A field of the body stored from the current text: the run's
             // advance and rewind would give back the same text.
@@ -2612,7 +2632,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // that number, as the number's own text would be.
             if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
                STR.setIntText(whole);
-            STORE_TEXT_TO_SELECTED_FIELD(kFusedRunRest<OP_StoreTextToNewObjectField>);
+            storeSelectedField();
+            ip += kFusedRunRest<OP_StoreTextToNewObjectField>;
+            NEXT();
          // PushText of a whole number's "%d" (its value in slotInfo), then
          // the run of StoreTextToNewObjectField: the number goes to the
          // field as that text would, never written.
@@ -2623,8 +2645,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->curObject = run->newObject;
             selectField(reinterpret_cast<StringTableEntry>(
                codeWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::SelectField>]));
-            STORE_TEXT_TO_SELECTED_FIELD(kFusedRunRest<OP_StoreNumberTextToNewObjectField>);
-#undef STORE_TEXT_TO_SELECTED_FIELD
+            storeSelectedField();
+            ip += kFusedRunRest<OP_StoreNumberTextToNewObjectField>;
+            NEXT();
          // Push{Text,Identifier} of any other text, then that run: the text
          // goes to the field straight from the code (the run drops it after).
          case OP_StoreConstTextToNewObjectField: L_OP_StoreConstTextToNewObjectField:
@@ -2722,10 +2745,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
-            SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
-            RELOAD();
+            storeSelectedField();
             NEXT();
          }
          case OP_TextToInt: L_OP_TextToInt:
@@ -2781,15 +2801,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setText(identText(codeWords[ip++]));
             NEXT();
 
-   // A checked call turns text at its argument of index `kept`: the
-   // arguments kept before it become its text frame.
-#define CHECKED_CALL_TO_TEXT(kept)                  \
-   do                                              \
-   {                                               \
-      floatsToTextFrame(kept, nullptr, 0, floats, ftop); \
-      SYNC();                                      \
-      run->callModes |= 1;                         \
-   } while (0)
          case OP_Call: L_OP_Call:
             // The common case first: a number call (its arguments on the
             // float stack) of a resolved function whose prepared body runs
@@ -2806,7 +2817,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-               if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
+               if (mark && site->generation == Namespace::getGeneration() && entry && runsInLoop(entry, *this, inLoop))
                {
                   // A run with slots runs in its own frame, the current one.
                   run->ownFrame->code = this;
@@ -3058,13 +3069,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // As SelectVariable does.  Pending documentation (top-level code only)
    // can be there only while the run's registers are in use.
-#define DROP_PENDING_DOC()                       \
+#define SELECTED_LOCAL()                          \
+   run->curObject = run->prevObject = nullptr;    \
+   run->prevField = nullptr;                      \
    if (__builtin_expect(run->regs->used, 0))      \
    run->regs->pendingFunctionDoc.clear()
-#define SELECTED_LOCAL()                \
-   run->curObject = run->prevObject = nullptr;    \
-   run->prevField = nullptr;                 \
-   DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
 #define LOCAL_OPERAND(e, site, write)   \
@@ -3323,27 +3332,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
-         // A local combined with a right operand read first (a constant, the
-         // int top); the result pushed.  `site`: the local's name operand,
-         // `width`: the words the run takes after its opcode.
-#define LOCAL_FLOAT_WITH(opcode, oper, rightOperand, site, width)                          \
+         // A local combined with a right operand read first, a constant or
+         // the int top (whichever its row begins with); the result pushed.
+#define LOCAL_FLOAT_WITH(opcode, oper)                                                     \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            F64 right = (rightOperand);                                                  \
-            LOCAL_OPERAND(e, site, false);                                               \
+            constexpr bool fromConstant_ = fusedRunOp(opcode, 0) == FusedRuns::PushFloat; \
+            const F64 right = fromConstant_ ? run->curFloats[codeWords[ip + (kFusedOperandAt<opcode, 0>)]] \
+                                            : F64(POP_INT());                            \
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<opcode, FusedRuns::SelectVariable>), false); \
             F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
             PUSH_FLOAT(left oper right);                                                 \
-            ip += width;                                                                 \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
-#define LOCAL_FLOAT_CONST(opcode, oper) \
-   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + (kFusedOperandAt<opcode, 1>), kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
-#undef LOCAL_FLOAT_CONST
-#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + (kFusedOperandAt<opcode, 1>), \
-                                                                     kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
-#undef LOCAL_FLOAT_INT_TOP
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, Const)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, IntTop)
 #undef LOCAL_FLOAT_WITH
          // The same followed by an int remainder: (the local op the right
          // operand) truncated, % the int below it.  An int local and a whole
@@ -3352,11 +3356,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // path from the local's last store to its next read.  The store of
          // the result into a local that mostly follows (`%sum = (%sum + %x)
          // % %k;`) is taken here too.
-#define LOCAL_REMAINDER_WITH(opcode, oper, rightOperand, site, width)                      \
+#define LOCAL_REMAINDER_WITH(opcode, oper)                                                 \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            const auto right = (rightOperand);                                           \
-            LOCAL_OPERAND(e, site, false);                                               \
+            /* The right operand, the float top or the int top (IntToFloat's): */       \
+            /* an int stays one. */                                                      \
+            constexpr bool fromInt_ = fusedRunOp(opcode, 0) == FusedRuns::IntToFloat;   \
+            using Right_ = std::conditional_t<fromInt_, S64, F64>;                       \
+            const Right_ right = fromInt_ ? Right_(POP_INT()) : Right_(POP_FLOAT());     \
+            constexpr U32 localAt_ = kFusedOperandOf<opcode, FusedRuns::SelectVariable>; \
+            LOCAL_OPERAND(e, ip + localAt_, false);                                      \
             constexpr bool inInts = (opcode) != OP_LocalFloatDivideTopRemainder &&       \
                                     (opcode) != OP_LocalFloatDivideIntTopRemainder;      \
             S64 value;                                                                   \
@@ -3366,8 +3375,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
             S64& divisor = TOP_INT();                                                    \
             divisor = scriptIntRemainder(value, divisor);                                \
-            const U32 localSlot = slotWords[site];                                       \
-            ip += width;                                                                 \
+            const U32 localSlot = slotWords[ip + localAt_];                              \
+            ip += kFusedRunRest<opcode>;                                                 \
             if (codeWords[ip] == OP_StoreLocalIntPop)                                    \
             {                                                                            \
                /* Into the same local (`%sum = (%sum + x) % k`): selected already. */    \
@@ -3386,13 +3395,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }                                                                            \
             NEXT();                                                                      \
          }
-#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_TOP_REMAINDER, LocalFloat, TopRemainder)
-#undef LOCAL_TOP_REMAINDER
-#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + (kFusedOperandAt<opcode, 1>), \
-                                                                         kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_INT_TOP_REMAINDER, LocalFloat, IntTopRemainder)
-#undef LOCAL_INT_TOP_REMAINDER
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_REMAINDER_WITH, LocalFloat, TopRemainder)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_REMAINDER_WITH, LocalFloat, IntTopRemainder)
 #undef LOCAL_REMAINDER_WITH
 #define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \
@@ -3549,8 +3553,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                NEXT();
             // The registers as the run leaves them.
             Script::runtime()->eval.currentVariable = e;
-            DROP_PENDING_DOC();
-            run->prevObject = nullptr;
+            SELECTED_LOCAL();
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
@@ -3567,12 +3570,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
             NEXT();
          }
-   // The argument opcode just taken is one a number call keeps (on the
-   // float stack, or in the code for a method's object): only in a run
-   // through its slots, where the marks were made.
-#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] && keptArgument(slotWords[ip - 1], run->callModes))
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
-            if (KEPT_ARGUMENT())
+            if (keptArgumentAt(run, slotWords, ip - 1))
                PUSH_FLOAT(F64(S32(slotWords[ip])));
             else
                STR.pushNumberArgument(S32(slotWords[ip]));
@@ -3580,7 +3579,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             // A method number call's object stays in the code.
-            if (KEPT_ARGUMENT())
+            if (keptArgumentAt(run, slotWords, ip - 1))
             {
                ip += kFusedRunRest<OP_IdentifierArgument>;
                NEXT();
@@ -3592,15 +3591,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
-            SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
-            RELOAD();
+            storeSelectedField();
             ip += kFusedRunRest<OP_StoreFieldTextDone>;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
             // An argument of a number call stays on the float stack.
-            if (!KEPT_ARGUMENT())
+            if (!keptArgumentAt(run, slotWords, ip - 1))
                pushFloatArgument(POP_FLOAT());
             ip += kFusedRunRest<OP_FloatArgument>;
             NEXT();
@@ -3640,7 +3636,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      NEXT();
                   }
                }
-               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(slotWords[ip - 1] - KeptUnlessText);
             }
             goto L_OP_LocalTextArgument;
          case OP_KeptResultArgument: L_OP_KeptResultArgument:
@@ -3656,7 +3652,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                std::string& result = checkedResultScratch();
                if (number == StringStack::NoNumber)
                   result.assign(STR.getStringValue(), STR.getLength());
-               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(slotWords[ip - 1] - KeptUnlessText);
                if (number == StringStack::NoNumber)
                   STR.setText(result.data(), U32(result.size()));
                else
@@ -3723,7 +3719,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[p + 2]);
             Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-            if (!(site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry)))
+            if (!(site->generation == Namespace::getGeneration() && entry && runsInLoop(entry, *this, inLoop)))
                goto L_OP_ArgumentFramePush;
             // What the arguments' runs leave selected, and the call's own steps.
             if (lastLocal)
@@ -3764,18 +3760,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          HANDLER(OP_Jump##keep##Unless##kind##LessEqual##suffix, t <= b, false)             \
          HANDLER(OP_Jump##keep##Unless##kind##NotEqual##suffix, t != b, false)
 
+   // The jump of a compare-and-jump step.  The Keep families end the left
+   // side of || (If) or && (Unless): the comparison's value is the
+   // expression's when the jump is taken, and is pushed then; otherwise
+   // the right side follows with nothing pushed.
+#define COMPARE_JUMP_TO(fusedOp, test, jumpWhen)                                           \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               constexpr U32 jump_ = fusedRunOp(fusedOp, fusedRunLength(fusedOp) - 1);   \
+               if (jump_ == OP_JumpIfIntNonZeroKeep || jump_ == OP_JumpIfIntZeroKeep)    \
+                  PUSH_INT((jumpWhen) ? 1 : 0);                                          \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
+            }                                                                            \
+            else                                                                         \
+               ip += kFusedRunRest<fusedOp>;                                             \
+            NEXT()
 #define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
-            else                                                                         \
-               ip += kFusedRunRest<fusedOp>;                                             \
-            NEXT();                                                                      \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, , Float, )
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Keep, Float, )
 #undef FUSED_COMPARE_JUMP
 
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
@@ -3784,85 +3792,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<fusedOp, FusedRuns::PushFloat>]]; \
             LOCAL_OPERAND(e, ip + (kFusedOperandOf<fusedOp, FusedRuns::SelectVariable>), false); \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
-            else                                                                         \
-               ip += kFusedRunRest<fusedOp>;                                             \
-            NEXT();                                                                      \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, , LocalFloat, )
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
 #undef FUSED_LOCAL_COMPARE_JUMP
-
-         // The left side of || (If) or && (Unless): the comparison's value
-         // is the expression's when the jump is taken, and is pushed then;
-         // otherwise the right side follows with nothing pushed.
-   // The jump of a kept comparison, fusedOp's.
-#define KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp)                                      \
-            if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
-               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
-            }                                                                            \
-            else                                                                         \
-               ip += kFusedRunRest<fusedOp>;                                             \
-            NEXT()
-#define FUSED_KEEP_COMPARE_JUMP(fusedOp, test, jumpWhen)                                   \
-         case fusedOp: L_##fusedOp:                                                      \
-         {                                                                               \
-            F64 t = POP_FLOAT();                                                         \
-            F64 b = POP_FLOAT();                                                         \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp);                               \
-         }
-         COMPARE_JUMP_FAMILY(FUSED_KEEP_COMPARE_JUMP, Keep, Float, )
-#undef FUSED_KEEP_COMPARE_JUMP
-
-#define FUSED_KEEP_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                             \
-         case fusedOp: L_##fusedOp:                                                      \
-         {                                                                               \
-            F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<fusedOp, FusedRuns::PushFloat>]]; \
-            LOCAL_OPERAND(e, ip + (kFusedOperandOf<fusedOp, FusedRuns::SelectVariable>), false); \
-            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, fusedOp);                               \
-         }
-         COMPARE_JUMP_FAMILY(FUSED_KEEP_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
-#undef FUSED_KEEP_LOCAL_COMPARE_JUMP
-#undef KEEP_COMPARE_JUMP_TO
 
          // Two locals compared: v (the second) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             LOCAL_NUMBER_PAIR(F32, t, b, fusedOp);                                       \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
-            else                                                                         \
-               ip += kFusedRunRest<fusedOp>;                                             \
-            NEXT();                                                                      \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
+#undef COMPARE_JUMP_TO
 
          // A counted loop's step and back jump in one: AddToLocalFloat's run,
          // then JumpIfLocalFloatLessLocal's (`%i < %n`) or
          // JumpIfLocalFloatLess's (`%i < c`), each as its own step does it.
          // With every local in its slot the selections leave what the last
          // one leaves (the compared local current), and a stepped local
-         // that is compared is read as the value just stored.  Otherwise,
-         // and after the step, ip is at the comparison's run as its step has it.
+         // that is compared is read as the value just stored.  Otherwise (a
+         // run without slots, a local whose slot is empty yet) the run goes
+         // on as its first step, AddToLocalFloat, and the opcodes after it.
          static_assert(FusedRuns::spells(OP_StepLocalJumpIfLessLocal, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLessLocal }) &&
                           FusedRuns::spells(OP_StepLocalJumpIfLessConst, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLess }),
                        "a counted loop's step is the step, then the comparison");
-#define STEP_LOCAL_THEN_COMPARE()                                                          \
-         {                                                                               \
-            F64 amount = run->curFloats[codeWords[ip + kFusedOperandOf<OP_AddToLocalFloat, FusedRuns::PushFloat>]]; \
-            LOCAL_OPERAND(stepped, ip + (kFusedOperandOf<OP_AddToLocalFloat, FusedRuns::SelectVariable>), true); \
-            if (stepped)                                                                 \
-               stepped->setFloatValue(scriptFloatToF32(F64(stepped->getFloatValue()) + amount)); \
-            ip += kFusedRunWords<OP_AddToLocalFloat>;                                    \
-         }
-         // The compared local's entry (after the step) into t, the left side.
-#define STEPPED_COMPARE_LEFT(t, left, stepped, value)                                      \
-            F32 t = (left) == (stepped) && (stepped)->type < 0 ? (value) : (left)->getFloatValue()
          case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
          {
             // (The fuser takes locals with slots only: their slot words are not 0.)
@@ -3883,20 +3840,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
                const F32 b = right->getFloatValue();
-               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               const F32 t = steppedCompareLeft(left, stepped, value);
                if (t < b)
                   JUMP_TO(ip + kFusedTargetOf<Op>);
                else
                   ip += kFusedRunRest<Op>;
                NEXT();
             }
-            STEP_LOCAL_THEN_COMPARE();
-            LOCAL_NUMBER_PAIR(F32, t, b, OP_JumpIfLocalFloatLessLocal);
-            if (t < b)
-               JUMP_TO(ip + kFusedTargetOf<OP_JumpIfLocalFloatLessLocal>);
-            else
-               ip += kFusedRunRest<OP_JumpIfLocalFloatLessLocal>;
-            NEXT();
+            op = OP_AddToLocalFloat;
+            goto L_OP_AddToLocalFloat;
          }
          case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
          {
@@ -3916,30 +3868,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
                const F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat, 1>]];
-               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               const F32 t = steppedCompareLeft(left, stepped, value);
                if (F64(t) < b)
                   JUMP_TO(ip + kFusedTargetOf<Op>);
                else
                   ip += kFusedRunRest<Op>;
                NEXT();
             }
-            STEP_LOCAL_THEN_COMPARE();
-            constexpr U32 Compare = OP_JumpIfLocalFloatLess;
-            LOCAL_OPERAND(e, ip + (kFusedOperandOf<Compare, FusedRuns::SelectVariable>), false);
-            F64 t = e ? F64(e->getFloatValue()) : 0;
-            if (t < run->curFloats[codeWords[ip + kFusedOperandOf<Compare, FusedRuns::PushFloat>]])
-               JUMP_TO(ip + kFusedTargetOf<Compare>);
-            else
-               ip += kFusedRunRest<Compare>;
-            NEXT();
+            op = OP_AddToLocalFloat;
+            goto L_OP_AddToLocalFloat;
          }
-#undef STEPPED_COMPARE_LEFT
-#undef STEP_LOCAL_THEN_COMPARE
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
-#undef DROP_PENDING_DOC
 
          default:
          L_OP_NoConversion:
@@ -3947,7 +3889,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             goto execFinished;
       }
    }
-#undef KEPT_ARGUMENT
 #undef NEXT
 #undef JUMP_TO
 #undef JUMP_FROM
