@@ -563,7 +563,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             break;
       }
       if (fused && runIsFree(length))
-         code[at] = fused;
+         rewriteOpcode(code[at], fused);
       // %v.f[%i] = %w: the store's value, a local loaded and advanced just
       // before the run, goes with it (before[0] is this run's own start):
       // the row of StoreLocalToIndexedField is LoadLocalText's, a
@@ -578,7 +578,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
           code[before[1]] == OP_TextAdvance && code[before[2]] == OP_LoadVariableText && before[3] == at - indexedAt &&
           code[before[3]] == OP_LoadLocalText && !isLinePosition(before[2]) && !isLinePosition(before[1]) &&
           !isLinePosition(at))
-         code[before[3]] = Stored;
+         rewriteOpcode(code[before[3]], Stored);
       here += 1 + U32(scriptOpOperandCount(first));
    }
 }

@@ -285,7 +285,7 @@ namespace
          }
          std::memcpy(text, tag, need);
       }
-      words[ip - 1] = OP_PushText;
+      rewriteOpcode(words[ip - 1], OP_PushText);
       STR.setText(text);
    }
 
@@ -684,8 +684,8 @@ namespace
    {
       CodeBlock::CallSite* site = block.newCallSite(reinterpret_cast<StringTableEntry>(block.code[at + 2]));
       site->generation = Namespace::getGeneration() - 1;
-      block.code[at + 2] = reinterpret_cast<CodeWord>(site);
-      block.code[at] = OP_Call;
+      if (rewriteOpcode(block.code[at], OP_Call))
+         block.code[at + 2] = reinterpret_cast<CodeWord>(site);
       return site;
    }
 
@@ -1050,7 +1050,7 @@ namespace
       U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
       slotWords[frameAt] = ArgumentsCheckedText;
       if (code[frameAt] == OP_CheckedCallFramePush || code[frameAt] == OP_LocalArgumentsCall)
-         code[frameAt] = OP_ArgumentFramePush;
+         rewriteOpcode(code[frameAt], OP_ArgumentFramePush);
    }
 
    // Whether an argument opcode with mark at its position keeps its value
@@ -1182,16 +1182,16 @@ namespace
                      // mark.
                      slotWords[k] = KeptUnlessText + i;
                      if (kinds[i] == PlainLocal)
-                        code[k] = OP_KeptLocalArgument;
+                        rewriteOpcode(code[k], OP_KeptLocalArgument);
                      else if (kinds[i] == CallResult)
-                        code[k] = OP_KeptResultArgument;
+                        rewriteOpcode(code[k], OP_KeptResultArgument);
                      continue;
                   }
                   slotWords[k] = NumberArgumentKept;
                   if (code[k] == OP_FloatArgument)
-                     code[k] = OP_KeptFloatArgument;
+                     rewriteOpcode(code[k], OP_KeptFloatArgument);
                   else if (code[k] == OP_NumberTextArgument)
-                     code[k] = OP_KeptNumberTextArgument;
+                     rewriteOpcode(code[k], OP_KeptNumberTextArgument);
                }
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
@@ -1199,10 +1199,10 @@ namespace
                               (checked ? U32(CheckedCall) + ((q - at) << 8) : 0);
                slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
                if (code[at] == OP_ArgumentFramePush)
-                  code[at] = objectAt  ? OP_NamedMethodNumberFramePush
-                             : takesLocalArguments(block, code, at, q, count) ? OP_LocalArgumentsCall
-                             : checked ? OP_CheckedCallFramePush
-                                       : OP_NumberCallFramePush;
+                  rewriteOpcode(code[at], objectAt                                        ? OP_NamedMethodNumberFramePush
+                                          : takesLocalArguments(block, code, at, q, count) ? OP_LocalArgumentsCall
+                                          : checked                                        ? OP_CheckedCallFramePush
+                                                                                           : OP_NumberCallFramePush);
                return slotWords[at];
             }
             depth--;
@@ -2259,7 +2259,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
    // A checked call turns text at its argument of index `kept`: the
    // arguments kept before it become its text frame.
-   auto checkedCallToText = [&](U32 kept) {
+   auto checkedCallToText = [&](U32 kept) __attribute__((always_inline)) {
       floatsToTextFrame(kept, nullptr, 0, floats, ftop);
       SYNC();
       run->callModes |= 1;

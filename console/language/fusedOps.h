@@ -420,6 +420,109 @@ template <U32 Op> struct FusedTargetOf
 };
 template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
 
+/// Every rewrite of an opcode word in code that may be running, one row
+/// each: the opcode found there, the one written over it, and what the
+/// operands then hold.  Besides these, the fuser writes each row's fused
+/// opcode over the run's first file opcode (fuseRuns), and the debugger
+/// writes Breakpoint over a line's first opcode and puts that opcode back.
+/// Every writer goes through rewriteOpcode, which refuses any other pair:
+/// the code then runs its opcode as it stands, which does what the
+/// rewritten one would.
+// clang-format off
+#define SCRIPT_OP_REWRITES(REWRITE)                                                                \
+   /* a tagged text's first run makes its tag once, in the text pool (operand unchanged) */        \
+   REWRITE(PushTaggedText, PushText)                                                               \
+   /* a call's first run: the namespace operand becomes its CodeBlock::CallSite */                 \
+   REWRITE(CallResolve, Call)                                                                      \
+   /* a number call's first run (markNumberCall): the frame's opcode and the kept arguments' */    \
+   /* read no mark any more (slotInfo holds them: fusedOps.h, markNumberCall) */                   \
+   REWRITE(ArgumentFramePush, NumberCallFramePush)                                                 \
+   REWRITE(ArgumentFramePush, NamedMethodNumberFramePush)                                          \
+   REWRITE(ArgumentFramePush, CheckedCallFramePush)                                                \
+   REWRITE(ArgumentFramePush, LocalArgumentsCall)                                                  \
+   REWRITE(FloatArgument, KeptFloatArgument)                                                       \
+   REWRITE(NumberTextArgument, KeptNumberTextArgument)                                             \
+   REWRITE(LoadLocalText, KeptLocalArgument)                                                       \
+   REWRITE(LocalTextArgument, KeptLocalArgument)                                                   \
+   REWRITE(ArgumentPush, KeptResultArgument)                                                       \
+   /* a checked call whose callee runs apart begins as text from then on */                        \
+   REWRITE(CheckedCallFramePush, ArgumentFramePush)                                                \
+   REWRITE(LocalArgumentsCall, ArgumentFramePush)                                                  \
+   /* the fuser, once the indexed field's run behind a local's load is fused */                    \
+   REWRITE(LoadLocalText, StoreLocalToIndexedField)
+// clang-format on
+
+namespace FusedRuns
+{
+   /// The rows of SCRIPT_OP_REWRITES.
+   struct Rewrite
+   {
+      U32 from, to;
+   };
+   inline constexpr Rewrite kRewrites[] = {
+#define SCRIPT_OP_REWRITE_ROW(from, to) { OP_##from, OP_##to },
+      SCRIPT_OP_REWRITES(SCRIPT_OP_REWRITE_ROW)
+#undef SCRIPT_OP_REWRITE_ROW
+   };
+
+   /// The run an opcode stands for begins with the run of `first` (a file
+   /// opcode's run is the opcode itself).
+   constexpr bool runBeginsWith(U32 op, U32 first)
+   {
+      U32 n = op >= OP_FusedFirst ? fusedRunLength(op) : 1, m = first >= OP_FusedFirst ? fusedRunLength(first) : 1;
+      if (m > n)
+         return false;
+      for (U32 k = 0; k < m; k++)
+         if ((op >= OP_FusedFirst ? fusedRunOp(op, k) : op) != (first >= OP_FusedFirst ? fusedRunOp(first, k) : first))
+            return false;
+      return true;
+   }
+
+   /// True when every rewrite keeps what the code stands for: one
+   /// opcode's run begins the other's (the words after it stay as they
+   /// were), or both are file opcodes of the same operands.
+   constexpr bool rewritesKeepRuns()
+   {
+      for (const Rewrite& r : kRewrites)
+      {
+         bool files = r.from < OP_NoConversion && r.to < OP_NoConversion;
+         if (files ? !ScriptOpTables::contains(ScriptOpTables::kOperands[r.from], ScriptOpTables::kOperands[r.to]) ||
+                        ScriptOpTables::length(ScriptOpTables::kOperands[r.from]) !=
+                           ScriptOpTables::length(ScriptOpTables::kOperands[r.to])
+                   : !runBeginsWith(r.to, r.from) && !runBeginsWith(r.from, r.to))
+            return false;
+      }
+      return true;
+   }
+   static_assert(rewritesKeepRuns(), "a rewrite keeps the run the code stands for");
+}
+
+/// Whether the opcode `from` may be rewritten into `to` where it stands: a
+/// row of SCRIPT_OP_REWRITES, a file opcode into a fused opcode whose row
+/// begins with it (the fuser), Breakpoint over any opcode and back (the
+/// debugger), or the opcode itself.
+constexpr bool scriptOpMayBecome(U32 from, U32 to)
+{
+   if (from == to || to == OP_Breakpoint || from == OP_Breakpoint)
+      return true;
+   if (from < OP_Breakpoint && to >= OP_FusedFirst && to < OP_FusedEnd && fusedRunOp(to, 0) == from)
+      return true;
+   for (const FusedRuns::Rewrite& r : FusedRuns::kRewrites)
+      if (r.from == from && r.to == to)
+         return true;
+   return false;
+}
+
+/// Writes the opcode `to` over the word `word` when scriptOpMayBecome
+/// allows it; false (the word unchanged) otherwise.
+inline bool rewriteOpcode(CodeWord& word, U32 to)
+{
+   if (!scriptOpMayBecome(U32(word), to))
+      return false;
+   word = to;
+   return true;
+}
+
 /// Whether code is fused at all: false when the environment sets
 /// OMBRASTEL_NO_FUSION (to anything but "0"), read once.  Every script then
 /// runs its file opcodes as written, so the tests can run each script both
