@@ -1753,6 +1753,25 @@ namespace
       Script::runtime()->values.mFloatTop = ftop;
    }
 
+   // A checked call turns text at its argument of index `kept`: the
+   // arguments kept before it become its text frame.  (floats, ftop and
+   // itop are the loop's copies: both tops are written back.)
+   __attribute__((always_inline)) inline void checkedCallToText(RunState* run, U32 kept, const F64* floats, U32& ftop,
+                                                                U32 itop)
+   {
+      floatsToTextFrame(kept, nullptr, 0, floats, ftop);
+      Script::runtime()->values.mIntTop = itop;
+      run->callModes |= 1;
+   }
+
+   // The current text into the run's selected field, as StoreFieldText
+   // stores it (the loop's value stack tops written back around it).
+   __attribute__((always_inline)) inline void storeSelectedField(RunState* run)
+   {
+      run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                   run->prevField, run->regs->prevFieldIndex);
+   }
+
    // What the general call path leaves the loop to do.
    enum class CallStep
    {
@@ -2257,21 +2276,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    PendingCall call;
 
    auto selectField = [&](StringTableEntry name) __attribute__((always_inline)) { selectRunField(run, name); };
-   // A checked call turns text at its argument of index `kept`: the
-   // arguments kept before it become its text frame.
-   auto checkedCallToText = [&](U32 kept) __attribute__((always_inline)) {
-      floatsToTextFrame(kept, nullptr, 0, floats, ftop);
-      SYNC();
-      run->callModes |= 1;
-   };
-   // The current text into the selected field, as StoreFieldText stores it
-   // (the value stacks go back to the globals around it).
-   auto storeSelectedField = [&]() __attribute__((always_inline)) {
-      SYNC();
-      run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                   run->prevField, run->regs->prevFieldIndex);
-      RELOAD();
-   };
 
    // Selects the local whose name operand is at site: through its slot in
    // this run's frame when it has one, else by name; the entry goes to out.
@@ -2632,7 +2636,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // that number, as the number's own text would be.
             if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
                STR.setIntText(whole);
-            storeSelectedField();
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
             ip += kFusedRunRest<OP_StoreTextToNewObjectField>;
             NEXT();
          // PushText of a whole number's "%d" (its value in slotInfo), then
@@ -2645,7 +2651,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->curObject = run->newObject;
             selectField(reinterpret_cast<StringTableEntry>(
                codeWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::SelectField>]));
-            storeSelectedField();
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
             ip += kFusedRunRest<OP_StoreNumberTextToNewObjectField>;
             NEXT();
          // Push{Text,Identifier} of any other text, then that run: the text
@@ -2745,7 +2753,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
-            storeSelectedField();
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
             NEXT();
          }
          case OP_TextToInt: L_OP_TextToInt:
@@ -3591,7 +3601,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
-            storeSelectedField();
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
             ip += kFusedRunRest<OP_StoreFieldTextDone>;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
@@ -3636,7 +3648,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      NEXT();
                   }
                }
-               checkedCallToText(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(run, slotWords[ip - 1] - KeptUnlessText, floats, ftop, itop);
             }
             goto L_OP_LocalTextArgument;
          case OP_KeptResultArgument: L_OP_KeptResultArgument:
@@ -3652,7 +3664,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                std::string& result = checkedResultScratch();
                if (number == StringStack::NoNumber)
                   result.assign(STR.getStringValue(), STR.getLength());
-               checkedCallToText(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(run, slotWords[ip - 1] - KeptUnlessText, floats, ftop, itop);
                if (number == StringStack::NoNumber)
                   STR.setText(result.data(), U32(result.size()));
                else
