@@ -10,8 +10,10 @@
 //
 // Each fused opcode's run is its row in scriptOpList.h: the fuser
 // (CodeBlock::fuseRuns) matches that list, and the steps find their
-// operands and the run's end by it (kFusedOperandAt, kFusedRunRest below).
-// The table here says what each step does with its run.
+// operands and the run's end by it (kFusedOperandOf, kFusedTargetOf,
+// kFusedRunRest below: a step names the opcode of its row whose operand it
+// reads, and a row without it does not compile).  The table here says what
+// each step does with its run.
 //
 //   fused opcode                 the run it stands for                                  words
 //   ---------------------------  -----------------------------------------------------  -----
@@ -139,7 +141,8 @@
 //   StepLocalJumpIfLessConst     AddToLocalFloat's run (v a local), then                  16
 //                                JumpIfLocalFloatLess's: `%i++` and `%i < c`
 //
-// A few more are written when a call first runs, not by the fuser: the
+// A few more are written when a call first runs, not by the fuser (every
+// rewrite of running code is a row of SCRIPT_OP_REWRITES below): the
 // opcodes of a call whose arguments stay on the float stack (see
 // markNumberCall in compiledEval.cpp), each standing for its opcode with
 // the call's side-table mark already read:
@@ -167,10 +170,9 @@
 //                                straight to the callee's parameters; otherwise it runs
 //                                as its ArgumentFramePush and goes on
 //
-// Locals of a function body are numbered (slots, see Dictionary::slots):
-// the side table CodeBlock::slotInfo holds slot + 1 at the operand of every
-// local variable selection and parameter name, and the slot count at a
-// function's entry point.
+// Locals of a function body are numbered (slots, see Dictionary::slots).
+// What the side table CodeBlock::slotInfo holds beside each word, slots and
+// all, is listed once: SCRIPT_OP_SIDE_TABLE below.
 #pragma once
 
 #include "console/language/scriptOps.h"
@@ -521,6 +523,71 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
       return false;
    word = to;
    return true;
+}
+
+/// What the side table CodeBlock::slotInfo holds, by the file opcode whose
+/// word it stands beside: SIDE(opcode, word, what), word the operand's index
+/// (0 the first) or OpcodeWord for the opcode's own word (a fused opcode's
+/// or a rewritten one's, standing where that file opcode stood).  Every
+/// other word's entry is 0.
+// clang-format off
+#define SCRIPT_OP_SIDE_TABLE(SIDE)                                                                 \
+   /* prepared bodies and the top level (prepareFunction, prepareForRun) */                        \
+   SIDE(DeclareFunction, 0, "the body's slot count (at its entry point)")                          \
+   SIDE(DeclareFunction, 1, "where the body's slot names begin in slotNames")                      \
+   SIDE(DeclareFunction, 6, "each parameter's name, from here on: its slot + 1")                   \
+   SIDE(SelectVariable, 0, "a local's name: its slot + 1")                                         \
+   SIDE(SelectVariableForWrite, 0, "a local's name: its slot + 1")                                 \
+   /* the fuser (fuseRuns) */                                                                      \
+   SIDE(PushText, 0, "TextArgument's text: its length; NumberTextArgument's, ReturnNumberText's, " \
+                     "StoreNumberTextToNewObjectField's: the whole number it reads as")            \
+   SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
+   SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
+                                 "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \
+                                 "DynamicFieldKey::stemInfo")                                     \
+   SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s: how far back the array's "    \
+                                "name is")                                                        \
+   /* the interpreter's caches, made on a first run */                                            \
+   SIDE(SelectField, 0, "a dynamic field site's index + 1 (CodeBlock::fieldSites)")                \
+   SIDE(Call, 1, "a method call's site index + 1 (CodeBlock::methodSiteAt)")                       \
+   /* number calls (markNumberCall in compiledEval.cpp) */                                         \
+   SIDE(ArgumentFramePush, OpcodeWord, "the call's NumberCallMark")                                \
+   SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
+                                 "index in a checked call")                                        \
+   SIDE(PushText, OpcodeWord, "NumberTextArgument's: as FloatArgument's")                          \
+   SIDE(PushIdentifier, OpcodeWord, "IdentifierArgument's, a method's object: NumberArgumentKept") \
+   SIDE(SelectVariable, OpcodeWord, "LoadLocalText's, LocalTextArgument's in a checked call: "     \
+                                    "KeptUnlessText + its index")                                  \
+   SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \
+                                  "its index")                                                     \
+   SIDE(CallResolve, OpcodeWord, "NumberCallBase + the argument count, with where the object or "  \
+                                 "the frame is (a number call)")                                   \
+   SIDE(Call, OpcodeWord, "the same")
+// clang-format on
+
+namespace FusedRuns
+{
+   constexpr S32 OpcodeWord = -1;
+   /// True when every row of SCRIPT_OP_SIDE_TABLE names a word its opcode has.
+   constexpr bool sideTableWordsExist()
+   {
+      struct Side
+      {
+         U32 op;
+         S32 word;
+      };
+      constexpr Side sides[] = {
+#define SCRIPT_OP_SIDE_ROW(op, word, what) { OP_##op, word },
+         SCRIPT_OP_SIDE_TABLE(SCRIPT_OP_SIDE_ROW)
+#undef SCRIPT_OP_SIDE_ROW
+      };
+      for (const Side& side : sides)
+         if (side.op >= OP_NoConversion ||
+             (side.word >= ScriptOpTables::kOperandTable.counts[side.op] && side.op != OP_DeclareFunction))
+            return false;
+      return true;
+   }
+   static_assert(sideTableWordsExist(), "each side table row names a word of its opcode");
 }
 
 /// Whether code is fused at all: false when the environment sets
