@@ -4,6 +4,7 @@
 
 #include "console/language/ast.h"
 #include "console/language/compiler.h"
+#include "console/language/fusedOps.h"
 #include "console/consoleOutput.h"
 #include "console/language/scriptScanner.h"
 #include "console/remote/telnetDebugger.h"
@@ -435,7 +436,7 @@ bool CodeBlock::setBreakpointAtLine(U32 line)
    {
       if ((lineMap[i * 2] >> 8) == line)
       {
-         code[lineMap[i * 2 + 1]] = OP_Breakpoint;
+         rewriteOpcode(code[lineMap[i * 2 + 1]], OP_Breakpoint);
          return true;
       }
    }
@@ -450,7 +451,7 @@ bool CodeBlock::clearBreakpointAtLine(U32 line)
    {
       if ((lineMap[i * 2] >> 8) == line)
       {
-         code[lineMap[i * 2 + 1]] = lineMap[i * 2] & 0xFF;
+         rewriteOpcode(code[lineMap[i * 2 + 1]], lineMap[i * 2] & 0xFF);
          return true;
       }
    }
@@ -462,7 +463,7 @@ void CodeBlock::setAllBreakpoints()
    if (!buildBreakableRuns())
       return;
    for (U32 i = 0; i < lineEntryCount; i++)
-      code[lineMap[i * 2 + 1]] = OP_Breakpoint;
+      rewriteOpcode(code[lineMap[i * 2 + 1]], OP_Breakpoint);
 }
 
 void CodeBlock::clearAllBreakpoints()
@@ -470,7 +471,7 @@ void CodeBlock::clearAllBreakpoints()
    if (!buildBreakableRuns())
       return;
    for (U32 i = 0; i < lineEntryCount; i++)
-      code[lineMap[i * 2 + 1]] = lineMap[i * 2] & 0xFF;
+      rewriteOpcode(code[lineMap[i * 2 + 1]], lineMap[i * 2] & 0xFF);
 }
 
 void CodeBlock::describeParameters(U32 ip, char* buffer, U32 size) const

@@ -260,25 +260,40 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       U32 fused = 0;
       std::size_t length = 0;
       U32 next = opAt(1), next2 = opAt(2), next3 = opAt(3);
-      // $name[%local] or $name[$global] from the window's opcode k on:
-      // PushIdentifier $name, TextAdvance, SelectVariable of a local (one
-      // with a slot, when select is given) or of a global, LoadVariableText,
-      // TextRewind, then the select by text it ends in (select: that opcode,
-      // 0 for either).  slotInfo at the name holds its length, at the
+      // The run of the fused opcode op's row (scriptOpList.h) lies in the
+      // window from its k-th opcode on.
+      auto rowAt = [&](U32 op, std::size_t k) {
+         U32 n = fusedRunLength(op);
+         if (k + n > seen)
+            return false;
+         for (U32 i = 0; i < n; i++)
+         {
+            if (!FusedRuns::listedAs(fusedRunOp(op, i), ops[k + i].op))
+               return false;
+         }
+         return true;
+      };
+      // The word of operand `operand` of the nth opcode runOp in the row of
+      // op, for a run of op's row that begins at the window's opcode k.
+      auto operandOf = [&](U32 op, U32 runOp, U32 nth, std::size_t k = 0) {
+         return ops[k].pos + 1 + fusedOperandAt(op, FusedRuns::find(op, runOp, nth));
+      };
+      // The slot of the nth local of the run of op's row at the window's start.
+      auto localSlot = [&](U32 op, U32 nth) { return slotInfo[operandOf(op, FusedRuns::SelectVariable, nth)]; };
+      // $name[%local] or $name[$global] from the window's opcode k on: the
+      // row of SelectGlobalElementByLocal (ForWrite only, when forWrite),
+      // its SelectVariable of a local (one with a slot, when forWrite) or of
+      // a global.  slotInfo at the name holds its length, at the
       // TextAdvance the array's row in the element cache.
-      auto globalElementByLocal = [&](std::size_t k, U32 select) {
-         if (opAt(k) != OP_PushIdentifier || opAt(k + 1) != OP_TextAdvance || opAt(k + 2) != OP_SelectVariable ||
-             opAt(k + 3) != OP_LoadVariableText || opAt(k + 4) != OP_TextRewind)
+      auto globalElementByLocal = [&](std::size_t k, bool forWrite) {
+         constexpr U32 Row = OP_SelectGlobalElementByLocal;
+         static_assert(fusedRunsAlike(Row, 2), "reading and writing select alike");
+         if (!rowAt(Row + 1, k) && (forWrite || !rowAt(Row, k)))
             return false;
-         U32 indexAt = ops[k + 2].pos + 1;
-         if (!slotInfo[indexAt] && (select || !isGlobalName(code[indexAt])))
+         U32 indexAt = operandOf(Row, FusedRuns::SelectVariable, 0, k);
+         if (!slotInfo[indexAt] && (forWrite || !isGlobalName(code[indexAt])))
             return false;
-         U32 last = opAt(k + 5);
-         if (select ? last != select : last != OP_SelectVariableByText && last != OP_SelectVariableByTextForWrite)
-            return false;
-         if (ops[k + 5].pos != ops[k].pos + 7)
-            return false;
-         U32 nameAt = ops[k].pos + 1;
+         U32 nameAt = operandOf(Row, FusedRuns::PushIdentifier, 0, k);
          const char* name = reinterpret_cast<const char*>(code[nameAt]);
          if (!name || name[0] != '$')
             return false;
@@ -319,20 +334,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
       // The fused opcode's run from the table (scriptOpList.h) lies in the
       // window: take it (its length too); false otherwise.
       auto take = [&](U32 op) {
-         U32 n = fusedRunLength(op);
-         if (n > seen)
+         if (!rowAt(op, 0))
             return false;
-         for (U32 k = 0; k < n; k++)
-         {
-            U32 want = fusedRunOp(op, k), have = ops[k].op;
-            bool same = want == FusedRuns::AnySelectByText
-                           ? have == OP_SelectVariableByText || have == OP_SelectVariableByTextForWrite
-                        : want == FusedRuns::AnyPushName ? have == OP_PushText || have == OP_PushIdentifier
-                                                         : have == want;
-            if (!same)
-               return false;
-         }
-         fused = op, length = n;
+         fused = op, length = fusedRunLength(op);
          return true;
       };
       // Lets go of what take took (the run's other conditions failed).
@@ -369,8 +373,10 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          case OP_ArgumentFramePush:
             // new Class(name) with both written in the code and no other
             // argument: the object is made from the code's own texts.
-            if (take(OP_CreateObjectOfConstants) && !(ops[5].pos == at + 7 && code[at + 2] &&
-                                                      (next3 == OP_PushIdentifier || U32(code[at + 5]) < stringsSize)))
+            // (The class's name is never empty; a text's offset lies in the pool.)
+            if (take(OP_CreateObjectOfConstants) &&
+                !(code[operandOf(fused, FusedRuns::PushIdentifier, 0)] &&
+                  (next3 == OP_PushIdentifier || U32(code[operandOf(fused, FusedRuns::AnyPushName, 0)]) < stringsSize)))
                fused = 0;
             break;
          case OP_PushFloat:
@@ -387,9 +393,9 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                // A counted loop's `%i++` and its back jump, `%i < %n` or `%i < c`.
                bool stepsLocal = localNext && fused == OP_AddToLocalFloat;
                U32 step = fused, stepLength = length;
-               if (!(stepsLocal && take(OP_StepLocalJumpIfLessLocal) && slotInfo[ops[6].pos + 1] &&
-                     slotInfo[ops[8].pos + 1] && runIsFree(length)) &&
-                   !(stepsLocal && take(OP_StepLocalJumpIfLessConst) && slotInfo[ops[7].pos + 1] && runIsFree(length)))
+               if (!(stepsLocal && take(OP_StepLocalJumpIfLessLocal) && localSlot(fused, 1) && localSlot(fused, 2) &&
+                     runIsFree(length)) &&
+                   !(stepsLocal && take(OP_StepLocalJumpIfLessConst) && localSlot(fused, 1) && runIsFree(length)))
                   fused = step, length = stepLength;
             }
             else if (localNext && next == OP_SelectVariable)
@@ -410,21 +416,24 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                   untake();
                break;
             }
-            if ((take(OP_SelectLocalObjectIndexedField) && slotInfo[ops[3].pos + 1]) || untake())
+            if ((take(OP_SelectLocalObjectIndexedField) && localSlot(fused, 1)) || untake())
             {
-               // %v.f[%i], read or stored, which the step takes too:
+               // %v.f[%i], read or stored, which the step takes too (the
+               // row of StoreFieldTextDone or a load follows the run):
                // slotInfo at the TextAdvance holds f's length and whether f
                // takes an index as a key (DynamicFieldKey::stemInfo).
-               const char* field = reinterpret_cast<const char*>(code[ops[6].pos + 1]);
-               bool store = opAt(9) == OP_TextTerminateRewind && opAt(10) == OP_StoreFieldText &&
-                            opAt(11) == OP_TextToNothing;
-               if (!field || std::strlen(field) >= 200 || (!store && !between(opAt(9), OP_LoadFieldInt, OP_LoadFieldText)))
+               constexpr U32 Row = OP_SelectLocalObjectIndexedField;
+               const char* field = reinterpret_cast<const char*>(code[operandOf(Row, FusedRuns::SelectField, 0)]);
+               bool store = rowAt(OP_StoreFieldTextDone, fusedRunLength(Row));
+               if (!field || std::strlen(field) >= 200 ||
+                   (!store && !between(opAt(fusedRunLength(Row)), OP_LoadFieldInt, OP_LoadFieldText)))
                {
                   untake();
                   break;
                }
-               slotInfo[at + 3] = DynamicFieldKey::stemInfo(field, U32(std::strlen(field)));
-               length += store ? 3 : 1;
+               slotInfo[ops[FusedRuns::find(Row, FusedRuns::TextAdvance, 0)].pos] =
+                  DynamicFieldKey::stemInfo(field, U32(std::strlen(field)));
+               length += store ? fusedRunLength(OP_StoreFieldTextDone) : 1;
             }
             else if (take(OP_ReturnLocal))
                ;
@@ -467,7 +476,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          case OP_FloatToText:
             if (endsGlobalElementByNumber())
                take(OP_SelectGlobalElementByFloat);
-            else if (take(OP_StoreFloatToLocalObjectField) && slotInfo[ops[2].pos + 1])
+            else if (take(OP_StoreFloatToLocalObjectField) && localSlot(fused, 0))
                ;
             else
             {
@@ -523,7 +532,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          case OP_PushIdentifier:
             if (take(OP_StoreIdentifierToNewObjectField) && code[at + 1])
                ;
-            else if ((fused = 0, globalElementByLocal(0, 0)))
+            else if ((fused = 0, globalElementByLocal(0, false)))
             {
                take(OP_SelectGlobalElementByLocal) || take(OP_SelectGlobalElementByLocalForWrite);
                U32 element = fused;
@@ -541,7 +550,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             break;
          case OP_TextAdvance:
             // $name[%local] = a text value: the value stays where it is.
-            if (globalElementByLocal(1, OP_SelectVariableByTextForWrite) && take(OP_StoreTextToGlobalElementByLocal))
+            if (globalElementByLocal(1, true) && take(OP_StoreTextToGlobalElementByLocal))
                ;
             else
                take(OP_StoreTextToNewObjectField);
@@ -554,7 +563,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             take(OP_StoreFieldTextDone);
             break;
          case OP_IntToFloat:
-            if ((takeOneOf(OP_LocalFloatAddIntTop, Arithmetic) && slotInfo[ops[1].pos + 1]) || untake())
+            if ((takeOneOf(OP_LocalFloatAddIntTop, Arithmetic) && localSlot(fused, 0)) || untake())
             {
                U32 top = fused;
                if (!(take(OP_LocalFloatAddIntTopRemainder + (top - OP_LocalFloatAddIntTop)) && runIsFree(length)))
@@ -575,14 +584,22 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             break;
       }
       if (fused && runIsFree(length))
-         code[at] = fused;
+         rewriteOpcode(code[at], fused);
       // %v.f[%i] = %w: the store's value, a local loaded and advanced just
-      // before the run, goes with it (before[0] is this run's own start).
-      if (code[at] == OP_SelectLocalObjectIndexedField && length == 12 && passed >= 4 && before[1] == at - 1 &&
-          before[2] == at - 2 && code[at - 1] == OP_TextAdvance && code[at - 2] == OP_LoadVariableText &&
-          before[3] == at - 4 && code[at - 4] == OP_LoadLocalText && !isLinePosition(at - 2) && !isLinePosition(at - 1) &&
+      // before the run, goes with it (before[0] is this run's own start):
+      // the row of StoreLocalToIndexedField is LoadLocalText's, a
+      // TextAdvance, then this run's, storing.
+      constexpr U32 Stored = OP_StoreLocalToIndexedField, Indexed = OP_SelectLocalObjectIndexedField;
+      static_assert(FusedRuns::spells(Stored, { OP_LoadLocalText, OP_TextAdvance, Indexed, OP_StoreFieldTextDone }),
+                    "the value's load and advance, then the indexed field's run, storing");
+      constexpr U32 loadAt = fusedRunWords(Stored, 1), advanceAt = fusedRunWords(Stored, 2),
+                    indexedAt = fusedRunWords(Stored, 3);   // from the value's LoadLocalText
+      if (code[at] == Indexed && length == fusedRunLength(Indexed) + fusedRunLength(OP_StoreFieldTextDone) &&
+          passed >= 4 && before[1] == at - indexedAt + advanceAt && before[2] == at - indexedAt + loadAt &&
+          code[before[1]] == OP_TextAdvance && code[before[2]] == OP_LoadVariableText && before[3] == at - indexedAt &&
+          code[before[3]] == OP_LoadLocalText && !isLinePosition(before[2]) && !isLinePosition(before[1]) &&
           !isLinePosition(at))
-         code[at - 4] = OP_StoreLocalToIndexedField;
+         rewriteOpcode(code[before[3]], Stored);
       here += 1 + U32(scriptOpOperandCount(first));
    }
 }

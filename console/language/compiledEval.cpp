@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -136,6 +137,13 @@ namespace
    inline bool exactWhole(F64 value)
    {
       return value >= -F64(kExactWhole) && value <= F64(kExactWhole) && F64(S64(value)) == value;
+   }
+   // The left side of a counted loop's comparison, the compared local
+   // (after the step): the value just stored when it is the stepped local
+   // holding a number, as reading it back would give.
+   inline F32 steppedCompareLeft(Dictionary::Entry* left, const Dictionary::Entry* stepped, F32 value)
+   {
+      return left == stepped && stepped->type < 0 ? value : left->getFloatValue();
    }
    // A variable holding such a number as an int (its float is the same).
    inline bool exactWholeInt(const Dictionary::Entry* e)
@@ -301,7 +309,7 @@ namespace
          }
          std::memcpy(text, tag, need);
       }
-      words[ip - 1] = OP_PushText;
+      rewriteOpcode(words[ip - 1], OP_PushText);
       STR.setText(text);
    }
 
@@ -700,8 +708,8 @@ namespace
    {
       CodeBlock::CallSite* site = block.newCallSite(reinterpret_cast<StringTableEntry>(block.code[at + 2]));
       site->generation = Namespace::getGeneration() - 1;
-      block.code[at + 2] = reinterpret_cast<CodeWord>(site);
-      block.code[at] = OP_Call;
+      if (rewriteOpcode(block.code[at], OP_Call))
+         block.code[at + 2] = reinterpret_cast<CodeWord>(site);
       return site;
    }
 
@@ -1066,7 +1074,7 @@ namespace
       U32 frameAt = callAt - ((mark & ~CheckedCall) >> 8);
       slotWords[frameAt] = ArgumentsCheckedText;
       if (code[frameAt] == OP_CheckedCallFramePush || code[frameAt] == OP_LocalArgumentsCall)
-         code[frameAt] = OP_ArgumentFramePush;
+         rewriteOpcode(code[frameAt], OP_ArgumentFramePush);
    }
 
    // Whether an argument opcode with mark at its position keeps its value
@@ -1074,6 +1082,13 @@ namespace
    inline bool keptArgument(U32 mark, U64 modes)
    {
       return mark == NumberArgumentKept || (mark >= KeptUnlessText && !(modes & 1));
+   }
+   // Whether the argument opcode at `at` is one a number call keeps (on the
+   // float stack, or in the code for a method's object): only in a run
+   // through its slots, where the marks were made.
+   inline bool keptArgumentAt(const RunState* run, const U32* slotWords, U32 at)
+   {
+      return run->slots && slotWords[at] && keptArgument(slotWords[at], run->callModes);
    }
 
    // The words an argument of a LocalArgumentsCall takes, from its opcode
@@ -1085,12 +1100,16 @@ namespace
    {
       U32 op = U32(code[p]);
       if (op == OP_KeptLocalArgument)
-         return 4;
+         return kFusedRunWords<OP_KeptLocalArgument>;
+      constexpr U32 sum = kFusedRunWords<OP_LocalFloatAddConst>;
+      static_assert(fusedRunsAlike(OP_LocalFloatAddConst, 2) &&
+                       fusedRunWords(OP_KeptFloatArgument) == fusedRunWords(OP_FloatArgument),
+                    "a sum or a difference, then its argument, kept or not");
       if ((op == OP_LocalFloatAddConst || op == OP_LocalFloatSubtractConst) &&
-          (code[p + 6] == OP_FloatArgument || code[p + 6] == OP_KeptFloatArgument))
-         return 8;
+          (code[p + sum] == OP_FloatArgument || code[p + sum] == OP_KeptFloatArgument))
+         return sum + kFusedRunWords<OP_FloatArgument>;
       if (op == OP_NumberTextArgument || op == OP_KeptNumberTextArgument)
-         return 3;
+         return kFusedRunWords<OP_NumberTextArgument>;
       return 0;
    }
 
@@ -1187,16 +1206,16 @@ namespace
                      // mark.
                      slotWords[k] = KeptUnlessText + i;
                      if (kinds[i] == PlainLocal)
-                        code[k] = OP_KeptLocalArgument;
+                        rewriteOpcode(code[k], OP_KeptLocalArgument);
                      else if (kinds[i] == CallResult)
-                        code[k] = OP_KeptResultArgument;
+                        rewriteOpcode(code[k], OP_KeptResultArgument);
                      continue;
                   }
                   slotWords[k] = NumberArgumentKept;
                   if (code[k] == OP_FloatArgument)
-                     code[k] = OP_KeptFloatArgument;
+                     rewriteOpcode(code[k], OP_KeptFloatArgument);
                   else if (code[k] == OP_NumberTextArgument)
-                     code[k] = OP_KeptNumberTextArgument;
+                     rewriteOpcode(code[k], OP_KeptNumberTextArgument);
                }
                if (objectAt)
                   slotWords[objectAt] = NumberArgumentKept;
@@ -1204,16 +1223,16 @@ namespace
                               (checked ? U32(CheckedCall) + ((q - at) << 8) : 0);
                slotWords[at] = objectAt ? ObjectAndNumbers : checked ? ArgumentsChecked : ArgumentsAsNumbers;
                if (code[at] == OP_ArgumentFramePush)
-                  code[at] = objectAt  ? OP_NamedMethodNumberFramePush
-                             : takesLocalArguments(block, code, at, q, count) ? OP_LocalArgumentsCall
-                             : checked ? OP_CheckedCallFramePush
-                                       : OP_NumberCallFramePush;
+                  rewriteOpcode(code[at], objectAt                                        ? OP_NamedMethodNumberFramePush
+                                          : takesLocalArguments(block, code, at, q, count) ? OP_LocalArgumentsCall
+                                          : checked                                        ? OP_CheckedCallFramePush
+                                                                                           : OP_NumberCallFramePush);
                return slotWords[at];
             }
             depth--;
          }
          else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
-                  q == at + 3 && !slotWords[prevAt])
+                  q == prevAt + fusedRunWords(OP_IdentifierArgument, 1) && !slotWords[prevAt])
             objectAt = prevAt;
          else if (op == OP_ArgumentPush && !depth)
          {
@@ -1222,13 +1241,21 @@ namespace
             // "%g" prints it whole: below a million either way.  A local's
             // run and a result's push must not be where a breakpoint may
             // stop (its file opcodes would run without the frame).
+            // (Where each run's ArgumentPush stands from its first word, and
+            // the constant's text operand.)
+            constexpr U32 floatPush = fusedRunWords(OP_FloatArgument, 1);
+            constexpr U32 constantPush = fusedRunWords(OP_NumberTextArgument, 1);
+            constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
+            constexpr U32 localPush = fusedRunWords(OP_LocalTextArgument, 2);
+            static_assert(fusedRunWords(OP_LoadLocalText) == localPush, "a local's load, then its ArgumentPush");
             U32 markAt = prevAt;
             ArgumentKind kind;
-            if (prevOp == OP_FloatArgument && prevAt == q - 1)
+            if (prevOp == OP_FloatArgument && prevAt + floatPush == q)
                kind = FloatResult;
-            else if (prevOp == OP_NumberTextArgument && prevAt == q - 2 && slotWords[q - 1] + 999999u <= 1999998u)
+            else if (prevOp == OP_NumberTextArgument && prevAt + constantPush == q &&
+                     slotWords[prevAt + constantText] + 999999u <= 1999998u)
                kind = WholeConstant;
-            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt == q - 3 &&
+            else if (prevOp == OP_LoadVariableText && prevAt == q - 1 && localAt + localPush == q &&
                      !block.isLinePosition(localAt) && !block.isLinePosition(q))
                kind = PlainLocal, markAt = localAt;
             else if ((prevOp == OP_Call || prevOp == OP_CallResolve) && prevAt == q - 4 && !block.isLinePosition(q))
@@ -1434,15 +1461,17 @@ namespace
    __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
                                                                    bool valueAdvanced)
    {
-      // The object local's name at ip + 4, the field at ip + 8, the opcode
-      // that loads or stores the field at ip + 11; the field's
-      // DynamicFieldKey::stemInfo in slotInfo at ip + 2.
+      // The object local's name is the row's second SelectVariable operand,
+      // then the field's; the opcode that loads or stores the field follows
+      // the run; the field's DynamicFieldKey::stemInfo is in slotInfo at the
+      // TextAdvance.
+      constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
       if (!run->slots)
          return {};
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
-      U32 holderSlot = slotWords[ip + 4];
+      U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count;
       if (!index || !holder || !countIndex(index, count))
@@ -1452,7 +1481,7 @@ namespace
       bool kept = object && ScriptEval::keptObjectValid(object, generation);
       if (!kept)
          object = findObjectOfVariable(holder);
-      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + 8]);
+      StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]);
       if (!object)
          return {};
       if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
@@ -1468,7 +1497,8 @@ namespace
          if (kept && (object->getFlags() & SimObject::ModStaticFields))
             gNoClassField = { object, generation, field };
       }
-      DynamicFieldKey key = DynamicFieldKey::ofIndexedStem(field, slotWords[ip + 2], U64(count));
+      DynamicFieldKey key =
+         DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       // The registers as selecting the object, the field and the index
       // leave them (selectRunField, then the index register set: the
@@ -1487,7 +1517,7 @@ namespace
       run->prevField = run->curField;
       run->curField = field;
       regs.used = true;
-      U32 after = U32(codeWords[ip + 11]);
+      U32 after = U32(codeWords[ip + kFusedRunRest<Op>]);
       if (after == OP_StoreFieldTextDone)
       {
          StringStack& STR = Script::runtime()->strings;
@@ -1501,20 +1531,20 @@ namespace
             table->setFieldNumber(key, S32(STR.getNumber()));
          else
             table->setFieldValue(key, STR.getStringValue());
-         return { 14, 0, 0 };
+         return { kFusedRunRest<Op> + kFusedRunWords<OP_StoreFieldTextDone>, 0, 0 };
       }
       DynamicFieldTable* table = object->getFieldDictionary();
       DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
       if (after == OP_LoadFieldFloat)
-         return { 12, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
+         return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
       {
          Script::runtime()->strings.setText(value);
-         return { 12, 0, 0 };
+         return { kFusedRunRest<Op> + 1, 0, 0 };
       }
       // (Exact as a float: below 2^32.)
-      return { 12, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
+      return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -1745,6 +1775,25 @@ namespace
          pushFloatArgument(base + i <= ftop ? floats[base + i] : 0);
       ftop = base;
       Script::runtime()->values.mFloatTop = ftop;
+   }
+
+   // A checked call turns text at its argument of index `kept`: the
+   // arguments kept before it become its text frame.  (floats, ftop and
+   // itop are the loop's copies: both tops are written back.)
+   __attribute__((always_inline)) inline void checkedCallToText(RunState* run, U32 kept, const F64* floats, U32& ftop,
+                                                                U32 itop)
+   {
+      floatsToTextFrame(kept, nullptr, 0, floats, ftop);
+      Script::runtime()->values.mIntTop = itop;
+      run->callModes |= 1;
+   }
+
+   // The current text into the run's selected field, as StoreFieldText
+   // stores it (the loop's value stack tops written back around it).
+   __attribute__((always_inline)) inline void storeSelectedField(RunState* run)
+   {
+      run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
+                                   run->prevField, run->regs->prevFieldIndex);
    }
 
    // What the general call path leaves the loop to do.
@@ -2272,7 +2321,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       out = entry_;                                                                                    \
    } while (0)
 
-#define RUNS_IN_LOOP(entry) runsInLoop(entry, *this, inLoop)
 
    // The code array never moves while it runs (opcodes are patched in place).
    CodeWord* const codeWords = code;
@@ -2366,18 +2414,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // Push{Text,Identifier} name, ArgumentPush, CreateObject: the
             // arguments come from the code, no frame is pushed.
             identifierArgText = nullptr;
-            U32 at = ip + 6;
+            constexpr U32 Op = OP_CreateObjectOfConstants;
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::AnyPushName>;
             // (The name's push may have been fused with its ArgumentPush.)
-            const char* name = scriptOpRunStart(U32(codeWords[ip + 3])) == OP_PushText
-                                  ? run->curStrings + codeWords[ip + 4]
-                                  : identText(codeWords[ip + 4]);
+            const char* name = scriptOpRunStart(U32(codeWords[ip + nameAt - 1])) == OP_PushText
+                                  ? run->curStrings + codeWords[ip + nameAt]
+                                  : identText(codeWords[ip + nameAt]);
             SYNC();
-            SimObject* created =
-               noCalls ? nullptr : createObjectOfConstants(*this, at, identText(codeWords[ip + 1]), name);
+            SimObject* created = noCalls ? nullptr
+                                         : createObjectOfConstants(*this, ip + kFusedOpAt<Op, 5>,
+                                                                   identText(codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushIdentifier>]),
+                                                                   name);
             RELOAD();
-            bool isMessage = codeWords[at + 4] != 0;
-            U32 failTarget = U32(codeWords[at + 5]);
-            ip = at + 6;
+            // CreateObject's operands: parent, datablock, internal name, message, failure exit.
+            bool isMessage = codeWords[ip + kFusedOperandOf<Op, FusedRuns::CreateObject, 0, 3>] != 0;
+            U32 failTarget = U32(codeWords[ip + kFusedOperandOf<Op, FusedRuns::CreateObject, 0, 4>]);
+            ip += kFusedRunRest<Op>;
             if (!created)
             {
                JUMP_FROM(failTarget, ip);
@@ -2601,36 +2653,36 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectNewObject: L_OP_SelectNewObject:
             run->curObject = run->newObject;
             NEXT();
-         // The current text into the selected field of the new object; the
-         // run takes `width` words.
-#define STORE_TEXT_TO_SELECTED_FIELD(width)                                                \
-            SYNC();                                                                      \
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, \
-                                        run->prevObject, run->prevField, run->regs->prevFieldIndex); \
-            RELOAD();                                                                    \
-            ip += (width);                                                               \
-            NEXT()
          case OP_StoreTextToNewObjectField: L_OP_StoreTextToNewObjectField:
             // A field of the body stored from the current text: the run's
             // advance and rewind would give back the same text.
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 2]));
+            selectField(reinterpret_cast<StringTableEntry>(
+               codeWords[ip + kFusedOperandOf<OP_StoreTextToNewObjectField, FusedRuns::SelectField>]));
             // A text that is a whole number's "%d" ("b = 2;") is stored as
             // that number, as the number's own text would be.
             if (S32 whole; STR.getNumber() == StringStack::NoNumber && scriptReadsAsWhole(STR.getStringValue(), whole))
                STR.setIntText(whole);
-            STORE_TEXT_TO_SELECTED_FIELD(6);
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
+            ip += kFusedRunRest<OP_StoreTextToNewObjectField>;
+            NEXT();
          // PushText of a whole number's "%d" (its value in slotInfo), then
          // the run of StoreTextToNewObjectField: the number goes to the
          // field as that text would, never written.
          case OP_StoreNumberTextToNewObjectField: L_OP_StoreNumberTextToNewObjectField:
             if (__builtin_expect(!run->newObject, 0))
                goto L_OP_PushText;
-            STR.setIntText(S32(slotWords[ip]));
+            STR.setIntText(S32(slotWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::PushText>]));
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
-            STORE_TEXT_TO_SELECTED_FIELD(8);
-#undef STORE_TEXT_TO_SELECTED_FIELD
+            selectField(reinterpret_cast<StringTableEntry>(
+               codeWords[ip + kFusedOperandOf<OP_StoreNumberTextToNewObjectField, FusedRuns::SelectField>]));
+            SYNC();
+            storeSelectedField(run);
+            RELOAD();
+            ip += kFusedRunRest<OP_StoreNumberTextToNewObjectField>;
+            NEXT();
          // Push{Text,Identifier} of any other text, then that run: the text
          // goes to the field straight from the code (the run drops it after).
          case OP_StoreConstTextToNewObjectField: L_OP_StoreConstTextToNewObjectField:
@@ -2642,14 +2694,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_PushText;
                goto L_OP_PushIdentifier;
             }
-            const char* value = op == OP_StoreConstTextToNewObjectField ? run->curStrings + codeWords[ip]
-                                                                       : identText(codeWords[ip]);
+            static_assert(fusedRunsAlike(OP_StoreConstTextToNewObjectField, 1) &&
+                             fusedRunWords(OP_StoreIdentifierToNewObjectField) ==
+                                fusedRunWords(OP_StoreConstTextToNewObjectField),
+                          "a text and a name are stored alike");
+            constexpr U32 Op = OP_StoreConstTextToNewObjectField;
+            const char* value = op == Op ? run->curStrings + codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushText>]
+                                         : identText(codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushText>]);
             run->curObject = run->newObject;
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + 4]));
+            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]));
             SYNC();
             storeConstField(run->curObject, run->curField, run->regs->curFieldIndex, value);
             RELOAD();
-            ip += 8;
+            ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_FindChildByInternalName: L_OP_FindChildByInternalName:
@@ -2724,8 +2781,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
             SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
+            storeSelectedField(run);
             RELOAD();
             NEXT();
          }
@@ -2782,15 +2838,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.setText(identText(codeWords[ip++]));
             NEXT();
 
-   // A checked call turns text at its argument of index `kept`: the
-   // arguments kept before it become its text frame.
-#define CHECKED_CALL_TO_TEXT(kept)                  \
-   do                                              \
-   {                                               \
-      floatsToTextFrame(kept, nullptr, 0, floats, ftop); \
-      SYNC();                                      \
-      run->callModes |= 1;                         \
-   } while (0)
          case OP_Call: L_OP_Call:
             // The common case first: a number call (its arguments on the
             // float stack) of a resolved function whose prepared body runs
@@ -2807,7 +2854,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-               if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
+               if (mark && site->generation == Namespace::getGeneration() && entry && runsInLoop(entry, *this, inLoop))
                {
                   // A run with slots runs in its own frame, the current one.
                   run->ownFrame->code = this;
@@ -3013,7 +3060,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   // The object's name and its ArgumentPush are passed over
                   // (a breakpoint there runs the kept argument as it is).
                   if (U32(codeWords[ip]) == OP_IdentifierArgument)
-                     ip += 3;
+                     ip += kFusedRunWords<OP_IdentifierArgument>;
                   NEXT();
                }
             }
@@ -3035,7 +3082,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (__builtin_expect(!run->slots, 0))
                STR.pushFrame();
             else if (U32(codeWords[ip]) == OP_IdentifierArgument)
-               ip += 3;
+               ip += kFusedRunWords<OP_IdentifierArgument>;
             NEXT();
 
          case OP_Breakpoint: L_OP_Breakpoint:
@@ -3059,33 +3106,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // As SelectVariable does.  Pending documentation (top-level code only)
    // can be there only while the run's registers are in use.
-#define DROP_PENDING_DOC()                       \
+#define SELECTED_LOCAL()                          \
+   run->curObject = run->prevObject = nullptr;    \
+   run->prevField = nullptr;                      \
    if (__builtin_expect(run->regs->used, 0))      \
    run->regs->pendingFunctionDoc.clear()
-#define SELECTED_LOCAL()                \
-   run->curObject = run->prevObject = nullptr;    \
-   run->prevField = nullptr;                 \
-   DROP_PENDING_DOC()
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
 #define LOCAL_OPERAND(e, site, write)   \
    Dictionary::Entry* e;                \
    SELECT_LOCAL(site, write, e);        \
    SELECTED_LOCAL()
-   // Declares left and right as the floats of the locals whose name
-   // operands are at ip + 3 and ip, the right one selected first as the
+   // Declares left and right as the floats of the locals of row's run (its
+   // second and first SelectVariable), the right one selected first as the
    // runs of two locals select them.
    // When both have entries in their slots (the common case) the slots
    // are read once and only the left one is made the current variable,
    // which is what the two selects leave.  (LOCAL_NUMBER_PAIR declares
    // them of type T: a comparison reads the locals' floats as they are,
    // since widening them keeps their order, NaN included.)
-#define LOCAL_NUMBER_PAIR(T, left, right)                                            \
+#define LOCAL_NUMBER_PAIR(T, left, right, row)                                       \
    T left, right;                                                                   \
    {                                                                                \
+      constexpr U32 rightAt_ = kFusedOperandOf<row, FusedRuns::SelectVariable, 0>;  \
+      constexpr U32 leftAt_ = kFusedOperandOf<row, FusedRuns::SelectVariable, 1>;   \
       Dictionary::Entry** const pairSlots_ = run->slots;                            \
-      const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip] : 0;  \
-      const U32 leftSlot_ = pairSlots_ ? slotWords[ip + 3] : 0;                     \
+      const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip + rightAt_] : 0;  \
+      const U32 leftSlot_ = pairSlots_ ? slotWords[ip + leftAt_] : 0;               \
       Dictionary::Entry* rightEntry_ = rightSlot_ ? pairSlots_[rightSlot_ - 1] : nullptr; \
       Dictionary::Entry* leftEntry_ = leftSlot_ ? pairSlots_[leftSlot_ - 1] : nullptr;    \
       if (__builtin_expect(rightEntry_ && leftEntry_, 1))                           \
@@ -3096,14 +3143,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }                                                                             \
       else                                                                          \
       {                                                                             \
-         SELECT_LOCAL(ip, false, rightEntry_);                                      \
+         SELECT_LOCAL(ip + rightAt_, false, rightEntry_);                           \
          right = rightEntry_ ? T(rightEntry_->getFloatValue()) : 0;                 \
-         SELECT_LOCAL(ip + 3, false, leftEntry_);                                   \
+         SELECT_LOCAL(ip + leftAt_, false, leftEntry_);                             \
          left = leftEntry_ ? T(leftEntry_->getFloatValue()) : 0;                    \
       }                                                                             \
       SELECTED_LOCAL();                                                             \
    }
-#define LOCAL_FLOAT_PAIR(left, right) LOCAL_NUMBER_PAIR(F64, left, right)
 
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
@@ -3338,7 +3384,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             LOCAL_OPERAND(e, ip, true);
             if (e)
                storeCurrentText(e);
-            ip += op == OP_StoreLocalTextPop ? 3 : 2;
+            ip += op == OP_StoreLocalTextPop ? kFusedRunRest<OP_StoreLocalTextPop> : kFusedRunRest<OP_StoreLocalText>;
             NEXT();
          }
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:
@@ -3356,27 +3402,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
-         // A local combined with a right operand read first (a constant, the
-         // int top); the result pushed.  `site`: the local's name operand,
-         // `width`: the words the run takes after its opcode.
-#define LOCAL_FLOAT_WITH(opcode, oper, rightOperand, site, width)                          \
+         // A local combined with a right operand read first, a constant or
+         // the int top (whichever its row begins with); the result pushed.
+#define LOCAL_FLOAT_WITH(opcode, oper)                                                     \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            F64 right = (rightOperand);                                                  \
-            LOCAL_OPERAND(e, site, false);                                               \
+            constexpr bool fromConstant_ = fusedRunOp(opcode, 0) == FusedRuns::PushFloat; \
+            const F64 right = fromConstant_ ? run->curFloats[codeWords[ip + (kFusedOperandAt<opcode, 0>)]] \
+                                            : F64(POP_INT());                            \
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<opcode, FusedRuns::SelectVariable>), false); \
             F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
             PUSH_FLOAT(left oper right);                                                 \
-            ip += width;                                                                 \
+            ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
          }
-#define LOCAL_FLOAT_CONST(opcode, oper) \
-   LOCAL_FLOAT_WITH(opcode, oper, run->curFloats[codeWords[ip]], ip + (kFusedOperandAt<opcode, 1>), kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_CONST, LocalFloat, Const)
-#undef LOCAL_FLOAT_CONST
-#define LOCAL_FLOAT_INT_TOP(opcode, oper) LOCAL_FLOAT_WITH(opcode, oper, F64(POP_INT()), ip + (kFusedOperandAt<opcode, 1>), \
-                                                                     kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_INT_TOP, LocalFloat, IntTop)
-#undef LOCAL_FLOAT_INT_TOP
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, Const)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, IntTop)
 #undef LOCAL_FLOAT_WITH
          // The same followed by an int remainder: (the local op the right
          // operand) truncated, % the int below it.  An int local and a whole
@@ -3385,11 +3426,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // path from the local's last store to its next read.  The store of
          // the result into a local that mostly follows (`%sum = (%sum + %x)
          // % %k;`) is taken here too.
-#define LOCAL_REMAINDER_WITH(opcode, oper, rightOperand, site, width)                      \
+#define LOCAL_REMAINDER_WITH(opcode, oper)                                                 \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            const auto right = (rightOperand);                                           \
-            LOCAL_OPERAND(e, site, false);                                               \
+            /* The right operand, the float top or the int top (IntToFloat's): */       \
+            /* an int stays one. */                                                      \
+            constexpr bool fromInt_ = fusedRunOp(opcode, 0) == FusedRuns::IntToFloat;   \
+            using Right_ = std::conditional_t<fromInt_, S64, F64>;                       \
+            const Right_ right = fromInt_ ? Right_(POP_INT()) : Right_(POP_FLOAT());     \
+            constexpr U32 localAt_ = kFusedOperandOf<opcode, FusedRuns::SelectVariable>; \
+            LOCAL_OPERAND(e, ip + localAt_, false);                                      \
             constexpr bool inInts = (opcode) != OP_LocalFloatDivideTopRemainder &&       \
                                     (opcode) != OP_LocalFloatDivideIntTopRemainder;      \
             S64 value;                                                                   \
@@ -3399,15 +3445,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                value = scriptFloatToInt((e ? F64(e->getFloatValue()) : 0) oper F64(right)); \
             S64& divisor = TOP_INT();                                                    \
             divisor = scriptIntRemainder(value, divisor);                                \
-            const U32 localSlot = slotWords[site];                                       \
-            ip += width;                                                                 \
+            const U32 localSlot = slotWords[ip + localAt_];                              \
+            ip += kFusedRunRest<opcode>;                                                 \
             if (codeWords[ip] == OP_StoreLocalIntPop)                                    \
             {                                                                            \
                /* Into the same local (`%sum = (%sum + x) % k`): selected already. */    \
                Dictionary::Entry* target = e;                                            \
-               if (!e || !run->slots || slotWords[ip + 1] != localSlot)                  \
+               constexpr U32 storeAt_ = 1 + kFusedOperandOf<OP_StoreLocalIntPop, FusedRuns::SelectVariable>; \
+               if (!e || !run->slots || slotWords[ip + storeAt_] != localSlot)           \
                {                                                                         \
-                  SELECT_LOCAL(ip + 1, true, target);                                    \
+                  SELECT_LOCAL(ip + storeAt_, true, target);                             \
                   SELECTED_LOCAL();                                                      \
                }                                                                         \
                if (target)                                                               \
@@ -3418,13 +3465,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }                                                                            \
             NEXT();                                                                      \
          }
-#define LOCAL_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_FLOAT(), ip, kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_TOP_REMAINDER, LocalFloat, TopRemainder)
-#undef LOCAL_TOP_REMAINDER
-#define LOCAL_INT_TOP_REMAINDER(opcode, oper) LOCAL_REMAINDER_WITH(opcode, oper, POP_INT(), ip + (kFusedOperandAt<opcode, 1>), \
-                                                                         kFusedRunRest<opcode>)
-         FLOAT_ARITHMETIC_FAMILY(LOCAL_INT_TOP_REMAINDER, LocalFloat, IntTopRemainder)
-#undef LOCAL_INT_TOP_REMAINDER
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_REMAINDER_WITH, LocalFloat, TopRemainder)
+         FLOAT_ARITHMETIC_FAMILY(LOCAL_REMAINDER_WITH, LocalFloat, IntTopRemainder)
 #undef LOCAL_REMAINDER_WITH
 #define LOCAL_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \
@@ -3441,7 +3483,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LOCAL_FLOAT_LOCAL(opcode, oper)                                                    \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            LOCAL_FLOAT_PAIR(left, right);                                               \
+            LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
             PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
             NEXT();                                                                      \
@@ -3464,7 +3506,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define LOCALS_PRODUCT(opcode, oper)                                                       \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
-            LOCAL_FLOAT_PAIR(left, right);                                               \
+            LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
             F64 t = left * right;                                                        \
             F64& b = TOP_FLOAT();                                                        \
             b = t oper b;                                                                \
@@ -3553,8 +3595,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                setTextFromVariable(e);
                // (A store leaves the value stack alone.)
                constexpr U32 fieldRun = kFusedOpAt<OP_StoreLocalToIndexedField, 3> + 1;
-               static_assert(fusedRunOp(OP_StoreLocalToIndexedField, 3) == fusedRunOp(OP_SelectLocalObjectIndexedField, 0),
-                             "the value's load and advance, then the indexed field's run");
+               static_assert(FusedRuns::spells(OP_StoreLocalToIndexedField, { OP_LoadLocalText, OP_TextAdvance,
+                                                                              OP_SelectLocalObjectIndexedField,
+                                                                              OP_StoreFieldTextDone }),
+                             "the value's load and advance, then the indexed field's run, storing");
                U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
@@ -3579,8 +3623,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                NEXT();
             // The registers as the run leaves them.
             Script::runtime()->eval.currentVariable = e;
-            DROP_PENDING_DOC();
-            run->prevObject = nullptr;
+            SELECTED_LOCAL();
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
@@ -3597,12 +3640,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
             NEXT();
          }
-   // The argument opcode just taken is one a number call keeps (on the
-   // float stack, or in the code for a method's object): only in a run
-   // through its slots, where the marks were made.
-#define KEPT_ARGUMENT() (run->slots && slotWords[ip - 1] && keptArgument(slotWords[ip - 1], run->callModes))
          case OP_NumberTextArgument: L_OP_NumberTextArgument:
-            if (KEPT_ARGUMENT())
+            if (keptArgumentAt(run, slotWords, ip - 1))
                PUSH_FLOAT(F64(S32(slotWords[ip])));
             else
                STR.pushNumberArgument(S32(slotWords[ip]));
@@ -3610,7 +3649,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          case OP_IdentifierArgument: L_OP_IdentifierArgument:
             // A method number call's object stays in the code.
-            if (KEPT_ARGUMENT())
+            if (keptArgumentAt(run, slotWords, ip - 1))
             {
                ip += kFusedRunRest<OP_IdentifierArgument>;
                NEXT();
@@ -3623,14 +3662,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
-            run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
-                                        run->prevField, run->regs->prevFieldIndex);
+            storeSelectedField(run);
             RELOAD();
             ip += kFusedRunRest<OP_StoreFieldTextDone>;
             NEXT();
          case OP_FloatArgument: L_OP_FloatArgument:
             // An argument of a number call stays on the float stack.
-            if (!KEPT_ARGUMENT())
+            if (!keptArgumentAt(run, slotWords, ip - 1))
                pushFloatArgument(POP_FLOAT());
             ip += kFusedRunRest<OP_FloatArgument>;
             NEXT();
@@ -3670,7 +3708,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      NEXT();
                   }
                }
-               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(run, slotWords[ip - 1] - KeptUnlessText, floats, ftop, itop);
             }
             goto L_OP_LocalTextArgument;
          case OP_KeptResultArgument: L_OP_KeptResultArgument:
@@ -3686,7 +3724,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                std::string& result = checkedResultScratch();
                if (number == StringStack::NoNumber)
                   result.assign(STR.getStringValue(), STR.getLength());
-               CHECKED_CALL_TO_TEXT(slotWords[ip - 1] - KeptUnlessText);
+               checkedCallToText(run, slotWords[ip - 1] - KeptUnlessText, floats, ftop, itop);
                if (number == StringStack::NoNumber)
                   STR.setText(result.data(), U32(result.size()));
                else
@@ -3713,7 +3751,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                F64 value;
                if (argOp == OP_KeptLocalArgument)
                {
-                  Dictionary::Entry* e = run->slots[slotWords[p + 1] - 1];
+                  Dictionary::Entry* e =
+                     run->slots[slotWords[p + 1 + kFusedOperandOf<OP_KeptLocalArgument, FusedRuns::SelectVariable>] - 1];
                   if (!e)
                      goto L_OP_ArgumentFramePush;
                   if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
@@ -3723,24 +3762,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   else
                      goto L_OP_ArgumentFramePush;
                   lastLocal = e;
-                  p += 4;
+                  p += kFusedRunWords<OP_KeptLocalArgument>;
                }
                else if (argOp == OP_LocalFloatAddConst || argOp == OP_LocalFloatSubtractConst)
                {
-                  const U32 slot = slotWords[p + 3];
+                  constexpr U32 Add = OP_LocalFloatAddConst;
+                  static_assert(fusedRunsAlike(Add, 2), "adding and taking away share their operands");
+                  const U32 slot = slotWords[p + 1 + kFusedOperandOf<Add, FusedRuns::SelectVariable>];
                   Dictionary::Entry* e = slot ? run->slots[slot - 1] : nullptr;
                   if (!e)
                      goto L_OP_ArgumentFramePush;
-                  const F64 constant = run->curFloats[codeWords[p + 1]];
+                  const F64 constant = run->curFloats[codeWords[p + 1 + kFusedOperandOf<Add, FusedRuns::PushFloat>]];
                   value = F64(e->getFloatValue());
                   value = argOp == OP_LocalFloatAddConst ? value + constant : value - constant;
                   lastLocal = e;
-                  p += 8;
+                  p += kFusedRunWords<Add> + kFusedRunWords<OP_FloatArgument>;
                }
                else if (argOp == OP_NumberTextArgument || argOp == OP_KeptNumberTextArgument)
                {
-                  value = F64(S32(slotWords[p + 1]));
-                  p += 3;
+                  static_assert(fusedRunWords(OP_KeptNumberTextArgument) == fusedRunWords(OP_NumberTextArgument),
+                                "a kept constant stands where its argument did");
+                  value = F64(S32(slotWords[p + 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>]));
+                  p += kFusedRunWords<OP_NumberTextArgument>;
                }
                else
                   break;   // the call
@@ -3748,7 +3791,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[p + 2]);
             Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-            if (!(site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry)))
+            if (!(site->generation == Namespace::getGeneration() && entry && runsInLoop(entry, *this, inLoop)))
                goto L_OP_ArgumentFramePush;
             // What the arguments' runs leave selected, and the call's own steps.
             if (lastLocal)
@@ -3789,178 +3832,128 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          HANDLER(OP_Jump##keep##Unless##kind##LessEqual##suffix, t <= b, false)             \
          HANDLER(OP_Jump##keep##Unless##kind##NotEqual##suffix, t != b, false)
 
+   // The jump of a compare-and-jump step.  The Keep families end the left
+   // side of || (If) or && (Unless): the comparison's value is the
+   // expression's when the jump is taken, and is pushed then; otherwise
+   // the right side follows with nothing pushed.
+#define COMPARE_JUMP_TO(fusedOp, test, jumpWhen)                                           \
+            if (bool(test) == (jumpWhen))                                                \
+            {                                                                            \
+               constexpr U32 jump_ = fusedRunOp(fusedOp, fusedRunLength(fusedOp) - 1);   \
+               if (jump_ == OP_JumpIfIntNonZeroKeep || jump_ == OP_JumpIfIntZeroKeep)    \
+                  PUSH_INT((jumpWhen) ? 1 : 0);                                          \
+               JUMP_TO(ip + kFusedTargetOf<fusedOp>);                                    \
+            }                                                                            \
+            else                                                                         \
+               ip += kFusedRunRest<fusedOp>;                                             \
+            NEXT()
 #define FUSED_COMPARE_JUMP(fusedOp, test, jumpWhen)                                        \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
             F64 t = POP_FLOAT();                                                         \
             F64 b = POP_FLOAT();                                                         \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 1);                                                          \
-            else                                                                         \
-               ip += 2;                                                                  \
-            NEXT();                                                                      \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, , Float, )
+         COMPARE_JUMP_FAMILY(FUSED_COMPARE_JUMP, Keep, Float, )
 #undef FUSED_COMPARE_JUMP
 
 #define FUSED_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                                  \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            F64 b = run->curFloats[codeWords[ip]];                                            \
-            LOCAL_OPERAND(e, ip + 2, false);                                             \
+            F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<fusedOp, FusedRuns::PushFloat>]]; \
+            LOCAL_OPERAND(e, ip + (kFusedOperandOf<fusedOp, FusedRuns::SelectVariable>), false); \
             F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 6);                                                          \
-            else                                                                         \
-               ip += 7;                                                                  \
-            NEXT();                                                                      \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, , LocalFloat, )
+         COMPARE_JUMP_FAMILY(FUSED_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
 #undef FUSED_LOCAL_COMPARE_JUMP
 
-         // The left side of || (If) or && (Unless): the comparison's value
-         // is the expression's when the jump is taken, and is pushed then;
-         // otherwise the right side follows with nothing pushed.
-   // The jump of a kept comparison: its target word at ip + at, the next
-   // opcode at ip + length.
-#define KEEP_COMPARE_JUMP_TO(test, jumpWhen, at, length)                                   \
-            if (bool(test) == (jumpWhen))                                                \
-            {                                                                            \
-               PUSH_INT((jumpWhen) ? 1 : 0);                                             \
-               JUMP_TO(ip + (at));                                                       \
-            }                                                                            \
-            else                                                                         \
-               ip += (length);                                                           \
-            NEXT()
-#define FUSED_KEEP_COMPARE_JUMP(fusedOp, test, jumpWhen)                                   \
-         case fusedOp: L_##fusedOp:                                                      \
-         {                                                                               \
-            F64 t = POP_FLOAT();                                                         \
-            F64 b = POP_FLOAT();                                                         \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 1, 2);                                  \
-         }
-         COMPARE_JUMP_FAMILY(FUSED_KEEP_COMPARE_JUMP, Keep, Float, )
-#undef FUSED_KEEP_COMPARE_JUMP
-
-#define FUSED_KEEP_LOCAL_COMPARE_JUMP(fusedOp, test, jumpWhen)                             \
-         case fusedOp: L_##fusedOp:                                                      \
-         {                                                                               \
-            F64 b = run->curFloats[codeWords[ip]];                                       \
-            LOCAL_OPERAND(e, ip + 2, false);                                             \
-            F64 t = e ? F64(e->getFloatValue()) : 0;                                     \
-            KEEP_COMPARE_JUMP_TO(test, jumpWhen, 6, 7);                                  \
-         }
-         COMPARE_JUMP_FAMILY(FUSED_KEEP_LOCAL_COMPARE_JUMP, Keep, LocalFloat, )
-#undef FUSED_KEEP_LOCAL_COMPARE_JUMP
-#undef KEEP_COMPARE_JUMP_TO
-
-         // Two locals compared: v (at ip + 3) is the current variable after.
+         // Two locals compared: v (the second) is the current variable after.
 #define FUSED_LOCALS_COMPARE_JUMP(fusedOp, test, jumpWhen)                                 \
          case fusedOp: L_##fusedOp:                                                      \
          {                                                                               \
-            LOCAL_NUMBER_PAIR(F32, t, b);                                                \
-            if (bool(test) == (jumpWhen))                                                \
-               JUMP_TO(ip + 7);                                                          \
-            else                                                                         \
-               ip += 8;                                                                  \
-            NEXT();                                                                      \
+            LOCAL_NUMBER_PAIR(F32, t, b, fusedOp);                                       \
+            COMPARE_JUMP_TO(fusedOp, test, jumpWhen);                                    \
          }
          COMPARE_JUMP_FAMILY(FUSED_LOCALS_COMPARE_JUMP, , LocalFloat, Local)
 #undef FUSED_LOCALS_COMPARE_JUMP
+#undef COMPARE_JUMP_TO
 
          // A counted loop's step and back jump in one: AddToLocalFloat's run,
          // then JumpIfLocalFloatLessLocal's (`%i < %n`) or
          // JumpIfLocalFloatLess's (`%i < c`), each as its own step does it.
          // With every local in its slot the selections leave what the last
          // one leaves (the compared local current), and a stepped local
-         // that is compared is read as the value just stored.  Otherwise,
-         // and after the step, ip is at the comparison's run as its step has it.
-#define STEP_LOCAL_THEN_COMPARE()                                                          \
-         {                                                                               \
-            F64 amount = run->curFloats[codeWords[ip]];                                  \
-            LOCAL_OPERAND(stepped, ip + 2, true);                                        \
-            if (stepped)                                                                 \
-               stepped->setFloatValue(scriptFloatToF32(F64(stepped->getFloatValue()) + amount)); \
-            ip += 8;                                                                     \
-         }
-         // The compared local's entry (after the step) into t, the left side.
-#define STEPPED_COMPARE_LEFT(t, left, stepped, value)                                      \
-            F32 t = (left) == (stepped) && (stepped)->type < 0 ? (value) : (left)->getFloatValue()
+         // that is compared is read as the value just stored.  Otherwise (a
+         // run without slots, a local whose slot is empty yet) the run goes
+         // on as its first step, AddToLocalFloat, and the opcodes after it.
+         static_assert(FusedRuns::spells(OP_StepLocalJumpIfLessLocal, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLessLocal }) &&
+                          FusedRuns::spells(OP_StepLocalJumpIfLessConst, { OP_AddToLocalFloat, OP_JumpIfLocalFloatLess }),
+                       "a counted loop's step is the step, then the comparison");
          case OP_StepLocalJumpIfLessLocal: L_OP_StepLocalJumpIfLessLocal:
          {
             // (The fuser takes locals with slots only: their slot words are not 0.)
+            constexpr U32 Op = OP_StepLocalJumpIfLessLocal;
             Dictionary::Entry** const slots = run->slots;
             Dictionary::Entry *stepped = nullptr, *right = nullptr, *left = nullptr;
             if (__builtin_expect(slots != nullptr, 1))
             {
-               stepped = slots[slotWords[ip + 2] - 1];
-               right = slots[slotWords[ip + 8] - 1];
-               left = slots[slotWords[ip + 11] - 1];
+               stepped = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>] - 1];
+               right = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>] - 1];
+               left = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>] - 1];
             }
             if (__builtin_expect(stepped && right && left, 1))
             {
-               const F32 value =
-                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               const F32 value = scriptFloatToF32(F64(stepped->getFloatValue()) +
+                                                  run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat>]]);
                stepped->setFloatValue(value);
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
                const F32 b = right->getFloatValue();
-               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               const F32 t = steppedCompareLeft(left, stepped, value);
                if (t < b)
-                  JUMP_TO(ip + 15);
+                  JUMP_TO(ip + kFusedTargetOf<Op>);
                else
-                  ip += 16;
+                  ip += kFusedRunRest<Op>;
                NEXT();
             }
-            STEP_LOCAL_THEN_COMPARE();
-            LOCAL_NUMBER_PAIR(F32, t, b);
-            if (t < b)
-               JUMP_TO(ip + 7);
-            else
-               ip += 8;
-            NEXT();
+            op = OP_AddToLocalFloat;
+            goto L_OP_AddToLocalFloat;
          }
          case OP_StepLocalJumpIfLessConst: L_OP_StepLocalJumpIfLessConst:
          {
+            constexpr U32 Op = OP_StepLocalJumpIfLessConst;
             Dictionary::Entry** const slots = run->slots;
             Dictionary::Entry *stepped = nullptr, *left = nullptr;
             if (__builtin_expect(slots != nullptr, 1))
             {
-               stepped = slots[slotWords[ip + 2] - 1];
-               left = slots[slotWords[ip + 10] - 1];
+               stepped = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>] - 1];
+               left = slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>] - 1];
             }
             if (__builtin_expect(stepped && left, 1))
             {
-               const F32 value =
-                  scriptFloatToF32(F64(stepped->getFloatValue()) + run->curFloats[codeWords[ip]]);
+               const F32 value = scriptFloatToF32(F64(stepped->getFloatValue()) +
+                                                  run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat, 0>]]);
                stepped->setFloatValue(value);
                Script::runtime()->eval.currentVariable = left;
                SELECTED_LOCAL();
-               const F64 b = run->curFloats[codeWords[ip + 8]];
-               STEPPED_COMPARE_LEFT(t, left, stepped, value);
+               const F64 b = run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat, 1>]];
+               const F32 t = steppedCompareLeft(left, stepped, value);
                if (F64(t) < b)
-                  JUMP_TO(ip + 14);
+                  JUMP_TO(ip + kFusedTargetOf<Op>);
                else
-                  ip += 15;
+                  ip += kFusedRunRest<Op>;
                NEXT();
             }
-            STEP_LOCAL_THEN_COMPARE();
-            LOCAL_OPERAND(e, ip + 2, false);
-            F64 t = e ? F64(e->getFloatValue()) : 0;
-            if (t < run->curFloats[codeWords[ip]])
-               JUMP_TO(ip + 6);
-            else
-               ip += 7;
-            NEXT();
+            op = OP_AddToLocalFloat;
+            goto L_OP_AddToLocalFloat;
          }
-#undef STEPPED_COMPARE_LEFT
-#undef STEP_LOCAL_THEN_COMPARE
 #undef COMPARE_JUMP_FAMILY
-#undef LOCAL_FLOAT_PAIR
 #undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
 #undef SELECTED_LOCAL
-#undef DROP_PENDING_DOC
 
          default:
          L_OP_NoConversion:
@@ -3968,7 +3961,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             goto execFinished;
       }
    }
-#undef KEPT_ARGUMENT
 #undef NEXT
 #undef JUMP_TO
 #undef JUMP_FROM

@@ -10,8 +10,10 @@
 //
 // Each fused opcode's run is its row in scriptOpList.h: the fuser
 // (CodeBlock::fuseRuns) matches that list, and the steps find their
-// operands and the run's end by it (kFusedOperandAt, kFusedRunRest below).
-// The table here says what each step does with its run.
+// operands and the run's end by it (kFusedOperandOf, kFusedTargetOf,
+// kFusedRunRest below: a step names the opcode of its row whose operand it
+// reads, and a row without it does not compile).  The table here says what
+// each step does with its run.
 //
 //   fused opcode                 the run it stands for                                  words
 //   ---------------------------  -----------------------------------------------------  -----
@@ -152,7 +154,8 @@
 //   StepLocalJumpIfLessConst     AddToLocalFloat's run (v a local), then                  16
 //                                JumpIfLocalFloatLess's: `%i++` and `%i < c`
 //
-// A few more are written when a call first runs, not by the fuser: the
+// A few more are written when a call first runs, not by the fuser (every
+// rewrite of running code is a row of SCRIPT_OP_REWRITES below): the
 // opcodes of a call whose arguments stay on the float stack (see
 // markNumberCall in compiledEval.cpp), each standing for its opcode with
 // the call's side-table mark already read:
@@ -180,10 +183,9 @@
 //                                straight to the callee's parameters; otherwise it runs
 //                                as its ArgumentFramePush and goes on
 //
-// Locals of a function body are numbered (slots, see Dictionary::slots):
-// the side table CodeBlock::slotInfo holds slot + 1 at the operand of every
-// local variable selection and parameter name, and the slot count at a
-// function's entry point.
+// Locals of a function body are numbered (slots, see Dictionary::slots).
+// What the side table CodeBlock::slotInfo holds beside each word, slots and
+// all, is listed once: SCRIPT_OP_SIDE_TABLE below.
 #pragma once
 
 #include "console/language/scriptOps.h"
@@ -355,6 +357,251 @@ template <U32 Op, U32 K, U32 Operand = 0> inline constexpr U32 kFusedOperandAt =
 template <U32 Op, U32 K> inline constexpr U32 kFusedOpAt = fusedRunWords(Op, K) - 1;
 template <U32 Op> inline constexpr U32 kFusedRunRest = fusedRunWords(Op) - 1;
 template <U32 Op> inline constexpr U32 kFusedRunWords = fusedRunWords(Op);
+
+namespace FusedRuns
+{
+   /// Whether a row's opcode `listed` is `wanted`: the same opcode, or an
+   /// Any place that admits it.
+   constexpr bool listedAs(U32 listed, U32 wanted)
+   {
+      return listed == wanted || (listed == AnySelectByText &&
+                                  (wanted == SelectVariableByText || wanted == SelectVariableByTextForWrite)) ||
+             (listed == AnyPushName && (wanted == PushText || wanted == PushIdentifier));
+   }
+
+   /// Where the nth opcode `wanted` stands in the row of op (0 the first);
+   /// the row's length when it has fewer.  SelectVariable finds either
+   /// selection of a variable by name (ForWrite too): the steps read a
+   /// local's name operand alike.
+   constexpr U32 find(U32 op, U32 wanted, U32 nth)
+   {
+      for (U32 k = 0; k < fusedRunLength(op); k++)
+      {
+         U32 listed = fusedRunOp(op, k);
+         bool match = listedAs(listed, wanted) || (wanted == SelectVariable && listed == SelectVariableForWrite);
+         if (match && nth-- == 0)
+            return k;
+      }
+      return fusedRunLength(op);
+   }
+
+   /// True when the row ends in an opcode whose one operand is a jump target.
+   constexpr bool endsInJump(U32 op)
+   {
+      U32 last = fusedRunOp(op, fusedRunLength(op) - 1);
+      return operandWords(last) == 1 && ScriptOpTables::kOperandTable.letters[last][0] == 'T';
+   }
+
+   /// True when the row of op is the pieces one after another: a file
+   /// opcode stands for itself, a fused one for its row (a step that does
+   /// the work of the steps it joins).
+   constexpr bool spells(U32 op, std::initializer_list<U32> pieces)
+   {
+      U32 k = 0;
+      for (U32 piece : pieces)
+      {
+         U32 n = piece >= OP_FusedFirst ? fusedRunLength(piece) : 1;
+         for (U32 i = 0; i < n; i++, k++)
+            if (k >= fusedRunLength(op) || fusedRunOp(op, k) != (piece >= OP_FusedFirst ? fusedRunOp(piece, i) : piece))
+               return false;
+      }
+      return k == fusedRunLength(op);
+   }
+}
+
+/// The word of an operand found by what it is, not by where it stands:
+/// operand `Operand` of the Nth opcode `RunOp` (FusedRuns::SelectVariable,
+/// PushFloat, SelectField...) in Op's row, counted from the word after the
+/// fused opcode as kFusedOperandAt counts.  A row without that opcode, or
+/// an opcode without that operand, does not compile: each step's operand
+/// reads are tied to its row.
+template <U32 Op, U32 RunOp, U32 Nth = 0, U32 Operand = 0> struct FusedOperandOf
+{
+   static constexpr U32 k = FusedRuns::find(Op, RunOp, Nth);
+   static_assert(k < fusedRunLength(Op), "the fused opcode's row holds that opcode");
+   static_assert(Operand < FusedRuns::operandWords(fusedRunOp(Op, k < fusedRunLength(Op) ? k : 0)),
+                 "and that opcode has that operand");
+   static constexpr U32 at = fusedOperandAt(Op, k, Operand);
+};
+template <U32 Op, U32 RunOp, U32 Nth = 0, U32 Operand = 0>
+inline constexpr U32 kFusedOperandOf = FusedOperandOf<Op, RunOp, Nth, Operand>::at;
+
+/// The word of the jump target of a compare-and-jump step: the operand of
+/// its row's last opcode, which must be a jump.
+template <U32 Op> struct FusedTargetOf
+{
+   static_assert(FusedRuns::endsInJump(Op), "the fused opcode's row ends in a jump");
+   static constexpr U32 at = fusedOperandAt(Op, fusedRunLength(Op) - 1);
+};
+template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
+
+/// Every rewrite of an opcode word in code that may be running, one row
+/// each: the opcode found there, the one written over it, and what the
+/// operands then hold.  Besides these, the fuser writes each row's fused
+/// opcode over the run's first file opcode (fuseRuns), and the debugger
+/// writes Breakpoint over a line's first opcode and puts that opcode back.
+/// Every writer goes through rewriteOpcode, which refuses any other pair:
+/// the code then runs its opcode as it stands, which does what the
+/// rewritten one would.
+// clang-format off
+#define SCRIPT_OP_REWRITES(REWRITE)                                                                \
+   /* a tagged text's first run makes its tag once, in the text pool (operand unchanged) */        \
+   REWRITE(PushTaggedText, PushText)                                                               \
+   /* a call's first run: the namespace operand becomes its CodeBlock::CallSite */                 \
+   REWRITE(CallResolve, Call)                                                                      \
+   /* a number call's first run (markNumberCall): the frame's opcode and the kept arguments' */    \
+   /* read no mark any more (slotInfo holds them: fusedOps.h, markNumberCall) */                   \
+   REWRITE(ArgumentFramePush, NumberCallFramePush)                                                 \
+   REWRITE(ArgumentFramePush, NamedMethodNumberFramePush)                                          \
+   REWRITE(ArgumentFramePush, CheckedCallFramePush)                                                \
+   REWRITE(ArgumentFramePush, LocalArgumentsCall)                                                  \
+   REWRITE(FloatArgument, KeptFloatArgument)                                                       \
+   REWRITE(NumberTextArgument, KeptNumberTextArgument)                                             \
+   REWRITE(LoadLocalText, KeptLocalArgument)                                                       \
+   REWRITE(LocalTextArgument, KeptLocalArgument)                                                   \
+   REWRITE(ArgumentPush, KeptResultArgument)                                                       \
+   /* a checked call whose callee runs apart begins as text from then on */                        \
+   REWRITE(CheckedCallFramePush, ArgumentFramePush)                                                \
+   REWRITE(LocalArgumentsCall, ArgumentFramePush)                                                  \
+   /* the fuser, once the indexed field's run behind a local's load is fused */                    \
+   REWRITE(LoadLocalText, StoreLocalToIndexedField)
+// clang-format on
+
+namespace FusedRuns
+{
+   /// The rows of SCRIPT_OP_REWRITES.
+   struct Rewrite
+   {
+      U32 from, to;
+   };
+   inline constexpr Rewrite kRewrites[] = {
+#define SCRIPT_OP_REWRITE_ROW(from, to) { OP_##from, OP_##to },
+      SCRIPT_OP_REWRITES(SCRIPT_OP_REWRITE_ROW)
+#undef SCRIPT_OP_REWRITE_ROW
+   };
+
+   /// The run an opcode stands for begins with the run of `first` (a file
+   /// opcode's run is the opcode itself).
+   constexpr bool runBeginsWith(U32 op, U32 first)
+   {
+      U32 n = op >= OP_FusedFirst ? fusedRunLength(op) : 1, m = first >= OP_FusedFirst ? fusedRunLength(first) : 1;
+      if (m > n)
+         return false;
+      for (U32 k = 0; k < m; k++)
+         if ((op >= OP_FusedFirst ? fusedRunOp(op, k) : op) != (first >= OP_FusedFirst ? fusedRunOp(first, k) : first))
+            return false;
+      return true;
+   }
+
+   /// True when every rewrite keeps what the code stands for: one
+   /// opcode's run begins the other's (the words after it stay as they
+   /// were), or both are file opcodes of the same operands.
+   constexpr bool rewritesKeepRuns()
+   {
+      for (const Rewrite& r : kRewrites)
+      {
+         bool files = r.from < OP_NoConversion && r.to < OP_NoConversion;
+         if (files ? !ScriptOpTables::contains(ScriptOpTables::kOperands[r.from], ScriptOpTables::kOperands[r.to]) ||
+                        ScriptOpTables::length(ScriptOpTables::kOperands[r.from]) !=
+                           ScriptOpTables::length(ScriptOpTables::kOperands[r.to])
+                   : !runBeginsWith(r.to, r.from) && !runBeginsWith(r.from, r.to))
+            return false;
+      }
+      return true;
+   }
+   static_assert(rewritesKeepRuns(), "a rewrite keeps the run the code stands for");
+}
+
+/// Whether the opcode `from` may be rewritten into `to` where it stands: a
+/// row of SCRIPT_OP_REWRITES, a file opcode into a fused opcode whose row
+/// begins with it (the fuser), Breakpoint over any opcode and back (the
+/// debugger), or the opcode itself.
+constexpr bool scriptOpMayBecome(U32 from, U32 to)
+{
+   if (from == to || to == OP_Breakpoint || from == OP_Breakpoint)
+      return true;
+   if (from < OP_Breakpoint && to >= OP_FusedFirst && to < OP_FusedEnd && fusedRunOp(to, 0) == from)
+      return true;
+   for (const FusedRuns::Rewrite& r : FusedRuns::kRewrites)
+      if (r.from == from && r.to == to)
+         return true;
+   return false;
+}
+
+/// Writes the opcode `to` over the word `word` when scriptOpMayBecome
+/// allows it; false (the word unchanged) otherwise.
+inline bool rewriteOpcode(CodeWord& word, U32 to)
+{
+   if (!scriptOpMayBecome(U32(word), to))
+      return false;
+   word = to;
+   return true;
+}
+
+/// What the side table CodeBlock::slotInfo holds, by the file opcode whose
+/// word it stands beside: SIDE(opcode, word, what), word the operand's index
+/// (0 the first) or OpcodeWord for the opcode's own word (a fused opcode's
+/// or a rewritten one's, standing where that file opcode stood).  Every
+/// other word's entry is 0.
+// clang-format off
+#define SCRIPT_OP_SIDE_TABLE(SIDE)                                                                 \
+   /* prepared bodies and the top level (prepareFunction, prepareForRun) */                        \
+   SIDE(DeclareFunction, 0, "the body's slot count (at its entry point)")                          \
+   SIDE(DeclareFunction, 1, "where the body's slot names begin in slotNames")                      \
+   SIDE(DeclareFunction, 6, "each parameter's name, from here on: its slot + 1")                   \
+   SIDE(SelectVariable, 0, "a local's name: its slot + 1")                                         \
+   SIDE(SelectVariableForWrite, 0, "a local's name: its slot + 1")                                 \
+   /* the fuser (fuseRuns) */                                                                      \
+   SIDE(PushText, 0, "TextArgument's text: its length; NumberTextArgument's, ReturnNumberText's, " \
+                     "StoreNumberTextToNewObjectField's: the whole number it reads as")            \
+   SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
+   SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
+                                 "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \
+                                 "DynamicFieldKey::stemInfo")                                     \
+   SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s: how far back the array's "    \
+                                "name is")                                                        \
+   /* the interpreter's caches, made on a first run */                                            \
+   SIDE(SelectField, 0, "a dynamic field site's index + 1 (CodeBlock::fieldSites)")                \
+   SIDE(Call, 1, "a method call's site index + 1 (CodeBlock::methodSiteAt)")                       \
+   /* number calls (markNumberCall in compiledEval.cpp) */                                         \
+   SIDE(ArgumentFramePush, OpcodeWord, "the call's NumberCallMark")                                \
+   SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
+                                 "index in a checked call")                                        \
+   SIDE(PushText, OpcodeWord, "NumberTextArgument's: as FloatArgument's")                          \
+   SIDE(PushIdentifier, OpcodeWord, "IdentifierArgument's, a method's object: NumberArgumentKept") \
+   SIDE(SelectVariable, OpcodeWord, "LoadLocalText's, LocalTextArgument's in a checked call: "     \
+                                    "KeptUnlessText + its index")                                  \
+   SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \
+                                  "its index")                                                     \
+   SIDE(CallResolve, OpcodeWord, "NumberCallBase + the argument count, with where the object or "  \
+                                 "the frame is (a number call)")                                   \
+   SIDE(Call, OpcodeWord, "the same")
+// clang-format on
+
+namespace FusedRuns
+{
+   constexpr S32 OpcodeWord = -1;
+   /// True when every row of SCRIPT_OP_SIDE_TABLE names a word its opcode has.
+   constexpr bool sideTableWordsExist()
+   {
+      struct Side
+      {
+         U32 op;
+         S32 word;
+      };
+      constexpr Side sides[] = {
+#define SCRIPT_OP_SIDE_ROW(op, word, what) { OP_##op, word },
+         SCRIPT_OP_SIDE_TABLE(SCRIPT_OP_SIDE_ROW)
+#undef SCRIPT_OP_SIDE_ROW
+      };
+      for (const Side& side : sides)
+         if (side.op >= OP_NoConversion ||
+             (side.word >= ScriptOpTables::kOperandTable.counts[side.op] && side.op != OP_DeclareFunction))
+            return false;
+      return true;
+   }
+   static_assert(sideTableWordsExist(), "each side table row names a word of its opcode");
+}
 
 /// Whether code is fused at all: false when the environment sets
 /// OMBRASTEL_NO_FUSION (to anything but "0"), read once.  Every script then

@@ -1,0 +1,257 @@
+// fusedRunsTest.cpp -- each fused word of compiled code stands for its row's run: undone by the row, the code is what the compiler wrote, and a run gives what it gives unfused.
+#include "console/language/codeBlock.h"
+#include "console/language/fusedOps.h"
+#include "console/language/scriptOps.h"
+#include "consoleCapture.h"
+#include "simTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   // A run that makes the rewrites of running code: calls of numbers, of
+   // locals and of results, a method on an object named in the code, an
+   // object of constants with its fields, indexed fields, global elements,
+   // a tagged text, counted loops and compare-and-jumps.
+   const char* const kFusedRunSample = R"(
+      function fr_add(%a, %b) { return %a + %b; }
+      function fr_mix(%a, %b, %c) { return %a * 2 + %b - %c; }
+      function fr_text(%t) { return strlen(%t) @ %t; }
+      function ScriptObject::fr_move(%this, %dx, %dy) { %this.x += %dx; %this.y += %dy; return %this.x; }
+      function fr_main()
+      {
+         %sum = 0;
+         for (%i = 0; %i < 20; %i++)
+         {
+            %sum += fr_add(%i, 1.5);
+            %sum += fr_mix(%i, %sum, 3);
+            %sum += fr_add(fr_add(%i, 2), %i * 0.5);
+            $frTile[%i, %i % 3] = %i * 2;
+            %sum += $frTile[%i, %i % 3] + $frTile[%i];
+            %sum = (%sum + %i) % 100000;
+            if (%i > 3 && %sum != 7 || %i == 1)
+               %sum++;
+         }
+         %o = new ScriptObject(FrMover) { x = 1; y = "2"; label = "abc"; z = %sum; };
+         for (%i = 0; %i < 10; %i++)
+         {
+            %sum += FrMover.fr_move(1, 2.5);
+            %o.f[%i] = %i;
+            %sum += %o.f[%i];
+         }
+         %tag = 'fr_tag';
+         %t = fr_text("abc") @ (%tag $= "" ? "e" : "t") @ ("x" $= "x");
+         %o.delete();
+         return %sum @ " " @ %t;
+      }
+      return fr_main();
+   )";
+
+   // The texts compiled: the benchmark programs and the script tests.
+   std::vector<std::filesystem::path> fusedSampleFiles()
+   {
+      std::vector<std::filesystem::path> files;
+      for (const char* folder : { "bench/scripts", "tests/scripts" })
+         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OMBRASTEL_SOURCE_DIR) / folder))
+            if (entry.path().extension() == ".cs")
+               files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      return files;
+   }
+
+   // Compiles text and prepares every function body with one (each is
+   // prepared on its first call otherwise); null when nothing compiled.
+   CodeBlock* compileAndPrepareAll(const std::string& text, const char* name)
+   {
+      CodeBlock* block = new CodeBlock();
+      if (!block->compileInMemory(text.c_str(), name))
+      {
+         delete block;
+         return nullptr;
+      }
+      block->retain();
+      for (U32 ip = 0; ip < block->codeSize;)
+      {
+         U32 op = U32(block->code[ip]);
+         S32 operands = scriptOpOperandCount(scriptOpRunStart(op));
+         if (operands < 0)
+            break;
+         if (op == OP_DeclareFunction && ip + 6 < block->codeSize)
+         {
+            if (block->code[ip + 4])
+               block->prepareFunctionOnce(ip + 1);
+            operands += S32(block->code[ip + 6]);
+         }
+         ip += 1 + U32(operands);
+      }
+      return block;
+   }
+
+   // (How many fused words were undone, all told.)
+   std::size_t gFusedWordsUndone = 0;
+
+   // The block's code as the compiler wrote it: each in-memory opcode is
+   // checked against its row (every later opcode of its run stands where
+   // the row puts it, as itself or as a run beginning with it) and put back
+   // to the run's first file opcode; a resolved call gives back its
+   // namespace and opcode.  What does not match its row goes to faults.
+   std::string unfusedListing(CodeBlock& block, const std::string& name, std::vector<std::string>& faults)
+   {
+      for (U32 ip = 0; ip < block.codeSize;)
+      {
+         U32 op = U32(block.code[ip]);
+         U32 start = scriptOpRunStart(op);
+         S32 operands = scriptOpOperandCount(start);
+         if (operands < 0)
+         {
+            faults.push_back(name + ": no opcode at " + std::to_string(ip));
+            break;
+         }
+         if (op >= OP_FusedFirst && op < OP_FusedEnd)
+         {
+            for (U32 k = 1; k < fusedRunLength(op); k++)
+            {
+               U32 at = ip + fusedRunWords(op, k);
+               U32 found = at < block.codeSize ? scriptOpRunStart(U32(block.code[at])) : U32(OP_NoConversion);
+               if (!FusedRuns::listedAs(fusedRunOp(op, k), found))
+                  faults.push_back(name + ": " + scriptOpName(op) + " at " + std::to_string(ip) + " finds " +
+                                   (scriptOpName(found) ? scriptOpName(found) : "?") + " as its opcode " +
+                                   std::to_string(k));
+            }
+            block.code[ip] = start;
+            gFusedWordsUndone++;
+         }
+         if (op == OP_Call && block.code[ip + 3] == CallFunction)
+         {
+            const auto* site = reinterpret_cast<const CodeBlock::CallSite*>(block.code[ip + 2]);
+            block.code[ip + 2] = reinterpret_cast<CodeWord>(site->nameSpace);
+            block.code[ip] = OP_CallResolve;
+         }
+         if (start == OP_DeclareFunction && ip + 6 < block.codeSize)
+            operands += S32(block.code[ip + 6]);
+         ip += 1 + U32(operands);
+      }
+      return block.disassemble();
+   }
+
+   // Every sample's listing by name, the run's result first ("run"): fused
+   // code undone by its rows (faults listed), or code never fused.
+   std::map<std::string, std::string> fusedSampleListings(std::vector<std::string>& faults)
+   {
+      ConsoleCapture capture;
+      std::map<std::string, std::string> out;
+      if (CodeBlock* block = compileAndPrepareAll(kFusedRunSample, "fusedRunSample.cs"))
+      {
+         std::string result = block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+         out["run"] = "result " + result + "\n" + unfusedListing(*block, "run", faults);
+         block->release();
+      }
+      for (const auto& file : fusedSampleFiles())
+      {
+         std::ifstream in(file);
+         std::stringstream text;
+         text << in.rdbuf();
+         std::string name = file.lexically_relative(OMBRASTEL_SOURCE_DIR).string();
+         if (CodeBlock* block = compileAndPrepareAll(text.str(), name.c_str()))
+         {
+            out[name] = unfusedListing(*block, name, faults);
+            block->release();
+         }
+      }
+      return out;
+   }
+}
+
+class FusedRunsDeathTest : public SimTest
+{
+};
+
+// The plain code comes from a process of its own with fusion off (the
+// setting is read once); this one fuses the same texts, runs the same
+// run, and undoes each fused word by its row.
+TEST_F(FusedRunsDeathTest, FusedCodeUndoneByItsRowsIsThePlainCode)
+{
+   GTEST_FLAG_SET(death_test_style, "threadsafe");
+   // (The plain process runs this body afresh: the name is the same there.)
+   const std::string plainPath = ::testing::TempDir() + "fusedRunsPlain.txt";
+   EXPECT_EXIT(
+      {
+         setenv("OMBRASTEL_NO_FUSION", "1", 1);
+         std::vector<std::string> faults;
+         std::ofstream file(plainPath, std::ios::binary);
+         for (const auto& [name, listing] : fusedSampleListings(faults))
+            file << '\x01' << name << '\n' << listing;
+         file.close();
+         std::_Exit(faults.empty() && file ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+   std::map<std::string, std::string> plain;
+   {
+      std::ifstream file(plainPath, std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      std::string all = text.str();
+      for (std::size_t at = all.find('\x01'); at != std::string::npos;)
+      {
+         std::size_t nameEnd = all.find('\n', at);
+         std::size_t next = all.find('\x01', nameEnd);
+         plain[all.substr(at + 1, nameEnd - at - 1)] = all.substr(nameEnd + 1, next == std::string::npos ? next : next - nameEnd - 1);
+         at = next;
+      }
+      std::remove(plainPath.c_str());
+   }
+   ASSERT_TRUE(plain.count("run")) << "the plain process listed nothing";
+
+   std::vector<std::string> faults;
+   gFusedWordsUndone = 0;
+   std::map<std::string, std::string> fused = fusedSampleListings(faults);
+   EXPECT_GT(gFusedWordsUndone, 1000u);
+   for (const std::string& fault : faults)
+      ADD_FAILURE() << fault;
+   EXPECT_EQ(fused.size(), plain.size());
+   for (const auto& [name, listing] : plain)
+   {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(fused.count(name));
+      const std::string& undone = fused[name];
+      if (undone == listing)
+         continue;
+      // The first line that differs, rather than two whole listings.
+      std::size_t at = 0;
+      while (at < undone.size() && at < listing.size() && undone[at] == listing[at])
+         at++;
+      std::size_t lineStart = listing.rfind('\n', at ? at - 1 : 0);
+      lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+      ADD_FAILURE() << "plain:  " << listing.substr(lineStart, listing.find('\n', at) - lineStart) << "\nundone: "
+                    << undone.substr(lineStart, undone.find('\n', at) - lineStart);
+   }
+   EXPECT_EQ(fused["run"].substr(0, fused["run"].find('\n')), plain["run"].substr(0, plain["run"].find('\n')));
+}
+
+// A rewrite of running code that its table does not declare is refused,
+// and the word keeps the opcode it had.
+TEST(FusedRuns, UndeclaredRewritesAreRefused)
+{
+   CodeWord word = OP_FloatArgument;
+   EXPECT_FALSE(rewriteOpcode(word, OP_KeptLocalArgument));
+   EXPECT_EQ(word, CodeWord(OP_FloatArgument));
+   EXPECT_TRUE(rewriteOpcode(word, OP_KeptFloatArgument));
+   EXPECT_EQ(word, CodeWord(OP_KeptFloatArgument));
+   // A file opcode becomes only a fused opcode whose row begins with it.
+   word = OP_SelectVariable;
+   EXPECT_TRUE(rewriteOpcode(word, OP_LoadLocalFloat));
+   word = OP_SelectVariable;
+   EXPECT_FALSE(rewriteOpcode(word, OP_JumpIfFloatLess));
+   EXPECT_FALSE(rewriteOpcode(word, OP_Return));
+   EXPECT_EQ(word, CodeWord(OP_SelectVariable));
+}
