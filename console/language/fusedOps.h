@@ -560,6 +560,9 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                                  "DynamicFieldKey::stemInfo")                                     \
    SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s: how far back the array's "    \
                                 "name is")                                                        \
+   SIDE(SelectVariable, OpcodeWord, "BeginTextAppend's: where its EndTextAppend is")               \
+   SIDE(SelectVariableForWrite, OpcodeWord, "EndTextAppend's: 1, or 2 when the code after it may "  \
+                                            "read the text its store leaves")                     \
    /* the interpreter's caches, made on a first run */                                            \
    SIDE(SelectField, 0, "a dynamic field site's index + 1 (CodeBlock::fieldSites)")                \
    SIDE(Call, 1, "a method call's site index + 1 (CodeBlock::methodSiteAt)")                       \
