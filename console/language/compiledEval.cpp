@@ -519,18 +519,47 @@ namespace
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
 
+   // The dynamic field the last fused read of a field found: a compound
+   // assignment (`%obj.f += v`) stores into the field it has just read, and
+   // its StoreField{Float,Int} takes it from here while the object, the
+   // name and the table's stamp are still the same.
+   struct LastFieldRead
+   {
+      SimObject* object = nullptr;
+      StringTableEntry field = nullptr;
+      U32 stamp = 0;
+      DynamicFieldTable::Entry* entry = nullptr;
+   };
+   LastFieldRead gLastFieldRead;
+
+   // Stores the current text into a dynamic field the caller found, when
+   // the text was written from a number: as that number, its text written
+   // when read.  False (nothing stored) for any other text.
+   inline bool storeNumberText(StringStack& STR, DynamicFieldTable::Entry* field)
+   {
+      F64 source = 0, read = 0;
+      if (STR.getNumber() != StringStack::NoNumber)
+         field->writeNumber(S32(STR.getNumber()));
+      else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+         field->writeFraction(source, read);
+      else
+         return false;
+      return true;
+   }
+
    // Stores the current text into an object's field.
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       StringStack& STR = Script::runtime()->strings;
-      // A text written from a number hands the number along; a fraction's
-      // text, the number reading it gives (the field's next read as a
-      // number parses nothing).
+      // A text written from a number hands the number along; a fraction
+      // hands its float and the number reading its text gives (the field
+      // writes the text when it is read, and its next read as a number
+      // parses nothing).
       F64 source, read;
       if (STR.getNumber() != StringStack::NoNumber)
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
       else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
-         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), &read);
+         ScriptEval::setObjectFieldFraction(object, field, index.c_str(), source, read);
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }
@@ -1473,8 +1502,11 @@ namespace
          DynamicFieldTable* table = object->getFieldDictionary();
          if (!table)
             table = &object->makeFieldDictionary();
+         F64 source, read;
          if (STR.getNumber() != StringStack::NoNumber)
             table->setFieldNumber(key, S32(STR.getNumber()));
+         else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+            table->setFieldFraction(key, source, read);
          else
             table->setFieldValue(key, STR.getStringValue());
          return { 14, 0, 0 };
@@ -2696,6 +2728,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
+            if (op != OP_StoreFieldText && run->curObject == gLastFieldRead.object && run->curObject &&
+                run->curField == gLastFieldRead.field && run->regs->curFieldIndex.empty() &&
+                run->curObject->fieldStamp() == gLastFieldRead.stamp && storeNumberText(STR, gLastFieldRead.entry))
+               NEXT();
             SYNC();
             run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
                                         run->prevField, run->regs->prevFieldIndex);
@@ -3459,6 +3495,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                          run->curField))
                {
                   PUSH_FLOAT(field->readNumber());
+                  gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
@@ -3523,11 +3560,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
-            if (STR.getNumber() != StringStack::NoNumber)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
-                                                                         run->curField))
+            if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
+                                                                      run->curField))
+               if (storeNumberText(STR, field))
                {
-                  field->writeNumber(S32(STR.getNumber()));
                   ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
                   NEXT();
                }

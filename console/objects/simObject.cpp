@@ -134,7 +134,7 @@ namespace
    void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
    {
       dsize_t length = std::strlen(value);
-      entry->textPending = false;
+      entry->pending = DynamicFieldTable::Entry::Written;
       if (length < InlineTextSize)
       {
          std::memmove(entry->inlineText, value, length + 1);
@@ -532,15 +532,30 @@ bool DynamicFieldTable::getFieldNumber(Key key, F64& number)
 
 U32 DynamicFieldTable::sLastStamp = 0;
 
-const char* DynamicFieldTable::Entry::getValue() const
+void DynamicFieldTable::Entry::writePending() const
 {
-   if (textPending)
-   {
-      char digits[16];
+   char digits[40];
+   if (pending == Whole)
       scriptFormatInt(digits, sizeof(digits), S64(number));
-      replaceText(this, digits);
+   else
+   {
+      F64 source;
+      std::memcpy(&source, inlineText, sizeof(source));
+      scriptFormatFloat(digits, sizeof(digits), source);
    }
-   return text;
+   replaceText(this, digits);
+}
+
+void DynamicFieldTable::Entry::writeFraction(F64 source, F64 read)
+{
+   // The float waits in the inline buffer: its text always fits there.
+   static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
+   freeText(this);
+   text = inlineText;
+   std::memcpy(inlineText, &source, sizeof(source));
+   number = read;
+   numberKnown = true;
+   pending = Fraction;
 }
 
 void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
@@ -571,7 +586,7 @@ void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* num
    restamp();
 }
 
-void DynamicFieldTable::setFieldNumber(Key key, S32 value)
+__attribute__((always_inline)) inline DynamicFieldTable::Entry& DynamicFieldTable::findOrAdd(Key key)
 {
    // An indexed table's probe leaves the slot a new entry goes to.
    U32 hole = NoHole;
@@ -581,16 +596,25 @@ void DynamicFieldTable::setFieldNumber(Key key, S32 value)
    else
       found = findEntry(key);
    if (found)
-   {
-      found->writeNumber(value);
-      return;
-   }
-   // A new field's digits are written when first read, as a stored one's are.
+      return *found;
+   // The caller gives the new field its value, kept as a number as a
+   // stored one's is.
    Entry* entry = makeFieldEntry(key);
    entry->inlineText[0] = 0;
-   entry->writeNumber(value);
+   entry->pending = Entry::Written;
    link(entry, hole);
    restamp();
+   return *entry;
+}
+
+void DynamicFieldTable::setFieldNumber(Key key, S32 value)
+{
+   findOrAdd(key).writeNumber(value);
+}
+
+void DynamicFieldTable::setFieldFraction(Key key, F64 source, F64 read)
+{
+   findOrAdd(key).writeFraction(source, read);
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
@@ -1088,6 +1112,20 @@ void SimObject::setDataFieldDigits(StringTableEntry slotName, const char* index,
    scriptFormatInt(digits, sizeof(digits), value);
    F64 number = F64(value);
    setDataField(slotName, index, digits, &number);
+}
+
+void SimObject::setDataFieldFraction(StringTableEntry slotName, const char* index, F64 source, F64 read)
+{
+   if (slotName && reachesDynamicFields(slotName))
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = makeFieldTable();
+      mFieldDictionary->setFieldFraction(dynamicFieldKey(slotName, index), source, read);
+      return;
+   }
+   char digits[40];
+   scriptFormatFloat(digits, sizeof(digits), source);
+   setDataField(slotName, index, digits, &read);
 }
 
 S32 SimObject::getFieldType(StringTableEntry slotName)

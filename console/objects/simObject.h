@@ -43,7 +43,14 @@ public:
       /// and the like as numbers again and again).
       F64 number;
       bool numberKnown;
-      mutable bool textPending;    ///< text is stale: the value is "%d" of number
+      /// How the value's text is kept until something reads it.
+      enum Pending : U8
+      {
+         Written,    ///< text is the value
+         Whole,      ///< the value is "%d" of number
+         Fraction,   ///< the value is scriptFormatFloat of the float in inlineText
+      };
+      mutable U8 pending;
       U8 bucket;                   ///< bucketOf(key())
       U32 index;                   ///< the key's index (Key::NotIndexed: none)
       mutable char* text;          ///< inlineText or an owned heap copy; never null while in the table
@@ -56,9 +63,14 @@ public:
       /// The field's interned name ("c17" for stem "c" and index 17).
       StringTableEntry name() const { return index == Key::NotIndexed ? stem : key().name(); }
 
-      /// The value's text.  A value stored as a whole number (setFieldNumber)
-      /// has its digits written here when first read.
-      const char* getValue() const;
+      /// The value's text.  A value stored as a number (setFieldNumber,
+      /// writeFraction) has its digits written here when first read.
+      const char* getValue() const
+      {
+         if (pending != Written)
+            writePending();
+         return text;
+      }
 
       /// The value as a number (atod of its text, kept once read).
       F64 readNumber()
@@ -75,8 +87,16 @@ public:
       {
          number = F64(value);
          numberKnown = true;
-         textPending = true;
+         pending = Whole;
       }
+      /// Sets the value to scriptFormatFloat's text of source, written when
+      /// first read; read is what atod gives for that text
+      /// (scriptFloatTextValue).  Fields that move every frame hold
+      /// fractions, and most are read back only as numbers.
+      void writeFraction(F64 source, F64 read);
+
+   private:
+      void writePending() const;
    };
 
    DynamicFieldTable() {}
@@ -103,6 +123,10 @@ public:
    /// only when something reads the text (scripts count in fields).
    void setFieldNumber(StringTableEntry slotName, S32 value) { setFieldNumber(Key::of(slotName), value); }
    void setFieldNumber(Key key, S32 value);
+   /// Sets the field to scriptFormatFloat's text of source, written only
+   /// when something reads the text; read is what atod gives for it
+   /// (scriptFloatTextValue).
+   void setFieldFraction(Key key, F64 source, F64 read);
    /// atod of the field's value (read once per value); false when absent.
    bool getFieldNumber(StringTableEntry slotName, F64& number) { return getFieldNumber(Key::of(slotName), number); }
    bool getFieldNumber(Key key, F64& number);
@@ -165,6 +189,8 @@ private:
    }
    static U32 sLastStamp;
    Entry* findEntry(Key key) const;
+   /// The entry of key, added (with an empty text) when missing.
+   Entry& findOrAdd(Key key);
    Entry* findAgain(Key key) const;
    static constexpr U32 NoHole = 0xFFFFFFFFu;
    /// Links a new entry at its place in table order (and in the index;
@@ -343,6 +369,10 @@ public:
    /// setDataField of the "%d" text of value; a dynamic field that exists
    /// writes the digits only when its text is read.
    void setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value);
+   /// setDataField of scriptFormatFloat's text of source, read being what
+   /// atod gives for that text; a dynamic field writes the text only when
+   /// it is read.
+   void setDataFieldFraction(StringTableEntry slotName, const char* index, F64 source, F64 read);
    /// True when a field access by name reaches the dynamic fields for
    /// slotName (no static field answers it, and dynamic fields are on).
    bool reachesDynamicFields(StringTableEntry slotName) const

@@ -1,4 +1,5 @@
 // simObjectTest.cpp -- Sim objects: registration and look-up, fields, notifications, namespaces, deletion while in use.
+#include "console/language/compiler.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
 #include "console/objects/consoleTypes.h"
@@ -8,10 +9,13 @@
 #include "simTestFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -467,6 +471,83 @@ TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
       ASSERT_STREQ(numbers[i]->getValue(), texts[i]->getValue()) << i;
       ASSERT_EQ(byNumber.find(texts[i]->key()), numbers[i]) << i;
    }
+}
+
+// A fraction stored as its float (its text written when read) takes the
+// place, text and number its six-digit text stored as text does, through
+// numbers, short and long texts and removals in one field over time; a
+// static field takes the text itself.
+TEST_F(SimTest, DynamicFieldFractionsReadAsTheirTexts)
+{
+   const F64 fractions[] = {0.1, 1.0 / 3, 2.5, 123456.5, 1234565, 0.0000125, 1e-5, -1e-5, -0.0, 999999.5,
+                            0.1234565, 3.000001, 6.02e23, -1.5, 1e-16};
+   const StringTableEntry names[] = {st("x"), st("y"), st("vx"), st("vy"), st("life"), st("c7"), st("extra")};
+   DynamicFieldTable byFloat, byText;
+   std::mt19937 random(3);
+   for (U32 step = 0; step < 2000; ++step)
+   {
+      DynamicFieldKey key = DynamicFieldKey::of(names[random() % std::size(names)]);
+      F64 value = fractions[random() % std::size(fractions)];
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      switch (random() % 5)
+      {
+         case 0:
+         case 1:
+         {
+            F64 read = 0;
+            if (scriptFloatTextValue(value, read))
+               byFloat.setFieldFraction(key, value, read);
+            else
+               byFloat.setFieldValue(key, text);
+            byText.setFieldValue(key, text);
+            break;
+         }
+         case 2:
+            byFloat.setFieldNumber(key, S32(step) - 1000);
+            std::snprintf(text, sizeof(text), "%d", S32(step) - 1000);
+            byText.setFieldValue(key, text);
+            break;
+         case 3:
+         {
+            std::string longer = std::string(text) + " is a text longer than a field's own room";
+            const char* written = random() % 2 ? text : longer.c_str();
+            byFloat.setFieldValue(key, written);
+            byText.setFieldValue(key, written);
+            break;
+         }
+         default:
+            byFloat.setFieldValue(key, "");
+            byText.setFieldValue(key, "");
+            break;
+      }
+      Vector<const DynamicFieldTable::Entry*> floats, texts;
+      byFloat.getEntries(floats);
+      byText.getEntries(texts);
+      ASSERT_EQ(floats.size(), texts.size()) << step;
+      for (U32 i = 0; i < floats.size(); ++i)
+      {
+         auto* entry = const_cast<DynamicFieldTable::Entry*>(floats[i]);
+         ASSERT_EQ(entry->key(), texts[i]->key()) << step;
+         // Read as a number first, then as text, then as a number again.
+         F64 number = entry->readNumber();
+         ASSERT_STREQ(entry->getValue(), texts[i]->getValue()) << step;
+         F64 expected = Platform::atod(texts[i]->getValue());
+         ASSERT_TRUE(number == expected && std::signbit(number) == std::signbit(expected))
+            << step << " " << texts[i]->getValue();
+         ASSERT_EQ(entry->readNumber(), number) << step;
+      }
+   }
+
+   SimFieldTestObject* object = new SimFieldTestObject;
+   object->registerObject();
+   object->setDataFieldFraction(st("speed"), nullptr, 1.0 / 3, 0.333333);
+   EXPECT_FLOAT_EQ(object->mSpeed, 0.333333f);
+   EXPECT_STREQ(object->getDataField(st("speed"), nullptr), "0.333333");
+   object->setDataFieldFraction(st("speed2"), nullptr, 1.0 / 3, 0.333333);
+   EXPECT_STREQ(object->getDataField(st("speed2"), nullptr), "0.333333");
+   EXPECT_EQ(object->getDataFieldNumber(st("speed2"), nullptr), 0.333333);
+   object->deleteObject();
 }
 
 // A large table keeps the fields of a stem indexed from 0 up in a row by
