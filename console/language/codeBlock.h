@@ -34,6 +34,7 @@
 
 #include "console/scriptRuntime.h"
 #include "console/language/scriptOps.h"
+#include "console/objects/dynamicFieldKey.h"
 #include "core/zeroedAllocator.h"
 #include "platform/types.h"
 
@@ -215,6 +216,7 @@ public:
       SimObject* object = nullptr;
       void* entry = nullptr;   ///< DynamicFieldTable::Entry*, null: the access goes the long way
       U32 stamp = 0;
+      DynamicFieldNameHint hint;   ///< the name as the objects' class takes it
    };
    std::vector<FieldSite> fieldSites;
 

@@ -514,7 +514,7 @@ namespace
       {
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field);
+         site.entry = object->findDynamicField(field, site.hint);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }

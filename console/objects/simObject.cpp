@@ -892,26 +892,35 @@ void SimObject::finishDelete()
 
 // ---- Notification -------------------------------------------------------------------------------
 
-void SimObject::addNotify(Notify::Type type, void* ptr)
+SimObject::Notify* SimObject::addNotify(Notify::Type type, void* ptr)
 {
    Notify* node = allocNotify();
    node->type = type;
    node->ptr = ptr;
+   node->partner = nullptr;
+   node->prev = nullptr;
    node->next = mNotifyList;
+   if (mNotifyList)
+      mNotifyList->prev = node;
    mNotifyList = node;
+   return node;
+}
+
+void SimObject::unlinkNotify(Notify* node)
+{
+   (node->prev ? node->prev->next : mNotifyList) = node->next;
+   if (node->next)
+      node->next->prev = node->prev;
 }
 
 SimObject::Notify* SimObject::removeNotify(void* ptr, Notify::Type type)
 {
-   for (Notify** link = &mNotifyList; *link; link = &(*link)->next)
-   {
-      Notify* node = *link;
+   for (Notify* node = mNotifyList; node; node = node->next)
       if (node->ptr == ptr && node->type == type)
       {
-         *link = node->next;
+         unlinkNotify(node);
          return node;
       }
-   }
    return nullptr;
 }
 
@@ -919,8 +928,10 @@ void SimObject::addDeleteNotify(SimObject* object)
 {
    if (!object)
       return;
-   object->addNotify(Notify::DeleteNotify, this);
-   addNotify(Notify::ClearNotify, object);
+   Notify* onWatched = object->addNotify(Notify::DeleteNotify, this);
+   Notify* onWatcher = addNotify(Notify::ClearNotify, object);
+   onWatched->partner = onWatcher;
+   onWatcher->partner = onWatched;
 }
 
 bool SimObject::isWatchedBy(const SimObject* watcher) const
@@ -935,10 +946,30 @@ void SimObject::removeDeleteNotify(SimObject* object)
 {
    if (!object)
       return;
-   if (Notify* node = removeNotify(object, Notify::ClearNotify))
-      freeNotify(node);
-   if (Notify* node = object->removeNotify(this, Notify::DeleteNotify))
-      freeNotify(node);
+   // Either node of the watch finds the other: both lists are walked in
+   // step, and the shorter one (a member's, not its set's) ends the search,
+   // as a watch has a node in each.
+   Notify* mine = mNotifyList;
+   Notify* theirs = object->mNotifyList;
+   Notify* found = nullptr;
+   while (!found && mine && theirs)
+   {
+      if (mine->ptr == object && mine->type == Notify::ClearNotify)
+         found = mine;
+      mine = mine->next;
+      if (!found)
+      {
+         if (theirs->ptr == this && theirs->type == Notify::DeleteNotify)
+            found = theirs->partner;
+         theirs = theirs->next;
+      }
+   }
+   if (!found)
+      return;
+   unlinkNotify(found);
+   object->unlinkNotify(found->partner);
+   freeNotify(found->partner);
+   freeNotify(found);
 }
 
 void SimObject::addObjectReference(SimObject** slot)
@@ -963,9 +994,10 @@ void SimObject::clearNotifications()
          continue;
       }
       *link = node->next;
-      SimObject* watched = static_cast<SimObject*>(node->ptr);
-      if (Notify* reverse = watched->removeNotify(this, Notify::DeleteNotify))
-         freeNotify(reverse);
+      if (node->next)
+         node->next->prev = node->prev;
+      static_cast<SimObject*>(node->ptr)->unlinkNotify(node->partner);
+      freeNotify(node->partner);
       freeNotify(node);
    }
 }
@@ -975,11 +1007,13 @@ void SimObject::notifyDeletion()
    while (Notify* node = mNotifyList)
    {
       mNotifyList = node->next;
+      if (mNotifyList)
+         mNotifyList->prev = nullptr;
       if (node->type == Notify::DeleteNotify)
       {
          SimObject* watcher = static_cast<SimObject*>(node->ptr);
-         if (Notify* reverse = watcher->removeNotify(this, Notify::ClearNotify))
-            freeNotify(reverse);
+         watcher->unlinkNotify(node->partner);
+         freeNotify(node->partner);
          watcher->onDeleteNotify(this);
       }
       else if (node->type == Notify::ObjectRef)
@@ -1086,10 +1120,14 @@ DynamicFieldTable& SimObject::makeFieldDictionary()
    return *mFieldDictionary;
 }
 
-DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
+DynamicFieldTable::Entry* SimObject::findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const
 {
-   if (!slotName || !mFieldDictionary || !reachesDynamicFields(slotName))
+   if (!slotName || !reachesDynamicFields(slotName))
       return nullptr;
+   // A class whose field list is built keeps it: its answer holds from then on.
+   const AbstractClassRep* rep = getClassRep();
+   if (rep->fieldsBuilt() && !rep->findField(slotName))
+      hint = { rep, slotName, DynamicFieldKey::of(slotName) };
    return mFieldDictionary->find(slotName);
 }
 

@@ -137,9 +137,17 @@ public:
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
    Entry* find(StringTableEntry slotName) const { return find(Key::of(slotName)); }
-   /// (The row of the stem found last answers inline.)
+   /// (A small table is walked here; the row of the stem found last
+   /// answers inline.)
    Entry* find(Key key) const
    {
+      if (!mIndex)
+      {
+         for (Entry* walk = mHead; walk; walk = walk->next)
+            if (walk->stem == key.stem && walk->index == key.index)
+               return walk;
+         return nullptr;
+      }
       if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
          return row->at[key.index];
       return findAgain(key);
@@ -249,7 +257,11 @@ public:
 
    /// A notify node.  Kinds: `ClearNotify` (on the watcher, names the watched
    /// object), `DeleteNotify` (on the watched object, names the watcher),
-   /// `ObjectRef` (names a pointer slot cleared on deletion).
+   /// `ObjectRef` (names a pointer slot cleared on deletion).  A watch is a
+   /// pair of nodes, one on each object, that know each other (partner), and
+   /// a list is linked both ways: ending a watch takes both nodes out without
+   /// a walk over the other object's list (a set watches every member, so
+   /// its list is as long as the set).
    struct Notify
    {
       enum Type
@@ -262,6 +274,8 @@ public:
       Type type;
       void* ptr;
       Notify* next;
+      Notify* prev;
+      Notify* partner;   ///< the other node of a watch; null for ObjectRef
    };
 
    explicit SimObject(U8 namespaceLinkMask = 0);
@@ -387,8 +401,17 @@ public:
    /// The dynamic field a field access without index on slotName reaches
    /// now: null when a static field answers the name, dynamic fields are
    /// off or the object has no such field.  The answer holds while
-   /// fieldStamp() stays the same.
-   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName) const;
+   /// fieldStamp() stays the same.  For a code site that asks for one name
+   /// on object after object: what hint keeps of the name on this object's
+   /// class answers without asking the class again.
+   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName, DynamicFieldNameHint& hint) const
+   {
+      if (!mFieldDictionary || !(mFlags & ModDynamicFields))
+         return nullptr;
+      if (hint.name != slotName || hint.classRep != getClassRep())
+         return findDynamicFieldAgain(slotName, hint);
+      return mFieldDictionary->find(hint.key);
+   }
    /// Changes when a dynamic field is added or removed or the field access
    /// flags change; no other object ever shows the same stamp (0: no
    /// dynamic field table).
@@ -514,8 +537,13 @@ private:
    void finishPendingDelete();
    /// setDataFieldNumber of a field the dynamic fields do not take: its digits go to setDataField.
    __attribute__((noinline)) void setDataFieldDigits(StringTableEntry slotName, const char* index, S32 value);
+   /// findDynamicField's look-up by a hint that does not fit; the hint is
+   /// set for the object's class when that class has its fields built.
+   DynamicFieldTable::Entry* findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const;
    Notify* removeNotify(void* ptr, Notify::Type type);
-   void addNotify(Notify::Type type, void* ptr);
+   Notify* addNotify(Notify::Type type, void* ptr);
+   /// Takes node out of this object's list.
+   void unlinkNotify(Notify* node);
    /// Sets or clears one of the field access flags; a field table's kept
    /// look-ups are stamped stale.
    void setFieldAccess(U32 flag, bool on)

@@ -254,6 +254,60 @@ TEST_F(SimTest, DeletionClearsPointersAndTellsWatchers)
    EXPECT_TRUE(moved.isNull());
 }
 
+// Watches made and ended from either side, twice over for some pairs, in
+// any order between long and short lists: each object is watched by whom
+// the model says, a deletion tells each watcher once per watch, and a
+// watcher deleted first leaves nothing behind on the objects it watched.
+TEST_F(SimTest, WatchesEndFromEitherSide)
+{
+   std::vector<SimFieldTestObject*> watchers;
+   std::vector<SimObject*> watched;
+   for (U32 i = 0; i < 4; ++i)
+   {
+      watchers.push_back(new SimFieldTestObject);
+      watchers.back()->registerObject();
+   }
+   for (U32 i = 0; i < 60; ++i)
+      watched.push_back(makeObject());
+   std::map<std::pair<U32, U32>, U32> model;   // (watcher, watched) -> watches
+   std::mt19937 random(7);
+   for (U32 step = 0; step < 3000; ++step)
+   {
+      // Watcher 0 watches most objects (a set's long list), the others few.
+      U32 w = random() % 3 ? 0 : 1 + random() % 3;
+      U32 o = random() % (w ? 6 : 60);
+      if (random() % 2)
+      {
+         watchers[w]->addDeleteNotify(watched[o]);
+         model[std::make_pair(w, o)]++;
+      }
+      else
+      {
+         watchers[w]->removeDeleteNotify(watched[o]);
+         if (model[std::make_pair(w, o)])
+            model[std::make_pair(w, o)]--;
+      }
+   }
+   for (U32 w = 0; w < watchers.size(); ++w)
+      for (U32 o = 0; o < watched.size(); ++o)
+         ASSERT_EQ(watched[o]->isWatchedBy(watchers[w]), model[std::make_pair(w, o)] > 0) << w << " " << o;
+
+   watchers[3]->deleteObject();
+   std::vector<std::vector<SimObjectId>> expected(3);
+   for (U32 o = 0; o < watched.size(); ++o)
+   {
+      for (U32 w = 0; w < 3; ++w)
+         for (U32 n = 0; n < model[std::make_pair(w, o)]; ++n)
+            expected[w].push_back(watched[o]->getId());
+      watched[o]->deleteObject();
+   }
+   for (U32 w = 0; w < 3; ++w)
+   {
+      EXPECT_EQ(watchers[w]->deleteNotices, expected[w]) << w;
+      watchers[w]->deleteObject();
+   }
+}
+
 TEST_F(SimTest, NamespacesLinkNameClassAndSuperClass)
 {
    eval("function NsTestSuper::who(%this) { return \"super\"; }"
