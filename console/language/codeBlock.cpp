@@ -108,6 +108,7 @@ void CodeBlock::freeContents()
    mCallSitesLeft = 0;
    slotInfo.clear();
    fieldSites.clear();
+   fieldSiteHints.clear();
    slotNames.clear();
    mWordMarks.clear();
    topLevelSlots = false;

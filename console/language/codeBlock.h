@@ -216,9 +216,11 @@ public:
       SimObject* object = nullptr;
       void* entry = nullptr;   ///< DynamicFieldTable::Entry*, null: the access goes the long way
       U32 stamp = 0;
-      DynamicFieldNameHint hint;   ///< the name as the objects' class takes it
    };
    std::vector<FieldSite> fieldSites;
+   /// Beside each field site (out of its way: only a miss reads it), the
+   /// name as the objects' class takes it.
+   std::vector<DynamicFieldNameHint> fieldSiteHints;
 
    /// Numbers the locals of the top-level code and fuses its common opcode
    /// runs (fusedOps.h); run once after compiling or loading.  Function

@@ -506,6 +506,7 @@ namespace
       if (__builtin_expect(!index, 0))
       {
          block.fieldSites.emplace_back();
+         block.fieldSiteHints.emplace_back();
          index = U32(block.fieldSites.size());
       }
       CodeBlock::FieldSite& site = block.fieldSites[index - 1];
@@ -514,7 +515,7 @@ namespace
       {
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field, site.hint);
+         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1]);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
@@ -545,6 +546,17 @@ namespace
       else
          return false;
       return true;
+   }
+
+   // The store of a compound assignment into the field its read has just
+   // found (gLastFieldRead), when that still holds; false leaves the store
+   // to go the long way.
+   __attribute__((noinline)) bool storeIntoFieldJustRead(const RunState* run, StringStack& STR)
+   {
+      SimObject* object = run->curObject;
+      return object && object == gLastFieldRead.object && run->curField == gLastFieldRead.field &&
+             run->regs->curFieldIndex.empty() && object->fieldStamp() == gLastFieldRead.stamp &&
+             storeNumberText(STR, gLastFieldRead.entry);
    }
 
    // Stores the current text into an object's field.
@@ -2728,9 +2740,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
-            if (op != OP_StoreFieldText && run->curObject == gLastFieldRead.object && run->curObject &&
-                run->curField == gLastFieldRead.field && run->regs->curFieldIndex.empty() &&
-                run->curObject->fieldStamp() == gLastFieldRead.stamp && storeNumberText(STR, gLastFieldRead.entry))
+            if (op == OP_StoreFieldFloat && storeIntoFieldJustRead(run, STR))
                NEXT();
             SYNC();
             run->prevObject = storeField(run->curObject, run->curField, run->regs->curFieldIndex, run->prevObject,
@@ -3495,7 +3505,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                          run->curField))
                {
                   PUSH_FLOAT(field->readNumber());
-                  gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
+                  // (Kept only for a compound assignment: the read, one
+                  // operator, the store.)
+                  if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 2] == OP_StoreFieldFloat)
+                     gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
@@ -3560,10 +3573,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->prevObject = nullptr;
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
-            if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
-                                                                      run->curField))
-               if (storeNumberText(STR, field))
+            if (STR.getNumber() != StringStack::NoNumber)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
+                                                                         run->curField))
                {
+                  field->writeNumber(S32(STR.getNumber()));
                   ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
                   NEXT();
                }
