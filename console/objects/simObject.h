@@ -137,10 +137,12 @@ public:
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
    Entry* find(StringTableEntry slotName) const { return find(Key::of(slotName)); }
-   /// (A small table is walked here; the row of the stem found last
-   /// answers inline.)
+   /// (The row of the stem found last answers inline, and a small table
+   /// is walked here.)
    Entry* find(Key key) const
    {
+      if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
+         return row->at[key.index];
       if (!mIndex)
       {
          for (Entry* walk = mHead; walk; walk = walk->next)
@@ -148,8 +150,6 @@ public:
                return walk;
          return nullptr;
       }
-      if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
-         return row->at[key.index];
       return findAgain(key);
    }
 
