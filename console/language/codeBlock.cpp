@@ -109,6 +109,7 @@ void CodeBlock::freeContents()
    mCallSitesLeft = 0;
    slotInfo.clear();
    fieldSites.clear();
+   fieldSiteHints.clear();
    slotNames.clear();
    mWordMarks.clear();
    topLevelSlots = false;

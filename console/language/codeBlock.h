@@ -34,6 +34,7 @@
 
 #include "console/scriptRuntime.h"
 #include "console/language/scriptOps.h"
+#include "console/objects/dynamicFieldKey.h"
 #include "core/zeroedAllocator.h"
 #include "platform/types.h"
 
@@ -217,6 +218,9 @@ public:
       U32 stamp = 0;
    };
    std::vector<FieldSite> fieldSites;
+   /// Beside each field site (out of its way: only a miss reads it), the
+   /// name as the objects' class takes it.
+   std::vector<DynamicFieldNameHint> fieldSiteHints;
 
    /// Numbers the locals of the top-level code and fuses its common opcode
    /// runs (fusedOps.h); run once after compiling or loading.  Function

@@ -538,6 +538,7 @@ namespace
       if (__builtin_expect(!index, 0))
       {
          block.fieldSites.emplace_back();
+         block.fieldSiteHints.emplace_back();
          index = U32(block.fieldSites.size());
       }
       CodeBlock::FieldSite& site = block.fieldSites[index - 1];
@@ -546,23 +547,63 @@ namespace
       {
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field);
+         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1]);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
+   }
+
+   // The dynamic field the last fused read of a field found: a compound
+   // assignment (`%obj.f += v`) stores into the field it has just read, and
+   // its StoreField{Float,Int} takes it from here while the object, the
+   // name and the table's stamp are still the same.
+   struct LastFieldRead
+   {
+      SimObject* object = nullptr;
+      StringTableEntry field = nullptr;
+      U32 stamp = 0;
+      DynamicFieldTable::Entry* entry = nullptr;
+   };
+   LastFieldRead gLastFieldRead;
+
+   // Stores the current text into a dynamic field the caller found, when
+   // the text was written from a number: as that number, its text written
+   // when read.  False (nothing stored) for any other text.
+   inline bool storeNumberText(StringStack& STR, DynamicFieldTable::Entry* field)
+   {
+      F64 source = 0, read = 0;
+      if (STR.getNumber() != StringStack::NoNumber)
+         field->writeNumber(S32(STR.getNumber()));
+      else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+         field->writeFraction(source, read);
+      else
+         return false;
+      return true;
+   }
+
+   // The store of a compound assignment into the field its read has just
+   // found (gLastFieldRead), when that still holds; false leaves the store
+   // to go the long way.
+   __attribute__((noinline)) bool storeIntoFieldJustRead(const RunState* run, StringStack& STR)
+   {
+      SimObject* object = run->curObject;
+      return object && object == gLastFieldRead.object && run->curField == gLastFieldRead.field &&
+             run->regs->curFieldIndex.empty() && object->fieldStamp() == gLastFieldRead.stamp &&
+             storeNumberText(STR, gLastFieldRead.entry);
    }
 
    // Stores the current text into an object's field.
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       StringStack& STR = Script::runtime()->strings;
-      // A text written from a number hands the number along; a fraction's
-      // text, the number reading it gives (the field's next read as a
-      // number parses nothing).
+      // A text written from a number hands the number along; a fraction
+      // hands its float and the number reading its text gives (the field
+      // writes the text when it is read, and its next read as a number
+      // parses nothing).
       F64 source, read;
       if (STR.getNumber() != StringStack::NoNumber)
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
       else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
-         ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue(), &read);
+         ScriptEval::setObjectFieldFraction(object, field, index.c_str(), source, read);
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }
@@ -1527,8 +1568,11 @@ namespace
          DynamicFieldTable* table = object->getFieldDictionary();
          if (!table)
             table = &object->makeFieldDictionary();
+         F64 source, read;
          if (STR.getNumber() != StringStack::NoNumber)
             table->setFieldNumber(key, S32(STR.getNumber()));
+         else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
+            table->setFieldFraction(key, source, read);
          else
             table->setFieldValue(key, STR.getStringValue());
          return { kFusedRunRest<Op> + kFusedRunWords<OP_StoreFieldTextDone>, 0, 0 };
@@ -2780,6 +2824,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
+            if (op == OP_StoreFieldFloat && storeIntoFieldJustRead(run, STR))
+               NEXT();
             SYNC();
             storeSelectedField(run);
             RELOAD();
@@ -3561,6 +3607,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                          run->curField))
                {
                   PUSH_FLOAT(field->readNumber());
+                  // (Kept only for a compound assignment: the read, one
+                  // operator, the store.)
+                  if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 2] == OP_StoreFieldFloat)
+                     gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }

@@ -75,6 +75,9 @@ namespace ScriptEval
                        const F64* number = nullptr);
    /// setObjectField of the "%d" text of value (written when first read).
    void setObjectFieldNumber(SimObject* object, StringTableEntry field, const char* index, S32 value);
+   /// setObjectField of scriptFormatFloat's text of source, read being
+   /// what reading that text gives (written when first read).
+   void setObjectFieldFraction(SimObject* object, StringTableEntry field, const char* index, F64 source, F64 read);
    /// True when the object routes the method to its components (a
    /// component answering canHandleMethod with routing -2).
    inline bool routesToComponents(SimObject* object, StringTableEntry name)

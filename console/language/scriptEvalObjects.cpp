@@ -175,6 +175,12 @@ void ScriptEval::setObjectFieldNumber(SimObject* object, StringTableEntry field,
    object->setDataFieldNumber(field, index, value);
 }
 
+void ScriptEval::setObjectFieldFraction(SimObject* object, StringTableEntry field, const char* index, F64 source,
+                                        F64 read)
+{
+   object->setDataFieldFraction(field, index, source, read);
+}
+
 bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
 {
    return object->passMethodToComponents(S32(argc), argv);

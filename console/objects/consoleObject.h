@@ -143,6 +143,8 @@ public:
    /// The class id within group g, -1 when the class does not travel there.
    S32 getClassId(U32 group) const { return mClassId[group]; }
 
+   /// True once the class's field list is built (it never changes after).
+   bool fieldsBuilt() const { return mFieldsBuilt; }
    /// The field named `name` (an interned name: compared by pointer), null when none.
    /// The last name asked answers here, without a call; most names that no
    /// field has (dynamic fields) are told by the mask of the field names.

@@ -78,3 +78,13 @@ private:
 
    static DynamicFieldKey ofName(StringTableEntry name);
 };
+
+/// What a code site that reaches one dynamic field by name, object after
+/// object, keeps between look-ups (SimObject::findDynamicField): a class
+/// found to have no static field of that name, and the name's key.
+struct DynamicFieldNameHint
+{
+   const void* classRep = nullptr;
+   StringTableEntry name = nullptr;
+   DynamicFieldKey key{ nullptr, 0 };
+};

@@ -134,7 +134,7 @@ namespace
    void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
    {
       dsize_t length = std::strlen(value);
-      entry->textPending = false;
+      entry->pending = DynamicFieldTable::Entry::Written;
       if (length < InlineTextSize)
       {
          std::memmove(entry->inlineText, value, length + 1);
@@ -532,15 +532,30 @@ bool DynamicFieldTable::getFieldNumber(Key key, F64& number)
 
 U32 DynamicFieldTable::sLastStamp = 0;
 
-const char* DynamicFieldTable::Entry::getValue() const
+void DynamicFieldTable::Entry::writePending() const
 {
-   if (textPending)
-   {
-      char digits[16];
+   char digits[40];
+   if (pending == Whole)
       scriptFormatInt(digits, sizeof(digits), S64(number));
-      replaceText(this, digits);
+   else
+   {
+      F64 source;
+      std::memcpy(&source, inlineText, sizeof(source));
+      scriptFormatFloat(digits, sizeof(digits), source);
    }
-   return text;
+   replaceText(this, digits);
+}
+
+void DynamicFieldTable::Entry::writeFraction(F64 source, F64 read)
+{
+   // The float waits in the inline buffer: its text always fits there.
+   static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
+   freeText(this);
+   text = inlineText;
+   std::memcpy(inlineText, &source, sizeof(source));
+   number = read;
+   numberKnown = true;
+   pending = Fraction;
 }
 
 void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
@@ -571,7 +586,7 @@ void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* num
    restamp();
 }
 
-void DynamicFieldTable::setFieldNumber(Key key, S32 value)
+__attribute__((always_inline)) inline DynamicFieldTable::Entry& DynamicFieldTable::findOrAdd(Key key)
 {
    // An indexed table's probe leaves the slot a new entry goes to.
    U32 hole = NoHole;
@@ -581,16 +596,25 @@ void DynamicFieldTable::setFieldNumber(Key key, S32 value)
    else
       found = findEntry(key);
    if (found)
-   {
-      found->writeNumber(value);
-      return;
-   }
-   // A new field's digits are written when first read, as a stored one's are.
+      return *found;
+   // The caller gives the new field its value, kept as a number as a
+   // stored one's is.
    Entry* entry = makeFieldEntry(key);
    entry->inlineText[0] = 0;
-   entry->writeNumber(value);
+   entry->pending = Entry::Written;
    link(entry, hole);
    restamp();
+   return *entry;
+}
+
+void DynamicFieldTable::setFieldNumber(Key key, S32 value)
+{
+   findOrAdd(key).writeNumber(value);
+}
+
+void DynamicFieldTable::setFieldFraction(Key key, F64 source, F64 read)
+{
+   findOrAdd(key).writeFraction(source, read);
 }
 
 const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
@@ -868,26 +892,35 @@ void SimObject::finishDelete()
 
 // ---- Notification -------------------------------------------------------------------------------
 
-void SimObject::addNotify(Notify::Type type, void* ptr)
+SimObject::Notify* SimObject::addNotify(Notify::Type type, void* ptr)
 {
    Notify* node = allocNotify();
    node->type = type;
    node->ptr = ptr;
+   node->partner = nullptr;
+   node->prev = nullptr;
    node->next = mNotifyList;
+   if (mNotifyList)
+      mNotifyList->prev = node;
    mNotifyList = node;
+   return node;
+}
+
+void SimObject::unlinkNotify(Notify* node)
+{
+   (node->prev ? node->prev->next : mNotifyList) = node->next;
+   if (node->next)
+      node->next->prev = node->prev;
 }
 
 SimObject::Notify* SimObject::removeNotify(void* ptr, Notify::Type type)
 {
-   for (Notify** link = &mNotifyList; *link; link = &(*link)->next)
-   {
-      Notify* node = *link;
+   for (Notify* node = mNotifyList; node; node = node->next)
       if (node->ptr == ptr && node->type == type)
       {
-         *link = node->next;
+         unlinkNotify(node);
          return node;
       }
-   }
    return nullptr;
 }
 
@@ -895,8 +928,10 @@ void SimObject::addDeleteNotify(SimObject* object)
 {
    if (!object)
       return;
-   object->addNotify(Notify::DeleteNotify, this);
-   addNotify(Notify::ClearNotify, object);
+   Notify* onWatched = object->addNotify(Notify::DeleteNotify, this);
+   Notify* onWatcher = addNotify(Notify::ClearNotify, object);
+   onWatched->partner = onWatcher;
+   onWatcher->partner = onWatched;
 }
 
 bool SimObject::isWatchedBy(const SimObject* watcher) const
@@ -911,10 +946,30 @@ void SimObject::removeDeleteNotify(SimObject* object)
 {
    if (!object)
       return;
-   if (Notify* node = removeNotify(object, Notify::ClearNotify))
-      freeNotify(node);
-   if (Notify* node = object->removeNotify(this, Notify::DeleteNotify))
-      freeNotify(node);
+   // Either node of the watch finds the other: both lists are walked in
+   // step, and the shorter one (a member's, not its set's) ends the search,
+   // as a watch has a node in each.
+   Notify* mine = mNotifyList;
+   Notify* theirs = object->mNotifyList;
+   Notify* found = nullptr;
+   while (!found && mine && theirs)
+   {
+      if (mine->ptr == object && mine->type == Notify::ClearNotify)
+         found = mine;
+      mine = mine->next;
+      if (!found)
+      {
+         if (theirs->ptr == this && theirs->type == Notify::DeleteNotify)
+            found = theirs->partner;
+         theirs = theirs->next;
+      }
+   }
+   if (!found)
+      return;
+   unlinkNotify(found);
+   object->unlinkNotify(found->partner);
+   freeNotify(found->partner);
+   freeNotify(found);
 }
 
 void SimObject::addObjectReference(SimObject** slot)
@@ -939,9 +994,10 @@ void SimObject::clearNotifications()
          continue;
       }
       *link = node->next;
-      SimObject* watched = static_cast<SimObject*>(node->ptr);
-      if (Notify* reverse = watched->removeNotify(this, Notify::DeleteNotify))
-         freeNotify(reverse);
+      if (node->next)
+         node->next->prev = node->prev;
+      static_cast<SimObject*>(node->ptr)->unlinkNotify(node->partner);
+      freeNotify(node->partner);
       freeNotify(node);
    }
 }
@@ -951,11 +1007,13 @@ void SimObject::notifyDeletion()
    while (Notify* node = mNotifyList)
    {
       mNotifyList = node->next;
+      if (mNotifyList)
+         mNotifyList->prev = nullptr;
       if (node->type == Notify::DeleteNotify)
       {
          SimObject* watcher = static_cast<SimObject*>(node->ptr);
-         if (Notify* reverse = watcher->removeNotify(this, Notify::ClearNotify))
-            freeNotify(reverse);
+         watcher->unlinkNotify(node->partner);
+         freeNotify(node->partner);
          watcher->onDeleteNotify(this);
       }
       else if (node->type == Notify::ObjectRef)
@@ -1062,10 +1120,14 @@ DynamicFieldTable& SimObject::makeFieldDictionary()
    return *mFieldDictionary;
 }
 
-DynamicFieldTable::Entry* SimObject::findDynamicField(StringTableEntry slotName) const
+DynamicFieldTable::Entry* SimObject::findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const
 {
-   if (!slotName || !mFieldDictionary || !reachesDynamicFields(slotName))
+   if (!slotName || !reachesDynamicFields(slotName))
       return nullptr;
+   // A class whose field list is built keeps it: its answer holds from then on.
+   const AbstractClassRep* rep = getClassRep();
+   if (rep->fieldsBuilt() && !rep->findField(slotName))
+      hint = { rep, slotName, DynamicFieldKey::of(slotName) };
    return mFieldDictionary->find(slotName);
 }
 
@@ -1088,6 +1150,20 @@ void SimObject::setDataFieldDigits(StringTableEntry slotName, const char* index,
    scriptFormatInt(digits, sizeof(digits), value);
    F64 number = F64(value);
    setDataField(slotName, index, digits, &number);
+}
+
+void SimObject::setDataFieldFraction(StringTableEntry slotName, const char* index, F64 source, F64 read)
+{
+   if (slotName && reachesDynamicFields(slotName))
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = makeFieldTable();
+      mFieldDictionary->setFieldFraction(dynamicFieldKey(slotName, index), source, read);
+      return;
+   }
+   char digits[40];
+   scriptFormatFloat(digits, sizeof(digits), source);
+   setDataField(slotName, index, digits, &read);
 }
 
 S32 SimObject::getFieldType(StringTableEntry slotName)

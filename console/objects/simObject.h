@@ -43,7 +43,14 @@ public:
       /// and the like as numbers again and again).
       F64 number;
       bool numberKnown;
-      mutable bool textPending;    ///< text is stale: the value is "%d" of number
+      /// How the value's text is kept until something reads it.
+      enum Pending : U8
+      {
+         Written,    ///< text is the value
+         Whole,      ///< the value is "%d" of number
+         Fraction,   ///< the value is scriptFormatFloat of the float in inlineText
+      };
+      mutable U8 pending;
       U8 bucket;                   ///< bucketOf(key())
       U32 index;                   ///< the key's index (Key::NotIndexed: none)
       mutable char* text;          ///< inlineText or an owned heap copy; never null while in the table
@@ -56,9 +63,14 @@ public:
       /// The field's interned name ("c17" for stem "c" and index 17).
       StringTableEntry name() const { return index == Key::NotIndexed ? stem : key().name(); }
 
-      /// The value's text.  A value stored as a whole number (setFieldNumber)
-      /// has its digits written here when first read.
-      const char* getValue() const;
+      /// The value's text.  A value stored as a number (setFieldNumber,
+      /// writeFraction) has its digits written here when first read.
+      const char* getValue() const
+      {
+         if (pending != Written)
+            writePending();
+         return text;
+      }
 
       /// The value as a number (atod of its text, kept once read).
       F64 readNumber()
@@ -75,8 +87,16 @@ public:
       {
          number = F64(value);
          numberKnown = true;
-         textPending = true;
+         pending = Whole;
       }
+      /// Sets the value to scriptFormatFloat's text of source, written when
+      /// first read; read is what atod gives for that text
+      /// (scriptFloatTextValue).  Fields that move every frame hold
+      /// fractions, and most are read back only as numbers.
+      void writeFraction(F64 source, F64 read);
+
+   private:
+      void writePending() const;
    };
 
    DynamicFieldTable() {}
@@ -103,6 +123,10 @@ public:
    /// only when something reads the text (scripts count in fields).
    void setFieldNumber(StringTableEntry slotName, S32 value) { setFieldNumber(Key::of(slotName), value); }
    void setFieldNumber(Key key, S32 value);
+   /// Sets the field to scriptFormatFloat's text of source, written only
+   /// when something reads the text; read is what atod gives for it
+   /// (scriptFloatTextValue).
+   void setFieldFraction(Key key, F64 source, F64 read);
    /// atod of the field's value (read once per value); false when absent.
    bool getFieldNumber(StringTableEntry slotName, F64& number) { return getFieldNumber(Key::of(slotName), number); }
    bool getFieldNumber(Key key, F64& number);
@@ -113,11 +137,19 @@ public:
    /// Every entry in table order.
    void getEntries(Vector<const Entry*>& out) const;
    Entry* find(StringTableEntry slotName) const { return find(Key::of(slotName)); }
-   /// (The row of the stem found last answers inline.)
+   /// (The row of the stem found last answers inline, and a small table
+   /// is walked here.)
    Entry* find(Key key) const
    {
       if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
          return row->at[key.index];
+      if (!mIndex)
+      {
+         for (Entry* walk = mHead; walk; walk = walk->next)
+            if (walk->stem == key.stem && walk->index == key.index)
+               return walk;
+         return nullptr;
+      }
       return findAgain(key);
    }
 
@@ -165,6 +197,8 @@ private:
    }
    static U32 sLastStamp;
    Entry* findEntry(Key key) const;
+   /// The entry of key, added (with an empty text) when missing.
+   Entry& findOrAdd(Key key);
    Entry* findAgain(Key key) const;
    static constexpr U32 NoHole = 0xFFFFFFFFu;
    /// Links a new entry at its place in table order (and in the index;
@@ -223,7 +257,11 @@ public:
 
    /// A notify node.  Kinds: `ClearNotify` (on the watcher, names the watched
    /// object), `DeleteNotify` (on the watched object, names the watcher),
-   /// `ObjectRef` (names a pointer slot cleared on deletion).
+   /// `ObjectRef` (names a pointer slot cleared on deletion).  A watch is a
+   /// pair of nodes, one on each object, that know each other (partner), and
+   /// a list is linked both ways: ending a watch takes both nodes out without
+   /// a walk over the other object's list (a set watches every member, so
+   /// its list is as long as the set).
    struct Notify
    {
       enum Type
@@ -236,6 +274,8 @@ public:
       Type type;
       void* ptr;
       Notify* next;
+      Notify* prev;
+      Notify* partner;   ///< the other node of a watch; null for ObjectRef
    };
 
    explicit SimObject(U8 namespaceLinkMask = 0);
@@ -343,6 +383,10 @@ public:
    /// setDataField of the "%d" text of value; a dynamic field that exists
    /// writes the digits only when its text is read.
    void setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value);
+   /// setDataField of scriptFormatFloat's text of source, read being what
+   /// atod gives for that text; a dynamic field writes the text only when
+   /// it is read.
+   void setDataFieldFraction(StringTableEntry slotName, const char* index, F64 source, F64 read);
    /// True when a field access by name reaches the dynamic fields for
    /// slotName (no static field answers it, and dynamic fields are on).
    bool reachesDynamicFields(StringTableEntry slotName) const
@@ -357,8 +401,17 @@ public:
    /// The dynamic field a field access without index on slotName reaches
    /// now: null when a static field answers the name, dynamic fields are
    /// off or the object has no such field.  The answer holds while
-   /// fieldStamp() stays the same.
-   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName) const;
+   /// fieldStamp() stays the same.  For a code site that asks for one name
+   /// on object after object: what hint keeps of the name on this object's
+   /// class answers without asking the class again.
+   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName, DynamicFieldNameHint& hint) const
+   {
+      if (!mFieldDictionary || !(mFlags & ModDynamicFields))
+         return nullptr;
+      if (hint.name != slotName || hint.classRep != getClassRep())
+         return findDynamicFieldAgain(slotName, hint);
+      return mFieldDictionary->find(hint.key);
+   }
    /// Changes when a dynamic field is added or removed or the field access
    /// flags change; no other object ever shows the same stamp (0: no
    /// dynamic field table).
@@ -484,8 +537,13 @@ private:
    void finishPendingDelete();
    /// setDataFieldNumber of a field the dynamic fields do not take: its digits go to setDataField.
    __attribute__((noinline)) void setDataFieldDigits(StringTableEntry slotName, const char* index, S32 value);
+   /// findDynamicField's look-up by a hint that does not fit; the hint is
+   /// set for the object's class when that class has its fields built.
+   DynamicFieldTable::Entry* findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const;
    Notify* removeNotify(void* ptr, Notify::Type type);
-   void addNotify(Notify::Type type, void* ptr);
+   Notify* addNotify(Notify::Type type, void* ptr);
+   /// Takes node out of this object's list.
+   void unlinkNotify(Notify* node);
    /// Sets or clears one of the field access flags; a field table's kept
    /// look-ups are stamped stale.
    void setFieldAccess(U32 flag, bool on)

@@ -1,4 +1,5 @@
 // simObjectTest.cpp -- Sim objects: registration and look-up, fields, notifications, namespaces, deletion while in use.
+#include "console/language/compiler.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
 #include "console/objects/consoleTypes.h"
@@ -8,10 +9,13 @@
 #include "simTestFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -250,6 +254,60 @@ TEST_F(SimTest, DeletionClearsPointersAndTellsWatchers)
    EXPECT_TRUE(moved.isNull());
 }
 
+// Watches made and ended from either side, twice over for some pairs, in
+// any order between long and short lists: each object is watched by whom
+// the model says, a deletion tells each watcher once per watch, and a
+// watcher deleted first leaves nothing behind on the objects it watched.
+TEST_F(SimTest, WatchesEndFromEitherSide)
+{
+   std::vector<SimFieldTestObject*> watchers;
+   std::vector<SimObject*> watched;
+   for (U32 i = 0; i < 4; ++i)
+   {
+      watchers.push_back(new SimFieldTestObject);
+      watchers.back()->registerObject();
+   }
+   for (U32 i = 0; i < 60; ++i)
+      watched.push_back(makeObject());
+   std::map<std::pair<U32, U32>, U32> model;   // (watcher, watched) -> watches
+   std::mt19937 random(7);
+   for (U32 step = 0; step < 3000; ++step)
+   {
+      // Watcher 0 watches most objects (a set's long list), the others few.
+      U32 w = random() % 3 ? 0 : 1 + random() % 3;
+      U32 o = random() % (w ? 6 : 60);
+      if (random() % 2)
+      {
+         watchers[w]->addDeleteNotify(watched[o]);
+         model[std::make_pair(w, o)]++;
+      }
+      else
+      {
+         watchers[w]->removeDeleteNotify(watched[o]);
+         if (model[std::make_pair(w, o)])
+            model[std::make_pair(w, o)]--;
+      }
+   }
+   for (U32 w = 0; w < watchers.size(); ++w)
+      for (U32 o = 0; o < watched.size(); ++o)
+         ASSERT_EQ(watched[o]->isWatchedBy(watchers[w]), model[std::make_pair(w, o)] > 0) << w << " " << o;
+
+   watchers[3]->deleteObject();
+   std::vector<std::vector<SimObjectId>> expected(3);
+   for (U32 o = 0; o < watched.size(); ++o)
+   {
+      for (U32 w = 0; w < 3; ++w)
+         for (U32 n = 0; n < model[std::make_pair(w, o)]; ++n)
+            expected[w].push_back(watched[o]->getId());
+      watched[o]->deleteObject();
+   }
+   for (U32 w = 0; w < 3; ++w)
+   {
+      EXPECT_EQ(watchers[w]->deleteNotices, expected[w]) << w;
+      watchers[w]->deleteObject();
+   }
+}
+
 TEST_F(SimTest, NamespacesLinkNameClassAndSuperClass)
 {
    eval("function NsTestSuper::who(%this) { return \"super\"; }"
@@ -467,6 +525,83 @@ TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
       ASSERT_STREQ(numbers[i]->getValue(), texts[i]->getValue()) << i;
       ASSERT_EQ(byNumber.find(texts[i]->key()), numbers[i]) << i;
    }
+}
+
+// A fraction stored as its float (its text written when read) takes the
+// place, text and number its six-digit text stored as text does, through
+// numbers, short and long texts and removals in one field over time; a
+// static field takes the text itself.
+TEST_F(SimTest, DynamicFieldFractionsReadAsTheirTexts)
+{
+   const F64 fractions[] = {0.1, 1.0 / 3, 2.5, 123456.5, 1234565, 0.0000125, 1e-5, -1e-5, -0.0, 999999.5,
+                            0.1234565, 3.000001, 6.02e23, -1.5, 1e-16};
+   const StringTableEntry names[] = {st("x"), st("y"), st("vx"), st("vy"), st("life"), st("c7"), st("extra")};
+   DynamicFieldTable byFloat, byText;
+   std::mt19937 random(3);
+   for (U32 step = 0; step < 2000; ++step)
+   {
+      DynamicFieldKey key = DynamicFieldKey::of(names[random() % std::size(names)]);
+      F64 value = fractions[random() % std::size(fractions)];
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      switch (random() % 5)
+      {
+         case 0:
+         case 1:
+         {
+            F64 read = 0;
+            if (scriptFloatTextValue(value, read))
+               byFloat.setFieldFraction(key, value, read);
+            else
+               byFloat.setFieldValue(key, text);
+            byText.setFieldValue(key, text);
+            break;
+         }
+         case 2:
+            byFloat.setFieldNumber(key, S32(step) - 1000);
+            std::snprintf(text, sizeof(text), "%d", S32(step) - 1000);
+            byText.setFieldValue(key, text);
+            break;
+         case 3:
+         {
+            std::string longer = std::string(text) + " is a text longer than a field's own room";
+            const char* written = random() % 2 ? text : longer.c_str();
+            byFloat.setFieldValue(key, written);
+            byText.setFieldValue(key, written);
+            break;
+         }
+         default:
+            byFloat.setFieldValue(key, "");
+            byText.setFieldValue(key, "");
+            break;
+      }
+      Vector<const DynamicFieldTable::Entry*> floats, texts;
+      byFloat.getEntries(floats);
+      byText.getEntries(texts);
+      ASSERT_EQ(floats.size(), texts.size()) << step;
+      for (U32 i = 0; i < floats.size(); ++i)
+      {
+         auto* entry = const_cast<DynamicFieldTable::Entry*>(floats[i]);
+         ASSERT_EQ(entry->key(), texts[i]->key()) << step;
+         // Read as a number first, then as text, then as a number again.
+         F64 number = entry->readNumber();
+         ASSERT_STREQ(entry->getValue(), texts[i]->getValue()) << step;
+         F64 expected = Platform::atod(texts[i]->getValue());
+         ASSERT_TRUE(number == expected && std::signbit(number) == std::signbit(expected))
+            << step << " " << texts[i]->getValue();
+         ASSERT_EQ(entry->readNumber(), number) << step;
+      }
+   }
+
+   SimFieldTestObject* object = new SimFieldTestObject;
+   object->registerObject();
+   object->setDataFieldFraction(st("speed"), nullptr, 1.0 / 3, 0.333333);
+   EXPECT_FLOAT_EQ(object->mSpeed, 0.333333f);
+   EXPECT_STREQ(object->getDataField(st("speed"), nullptr), "0.333333");
+   object->setDataFieldFraction(st("speed2"), nullptr, 1.0 / 3, 0.333333);
+   EXPECT_STREQ(object->getDataField(st("speed2"), nullptr), "0.333333");
+   EXPECT_EQ(object->getDataFieldNumber(st("speed2"), nullptr), 0.333333);
+   object->deleteObject();
 }
 
 // A large table keeps the fields of a stem indexed from 0 up in a row by
