@@ -1033,6 +1033,38 @@ namespace
    inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
    inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
 
+   // Whether a number call (mark: its mark at the Call, NumberCallBase +
+   // the count) of entry goes to the entry's floats form
+   // (NamespaceEntry::mFloatsCallback): one that takes exactly that many
+   // arguments, all on the float stack (ftop: its top).
+   inline bool takesFloats(const Namespace::Entry* entry, U32 mark, U32 ftop)
+   {
+      U32 count = numberCallCount(mark);
+      return entry && entry->mFloatsCallback && S32(count) + 1 == entry->mMaxArgs && ftop >= count;
+   }
+
+   // Calls the floats form of entry (takesFloats) with the call's numbers,
+   // popped from the top of the float stack (floats and ftop: the loop's
+   // copies, the new top written back to the stack), each as the float its
+   // text would read as; the result goes where the next opcode wants it, as
+   // callEngineFunction delivers the text form's.  Returns the words taken
+   // after the call's own.  The int stack must be synced before, and both
+   // reloaded after.
+   __attribute__((noinline)) U32 callFloatsForm(const Namespace::Entry* entry, U32 mark, const F64* floats, U32& ftop,
+                                                U32 nextOp)
+   {
+      U32 count = numberCallCount(mark);
+      ftop -= count;
+      Script::runtime()->values.mFloatTop = ftop;
+      F32 args[StringStack::MaxArgs];
+      for (U32 i = 0; i < count; i++)
+         args[i] = scriptFloatArgument(floats[ftop + 1 + i]);
+      F64 result = entry->mFloatsCallback(args);
+      if (entry->mType == Namespace::Entry::IntCallbackType)
+         return deliverIntResult(S64(result), nextOp);
+      return deliverFloatResult(result, nextOp);
+   }
+
    // A checked call whose callee does not run in this loop (an engine
    // function, a function of another file) gains nothing from keeping
    // numbers: its later runs begin as text frame calls, pushing the frame
@@ -1776,6 +1808,11 @@ namespace
       if (op == OP_CallResolve || callKind == CallFunction)
       {
          entry = functionAtCallSite(block, at, op == OP_CallResolve);
+         if (numberCallMark && !noCalls && takesFloats(entry, numberCallMark, ftop))
+         {
+            ip += callFloatsForm(entry, numberCallMark, floats, ftop, U32(words[ip]));
+            return CallStep::Next;
+         }
          if (checkedMark &&
              (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block))
             checkedCallBeginsAsText(words, block.slotInfo.data(), at, checkedMark);
@@ -2780,7 +2817,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-               if (mark && site->generation == Namespace::getGeneration() && entry && RUNS_IN_LOOP(entry))
+               if (mark && site->generation == Namespace::getGeneration() && entry && !entry->mFloatsCallback &&
+                   RUNS_IN_LOOP(entry))
                {
                   // A run with slots runs in its own frame, the current one.
                   run->ownFrame->code = this;
@@ -2792,6 +2830,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   call.isMethod = false;
                   ip += 3;
                   goto inLoopCall;
+               }
+               // An engine function's floats form takes the numbers as they are.
+               if (mark && site->generation == Namespace::getGeneration() && !noCalls && takesFloats(entry, mark, ftop))
+               {
+                  SYNC();
+                  ip += 3 + callFloatsForm(entry, mark, floats, ftop, U32(codeWords[ip + 3]));
+                  RELOAD();
+                  NEXT();
                }
             }
             [[fallthrough]];
@@ -3620,6 +3666,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (number > -1000000 && number < 1000000)
                {
                   PUSH_FLOAT(F64(number));
+                  NEXT();
+               }
+               // A fraction's float goes on too: every taker of a kept
+               // argument writes it as the text it came from.
+               F64 source;
+               if (number == StringStack::NoNumber && STR.currentFloatSource(source))
+               {
+                  PUSH_FLOAT(source);
                   NEXT();
                }
                // The frame begins where the result is: it is set again above it.
