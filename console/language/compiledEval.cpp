@@ -3160,6 +3160,41 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             NEXT();
          }
+         case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
+         {
+            // $a[%i, %j], the global "$a" i "_" j: as for one index, the
+            // joined name is written only when the element is looked up by it.
+            bool write = U32(codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 9>)]) ==
+                         OP_SelectVariableByTextForWrite;
+            LOCAL_OPERAND(first, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 2>), false);
+            LOCAL_OPERAND(second, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 5>), false);
+            const char* base = identText(codeWords[ip]);
+            U32 baseLength = slotWords[ip];
+            S64 i, j;
+            U32 row = GlobalArrayCache::NoRow;
+            if (baseLength < 160 && countIndex(first, i) && countIndex(second, j))
+               row = globalArrayCache().pairRow(slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 1>)],
+                                                base, baseLength, i);
+            if (row != GlobalArrayCache::NoRow)
+            {
+               StringTableEntry pairBase = globalArrayCache().baseOf(row);
+               selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
+            }
+            else
+            {
+               STR.setText(base);
+               STR.advance();
+               setTextFromVariable(first);
+               STR.advanceChar('_');
+               setTextFromVariable(second);
+               STR.rewind();
+               STR.rewind();
+               selectByName(STR.internCurrent(), write);
+            }
+            SELECTED_LOCAL();
+            ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
+            NEXT();
+         }
          case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:
          {
             // ip is at the PushIdentifier: the array's name at ip + 1 (its

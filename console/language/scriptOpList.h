@@ -355,7 +355,10 @@
    FUSED_OP(StepLocalJumpIfLessConst, (PushFloat, SelectVariableForWrite, LoadVariableFloat,        \
             FloatAdd, StoreVariableFloat, FloatToNothing, PushFloat, SelectVariable,                \
             LoadVariableFloat, FloatLess, JumpIfIntNonZero))                                        \
-   FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))
+   FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))                   \
+   FUSED_OP(SelectGlobalElementByLocalPair, (PushIdentifier, TextAdvance, SelectVariable,           \
+            LoadVariableText, TextAdvanceWithUnderscore, SelectVariable, LoadVariableText,          \
+            TextRewind, TextRewind, AnySelectByText))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -1,5 +1,9 @@
 // Math functions given numbers get them as their texts read (six digits):
 // each line shows the result from the number, then from its text.
+function show(%a, %b)
+{
+   return "[" @ %a @ " " @ %b @ "]";
+}
 function floatArguments(%values)
 {
    %inf = "inf" * 1;
@@ -23,6 +27,10 @@ function floatArguments(%values)
       %sumText += mSin(%t) * 1000000;
       echo("   floor of sqrt " @ mFloor(mSqrt(%n * %n)) @ " " @ mFloor(mSqrt((%n * %n) @ "") @ "") @ ", sum " @
            %sum @ " " @ %sumText @ ", atan " @ mAtan(%n * 1, -2) @ " " @ mAtan(%t, -2));
+      // A fraction result handed to a function of the script, with a number
+      // and with a text after it.
+      echo("   handed on " @ show(mSqrt(%n * 1), %k) @ " " @ show(mSqrt(%t) @ "", %k) @ ", " @
+           show(mSqrt(%n * 1), %t) @ " " @ show(mSqrt(%t) @ "", %t));
    }
 }
 floatArguments("0 -0 0.5 -0.5 2.5 -2.5 0.1234567 12.34375 -12.34375 1e6 999999.5 1234567 16777217 0.00001 " @
