@@ -1326,8 +1326,9 @@ namespace
       }
    }
 
-   inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
-                                   U32 count, U32 first = 0)
+   __attribute__((always_inline)) inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params,
+                                                                  Dictionary* frame, const F64* values, U32 count,
+                                                                  U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
       if (bind <= first)
@@ -2834,10 +2835,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                // An engine function's floats form takes the numbers as they are.
                if (mark && site->generation == Namespace::getGeneration() && !noCalls && takesFloats(entry, mark, ftop))
                {
-                  SYNC();
-                  ip += 3 + callFloatsForm(entry, mark, floats, ftop, U32(codeWords[ip + 3]));
-                  RELOAD();
-                  NEXT();
+                  call.entry = entry;
+                  call.numberMark = mark;
+                  goto floatsFormCall;
                }
             }
             [[fallthrough]];
@@ -2859,6 +2859,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto execFinished;
             NEXT();
          }
+
+         // A number call of an engine function's floats form (call holds
+         // the entry and the call's mark; ip is at the call's operands).
+         floatsFormCall:
+            SYNC();
+            ip += 3 + callFloatsForm(call.entry, call.numberMark, floats, ftop, U32(codeWords[ip + 3]));
+            RELOAD();
+            NEXT();
 
          // A script call runs in this loop: its state lives in an in-loop
          // frame (the caller's waits where it is), and its run starts as
