@@ -630,6 +630,36 @@ namespace
       return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
+   // Selects the element $a[i, j] of a global array (base: "$a", of
+   // baseLength bytes; pairs: its pair row in globalArrayCache) whose
+   // indices are the values of first and second, as the run of
+   // SelectVariableByText after the joined name "$a" i "_" j selects it: two
+   // counts through the cache, any other indices by the name, written and
+   // interned.
+   __attribute__((noinline)) void selectGlobalElementPair(const char* base, U32 baseLength, U32 pairs,
+                                                          Dictionary::Entry* first, Dictionary::Entry* second, bool write)
+   {
+      S64 i, j;
+      U32 row = GlobalArrayCache::NoRow;
+      if (baseLength < 160 && countIndex(first, i) && countIndex(second, j))
+         row = globalArrayCache().pairRow(pairs, base, baseLength, i);
+      if (row != GlobalArrayCache::NoRow)
+      {
+         StringTableEntry pairBase = globalArrayCache().baseOf(row);
+         selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
+         return;
+      }
+      StringStack& STR = Script::runtime()->strings;
+      STR.setText(base);
+      STR.advance();
+      setTextFromVariable(first);
+      STR.advanceChar('_');
+      setTextFromVariable(second);
+      STR.rewind();
+      STR.rewind();
+      selectByName(STR.internCurrent(), write);
+   }
+
    // Selects the local of an empty slot of the running function's frame: it
    // may exist by name (an eval in this frame, a computed name), else a
    // write makes it in the slot.
@@ -3176,29 +3206,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                          OP_SelectVariableByTextForWrite;
             LOCAL_OPERAND(first, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 2>), false);
             LOCAL_OPERAND(second, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 5>), false);
-            const char* base = identText(codeWords[ip]);
-            U32 baseLength = slotWords[ip];
-            S64 i, j;
-            U32 row = GlobalArrayCache::NoRow;
-            if (baseLength < 160 && countIndex(first, i) && countIndex(second, j))
-               row = globalArrayCache().pairRow(slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 1>)],
-                                                base, baseLength, i);
-            if (row != GlobalArrayCache::NoRow)
-            {
-               StringTableEntry pairBase = globalArrayCache().baseOf(row);
-               selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
-            }
-            else
-            {
-               STR.setText(base);
-               STR.advance();
-               setTextFromVariable(first);
-               STR.advanceChar('_');
-               setTextFromVariable(second);
-               STR.rewind();
-               STR.rewind();
-               selectByName(STR.internCurrent(), write);
-            }
+            selectGlobalElementPair(identText(codeWords[ip]), slotWords[ip],
+                                    slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 1>)], first, second,
+                                    write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
             NEXT();
