@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformString.h"
 
 #include <new>
 
@@ -34,16 +35,18 @@ ConsoleRegistration::ConsoleRegistration(const char* className, const char* func
 }
 
 ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
-                                         U32 numberArguments)
+                                         U32 numberArguments, FloatsCallback floats)
 {
    mIntCallback = cb;
+   mFloatsCallback = floats;
    link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
 ConsoleRegistration::ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly,
-                                         U32 numberArguments)
+                                         U32 numberArguments, FloatsCallback floats)
 {
    mFloatCallback = cb;
+   mFloatsCallback = floats;
    link(className, functionName, usage, minArgs, maxArgs, toolsOnly, numberArguments);
 }
 
@@ -98,8 +101,17 @@ void ConsoleRegistration::registerAll()
       else if (walk->mBoolCallback)
          entry = ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs, walk->mToolsOnly);
       if (entry)
+      {
          entry->mNumberArguments = walk->mNumberArguments;
+         entry->mFloatsCallback = walk->mFloatsCallback;
+      }
    }
+}
+
+void ConsoleRegistration::readFloatArguments(const char** argv, F32* args, U32 count)
+{
+   for (U32 i = 0; i < count; i++)
+      args[i] = Platform::atof(argv[i + 1]);
 }
 
 ConsoleInitHook* ConsoleInitHook::smFirst = nullptr;

@@ -15,6 +15,10 @@ typedef S32 (*IntCallback)(SimObject* object, S32 argc, const char** argv);
 typedef F32 (*FloatCallback)(SimObject* object, S32 argc, const char** argv);
 typedef void (*VoidCallback)(SimObject* object, S32 argc, const char** argv);
 typedef bool (*BoolCallback)(SimObject* object, S32 argc, const char** argv);
+/// The number form of a function whose arguments are all read as floats and
+/// whose result is a number (ConsoleFloatsFunction): args[i] is argv[i + 1]
+/// as Platform::atof reads it; the result is the S32 or F32 of the text form.
+typedef F64 (*FloatsCallback)(const F32* args);
 
 /// One static record per script function or method.  Records link themselves
 /// at the head of one list during static initialisation; `Con::init` walks the
@@ -30,9 +34,9 @@ public:
    ConsoleRegistration(const char* className, const char* functionName, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
                        U32 numberArguments = 0);
    ConsoleRegistration(const char* className, const char* functionName, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
-                       U32 numberArguments = 0);
+                       U32 numberArguments = 0, FloatsCallback floats = nullptr);
    ConsoleRegistration(const char* className, const char* functionName, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
-                       U32 numberArguments = 0);
+                       U32 numberArguments = 0, FloatsCallback floats = nullptr);
    ConsoleRegistration(const char* className, const char* functionName, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
                        U32 numberArguments = 0);
    ConsoleRegistration(const char* className, const char* functionName, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs, bool toolsOnly = false,
@@ -42,6 +46,9 @@ public:
    /// the same name in the same namespace replaces the earlier entry.
    static void registerAll();
    static ConsoleRegistration* getList() { return smFirst; }
+   /// args[i] = Platform::atof(argv[i + 1]) for the count arguments of a
+   /// ConsoleFloatsFunction's text form.
+   static void readFloatArguments(const char** argv, F32* args, U32 count);
    ConsoleRegistration* getNext() const { return mNext; }
 
    StringCallback mStringCallback = nullptr;
@@ -49,6 +56,7 @@ public:
    FloatCallback mFloatCallback = nullptr;
    VoidCallback mVoidCallback = nullptr;
    BoolCallback mBoolCallback = nullptr;
+   FloatsCallback mFloatsCallback = nullptr;
    S32 mMinArgs;
    S32 mMaxArgs;
    const char* mUsage;
@@ -108,6 +116,24 @@ private:
    static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, minArgs, maxArgs, false, \
                                                          numberArguments);                                            \
    static returnType cf_##name(SimObject*, S32 argc, const char** argv)
+
+/// A global function of argCount arguments, each read as a float
+/// (Platform::atof), whose result is a number (returnType S32 or F32).  The
+/// body sees `args` (args[0] the first argument).  A call whose arguments
+/// are numbers hands them over as the floats their texts would read as,
+/// without writing the texts (NamespaceEntry::mFloatsCallback).
+#define ConsoleFloatsFunction(name, returnType, argCount, usage)                                                      \
+   static returnType cfb_##name(const F32* args);                                                                     \
+   static F64 cff_##name(const F32* args) { return F64(cfb_##name(args)); }                                          \
+   static returnType cf_##name(SimObject*, S32, const char** argv)                                                    \
+   {                                                                                                                  \
+      F32 args[argCount];                                                                                             \
+      ConsoleRegistration::readFloatArguments(argv, args, argCount);                                                 \
+      return cfb_##name(args);                                                                                        \
+   }                                                                                                                  \
+   static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, (argCount) + 1,          \
+                                                         (argCount) + 1, false, 0, &cff_##name);                      \
+   static returnType cfb_##name(const F32* args)
 
 /// A global function that only tools builds may call (this program refuses it).
 #define ConsoleToolFunction(name, returnType, minArgs, maxArgs, usage)                                                \

@@ -123,9 +123,9 @@ def scan_sources(root):
                     text = f.read()
                 for m in re.finditer(r"\bIMPLEMENT_\w+\(\s*(\w+)", text):
                     classes.setdefault(m.group(1), page)
-                for m in re.finditer(r"\bConsole(?:Tool|NumberArguments)?Function\(\s*(\w+)\s*,", text):
+                for m in re.finditer(r"\bConsole(?:Tool|NumberArguments|Floats)?Function\(\s*(\w+)\s*,", text):
                     functions.setdefault(m.group(1).lower(), page)
-                for m in re.finditer(r"\bConsole(?:Tool|NumberArguments)?Function\(\s*(\w+(?:\s*##\s*\w+)+)", text):
+                for m in re.finditer(r"\bConsole(?:Tool|NumberArguments|Floats)?Function\(\s*(\w+(?:\s*##\s*\w+)+)", text):
                     generated.append((pasted_name_pattern(text, m), page))
                 for m in re.finditer(r"\bConsoleNamespaceFunction\(\s*(\w+)", text):
                     namespaces.setdefault(m.group(1).lower(), page)

@@ -42,21 +42,21 @@ ConsoleFunction(mSolveQuartic, const char*, 6, 6, "")
                             F64(roots[2]), F64(roots[3]));
 }
 
-ConsoleFunction(mFloor, S32, 2, 2, "")
+ConsoleFloatsFunction(mFloor, S32, 1, "")
 {
-   return toScriptInt(mathFloor(arg(argv, 1)));
+   return toScriptInt(mathFloor(args[0]));
 }
 
-ConsoleFunction(mCeil, S32, 2, 2, "")
+ConsoleFloatsFunction(mCeil, S32, 1, "")
 {
-   return toScriptInt(mathCeil(arg(argv, 1)));
+   return toScriptInt(mathCeil(args[0]));
 }
 
-ConsoleFunction(mRound, S32, 2, 2, "")
+ConsoleFloatsFunction(mRound, S32, 1, "")
 {
    // Not rounding to the nearest: values from 0.5 up go to the ceiling,
    // everything below to the floor (1.2 gives 2, 0.4 gives 0).
-   F32 value = arg(argv, 1);
+   F32 value = args[0];
    return toScriptInt(value >= 0.5f ? mathCeil(value) : mathFloor(value));
 }
 
@@ -71,67 +71,67 @@ ConsoleFunction(mFloatLength, const char*, 3, 3, "")
    return Platform::sprintf(buffer, 255, format, F64(arg(argv, 1)));
 }
 
-ConsoleFunction(mAbs, F32, 2, 2, "")
+ConsoleFloatsFunction(mAbs, F32, 1, "")
 {
-   return mathFabs(arg(argv, 1));
+   return mathFabs(args[0]);
 }
 
-ConsoleFunction(mSqrt, F32, 2, 2, "")
+ConsoleFloatsFunction(mSqrt, F32, 1, "")
 {
-   return mathSqrt(arg(argv, 1));
+   return mathSqrt(args[0]);
 }
 
-ConsoleFunction(mPow, F32, 3, 3, "")
+ConsoleFloatsFunction(mPow, F32, 2, "")
 {
-   return mathPow(arg(argv, 1), arg(argv, 2));
+   return mathPow(args[0], args[1]);
 }
 
-ConsoleFunction(mLog, F32, 2, 2, "")
+ConsoleFloatsFunction(mLog, F32, 1, "")
 {
-   return F32(std::log(F64(arg(argv, 1))));
+   return F32(std::log(F64(args[0])));
 }
 
-ConsoleFunction(mSin, F32, 2, 2, "")
+ConsoleFloatsFunction(mSin, F32, 1, "")
 {
-   return mathSin(arg(argv, 1));
+   return mathSin(args[0]);
 }
 
-ConsoleFunction(mCos, F32, 2, 2, "")
+ConsoleFloatsFunction(mCos, F32, 1, "")
 {
-   return mathCos(arg(argv, 1));
+   return mathCos(args[0]);
 }
 
-ConsoleFunction(mTan, F32, 2, 2, "")
+ConsoleFloatsFunction(mTan, F32, 1, "")
 {
-   return F32(std::tan(F64(arg(argv, 1))));
+   return F32(std::tan(F64(args[0])));
 }
 
-ConsoleFunction(mAsin, F32, 2, 2, "")
+ConsoleFloatsFunction(mAsin, F32, 1, "")
 {
-   return mathAsin(arg(argv, 1));
+   return mathAsin(args[0]);
 }
 
-ConsoleFunction(mAcos, F32, 2, 2, "")
+ConsoleFloatsFunction(mAcos, F32, 1, "")
 {
-   return mathAcos(arg(argv, 1));
+   return mathAcos(args[0]);
 }
 
-ConsoleFunction(mAtan, F32, 3, 3, "")
+ConsoleFloatsFunction(mAtan, F32, 2, "")
 {
-   return mathAtan2(arg(argv, 1), arg(argv, 2));
+   return mathAtan2(args[0], args[1]);
 }
 
-ConsoleFunction(mRadToDeg, F32, 2, 2, "")
+ConsoleFloatsFunction(mRadToDeg, F32, 1, "")
 {
-   return mathRadToDeg(arg(argv, 1));
+   return mathRadToDeg(args[0]);
 }
 
-ConsoleFunction(mDegToRad, F32, 2, 2, "")
+ConsoleFloatsFunction(mDegToRad, F32, 1, "")
 {
-   return mathDegToRad(arg(argv, 1));
+   return mathDegToRad(args[0]);
 }
 
-ConsoleFunction(mClamp, F32, 4, 4, "")
+ConsoleFloatsFunction(mClamp, F32, 3, "")
 {
-   return mathClampF(arg(argv, 1), arg(argv, 2), arg(argv, 3));
+   return mathClampF(args[0], args[1], args[2]);
 }

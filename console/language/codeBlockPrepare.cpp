@@ -541,6 +541,16 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                      runIsFree(length)))
                   fused = element, length = fusedRunLength(element);
             }
+            else if (((fused = 0, take(OP_SelectGlobalElementByLocalPair)) && slotInfo[ops[2].pos + 1] &&
+                      slotInfo[ops[5].pos + 1] && code[at + 1] && reinterpret_cast<const char*>(code[at + 1])[0] == '$') ||
+                     untake())
+            {
+               // $name[%i, %j]: slotInfo at the name holds its length, at the
+               // TextAdvance the array's pair row in the element cache.
+               StringTableEntry name = reinterpret_cast<StringTableEntry>(code[at + 1]);
+               slotInfo[at + 1] = U32(std::strlen(name));
+               slotInfo[at + 2] = globalArrayCache().pairRowOf(name);
+            }
             else if (take(OP_IdentifierArgument))
             {
                const char* name = reinterpret_cast<const char*>(code[at + 1]);

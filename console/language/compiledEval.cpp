@@ -703,6 +703,36 @@ namespace
       return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
+   // Selects the element $a[i, j] of a global array (base: "$a", of
+   // baseLength bytes; pairs: its pair row in globalArrayCache) whose
+   // indices are the values of first and second, as the run of
+   // SelectVariableByText after the joined name "$a" i "_" j selects it: two
+   // counts through the cache, any other indices by the name, written and
+   // interned.
+   __attribute__((noinline)) void selectGlobalElementPair(const char* base, U32 baseLength, U32 pairs,
+                                                          Dictionary::Entry* first, Dictionary::Entry* second, bool write)
+   {
+      S64 i, j;
+      U32 row = GlobalArrayCache::NoRow;
+      if (baseLength < 160 && countIndex(first, i) && countIndex(second, j))
+         row = globalArrayCache().pairRow(pairs, base, baseLength, i);
+      if (row != GlobalArrayCache::NoRow)
+      {
+         StringTableEntry pairBase = globalArrayCache().baseOf(row);
+         selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
+         return;
+      }
+      StringStack& STR = Script::runtime()->strings;
+      STR.setText(base);
+      STR.advance();
+      setTextFromVariable(first);
+      STR.advanceChar('_');
+      setTextFromVariable(second);
+      STR.rewind();
+      STR.rewind();
+      selectByName(STR.internCurrent(), write);
+   }
+
    // Selects the local of an empty slot of the running function's frame: it
    // may exist by name (an eval in this frame, a computed name), else a
    // write makes it in the slot.
@@ -1106,6 +1136,38 @@ namespace
    inline U32 numberCallCount(U32 mark) { return (mark & 0xff) - NumberCallBase; }
    inline U32 numberCallObjectAt(U32 callAt, U32 mark) { return callAt - (mark >> 8); }
 
+   // Whether a number call (mark: its mark at the Call, NumberCallBase +
+   // the count) of entry goes to the entry's floats form
+   // (NamespaceEntry::mFloatsCallback): one that takes exactly that many
+   // arguments, all on the float stack (ftop: its top).
+   inline bool takesFloats(const Namespace::Entry* entry, U32 mark, U32 ftop)
+   {
+      U32 count = numberCallCount(mark);
+      return entry && entry->mFloatsCallback && S32(count) + 1 == entry->mMaxArgs && ftop >= count;
+   }
+
+   // Calls the floats form of entry (takesFloats) with the call's numbers,
+   // popped from the top of the float stack (floats and ftop: the loop's
+   // copies, the new top written back to the stack), each as the float its
+   // text would read as; the result goes where the next opcode wants it, as
+   // callEngineFunction delivers the text form's.  Returns the words taken
+   // after the call's own.  The int stack must be synced before, and both
+   // reloaded after.
+   __attribute__((noinline)) U32 callFloatsForm(const Namespace::Entry* entry, U32 mark, const F64* floats, U32& ftop,
+                                                U32 nextOp)
+   {
+      U32 count = numberCallCount(mark);
+      ftop -= count;
+      Script::runtime()->values.mFloatTop = ftop;
+      F32 args[StringStack::MaxArgs];
+      for (U32 i = 0; i < count; i++)
+         args[i] = scriptFloatArgument(floats[ftop + 1 + i]);
+      F64 result = entry->mFloatsCallback(args);
+      if (entry->mType == Namespace::Entry::IntCallbackType)
+         return deliverIntResult(S64(result), nextOp);
+      return deliverFloatResult(result, nextOp);
+   }
+
    // A checked call whose callee does not run in this loop (an engine
    // function, a function of another file) gains nothing from keeping
    // numbers: its later runs begin as text frame calls, pushing the frame
@@ -1386,8 +1448,9 @@ namespace
       }
    }
 
-   inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, const F64* values,
-                                   U32 count, U32 first = 0)
+   __attribute__((always_inline)) inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params,
+                                                                  Dictionary* frame, const F64* values, U32 count,
+                                                                  U32 first = 0)
    {
       U32 bind = count + first < params ? count + first : params;
       if (bind <= first)
@@ -1893,6 +1956,11 @@ namespace
       if (op == OP_CallResolve || callKind == CallFunction)
       {
          entry = functionAtCallSite(block, at, op == OP_CallResolve);
+         if (numberCallMark && !noCalls && takesFloats(entry, numberCallMark, ftop))
+         {
+            ip += callFloatsForm(entry, numberCallMark, floats, ftop, U32(words[ip]));
+            return CallStep::Next;
+         }
          if (checkedMark &&
              (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block))
             checkedCallBeginsAsText(words, block.slotInfo.data(), at, checkedMark);
@@ -2900,7 +2968,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
                const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[ip + 1]);
                Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-               if (mark && site->generation == Namespace::getGeneration() && entry && runsInLoop(entry, *this, inLoop))
+               if (mark && site->generation == Namespace::getGeneration() && entry && !entry->mFloatsCallback &&
+                   runsInLoop(entry, *this, inLoop))
                {
                   // A run with slots runs in its own frame, the current one.
                   run->ownFrame->code = this;
@@ -2912,6 +2981,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   call.isMethod = false;
                   ip += 3;
                   goto inLoopCall;
+               }
+               // An engine function's floats form takes the numbers as they are.
+               if (mark && site->generation == Namespace::getGeneration() && !noCalls && takesFloats(entry, mark, ftop))
+               {
+                  call.entry = entry;
+                  call.numberMark = mark;
+                  goto floatsFormCall;
                }
             }
             [[fallthrough]];
@@ -2933,6 +3009,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto execFinished;
             NEXT();
          }
+
+         // A number call of an engine function's floats form (call holds
+         // the entry and the call's mark; ip is at the call's operands).
+         floatsFormCall:
+            SYNC();
+            ip += 3 + callFloatsForm(call.entry, call.numberMark, floats, ftop, U32(codeWords[ip + 3]));
+            RELOAD();
+            NEXT();
 
          // A script call runs in this loop: its state lives in an in-loop
          // frame (the caller's waits where it is), and its run starts as
@@ -3231,6 +3315,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
                ip++;
             }
+            NEXT();
+         }
+         case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
+         {
+            // $a[%i, %j], the global "$a" i "_" j: as for one index, the
+            // joined name is written only when the element is looked up by it.
+            bool write = U32(codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 9>)]) ==
+                         OP_SelectVariableByTextForWrite;
+            LOCAL_OPERAND(first, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 2>), false);
+            LOCAL_OPERAND(second, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 5>), false);
+            selectGlobalElementPair(identText(codeWords[ip]), slotWords[ip],
+                                    slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 1>)], first, second,
+                                    write);
+            SELECTED_LOCAL();
+            ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
             NEXT();
          }
          case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:
@@ -3768,6 +3867,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (number > -1000000 && number < 1000000)
                {
                   PUSH_FLOAT(F64(number));
+                  NEXT();
+               }
+               // A fraction's float goes on too: every taker of a kept
+               // argument writes it as the text it came from.
+               F64 source;
+               if (number == StringStack::NoNumber && STR.currentFloatSource(source))
+               {
+                  PUSH_FLOAT(source);
                   NEXT();
                }
                // The frame begins where the result is: it is set again above it.

@@ -473,6 +473,17 @@ bool scriptFloatTextValue(F64 value, F64& read)
    return true;
 }
 
+F32 scriptFloatArgument(F64 value)
+{
+   S32 intValue;
+   F32 floatValue;
+   if (scriptFloatTextNumbers(value, intValue, floatValue))
+      return floatValue;
+   char text[40];
+   scriptFormatFloat(text, sizeof(text), value);
+   return Platform::atof(text);
+}
+
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
 {
    F64 rounded, fromSixDigits;

@@ -208,6 +208,9 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue);
 /// (scriptPrintsAsWhole false).  Both numbers are left untouched when it
 /// returns false.
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue);
+/// Platform::atof of scriptFormatFloat's text of value: the float an engine
+/// function reading its argument as a float gets from a number passed to it.
+F32 scriptFloatArgument(F64 value);
 /// What reading scriptFormatFloat's text of value gives (Platform::atod, to
 /// the last bit), worked out without the text; false leaves it to reading.
 bool scriptFloatTextValue(F64 value, F64& read);

@@ -96,6 +96,7 @@ void Namespace::Entry::clear()
    mMinArgs = mMaxArgs = 0;
    mToolOnly = false;
    mNumberArguments = 0;
+   mFloatsCallback = nullptr;
    mStringCallbackFunc = nullptr;
 }
 
@@ -204,6 +205,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mMaxArgs = maxArgs;                                                                                \
       entry->mToolOnly = toolOnly;                                                                              \
       entry->mNumberArguments = 0;                                                                              \
+      entry->mFloatsCallback = nullptr;                                                                         \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
       return entry;                                                                                             \

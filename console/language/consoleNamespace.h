@@ -41,6 +41,11 @@ struct NamespaceEntry
    /// by ConsoleObjectMethod, as its object (found by that text only after
    /// the digits are written, see ScriptEval::objectForClassCallback).
    U32 mNumberArguments;
+   /// Int and float callbacks declared by ConsoleFloatsFunction: the number
+   /// form of the callback, which the interpreter calls with the floats its
+   /// number arguments' texts would read as (args[i] for argv[i + 1]), when
+   /// the call passes exactly mMaxArgs - 1 numbers; null otherwise.
+   FloatsCallback mFloatsCallback;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;

@@ -117,6 +117,11 @@
 //                                text (taken only for a number's text and a count index
 //                                whose element the cache holds or finds; otherwise it
 //                                runs as its first opcode and goes on)
+//   SelectGlobalElementBy-       PushIdentifier $a, TextAdvance, SelectVariable i,        13
+//   LocalPair                    LoadVariableText, TextAdvanceWithUnderscore, SelectVariable
+//                                j, LoadVariableText, TextRewind, TextRewind, SelectVari-
+//                                ableByText (ForWrite): the element $a[i, j] of two locals;
+//                                two count indices find it in globalArrayCache's pair rows
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
 //                                out by number opcodes alone follows, then the run below:
 //                                the name is written there only when needed

@@ -7,11 +7,17 @@
 // takes it again while no global variable has been removed since (entries
 // never move while they exist).  A missing element is never kept: it is
 // looked up (and warned about, or made) by name as before.
+//
+// `$a[i, j]` is the global "$a" i "_" j: for two counts, the element j of
+// the array "$a" i "_", whose row is found by i from the pair row of "$a".
 #pragma once
 
+#include "console/language/compiler.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/keptByIndex.h"
+#include "core/stringTable.h"
 
+#include <cstring>
 #include <vector>
 
 class GlobalArrayCache
@@ -40,8 +46,34 @@ public:
    /// Keeps entry as element index of row (after find on the same row).
    void keep(U32 row, S64 index, Dictionary::Entry* entry) { mKept.keep(row, index, entry); }
 
+   /// The base name of row ("$a", or "$a" i "_" for a row of pairRow).
+   StringTableEntry baseOf(U32 row) const { return mKept.baseOf(row); }
+
+   /// The pair row of the array whose name is base ("$a"), made when new.
+   U32 pairRowOf(StringTableEntry base) { return mPairs.rowOf(base); }
+
+   /// The row of the elements "$a" i "_" j, every j, for the pair row
+   /// pairs of "$a" (base: baseLength bytes, below 160); made when new.
+   /// NoRow for an i too far to keep (its elements go by name).
+   static constexpr U32 NoRow = ~0u;
+   U32 pairRow(U32 pairs, const char* base, U32 baseLength, S64 i)
+   {
+      if (U32 kept = mPairs.find(pairs, i))
+         return kept - 1;
+      if (i < 0 || i >= KeptByIndex<U32>::Limit)
+         return NoRow;
+      char joined[192];
+      std::memcpy(joined, base, baseLength);
+      U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, i));
+      joined[length++] = '_';
+      U32 row = rowOf(StringTable::insertLength(joined, length));
+      mPairs.keep(pairs, i, row + 1);
+      return row;
+   }
+
 private:
    KeptByIndex<Dictionary::Entry*> mKept;
+   KeptByIndex<U32> mPairs;   // by i: 1 + the row of "$a" i "_"
    std::vector<U32> mRemovals;   // Dictionary::globalRemovals() when each row was last checked
 };
 

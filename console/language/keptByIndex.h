@@ -26,6 +26,9 @@ public:
       return U32(mRows.size() - 1);
    }
 
+   /// The base name of row.
+   StringTableEntry baseOf(U32 row) const { return mRows[row].base; }
+
    /// The value kept for index in row, or a null one.
    T find(U32 row, S64 index) const
    {

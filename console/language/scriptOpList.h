@@ -358,7 +358,10 @@
    FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush))                   \
    FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance))                       \
    FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar))       \
-   FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing))
+   FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing))              \
+   FUSED_OP(SelectGlobalElementByLocalPair, (PushIdentifier, TextAdvance, SelectVariable,           \
+            LoadVariableText, TextAdvanceWithUnderscore, SelectVariable, LoadVariableText,          \
+            TextRewind, TextRewind, AnySelectByText))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

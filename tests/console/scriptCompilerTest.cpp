@@ -443,14 +443,16 @@ TEST(ScriptCompiler, FloatTextsAreTheLibrarysShortForm)
 
 // A number stored as text hands the variable the numbers its text reads as,
 // worked out from its digits: they must be exactly what reading the text
-// gives (the library's correctly rounded conversion), for every number.
+// gives (the library's correctly rounded conversion), for every number.  So
+// must the float an engine function gets for a number argument.
 TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
 {
    std::vector<F64> values = { 0.0,         -0.0,        0.5,         -0.5,       1.0 / 3.0,  2.0 / 3.0,  0.1,
                                999999.5,    -999999.5,   999999.4999, 9.9999951, 9.9999949,  1e6,        1e-5,
                                0.0001,      0.00009999995, 123456.5,  1234567.0,  -1234567.0, 2147483647.5,
                                1e-15,       9.99999e-16, 1e20,        9.999995e19, 1.5e-300,   1e-320,     1e38,
-                               3.4028234663852886e38,     1.401298464324817e-45,  1.1754943508222875e-38, 16777217.0 };
+                               3.4028234663852886e38,     1.401298464324817e-45,  1.1754943508222875e-38, 16777217.0,
+                               12.34375,    -12.34375,   0.1234567,   1e39 };
    values.push_back(std::numeric_limits<F64>::infinity());
    values.push_back(-std::numeric_limits<F64>::infinity());
    values.push_back(std::numeric_limits<F64>::quiet_NaN());
@@ -478,13 +480,16 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
    int mismatches = 0, worked = 0;
    for (F64 value : values)
    {
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      F32 argument = scriptFloatArgument(value), argumentRead = Platform::atof(text);
+      if (std::memcmp(&argument, &argumentRead, sizeof(F32)) != 0 && ++mismatches <= 10)
+         ADD_FAILURE() << "%.17g (" << text << "): argument " << argument << " where reading gives " << argumentRead;
       S32 intValue;
       F32 floatValue;
       if (!scriptFloatTextNumbers(value, intValue, floatValue))
          continue;
       worked++;
-      char text[40];
-      scriptFormatFloat(text, sizeof(text), value);
       S32 readInt;
       F32 readFloat;
       Platform::atoiAndAtof(text, readInt, readFloat);
