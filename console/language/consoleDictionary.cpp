@@ -190,25 +190,9 @@ void Dictionary::Entry::setStringValue(const char* value)
    type = TypeInternalString;
    keepLentText();
    U32 len = U32(Platform::strlen(value));
-   // Texts of up to 255 bytes read as numbers when first asked; longer ones read as 0.
-   numbersPending = len < MaxNumericTextLength + 1;
-   if (!numbersPending)
-   {
-      ival = 0;
-      fval = 0;
-   }
+   numbersOfTextLength(len);
    if (len + 1 > bufferLen)
-   {
-      // The new text may be a slice of the old buffer: copy before freeing.
-      U32 newLen = ((len + 16) / 16) * 16;
-      char* buffer = new char[newLen];
-      if (newLen > MaxIdleBuffer)
-         sLargeBuffers++;
-      std::memcpy(buffer, value, len + 1);
-      freeString();
-      sval = buffer;
-      bufferLen = newLen;
-   }
+      replaceBuffer(((len + 16) / 16) * 16, value, len + 1);
    else
       std::memmove(sval, value, len + 1);
    textLength = len;
@@ -221,32 +205,40 @@ void Dictionary::Entry::appendText(const char* more, U32 length)
    const U32 old = textLength;
    const U32 len = old + length;
    // A lent buffer's bytes never change: the text moves to a new one.
-   bool lent = bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval);
-   if (len + 1 > bufferLen || lent)
+   if (len + 1 > bufferLen || bufferLent())
    {
       U64 room = U64(len) + 1 > U64(bufferLen) * 2 ? U64(len) + 1 : U64(bufferLen) * 2;
       if (room > 0xFFFFFF00u)
          room = U64(len) + 1;
-      U32 newLen = U32((room + 15) / 16 * 16);
-      char* buffer = new char[newLen];
-      if (newLen > MaxIdleBuffer)
-         sLargeBuffers++;
-      std::memcpy(buffer, sval, old);
-      freeString();
-      sval = buffer;
-      bufferLen = newLen;
+      replaceBuffer(U32((room + 15) / 16 * 16), sval, old);
    }
    std::memcpy(sval + old, more, length);
    sval[len] = 0;
    textLength = len;
    textStamp = 0;
-   // As setStringValue: texts of up to 255 bytes read as numbers when first asked.
+   numbersOfTextLength(len);
+}
+
+void Dictionary::Entry::numbersOfTextLength(U32 len)
+{
    numbersPending = len < MaxNumericTextLength + 1;
    if (!numbersPending)
    {
       ival = 0;
       fval = 0;
    }
+}
+
+void Dictionary::Entry::replaceBuffer(U32 newLen, const char* keep, U32 keepBytes)
+{
+   // keep may lie in the old buffer: copy before freeing.
+   char* buffer = new char[newLen];
+   if (newLen > MaxIdleBuffer)
+      sLargeBuffers++;
+   std::memcpy(buffer, keep, keepBytes);
+   freeString();
+   sval = buffer;
+   bufferLen = newLen;
 }
 
 // ---- Dictionary -----------------------------------------------------------------------

@@ -264,15 +264,26 @@ public:
       /// loan frees it, and the entry goes on with the shared empty text.
       void keepLentText()
       {
-         // Only a text stamped for a loan, in a buffer longer than a
-         // loan's shortest text, can be on loan.
-         if (bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval))
+         if (bufferLent())
          {
             TextLoans::orphan(sval);
             sval = emptyText();
             bufferLen = 0;
          }
       }
+      /// True when the buffer is on loan to a call.
+      bool bufferLent() const
+      {
+         // Only a text stamped for a loan, in a buffer longer than a
+         // loan's shortest text, can be on loan.
+         return bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval);
+      }
+      /// A new buffer of newLen bytes (a multiple of 16) holding the first
+      /// keepBytes of keep (which may lie in the old buffer); the old one is freed.
+      void replaceBuffer(U32 newLen, const char* keep, U32 keepBytes);
+      /// The numbers of a text of len bytes just stored: texts of up to 255
+      /// bytes read as numbers when first asked, longer ones read as 0.
+      void numbersOfTextLength(U32 len);
       static char* emptyText();
       /// An unbound empty text again, out of any table (a small text buffer
       /// is kept for the next value).
