@@ -547,7 +547,7 @@ namespace
       {
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1]);
+         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1], site.position);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
