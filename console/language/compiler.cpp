@@ -448,32 +448,9 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
    return scriptFractionTextNumbers(value, intValue, floatValue);
 }
 
-namespace
-{
-   // 10^6 / 5^places rounded up: a fraction n / 2^places (n odd) has places
-   // decimal places, n * 5^places its digits, below 10^6 when n is below this.
-   constexpr U32 kExactNumeratorLimits[9] = { 0, 200000, 40000, 8000, 1600, 320, 64, 13, 3 };
-
-   // True when value is a fraction of one to eight binary places (halves,
-   // quarters, sixteenths: what games step positions by) with at most six
-   // significant decimal digits: "%g" prints it in full, so its text reads
-   // back as value itself.  Zero, whole, non-finite and subnormal values
-   // are not.
-   inline bool printsExactlyInSixDigits(F64 value)
-   {
-      U64 bits;
-      std::memcpy(&bits, &value, sizeof(bits));
-      U64 mantissa = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
-      S32 trailing = __builtin_ctzll(mantissa);
-      // value = (mantissa >> trailing) / 2^places.
-      S32 places = 1075 - S32((bits >> 52) & 0x7FF) - trailing;
-      return U32(places - 1) < 8u && (mantissa >> trailing) < kExactNumeratorLimits[places];
-   }
-}
-
 bool scriptFloatTextValue(F64 value, F64& read)
 {
-   if (printsExactlyInSixDigits(value))
+   if (scriptFractionReadsAsItself(value))
    {
       read = value;
       return true;

@@ -560,16 +560,10 @@ void DynamicFieldTable::Entry::writePending() const
    replaceText(this, digits);
 }
 
-void DynamicFieldTable::Entry::writeFraction(F64 source, F64 read)
+void DynamicFieldTable::Entry::dropHeldText() const
 {
-   // The float waits in the inline buffer: its text always fits there.
-   static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
    freeText(this);
    text = inlineText;
-   std::memcpy(inlineText, &source, sizeof(source));
-   number = read;
-   numberKnown = true;
-   pending = Fraction;
 }
 
 void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
@@ -1140,7 +1134,7 @@ DynamicFieldTable::Entry* SimObject::findDynamicFieldAgain(StringTableEntry slot
    // A class whose field list is built keeps it: its answer holds from then on.
    const AbstractClassRep* rep = getClassRep();
    if (rep->fieldsBuilt() && !rep->findField(slotName))
-      hint = { rep, slotName, DynamicFieldKey::of(slotName) };
+      hint = { &typeid(*this), slotName, DynamicFieldKey::of(slotName) };
    return mFieldDictionary->find(slotName);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/types.h"
 
 #include <atomic>
+#include <cstring>
+#include <typeinfo>
 
 class Stream;
 class SimGroup;
@@ -95,10 +97,22 @@ public:
       /// first read; read is what atod gives for that text
       /// (scriptFloatTextValue).  Fields that move every frame hold
       /// fractions, and most are read back only as numbers.
-      void writeFraction(F64 source, F64 read);
+      void writeFraction(F64 source, F64 read)
+      {
+         // The float waits in the inline buffer: its text always fits there.
+         static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
+         std::memcpy(inlineText, &source, sizeof(source));
+         number = read;
+         numberKnown = true;
+         pending = Fraction;
+         if (text != inlineText)   // (last: nothing waits on the call)
+            dropHeldText();
+      }
 
    private:
       void writePending() const;
+      /// Frees a text held on the heap; text becomes the inline buffer.
+      void dropHeldText() const;
    };
 
    DynamicFieldTable() {}
@@ -437,7 +451,7 @@ public:
    {
       if (!mFieldDictionary || !(mFlags & ModDynamicFields))
          return nullptr;
-      if (hint.name != slotName || hint.classRep != getClassRep())
+      if (hint.name != slotName || hint.objectType != &typeid(*this))
          return findDynamicFieldAgain(slotName, hint);
       return mFieldDictionary->findAt(hint.key, position);
    }
