@@ -545,9 +545,11 @@ namespace
       U32 stamp = object->fieldStamp();
       if (__builtin_expect(site.object != object || site.stamp != stamp, 0))
       {
+         // (The site written after the look-up: its writes would make the
+         // look-up read the object's table again.)
+         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1], site.position);
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1], site.position);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
