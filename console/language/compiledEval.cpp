@@ -3799,13 +3799,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECTED_LOCAL();
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
-            if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
-                                                                      run->curField);
-                field && storeNumberText(STR, field))
-            {
-               ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
-               NEXT();
-            }
+            if (STR.getNumber() != StringStack::NoNumber)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>), run->curObject,
+                                                                         run->curField))
+               {
+                  field->writeNumber(S32(STR.getNumber()));
+                  ip += kFusedRunRest<OP_StoreFloatToLocalObjectField>;
+                  NEXT();
+               }
             SYNC();
             storeObjectField(run->curObject, run->curField, run->regs->curFieldIndex);
             RELOAD();

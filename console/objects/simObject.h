@@ -27,9 +27,9 @@ class Namespace;
 /// last in its bucket.  Entries sit in one list in that order; a table of
 /// at most IndexFrom entries also keeps them in that order in a small array
 /// (so a look-up may try a position first, and a walk reads no links).  A
-/// table of more than IndexFrom entries keeps an index instead (the fields of a stem
-/// indexed from 0 up in a row by index, an open hash on the key for the
-/// others, and the last entry of each bucket), so that
+/// table of more than IndexFrom entries keeps an index instead (the fields
+/// of a stem indexed from 0 up in a row by index, an open hash on the key
+/// for the others, and the last entry of each bucket), so that
 /// finding, adding and removing a field cost the same at any size.  Names
 /// are interned ignoring case, so names that differ only in case are one
 /// field.  Entries never move while in the table; values are owned copies,
@@ -174,13 +174,7 @@ public:
       if (position < mCount)
          if (Entry* guess = mSmall[position]; guess->stem == key.stem && guess->index == key.index)
             return guess;
-      for (U32 i = 0; i < mCount; ++i)
-         if (mSmall[i]->stem == key.stem && mSmall[i]->index == key.index)
-         {
-            position = i;
-            return mSmall[i];
-         }
-      return nullptr;
+      return findSmall(key, &position);
    }
 
    /// Changes whenever a field is added or removed; never 0 and never the
@@ -236,11 +230,17 @@ private:
    void link(Entry* entry, U32 hole = NoHole);
    void unlink(Entry* entry);
    void buildIndex();
-   Entry* findSmall(Key key) const
+   /// A table without an index: key's entry, its place left in position
+   /// when given.
+   Entry* findSmall(Key key, U32* position = nullptr) const
    {
       for (U32 i = 0; i < mCount; ++i)
          if (mSmall[i]->stem == key.stem && mSmall[i]->index == key.index)
+         {
+            if (position)
+               *position = i;
             return mSmall[i];
+         }
       return nullptr;
    }
 
