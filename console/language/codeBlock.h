@@ -216,10 +216,13 @@ public:
       SimObject* object = nullptr;
       void* entry = nullptr;   ///< DynamicFieldTable::Entry*, null: the access goes the long way
       U32 stamp = 0;
+      /// Where the field sat in the table order of the object before: the
+      /// next object, of the same shape, is first asked there.
+      U32 position = 0;
    };
    std::vector<FieldSite> fieldSites;
-   /// Beside each field site (out of its way: only a miss reads it), the
-   /// name as the objects' class takes it.
+   /// Beside each field site (out of its way: only another object reads
+   /// it), the name as the objects' class takes it.
    std::vector<DynamicFieldNameHint> fieldSiteHints;
 
    /// Numbers the locals of the top-level code and fuses its common opcode

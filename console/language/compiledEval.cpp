@@ -545,9 +545,11 @@ namespace
       U32 stamp = object->fieldStamp();
       if (__builtin_expect(site.object != object || site.stamp != stamp, 0))
       {
+         // (The site written after the look-up: its writes would make the
+         // look-up read the object's table again.)
+         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1], site.position);
          site.object = object;
          site.stamp = stamp;
-         site.entry = object->findDynamicField(field, block.fieldSiteHints[index - 1]);
       }
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
@@ -580,15 +582,37 @@ namespace
       return true;
    }
 
+   // Stores value into field as a fraction whose text rounds it; false
+   // (nothing stored) when only its text tells what it reads as.  (Out of
+   // line: the store below keeps no registers for it.)
+   __attribute__((noinline)) bool storeRoundedFraction(DynamicFieldTable::Entry* field, F64 value)
+   {
+      F64 read;
+      if (!scriptFloatTextValue(value, read))
+         return false;
+      field->writeFraction(value, read);
+      return true;
+   }
+
    // The store of a compound assignment into the field its read has just
-   // found (gLastFieldRead), when that still holds; false leaves the store
-   // to go the long way.
-   __attribute__((noinline)) bool storeIntoFieldJustRead(const RunState* run, StringStack& STR)
+   // found (gLastFieldRead), when that still holds: the current text,
+   // written by setFloatText from value, stored as storeNumberText does
+   // (without asking the text for the float it holds).  False leaves the
+   // store to go the long way.
+   __attribute__((noinline)) bool storeIntoFieldJustRead(const RunState* run, const StringStack& STR, F64 value)
    {
       SimObject* object = run->curObject;
-      return object && object == gLastFieldRead.object && run->curField == gLastFieldRead.field &&
-             run->regs->curFieldIndex.empty() && object->fieldStamp() == gLastFieldRead.stamp &&
-             storeNumberText(STR, gLastFieldRead.entry);
+      if (!object || object != gLastFieldRead.object || run->curField != gLastFieldRead.field ||
+          !run->regs->curFieldIndex.empty() || object->fieldStamp() != gLastFieldRead.stamp)
+         return false;
+      DynamicFieldTable::Entry* field = gLastFieldRead.entry;
+      if (STR.getNumber() != StringStack::NoNumber)
+         field->writeNumber(S32(STR.getNumber()));
+      else if (scriptFractionReadsAsItself(value))
+         field->writeFraction(value, value);
+      else
+         return storeRoundedFraction(field, value);
+      return true;
    }
 
    // Stores the current text into an object's field.
@@ -2892,7 +2916,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                STR.setIntText(TOP_INT());
             else if (op == OP_StoreFieldFloat)
                STR.setFloatText(TOP_FLOAT());
-            if (op == OP_StoreFieldFloat && storeIntoFieldJustRead(run, STR))
+            if (op == OP_StoreFieldFloat && storeIntoFieldJustRead(run, STR, TOP_FLOAT()))
                NEXT();
             SYNC();
             storeSelectedField(run);

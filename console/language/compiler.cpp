@@ -450,6 +450,11 @@ bool scriptFloatTextNumbers(F64 value, S32& intValue, F32& floatValue)
 
 bool scriptFloatTextValue(F64 value, F64& read)
 {
+   if (scriptFractionReadsAsItself(value))
+   {
+      read = value;
+      return true;
+   }
    S32 whole;
    if (scriptPrintsAsWhole(value, whole))
    {

@@ -234,6 +234,24 @@ inline bool scriptPrintsAsWhole(F64 value, S32& whole)
    whole = truncated;
    return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
 }
+/// True when value is a fraction of one to eight binary places (halves,
+/// quarters, sixteenths: what games step positions by) with at most six
+/// significant decimal digits: "%g" prints it in full, so its text reads
+/// back as value itself (scriptFloatTextValue gives value).  Zero, whole,
+/// non-finite and subnormal values are not such fractions.
+inline bool scriptFractionReadsAsItself(F64 value)
+{
+   // 10^6 / 5^places rounded up: n / 2^places (n odd) has places decimal
+   // places, n * 5^places its digits, below 10^6 when n is below this.
+   static constexpr U32 kNumeratorLimits[9] = { 0, 200000, 40000, 8000, 1600, 320, 64, 13, 3 };
+   std::uint64_t bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   const std::uint64_t mantissa = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
+   const S32 trailing = __builtin_ctzll(mantissa);
+   // value = (mantissa >> trailing) / 2^places.
+   const S32 places = 1075 - S32((bits >> 52) & 0x7FF) - trailing;
+   return U32(places - 1) < 8u && (mantissa >> trailing) < kNumeratorLimits[places];
+}
 /// True when text is exactly what "%d" prints for some S32 (no sign but a
 /// leading "-", no leading zero, no "-0"): such a text and its number stand
 /// for each other (they read, print and convert alike).

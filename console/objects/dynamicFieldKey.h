@@ -81,10 +81,12 @@ private:
 
 /// What a code site that reaches one dynamic field by name, object after
 /// object, keeps between look-ups (SimObject::findDynamicField): a class
-/// found to have no static field of that name, and the name's key.
+/// found to have no static field of that name, and the name's key.  The
+/// class is known by the C++ type of its objects (their typeid): objects of
+/// one type have one class, and asking an object its type calls nothing.
 struct DynamicFieldNameHint
 {
-   const void* classRep = nullptr;
+   const void* objectType = nullptr;   ///< the std::type_info of the objects
    StringTableEntry name = nullptr;
    DynamicFieldKey key{ nullptr, 0 };
 };

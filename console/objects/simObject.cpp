@@ -453,10 +453,7 @@ __attribute__((always_inline)) inline DynamicFieldTable::Entry* DynamicFieldTabl
       U32 hole;
       return mIndex->find(key, hole, mLastRow);
    }
-   for (Entry* walk = mHead; walk; walk = walk->next)
-      if (walk->stem == key.stem && walk->index == key.index)
-         return walk;
-   return nullptr;
+   return findSmall(key);
 }
 
 DynamicFieldTable::Entry* DynamicFieldTable::findAgain(Key key) const
@@ -488,8 +485,18 @@ __attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry,
       mIndex->add(entry, hole);
    }
    else
-      for (Entry* walk = mHead; walk && walk->bucket <= entry->bucket; walk = walk->next)
-         after = walk;
+   {
+      U32 at = 0;
+      while (at < mCount && mSmall[at]->bucket <= entry->bucket)
+         ++at;
+      after = at ? mSmall[at - 1] : nullptr;
+      // (A full array is left as it is: the index is built below.)
+      if (mCount < IndexFrom)
+      {
+         std::memmove(&mSmall[at + 1], &mSmall[at], (mCount - at) * sizeof(Entry*));
+         mSmall[at] = entry;
+      }
+   }
    entry->prev = after;
    entry->next = after ? after->next : mHead;
    if (entry->next)
@@ -508,6 +515,13 @@ void DynamicFieldTable::unlink(Entry* entry)
       if (last == entry)
          last = entry->prev && entry->prev->bucket == entry->bucket ? entry->prev : nullptr;
       mIndex->erase(entry);
+   }
+   else
+   {
+      U32 at = 0;
+      while (mSmall[at] != entry)
+         ++at;
+      std::memmove(&mSmall[at], &mSmall[at + 1], (mCount - 1 - at) * sizeof(Entry*));
    }
    (entry->prev ? entry->prev->next : mHead) = entry->next;
    if (entry->next)
@@ -546,16 +560,10 @@ void DynamicFieldTable::Entry::writePending() const
    replaceText(this, digits);
 }
 
-void DynamicFieldTable::Entry::writeFraction(F64 source, F64 read)
+void DynamicFieldTable::Entry::dropHeldText() const
 {
-   // The float waits in the inline buffer: its text always fits there.
-   static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
    freeText(this);
    text = inlineText;
-   std::memcpy(inlineText, &source, sizeof(source));
-   number = read;
-   numberKnown = true;
-   pending = Fraction;
 }
 
 void DynamicFieldTable::setFieldValue(Key key, const char* value, const F64* number)
@@ -621,21 +629,20 @@ const DynamicFieldTable::Entry* DynamicFieldTable::entryAt(U32 index) const
 {
    if (index >= mCount)
       return nullptr;
+   if (!mIndex)
+      return mSmall[index];
    const Entry* walk = mHead;
    U32 at = 0;
-   if (mIndex && mIndex->cursor && mIndex->cursorStamp == mStamp && mIndex->cursorIndex <= index)
+   if (mIndex->cursor && mIndex->cursorStamp == mStamp && mIndex->cursorIndex <= index)
    {
       walk = mIndex->cursor;
       at = mIndex->cursorIndex;
    }
    for (; at < index; ++at)
       walk = walk->next;
-   if (mIndex)
-   {
-      mIndex->cursor = walk;
-      mIndex->cursorIndex = index;
-      mIndex->cursorStamp = mStamp;
-   }
+   mIndex->cursor = walk;
+   mIndex->cursorIndex = index;
+   mIndex->cursorStamp = mStamp;
    return walk;
 }
 
@@ -1127,7 +1134,7 @@ DynamicFieldTable::Entry* SimObject::findDynamicFieldAgain(StringTableEntry slot
    // A class whose field list is built keeps it: its answer holds from then on.
    const AbstractClassRep* rep = getClassRep();
    if (rep->fieldsBuilt() && !rep->findField(slotName))
-      hint = { rep, slotName, DynamicFieldKey::of(slotName) };
+      hint = { &typeid(*this), slotName, DynamicFieldKey::of(slotName) };
    return mFieldDictionary->find(slotName);
 }
 

@@ -10,6 +10,8 @@
 #include "platform/types.h"
 
 #include <atomic>
+#include <cstring>
+#include <typeinfo>
 
 class Stream;
 class SimGroup;
@@ -22,10 +24,12 @@ class Namespace;
 /// joined name; the name is interned when something asks for it.
 /// Table order: by bucket (bucketOf the key, 0 to 18), and within a bucket
 /// in the order the fields were added; a removed field that comes back goes
-/// last in its bucket.  Entries sit in one list in that order.  A table of
-/// more than IndexFrom entries also keeps an index (the fields of a stem
-/// indexed from 0 up in a row by index, an open hash on the key for the
-/// others, and the last entry of each bucket), so that
+/// last in its bucket.  Entries sit in one list in that order; a table of
+/// at most IndexFrom entries also keeps them in that order in a small array
+/// (so a look-up may try a position first, and a walk reads no links).  A
+/// table of more than IndexFrom entries keeps an index instead (the fields
+/// of a stem indexed from 0 up in a row by index, an open hash on the key
+/// for the others, and the last entry of each bucket), so that
 /// finding, adding and removing a field cost the same at any size.  Names
 /// are interned ignoring case, so names that differ only in case are one
 /// field.  Entries never move while in the table; values are owned copies,
@@ -93,10 +97,22 @@ public:
       /// first read; read is what atod gives for that text
       /// (scriptFloatTextValue).  Fields that move every frame hold
       /// fractions, and most are read back only as numbers.
-      void writeFraction(F64 source, F64 read);
+      void writeFraction(F64 source, F64 read)
+      {
+         // The float waits in the inline buffer: its text always fits there.
+         static_assert(sizeof(source) <= sizeof(inlineText), "the float fits the inline text");
+         std::memcpy(inlineText, &source, sizeof(source));
+         number = read;
+         numberKnown = true;
+         pending = Fraction;
+         if (text != inlineText)   // (last: nothing waits on the call)
+            dropHeldText();
+      }
 
    private:
       void writePending() const;
+      /// Frees a text held on the heap; text becomes the inline buffer.
+      void dropHeldText() const;
    };
 
    DynamicFieldTable() {}
@@ -144,13 +160,21 @@ public:
       if (const Row* row = mLastRow; row && row->stem == key.stem && key.index < row->filled)
          return row->at[key.index];
       if (!mIndex)
-      {
-         for (Entry* walk = mHead; walk; walk = walk->next)
-            if (walk->stem == key.stem && walk->index == key.index)
-               return walk;
-         return nullptr;
-      }
+         return findSmall(key);
       return findAgain(key);
+   }
+   /// find, trying first the entry at position in table order: a site that
+   /// reaches one field on object after object of one shape finds it at the
+   /// same place.  A small table leaves in position where the entry sits
+   /// (position is a guess only: any value is safe).
+   Entry* findAt(Key key, U32& position) const
+   {
+      if (mIndex)
+         return findAgain(key);
+      if (position < mCount)
+         if (Entry* guess = mSmall[position]; guess->stem == key.stem && guess->index == key.index)
+            return guess;
+      return findSmall(key, &position);
    }
 
    /// Changes whenever a field is added or removed; never 0 and never the
@@ -206,13 +230,30 @@ private:
    void link(Entry* entry, U32 hole = NoHole);
    void unlink(Entry* entry);
    void buildIndex();
+   /// A table without an index: key's entry, its place left in position
+   /// when given.
+   Entry* findSmall(Key key, U32* position = nullptr) const
+   {
+      for (U32 i = 0; i < mCount; ++i)
+         if (mSmall[i]->stem == key.stem && mSmall[i]->index == key.index)
+         {
+            if (position)
+               *position = i;
+            return mSmall[i];
+         }
+      return nullptr;
+   }
 
-   Entry* mHead = nullptr;
+   // (What a look-up reads first sits together at the front.)
    Index* mIndex = nullptr;
-   /// The index's row a look-up reached last (null: none).
-   mutable const Row* mLastRow = nullptr;
    U32 mCount = 0;
    U32 mStamp = nextStamp();
+   /// Without an index: the mCount entries in table order (the cells past
+   /// them are not cleared).  Unused once the index is built.
+   Entry* mSmall[IndexFrom];
+   Entry* mHead = nullptr;
+   /// The index's row a look-up reached last (null: none).
+   mutable const Row* mLastRow = nullptr;
 };
 
 /// A registered script object.
@@ -404,13 +445,15 @@ public:
    /// fieldStamp() stays the same.  For a code site that asks for one name
    /// on object after object: what hint keeps of the name on this object's
    /// class answers without asking the class again.
-   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName, DynamicFieldNameHint& hint) const
+   /// position: where in table order the site found the field last
+   /// (DynamicFieldTable::findAt).
+   DynamicFieldTable::Entry* findDynamicField(StringTableEntry slotName, DynamicFieldNameHint& hint, U32& position) const
    {
       if (!mFieldDictionary || !(mFlags & ModDynamicFields))
          return nullptr;
-      if (hint.name != slotName || hint.classRep != getClassRep())
+      if (hint.name != slotName || hint.objectType != &typeid(*this))
          return findDynamicFieldAgain(slotName, hint);
-      return mFieldDictionary->find(hint.key);
+      return mFieldDictionary->findAt(hint.key, position);
    }
    /// Changes when a dynamic field is added or removed or the field access
    /// flags change; no other object ever shows the same stamp (0: no

@@ -509,6 +509,38 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
    EXPECT_GT(worked, int(values.size() / 2));
 }
 
+// Fractions of a few binary places with at most six digits (what games
+// step positions by) read back as themselves; at the edges of that (a
+// seventh digit, a ninth binary place, zero and -0, whole, huge, tiny,
+// non-dyadic values) the value is what reading the text gives, or left to
+// reading.
+TEST(ScriptCompiler, FloatTextValueAtTheEdgesOfExactFractions)
+{
+   const F64 exact[] = { 0.5,       -0.5,       0.25,      12.375,    -12.375, 99999.5,    -99999.5,
+                         9999.75,   999.875,    99.9375,   9.96875,   0.984375, 0.0078125, 0.00390625,
+                         -0.00390625, 0.0234375, 0.0859375, 123.5 };
+   for (F64 value : exact)
+   {
+      F64 read = 0;
+      EXPECT_TRUE(scriptFloatTextValue(value, read)) << value;
+      EXPECT_EQ(std::memcmp(&read, &value, sizeof(F64)), 0) << value;
+   }
+   const F64 edges[] = { 99999.75,  -99999.75, 999999.5,  123456.5, 9999.875,   0.01171875, 0.001953125,
+                         511.9921875, 0.1,     -0.1,      0.3,        1.0 / 3,    0.0,
+                         -0.0,      1.0,        -2.0,     1e300,     -1e300,     5e-324,     1e-5,
+                         2.5e-4,    1e20,       1.5e-15,  65536.125, 1048576.5 };
+   for (F64 value : edges)
+   {
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      F64 read = 0, reader = Platform::atod(text);
+      if (scriptFloatTextValue(value, read))
+      {
+         EXPECT_EQ(std::memcmp(&read, &reader, sizeof(F64)), 0) << text << ": " << read;
+      }
+   }
+}
+
 // The float of a six-digit decimal comes from its digits times a power of
 // ten, which for negative powers is a rounded reciprocal: for every mantissa
 // and every power the digits are worked out for, it must narrow to the float

@@ -473,8 +473,10 @@ TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
       }
    };
    for (U32 n : {3u, 1u, 4u, 1u, 5u, 9u, 2u, 6u})   // small: no index yet
+   {
       set(n);
-   check();
+      check();
+   }
    for (U32 step = 0; step < 3000; ++step)
    {
       set(random() % (step < 1500 ? 400 : 40));   // grows, then changes the first 40 names only
@@ -483,6 +485,45 @@ TEST_F(SimTest, DynamicFieldOrderHoldsAtAnySize)
    }
    check();
    object->deleteObject();
+}
+
+// A look-up told where a field sat in another table (findAt) finds the
+// field of its key or none, never the entry at that place, in tables of any
+// shape: other fields, other orders, fields removed and added back, indexed
+// fields, a table past the small size; and it tells where a small table
+// keeps the field.
+TEST_F(SimTest, DynamicFieldPositionGuessesFindOnlyTheirField)
+{
+   const StringTableEntry stems[] = {st("a"), st("b"), st("c"), st("d"), st("f"), st("f3")};
+   std::mt19937 random(7);
+   for (U32 shape = 0; shape < 300; ++shape)
+   {
+      DynamicFieldTable table;
+      U32 steps = 1 + random() % (shape < 200 ? 12 : 40);
+      bool indexed = false;   // once past the small size (then for good)
+      for (U32 step = 0; step < steps; ++step)
+      {
+         DynamicFieldKey key{stems[random() % 6], random() % 3 ? DynamicFieldKey::NotIndexed : U32(random() % 5)};
+         table.setFieldValue(key, random() % 4 ? key.name() : "");
+         indexed = indexed || table.getCount() > DynamicFieldTable::IndexFrom;
+      }
+      for (StringTableEntry stem : stems)
+         for (U32 index : {DynamicFieldKey::NotIndexed, 0u, 3u, 4u})
+            for (U32 guess : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 0xFFFFFFFFu})
+            {
+               DynamicFieldKey key{stem, index};
+               U32 position = guess;
+               const DynamicFieldTable::Entry* found = table.findAt(key, position);
+               ASSERT_EQ(found, table.find(key)) << shape << " " << stem << " " << index << " at " << guess;
+               if (!found)
+                  continue;
+               ASSERT_STREQ(found->getValue(), key.name());
+               if (!indexed)
+               {
+                  ASSERT_EQ(table.entryAt(position), found) << shape << " " << stem << " " << index;
+               }
+            }
+   }
 }
 
 // A key's bucket is its stem's hash modulo 19, plus for an indexed key its
