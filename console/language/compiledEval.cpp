@@ -846,14 +846,28 @@ namespace
 
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
-   // id), so its digits need not be written.
+   // id), so its digits need not be written.  The call site keeps the last
+   // object so found (a loop calls the same set's methods again and again).
    inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id)
    {
       MethodTarget target;
+      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      if (site && site->object && !site->objectName &&
+          ScriptEval::keptObjectValid(site->object, site->objectGeneration) && site->object->getId() == id)
+      {
+         target.object = target.keptHint = site->object;
+         target.keptGeneration = site->objectGeneration;
+         return target;
+      }
       bool keepable = false;
-      target.site = block.methodSiteAt(at);
       target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
       target.keptHint = keepable ? target.object : nullptr;
+      if (site && keepable)
+      {
+         site->objectName = nullptr;
+         site->object = target.object;
+         site->objectGeneration = target.keptGeneration;
+      }
       return target;
    }
 
@@ -2145,12 +2159,17 @@ namespace
          call.argFrame = true;
          return CallStep::Returned;
       }
-      LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
       // The engine function gets the digits of all but the arguments it
-      // reads as numbers only.
+      // reads as numbers only, written as they are listed.
       if (keptUnwritten == StringStack::AllUnwritten)
-         STR.writeUnwrittenArgs(entry->mNumberArguments);
+      {
+         keptUnwritten = entry->mNumberArguments;
+         if (callArgc)
+            STR.writeUnwrittenArgs(keptUnwritten);
+      }
+      if (!callArgc)
+         callArgc = STR.getArgs(fnName, callArgv, nullptr, keptUnwritten);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)

@@ -45,6 +45,37 @@ function mna_run(%set, %x, %half, %text)
    echo("cancelled: ", isEventPending(%event));
 }
 
+// One call site, its object found by id, sees other sets, and a new set
+// made after one was deleted (perhaps where it lay).
+function mna_counts(%sets)
+{
+   %line = "";
+   for (%k = 0; %k < getWordCount(%sets); %k++)
+   {
+      %set = getWord(%sets, %k);
+      %line = %line @ (isObject(%set) ? %set.getCount() : "gone") @ " ";
+   }
+   return %line;
+}
+function mna_sites()
+{
+   %a = new SimSet();
+   %a.add(new ScriptObject());
+   %b = new SimSet();
+   echo("sites: ", mna_counts(%a SPC %a SPC %b SPC %a));
+   %a.getObject(0).delete();
+   %a.delete();
+   %c = new SimSet();
+   %c.add(%b);
+   %c.add(new ScriptObject());
+   echo("sites: ", mna_counts(%c SPC %b SPC %a SPC %c));
+   %c.getObject(1).delete();
+   %b.delete();
+   %c.delete();
+}
+mna_sites();
+mna_sites();
+
 new SimGroup(mnaGroup);
 new SimSet(mnaSet);
 for (%i = 0; %i < 4; %i++)
