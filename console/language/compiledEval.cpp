@@ -73,6 +73,23 @@ namespace
       return Script::runtime()->strings.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
+   // A variable's value as a call's argument, as setTextFromVariable and
+   // StringStack::pushCurrentArgument would push it: a number that prints
+   // as a whole number goes with its digits unwritten, a long text on loan.
+   inline void pushVariableArgument(Dictionary::Entry* e)
+   {
+      S32 whole;
+      if (e && e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(e->fval, whole))
+         Script::runtime()->strings.pushNumberArgument(whole);
+      else if (e && e->type == Dictionary::Entry::TypeInternalInt)
+         Script::runtime()->strings.pushNumberArgument(S32(e->ival));
+      else if (!lendLocalText(e))
+      {
+         setTextFromVariable(e);
+         Script::runtime()->strings.pushCurrentArgument();
+      }
+   }
+
    // The current text becomes the variable's value, with the numbers it
    // reads as when they are known without reading it (a number's text; a
    // fraction's text, and a whole number's below a million, whose "%d" is
@@ -3451,11 +3468,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
-            if (!lendLocalText(e))
-            {
-               setTextFromVariable(e);
-               STR.pushCurrentArgument();
-            }
+            pushVariableArgument(e);
             static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
                              fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
                           "locals and globals are handed alike");

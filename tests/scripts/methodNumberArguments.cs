@@ -18,6 +18,15 @@ function mna_run(%set, %x, %half, %text)
    echo("out of range: ", mna_name(%set.getObject(%x * 1000000)), " ", mna_name(%set.getObject(99999999999)), " ",
         mna_name(%set.getObject("99999999999")), " ", mna_name(%set.getObject("-99999999999")), " ",
         mna_name(%set.getObject((1 << 32) | %x)), " ", mna_name(%set.getObject(1e10 * %x)));
+   // Locals of every kind passed to engine functions that read their texts.
+   %w = %half * 2;
+   %z = 0 * -%half;
+   %m = 1000 * 1000;
+   %f = %half / 10;
+   %n = %x;
+   echo("kinds: ", %w, " ", %z, " ", %m, " ", %f, " ", %n, " ", %text, " ", strlen(%m), strlen(%z), strlen(%w));
+   echo("kinds: ", mna_name(%set.getObject(%w - 4)), " ", mna_name(%set.getObject(%f)), " ",
+        mna_name(%set.getObject(%n)), " ", mna_name(%set.getObject(%z)), " ", mna_name(%set.getObject(%m)));
    // By its namespace, through call(), by name and while tracing: the same.
    echo("other ways: ", mna_name(SimSet::getObject(%set, %x)), " ", mna_name(%set.call("getObject", %x)), " ",
         mna_name(mnaSet.getObject(%x)), " ", mna_name(mnaSet.getObject(%half)));
