@@ -196,6 +196,7 @@ public:
       StringTableEntry objectName = nullptr;
       SimObject* object = nullptr;
       U32 objectGeneration = 0;
+      U32 objectId = 0;   ///< the id that found object (0: found by its name)
    };
    /// The cache of the method call whose opcode is at position at (kept in
    /// slotInfo at its namespace operand); null when the block has no side

@@ -854,6 +854,7 @@ namespace
             site->objectName = namedArg;
             site->object = target.object;
             site->objectGeneration = generation;
+            site->objectId = 0;
          }
       }
       target.keptHint = keepable ? target.object : nullptr;
@@ -869,8 +870,7 @@ namespace
    {
       MethodTarget target;
       CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
-      if (site && site->object && !site->objectName &&
-          ScriptEval::keptObjectValid(site->object, site->objectGeneration) && site->object->getId() == id)
+      if (site && site->objectId == id && ScriptEval::keptObjectValid(site->object, site->objectGeneration))
       {
          target.object = target.keptHint = site->object;
          target.keptGeneration = site->objectGeneration;
@@ -884,6 +884,7 @@ namespace
          site->objectName = nullptr;
          site->object = target.object;
          site->objectGeneration = target.keptGeneration;
+         site->objectId = id;
       }
       return target;
    }
