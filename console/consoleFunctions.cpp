@@ -70,17 +70,9 @@ namespace
    /// A tagged string's first byte (a net string id follows it).
    const char TagPrefixByte = 1;
 
-   /// argv[i] read as a whole number (a function registered with bit i in
-   /// its number arguments reads it only this way: see
-   /// ConsoleNumberArgumentsFunction).
-   S32 numberArgument(const char** argv, U32 i)
-   {
-      return Script::runtime()->strings.argumentNumber(i, argv[i]);
-   }
-
-   /// Bits of the argv positions a function reads as numbers only.
-   constexpr U32 NumberAt2 = 1u << 2;
-   constexpr U32 NumberAt3 = 1u << 3;
+   using Con::numberArgument;
+   using Con::NumberAt2;
+   using Con::NumberAt3;
 }
 
 // ---- Comparing and searching ----------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "console/language/consoleNamespace.h"
 #include "console/console.h"
+#include "console/scriptRuntime.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 #include "platform/platformString.h"
@@ -106,6 +107,11 @@ void ConsoleRegistration::registerAll()
          entry->mFloatsCallback = walk->mFloatsCallback;
       }
    }
+}
+
+S32 Con::numberArgument(const char** argv, U32 i)
+{
+   return Script::runtime()->strings.argumentNumber(i, argv[i]);
 }
 
 void ConsoleRegistration::readFloatArguments(const char** argv, F32* args, U32 count)

@@ -92,6 +92,22 @@ private:
    static ConsoleInitHook* smFirst;
 };
 
+namespace Con
+{
+   /// Bits of a registration's number arguments (bit i for argv[i]).
+   constexpr U32 NumberAt1 = 1u << 1;
+   constexpr U32 NumberAt2 = 1u << 2;
+   constexpr U32 NumberAt3 = 1u << 3;
+   /// A method's object (argv[1]) as a number argument: its body reads
+   /// `object`, never argv[1].
+   constexpr U32 ObjectArgument = 1u << 1;
+   /// argv[i] of the running callback read as a whole number, exactly as
+   /// Platform::atoi reads its text: the only way a callback registered
+   /// with bit i among its number arguments reads it (its digits may be
+   /// unwritten, see StringStack::argumentNumber).
+   S32 numberArgument(const char** argv, U32 i);
+}
+
 // ---- Declaring script functions -----------------------------------------------
 //
 //    ConsoleFunction(strlen, S32, 2, 2, "(text)")
@@ -108,8 +124,8 @@ private:
    static returnType cf_##name(SimObject*, S32 argc, const char** argv)
 
 /// A global function that reads the arguments named by the bits of
-/// numberArguments (bit i for argv[i]) as numbers only, through
-/// `StringStack::argumentNumber`: a number passed there is handed over
+/// numberArguments (bit i for argv[i], Con::NumberAt1...) as numbers only,
+/// through `Con::numberArgument`: a number passed there is handed over
 /// without its digits being written.
 #define ConsoleNumberArgumentsFunction(name, returnType, minArgs, maxArgs, numberArguments, usage)                  \
    static returnType cf_##name(SimObject*, S32 argc, const char** argv);                                              \
@@ -170,8 +186,16 @@ private:
 /// reads `object` alone, never `argv`: its object argument counts as a
 /// number argument (argv[1] may hold unwritten digits).
 #define ConsoleObjectMethod(className, name, returnType, usage)                                                        \
-   CONSOLE_METHOD_REGISTRATION(className, name, returnType, 2, 2, 1u << 1, usage);                                  \
+   CONSOLE_METHOD_REGISTRATION(className, name, returnType, 2, 2, Con::ObjectArgument, usage);                       \
    static inline returnType cm_##className##_##name(className* object, S32, const char**)
+
+/// A method of script class className whose body reads `object`, never
+/// argv[1], and the arguments named by the bits of numberArguments only
+/// through `Con::numberArgument`, as ConsoleNumberArgumentsFunction's do.
+#define ConsoleNumberArgumentsMethod(className, name, returnType, minArgs, maxArgs, numberArguments, usage)          \
+   CONSOLE_METHOD_REGISTRATION(className, name, returnType, minArgs, maxArgs,                                      \
+                               Con::ObjectArgument | (numberArguments), usage);                                    \
+   static inline returnType cm_##className##_##name(className* object, S32 argc, const char** argv)
 
 // ---- Script parsers -------------------------------------------------------------
 //

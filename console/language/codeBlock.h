@@ -184,8 +184,9 @@ public:
 
    /// Cache of a method call site: the entry found for objects of one
    /// namespace and class (valid while the namespace generation stays), and
-   /// the object that a plain name written at the call site named (valid
-   /// while ScriptEval::keptObjectValid says so).
+   /// the object that a plain name written at the call site named, or with
+   /// no name the object an id last found there (valid while
+   /// ScriptEval::keptObjectValid says so).
    struct MethodSite
    {
       const void* nameSpace = nullptr;   ///< Namespace* of the object
@@ -195,6 +196,7 @@ public:
       StringTableEntry objectName = nullptr;
       SimObject* object = nullptr;
       U32 objectGeneration = 0;
+      U32 objectId = 0;   ///< the id that found object (0: found by its name)
    };
    /// The cache of the method call whose opcode is at position at (kept in
    /// slotInfo at its namespace operand); null when the block has no side

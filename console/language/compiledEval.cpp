@@ -73,6 +73,23 @@ namespace
       return Script::runtime()->strings.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
+   // A variable's value as a call's argument, as setTextFromVariable and
+   // StringStack::pushCurrentArgument would push it: a number that prints
+   // as a whole number goes with its digits unwritten, a long text on loan.
+   inline void pushVariableArgument(Dictionary::Entry* e)
+   {
+      S32 whole;
+      if (e && e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(e->fval, whole))
+         Script::runtime()->strings.pushNumberArgument(whole);
+      else if (e && e->type == Dictionary::Entry::TypeInternalInt)
+         Script::runtime()->strings.pushNumberArgument(S32(e->ival));
+      else if (!lendLocalText(e))
+      {
+         setTextFromVariable(e);
+         Script::runtime()->strings.pushCurrentArgument();
+      }
+   }
+
    // The current text becomes the variable's value, with the numbers it
    // reads as when they are known without reading it (a number's text; a
    // fraction's text, and a whole number's below a million, whose "%d" is
@@ -861,6 +878,7 @@ namespace
             site->objectName = namedArg;
             site->object = target.object;
             site->objectGeneration = generation;
+            site->objectId = 0;
          }
       }
       target.keptHint = keepable ? target.object : nullptr;
@@ -870,14 +888,28 @@ namespace
 
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
-   // id), so its digits need not be written.
+   // id), so its digits need not be written.  The call site keeps the last
+   // object so found (a loop calls the same set's methods again and again).
    inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id)
    {
       MethodTarget target;
+      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      if (site && site->objectId == id && ScriptEval::keptObjectValid(site->object, site->objectGeneration))
+      {
+         target.object = target.keptHint = site->object;
+         target.keptGeneration = site->objectGeneration;
+         return target;
+      }
       bool keepable = false;
-      target.site = block.methodSiteAt(at);
       target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
       target.keptHint = keepable ? target.object : nullptr;
+      if (site && keepable)
+      {
+         site->objectName = nullptr;
+         site->object = target.object;
+         site->objectGeneration = target.keptGeneration;
+         site->objectId = id;
+      }
       return target;
    }
 
@@ -2169,12 +2201,17 @@ namespace
          call.argFrame = true;
          return CallStep::Returned;
       }
-      LIST_ARGUMENTS();
    #undef LIST_ARGUMENTS
       // The engine function gets the digits of all but the arguments it
-      // reads as numbers only.
+      // reads as numbers only, written as they are listed.
       if (keptUnwritten == StringStack::AllUnwritten)
-         STR.writeUnwrittenArgs(entry->mNumberArguments);
+      {
+         keptUnwritten = entry->mNumberArguments;
+         if (callArgc)
+            STR.writeUnwrittenArgs(keptUnwritten);
+      }
+      if (!callArgc)
+         callArgc = STR.getArgs(fnName, callArgv, nullptr, keptUnwritten);
       ip += callEngineFunction(block, at, run->functionName, entry,
                                isMethod ? target.object : Script::runtime()->eval.thisObject, callArgc, callArgv);
       if (isMethod)
@@ -3456,11 +3493,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
-            if (!lendLocalText(e))
-            {
-               setTextFromVariable(e);
-               STR.pushCurrentArgument();
-            }
+            pushVariableArgument(e);
             static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
                              fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
                           "locals and globals are handed alike");

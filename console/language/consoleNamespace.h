@@ -38,8 +38,9 @@ struct NamespaceEntry
    /// only, so that a number argument's digits there are never written
    /// (its argv entry is then not a text): through
    /// StringStack::argumentNumber, or, for argv[1] of a method registered
-   /// by ConsoleObjectMethod, as its object (found by that text only after
-   /// the digits are written, see ScriptEval::objectForClassCallback).
+   /// by ConsoleObjectMethod or ConsoleNumberArgumentsMethod, as its object
+   /// (found by that text only after the digits are written, see
+   /// ScriptEval::objectForClassCallback).
    U32 mNumberArguments;
    /// Int and float callbacks declared by ConsoleFloatsFunction: the number
    /// form of the callback, which the interpreter calls with the floats its

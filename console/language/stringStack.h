@@ -441,7 +441,9 @@ inline U32 StringStack::getArgs(StringTableEntry name, const char* argv[MaxArgs 
       return argc;
    // The frame's first saved start is its base; the argument texts follow.
    std::size_t end = mSaved.size();
-   if (!keep)
+   // The loop writes the digits of the arguments it lists and does not
+   // keep; those of arguments past MaxArgs are written here.
+   if (!keep && end - mFrames.last().depth - 1 > MaxArgs)
       writeUnwrittenArgs();
    for (std::size_t i = mFrames.last().depth + 1; i < end && argc <= MaxArgs; i++)
    {

@@ -22,29 +22,29 @@ ConsoleFunction(isObject, bool, 2, 2, "(object)")
    return Sim::findObject(argv[1]) != nullptr;
 }
 
-ConsoleFunction(cancel, void, 2, 2, "(eventId)")
+ConsoleNumberArgumentsFunction(cancel, void, 2, 2, Con::NumberAt1, "(eventId)")
 {
-   Sim::cancelEvent(U32(Platform::atoi(argv[1])));
+   Sim::cancelEvent(U32(Con::numberArgument(argv, 1)));
 }
 
-ConsoleFunction(isEventPending, bool, 2, 2, "(eventId)")
+ConsoleNumberArgumentsFunction(isEventPending, bool, 2, 2, Con::NumberAt1, "(eventId)")
 {
-   return Sim::isEventPending(U32(Platform::atoi(argv[1])));
+   return Sim::isEventPending(U32(Con::numberArgument(argv, 1)));
 }
 
-ConsoleFunction(getEventTimeLeft, S32, 2, 2, "(eventId)")
+ConsoleNumberArgumentsFunction(getEventTimeLeft, S32, 2, 2, Con::NumberAt1, "(eventId)")
 {
-   return Sim::getEventTimeLeft(U32(Platform::atoi(argv[1])));
+   return Sim::getEventTimeLeft(U32(Con::numberArgument(argv, 1)));
 }
 
-ConsoleFunction(getScheduleDuration, S32, 2, 2, "(eventId)")
+ConsoleNumberArgumentsFunction(getScheduleDuration, S32, 2, 2, Con::NumberAt1, "(eventId)")
 {
-   return Sim::getScheduleDuration(U32(Platform::atoi(argv[1])));
+   return Sim::getScheduleDuration(U32(Con::numberArgument(argv, 1)));
 }
 
-ConsoleFunction(getTimeSinceStart, S32, 2, 2, "(eventId)")
+ConsoleNumberArgumentsFunction(getTimeSinceStart, S32, 2, 2, Con::NumberAt1, "(eventId)")
 {
-   return Sim::getTimeSinceStart(U32(Platform::atoi(argv[1])));
+   return Sim::getTimeSinceStart(U32(Con::numberArgument(argv, 1)));
 }
 
 ConsoleFunction(schedule, S32, 4, 0, "(time, refObject, functionName, [args]*)")

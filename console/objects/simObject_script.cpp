@@ -34,12 +34,12 @@ ConsoleMethod(SimObject, setName, void, 3, 3, "(newName)")
    object->assignName(argv[2]);
 }
 
-ConsoleMethod(SimObject, getName, const char*, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getName, const char*, "()")
 {
    return object->getName() ? object->getName() : "";
 }
 
-ConsoleMethod(SimObject, getClassName, const char*, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getClassName, const char*, "()")
 {
    return object->getClassName();
 }
@@ -78,7 +78,7 @@ ConsoleMethod(SimObject, setInternalName, void, 3, 3, "(name)")
    object->setInternalName(argv[2]);
 }
 
-ConsoleMethod(SimObject, getInternalName, const char*, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getInternalName, const char*, "()")
 {
    return object->getInternalName() ? object->getInternalName() : "";
 }
@@ -96,12 +96,12 @@ ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3, "(className)")
    return false;
 }
 
-ConsoleMethod(SimObject, getId, S32, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getId, S32, "()")
 {
    return S32(object->getId());
 }
 
-ConsoleMethod(SimObject, getGroup, S32, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getGroup, S32, "()")
 {
    return object->getGroup() ? S32(object->getGroup()->getId()) : -1;
 }
@@ -123,14 +123,14 @@ ConsoleObjectMethod(SimObject, delete, void, "()")
    object->deleteObject();
 }
 
-ConsoleMethod(SimObject, getDynamicFieldCount, S32, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getDynamicFieldCount, S32, "()")
 {
    return object->getFieldDictionary() ? S32(object->getFieldDictionary()->getCount()) : 0;
 }
 
-ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3, "(index)")
+ConsoleNumberArgumentsMethod(SimObject, getDynamicField, const char*, 3, 3, Con::NumberAt2, "(index)")
 {
-   S32 index = Platform::atoi(argv[2]);
+   S32 index = Con::numberArgument(argv, 2);
    DynamicFieldTable* table = object->getFieldDictionary();
    const DynamicFieldTable::Entry* entry = table ? table->entryAt(index < 0 ? 0 : U32(index)) : nullptr;
    if (!entry)
@@ -164,16 +164,16 @@ namespace
    }
 }
 
-ConsoleMethod(SimObject, getFieldCount, S32, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getFieldCount, S32, "()")
 {
    S32 count = 0;
    dataFieldAt(object, -1, &count);
    return count;
 }
 
-ConsoleMethod(SimObject, getField, const char*, 3, 3, "(index)")
+ConsoleNumberArgumentsMethod(SimObject, getField, const char*, 3, 3, Con::NumberAt2, "(index)")
 {
-   const AbstractClassRep::Field* field = dataFieldAt(object, Platform::atoi(argv[2]), nullptr);
+   const AbstractClassRep::Field* field = dataFieldAt(object, Con::numberArgument(argv, 2), nullptr);
    return field ? field->fieldName : "";
 }
 
@@ -182,7 +182,7 @@ ConsoleMethod(SimObject, dump, void, 2, 2, "()")
    object->dump();
 }
 
-ConsoleMethod(SimObject, getType, S32, 2, 2, "()")
+ConsoleObjectMethod(SimObject, getType, S32, "()")
 {
    return S32(object->getType());
 }
@@ -192,9 +192,9 @@ ConsoleMethod(SimObject, isMethod, bool, 3, 3, "(methodName)")
    return object->isMethod(argv[2]);
 }
 
-ConsoleMethod(SimObject, isChildOfGroup, bool, 3, 3, "(groupId)")
+ConsoleNumberArgumentsMethod(SimObject, isChildOfGroup, bool, 3, 3, Con::NumberAt2, "(groupId)")
 {
-   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObjectById(SimObjectId(Platform::atoi(argv[2]))));
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObjectById(SimObjectId(Con::numberArgument(argv, 2))));
    return group && object->isChildOfGroup(group);
 }
 

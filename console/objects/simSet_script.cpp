@@ -49,14 +49,14 @@ ConsoleMethod(SimSet, reorderChild, void, 4, 4, "(object, target)")
       object->reorderChild(child, target);
 }
 
-ConsoleMethod(SimSet, getCount, S32, 2, 2, "()")
+ConsoleObjectMethod(SimSet, getCount, S32, "()")
 {
    return S32(object->size());
 }
 
-ConsoleMethod(SimSet, getObject, S32, 3, 3, "(index)")
+ConsoleNumberArgumentsMethod(SimSet, getObject, S32, 3, 3, Con::NumberAt2, "(index)")
 {
-   SimObject* member = object->objectAt(Platform::atoi(argv[2]));
+   SimObject* member = object->objectAt(Con::numberArgument(argv, 2));
    if (!member)
    {
       Con::printf("Set::getObject index out of range.");
