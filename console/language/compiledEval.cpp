@@ -703,26 +703,32 @@ namespace
       return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
-   // Selects the element $a[i, j] of a global array (base: "$a", of
-   // baseLength bytes; pairs: its pair row in globalArrayCache) whose
-   // indices are the values of first and second, as the run of
-   // SelectVariableByText after the joined name "$a" i "_" j selects it: two
-   // counts through the cache, any other indices by the name, written and
-   // interned.
    // Selects the element of two counts i and j through the pair row pairs
    // of the array base ("$a", of baseLength bytes, below 160); false, with
    // nothing selected, for an i too far to keep.
    __attribute__((always_inline)) inline bool selectKeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i,
                                                                     S64 j, bool write)
    {
-      U32 row = globalArrayCache().pairRow(pairs, base, baseLength, i);
+      GlobalArrayCache& cache = globalArrayCache();
+      if (Dictionary::Entry* kept = cache.findPair(pairs, i, j))
+      {
+         Script::runtime()->eval.currentVariable = kept;
+         return true;
+      }
+      U32 row = cache.pairRow(pairs, base, baseLength, i);
       if (row == GlobalArrayCache::NoRow)
          return false;
-      StringTableEntry pairBase = globalArrayCache().baseOf(row);
+      StringTableEntry pairBase = cache.baseOf(row);
       selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
       return true;
    }
 
+   // Selects the element $a[i, j] of a global array (base: "$a", of
+   // baseLength bytes; pairs: its pair row in globalArrayCache) whose
+   // indices are the values of first and second, as the run of
+   // SelectVariableByText after the joined name "$a" i "_" j selects it: two
+   // counts through the cache, any other indices by the name, written and
+   // interned.
    __attribute__((noinline)) void selectGlobalElementPair(const char* base, U32 baseLength, U32 pairs,
                                                           Dictionary::Entry* first, Dictionary::Entry* second, bool write)
    {

@@ -49,6 +49,13 @@ public:
    /// The base name of row ("$a", or "$a" i "_" for a row of pairRow).
    StringTableEntry baseOf(U32 row) const { return mKept.baseOf(row); }
 
+   /// The kept element "$a" i "_" j of the pair row pairs of "$a", or null.
+   Dictionary::Entry* findPair(U32 pairs, S64 i, S64 j)
+   {
+      U32 kept = mPairs.find(pairs, i);
+      return kept ? find(kept - 1, j) : nullptr;
+   }
+
    /// The pair row of the array whose name is base ("$a"), made when new.
    U32 pairRowOf(StringTableEntry base) { return mPairs.rowOf(base); }
 
