@@ -361,8 +361,8 @@
    FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing))              \
    FUSED_OP(SelectGlobalElementByLocalPair, (PushIdentifier, TextAdvance, SelectVariable,           \
             LoadVariableText, TextAdvanceWithUnderscore, SelectVariable, LoadVariableText,          \
-            TextRewind, TextRewind, AnySelectByText))                                         \
-   FUSED_OP(SelectGlobalElementByNumberAndLocal, (TextAdvanceWithUnderscore, SelectVariable,       \
+            TextRewind, TextRewind, AnySelectByText))                                               \
+   FUSED_OP(SelectGlobalElementByNumberAndLocal, (TextAdvanceWithUnderscore, SelectVariable,        \
             LoadVariableText, TextRewind, TextRewind, AnySelectByText))
 // clang-format on
 
