@@ -723,6 +723,26 @@ namespace
       return true;
    }
 
+   // SelectGlobalElementByNumberAndLocal's selection, when the current text
+   // is a count's and second (the local j's entry, or null) holds one: the
+   // element "$a" i "_" j, "$a" the text below; the text stack is left
+   // where the run's rewinds leave it (the code after the selection never
+   // reads that text).  False, with nothing done, otherwise.
+   __attribute__((noinline)) bool selectElementByNumberAndLocal(Dictionary::Entry* second, bool write)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      const S64 i = STR.getNumber();
+      const char* base;
+      U32 baseLength, pairs;
+      S64 j;
+      if (i < 0 || !countIndex(second, j) || !STR.textBelow(base, baseLength) ||
+          (pairs = globalArrayCache().pairRowOfText(base, baseLength)) == GlobalArrayCache::NoRow ||
+          !selectKeptPairElement(base, baseLength, pairs, i, j, write))
+         return false;
+      STR.rewindTerminate();
+      return true;
+   }
+
    // Selects the element $a[i, j] of a global array (base: "$a", of
    // baseLength bytes; pairs: its pair row in globalArrayCache) whose
    // indices are the values of first and second, as the run of
@@ -3357,21 +3377,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // never written.  Only the local's entry is read before that is
             // sure: otherwise the run goes on as it is.
             constexpr U32 Row = OP_SelectGlobalElementByNumberAndLocal;
-            const char* base;
-            U32 baseLength;
-            const S64 i = STR.getNumber();
             const U32 secondSlot = run->slots ? slotWords[ip + (kFusedOperandAt<Row, 1>)] : 0;
-            Dictionary::Entry* second = secondSlot ? run->slots[secondSlot - 1] : nullptr;
-            S64 j;
-            U32 pairs = GlobalArrayCache::NoRow;
-            if (i >= 0 && countIndex(second, j) && STR.textBelow(base, baseLength) &&
-                (pairs = globalArrayCache().pairRowOfText(base, baseLength)) != GlobalArrayCache::NoRow &&
-                selectKeptPairElement(base, baseLength, pairs, i, j,
-                                      U32(codeWords[ip + (kFusedOpAt<Row, 5>)]) == OP_SelectVariableByTextForWrite))
+            if (selectElementByNumberAndLocal(secondSlot ? run->slots[secondSlot - 1] : nullptr,
+                                              U32(codeWords[ip + (kFusedOpAt<Row, 5>)]) ==
+                                                 OP_SelectVariableByTextForWrite))
             {
-               // The text stack goes back to where the run's rewinds leave
-               // it (the code after the selection never reads that text).
-               STR.rewindTerminate();
                SELECTED_LOCAL();
                ip += kFusedRunRest<Row>;
                NEXT();
