@@ -212,17 +212,6 @@ S32 saturateS32(S64 value)
    return value > S64(INT_MAX) ? INT_MAX : (value < S64(INT_MIN) ? INT_MIN : S32(value));
 }
 
-S32 saturateS32FromFloat(F64 value)
-{
-   if (value != value)
-      return 0;
-   if (value >= 2147483648.0)
-      return INT_MAX;
-   if (value <= -2147483649.0)
-      return INT_MIN;
-   return S32(value);
-}
-
 S32 atofToS32(const char* text)
 {
    return saturateS32FromFloat(atod(text));

@@ -106,7 +106,16 @@ namespace Platform
    /// truncated toward zero; values past the S32 range saturate at its
    /// limits; NaN gives 0.  A bare C++ conversion is undefined for these.
    S32 saturateS32(S64 value);
-   S32 saturateS32FromFloat(F64 value);
+   /// (Inline: the math functions giving ints call it once a call.)
+   inline S32 saturateS32FromFloat(F64 value)
+   {
+      // Inside the range (false for NaN) the cast truncates.
+      if (value > -2147483649.0 && value < 2147483648.0)
+         return S32(value);
+      if (value != value)
+         return 0;
+      return value > 0 ? 2147483647 : -2147483647 - 1;
+   }
    /// atod of the text made an S32 by that rule: the reading of script
    /// arguments given as "a number, truncated" ("1e23" gives 2147483647).
    S32 atofToS32(const char* text);

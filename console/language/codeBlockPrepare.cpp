@@ -566,6 +566,12 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             else
                take(OP_StoreTextToNewObjectField);
             break;
+         case OP_TextAdvanceWithUnderscore:
+            // $name[index, %local] after an index that may leave a number's
+            // text: the local needs a slot.
+            if (take(OP_SelectGlobalElementByNumberAndLocal) && !slotInfo[ops[1].pos + 1])
+               untake();
+            break;
          case OP_TextAdvanceWithNul:
             // text $= "constant" (and !$=): the constant is never copied.
             take(OP_CompareTextToConst);

@@ -744,6 +744,46 @@ namespace
       return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
+   // Selects the element of two counts i and j through the pair row pairs
+   // of the array base ("$a", of baseLength bytes, below 160); false, with
+   // nothing selected, for an i too far to keep.
+   __attribute__((always_inline)) inline bool selectKeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i,
+                                                                    S64 j, bool write)
+   {
+      GlobalArrayCache& cache = globalArrayCache();
+      if (Dictionary::Entry* kept = cache.findPair(pairs, i, j))
+      {
+         Script::runtime()->eval.currentVariable = kept;
+         return true;
+      }
+      U32 row = cache.pairRow(pairs, base, baseLength, i);
+      if (row == GlobalArrayCache::NoRow)
+         return false;
+      StringTableEntry pairBase = cache.baseOf(row);
+      selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
+      return true;
+   }
+
+   // SelectGlobalElementByNumberAndLocal's selection, when the current text
+   // is a count's and second (the local j's entry, or null) holds one: the
+   // element "$a" i "_" j, "$a" the text below; the text stack is left
+   // where the run's rewinds leave it (the code after the selection never
+   // reads that text).  False, with nothing done, otherwise.
+   __attribute__((noinline)) bool selectElementByNumberAndLocal(Dictionary::Entry* second, bool write)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      const S64 i = STR.getNumber();
+      const char* base;
+      U32 baseLength, pairs;
+      S64 j;
+      if (i < 0 || !countIndex(second, j) || !STR.textBelow(base, baseLength) ||
+          (pairs = globalArrayCache().pairRowOfText(base, baseLength)) == GlobalArrayCache::NoRow ||
+          !selectKeptPairElement(base, baseLength, pairs, i, j, write))
+         return false;
+      STR.rewindTerminate();
+      return true;
+   }
+
    // Selects the element $a[i, j] of a global array (base: "$a", of
    // baseLength bytes; pairs: its pair row in globalArrayCache) whose
    // indices are the values of first and second, as the run of
@@ -754,15 +794,9 @@ namespace
                                                           Dictionary::Entry* first, Dictionary::Entry* second, bool write)
    {
       S64 i, j;
-      U32 row = GlobalArrayCache::NoRow;
-      if (baseLength < 160 && countIndex(first, i) && countIndex(second, j))
-         row = globalArrayCache().pairRow(pairs, base, baseLength, i);
-      if (row != GlobalArrayCache::NoRow)
-      {
-         StringTableEntry pairBase = globalArrayCache().baseOf(row);
-         selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
+      if (baseLength < 160 && countIndex(first, i) && countIndex(second, j) &&
+          selectKeptPairElement(base, baseLength, pairs, i, j, write))
          return;
-      }
       StringStack& STR = Script::runtime()->strings;
       STR.setText(base);
       STR.advance();
@@ -3384,13 +3418,36 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // joined name is written only when the element is looked up by it.
             bool write = U32(codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 9>)]) ==
                          OP_SelectVariableByTextForWrite;
-            LOCAL_OPERAND(first, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 2>), false);
-            LOCAL_OPERAND(second, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 5>), false);
+            // (The selects' common part, SELECTED_LOCAL, is done once for the three.)
+            Dictionary::Entry* first;
+            Dictionary::Entry* second;
+            SELECT_LOCAL(ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 2>), false, first);
+            SELECT_LOCAL(ip + (kFusedOperandAt<OP_SelectGlobalElementByLocalPair, 5>), false, second);
             selectGlobalElementPair(identText(codeWords[ip]), slotWords[ip],
                                     slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocalPair, 1>)], first, second,
                                     write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
+            NEXT();
+         }
+         case OP_SelectGlobalElementByNumberAndLocal: L_OP_SelectGlobalElementByNumberAndLocal:
+         {
+            // $a[index, %j] where the index left a number's text (a call's
+            // result): the name "$a" is the text below it, and the element
+            // is found as SelectGlobalElementByLocalPair finds it, the index
+            // never written.  Only the local's entry is read before that is
+            // sure: otherwise the run goes on as it is.
+            constexpr U32 Row = OP_SelectGlobalElementByNumberAndLocal;
+            const U32 secondSlot = run->slots ? slotWords[ip + (kFusedOperandAt<Row, 1>)] : 0;
+            if (selectElementByNumberAndLocal(secondSlot ? run->slots[secondSlot - 1] : nullptr,
+                                              U32(codeWords[ip + (kFusedOpAt<Row, 5>)]) ==
+                                                 OP_SelectVariableByTextForWrite))
+            {
+               SELECTED_LOCAL();
+               ip += kFusedRunRest<Row>;
+               NEXT();
+            }
+            STR.advanceChar('_');
             NEXT();
          }
          case OP_StoreTextToGlobalElementByLocal: L_OP_StoreTextToGlobalElementByLocal:

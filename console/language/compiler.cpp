@@ -478,15 +478,25 @@ bool scriptFloatTextValue(F64 value, F64& read)
    return true;
 }
 
+namespace
+{
+   // scriptFloatArgument by writing and reading the text: kept out of the
+   // common path, which then needs no frame for the text.
+   __attribute__((noinline, cold)) F32 floatArgumentByText(F64 value)
+   {
+      char text[40];
+      scriptFormatFloat(text, sizeof(text), value);
+      return Platform::atof(text);
+   }
+}
+
 F32 scriptFloatArgument(F64 value)
 {
    S32 intValue;
    F32 floatValue;
    if (scriptFloatTextNumbers(value, intValue, floatValue))
       return floatValue;
-   char text[40];
-   scriptFormatFloat(text, sizeof(text), value);
-   return Platform::atof(text);
+   return floatArgumentByText(value);
 }
 
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)

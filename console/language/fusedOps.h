@@ -122,6 +122,14 @@
 //                                j, LoadVariableText, TextRewind, TextRewind, SelectVari-
 //                                ableByText (ForWrite): the element $a[i, j] of two locals;
 //                                two count indices find it in globalArrayCache's pair rows
+//   SelectGlobalElementBy-       TextAdvanceWithUnderscore, SelectVariable j,              6
+//   NumberAndLocal               LoadVariableText, TextRewind, TextRewind, SelectVariable-
+//                                ByText (ForWrite) ending $a[index, j] after an index that
+//                                left a number's text (a call's result, a sum): a count
+//                                and a local j holding a count find the element in
+//                                globalArrayCache's pair rows, the name "$a" read from
+//                                the text below; otherwise it runs as its first opcode
+//                                and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
 //                                out by number opcodes alone follows, then the run below:
 //                                the name is written there only when needed

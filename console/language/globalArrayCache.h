@@ -49,8 +49,31 @@ public:
    /// The base name of row ("$a", or "$a" i "_" for a row of pairRow).
    StringTableEntry baseOf(U32 row) const { return mKept.baseOf(row); }
 
+   /// The kept element "$a" i "_" j of the pair row pairs of "$a", or null.
+   Dictionary::Entry* findPair(U32 pairs, S64 i, S64 j)
+   {
+      U32 kept = mPairs.find(pairs, i);
+      return kept ? find(kept - 1, j) : nullptr;
+   }
+
    /// The pair row of the array whose name is base ("$a"), made when new.
    U32 pairRowOf(StringTableEntry base) { return mPairs.rowOf(base); }
+
+   /// pairRowOf the global array whose name is the text base (length
+   /// bytes, not interned); NoRow when that is no such name (it must begin
+   /// with "$", hold no terminator and be below 160 bytes).  The last name
+   /// asked for is kept, so that a loop over one array interns nothing.
+   U32 pairRowOfText(const char* base, U32 length)
+   {
+      if (length == mLastPairLength && std::memcmp(base, mLastPairName, length) == 0)
+         return mLastPairRow;
+      if (!length || length >= sizeof(mLastPairName) || base[0] != '$' || std::memchr(base, 0, length))
+         return NoRow;
+      mLastPairRow = pairRowOf(StringTable::insertLength(base, length));
+      std::memcpy(mLastPairName, base, length);
+      mLastPairLength = length;
+      return mLastPairRow;
+   }
 
    /// The row of the elements "$a" i "_" j, every j, for the pair row
    /// pairs of "$a" (base: baseLength bytes, below 160); made when new.
@@ -75,6 +98,9 @@ private:
    KeptByIndex<Dictionary::Entry*> mKept;
    KeptByIndex<U32> mPairs;   // by i: 1 + the row of "$a" i "_"
    std::vector<U32> mRemovals;   // Dictionary::globalRemovals() when each row was last checked
+   char mLastPairName[160];   // pairRowOfText's last name, mLastPairLength bytes
+   U32 mLastPairLength = ~0u;
+   U32 mLastPairRow = 0;
 };
 
 /// The interpreter's cache (the runtime's, as the global variables are).

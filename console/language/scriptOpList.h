@@ -361,7 +361,9 @@
    FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing))              \
    FUSED_OP(SelectGlobalElementByLocalPair, (PushIdentifier, TextAdvance, SelectVariable,           \
             LoadVariableText, TextAdvanceWithUnderscore, SelectVariable, LoadVariableText,          \
-            TextRewind, TextRewind, AnySelectByText))
+            TextRewind, TextRewind, AnySelectByText))                                               \
+   FUSED_OP(SelectGlobalElementByNumberAndLocal, (TextAdvanceWithUnderscore, SelectVariable,        \
+            LoadVariableText, TextRewind, TextRewind, AnySelectByText))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -104,6 +104,18 @@ public:
    /// bytes before it (a text that a plain run would have built whole here).
    bool roomBefore(U64 more) const { return U64(mStart) + more + mLen + 1 <= mSizeLimit; }
 
+   /// The bytes a rewind would put before the current text: the text the
+   /// last advance saved, with the character an advanceChar put after it.
+   /// False when no text is saved or the saved one is on loan.
+   bool textBelow(const char*& text, U32& length) const
+   {
+      if (mSaved.empty() || mSaved.last().loan)
+         return false;
+      text = mBuffer + mSaved.last().start;
+      length = mStart - mSaved.last().start;
+      return true;
+   }
+
    /// Marks: NoNumber, or the S32 that the text is the "%d" form of.
    static constexpr S64 NoNumber = INT64_MIN;
    /// The mark of the current text.

@@ -58,3 +58,65 @@ deleteVariables("$gp*");
 echo("after deleting: [" @ pairRead(3, 1) @ "] [" @ pairRead(5, 1) @ "]");
 pairWrite(3, 1, "again");
 echo("written again: " @ $gp3_1);
+
+// A first index that leaves a number's text (an engine call's result, a
+// sum) joins as its digits too, found again by name and by two locals.
+function resultRead(%x, %j)
+{
+   for (%k = 0; %k < 2; %k++)
+      %v = $gp[mFloor(%x), %j];
+   return %v;
+}
+function resultWrite(%x, %j, %v)
+{
+   for (%k = 0; %k < 2; %k++)
+      $gp[mFloor(%x), %j] = %v;
+}
+function sumRead(%i, %j)
+{
+   for (%k = 0; %k < 2; %k++)
+      %v = $gp[%i + 1, %j];
+   return %v;
+}
+function twoArrays(%x, %j)
+{
+   for (%k = 0; %k < 2; %k++)
+      %v = $gp[mFloor(%x), %j] @ "/" @ $gq[mFloor(%x), %j];
+   return %v;
+}
+function textResultRead(%words, %j)
+{
+   for (%k = 0; %k < 2; %k++)
+      %v = $gp[getWord(%words, 1), %j];
+   return %v;
+}
+function localArray(%x, %j)
+{
+   for (%k = 0; %k < 2; %k++)
+   {
+      %a[mFloor(%x), %j] = "local " @ %k;
+      %v = %a[mFloor(%x), %j] @ " " @ %a4_2;
+   }
+   return %v;
+}
+$gp4_2 = "four two";
+$gq4_2 = "q four two";
+echo("by a result: " @ resultRead(4.75, 2) @ "; by a sum: " @ sumRead(3, 2) @ "; two arrays: " @ twoArrays(4.2, 2));
+resultWrite(6.5, 3, "written by a result");
+echo("written by a result, read by name: " @ $gp6_3 @ ", by locals: " @ pairRead(6, 3) @ ", by a result: " @
+     resultRead(6.99, 3));
+$GP8_1 = "upper case";
+echo("a result's element is not case-sensitive: " @ resultRead(8, 1));
+$gp["-2_1"] = "negative";
+$gp["4_x"] = "text second";
+$gp["4_-1"] = "negative second";
+$gp["4_1.5"] = "fraction second";
+$gp5_1 = "text first";
+$gp["70000_1"] = "far";
+echo(resultRead(-1.5, 1) @ "; " @ resultRead(4, "x") @ "; " @ resultRead(4, -1) @ "; " @ resultRead(4, 1.5) @ "; " @
+     textResultRead("4 5 6", 1) @ "; " @ resultRead(70000, 1) @ "; [" @ resultRead(9, 9) @ "]");
+echo("a local array: " @ localArray(4, 2));
+deleteVariables("$gp*");
+echo("after deleting: [" @ resultRead(4, 2) @ "] [" @ resultRead(6, 3) @ "]");
+resultWrite(6, 3, "again");
+echo("written again: " @ $gp6_3 @ " " @ twoArrays(4, 2));
