@@ -844,16 +844,41 @@ namespace
       return target;
    }
 
+   // The variable keeps the object its value names (see Entry::namedObject).
+   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
+   {
+      e->namedObject = object;
+      e->namedObjectGeneration = generation;
+   }
+
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
-   // id), so its digits need not be written.
-   inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id)
+   // id), so its digits need not be written.  holder: the local the id may
+   // have come from (see RunState::argumentHolder); while it holds the id,
+   // it keeps the object as a field access through it would, and the next
+   // call or field access on it needs no look-up.
+   inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id, Dictionary::Entry* holder)
    {
       MethodTarget target;
-      bool keepable = false;
       target.site = block.methodSiteAt(at);
+      // (The value as findObjectOfVariable reads it: a whole number, or one
+      // kept as a float that prints as its digits, as every whole number
+      // below a million does.)
+      bool holds = holder && ((holder->type == Dictionary::Entry::TypeInternalInt && S64(holder->ival) == S64(id)) ||
+                              (holder->type == Dictionary::Entry::TypeInternalFloatText &&
+                               holder->textSource == F64(id) && id < 1000000));
+      if (holds && holder->namedObject &&
+          ScriptEval::keptObjectValid(holder->namedObject, holder->namedObjectGeneration))
+      {
+         target.object = target.keptHint = holder->namedObject;
+         target.keptGeneration = holder->namedObjectGeneration;
+         return target;
+      }
+      bool keepable = false;
       target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
       target.keptHint = keepable ? target.object : nullptr;
+      if (holds && target.keptHint)
+         keepNamedObject(holder, target.object, target.keptGeneration);
       return target;
    }
 
@@ -1486,13 +1511,6 @@ namespace
       run->curField = name;
    }
 
-   // The variable keeps the object its value names (see Entry::namedObject).
-   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
-   {
-      e->namedObject = object;
-      e->namedObjectGeneration = generation;
-   }
-
    // The object the variable's value names (null: none), kept with the
    // variable when it may be; without one the value's text becomes the
    // current text.  A whole number names the object of that id, as its
@@ -1814,6 +1832,7 @@ namespace
       // is the current text, the opcode that takes it, and for a method
       // call the object to let go of.
       const char* result = "";
+      U32 resultLength = 0;   // a text result of a call run in this loop: its length
       S64 number = StringStack::NoNumber;
       U32 nextOp = 0;
       bool isMethod = false;
@@ -2056,7 +2075,7 @@ namespace
             U32 first = frameArgs ? STR.topFrameFirstArg() : 0;
             S64 number = frameArgs ? STR.savedNumber(first) : StringStack::NoNumber;
             if (number > 0)
-               target = findMethodTargetById(block, at, U32(number));
+               target = findMethodTargetById(block, at, U32(number), run->argumentHolder);
             else
             {
                if (frameArgs)
@@ -2394,6 +2413,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->entryFrameDepth = e.frameDepth;
    run->callerTakesNumber = e.callerTakesNumber;
    run->callModes = 0;
+   run->argumentHolder = nullptr;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -3072,6 +3092,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // empty: its last run emptied what it used.)
             run->curObject = run->prevObject = nullptr;
             run->curField = run->prevField = nullptr;
+            run->argumentHolder = nullptr;
             // (Whether the caller takes the result as a number is read from
             // its code at the return: callerTakesNumber is for nested runs.)
             run->functionName = call.name;
@@ -3090,6 +3111,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             interpreter().callerTakesNumber = false;
             interpreter().thisObjectHint = nullptr;
             call.number = call.result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+            if (call.number == StringStack::NoNumber)
+               call.resultLength = U32(std::strlen(call.result));
          // (A call run in this loop has the value stacks in place already,
          // took no hints, and its result is the current text.)
          inLoopCallReturned:
@@ -3101,7 +3124,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (call.argFrame)
                STR.popFrame();
             if (number == StringStack::NoNumber)
-               STR.setText(call.result);
+               STR.setText(call.result, call.resultLength);
             else if (call.nextOp == OP_TextToFloat)
             {
                PUSH_FLOAT(F64(number));
@@ -3183,6 +3206,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   STR.pushFrame();
                   run->callModes = (run->callModes << 1) | 1;
+                  run->argumentHolder = nullptr;
                   NEXT();
                }
                if (mark == ObjectAndNumbers)
@@ -3195,6 +3219,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
             STR.pushFrame();
+            run->argumentHolder = nullptr;
             NEXT();
          // ArgumentFramePush of a marked number call (a run without slots
          // pushes the frame as that opcode does).
@@ -3432,6 +3457,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
+            // (A method call's object is the first argument of its frame:
+            // a global's entry may go while the call's arguments run.)
+            if (!run->argumentHolder && op == OP_LocalTextArgument)
+               run->argumentHolder = e;
             if (!lendLocalText(e))
             {
                setTextFromVariable(e);
@@ -4171,7 +4200,10 @@ execFinished:
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
       if (call.number == StringStack::NoNumber)
+      {
          call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
+         call.resultLength = STR.getLength();
+      }
       --interpreter().inlineCount;
       run = callee.caller;
       call.isMethod = callee.isMethod;
