@@ -2153,14 +2153,18 @@ namespace
             call.objectNameLength = objectNameLength;
             return CallStep::InLoop;
          }
-         LIST_ARGUMENTS();
          call.result = "";
          interpreter().callerTakesNumber = takesNumber;
          interpreter().thisObjectHint = target.keptHint;
          interpreter().thisObjectGeneration = target.keptGeneration;
+         // (A function declared with an empty body runs nothing: its
+         // arguments are not even listed.)
          if (fnIp && entry->mCode)
+         {
+            LIST_ARGUMENTS();
             call.result = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
                                             entry->mPackage, -1, callNumbers);
+         }
          call.argFrame = true;
          return CallStep::Returned;
       }

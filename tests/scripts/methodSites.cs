@@ -8,6 +8,8 @@ function SiteB::who(%this) { return "B " @ %this.tag; }
 function SiteA::redo(%this) { return "first"; }
 function SiteA::tagOf(%this, %other) { return %this.tag @ "/" @ %other.tag; }
 function SiteGone::bye(%this) { %this.delete(); return "bye " @ isObject(%this); }
+function SiteB::nothing(%this, %x) {}
+function sites_lastCall(%o) { %o.tag = "last"; %o.nothing(%o.tag); }
 package SitePackage
 {
    function SiteA::who(%this) { return "packaged " @ Parent::who(%this); }
@@ -18,7 +20,7 @@ function sites_classes(%a, %b)
    for (%i = 0; %i < 4; %i++)
    {
       %o = %i % 2 ? %b : %a;
-      echo(%o.who(), " ", %o.tag);
+      echo(%o.who(), " ", %o.tag, " [", %o.nothing(%i), "]");
    }
    %plain = new ScriptObject() { tag = "p"; };
    %plain.who();
@@ -75,6 +77,10 @@ function SiteMover::hello(%this) { return "hello " @ %this.getClassName(); }
 $siteA = new ScriptObject() { class = SiteA; tag = "a"; };
 $siteB = new ScriptObject() { class = SiteB; tag = "b"; };
 sites_classes($siteA, $siteB);
+// A method with an empty body gives "", and so does a function ending in a
+// call of one.
+echo("[", sites_lastCall($siteB), "] ", $siteB.tag);
+$siteB.tag = "b";
 sites_changes($siteA);
 sites_objects($siteA, $siteB);
 sites_classNamespace(new BehaviorTemplate(SiteMover));
