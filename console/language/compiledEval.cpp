@@ -853,14 +853,18 @@ namespace
 
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
-   // id), so its digits need not be written.  holder: the local the id may
-   // have come from (see RunState::argumentHolder); while it holds the id,
-   // it keeps the object as a field access through it would, and the next
-   // call or field access on it needs no look-up.
-   inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id, Dictionary::Entry* holder)
+   // id), so its digits need not be written.  The local the id came from,
+   // in a call on a local (`%e.m()`: the variable selected last, a local of
+   // frame, the run's own), keeps the object while it holds the id, as a
+   // field access through it would: the next call or field access on it
+   // needs no look-up.
+   __attribute__((noinline)) MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id, const Dictionary* frame)
    {
       MethodTarget target;
       target.site = block.methodSiteAt(at);
+      Dictionary::Entry* holder = Script::runtime()->eval.currentVariable;
+      if (!frame || !frame->inSlotStore(holder))
+         holder = nullptr;
       // (The value as findObjectOfVariable reads it: a whole number, or one
       // kept as a float that prints as its digits, as every whole number
       // below a million does.)
@@ -2075,7 +2079,7 @@ namespace
             U32 first = frameArgs ? STR.topFrameFirstArg() : 0;
             S64 number = frameArgs ? STR.savedNumber(first) : StringStack::NoNumber;
             if (number > 0)
-               target = findMethodTargetById(block, at, U32(number), run->argumentHolder);
+               target = findMethodTargetById(block, at, U32(number), run->ownFrame);
             else
             {
                if (frameArgs)
@@ -2417,7 +2421,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->entryFrameDepth = e.frameDepth;
    run->callerTakesNumber = e.callerTakesNumber;
    run->callModes = 0;
-   run->argumentHolder = nullptr;
    // Where the last identifier argument's text went, until a call or an
    // object creation takes its argument frame: lets a method call on a
    // name written in the code find its object through the call site.
@@ -3096,7 +3099,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // empty: its last run emptied what it used.)
             run->curObject = run->prevObject = nullptr;
             run->curField = run->prevField = nullptr;
-            run->argumentHolder = nullptr;
             // (Whether the caller takes the result as a number is read from
             // its code at the return: callerTakesNumber is for nested runs.)
             run->functionName = call.name;
@@ -3210,7 +3212,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   STR.pushFrame();
                   run->callModes = (run->callModes << 1) | 1;
-                  run->argumentHolder = nullptr;
                   NEXT();
                }
                if (mark == ObjectAndNumbers)
@@ -3223,7 +3224,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                }
             }
             STR.pushFrame();
-            run->argumentHolder = nullptr;
             NEXT();
          // ArgumentFramePush of a marked number call (a run without slots
          // pushes the frame as that opcode does).
@@ -3461,10 +3461,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
-            // (A method call's object is the first argument of its frame:
-            // a global's entry may go while the call's arguments run.)
-            if (!run->argumentHolder && op == OP_LocalTextArgument)
-               run->argumentHolder = e;
             if (!lendLocalText(e))
             {
                setTextFromVariable(e);

@@ -71,13 +71,6 @@ namespace Interp
       std::size_t entryFrameDepth;
       bool callerTakesNumber;
       U64 callModes;                  ///< checked number calls under way: 1 for one turned text
-      /// The local whose value the first LocalTextArgument since the run's
-      /// last text frame push pushed (null: none yet): the object argument
-      /// of a method call on a local, which then reads and keeps its object
-      /// there.  Only ever an entry of a frame that outlives the run (no
-      /// local's entry goes before its frame); trusted only while it still
-      /// holds the call's id.
-      Dictionary::Entry* argumentHolder;
    };
 
    /// A script call the interpreter runs in its own loop (the callee's code
