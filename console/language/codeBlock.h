@@ -190,7 +190,7 @@ public:
    struct MethodSite
    {
       const void* nameSpace = nullptr;   ///< Namespace* of the object
-      const void* classRep = nullptr;    ///< AbstractClassRep* of the object
+      const void* classRep = nullptr;    ///< AbstractClassRep* of the object (null: any, see lookupMethodEntry)
       void* entry = nullptr;             ///< Namespace::Entry*, null when not found
       U32 generation = 0;
       StringTableEntry objectName = nullptr;

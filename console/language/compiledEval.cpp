@@ -920,30 +920,61 @@ namespace
       return target;
    }
 
+   // The variable keeps the object its value names (see Entry::namedObject).
+   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
+   {
+      e->namedObject = object;
+      e->namedObjectGeneration = generation;
+   }
+
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
-   // id), so its digits need not be written.  The call site keeps the last
-   // object so found (a loop calls the same set's methods again and again).
-   inline MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id)
+   // id), so its digits need not be written.  Two places keep the object an
+   // id found: the local the id came from, in a call on a local (`%e.m()`:
+   // the variable selected last, a local of frame, the run's own), while it
+   // holds the id, as a field access through it would (the next call or
+   // field access on it needs no look-up); and the call site (a loop calls
+   // the same set's methods again and again).
+   __attribute__((noinline)) MethodTarget findMethodTargetById(CodeBlock& block, U32 at, U32 id, const Dictionary* frame)
    {
       MethodTarget target;
       CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      Dictionary::Entry* holder = Script::runtime()->eval.currentVariable;
+      if (!frame || !frame->inSlotStore(holder))
+         holder = nullptr;
+      // (The value as findObjectOfVariable reads it: a whole number, or one
+      // kept as a float that prints as its digits, as every whole number
+      // below a million does.)
+      bool holds = holder && ((holder->type == Dictionary::Entry::TypeInternalInt && S64(holder->ival) == S64(id)) ||
+                              (holder->type == Dictionary::Entry::TypeInternalFloatText &&
+                               holder->textSource == F64(id) && id < 1000000));
+      if (holds && holder->namedObject &&
+          ScriptEval::keptObjectValid(holder->namedObject, holder->namedObjectGeneration))
+      {
+         target.object = target.keptHint = holder->namedObject;
+         target.keptGeneration = holder->namedObjectGeneration;
+         return target;
+      }
       if (site && site->objectId == id && ScriptEval::keptObjectValid(site->object, site->objectGeneration))
       {
          target.object = target.keptHint = site->object;
          target.keptGeneration = site->objectGeneration;
-         return target;
       }
-      bool keepable = false;
-      target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
-      target.keptHint = keepable ? target.object : nullptr;
-      if (site && keepable)
+      else
       {
-         site->objectName = nullptr;
-         site->object = target.object;
-         site->objectGeneration = target.keptGeneration;
-         site->objectId = id;
+         bool keepable = false;
+         target.object = ScriptEval::findObjectById(id, &keepable, &target.keptGeneration);
+         target.keptHint = keepable ? target.object : nullptr;
+         if (site && keepable)
+         {
+            site->objectName = nullptr;
+            site->object = target.object;
+            site->objectGeneration = target.keptGeneration;
+            site->objectId = id;
+         }
       }
+      if (holds && target.keptHint)
+         keepNamedObject(holder, target.object, target.keptGeneration);
       return target;
    }
 
@@ -1576,13 +1607,6 @@ namespace
       run->curField = name;
    }
 
-   // The variable keeps the object its value names (see Entry::namedObject).
-   inline void keepNamedObject(Dictionary::Entry* e, SimObject* object, U32 generation)
-   {
-      e->namedObject = object;
-      e->namedObjectGeneration = generation;
-   }
-
    // The object the variable's value names (null: none), kept with the
    // variable when it may be; without one the value's text becomes the
    // current text.  A whole number names the object of that id, as its
@@ -1904,6 +1928,7 @@ namespace
       // is the current text, the opcode that takes it, and for a method
       // call the object to let go of.
       const char* result = "";
+      U32 resultLength = 0;   // a text result of a call run in this loop: its length
       S64 number = StringStack::NoNumber;
       U32 nextOp = 0;
       bool isMethod = false;
@@ -2146,7 +2171,7 @@ namespace
             U32 first = frameArgs ? STR.topFrameFirstArg() : 0;
             S64 number = frameArgs ? STR.savedNumber(first) : StringStack::NoNumber;
             if (number > 0)
-               target = findMethodTargetById(block, at, U32(number));
+               target = findMethodTargetById(block, at, U32(number), run->ownFrame);
             else
             {
                if (frameArgs)
@@ -2224,14 +2249,18 @@ namespace
             call.objectNameLength = objectNameLength;
             return CallStep::InLoop;
          }
-         LIST_ARGUMENTS();
          call.result = "";
          interpreter().callerTakesNumber = takesNumber;
          interpreter().thisObjectHint = target.keptHint;
          interpreter().thisObjectGeneration = target.keptGeneration;
+         // (A function declared with an empty body runs nothing: its
+         // arguments are not even listed.)
          if (fnIp && entry->mCode)
+         {
+            LIST_ARGUMENTS();
             call.result = entry->mCode->exec(fnIp, fnName, entry->mNamespace, callArgc, callArgv, false,
                                             entry->mPackage, -1, callNumbers);
+         }
          call.argFrame = true;
          return CallStep::Returned;
       }
@@ -3185,6 +3214,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             interpreter().callerTakesNumber = false;
             interpreter().thisObjectHint = nullptr;
             call.number = call.result == STR.currentAddress() ? STR.getNumber() : StringStack::NoNumber;
+            if (call.number == StringStack::NoNumber)
+               call.resultLength = U32(std::strlen(call.result));
          // (A call run in this loop has the value stacks in place already,
          // took no hints, and its result is the current text.)
          inLoopCallReturned:
@@ -3196,7 +3227,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (call.argFrame)
                STR.popFrame();
             if (number == StringStack::NoNumber)
-               STR.setText(call.result);
+               STR.setText(call.result, call.resultLength);
             else if (call.nextOp == OP_TextToFloat)
             {
                PUSH_FLOAT(F64(number));
@@ -4285,7 +4316,10 @@ execFinished:
       ip = callee.returnIp;
       call.nextOp = U32(codeWords[ip]);   // where the result goes (the caller's code)
       if (call.number == StringStack::NoNumber)
+      {
          call.result = resultTakesNumber(call.nextOp) ? STR.currentAddress() : STR.getStringValue();
+         call.resultLength = STR.getLength();
+      }
       --interpreter().inlineCount;
       run = callee.caller;
       call.isMethod = callee.isMethod;

@@ -487,6 +487,8 @@ public:
    /// False for a reference to another frame's variables (its slots, when
    /// it has any, only point at that frame's entries).
    bool ownsTable() const { return hashTable->owner == this; }
+   /// True for an entry of this frame's slot store.
+   bool inSlotStore(const Entry* entry) const { return isInSlotStore(entry); }
    bool isGlobals() const;
    static U32 sGlobalRemovals;
    /// The variable as the table alone knows it (slot entries not linked

@@ -90,13 +90,16 @@ namespace ScriptEval
    bool callComponents(SimObject* object, U32 argc, const char** argv);
    /// The method entry visible from the object's namespace chain, else from
    /// its engine class's namespace chain.  With a call site's cache, an
-   /// object of the namespace and class it last saw gets its entry without a
-   /// look-up (while the namespace generation stays).
+   /// object of the namespace it last saw gets its entry without a look-up
+   /// (while the namespace generation stays), and of the class it last saw
+   /// too when that namespace's chain had no such method (the site's
+   /// classRep is null only with the entry that chain gave; a site never
+   /// filled has neither).
    void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
    inline void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr)
    {
       if (site && site->generation == Namespace::getGeneration() && site->nameSpace == object->getNamespace() &&
-          site->classRep == object->getClassRep())
+          (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr))
          return site->entry;
       return lookupMethodEntrySlow(object, name, site);
    }

@@ -191,6 +191,9 @@ void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name
    Namespace* ns = object->getNamespace();
    const void* classRep = object->getClassRep();
    Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
+   // An entry of the namespace chain is what every object of that
+   // namespace finds, whatever its class: a site asks for no class then.
+   const void* siteClass = entry ? nullptr : classRep;
    // An object whose namespace is not rooted in its class's (a behavior
    // takes its template's) still answers its engine class's methods.
    if (!entry)
@@ -202,7 +205,7 @@ void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name
    if (site)
    {
       site->nameSpace = ns;
-      site->classRep = classRep;
+      site->classRep = siteClass;
       site->entry = entry;
       site->generation = Namespace::getGeneration();
    }
