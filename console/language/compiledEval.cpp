@@ -584,21 +584,6 @@ namespace
    };
    LastFieldRead gLastFieldRead;
 
-   // Stores the current text into a dynamic field the caller found, when
-   // the text was written from a number: as that number, its text written
-   // when read.  False (nothing stored) for any other text.
-   inline bool storeNumberText(StringStack& STR, DynamicFieldTable::Entry* field)
-   {
-      F64 source = 0, read = 0;
-      if (STR.getNumber() != StringStack::NoNumber)
-         field->writeNumber(S32(STR.getNumber()));
-      else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
-         field->writeFraction(source, read);
-      else
-         return false;
-      return true;
-   }
-
    // Stores value into field as a fraction whose text rounds it; false
    // (nothing stored) when only its text tells what it reads as.  (Out of
    // line: the store below keeps no registers for it.)
@@ -613,9 +598,9 @@ namespace
 
    // The store of a compound assignment into the field its read has just
    // found (gLastFieldRead), when that still holds: the current text,
-   // written by setFloatText from value, stored as storeNumberText does
-   // (without asking the text for the float it holds).  False leaves the
-   // store to go the long way.
+   // written by setFloatText from value, stored as that number (its text
+   // written when read), without asking the text for the float it holds.
+   // False leaves the store to go the long way.
    __attribute__((noinline)) bool storeIntoFieldJustRead(const RunState* run, const StringStack& STR, F64 value)
    {
       SimObject* object = run->curObject;
@@ -940,7 +925,7 @@ namespace
       MethodTarget target;
       CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
       Dictionary::Entry* holder = Script::runtime()->eval.currentVariable;
-      if (!frame || !frame->inSlotStore(holder))
+      if (!frame || !frame->isInSlotStore(holder))
          holder = nullptr;
       // (The value as findObjectOfVariable reads it: a whole number, or one
       // kept as a float that prints as its digits, as every whole number

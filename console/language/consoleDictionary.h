@@ -488,7 +488,14 @@ public:
    /// it has any, only point at that frame's entries).
    bool ownsTable() const { return hashTable->owner == this; }
    /// True for an entry of this frame's slot store.
-   bool inSlotStore(const Entry* entry) const { return isInSlotStore(entry); }
+   bool isInSlotStore(const Entry* entry) const
+   {
+      // One unsigned compare: an entry below the store wraps to a large offset
+      // (and no store has capacity 0).
+      std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
+      std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
+      return at - first < mSlotStoreBytes;
+   }
    bool isGlobals() const;
    static U32 sGlobalRemovals;
    /// The variable as the table alone knows it (slot entries not linked
@@ -508,14 +515,6 @@ private:
    /// Puts the slot entries that are not in the table yet into it (of the
    /// table's owner: references share its table).
    void linkSlots() const;
-   bool isInSlotStore(const Entry* entry) const
-   {
-      // One unsigned compare: an entry below the store wraps to a large offset
-      // (and no store has capacity 0).
-      std::uintptr_t at = reinterpret_cast<std::uintptr_t>(entry);
-      std::uintptr_t first = reinterpret_cast<std::uintptr_t>(mSlotStore);
-      return at - first < mSlotStoreBytes;
-   }
    /// The slot entries that never joined the table go back to unused.
    void releaseUnlinkedSlots();
    /// A slot store entry going unused: out of any table, keeping a small
