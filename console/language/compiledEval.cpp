@@ -912,6 +912,21 @@ namespace
       e->namedObjectGeneration = generation;
    }
 
+   // Whether the variable's value is what an argument pushes as the number
+   // of an id above 0 (pushVariableArgument, then the text a float's value
+   // prints as), and that id.
+   inline bool variableHoldsId(const Dictionary::Entry* e, S32& id)
+   {
+      if (e->type == Dictionary::Entry::TypeInternalInt)
+         id = S32(e->ival);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText && e->textSource > 0 && e->textSource < 1000000 &&
+               F64(S32(e->textSource)) == e->textSource)
+         id = S32(e->textSource);
+      else
+         return false;
+      return id > 0;
+   }
+
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
    // id), so its digits need not be written.  Two places keep the object an
@@ -1164,6 +1179,16 @@ namespace
       Con::printf("%s", line.c_str());
    }
 
+   // Whether a call of entry can never run in the loop of block's runs: it
+   // is no script function of block's, or its body, once prepared, does not
+   // run through slots (slotWords: block's side table, null when it has none).
+   inline bool neverRunsHere(const Namespace::Entry* entry, const CodeBlock& block, const U32* slotWords)
+   {
+      U32 fnIp = entry->mFunctionOffset;
+      return entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block || !fnIp || !slotWords ||
+             (block.bodyPrepared(fnIp) && !slotWords[fnIp] && block.code[fnIp + 5]);
+   }
+
    // True when entry is a script function of block whose body is prepared
    // (slotWords: the block's side table) with slots for its parameters
    // (a body the preparation could not walk, one holding a breakpoint,
@@ -1173,8 +1198,7 @@ namespace
                             const Namespace::Entry*& found, U32& foundGeneration)
    {
       U32 fnIp = entry->mFunctionOffset;
-      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !fnIp || !slotWords ||
-          !block->bodyPrepared(fnIp) || (!slotWords[fnIp] && block->code[fnIp + 5]))
+      if (neverRunsHere(entry, *block, slotWords) || !block->bodyPrepared(fnIp))
          return false;
       found = entry;
       foundGeneration = Namespace::getGeneration();
@@ -1346,6 +1370,25 @@ namespace
       return true;
    }
 
+   // Whether the call at callAt, whose frame is pushed at `at` and whose one
+   // argument (kept: where it was seen) is a local's LocalTextArgument, is a
+   // method call on that local at no line position: a LocalMethodCall.  Its
+   // frame stays a text frame for the runs that do not take the fast way.
+   bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
+                         U32 count, const U32* kept)
+   {
+      constexpr U32 objectAt = 1;
+      if (count != 1 || kept[0] != at + objectAt || code[at] != OP_ArgumentFramePush ||
+          code[at + objectAt] != OP_LocalTextArgument || callAt != at + objectAt + kFusedRunWords<OP_LocalTextArgument> ||
+          code[callAt + 3] != CallMethod || slotWords[callAt] ||
+          !slotWords[at + objectAt + 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>])
+         return false;
+      for (U32 q = at + 1; q <= callAt; q++)
+         if (block.isLinePosition(q))
+            return false;
+      return true;
+   }
+
    // Looks at the arguments of the frame pushed at `at` (in code of a
    // prepared run) and marks the call when they are all numbers (a method
    // call's first, its object, a name written in the code), or, for a
@@ -1398,6 +1441,11 @@ namespace
          {
             if (!depth)
             {
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept))
+               {
+                  rewriteOpcode(code[at], OP_LocalMethodCall);
+                  return ArgumentsAsText;
+               }
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
@@ -1769,6 +1817,19 @@ namespace
       }
    }
 
+   // Binds a method's object argument, an id above 0 read from a local, to
+   // its first parameter: as the id's number would bind from a text frame,
+   // with the object it names kept when it may be.
+   inline void bindObjectIdArgument(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, S32 id,
+                                    SimObject* hint, U32 hintGeneration)
+   {
+      if (!params)
+         return;
+      const U32 slot = slotWords[entry + 6] - 1;
+      frame->createIntInSlot(slot, id);
+      keepNamedObject(frame->slots[slot], hint, hintGeneration);
+   }
+
    // Binds the arguments of the text stack's top frame (argCount of them) to
    // the parameters of the function whose entry point is entry, in the frame
    // just pushed for it, through the body's slots: as bindArguments does,
@@ -1938,6 +1999,8 @@ namespace
       U32 keptGeneration = 0;
       StringTableEntry objectName = nullptr;
       U32 objectNameLength = 0;
+      // A LocalMethodCall's object id (numberMark has ArgumentsInCall).
+      S32 objectId = 0;
    };
 
    // Which script calls a run may make in its own loop.
@@ -3159,8 +3222,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
-            if (call.numberMark & ArgumentsInCall)   // (a function's, no method's)
-               bindNumberArguments(slotWords, fnIp, params, frame, call.arguments, numberCallCount(call.numberMark));
+            if (call.numberMark & ArgumentsInCall)   // (a method's: its object alone)
+            {
+               if (call.isMethod)
+                  bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
+                                       call.keptGeneration);
+               else
+                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                      numberCallCount(call.numberMark));
+            }
             else if (call.numberMark)
             {
                U32 count = numberCallCount(call.numberMark);
@@ -4094,6 +4164,65 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             call.numberMark = slotWords[p] | ArgumentsInCall;
             call.isMethod = false;
             ip = p + 4;
+            goto inLoopCall;
+         }
+         // A method call on a local (ip at its LocalTextArgument): when the
+         // local holds an id above 0 whose object has the method as a
+         // script function run in this loop, the id goes from the local
+         // into the call (the object kept with it, as the argument's text
+         // would find it).  Otherwise nothing has been done and the run
+         // goes on as its ArgumentFramePush.
+         case OP_LocalMethodCall: L_OP_LocalMethodCall:
+         {
+            constexpr U32 objectOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+            const U32 callAt = ip + kFusedRunWords<OP_LocalTextArgument>;
+            if (__builtin_expect(!run->slots || noCalls, 0))
+               goto L_OP_ArgumentFramePush;
+            Dictionary::Entry* e = run->slots[slotWords[ip + objectOperand] - 1];
+            S32 id;
+            if (!e || !variableHoldsId(e, id))
+               goto L_OP_ArgumentFramePush;
+            // What the argument's run leaves selected.
+            Script::runtime()->eval.currentVariable = e;
+            SELECTED_LOCAL();
+            MethodTarget target;
+            if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+            {
+               target.object = target.keptHint = e->namedObject;
+               target.keptGeneration = e->namedObjectGeneration;
+               target.site = methodSiteAt(callAt);
+            }
+            else
+               target = findMethodTargetById(*this, callAt, U32(id), run->ownFrame);
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[callAt + 1]);
+            if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
+               goto L_OP_ArgumentFramePush;
+            Namespace::Entry* entry =
+               static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+            if (!entry || !runsInLoop(entry, *this, inLoop))
+            {
+               // A site whose method never runs here (an engine method, a
+               // body of another file) calls as its frame's opcode from now on.
+               if (entry && neverRunsHere(entry, *this, slotWords))
+                  rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
+               goto L_OP_ArgumentFramePush;
+            }
+            run->ownFrame->code = this;
+            run->ownFrame->ip = callAt;
+            identifierArgText = nullptr;
+            call.isMethod = true;
+            call.savedThis = Script::runtime()->eval.thisObject;
+            call.object = target.object;
+            // Held for the call: the method may delete its own object.
+            Script::runtime()->eval.thisObject = target.object;
+            ScriptEval::holdObject(target.object);
+            call.entry = entry;
+            call.name = fnName;
+            call.numberMark = NumberCallBase | ArgumentsInCall;
+            call.objectId = id;
+            call.keptHint = target.keptHint;
+            call.keptGeneration = target.keptGeneration;
+            ip = callAt + 4;
             goto inLoopCall;
          }
          case OP_IntArgument: L_OP_IntArgument:

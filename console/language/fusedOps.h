@@ -195,6 +195,13 @@
 //                                argument is a number, the values go from the locals
 //                                straight to the callee's parameters; otherwise it runs
 //                                as its ArgumentFramePush and goes on
+//   LocalMethodCall              ArgumentFramePush of a method call whose one argument  1
+//                                is its object, a local (`%e.update()`, at no line
+//                                position): when the local holds an object's id and
+//                                the method is a script one that runs in the loop, the
+//                                id goes from the local straight to the callee's first
+//                                parameter, with the object kept; otherwise it runs as
+//                                its ArgumentFramePush and goes on
 //
 // Locals of a function body are numbered (slots, see Dictionary::slots).
 // What the side table CodeBlock::slotInfo holds beside each word, slots and
@@ -468,6 +475,7 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    REWRITE(ArgumentFramePush, NamedMethodNumberFramePush)                                          \
    REWRITE(ArgumentFramePush, CheckedCallFramePush)                                                \
    REWRITE(ArgumentFramePush, LocalArgumentsCall)                                                  \
+   REWRITE(ArgumentFramePush, LocalMethodCall)                                                     \
    REWRITE(FloatArgument, KeptFloatArgument)                                                       \
    REWRITE(NumberTextArgument, KeptNumberTextArgument)                                             \
    REWRITE(LoadLocalText, KeptLocalArgument)                                                       \
@@ -476,6 +484,8 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    /* a checked call whose callee runs apart begins as text from then on */                        \
    REWRITE(CheckedCallFramePush, ArgumentFramePush)                                                \
    REWRITE(LocalArgumentsCall, ArgumentFramePush)                                                  \
+   /* a local's method call whose method never runs in the loop calls as text from then on */     \
+   REWRITE(LocalMethodCall, ArgumentFramePush)                                                     \
    /* the fuser, once the indexed field's run behind a local's load is fused */                    \
    REWRITE(LoadLocalText, StoreLocalToIndexedField)
 // clang-format on
