@@ -1370,19 +1370,26 @@ namespace
       return true;
    }
 
-   // Whether the call at callAt, whose frame is pushed at `at` and whose one
-   // argument (kept: where it was seen) is a local's LocalTextArgument, is a
-   // method call on that local at no line position: a LocalMethodCall.  Its
-   // frame stays a text frame for the runs that do not take the fast way.
+   // Whether the call at callAt, whose frame is pushed at `at` and whose
+   // count arguments (kept: where each was seen) are locals'
+   // LocalTextArgument runs, at most one more than a LocalArgumentsCall
+   // takes, is a method call on the first of them at no line position: a
+   // LocalMethodCall.  Its frame stays a text frame for the runs that do
+   // not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
                          U32 count, const U32* kept)
    {
-      constexpr U32 objectAt = 1;
-      if (count != 1 || kept[0] != at + objectAt || code[at] != OP_ArgumentFramePush ||
-          code[at + objectAt] != OP_LocalTextArgument || callAt != at + objectAt + kFusedRunWords<OP_LocalTextArgument> ||
-          code[callAt + 3] != CallMethod || slotWords[callAt] ||
-          !slotWords[at + objectAt + 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>])
+      constexpr U32 words = kFusedRunWords<OP_LocalTextArgument>;
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      if (!count || count > 1 + kLocalCallArguments || code[at] != OP_ArgumentFramePush ||
+          callAt != at + 1 + count * words || code[callAt + 3] != CallMethod || slotWords[callAt])
          return false;
+      for (U32 i = 0; i < count; i++)
+      {
+         U32 local = at + 1 + i * words;
+         if (kept[i] != local || code[local] != OP_LocalTextArgument || !slotWords[local + localOperand])
+            return false;
+      }
       for (U32 q = at + 1; q <= callAt; q++)
          if (block.isLinePosition(q))
             return false;
@@ -3222,14 +3229,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
-            if (call.numberMark & ArgumentsInCall)   // (a method's: its object alone)
+            if (call.numberMark & ArgumentsInCall)   // (a method's object first)
             {
                if (call.isMethod)
                   bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
                                        call.keptGeneration);
-               else
-                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
-                                      numberCallCount(call.numberMark));
+               bindNumberArguments(slotWords, fnIp, params, frame, call.arguments, numberCallCount(call.numberMark),
+                                   call.isMethod ? 1 : 0);
             }
             else if (call.numberMark)
             {
@@ -4166,46 +4172,106 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip = p + 4;
             goto inLoopCall;
          }
-         // A method call on a local (ip at its LocalTextArgument): when the
-         // local holds an id above 0 whose object has the method as a
-         // script function run in this loop, the id goes from the local
-         // into the call (the object kept with it, as the argument's text
-         // would find it).  Otherwise nothing has been done and the run
-         // goes on as its ArgumentFramePush.
+         // A method call on a local whose other arguments are locals too
+         // (ip at the first LocalTextArgument): when the object's local
+         // holds an id above 0, the object is found by it (and kept with
+         // it).  A script method run in this loop whose other arguments are
+         // numbers gets the id and the numbers straight from the locals; an
+         // engine method gets the text frame the arguments' runs would push.
+         // Otherwise nothing has been done and the run goes on as its
+         // ArgumentFramePush.
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
-            constexpr U32 objectOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
-            const U32 callAt = ip + kFusedRunWords<OP_LocalTextArgument>;
+            constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+            constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
             if (__builtin_expect(!run->slots || noCalls, 0))
                goto L_OP_ArgumentFramePush;
-            Dictionary::Entry* e = run->slots[slotWords[ip + objectOperand] - 1];
+            Dictionary::Entry* locals[1 + kLocalCallArguments];
+            U32 count = 0;
+            U32 callAt = ip;
+            for (; U32(codeWords[callAt]) == OP_LocalTextArgument; callAt += localWords)
+            {
+               Dictionary::Entry* local = run->slots[slotWords[callAt + localOperand] - 1];
+               if (!local)
+                  goto L_OP_ArgumentFramePush;
+               locals[count++] = local;
+            }
+            Dictionary::Entry* e = locals[0];
             S32 id;
-            if (!e || !variableHoldsId(e, id))
+            if (!variableHoldsId(e, id))
                goto L_OP_ArgumentFramePush;
-            // What the argument's run leaves selected.
-            Script::runtime()->eval.currentVariable = e;
-            SELECTED_LOCAL();
+            // The object the local keeps, else the one its id names (then
+            // kept by the local, as findMethodTargetById keeps it).
             MethodTarget target;
+            target.site = methodSiteAt(callAt);
             if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
             {
                target.object = target.keptHint = e->namedObject;
                target.keptGeneration = e->namedObjectGeneration;
-               target.site = methodSiteAt(callAt);
             }
             else
-               target = findMethodTargetById(*this, callAt, U32(id), run->ownFrame);
+            {
+               bool keepable = false;
+               target.object = ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration);
+               if (keepable)
+               {
+                  target.keptHint = target.object;
+                  keepNamedObject(e, target.object, target.keptGeneration);
+               }
+            }
+            // What the arguments' runs leave selected.
+            Script::runtime()->eval.currentVariable = locals[count - 1];
+            SELECTED_LOCAL();
             StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[callAt + 1]);
             if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
                goto L_OP_ArgumentFramePush;
             Namespace::Entry* entry =
                static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
-            if (!entry || !runsInLoop(entry, *this, inLoop))
+            if (!entry)
+               goto L_OP_ArgumentFramePush;
+            if (entry->mType != Namespace::Entry::ScriptFunctionType)
             {
-               // A site whose method never runs here (an engine method, a
-               // body of another file) calls as its frame's opcode from now on.
-               if (entry && neverRunsHere(entry, *this, slotWords))
+               if (Script::runtime()->eval.traceOn)
+                  goto L_OP_ArgumentFramePush;
+               SYNC();
+               STR.pushFrame();
+               for (U32 i = 0; i < count; i++)
+                  pushVariableArgument(locals[i]);
+               run->ownFrame->code = this;
+               run->ownFrame->ip = callAt;
+               identifierArgText = nullptr;
+               const char* argv[2 + kLocalCallArguments];
+               U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
+               SimObject* savedThis = Script::runtime()->eval.thisObject;
+               Script::runtime()->eval.thisObject = target.object;
+               ScriptEval::holdObject(target.object);
+               ip = callAt + 4 +
+                    callEngineFunction(*this, callAt, run->functionName, entry, target.object, argc, argv);
+               Script::runtime()->eval.thisObject = savedThis;
+               ScriptEval::releaseObject(target.object);
+               RELOAD();
+               if (interpreter().unwinding())
+                  goto execFinished;
+               NEXT();
+            }
+            if (!runsInLoop(entry, *this, inLoop))
+            {
+               // A site whose method never runs here (a body of another
+               // file) calls as its frame's opcode from now on.
+               if (neverRunsHere(entry, *this, slotWords))
                   rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
                goto L_OP_ArgumentFramePush;
+            }
+            // The other arguments as LocalArgumentsCall takes them.
+            for (U32 i = 1; i < count; i++)
+            {
+               const Dictionary::Entry* local = locals[i];
+               if (local->type == Dictionary::Entry::TypeInternalInt && local->ival > -1000000 && local->ival < 1000000)
+                  call.arguments[i - 1] = F64(local->ival);
+               else if (local->type == Dictionary::Entry::TypeInternalFloat)
+                  call.arguments[i - 1] = F64(local->fval);
+               else
+                  goto L_OP_ArgumentFramePush;
             }
             run->ownFrame->code = this;
             run->ownFrame->ip = callAt;
@@ -4218,7 +4284,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ScriptEval::holdObject(target.object);
             call.entry = entry;
             call.name = fnName;
-            call.numberMark = NumberCallBase | ArgumentsInCall;
+            call.numberMark = (NumberCallBase + count - 1) | ArgumentsInCall;
             call.objectId = id;
             call.keptHint = target.keptHint;
             call.keptGeneration = target.keptGeneration;

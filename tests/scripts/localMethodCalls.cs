@@ -1,5 +1,6 @@
-// Method calls on an object held by a local, with no other argument: the
-// id the local holds reaches the method's %this as the id's own digits,
+// Method calls on an object held by a local, their other arguments locals
+// too: the id the local holds reaches the method's %this as the id's own
+// digits, the other locals' values bind as their texts would,
 // and whatever happened to the object or its class between two calls made
 // at one place shows as it would for the id's text (methodSites.cs has the
 // method redefined and a package activated between them).
@@ -10,6 +11,7 @@ function LmcT::step(%this) { %this.n += 1; return %this.n; }
 function LmcT::retarget(%this) { %this = $lmcOther; return %this.tag; }
 function LmcT::bye(%this) { %this.delete(); return "bye " @ isObject(%this) @ " [" @ %this.tag @ "]"; }
 function LmcT::getClassName(%this) { return "script " @ %this.tag; }
+function LmcT::sum(%this, %a, %b) { return %this.tag @ ":" @ %a @ "+" @ %b @ "=" @ (%a + %b); }
 function lmc_plus(%a, %b) { return %a + %b; }
 function lmc_kinds()
 {
@@ -69,6 +71,28 @@ function lmc_mixed(%set)
    }
    %set.getObject();
 }
+function lmc_arguments(%o, %set)
+{
+   // Numbers of each kind, texts, and too many or too few of them, for a
+   // script method and for engine ones (reading numbers, or texts).
+   %text = "tag";
+   %big = 3000000 | 0;
+   for (%i = 0; %i < 3; %i++)
+   {
+      %a = %i * 1.5;
+      %b = %i | 0;
+      %c = lmc_plus(%i, 0.5);
+      echo(%o.sum(%a, %b), " ", %o.sum(%text, %c), " ", %o.sum(%b), " ", %o.sum(%big, %a));
+      echo(%set.getObject(%b).tag, " ", %set.isMember(%o), " ", %o.getFieldValue(%text), " ",
+           %o.setFieldValue(%text, %c), " ", %o.tag);
+   }
+   %o.tag = "a";
+   %set.getObject(%b, %a);
+   %o.getFieldValue();
+   %o.nothingHere(%a);
+   %none = 0;
+   %none.sum(%a, %b);
+}
 function lmc_entities(%n)
 {
    // Many objects updated in turn, the dead replaced.
@@ -104,4 +128,5 @@ $lmcSet.add(new ScriptObject() { tag = "plain"; });
 $lmcSet.add(new ScriptObject() { class = LmcT; tag = "c"; });
 lmc_mixed($lmcSet);
 lmc_mixed($lmcSet);
+lmc_arguments($lmcA, $lmcSet);
 echo("entities: ", lmc_entities(30));
