@@ -76,7 +76,7 @@ namespace
    // A variable's value as a call's argument, as setTextFromVariable and
    // StringStack::pushCurrentArgument would push it: a number that prints
    // as a whole number goes with its digits unwritten, a long text on loan.
-   inline void pushVariableArgument(Dictionary::Entry* e)
+   __attribute__((always_inline)) inline void pushVariableArgument(Dictionary::Entry* e)
    {
       S32 whole;
       if (e && e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(e->fval, whole))
@@ -3231,11 +3231,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->slots = frame->slots;
             if (call.numberMark & ArgumentsInCall)   // (a method's object first)
             {
-               if (call.isMethod)
+               if (__builtin_expect(call.isMethod, 0))
+               {
                   bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
                                        call.keptGeneration);
-               bindNumberArguments(slotWords, fnIp, params, frame, call.arguments, numberCallCount(call.numberMark),
-                                   call.isMethod ? 1 : 0);
+                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                      numberCallCount(call.numberMark), 1);
+               }
+               else
+                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                      numberCallCount(call.numberMark));
             }
             else if (call.numberMark)
             {

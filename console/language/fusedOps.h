@@ -195,13 +195,15 @@
 //                                argument is a number, the values go from the locals
 //                                straight to the callee's parameters; otherwise it runs
 //                                as its ArgumentFramePush and goes on
-//   LocalMethodCall              ArgumentFramePush of a method call whose one argument  1
-//                                is its object, a local (`%e.update()`, at no line
-//                                position): when the local holds an object's id and
-//                                the method is a script one that runs in the loop, the
-//                                id goes from the local straight to the callee's first
-//                                parameter, with the object kept; otherwise it runs as
-//                                its ArgumentFramePush and goes on
+//   LocalMethodCall              ArgumentFramePush of a method call whose arguments    1
+//                                are all locals, its object the first (`%e.update()`,
+//                                `%set.getObject(%i)`; at most five, at no line
+//                                position): when the object's local holds an id, the
+//                                object is found by it and kept there; a script method
+//                                run in the loop whose other arguments are numbers gets
+//                                the id and the numbers straight from the locals, an
+//                                engine method the text frame the arguments would push;
+//                                otherwise it runs as its ArgumentFramePush and goes on
 //
 // Locals of a function body are numbered (slots, see Dictionary::slots).
 // What the side table CodeBlock::slotInfo holds beside each word, slots and
