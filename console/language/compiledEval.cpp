@@ -4194,13 +4194,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry* locals[1 + kLocalCallArguments];
             U32 count = 0;
             U32 callAt = ip;
-            for (; U32(codeWords[callAt]) == OP_LocalTextArgument; callAt += localWords)
+            for (; count <= kLocalCallArguments && U32(codeWords[callAt]) == OP_LocalTextArgument;
+                 callAt += localWords)
             {
                Dictionary::Entry* local = run->slots[slotWords[callAt + localOperand] - 1];
                if (!local)
                   goto L_OP_ArgumentFramePush;
                locals[count++] = local;
             }
+            // (As marked: the call follows the locals' runs.)
+            if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+               goto L_OP_ArgumentFramePush;
             Dictionary::Entry* e = locals[0];
             S32 id;
             if (!variableHoldsId(e, id))
