@@ -76,7 +76,7 @@ namespace
    // A variable's value as a call's argument, as setTextFromVariable and
    // StringStack::pushCurrentArgument would push it: a number that prints
    // as a whole number goes with its digits unwritten, a long text on loan.
-   inline void pushVariableArgument(Dictionary::Entry* e)
+   __attribute__((always_inline)) inline void pushVariableArgument(Dictionary::Entry* e)
    {
       S32 whole;
       if (e && e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(e->fval, whole))
@@ -912,6 +912,21 @@ namespace
       e->namedObjectGeneration = generation;
    }
 
+   // Whether the variable's value is what an argument pushes as the number
+   // of an id above 0 (pushVariableArgument, then the text a float's value
+   // prints as), and that id.
+   inline bool variableHoldsId(const Dictionary::Entry* e, S32& id)
+   {
+      if (e->type == Dictionary::Entry::TypeInternalInt)
+         id = S32(e->ival);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText && e->textSource > 0 && e->textSource < 1000000 &&
+               F64(S32(e->textSource)) == e->textSource)
+         id = S32(e->textSource);
+      else
+         return false;
+      return id > 0;
+   }
+
    // The object of a method call whose first argument is the "%d" text of a
    // number above 0: found by the number, as findObject finds that text (an
    // id), so its digits need not be written.  Two places keep the object an
@@ -1164,6 +1179,16 @@ namespace
       Con::printf("%s", line.c_str());
    }
 
+   // Whether a call of entry can never run in the loop of block's runs: it
+   // is no script function of block's, or its body, once prepared, does not
+   // run through slots (slotWords: block's side table, null when it has none).
+   inline bool neverRunsHere(const Namespace::Entry* entry, const CodeBlock& block, const U32* slotWords)
+   {
+      U32 fnIp = entry->mFunctionOffset;
+      return entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block || !fnIp || !slotWords ||
+             (block.bodyPrepared(fnIp) && !slotWords[fnIp] && block.code[fnIp + 5]);
+   }
+
    // True when entry is a script function of block whose body is prepared
    // (slotWords: the block's side table) with slots for its parameters
    // (a body the preparation could not walk, one holding a breakpoint,
@@ -1173,8 +1198,7 @@ namespace
                             const Namespace::Entry*& found, U32& foundGeneration)
    {
       U32 fnIp = entry->mFunctionOffset;
-      if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !fnIp || !slotWords ||
-          !block->bodyPrepared(fnIp) || (!slotWords[fnIp] && block->code[fnIp + 5]))
+      if (neverRunsHere(entry, *block, slotWords) || !block->bodyPrepared(fnIp))
          return false;
       found = entry;
       foundGeneration = Namespace::getGeneration();
@@ -1346,6 +1370,32 @@ namespace
       return true;
    }
 
+   // Whether the call at callAt, whose frame is pushed at `at` and whose
+   // count arguments (kept: where each was seen) are locals'
+   // LocalTextArgument runs, at most one more than a LocalArgumentsCall
+   // takes, is a method call on the first of them at no line position: a
+   // LocalMethodCall.  Its frame stays a text frame for the runs that do
+   // not take the fast way.
+   bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
+                         U32 count, const U32* kept)
+   {
+      constexpr U32 words = kFusedRunWords<OP_LocalTextArgument>;
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      if (!count || count > 1 + kLocalCallArguments || code[at] != OP_ArgumentFramePush ||
+          callAt != at + 1 + count * words || code[callAt + 3] != CallMethod || slotWords[callAt])
+         return false;
+      for (U32 i = 0; i < count; i++)
+      {
+         U32 local = at + 1 + i * words;
+         if (kept[i] != local || code[local] != OP_LocalTextArgument || !slotWords[local + localOperand])
+            return false;
+      }
+      for (U32 q = at + 1; q <= callAt; q++)
+         if (block.isLinePosition(q))
+            return false;
+      return true;
+   }
+
    // Looks at the arguments of the frame pushed at `at` (in code of a
    // prepared run) and marks the call when they are all numbers (a method
    // call's first, its object, a name written in the code), or, for a
@@ -1398,6 +1448,11 @@ namespace
          {
             if (!depth)
             {
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept))
+               {
+                  rewriteOpcode(code[at], OP_LocalMethodCall);
+                  return ArgumentsAsText;
+               }
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
@@ -1769,6 +1824,19 @@ namespace
       }
    }
 
+   // Binds a method's object argument, an id above 0 read from a local, to
+   // its first parameter: as the id's number would bind from a text frame,
+   // with the object it names kept when it may be.
+   inline void bindObjectIdArgument(const U32* slotWords, U32 entry, U32 params, Dictionary* frame, S32 id,
+                                    SimObject* hint, U32 hintGeneration)
+   {
+      if (!params)
+         return;
+      const U32 slot = slotWords[entry + 6] - 1;
+      frame->createIntInSlot(slot, id);
+      keepNamedObject(frame->slots[slot], hint, hintGeneration);
+   }
+
    // Binds the arguments of the text stack's top frame (argCount of them) to
    // the parameters of the function whose entry point is entry, in the frame
    // just pushed for it, through the body's slots: as bindArguments does,
@@ -1938,6 +2006,8 @@ namespace
       U32 keptGeneration = 0;
       StringTableEntry objectName = nullptr;
       U32 objectNameLength = 0;
+      // A LocalMethodCall's object id (numberMark has ArgumentsInCall).
+      S32 objectId = 0;
    };
 
    // Which script calls a run may make in its own loop.
@@ -3159,8 +3229,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run->ownFrame = frame;
             frame->beginSlots(slotWords[fnIp], slotNames.data() + slotWords[fnIp + 1]);
             run->slots = frame->slots;
-            if (call.numberMark & ArgumentsInCall)   // (a function's, no method's)
-               bindNumberArguments(slotWords, fnIp, params, frame, call.arguments, numberCallCount(call.numberMark));
+            if (call.numberMark & ArgumentsInCall)   // (a method's object first)
+            {
+               if (__builtin_expect(call.isMethod, 0))
+               {
+                  bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
+                                       call.keptGeneration);
+                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                      numberCallCount(call.numberMark), 1);
+               }
+               else
+                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                      numberCallCount(call.numberMark));
+            }
             else if (call.numberMark)
             {
                U32 count = numberCallCount(call.numberMark);
@@ -4094,6 +4175,129 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             call.numberMark = slotWords[p] | ArgumentsInCall;
             call.isMethod = false;
             ip = p + 4;
+            goto inLoopCall;
+         }
+         // A method call on a local whose other arguments are locals too
+         // (ip at the first LocalTextArgument): when the object's local
+         // holds an id above 0, the object is found by it (and kept with
+         // it).  A script method run in this loop whose other arguments are
+         // numbers gets the id and the numbers straight from the locals; an
+         // engine method gets the text frame the arguments' runs would push.
+         // Otherwise nothing has been done and the run goes on as its
+         // ArgumentFramePush.
+         case OP_LocalMethodCall: L_OP_LocalMethodCall:
+         {
+            constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+            constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
+            if (__builtin_expect(!run->slots || noCalls, 0))
+               goto L_OP_ArgumentFramePush;
+            Dictionary::Entry* locals[1 + kLocalCallArguments];
+            U32 count = 0;
+            U32 callAt = ip;
+            for (; count <= kLocalCallArguments && U32(codeWords[callAt]) == OP_LocalTextArgument;
+                 callAt += localWords)
+            {
+               Dictionary::Entry* local = run->slots[slotWords[callAt + localOperand] - 1];
+               if (!local)
+                  goto L_OP_ArgumentFramePush;
+               locals[count++] = local;
+            }
+            // (As marked: the call follows the locals' runs.)
+            if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+               goto L_OP_ArgumentFramePush;
+            Dictionary::Entry* e = locals[0];
+            S32 id;
+            if (!variableHoldsId(e, id))
+               goto L_OP_ArgumentFramePush;
+            // The object the local keeps, else the one its id names (then
+            // kept by the local, as findMethodTargetById keeps it).
+            MethodTarget target;
+            target.site = methodSiteAt(callAt);
+            if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+            {
+               target.object = target.keptHint = e->namedObject;
+               target.keptGeneration = e->namedObjectGeneration;
+            }
+            else
+            {
+               bool keepable = false;
+               target.object = ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration);
+               if (keepable)
+               {
+                  target.keptHint = target.object;
+                  keepNamedObject(e, target.object, target.keptGeneration);
+               }
+            }
+            // What the arguments' runs leave selected.
+            Script::runtime()->eval.currentVariable = locals[count - 1];
+            SELECTED_LOCAL();
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[callAt + 1]);
+            if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
+               goto L_OP_ArgumentFramePush;
+            Namespace::Entry* entry =
+               static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+            if (!entry)
+               goto L_OP_ArgumentFramePush;
+            if (entry->mType != Namespace::Entry::ScriptFunctionType)
+            {
+               if (Script::runtime()->eval.traceOn)
+                  goto L_OP_ArgumentFramePush;
+               SYNC();
+               STR.pushFrame();
+               for (U32 i = 0; i < count; i++)
+                  pushVariableArgument(locals[i]);
+               run->ownFrame->code = this;
+               run->ownFrame->ip = callAt;
+               identifierArgText = nullptr;
+               const char* argv[2 + kLocalCallArguments];
+               U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
+               SimObject* savedThis = Script::runtime()->eval.thisObject;
+               Script::runtime()->eval.thisObject = target.object;
+               ScriptEval::holdObject(target.object);
+               ip = callAt + 4 +
+                    callEngineFunction(*this, callAt, run->functionName, entry, target.object, argc, argv);
+               Script::runtime()->eval.thisObject = savedThis;
+               ScriptEval::releaseObject(target.object);
+               RELOAD();
+               if (interpreter().unwinding())
+                  goto execFinished;
+               NEXT();
+            }
+            if (!runsInLoop(entry, *this, inLoop))
+            {
+               // A site whose method never runs here (a body of another
+               // file) calls as its frame's opcode from now on.
+               if (neverRunsHere(entry, *this, slotWords))
+                  rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
+               goto L_OP_ArgumentFramePush;
+            }
+            // The other arguments as LocalArgumentsCall takes them.
+            for (U32 i = 1; i < count; i++)
+            {
+               const Dictionary::Entry* local = locals[i];
+               if (local->type == Dictionary::Entry::TypeInternalInt && local->ival > -1000000 && local->ival < 1000000)
+                  call.arguments[i - 1] = F64(local->ival);
+               else if (local->type == Dictionary::Entry::TypeInternalFloat)
+                  call.arguments[i - 1] = F64(local->fval);
+               else
+                  goto L_OP_ArgumentFramePush;
+            }
+            run->ownFrame->code = this;
+            run->ownFrame->ip = callAt;
+            identifierArgText = nullptr;
+            call.isMethod = true;
+            call.savedThis = Script::runtime()->eval.thisObject;
+            call.object = target.object;
+            // Held for the call: the method may delete its own object.
+            Script::runtime()->eval.thisObject = target.object;
+            ScriptEval::holdObject(target.object);
+            call.entry = entry;
+            call.name = fnName;
+            call.numberMark = (NumberCallBase + count - 1) | ArgumentsInCall;
+            call.objectId = id;
+            call.keptHint = target.keptHint;
+            call.keptGeneration = target.keptGeneration;
+            ip = callAt + 4;
             goto inLoopCall;
          }
          case OP_IntArgument: L_OP_IntArgument:

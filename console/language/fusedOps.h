@@ -195,6 +195,15 @@
 //                                argument is a number, the values go from the locals
 //                                straight to the callee's parameters; otherwise it runs
 //                                as its ArgumentFramePush and goes on
+//   LocalMethodCall              ArgumentFramePush of a method call whose arguments    1
+//                                are all locals, its object the first (`%e.update()`,
+//                                `%set.getObject(%i)`; at most five, at no line
+//                                position): when the object's local holds an id, the
+//                                object is found by it and kept there; a script method
+//                                run in the loop whose other arguments are numbers gets
+//                                the id and the numbers straight from the locals, an
+//                                engine method the text frame the arguments would push;
+//                                otherwise it runs as its ArgumentFramePush and goes on
 //
 // Locals of a function body are numbered (slots, see Dictionary::slots).
 // What the side table CodeBlock::slotInfo holds beside each word, slots and
@@ -468,6 +477,7 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    REWRITE(ArgumentFramePush, NamedMethodNumberFramePush)                                          \
    REWRITE(ArgumentFramePush, CheckedCallFramePush)                                                \
    REWRITE(ArgumentFramePush, LocalArgumentsCall)                                                  \
+   REWRITE(ArgumentFramePush, LocalMethodCall)                                                     \
    REWRITE(FloatArgument, KeptFloatArgument)                                                       \
    REWRITE(NumberTextArgument, KeptNumberTextArgument)                                             \
    REWRITE(LoadLocalText, KeptLocalArgument)                                                       \
@@ -476,6 +486,8 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    /* a checked call whose callee runs apart begins as text from then on */                        \
    REWRITE(CheckedCallFramePush, ArgumentFramePush)                                                \
    REWRITE(LocalArgumentsCall, ArgumentFramePush)                                                  \
+   /* a local's method call whose method never runs in the loop calls as text from then on */     \
+   REWRITE(LocalMethodCall, ArgumentFramePush)                                                     \
    /* the fuser, once the indexed field's run behind a local's load is fused */                    \
    REWRITE(LoadLocalText, StoreLocalToIndexedField)
 // clang-format on

@@ -349,6 +349,7 @@
    FUSED_OP(CreateObjectOfConstants, (ArgumentFramePush, PushIdentifier, ArgumentPush,              \
             AnyPushName, ArgumentPush, CreateObject))                                               \
    FUSED_OP(LocalArgumentsCall, (ArgumentFramePush))                                                \
+   FUSED_OP(LocalMethodCall, (ArgumentFramePush))                                                   \
    FUSED_OP(StepLocalJumpIfLessLocal, (PushFloat, SelectVariableForWrite, LoadVariableFloat,        \
             FloatAdd, StoreVariableFloat, FloatToNothing, SelectVariable, LoadVariableFloat,        \
             SelectVariable, LoadVariableFloat, FloatLess, JumpIfIntNonZero))                        \

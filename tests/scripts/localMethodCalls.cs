@@ -1,0 +1,132 @@
+// Method calls on an object held by a local, their other arguments locals
+// too: the id the local holds reaches the method's %this as the id's own
+// digits, the other locals' values bind as their texts would,
+// and whatever happened to the object or its class between two calls made
+// at one place shows as it would for the id's text (methodSites.cs has the
+// method redefined and a package activated between them).
+enableWinConsole(true);
+function onExit() {}
+function LmcT::show(%this) { return %this.tag @ " " @ (%this $= %this.getId()) @ " " @ strlen(%this); }
+function LmcT::step(%this) { %this.n += 1; return %this.n; }
+function LmcT::retarget(%this) { %this = $lmcOther; return %this.tag; }
+function LmcT::bye(%this) { %this.delete(); return "bye " @ isObject(%this) @ " [" @ %this.tag @ "]"; }
+function LmcT::getClassName(%this) { return "script " @ %this.tag; }
+function LmcT::sum(%this, %a, %b) { return %this.tag @ ":" @ %a @ "+" @ %b @ "=" @ (%a + %b); }
+function lmc_plus(%a, %b) { return %a + %b; }
+function lmc_kinds()
+{
+   // The id as a float's text, as an int, as a name, as text, and values
+   // naming no object (a fraction's text among them).
+   %a = new ScriptObject(lmcNamed) { class = LmcT; tag = "a"; };
+   %id = %a.getId();
+   %asInt = %id | 0;
+   %name = "lmcNamed";
+   %holders = 5;
+   for (%i = 0; %i < %holders; %i++)
+   {
+      switch (%i)
+      {
+         case 0: %o = %a;
+         case 1: %o = %asInt;
+         case 2: %o = %name;
+         case 3: %o = %id @ "";
+         case 4: %o = lmc_plus(%id, 0.25);
+      }
+      echo(%i, ": ", %o.show(), " ", %o.step() + 10, " ", (%o $= %id));
+   }
+   %nothing = 0;
+   %nothing.show();
+   %nothing = "";
+   %nothing.show();
+   %nothing = -4;
+   %nothing.show();
+   %a.delete();
+}
+function lmc_objects()
+{
+   // The object deleted behind the local's back, by its own method, a
+   // method giving %this another object.
+   $lmcOther = new ScriptObject() { class = LmcT; tag = "other"; };
+   for (%i = 0; %i < 3; %i++)
+   {
+      %k = new ScriptObject() { class = LmcT; tag = "k" @ %i; };
+      echo(%k.show(), " ", %k.retarget(), " ", %k.show());
+      if (%i == 1)
+         lmc_delete(%k);
+      echo("[", %k.show(), "]");
+      echo(%k.bye(), " ", isObject(%k));
+      %k.bye();
+   }
+   $lmcOther.delete();
+}
+function lmc_delete(%o) { %o.delete(); }
+function lmc_mixed(%set)
+{
+   // One place calling a script method and an engine one in turn, and an
+   // engine method given too few arguments.
+   for (%i = 0; %i < %set.getCount(); %i++)
+   {
+      %o = %set.getObject(%i);
+      echo(%i, ": ", %o.getClassName());
+   }
+   %set.getObject();
+}
+function lmc_arguments(%o, %set)
+{
+   // Numbers of each kind, texts, and too many or too few of them, for a
+   // script method and for engine ones (reading numbers, or texts).
+   %text = "tag";
+   %big = 3000000 | 0;
+   for (%i = 0; %i < 3; %i++)
+   {
+      %a = %i * 1.5;
+      %b = %i | 0;
+      %c = lmc_plus(%i, 0.5);
+      echo(%o.sum(%a, %b), " ", %o.sum(%text, %c), " ", %o.sum(%b), " ", %o.sum(%big, %a));
+      echo(%set.getObject(%b).tag, " ", %set.isMember(%o), " ", %o.getFieldValue(%text), " ",
+           %o.setFieldValue(%text, %c), " ", %o.tag);
+   }
+   %o.tag = "a";
+   %set.getObject(%b, %a);
+   %o.getFieldValue();
+   %o.nothingHere(%a);
+   %none = 0;
+   %none.sum(%a, %b);
+}
+function lmc_entities(%n)
+{
+   // Many objects updated in turn, the dead replaced.
+   %set = new SimSet();
+   for (%i = 0; %i < %n; %i++)
+      %set.add(new ScriptObject() { class = LmcT; tag = "e" @ %i; n = %i % 3; });
+   %born = 0;
+   for (%frame = 0; %frame < 4; %frame++)
+      for (%i = %set.getCount() - 1; %i >= 0; %i--)
+      {
+         %e = %set.getObject(%i);
+         if (%e.step() > 4)
+         {
+            %e.delete();
+            %set.add(new ScriptObject() { class = LmcT; tag = "b" @ %born; n = 0; });
+            %born++;
+         }
+      }
+   %sum = 0;
+   for (%i = 0; %i < %set.getCount(); %i++)
+      %sum += %set.getObject(%i).n;
+   while (%set.getCount() > 0)
+      %set.getObject(0).delete();
+   %set.delete();
+   return %sum @ " " @ %born;
+}
+lmc_kinds();
+lmc_objects();
+$lmcA = new ScriptObject() { class = LmcT; tag = "a"; };
+$lmcSet = new SimSet();
+$lmcSet.add($lmcA);
+$lmcSet.add(new ScriptObject() { tag = "plain"; });
+$lmcSet.add(new ScriptObject() { class = LmcT; tag = "c"; });
+lmc_mixed($lmcSet);
+lmc_mixed($lmcSet);
+lmc_arguments($lmcA, $lmcSet);
+echo("entities: ", lmc_entities(30));
