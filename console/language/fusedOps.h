@@ -54,6 +54,16 @@
 //                                field without being written to the text stack, which
 //                                ends holding it as the run would leave it.  Otherwise
 //                                it runs as LoadLocalText and goes on.
+//   ArithmeticToLocal-           SelectLocalObjectField's run, LoadFieldFloat, Float{Add,  10
+//   ObjectField                  ...}, StoreFieldFloat, FloatToNothing: `%v.f op= value`;
+//                                the field v's kept object has at the site is read and
+//                                stored once found.  Otherwise it runs as
+//                                SelectLocalObjectField and goes on.
+//   JumpOnLocalObjectFieldFloat  PushFloat c, SelectLocalObjectField's run, LoadFieldFloat, 12
+//                                Float{Equal,...}, JumpIfInt{Zero,NonZero}{,Keep} T: the
+//                                field compared with c and the jump, as above (the
+//                                comparison's opcode read through its fused one).
+//                                Otherwise it runs as PushFloat and goes on.
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3

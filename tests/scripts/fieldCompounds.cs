@@ -6,6 +6,7 @@ function FcBox::add(%this, %v) { %this.f += %v; }
 function FcBox::sub(%this, %v) { %this.f -= %v; }
 function FcBox::mul(%this, %v) { %this.f *= %v; }
 function FcBox::div(%this, %v) { %this.f /= %v; }
+function FcBox::addAt(%this, %i, %v) { %this.c[%i] += %v; if (%this.c[%i] > 1) return "big"; return %this.c[%i]; }
 function FcBox::addY(%this) { %this.y += 0.25; %this.x -= 1; }
 // Each comparison against 0.5, taken as an if, as an else-if and inside
 // && and ||.
@@ -28,7 +29,7 @@ function FcBox::tests(%this)
 %w = new ScriptObject() { class = FcBox; f = 1; };
 for (%i = 0; %i < 2; %i++)
 {
-   %w.add(1); %w.sub(1); %w.mul(1); %w.div(1); %w.tests(); %w.addY();
+   %w.add(1); %w.sub(1); %w.mul(1); %w.div(1); %w.tests(); %w.addY(); %w.addAt(0, 1);
 }
 %w.delete();
 
@@ -40,6 +41,7 @@ echo("add " @ %b.add(0.1) @ " " @ %b.f @ " " @ %b.f * 3 @ " " @ %b.add(2) @ " " 
 echo("sub " @ %b.sub(1 / 3) @ " " @ %b.f @ " " @ %b.f * 3 @ " " @ %b.sub(-1) @ " " @ %b.f);
 echo("mul " @ %b.mul(1000000) @ " " @ %b.f @ " " @ %b.mul(0.5) @ " " @ %b.f);
 echo("div " @ %b.div(3) @ " " @ %b.f @ " " @ %b.div(0) @ " " @ %b.f @ " " @ %b.getFieldValue("f"));
+echo("indexed " @ %b.addAt(1, 0.75) @ " " @ %b.addAt(2, 0.5) @ " " @ %b.addAt(1, 0.75) @ " " @ %b.c1 @ " " @ %b.c[2]);
 %b.f = 0.1234565;
 %b.add(0);
 echo("halfway " @ %b.f @ " " @ %b.f * 10000000);
