@@ -403,7 +403,7 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                takeOneOf(OP_JumpIfLocalFloatEqual, Comparisons) || takeOneOf(OP_JumpUnlessLocalFloatEqual, Comparisons) ||
                   takeOneOf(OP_JumpKeepIfLocalFloatEqual, Comparisons) ||
                   takeOneOf(OP_JumpKeepUnlessLocalFloatEqual, Comparisons) ||
-                  takeOneOf(OP_LocalFloatAddConst, Arithmetic);
+                  takeOneOf(OP_LocalFloatAddConst, Arithmetic) || take(OP_JumpOnLocalObjectFieldFloat);
             break;
          }
          case OP_SelectVariable:
@@ -439,6 +439,8 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
             else if (take(OP_ReturnLocal))
                ;
             else if ((take(OP_LocalTextArgument) && runIsFree(length)) || untake())
+               ;
+            else if ((take(OP_ArithmeticToLocalObjectField) && runIsFree(length)) || untake())
                ;
             else if (take(OP_SelectLocalObjectField))
                ;

@@ -596,6 +596,36 @@ namespace
       return true;
    }
 
+   // Stores value, the current text's float (setFloatText wrote the text
+   // from it), into a dynamic field as that number (its text written when
+   // read), without asking the text for the float it holds; false, nothing
+   // stored, when only its text tells what it reads as.
+   inline bool storeFloatTextIntoField(DynamicFieldTable::Entry* field, const StringStack& STR, F64 value)
+   {
+      if (STR.getNumber() != StringStack::NoNumber)
+         field->writeNumber(S32(STR.getNumber()));
+      else if (scriptFractionReadsAsItself(value))
+         field->writeFraction(value, value);
+      else
+         return storeRoundedFraction(field, value);
+      return true;
+   }
+
+   // Whether Float{Equal,...} `comparison` of t (the top) against b gives
+   // 1, as FLOAT_COMPARE in CodeBlock::exec works it: the bits t < b, t > b,
+   // t == b and unordered (NaN), each comparison true for some of them.
+   inline bool floatComparisonHolds(U32 comparison, F64 t, F64 b)
+   {
+      static_assert(OP_FloatGreater == OP_FloatEqual + 1 && OP_FloatGreaterEqual == OP_FloatEqual + 2 &&
+                       OP_FloatLess == OP_FloatEqual + 3 && OP_FloatLessEqual == OP_FloatEqual + 4 &&
+                       OP_FloatNotEqual == OP_FloatEqual + 5,
+                    "the comparisons in this order");
+      enum : U8 { Less = 1, Greater = 2, Equal = 4, Unordered = 8 };
+      static constexpr U8 kHolds[] = { Equal, Greater, Greater | Equal, Less, Less | Equal, Less | Greater | Unordered };
+      U32 found = t < b ? Less : t > b ? Greater : t == b ? Equal : Unordered;
+      return (kHolds[comparison - OP_FloatEqual] & found) != 0;
+   }
+
    // The store of a compound assignment into the field its read has just
    // found (gLastFieldRead), when that still holds: the current text,
    // written by setFloatText from value, stored as that number (its text
@@ -607,14 +637,7 @@ namespace
       if (!object || object != gLastFieldRead.object || run->curField != gLastFieldRead.field ||
           !run->regs->curFieldIndex.empty() || object->fieldStamp() != gLastFieldRead.stamp)
          return false;
-      DynamicFieldTable::Entry* field = gLastFieldRead.entry;
-      if (STR.getNumber() != StringStack::NoNumber)
-         field->writeNumber(S32(STR.getNumber()));
-      else if (scriptFractionReadsAsItself(value))
-         field->writeFraction(value, value);
-      else
-         return storeRoundedFraction(field, value);
-      return true;
+      return storeFloatTextIntoField(gLastFieldRead.entry, STR, value);
    }
 
    // Stores the current text into an object's field.
@@ -1645,6 +1668,33 @@ namespace
          run->regs->curFieldIndex.clear();
       }
       run->curField = name;
+   }
+
+   // The dynamic field whose name operand is at fieldAt on the object the
+   // local whose name operand is at localAt keeps, with the registers as
+   // the run SelectVariable, LoadVariableText, SelectObjectByText,
+   // SelectField leaves them after a found object (its name never written:
+   // the code after never reads that text).  Null, and nothing selected,
+   // without a kept object or a dynamic field the site reaches.
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* keptLocalObjectField(CodeBlock& block, RunState* run,
+                                                                                       const U32* slotWords, U32 localAt,
+                                                                                       U32 fieldAt)
+   {
+      Dictionary::Entry* e = __builtin_expect(run->slots != nullptr, 1) ? run->slots[slotWords[localAt] - 1] : nullptr;
+      if (__builtin_expect(!e || !e->namedObject, 0) ||
+          !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+         return nullptr;
+      StringTableEntry name = reinterpret_cast<StringTableEntry>(block.code[fieldAt]);
+      DynamicFieldTable::Entry* field = dynamicFieldAtSite(block, fieldAt, e->namedObject, name);
+      if (__builtin_expect(!field, 0))
+         return nullptr;
+      Script::runtime()->eval.currentVariable = e;
+      if (__builtin_expect(run->regs->used, 0))
+         run->regs->pendingFunctionDoc.clear();
+      run->prevObject = nullptr;
+      run->curObject = e->namedObject;
+      selectRunField(run, name);
+      return field;
    }
 
    // The object the variable's value names (null: none), kept with the
@@ -3925,6 +3975,65 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   NEXT();
                }
             ip += kFusedRunRest<OP_SelectLocalObjectField>;
+            NEXT();
+         }
+         // `%o.f op= v;` on the object a local keeps: the field found once
+         // for its read and its store.  Otherwise (no kept object, no
+         // dynamic field the site reaches) the run goes on as its first step.
+         case OP_ArithmeticToLocalObjectField: L_OP_ArithmeticToLocalObjectField:
+         {
+            constexpr U32 Op = OP_ArithmeticToLocalObjectField;
+            DynamicFieldTable::Entry* const field =
+               keptLocalObjectField(*this, run, slotWords, ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>,
+                                    ip + kFusedOperandOf<Op, FusedRuns::SelectField>);
+            if (__builtin_expect(!field, 0))
+               goto L_OP_SelectLocalObjectField;
+            // As Float{Add,...} work the read (t) and the value below it (b).
+            const F64 t = field->readNumber();
+            F64& b = TOP_FLOAT();
+            const U32 arithmetic = U32(codeWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::AnyFloatArithmetic, 0)>]);
+            b = arithmetic == OP_FloatAdd ? t + b : arithmetic == OP_FloatSubtract ? t - b
+                                                  : arithmetic == OP_FloatMultiply ? t * b : t / b;
+            STR.setFloatText(b);
+            if (__builtin_expect(!storeFloatTextIntoField(field, STR, b), 0))
+            {
+               SYNC();
+               storeSelectedField(run);
+               RELOAD();
+            }
+            (void)POP_FLOAT();
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
+         // `if (%o.f < c)` and the like on the object a local keeps: the
+         // field read and compared with the constant, then the jump.
+         // Otherwise the run goes on as its first step, PushFloat.
+         case OP_JumpOnLocalObjectFieldFloat: L_OP_JumpOnLocalObjectFieldFloat:
+         {
+            constexpr U32 Op = OP_JumpOnLocalObjectFieldFloat;
+            DynamicFieldTable::Entry* const field =
+               keptLocalObjectField(*this, run, slotWords, ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>,
+                                    ip + kFusedOperandOf<Op, FusedRuns::SelectField>);
+            if (__builtin_expect(!field, 0))
+               goto L_OP_PushFloat;
+            // The comparison's opcode may be fused with the jump: its run's
+            // first opcode tells which it is.
+            const U32 comparison =
+               scriptOpRunStart(U32(codeWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::AnyFloatComparison, 0)>]));
+            const U32 jump = U32(codeWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::AnyIntJump, 0)>]);
+            if (__builtin_expect(comparison < OP_FloatEqual || comparison > OP_FloatNotEqual, 0))
+               goto L_OP_PushFloat;
+            if (floatComparisonHolds(comparison, field->readNumber(),
+                                     run->curFloats[codeWords[ip + kFusedOperandOf<Op, FusedRuns::PushFloat>]]) ==
+                (jump == OP_JumpIfIntNonZero || jump == OP_JumpIfIntNonZeroKeep))
+            {
+               // (A Keep jump ends the left side of || or &&: the value goes with it.)
+               if (jump == OP_JumpIfIntNonZeroKeep || jump == OP_JumpIfIntZeroKeep)
+                  PUSH_INT(jump == OP_JumpIfIntNonZeroKeep ? 1 : 0);
+               JUMP_TO(ip + kFusedTargetOf<Op>);
+            }
+            else
+               ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:

@@ -54,6 +54,16 @@
 //                                field without being written to the text stack, which
 //                                ends holding it as the run would leave it.  Otherwise
 //                                it runs as LoadLocalText and goes on.
+//   ArithmeticToLocal-           SelectLocalObjectField's run, LoadFieldFloat, Float{Add,  10
+//   ObjectField                  ...}, StoreFieldFloat, FloatToNothing: `%v.f op= value`;
+//                                the field v's kept object has at the site is read and
+//                                stored once found.  Otherwise it runs as
+//                                SelectLocalObjectField and goes on.
+//   JumpOnLocalObjectFieldFloat  PushFloat c, SelectLocalObjectField's run, LoadFieldFloat, 12
+//                                Float{Equal,...}, JumpIfInt{Zero,NonZero}{,Keep} T: the
+//                                field compared with c and the jump, as above (the
+//                                comparison's opcode read through its fused one).
+//                                Otherwise it runs as PushFloat and goes on.
 //   {Float,Int}Argument          {Float,Int}ToText, ArgumentPush                           2
 //   ReturnFloat                  FloatToText, Return                                       2
 //   TextArgument                 PushText s, ArgumentPush                                  3
@@ -251,8 +261,8 @@ constexpr U32 scriptOpRunStart(U32 op)
 namespace FusedRuns
 {
    /// The file opcodes by their bare names, as the rows write them, and the
-   /// two places where a row admits either of two opcodes of one width (the
-   /// fuser tells them apart).
+   /// places where a row admits any of a few opcodes of one width (the
+   /// fuser and the step tell them apart).
    enum RunOp : U32
    {
 #define SCRIPT_OP_RUN_NAME_ROW(name, operands) name = OP_##name,
@@ -260,7 +270,39 @@ namespace FusedRuns
 #undef SCRIPT_OP_RUN_NAME_ROW
       AnySelectByText = 0x10000,   ///< SelectVariableByText or SelectVariableByTextForWrite
       AnyPushName,                 ///< PushText or PushIdentifier
+      AnyFloatArithmetic,          ///< Float{Add,Subtract,Multiply,Divide}
+      AnyFloatComparison,          ///< Float{Equal,Greater,GreaterEqual,Less,LessEqual,NotEqual}
+      AnyIntJump,                  ///< JumpIfInt{Zero,NonZero}{,Keep}
+      AnyEnd,
    };
+
+   constexpr bool isAnyPlace(U32 runOp)
+   {
+      return runOp >= AnySelectByText && runOp < AnyEnd;
+   }
+   /// Whether the Any place admits the file opcode op.
+   constexpr bool anyAdmits(U32 place, U32 op)
+   {
+      switch (place)
+      {
+         case AnySelectByText: return op == SelectVariableByText || op == SelectVariableByTextForWrite;
+         case AnyPushName: return op == PushText || op == PushIdentifier;
+         case AnyFloatArithmetic: return op >= FloatAdd && op <= FloatDivide;
+         case AnyFloatComparison: return op >= FloatEqual && op <= FloatNotEqual;
+         case AnyIntJump:
+            return op == JumpIfIntZero || op == JumpIfIntNonZero || op == JumpIfIntZeroKeep || op == JumpIfIntNonZeroKeep;
+         default: return false;
+      }
+   }
+   /// The first file opcode an Any place admits (the one whose operands
+   /// every other it admits has, anyPlacesOfOneWidth).
+   constexpr U32 anyFirst(U32 place)
+   {
+      U32 op = 0;
+      while (op < Breakpoint && !anyAdmits(place, op))
+         op++;
+      return op;
+   }
 
 #define SCRIPT_OP_RUN_LIST(...) __VA_ARGS__
    /// Every run, one after another, in opcode order.
@@ -295,12 +337,22 @@ namespace FusedRuns
    inline constexpr Starts kStarts{};
    static_assert(kStarts.at[kFusedCount] == sizeof(kOps) / sizeof(kOps[0]), "the runs fill the list");
 
-   /// The operand words that follow a run's opcode (either of the two
-   /// opcodes an Any place admits has as many).
+   /// The operand words that follow a run's opcode (every opcode an Any
+   /// place admits has as many as its first).
    constexpr U32 operandWords(U32 runOp)
    {
-      return runOp == AnySelectByText ? 0 : runOp == AnyPushName ? 1 : U32(ScriptOpTables::kOperandTable.counts[runOp]);
+      return U32(ScriptOpTables::kOperandTable.counts[isAnyPlace(runOp) ? anyFirst(runOp) : runOp]);
    }
+   /// True when every opcode an Any place admits has the operands of its first.
+   constexpr bool anyPlacesOfOneWidth()
+   {
+      for (U32 place = AnySelectByText; place < AnyEnd; place++)
+         for (U32 op = 0, first = anyFirst(place); op < OP_Breakpoint; op++)
+            if (anyAdmits(place, op) && ScriptOpTables::kOperandTable.counts[op] != ScriptOpTables::kOperandTable.counts[first])
+               return false;
+      return true;
+   }
+   static_assert(anyPlacesOfOneWidth(), "the opcodes of an Any place have one width");
 
    /// True when every run begins with a file opcode, holds only file
    /// opcodes and Any places of one width, and is no longer than kMaxLength.
@@ -311,16 +363,12 @@ namespace FusedRuns
          if (kLengths[i] == 0 || kLengths[i] > kMaxLength || kOps[kStarts.at[i]] >= OP_Breakpoint)
             return false;
          for (U32 k = kStarts.at[i]; k < kStarts.at[i + 1]; k++)
-            if (kOps[k] != AnySelectByText && kOps[k] != AnyPushName &&
-                (kOps[k] >= OP_Breakpoint || kOps[k] == OP_DeclareFunction))
+            if (!isAnyPlace(kOps[k]) && (kOps[k] >= OP_Breakpoint || kOps[k] == OP_DeclareFunction))
                return false;
       }
       return true;
    }
    static_assert(wellFormed(), "each run is a run of file opcodes");
-   static_assert(operandWords(SelectVariableByText) == 0 && operandWords(SelectVariableByTextForWrite) == 0 &&
-                    operandWords(PushText) == 1 && operandWords(PushIdentifier) == 1,
-                 "the opcodes of an Any place have its width");
 }
 
 /// How many file opcodes the run of a fused opcode holds (0 for any other value).
@@ -386,9 +434,7 @@ namespace FusedRuns
    /// Any place that admits it.
    constexpr bool listedAs(U32 listed, U32 wanted)
    {
-      return listed == wanted || (listed == AnySelectByText &&
-                                  (wanted == SelectVariableByText || wanted == SelectVariableByTextForWrite)) ||
-             (listed == AnyPushName && (wanted == PushText || wanted == PushIdentifier));
+      return listed == wanted || (isAnyPlace(listed) && anyAdmits(listed, wanted));
    }
 
    /// Where the nth opcode `wanted` stands in the row of op (0 the first);
@@ -411,7 +457,8 @@ namespace FusedRuns
    constexpr bool endsInJump(U32 op)
    {
       U32 last = fusedRunOp(op, fusedRunLength(op) - 1);
-      return operandWords(last) == 1 && ScriptOpTables::kOperandTable.letters[last][0] == 'T';
+      U32 file = isAnyPlace(last) ? anyFirst(last) : last;
+      return operandWords(last) == 1 && ScriptOpTables::kOperandTable.letters[file][0] == 'T';
    }
 
    /// True when the row of op is the pieces one after another: a file

@@ -19,9 +19,9 @@
 //                             (fusedRunWords, fusedOperandAt).  A run that
 //                             may go on (a field read or store after the
 //                             indexed field's selection) lists the part it
-//                             always has.  Where a run admits either of two
-//                             opcodes of one width it says Any...: AnySelect-
-//                             ByText, AnyPushName (fusedOps.h).
+//                             always has.  Where a run admits one of a few
+//                             opcodes of one width it says Any... (the
+//                             places of FusedRuns::RunOp, fusedOps.h).
 //
 // The operands of a file opcode, one letter per word that follows it:
 //
@@ -364,7 +364,11 @@
             LoadVariableText, TextAdvanceWithUnderscore, SelectVariable, LoadVariableText,          \
             TextRewind, TextRewind, AnySelectByText))                                               \
    FUSED_OP(SelectGlobalElementByNumberAndLocal, (TextAdvanceWithUnderscore, SelectVariable,        \
-            LoadVariableText, TextRewind, TextRewind, AnySelectByText))
+            LoadVariableText, TextRewind, TextRewind, AnySelectByText))                             \
+   FUSED_OP(ArithmeticToLocalObjectField, (SelectVariable, LoadVariableText, SelectObjectByText,    \
+            SelectField, LoadFieldFloat, AnyFloatArithmetic, StoreFieldFloat, FloatToNothing))      \
+   FUSED_OP(JumpOnLocalObjectFieldFloat, (PushFloat, SelectVariable, LoadVariableText,              \
+            SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
