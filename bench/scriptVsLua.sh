@@ -26,6 +26,9 @@
 # program is flagged when the engine's growth at the largest size run is
 # over 1.3 times Lua's (or over 1.3 when Lua's is below 1).
 # ONLY="objects fib" runs only the programs named (and start-up).
+# PIN=5 runs both sides on that one processor only, and TURNS=30 takes at
+# least that many turns of each run: on a machine shared with other work
+# the best of many pinned turns moves far less than the best of a few.
 #
 # --instructions also counts each run's instructions under
 # `valgrind --tool=callgrind` (start-up's taken out the same way): CPU time
@@ -176,16 +179,20 @@ count() {
 # turns), so that the best of a few milliseconds is not one lucky run.
 bestPair() {
    python3 - "$@" <<'PY'
-import resource, subprocess, sys
+import os, resource, subprocess, sys
 minimum = int(sys.argv[1])
+asked = int(os.environ.get("TURNS") or 0)
+pin = os.environ.get("PIN")
+pinned = (lambda: os.sched_setaffinity(0, {int(pin)})) if pin else None
 outs, cmds = sys.argv[2:4], sys.argv[4:6]
 best = [None, None]
-turns, done = minimum, 0
+turns, done = max(minimum, asked), 0
 while done < turns:
     for side in (0, 1):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         with open(outs[side], "w") as f:
-            subprocess.run(["bash", "-c", cmds[side]], stdout=f, stderr=subprocess.DEVNULL)
+            subprocess.run(["bash", "-c", cmds[side]], stdout=f, stderr=subprocess.DEVNULL,
+                           preexec_fn=pinned)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         best[side] = t if best[side] is None else min(best[side], t)
@@ -195,7 +202,7 @@ while done < turns:
         # Runs of seconds are not one lucky run: two or three turns do.
         if slowest > 1.0:
             minimum = min(minimum, 3 if slowest < 3.0 else 2)
-        turns = max(minimum, min(200, int(1.0 / slowest)))
+        turns = max(minimum, asked, min(200, int(1.0 / slowest)))
 print("%.4f %.4f" % (best[0], best[1]))
 PY
 }
