@@ -1252,28 +1252,6 @@ namespace
       return entry && entry->mFloatsCallback && S32(count) + 1 == entry->mMaxArgs && ftop >= count;
    }
 
-   // Calls the floats form of entry (takesFloats) with the call's numbers,
-   // popped from the top of the float stack (floats and ftop: the loop's
-   // copies, the new top written back to the stack), each as the float its
-   // text would read as; the result goes where the next opcode wants it, as
-   // callEngineFunction delivers the text form's.  Returns the words taken
-   // after the call's own.  The int stack must be synced before, and both
-   // reloaded after.
-   __attribute__((noinline)) U32 callFloatsForm(const Namespace::Entry* entry, U32 mark, const F64* floats, U32& ftop,
-                                                U32 nextOp)
-   {
-      U32 count = numberCallCount(mark);
-      ftop -= count;
-      Script::runtime()->values.mFloatTop = ftop;
-      F32 args[StringStack::MaxArgs];
-      for (U32 i = 0; i < count; i++)
-         args[i] = scriptFloatArgument(floats[ftop + 1 + i]);
-      F64 result = entry->mFloatsCallback(args);
-      if (entry->mType == Namespace::Entry::IntCallbackType)
-         return deliverIntResult(S64(result), nextOp);
-      return deliverFloatResult(result, nextOp);
-   }
-
    // A checked call whose callee does not run in this loop (an engine
    // function, a function of another file) gains nothing from keeping
    // numbers: its later runs begin as text frame calls, pushing the frame
@@ -2011,6 +1989,7 @@ namespace
       InLoop,     // a script call runs in the loop (call holds it)
       Returned,   // a script call ran in a run of its own: its result is in call
       Finished,   // the loop budget ran out: the run ends
+      FloatsForm, // an engine function's floats form takes the numbers (call holds it; ip at the call's operands)
    };
 
    // The general way of a call (OP_CallResolve, and OP_Call off its fast
@@ -2058,8 +2037,10 @@ namespace
          entry = functionAtCallSite(block, at, op == OP_CallResolve);
          if (numberCallMark && !noCalls && takesFloats(entry, numberCallMark, ftop))
          {
-            ip += callFloatsForm(entry, numberCallMark, floats, ftop, U32(words[ip]));
-            return CallStep::Next;
+            ip = at + 1;
+            call.entry = entry;
+            call.numberMark = numberCallMark;
+            return CallStep::FloatsForm;
          }
          if (checkedMark &&
              (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block))
@@ -3113,6 +3094,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto scriptCallReturned;   // (which takes the value stacks again)
             if (step == CallStep::Done)
                break;
+            if (step == CallStep::FloatsForm)
+               goto floatsFormCall;
             RELOAD();   // an engine function ran
             if (step == CallStep::Finished)
                goto execFinished;
@@ -3122,10 +3105,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A number call of an engine function's floats form (call holds
          // the entry and the call's mark; ip is at the call's operands).
          floatsFormCall:
+         {
+            // The numbers, each as the float its text reads as; a whole
+            // result going into a local (`%tx = mFloor(%x / 16);`) goes
+            // straight on to the store.
+            const U32 count = numberCallCount(call.numberMark);
+            F32 arguments[StringStack::MaxArgs];
+            ftop -= count;
+            for (U32 i = 0; i < count; i++)
+               arguments[i] = scriptFloatArgument(floats[ftop + 1 + i]);
             SYNC();
-            ip += 3 + callFloatsForm(call.entry, call.numberMark, floats, ftop, U32(codeWords[ip + 3]));
+            const F64 result = call.entry->mFloatsCallback(arguments);
+            const U32 nextOp = U32(codeWords[ip + 3]);
+            if (call.entry->mType != Namespace::Entry::IntCallbackType)
+               ip += 3 + deliverFloatResult(result, nextOp);
+            else if (nextOp == OP_StoreLocalTextPop && run->slots)
+            {
+               STR.setIntText(S64(result));
+               ip += 4;
+               op = OP_StoreLocalTextPop;
+               RELOAD();
+               goto L_OP_StoreLocalTextPop;
+            }
+            else
+               ip += 3 + deliverIntResult(S64(result), nextOp);
             RELOAD();
             NEXT();
+         }
 
          // A script call runs in this loop: its state lives in an in-loop
          // frame (the caller's waits where it is), and its run starts as
