@@ -495,10 +495,6 @@ F32 scriptFloatArgument(F64 value)
    S32 whole;
    if (scriptPrintsAsWhole(value, whole))
       return F32(whole);
-   // A text that holds value in full reads back as it, and value (at most
-   // 18 significant bits) is a float.
-   if (scriptFractionReadsAsItself(value))
-      return F32(value);
    F64 rounded, fromSixDigits;
    S32 exponent;
    if (sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))
