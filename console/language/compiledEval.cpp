@@ -3683,8 +3683,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
+         // A float result pushed, or stored by the local store that mostly
+         // follows (`%nx = %x + %vx;`), whose step is taken here: the same
+         // selection and store, without the push and pop between.
+#define PUSH_OR_STORE_FLOAT(value)                                                         \
+         do                                                                              \
+         {                                                                               \
+            const F64 result_ = (value);                                                 \
+            if (U32(codeWords[ip]) == OP_StoreLocalFloatPop)                             \
+            {                                                                            \
+               /* (The selections' common part, SELECTED_LOCAL, is done.) */             \
+               constexpr U32 storeAt_ = 1 + kFusedOperandOf<OP_StoreLocalFloatPop, FusedRuns::SelectVariable>; \
+               Dictionary::Entry* target_;                                               \
+               SELECT_LOCAL(ip + storeAt_, true, target_);                               \
+               if (target_)                                                              \
+                  target_->setFloatValue(scriptFloatToF32(result_));                     \
+               ip += kFusedRunWords<OP_StoreLocalFloatPop>;                              \
+            }                                                                            \
+            else                                                                         \
+               PUSH_FLOAT(result_);                                                      \
+            NEXT();                                                                      \
+         } while (0)
          // A local combined with a right operand read first, a constant or
-         // the int top (whichever its row begins with); the result pushed.
+         // the int top (whichever its row begins with).
 #define LOCAL_FLOAT_WITH(opcode, oper)                                                     \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
@@ -3693,9 +3714,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                             : F64(POP_INT());                            \
             LOCAL_OPERAND(e, ip + (kFusedOperandOf<opcode, FusedRuns::SelectVariable>), false); \
             F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
-            PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
-            NEXT();                                                                      \
+            PUSH_OR_STORE_FLOAT(left oper right);                                        \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, Const)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, IntTop)
@@ -3765,12 +3785,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case opcode: L_##opcode:                                                        \
          {                                                                               \
             LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
-            PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
-            NEXT();                                                                      \
+            PUSH_OR_STORE_FLOAT(left oper right);                                        \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
 #undef LOCAL_FLOAT_LOCAL
+#undef PUSH_OR_STORE_FLOAT
          // A constant on the left of the top (`2 * ...`).
 #define CONST_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \

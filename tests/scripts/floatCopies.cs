@@ -3,8 +3,8 @@
 // reads as: each line shows the copy, then the text as a text function
 // hands it back, their difference as numbers, their whole parts, and the
 // floor of the number, of a sixteenth of the copy and of the text through
-// an engine function; first, a sixteenth's floor and the square root kept
-// in locals.  (A function's first call runs it as compiled, the
+// an engine function; first, a sixteenth's floor, the square root, sums
+// and products kept in locals.  (A function's first call runs it as compiled, the
 // later ones as prepared for loops: the first value is a plain one.)
 function floatCopy(%value)
 {
@@ -14,7 +14,11 @@ function floatCopy(%value)
    // A whole result kept in a local, and one a local holds as a text.
    %f = mFloor(%n / 16);
    %r = mSqrt(mAbs(%n));
-   %line = "[" @ %f @ " " @ %f * 2 @ " " @ %r @ "] ";
+   // Results of locals stored straight into locals, one stored twice.
+   %s = %n + %x;
+   %d = %n - 0.5;
+   %p = %q = %n * %x;
+   %line = "[" @ %f @ " " @ %f * 2 @ " " @ %r @ " " @ %s @ " " @ %d @ " " @ %p @ " " @ %q @ "] ";
    return %line @ %x @ " " @ %t @ ": diff " @ %x - %t @ ", whole " @ (%x | 0) @ " " @ (%t | 0) @ ", floor " @
           mFloor(%n * 1) @ " " @ mFloor(%t) @ ", floor/16 " @ mFloor(%x / 16) @ " " @ mFloor((%x / 16) @ "") @
           " " @ mFloor((%t / 16) @ "");
