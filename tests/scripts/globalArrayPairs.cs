@@ -120,3 +120,14 @@ deleteVariables("$gp*");
 echo("after deleting: [" @ resultRead(4, 2) @ "] [" @ resultRead(6, 3) @ "]");
 resultWrite(6, 3, "again");
 echo("written again: " @ $gp6_3 @ " " @ twoArrays(4, 2));
+
+// The element just read, read again and again, is not found once removed,
+// nor after another global's removal gives its name a new element.
+$gp2_2 = "kept";
+echo("read again: " @ pairRead(2, 2) @ " " @ pairRead(2, 2));
+deleteVariables("$gp2_2");
+echo("after deleting it: [" @ pairRead(2, 2) @ "]");
+$gp2_2 = "new";
+$gpOther = 1;
+deleteVariables("$gpOther");
+echo("a new element: " @ pairRead(2, 2));
