@@ -175,13 +175,16 @@ namespace
    {
       if (!e)
          return false;
+      // A whole number stored as text (an engine function's result) first.
+      if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         return countOfFloat(e->textSource, index);
       if (e->type == Dictionary::Entry::TypeInternalInt)
       {
          index = e->ival;
          return e->ival >= 0;
       }
-      if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
-         return countOfFloat(e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource, index);
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+         return countOfFloat(F64(e->fval), index);
       if (e->type != Dictionary::Entry::TypeInternalString)
          return false;
       const char* t = e->sval;
@@ -3450,6 +3453,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                     write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
+            // A test of the element (`if ($tile[%tx, %ty])`): its load and
+            // jump taken here, the number never pushed.
+            constexpr U32 testJumpAt = 1 + ScriptOpTables::kOperandTable.counts[OP_LoadVariableFloat];
+            if (U32(codeWords[ip]) == OP_LoadVariableFloat && U32(codeWords[ip + testJumpAt]) == OP_JumpIfFloatZero)
+            {
+               Dictionary::Entry* element = Script::runtime()->eval.currentVariable;
+               ip += testJumpAt + 1;
+               if (!element || element->getFloatValue() == 0)
+                  JUMP_TO(ip);
+               else
+                  ip++;
+            }
             NEXT();
          }
          case OP_SelectGlobalElementByNumberAndLocal: L_OP_SelectGlobalElementByNumberAndLocal:
