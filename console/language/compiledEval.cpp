@@ -3453,18 +3453,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                     write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
-            // A test of the element (`if ($tile[%tx, %ty])`): its load and
-            // jump taken here, the number never pushed.
-            constexpr U32 testJumpAt = 1 + ScriptOpTables::kOperandTable.counts[OP_LoadVariableFloat];
-            if (U32(codeWords[ip]) == OP_LoadVariableFloat && U32(codeWords[ip + testJumpAt]) == OP_JumpIfFloatZero)
-            {
-               Dictionary::Entry* element = Script::runtime()->eval.currentVariable;
-               ip += testJumpAt + 1;
-               if (!element || element->getFloatValue() == 0)
-                  JUMP_TO(ip);
-               else
-                  ip++;
-            }
             NEXT();
          }
          case OP_SelectGlobalElementByNumberAndLocal: L_OP_SelectGlobalElementByNumberAndLocal:
