@@ -175,13 +175,16 @@ namespace
    {
       if (!e)
          return false;
+      // A whole number stored as text (an engine function's result) first.
+      if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         return countOfFloat(e->textSource, index);
       if (e->type == Dictionary::Entry::TypeInternalInt)
       {
          index = e->ival;
          return e->ival >= 0;
       }
-      if (e->type == Dictionary::Entry::TypeInternalFloat || e->type == Dictionary::Entry::TypeInternalFloatText)
-         return countOfFloat(e->type == Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : e->textSource, index);
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+         return countOfFloat(F64(e->fval), index);
       if (e->type != Dictionary::Entry::TypeInternalString)
          return false;
       const char* t = e->sval;
@@ -1299,28 +1302,6 @@ namespace
       return entry && entry->mFloatsCallback && S32(count) + 1 == entry->mMaxArgs && ftop >= count;
    }
 
-   // Calls the floats form of entry (takesFloats) with the call's numbers,
-   // popped from the top of the float stack (floats and ftop: the loop's
-   // copies, the new top written back to the stack), each as the float its
-   // text would read as; the result goes where the next opcode wants it, as
-   // callEngineFunction delivers the text form's.  Returns the words taken
-   // after the call's own.  The int stack must be synced before, and both
-   // reloaded after.
-   __attribute__((noinline)) U32 callFloatsForm(const Namespace::Entry* entry, U32 mark, const F64* floats, U32& ftop,
-                                                U32 nextOp)
-   {
-      U32 count = numberCallCount(mark);
-      ftop -= count;
-      Script::runtime()->values.mFloatTop = ftop;
-      F32 args[StringStack::MaxArgs];
-      for (U32 i = 0; i < count; i++)
-         args[i] = scriptFloatArgument(floats[ftop + 1 + i]);
-      F64 result = entry->mFloatsCallback(args);
-      if (entry->mType == Namespace::Entry::IntCallbackType)
-         return deliverIntResult(S64(result), nextOp);
-      return deliverFloatResult(result, nextOp);
-   }
-
    // A checked call whose callee does not run in this loop (an engine
    // function, a function of another file) gains nothing from keeping
    // numbers: its later runs begin as text frame calls, pushing the frame
@@ -2131,6 +2112,7 @@ namespace
       InLoop,     // a script call runs in the loop (call holds it)
       Returned,   // a script call ran in a run of its own: its result is in call
       Finished,   // the loop budget ran out: the run ends
+      FloatsForm, // an engine function's floats form takes the numbers (call holds it; ip at the call's operands)
    };
 
    // The general way of a call (OP_CallResolve, and OP_Call off its fast
@@ -2178,8 +2160,10 @@ namespace
          entry = functionAtCallSite(block, at, op == OP_CallResolve);
          if (numberCallMark && !noCalls && takesFloats(entry, numberCallMark, ftop))
          {
-            ip += callFloatsForm(entry, numberCallMark, floats, ftop, U32(words[ip]));
-            return CallStep::Next;
+            ip = at + 1;
+            call.entry = entry;
+            call.numberMark = numberCallMark;
+            return CallStep::FloatsForm;
          }
          if (checkedMark &&
              (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block))
@@ -3233,6 +3217,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto scriptCallReturned;   // (which takes the value stacks again)
             if (step == CallStep::Done)
                break;
+            if (step == CallStep::FloatsForm)
+               goto floatsFormCall;
             RELOAD();   // an engine function ran
             if (step == CallStep::Finished)
                goto execFinished;
@@ -3242,10 +3228,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A number call of an engine function's floats form (call holds
          // the entry and the call's mark; ip is at the call's operands).
          floatsFormCall:
+         {
+            // The numbers, each as the float its text reads as; a whole
+            // result going into a local (`%tx = mFloor(%x / 16);`) goes
+            // straight on to the store.
+            const U32 count = numberCallCount(call.numberMark);
+            F32 arguments[StringStack::MaxArgs];
+            ftop -= count;
+            for (U32 i = 0; i < count; i++)
+               arguments[i] = scriptFloatArgument(floats[ftop + 1 + i]);
             SYNC();
-            ip += 3 + callFloatsForm(call.entry, call.numberMark, floats, ftop, U32(codeWords[ip + 3]));
+            const F64 result = call.entry->mFloatsCallback(arguments);
+            const U32 nextOp = U32(codeWords[ip + 3]);
+            if (call.entry->mType != Namespace::Entry::IntCallbackType)
+               ip += 3 + deliverFloatResult(result, nextOp);
+            else if (nextOp == OP_StoreLocalTextPop && run->slots)
+            {
+               STR.setIntText(S64(result));
+               ip += 4;
+               op = OP_StoreLocalTextPop;
+               RELOAD();
+               goto L_OP_StoreLocalTextPop;
+            }
+            else
+               ip += 3 + deliverIntResult(S64(result), nextOp);
             RELOAD();
             NEXT();
+         }
 
          // A script call runs in this loop: its state lives in an in-loop
          // frame (the caller's waits where it is), and its run starts as
@@ -3808,8 +3817,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_AddToLocalFloat>;
             NEXT();
          }
+         // A float result pushed, or stored by the local store that mostly
+         // follows (`%nx = %x + %vx;`), whose step is taken here: the same
+         // selection and store, without the push and pop between.
+#define PUSH_OR_STORE_FLOAT(value)                                                         \
+         do                                                                              \
+         {                                                                               \
+            const F64 result_ = (value);                                                 \
+            if (U32(codeWords[ip]) == OP_StoreLocalFloatPop)                             \
+            {                                                                            \
+               /* (The selections' common part, SELECTED_LOCAL, is done.) */             \
+               constexpr U32 storeAt_ = 1 + kFusedOperandOf<OP_StoreLocalFloatPop, FusedRuns::SelectVariable>; \
+               Dictionary::Entry* target_;                                               \
+               SELECT_LOCAL(ip + storeAt_, true, target_);                               \
+               if (target_)                                                              \
+                  target_->setFloatValue(scriptFloatToF32(result_));                     \
+               ip += kFusedRunWords<OP_StoreLocalFloatPop>;                              \
+            }                                                                            \
+            else                                                                         \
+               PUSH_FLOAT(result_);                                                      \
+            NEXT();                                                                      \
+         } while (0)
          // A local combined with a right operand read first, a constant or
-         // the int top (whichever its row begins with); the result pushed.
+         // the int top (whichever its row begins with).
 #define LOCAL_FLOAT_WITH(opcode, oper)                                                     \
          case opcode: L_##opcode:                                                        \
          {                                                                               \
@@ -3818,9 +3848,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                             : F64(POP_INT());                            \
             LOCAL_OPERAND(e, ip + (kFusedOperandOf<opcode, FusedRuns::SelectVariable>), false); \
             F64 left = e ? F64(e->getFloatValue()) : 0;                                  \
-            PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
-            NEXT();                                                                      \
+            PUSH_OR_STORE_FLOAT(left oper right);                                        \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, Const)
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_WITH, LocalFloat, IntTop)
@@ -3890,12 +3919,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case opcode: L_##opcode:                                                        \
          {                                                                               \
             LOCAL_NUMBER_PAIR(F64, left, right, opcode);                                 \
-            PUSH_FLOAT(left oper right);                                                 \
             ip += kFusedRunRest<opcode>;                                                 \
-            NEXT();                                                                      \
+            PUSH_OR_STORE_FLOAT(left oper right);                                        \
          }
          FLOAT_ARITHMETIC_FAMILY(LOCAL_FLOAT_LOCAL, LocalFloat, Local)
 #undef LOCAL_FLOAT_LOCAL
+#undef PUSH_OR_STORE_FLOAT
          // A constant on the left of the top (`2 * ...`).
 #define CONST_FLOAT_TOP(opcode, oper)                                                      \
          case opcode: L_##opcode:                                                        \

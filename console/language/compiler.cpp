@@ -492,15 +492,27 @@ namespace
 
 F32 scriptFloatArgument(F64 value)
 {
-   S32 intValue;
-   F32 floatValue;
-   if (scriptFloatTextNumbers(value, intValue, floatValue))
-      return floatValue;
+   S32 whole;
+   if (scriptPrintsAsWhole(value, whole))
+      return F32(whole);
+   F64 rounded, fromSixDigits;
+   S32 exponent;
+   if (sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))
+      return F32(rounded * std::copysign(fromSixDigits, value));
    return floatArgumentByText(value);
 }
 
 bool scriptFractionTextNumbers(F64 value, S32& intValue, F32& floatValue)
 {
+   // Positions stepped by halves and quarters mostly print in full: the
+   // text reads back as value, a float (at most 18 significant bits), and
+   // its whole part (below 1e6, with no exponent) as value truncated.
+   if (scriptFractionReadsAsItself(value))
+   {
+      floatValue = F32(value);
+      intValue = S32(value);
+      return true;
+   }
    F64 rounded, fromSixDigits;
    S32 exponent;
    if (!sixDigitRound(std::fabs(value), rounded, exponent, fromSixDigits))

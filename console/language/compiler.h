@@ -246,6 +246,10 @@ inline bool scriptFractionReadsAsItself(F64 value)
    static constexpr U32 kNumeratorLimits[9] = { 0, 200000, 40000, 8000, 1600, 320, 64, 13, 3 };
    std::uint64_t bits;
    std::memcpy(&bits, &value, sizeof(bits));
+   // Every such numerator is below 2^18: the mantissa's low 35 bits are
+   // clear (most other values, floats widened included, fail here).
+   if (bits & ((1ull << 35) - 1))
+      return false;
    const std::uint64_t mantissa = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
    const S32 trailing = __builtin_ctzll(mantissa);
    // value = (mantissa >> trailing) / 2^places.

@@ -52,8 +52,15 @@ public:
    /// The kept element "$a" i "_" j of the pair row pairs of "$a", or null.
    Dictionary::Entry* findPair(U32 pairs, S64 i, S64 j)
    {
+      // A map walked by a mover asks for one cell many times running.
+      if (i == mLastPair.i && j == mLastPair.j && pairs == mLastPair.pairs &&
+          mLastPair.removals == Dictionary::globalRemovals())
+         return mLastPair.entry;
       U32 kept = mPairs.find(pairs, i);
-      return kept ? find(kept - 1, j) : nullptr;
+      Dictionary::Entry* found = kept ? find(kept - 1, j) : nullptr;
+      if (found)
+         mLastPair = { i, j, pairs, Dictionary::globalRemovals(), found };
+      return found;
    }
 
    /// The pair row of the array whose name is base ("$a"), made when new.
@@ -98,6 +105,15 @@ private:
    KeptByIndex<Dictionary::Entry*> mKept;
    KeptByIndex<U32> mPairs;   // by i: 1 + the row of "$a" i "_"
    std::vector<U32> mRemovals;   // Dictionary::globalRemovals() when each row was last checked
+   // findPair's last element found, while no global has been removed since
+   // (kept elements stay where they are until then).
+   struct LastPair
+   {
+      S64 i = -1, j = -1;
+      U32 pairs = 0;
+      U32 removals = 0;
+      Dictionary::Entry* entry = nullptr;
+   } mLastPair;
    char mLastPairName[160];   // pairRowOfText's last name, mLastPairLength bytes
    U32 mLastPairLength = ~0u;
    U32 mLastPairRow = 0;

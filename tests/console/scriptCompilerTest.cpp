@@ -477,6 +477,15 @@ TEST(ScriptCompiler, FloatTextNumbersAreWhatTheTextReadsAs)
    for (S64 k = 1; k < 3000000; k += 37)
       for (F64 part : { 1.0 / 8, 1.0 / 64, 1.0 / 1024 })
          values.push_back(-F64(k) * part);
+   // Fractions of one to nine binary places around the most digits a text
+   // holds in full (n / 2^places with n * 5^places near 10^6), either sign.
+   for (int places = 1; places <= 9; places++)
+   {
+      F64 limit = std::ceil(1e6 / std::pow(5.0, places));
+      for (F64 n = std::max(1.0, limit - 6); n <= limit + 6; n++)
+         for (F64 sign : { 1.0, -1.0 })
+            values.push_back(sign * std::ldexp(n, -places));
+   }
    int mismatches = 0, worked = 0;
    for (F64 value : values)
    {

@@ -120,3 +120,33 @@ deleteVariables("$gp*");
 echo("after deleting: [" @ resultRead(4, 2) @ "] [" @ resultRead(6, 3) @ "]");
 resultWrite(6, 3, "again");
 echo("written again: " @ $gp6_3 @ " " @ twoArrays(4, 2));
+
+// The element just read, read again and again, is not found once removed,
+// nor after another global's removal gives its name a new element.
+$gp2_2 = "kept";
+echo("read again: " @ pairRead(2, 2) @ " " @ pairRead(2, 2));
+deleteVariables("$gp2_2");
+echo("after deleting it: [" @ pairRead(2, 2) @ "]");
+$gp2_2 = "new";
+$gpOther = 1;
+deleteVariables("$gpOther");
+echo("a new element: " @ pairRead(2, 2));
+
+// An element tested as a condition, whatever it holds.
+function pairTest(%i, %j)
+{
+   %n = 0;
+   for (%k = 0; %k < 2; %k++)
+      if ($gp[%i, %j])
+         %n++;
+   return %n;
+}
+$gp1_1 = 1;
+$gp1_2 = 0;
+$gp1_3 = "";
+$gp1_4 = "x";
+$gp1_5 = "0.5";
+$gp1_6 = "-0";
+$gp1_7 = 2.5;
+echo("tested: " @ pairTest(1, 1) @ pairTest(1, 2) @ pairTest(1, 3) @ pairTest(1, 4) @ pairTest(1, 5) @
+     pairTest(1, 6) @ pairTest(1, 7) @ pairTest(1, 8));
