@@ -228,6 +228,10 @@ private:
    /// Links a new entry at its place in table order (and in the index;
    /// hole: the empty index slot a probe for its key ended at, if known).
    void link(Entry* entry, U32 hole = NoHole);
+   /// Puts entry in table order after after (null: first) and counts it.
+   void linkAfter(Entry* entry, Entry* after);
+   /// setFieldNumber's general path (a noinline call keeps the row path free of saved registers).
+   __attribute__((noinline)) void addNumber(Key key, S32 value);
    void unlink(Entry* entry);
    void buildIndex();
    /// A table without an index: key's entry, its place left in position
