@@ -630,10 +630,10 @@ __attribute__((always_inline)) inline DynamicFieldTable::Entry& DynamicFieldTabl
    return *entry;
 }
 
-void DynamicFieldTable::setFieldNumber(Key key, S32 value)
+void DynamicFieldTable::setIndexedNumber(Key key, S32 value)
 {
    // An array written in order adds each field to the row the last look-up
-   // reached: that path makes no calls, so it saves no registers.
+   // reached, without a look-up of its own.
    if (const Row* last = mLastRow; last && last->stem == key.stem && key.index < last->capacity)
    {
       Row& row = *const_cast<Row*>(last);
@@ -654,10 +654,10 @@ void DynamicFieldTable::setFieldNumber(Key key, S32 value)
          return;
       }
    }
-   addNumber(key, value);
+   setFieldNumber(key, value);
 }
 
-void DynamicFieldTable::addNumber(Key key, S32 value)
+void DynamicFieldTable::setFieldNumber(Key key, S32 value)
 {
    findOrAdd(key).writeNumber(value);
 }

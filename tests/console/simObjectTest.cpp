@@ -736,12 +736,12 @@ TEST_F(SimTest, IndexedNumbersTakeTheOrderTheirTextsTake)
    DynamicFieldTable numbers, texts, other;
    const StringTableEntry stem = st("c");
    auto set = [&](U32 index, S32 value) {
-      numbers.setFieldNumber({stem, index}, value);
+      numbers.setIndexedNumber({stem, index}, value);
       char digits[16];
       std::snprintf(digits, sizeof(digits), "%d", value);
       texts.setFieldValue({stem, index}, digits);
       if (index % 97 == 0)
-         other.setFieldNumber({stem, index}, value);
+         other.setIndexedNumber({stem, index}, value);
    };
    auto remove = [&](U32 index) {
       numbers.setFieldValue({stem, index}, "");
