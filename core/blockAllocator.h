@@ -32,14 +32,20 @@ public:
    {
       // A piece that fits the current block is a bump; everything else
       // (a new block, an oversized piece) goes out of line.
-      U64 rounded = roundUp(size);
-      if (mHead && mHead->size - mHead->used >= rounded)
-      {
-         void* result = mHead->data() + mHead->used;
-         mHead->used += U32(rounded);
+      if (void* result = allocInBlock(size))
          return result;
-      }
       return allocSlow(size);
+   }
+   /// alloc while the piece fits the current block; null when it would
+   /// take a new one (a caller's path with no calls in it).
+   void* allocInBlock(U32 size)
+   {
+      U64 rounded = roundUp(size);
+      if (!mHead || mHead->size - mHead->used < rounded)
+         return nullptr;
+      void* result = mHead->data() + mHead->used;
+      mHead->used += U32(rounded);
+      return result;
    }
 
    /// Frees every block; pointers handed out become invalid.  The allocator

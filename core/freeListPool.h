@@ -46,6 +46,16 @@ public:
       }
       return mBlocks.alloc(SlotSize);
    }
+   /// alloc when it needs no new block; null otherwise (nothing changes).
+   void* allocInBlock()
+   {
+      if (mFreeHead)
+         return alloc();
+      void* result = mBlocks.allocInBlock(SlotSize);
+      if (result)
+         mInUse++;
+      return result;
+   }
 
    /// Returns an element from alloc to the pool; null is ignored.  Freeing the
    /// last element in use releases all memory of the pool.

@@ -1818,7 +1818,7 @@ namespace
             table = &object->makeFieldDictionary();
          F64 source, read;
          if (STR.getNumber() != StringStack::NoNumber)
-            table->setFieldNumber(key, S32(STR.getNumber()));
+            table->setIndexedNumber(key, S32(STR.getNumber()));
          else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
             table->setFieldFraction(key, source, read);
          else

@@ -160,9 +160,10 @@ namespace
 namespace
 {
    // A new entry of the key, not yet linked; its text is its inline buffer.
-   __attribute__((always_inline)) inline DynamicFieldTable::Entry* makeFieldEntry(DynamicFieldTable::Key key)
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* makeFieldEntry(DynamicFieldTable::Key key,
+                                                                                 void* room = fieldEntryPool().alloc())
    {
-      auto* entry = static_cast<DynamicFieldTable::Entry*>(fieldEntryPool().alloc());
+      auto* entry = static_cast<DynamicFieldTable::Entry*>(room);
       entry->stem = key.stem;
       entry->index = key.index;
       entry->bucket = U8(DynamicFieldTable::bucketOf(key));
@@ -275,6 +276,18 @@ struct DynamicFieldTable::Index
       if (hole - InRow < MaxRows)
          reached = &rows[hole - InRow];
       return found;
+   }
+
+   /// The entry a new entry follows in table order (the last of its bucket
+   /// or of an earlier one; null: none), the new entry becoming its
+   /// bucket's last.
+   Entry* lastUpTo(Entry* entry)
+   {
+      Entry* after = bucketLast[entry->bucket];
+      for (S32 bucket = S32(entry->bucket) - 1; !after && bucket >= 0; --bucket)
+         after = bucketLast[bucket];
+      bucketLast[entry->bucket] = entry;
+      return after;
    }
 
    /// Adds a new entry (its key absent); hole as find left it.
@@ -478,10 +491,7 @@ __attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry,
    Entry* after = nullptr;
    if (mIndex)
    {
-      after = mIndex->bucketLast[entry->bucket];
-      for (S32 bucket = S32(entry->bucket) - 1; !after && bucket >= 0; --bucket)
-         after = mIndex->bucketLast[bucket];
-      mIndex->bucketLast[entry->bucket] = entry;
+      after = mIndex->lastUpTo(entry);
       mIndex->add(entry, hole);
    }
    else
@@ -497,14 +507,19 @@ __attribute__((always_inline)) inline void DynamicFieldTable::link(Entry* entry,
          mSmall[at] = entry;
       }
    }
+   linkAfter(entry, after);
+   if (!mIndex && mCount > IndexFrom)
+      buildIndex();
+}
+
+__attribute__((always_inline)) inline void DynamicFieldTable::linkAfter(Entry* entry, Entry* after)
+{
    entry->prev = after;
    entry->next = after ? after->next : mHead;
    if (entry->next)
       entry->next->prev = entry;
    (after ? after->next : mHead) = entry;
    mCount++;
-   if (!mIndex && mCount > IndexFrom)
-      buildIndex();
 }
 
 void DynamicFieldTable::unlink(Entry* entry)
@@ -613,6 +628,33 @@ __attribute__((always_inline)) inline DynamicFieldTable::Entry& DynamicFieldTabl
    link(entry, hole);
    restamp();
    return *entry;
+}
+
+void DynamicFieldTable::setIndexedNumber(Key key, S32 value)
+{
+   // An array written in order adds each field to the row the last look-up
+   // reached, without a look-up of its own.
+   if (const Row* last = mLastRow; last && last->stem == key.stem && key.index < last->capacity)
+   {
+      Row& row = *const_cast<Row*>(last);
+      Entry* entry = row.cell(key.index);
+      if (!entry)
+         if (void* room = fieldEntryPool().allocInBlock())
+         {
+            entry = makeFieldEntry(key, room);
+            entry->inlineText[0] = 0;
+            entry->pending = Entry::Written;
+            linkAfter(entry, mIndex->lastUpTo(entry));
+            row.put(entry);
+            restamp();
+         }
+      if (entry)
+      {
+         entry->writeNumber(value);
+         return;
+      }
+   }
+   setFieldNumber(key, value);
 }
 
 void DynamicFieldTable::setFieldNumber(Key key, S32 value)

@@ -139,6 +139,10 @@ public:
    /// only when something reads the text (scripts count in fields).
    void setFieldNumber(StringTableEntry slotName, S32 value) { setFieldNumber(Key::of(slotName), value); }
    void setFieldNumber(Key key, S32 value);
+   /// setFieldNumber for a key with an index: an array written in order
+   /// adds each field to the row its last look-up reached, without a
+   /// look-up of its own.
+   void setIndexedNumber(Key key, S32 value);
    /// Sets the field to scriptFormatFloat's text of source, written only
    /// when something reads the text; read is what atod gives for it
    /// (scriptFloatTextValue).
@@ -228,6 +232,8 @@ private:
    /// Links a new entry at its place in table order (and in the index;
    /// hole: the empty index slot a probe for its key ended at, if known).
    void link(Entry* entry, U32 hole = NoHole);
+   /// Puts entry in table order after after (null: first) and counts it.
+   void linkAfter(Entry* entry, Entry* after);
    void unlink(Entry* entry);
    void buildIndex();
    /// A table without an index: key's entry, its place left in position

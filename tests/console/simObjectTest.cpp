@@ -725,3 +725,51 @@ TEST_F(SimTest, IndexedDynamicFieldsAreFoundWhereverTheySit)
       set(stems[0], index, S32(index));
    check();
 }
+
+// Numbers written into a stem's row take the table order, the values and
+// the count that the same writes as texts give: an array filled upwards
+// (over many pool blocks), overwritten, holes removed and set again below
+// the row's end, cells skipped inside the row, with a second table's writes
+// in between (each keeps the row its own look-ups reached).
+TEST_F(SimTest, IndexedNumbersTakeTheOrderTheirTextsTake)
+{
+   DynamicFieldTable numbers, texts, other;
+   const StringTableEntry stem = st("c");
+   auto set = [&](U32 index, S32 value) {
+      numbers.setIndexedNumber({stem, index}, value);
+      char digits[16];
+      std::snprintf(digits, sizeof(digits), "%d", value);
+      texts.setFieldValue({stem, index}, digits);
+      if (index % 97 == 0)
+         other.setIndexedNumber({stem, index}, value);
+   };
+   auto remove = [&](U32 index) {
+      numbers.setFieldValue({stem, index}, "");
+      texts.setFieldValue({stem, index}, "");
+   };
+   auto check = [&]() {
+      ASSERT_EQ(numbers.getCount(), texts.getCount());
+      Vector<const DynamicFieldTable::Entry*> got, expected;
+      numbers.getEntries(got);
+      texts.getEntries(expected);
+      ASSERT_EQ(got.size(), expected.size());
+      for (U32 i = 0; i < got.size(); ++i)
+      {
+         ASSERT_EQ(got[i]->name(), expected[i]->name()) << i;
+         ASSERT_STREQ(got[i]->getValue(), expected[i]->getValue()) << i;
+      }
+   };
+   for (U32 index = 0; index < 3000; ++index)
+      set(index, S32(index));
+   check();
+   for (U32 index = 0; index < 3000; index += 3)
+      set(index, -S32(index));
+   for (U32 index = 5; index < 3000; index += 7)
+      remove(index);
+   check();
+   for (U32 index = 5; index < 3000; index += 14)
+      set(index, 7);
+   for (U32 index = 3000; index < 4000; index += 5)   // skipping cells
+      set(index, S32(index));
+   check();
+}

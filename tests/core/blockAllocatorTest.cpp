@@ -20,7 +20,9 @@ TEST(BlockAllocator, RequestThatDoesNotFitStartsANewBlock)
 {
    BlockAllocator blocks(64);
    U8* first = static_cast<U8*>(blocks.alloc(40));
-   U8* second = static_cast<U8*>(blocks.alloc(32));   // 24 bytes left: new block
+   EXPECT_EQ(blocks.allocInBlock(32), nullptr);   // 24 bytes left: nothing taken
+   EXPECT_EQ(static_cast<U8*>(blocks.allocInBlock(8)), first + 40);
+   U8* second = static_cast<U8*>(blocks.alloc(32));   // 16 bytes left: new block
    EXPECT_EQ(blocks.getBlockCount(), 2u);
    EXPECT_FALSE(second > first && second < first + 64);
    std::memset(first, 1, 40);
