@@ -1651,17 +1651,20 @@ namespace
       run->curField = name;
    }
 
-   // The dynamic field whose name operand is at fieldAt on the object the
-   // local whose name operand is at localAt keeps, with the registers as
-   // the run SelectVariable, LoadVariableText, SelectObjectByText,
-   // SelectField leaves them after a found object (its name never written:
-   // the code after never reads that text).  Null, and nothing selected,
-   // without a kept object or a dynamic field the site reaches.
+   // The dynamic field the fused step Op at ip names (its SelectField's
+   // operand) on the object its local (its SelectVariable's) keeps, with
+   // the registers as the run SelectVariable, LoadVariableText,
+   // SelectObjectByText, SelectField leaves them after a found object (its
+   // name never written: the code after never reads that text).  Null, and
+   // nothing selected, without a kept object or a dynamic field the site
+   // reaches.
+   template <U32 Op>
    __attribute__((always_inline)) inline DynamicFieldTable::Entry* keptLocalObjectField(CodeBlock& block, RunState* run,
-                                                                                       const U32* slotWords, U32 localAt,
-                                                                                       U32 fieldAt)
+                                                                                       const U32* slotWords, U32 ip)
    {
-      Dictionary::Entry* e = __builtin_expect(run->slots != nullptr, 1) ? run->slots[slotWords[localAt] - 1] : nullptr;
+      const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
+      const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>] : 0;
+      Dictionary::Entry* e = __builtin_expect(slot != 0, 1) ? run->slots[slot - 1] : nullptr;
       if (__builtin_expect(!e || !e->namedObject, 0) ||
           !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
          return nullptr;
@@ -4012,9 +4015,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_ArithmeticToLocalObjectField: L_OP_ArithmeticToLocalObjectField:
          {
             constexpr U32 Op = OP_ArithmeticToLocalObjectField;
-            DynamicFieldTable::Entry* const field =
-               keptLocalObjectField(*this, run, slotWords, ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>,
-                                    ip + kFusedOperandOf<Op, FusedRuns::SelectField>);
+            DynamicFieldTable::Entry* const field = keptLocalObjectField<Op>(*this, run, slotWords, ip);
             if (__builtin_expect(!field, 0))
                goto L_OP_SelectLocalObjectField;
             // As Float{Add,...} work the read (t) and the value below it (b).
@@ -4040,9 +4041,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_JumpOnLocalObjectFieldFloat: L_OP_JumpOnLocalObjectFieldFloat:
          {
             constexpr U32 Op = OP_JumpOnLocalObjectFieldFloat;
-            DynamicFieldTable::Entry* const field =
-               keptLocalObjectField(*this, run, slotWords, ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>,
-                                    ip + kFusedOperandOf<Op, FusedRuns::SelectField>);
+            DynamicFieldTable::Entry* const field = keptLocalObjectField<Op>(*this, run, slotWords, ip);
             if (__builtin_expect(!field, 0))
                goto L_OP_PushFloat;
             // The comparison's opcode may be fused with the jump: its run's
