@@ -938,6 +938,20 @@ namespace
       e->namedObjectGeneration = generation;
    }
 
+   // A local's value as a number argument of a call kept as numbers: a
+   // whole number of fewer than seven digits or a float (what the text
+   // the argument would push reads back as); false: it goes as text.
+   inline bool localNumberArgument(const Dictionary::Entry* e, F64& value)
+   {
+      if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
+         value = F64(e->ival);
+      else if (e->type == Dictionary::Entry::TypeInternalFloat)
+         value = F64(e->fval);
+      else
+         return false;
+      return true;
+   }
+
    // Whether the variable's value is what an argument pushes as the number
    // of an id above 0 (pushVariableArgument, then the text a float's value
    // prints as), and that id.
@@ -4194,13 +4208,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                if (Dictionary::Entry* e = run->slots[slotWords[ip] - 1])
                {
-                  bool whole = e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 &&
-                               e->ival < 1000000;
-                  if (whole || e->type == Dictionary::Entry::TypeInternalFloat)
+                  F64 value;
+                  if (localNumberArgument(e, value))
                   {
                      Script::runtime()->eval.currentVariable = e;
                      SELECTED_LOCAL();
-                     PUSH_FLOAT(whole ? F64(e->ival) : F64(e->fval));
+                     PUSH_FLOAT(value);
                      ip += kFusedRunRest<OP_KeptLocalArgument>;
                      NEXT();
                   }
@@ -4258,13 +4271,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   Dictionary::Entry* e =
                      run->slots[slotWords[p + 1 + kFusedOperandOf<OP_KeptLocalArgument, FusedRuns::SelectVariable>] - 1];
-                  if (!e)
-                     goto L_OP_ArgumentFramePush;
-                  if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
-                     value = F64(e->ival);
-                  else if (e->type == Dictionary::Entry::TypeInternalFloat)
-                     value = F64(e->fval);
-                  else
+                  if (!e || !localNumberArgument(e, value))
                      goto L_OP_ArgumentFramePush;
                   lastLocal = e;
                   p += kFusedRunWords<OP_KeptLocalArgument>;
@@ -4410,15 +4417,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             // The other arguments as LocalArgumentsCall takes them.
             for (U32 i = 1; i < count; i++)
-            {
-               const Dictionary::Entry* local = locals[i];
-               if (local->type == Dictionary::Entry::TypeInternalInt && local->ival > -1000000 && local->ival < 1000000)
-                  call.arguments[i - 1] = F64(local->ival);
-               else if (local->type == Dictionary::Entry::TypeInternalFloat)
-                  call.arguments[i - 1] = F64(local->fval);
-               else
+               if (!localNumberArgument(locals[i], call.arguments[i - 1]))
                   goto L_OP_ArgumentFramePush;
-            }
             run->ownFrame->code = this;
             run->ownFrame->ip = callAt;
             identifierArgText = nullptr;

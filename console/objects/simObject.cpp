@@ -170,6 +170,17 @@ namespace
       entry->text = entry->inlineText;
       return entry;
    }
+
+   // A new entry of the key whose value the caller writes next (kept as a
+   // number as a stored one's is), not yet linked.
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* makeValueEntry(DynamicFieldTable::Key key,
+                                                                                 void* room = fieldEntryPool().alloc())
+   {
+      DynamicFieldTable::Entry* entry = makeFieldEntry(key, room);
+      entry->inlineText[0] = 0;
+      entry->pending = DynamicFieldTable::Entry::Written;
+      return entry;
+   }
 }
 
 /// The index of a large table.  The fields of a stem indexed from 0 up (an
@@ -620,11 +631,7 @@ __attribute__((always_inline)) inline DynamicFieldTable::Entry& DynamicFieldTabl
       found = findEntry(key);
    if (found)
       return *found;
-   // The caller gives the new field its value, kept as a number as a
-   // stored one's is.
-   Entry* entry = makeFieldEntry(key);
-   entry->inlineText[0] = 0;
-   entry->pending = Entry::Written;
+   Entry* entry = makeValueEntry(key);
    link(entry, hole);
    restamp();
    return *entry;
@@ -641,9 +648,7 @@ void DynamicFieldTable::setIndexedNumber(Key key, S32 value)
       if (!entry)
          if (void* room = fieldEntryPool().allocInBlock())
          {
-            entry = makeFieldEntry(key, room);
-            entry->inlineText[0] = 0;
-            entry->pending = Entry::Written;
+            entry = makeValueEntry(key, room);
             linkAfter(entry, mIndex->lastUpTo(entry));
             row.put(entry);
             restamp();
