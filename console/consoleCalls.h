@@ -46,6 +46,14 @@ namespace Con
    /// `count` counts the method name and the arguments (at most 127).
    const char* executefOnObject(SimObject* object, S32 count, ...);
 
+   /// Called each time the scripts were stopped (a quit signal, the loop
+   /// budget, the string stack's limit), once the outermost run has returned:
+   /// no script runs then, and what the stopped runs left half done may be
+   /// dropped.  The script objects that hold saves open install it; null
+   /// (the default) does nothing.
+   typedef void (*RunsStoppedHook)();
+   void setRunsStoppedHook(RunsStoppedHook hook);
+
    // ---- Return and argument buffers (the interpreter's string stack) ----------
 
    /// n bytes for a callback's text result, valid until the next script call.

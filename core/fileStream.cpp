@@ -110,6 +110,13 @@ bool FileStream::openReplacing(const char* path, AccessMode mode)
       char suffix[40];
       Platform::sprintf(suffix, sizeof(suffix), SaveTempSuffixFormat, Platform::systemMilliseconds(), U32(++gSaveNumber));
       temp = std::string(target) + suffix;
+      // What could not be put in place is refused now, not at the close.
+      if (!Platform::pathFitsFileSystem(path) || !Platform::pathFitsFileSystem(temp.c_str()))
+      {
+         Log::errorf("FileStream - cannot save '%s': the name is too long for its file system.", path);
+         setStatus(IOError);
+         return false;
+      }
       if (mFile.openPath(temp.c_str(), File::ReadWriteNew) != File::Ok)
          temp.clear();
    }

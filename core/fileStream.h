@@ -63,10 +63,14 @@ public:
    /// the start) start from a copy of the target's bytes, a missing target
    /// reading as empty.  The temporary file has the target's access rights,
    /// or a new file's.  False, with the target untouched and no temporary
-   /// file left, when the temporary file cannot be made or the copy fails.
+   /// file left, when the temporary file cannot be made or the copy fails,
+   /// and with a message when the target's or the temporary file's name is
+   /// too long for their file system (Platform::pathFitsFileSystem).
    bool openReplacing(const char* path, AccessMode mode);
    /// True while a save of openReplacing is open.
    bool isReplacing() const { return !mTempPath.empty(); }
+   /// The file an open save replaces (on-disk spelling); "" for none.
+   const char* getSaveTarget() const { return mTarget.c_str(); }
    /// True when a file name (no folder) has exactly the form of a save's
    /// temporary file: a non-empty target name, ".ombrastel-save.", 8
    /// lower-case hexadecimal digits, "-", a decimal number (1 to 10 digits,

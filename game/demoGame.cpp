@@ -11,6 +11,7 @@
 #include "console/remote/telnetDebugger.h"
 #include "console/objects/simManager.h"
 #include "bindings/core/chunkFile.h"
+#include "bindings/core/scriptSave.h"
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
@@ -418,8 +419,13 @@ bool runEntryScript(S32 argc, const char** argvIn)
 
 void callOnExit()
 {
-   // A quit signal stopped the scripts that ran when it came; the quit's own
-   // callback runs (a second signal ends one that hangs).
+   // A quit signal stopped the scripts that ran when it came, and left
+   // their saves half written whether a run was cut or not: those are
+   // dropped.  The quit's own callback then runs to its end (a second
+   // signal ends one that hangs).
+   Platform::markOrderlyQuitBegun();
+   if (Platform::isScriptStopRequested())
+      ScriptSave::abandonAll();
    Platform::liftScriptStop();
    if (Con::isActive())
       Con::executef(1, "onExit");

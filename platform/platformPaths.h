@@ -130,9 +130,15 @@ namespace Platform
    /// when nothing of that name exists (an existing entry, a link too, is
    /// never touched).  True when it made one.
    bool createEmptyFile(const char* path);
-   /// False for null or paths longer than 259 characters; true when renamed.
+   /// True when the file system path lies on takes it: at most 2047 bytes
+   /// and shorter than that file system's PATH_MAX, each name in it no longer
+   /// than its NAME_MAX (both asked of the nearest existing folder, where the
+   /// rest would be made).  False for null or "".
+   bool pathFitsFileSystem(const char* path);
+   /// False unless both paths fit their file system (pathFitsFileSystem);
+   /// true when renamed.
    bool renamePath(const char* from, const char* to);
-   /// False for null or longer than 259 characters.  Deletes a plain file,
+   /// False unless path fits its file system.  Deletes a plain file,
    /// otherwise removes an empty folder; true on success.
    bool removePath(const char* path);
 

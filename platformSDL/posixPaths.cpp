@@ -25,8 +25,6 @@ namespace
 {
    /// Longest path the folder services take from the system or the caller.
    constexpr U32 MaxSystemPath = 2047;
-   /// Longest path renamePath and removePath accept.
-   constexpr U32 MaxChangePath = 259;
 
    StringTableEntry gProgramDirectory = nullptr;
    StringTableEntry gScriptRootDirectory = nullptr;
@@ -485,16 +483,50 @@ bool createEmptyFile(const char* path)
    return true;
 }
 
+bool pathFitsFileSystem(const char* path)
+{
+   if (!path || !*path || std::strlen(path) > MaxSystemPath)
+      return false;
+   const std::string real = onDisk(path);
+   // The limits are those of the file system the missing rest would be
+   // made on: the nearest existing folder's.
+   std::string folder = real;
+   struct stat info = {};
+   do
+   {
+      const size_t slash = folder.find_last_of('/');
+      folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+   } while (folder != "." && folder != "/" && !(statPath(folder, &info) && S_ISDIR(info.st_mode)));
+   long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+   long pathMax = ::pathconf(folder.c_str(), _PC_PATH_MAX);
+   if (nameMax <= 0)
+      nameMax = NAME_MAX;
+   if (pathMax <= 0)
+      pathMax = PATH_MAX;
+   if (real.size() >= size_t(pathMax))   // PATH_MAX counts the terminating NUL
+      return false;
+   for (size_t start = 0; start <= real.size();)
+   {
+      size_t end = real.find('/', start);
+      if (end == std::string::npos)
+         end = real.size();
+      if (end - start > size_t(nameMax))
+         return false;
+      start = end + 1;
+   }
+   return true;
+}
+
 bool renamePath(const char* from, const char* to)
 {
-   if (!from || !to || std::strlen(from) > MaxChangePath || std::strlen(to) > MaxChangePath)
+   if (!pathFitsFileSystem(from) || !pathFitsFileSystem(to))
       return false;
    return ::rename(onDisk(from).c_str(), onDisk(to).c_str()) == 0;
 }
 
 bool removePath(const char* path)
 {
-   if (!path || std::strlen(path) > MaxChangePath)
+   if (!pathFitsFileSystem(path))
       return false;
    const std::string real = onDisk(path);
    if (pathIsFile(real.c_str()))

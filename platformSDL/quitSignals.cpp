@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,10 +16,30 @@ namespace
    /// Signals seen in the process's life: from the second on the handler
    /// no longer asks, it ends the process.
    volatile sig_atomic_t gSeen = 0;
+   /// The first signal and when it came (monotonic clock).  Both handlers
+   /// block both signals, so no handler reads them half written.
+   volatile sig_atomic_t gFirstNumber = 0;
+   timespec gFirstTime = {};
    int gWakePipe[2] = { -1, -1 };
+
+   /// The same signal again this soon is the same request: GNU timeout
+   /// signals the child and then its whole process group.
+   constexpr long RepeatWindowNs = 500L * 1000 * 1000;
+
+   bool repeatsFirst(int number)
+   {
+      timespec now = {};
+      if (number != gFirstNumber || clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+         return false;
+      const long long elapsed = static_cast<long long>(now.tv_sec - gFirstTime.tv_sec) * 1000000000LL +
+                                (now.tv_nsec - gFirstTime.tv_nsec);
+      return elapsed >= 0 && elapsed < RepeatWindowNs;
+   }
 
    void onQuitSignal(int number)
    {
+      if (gSeen && repeatsFirst(number))
+         return;
       if (gSeen)
       {
          // Back to the default action; the signal is blocked while this
@@ -31,10 +52,14 @@ namespace
          return;
       }
       gSeen = 1;
+      gFirstNumber = number;
+      clock_gettime(CLOCK_MONOTONIC, &gFirstTime);
       gPending = 1;
       // A script busy in a loop would keep the frame, and so the quit,
-      // from ever coming: it is asked to stop first.
-      Platform::requestScriptStop();
+      // from ever coming: it is asked to stop first -- unless the quit is
+      // under way already, whose "onExit" is left to finish.
+      if (!Platform::hasOrderlyQuitBegun())
+         Platform::requestScriptStop();
       const int savedErrno = errno;
       const char byte = 1;
       // One byte is enough to keep every later wait short; a failed write

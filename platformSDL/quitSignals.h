@@ -5,8 +5,11 @@
 /// running now to stop (platform/scriptStop.h) and wakes the frame's wait;
 /// the frame then queues the same quit request as closing the window, so
 /// "onExit" runs, the log closes and temporary files go, once.
-/// Any further one of the two ends the process at once (default action), so
-/// a shutdown that hangs can still be stopped.
+/// Once the orderly quit runs "onExit", a first signal stops no script: the
+/// quit is under way.  The same signal again within half a second is the
+/// same request (GNU timeout sends it to the process, then to its group);
+/// any other further one ends the process at once (default action), so a
+/// shutdown that hangs can still be stopped.
 ///
 /// Invariant: the handler does only async-signal-safe work: it sets flags and
 /// writes one byte to a non-blocking pipe whose read end the waits watch.

@@ -20,6 +20,7 @@ FileObject::~FileObject()
 
 void FileObject::close()
 {
+   saveClosed();
    mStream.close();
    delete[] mFileBuffer;
    mFileBuffer = nullptr;
@@ -69,7 +70,10 @@ bool FileObject::openForWrite(const char* fileName, U32 mode)
    if (!path || !path[0] || !manager || !ResourceManager::checkWrite("FileObject::openForWrite", path))
       return false;
    if (manager->openForWrite(mStream, path, mode))
+   {
+      saveOpened();
       return true;
+   }
    Con::errorf("FileObject::openForWrite - could not open '%s' for writing.", path);
    return false;
 }

@@ -1,6 +1,7 @@
 // fileObject.h -- FileObject: a script object that reads a whole text file line by line or writes lines into the preferences folder.
 #pragma once
 
+#include "bindings/core/scriptSave.h"
 #include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
@@ -12,8 +13,9 @@
 /// at once.  Writing always lands in the preferences folder, under the
 /// resource manager's write rule, as a save that cannot be cut: the file
 /// keeps its old contents until close (or deletion) puts the lines in place,
-/// and only when every write succeeded; appending works on a copy.
-class FileObject : public SimObject
+/// and only when every write succeeded; appending works on a copy.  A stop
+/// of the scripts abandons a write still open (ScriptSave).
+class FileObject : public SimObject, private ScriptSave
 {
    typedef SimObject Parent;
 
@@ -42,6 +44,8 @@ public:
    FileStream& getWriteStream() { return mStream; }
 
 private:
+   const char* savedFileName() const override { return mStream.getSaveTarget(); }
+   void dropSave() override { mStream.finish(false); }
    /// The end of the line that starts at the cursor (before its terminator).
    U32 lineEnd() const;
 

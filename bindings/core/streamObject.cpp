@@ -136,6 +136,7 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
          Con::errorf("FileStreamObject::open - could not open '%s' for writing.", expanded);
          return false;
       }
+      saveOpened();
    }
    else if (!mFileStream.open(expanded, access))
       return false;
@@ -145,7 +146,14 @@ bool FileStreamObject::open(const char* fileName, const char* mode)
 
 void FileStreamObject::close()
 {
+   saveClosed();
    mFileStream.close();
+   setStream(nullptr);
+}
+
+void FileStreamObject::dropSave()
+{
+   mFileStream.finish(false);
    setStream(nullptr);
 }
 

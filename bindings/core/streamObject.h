@@ -1,6 +1,7 @@
 // streamObject.h -- script objects over engine streams: StreamObject (any stream, made by the engine) and FileStreamObject (a file scripts open).
 #pragma once
 
+#include "bindings/core/scriptSave.h"
 #include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
@@ -59,8 +60,9 @@ private:
 /// write rule allows, as saves that cannot be cut: the file keeps its old
 /// contents until close (or the object's deletion) puts the new ones in
 /// place, and only when every write succeeded ("readwrite" and
-/// "writeappend" work on a copy of the old bytes).  The file closes with the object.
-class FileStreamObject : public StreamObject
+/// "writeappend" work on a copy of the old bytes).  The file closes with the
+/// object; a stop of the scripts abandons a save still open (ScriptSave).
+class FileStreamObject : public StreamObject, private ScriptSave
 {
    typedef StreamObject Parent;
 
@@ -80,5 +82,8 @@ public:
    void close();
 
 private:
+   const char* savedFileName() const override { return mFileStream.getSaveTarget(); }
+   void dropSave() override;
+
    FileStream mFileStream;
 };

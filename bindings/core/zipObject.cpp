@@ -43,13 +43,14 @@ bool ZipObject::openArchive(const char* fileName, const char* mode)
       mArchive = nullptr;
       return false;
    }
+   if (access != Zip::ZipArchive::Read)
+      saveOpened();
    return true;
 }
 
 void ZipObject::closeArchive()
 {
-   if (!mArchive)
-      return;
+   saveClosed();
    Vector<StreamObject*> objects;
    for (StreamObject* stream : mStreamObjects)
       if (stream)
@@ -57,12 +58,33 @@ void ZipObject::closeArchive()
    mStreamObjects.clear();
    for (StreamObject* stream : objects)
    {
-      if (stream->getStream())
+      if (mArchive && stream->getStream())
          mArchive->closeFile(stream->getStream());
       stream->setStream(nullptr);
       stream->deleteObject();
    }
+   if (!mArchive)
+      return;
    mArchive->closeArchive();
+   delete mArchive;
+   mArchive = nullptr;
+}
+
+const char* ZipObject::savedFileName() const
+{
+   return mArchive ? mArchive->getFilename() : "";
+}
+
+void ZipObject::dropSave()
+{
+   if (!mArchive)
+      return;
+   // No script runs now: the StreamObjects only lose their streams (the
+   // archive drops those); closeArchive or the object's deletion deletes them.
+   for (StreamObject* stream : mStreamObjects)
+      if (stream)
+         stream->setStream(nullptr);
+   mArchive->abandonArchive();
    delete mArchive;
    mArchive = nullptr;
 }

@@ -1,9 +1,10 @@
 // zipObject.h -- ZipObject: a script object that opens a zip archive and hands out StreamObjects for its entries.
 #pragma once
 
+#include "bindings/core/scriptSave.h"
+#include "bindings/core/streamObject.h"
 #include "console/objects/simObject.h"
 #include "console/objects/simObjectPtr.h"
-#include "bindings/core/streamObject.h"
 
 #include <list>
 
@@ -20,8 +21,10 @@ namespace Zip
 /// false or "".
 ///
 /// Archives opened for writing ("write", "readwrite") must lie where the
-/// resource manager's write rule allows.
-class ZipObject : public SimObject
+/// resource manager's write rule allows.  Such an archive is one save: a
+/// stop of the scripts while it is open abandons it whole (ScriptSave),
+/// entries already closed included, and the archive file keeps what it held.
+class ZipObject : public SimObject, private ScriptSave
 {
    typedef SimObject Parent;
 
@@ -33,8 +36,8 @@ public:
 
    /// mode: "read", "write" or "readwrite" in any case; anything else reads.
    bool openArchive(const char* fileName, const char* mode);
-   /// Closes the entry streams, deletes their objects, and closes the
-   /// archive (which writes a changed one).
+   /// Closes the entry streams, deletes their objects (those an abandoned
+   /// archive left too), and closes the archive (which writes a changed one).
    void closeArchive();
 
    Zip::ZipArchive* getArchive() const { return mArchive; }
@@ -49,6 +52,9 @@ public:
    const char* getFileEntry(S32 index) const;
 
 private:
+   const char* savedFileName() const override;
+   void dropSave() override;
+
    Zip::ZipArchive* mArchive = nullptr;
    /// Pointers that clear when a script deletes one of the objects; a list
    /// keeps each pointer at its address, as its delete notification needs.

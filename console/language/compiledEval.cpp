@@ -1984,6 +1984,11 @@ void Con::setTaggedStringHook(TaggedStringHook hook)
    interpreter().taggedStringHook = hook;
 }
 
+void Con::setRunsStoppedHook(RunsStoppedHook hook)
+{
+   interpreter().runsStoppedHook = hook;
+}
+
 U32 Con::tagString(const char* text)
 {
    Con::TaggedStringHook hook = interpreter().taggedStringHook;
@@ -2549,9 +2554,12 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
    const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (interpreter().execDepth == 0)
    {
+      const bool stopped = interpreter().unwinding();
       interpreter().setWatching(InterpreterState::WatchUnwinding, false);
       STR.releaseRetired();
       result = STR.getStringValue();
+      if (stopped && interpreter().runsStoppedHook)
+         interpreter().runsStoppedHook();
    }
    release();
    return result;

@@ -158,6 +158,8 @@ struct InterpreterState
 
    /// Numbers for tagged texts; the net strings install theirs.
    Con::TaggedStringHook taggedStringHook = nullptr;   ///< null: numbered here
+   /// Told when a stop has unwound the outermost run (null: nobody).
+   Con::RunsStoppedHook runsStoppedHook = nullptr;
 
    /// Global array elements selected by a number index.
    GlobalArrayCache arrays;

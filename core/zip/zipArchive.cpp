@@ -160,6 +160,16 @@ bool ZipArchive::openArchive(Stream* stream, AccessMode mode)
 
 bool ZipArchive::closeArchive()
 {
+   return close(true);
+}
+
+void ZipArchive::abandonArchive()
+{
+   close(false);
+}
+
+bool ZipArchive::close(bool write)
+{
    bool ok = true;
    if (mStream)
    {
@@ -180,8 +190,10 @@ bool ZipArchive::closeArchive()
          else if (open.entry->mOpenReaders > 0)
             open.entry->mOpenReaders--;
       }
-      if (mMode != Read)
+      if (mMode != Read && write)
          ok = flushArchive();
+      else if (mFileStream)
+         mFileStream->finish(false);   // a new archive's save stays out of place
    }
 
    for (ZipTempStream* temp : mTempFiles)

@@ -94,6 +94,10 @@ namespace Zip
       /// invalid), removes temporary files and empties the tree.  Returns the
       /// result of writing (true when nothing had to be written).
       virtual bool closeArchive();
+      /// Closes like closeArchive without writing anything: the entries
+      /// written since the open are dropped with their temporary files, and
+      /// the archive file keeps what it held before.
+      void abandonArchive();
 
       /// Read (mode Read): the entry's data, or null.  Write: a stream into a
       /// new entry of that name (replacing any entry of that name when the
@@ -161,6 +165,8 @@ namespace Zip
          Stream*   base;       ///< for writing: the temporary stream
       };
 
+      /// closeArchive (write true) or abandonArchive.
+      bool close(bool write);
       bool readCentralDirectory();
       void resetTree();
       /// Enters a record into the tree (directory records are dropped) and

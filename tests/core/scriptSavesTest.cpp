@@ -1,5 +1,9 @@
 // scriptSavesTest.cpp -- every way scripts save files: a failed write keeps the old file, and a written file is found from its open on.
+#include "bindings/core/scriptSave.h"
 #include "console/language/codeBlock.h"
+#include "console/language/scriptEval.h"
+#include "console/language/stringStack.h"
+#include "console/scriptRuntime.h"
 #include "core/resourceTestSupport.h"
 #include "dgl/screenShot.h"
 #include "support/gameFolder.h"
@@ -88,6 +92,119 @@ TEST(ScriptSaves, AFullDiskKeepsTheOldFileWithAMessage)
       EXPECT_NE(GameFolder::readAbsolute(target), old);
       EXPECT_EQ(resourceTest::tempFilesBelow(game.root()), std::vector<std::string>());
    }
+}
+
+TEST(ScriptSaves, AStopAbandonsTheSaveItCutAndTheLastWholeOneStays)
+{
+   struct Saver
+   {
+      const char* name;
+      const char* open;    ///< $w (and $e) opened
+      const char* line;    ///< writes %l
+      const char* close;
+      const char* file;
+      bool inPrefs;
+   };
+   const Saver savers[] = {
+      {"FileObject", "$w = new FileObject(); $w.openForWrite(\"~/save.txt\");", "$w.writeLine(%l);", "$w.close(); $w.delete();",
+       "game/save.txt", true},
+      {"FileStreamObject", "$w = new FileStreamObject(); $w.open(\"~/save.txt\", \"write\");", "$w.writeLine(%l);",
+       "$w.close(); $w.delete();", "game/save.txt", false},
+      {"ZipObject", "$w = new ZipObject(); $w.openArchive(\"~/save.zip\", \"write\"); $e = $w.openFileForWrite(\"save.txt\");",
+       "$e.writeLine(%l);", "$w.closeFile($e); $w.closeArchive(); $w.delete();", "game/save.zip", false},
+      // The archive is the save: an entry closed before the stop goes too.
+      {"ZipObject readwrite", "$w = new ZipObject(); $w.openArchive(\"~/save.zip\", \"readwrite\");"
+                              "$e = $w.openFileForWrite(\"other.txt\"); $e.writeLine(\"other\"); $w.closeFile($e);"
+                              "$e = $w.openFileForWrite(\"save.txt\");",
+       "$e.writeLine(%l);", "$w.closeFile($e); $w.closeArchive(); $w.delete();", "game/save.zip", false},
+   };
+   StringStack& strings = Script::runtime()->strings;
+   struct Stop
+   {
+      const char* name;
+      const char* script;   ///< runs after the lines
+      U64 loopBudget;       ///< set for the cut save alone
+   };
+   const Stop stops[] = {
+      {"the string stack's limit", "%t = \"x\"; for (%i = 0; %i < 24; %i++) %t = %t @ %t;", 0},
+      // Spent half way through the lines.
+      {"the loop budget", "", 25},
+   };
+   for (const Stop& stop : stops)
+      for (const Saver& saver : savers)
+      {
+         SCOPED_TRACE(std::string(stop.name) + ", " + saver.name);
+         GameFolder game;
+         game.write("game/main.cs", "");   // archives are made in an existing folder
+         Writer where = {saver.name, "", saver.file, saver.inPrefs};
+         const std::string target = targetOf(game, where);
+         auto save = [&](int number, const char* then, const char* close) {
+            const std::string n = std::to_string(number);
+            return runGameScript(std::string(saver.open) + "%l = \"BEGIN " + n + "\";" + saver.line +
+                                 "for (%n = 0; %n < 50; %n++) { %l = \"save " + n + " line \" @ %n; " + saver.line + " }" +
+                                 then + "%l = \"END " + n + "\";" + saver.line + close);
+         };
+         save(1, "", saver.close);
+         const std::string whole = GameFolder::readAbsolute(target);
+         ASSERT_FALSE(whole.empty());
+         game.clear();
+
+         strings.setSizeLimit(1 << 20);
+         ScriptEval::setLoopBudget(stop.loopBudget);
+         save(2, stop.script, saver.close);
+         ScriptEval::setLoopBudget(0);
+         strings.setSizeLimit(StringStack::DefaultSizeLimit);
+         EXPECT_EQ(ScriptSave::openCount(), 0u);
+         // The deletion (at shutdown, say) puts nothing in place either.
+         runGameScript("$w.delete();");
+         EXPECT_EQ(GameFolder::readAbsolute(target), whole);
+         int told = 0;
+         for (const std::string& line : GameFolder::lines())
+            told += line.find("was not saved") != std::string::npos &&
+                    line.find(std::filesystem::path(saver.file).filename().string()) != std::string::npos;
+         EXPECT_EQ(told, 1);
+         for (const auto& item : std::filesystem::recursive_directory_iterator(game.root()))
+            EXPECT_NE(item.path().extension(), ".tmp");
+
+         // Whole saves are put in place again.
+         save(3, "", saver.close);
+         EXPECT_NE(GameFolder::readAbsolute(target), whole);
+      }
+}
+
+TEST(ScriptSaves, NamesAreHeldToTheLimitsOfTheirFileSystemAndRefusedAtTheOpen)
+{
+   GameFolder game;
+   // Long paths of short names are saved: a preferences folder of the
+   // longest product name, a deep game folder.
+   const std::string product(255, 'p');
+   runGameScript("$Game::ProductName = \"" + product + "\";");
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %opened = %f.openForWrite(\"~/save.txt\"); %f.writeLine(\"kept\");"
+                           "%f.close(); %f.delete(); return %opened;"),
+             "1");
+   EXPECT_EQ(GameFolder::readAbsolute(game.root() + "/xdg/Pinewick/" + product + "/game/save.txt"), "kept\r\n");
+   runGameScript("$Game::ProductName = \"\";");
+   const std::string deep = "~/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c') + "/save.txt";
+   EXPECT_EQ(runGameScript("%s = new FileStreamObject(); %opened = %s.open(\"" + deep + "\", \"write\"); %s.writeLine(\"kept\");"
+                           "%s.delete(); return %opened;"),
+             "1");
+   EXPECT_EQ(game.read("game" + deep.substr(1)), "kept\r\n");
+
+   // A name the file system takes but whose save's temporary file it would
+   // not is refused at the open, not at the close.
+   const std::string name = "~/" + std::string(240, 'n') + ".txt";
+   const char* const opens[] = {"%w = new FileObject(); %opened = %w.openForWrite(\"" ,
+                                "%w = new FileStreamObject(); %opened = %w.open(\""};
+   const char* const modes[] = {"\");", "\", \"write\");"};
+   for (int i = 0; i < 2; i++)
+   {
+      SCOPED_TRACE(opens[i]);
+      game.clear();
+      EXPECT_EQ(runGameScript(opens[i] + name + modes[i] + "%w.writeLine(\"lost\"); %w.delete(); return %opened;"), "0");
+      EXPECT_TRUE(mentioned("too long for its file system"));
+   }
+   for (const auto& item : std::filesystem::recursive_directory_iterator(game.root()))
+      EXPECT_EQ(item.path().filename().string().find(std::string(240, 'n')), std::string::npos) << item.path();
 }
 
 TEST(ScriptSaves, WrittenFilesAreFoundInTheSameRun)

@@ -1,4 +1,4 @@
-// quitSignalTest.cpp -- SIGINT and SIGTERM sent to the real executable: a running script stops, the orderly quit runs "onExit" once, a second signal ends the process at once.
+// quitSignalTest.cpp -- SIGINT and SIGTERM sent to the real executable: a running script stops and its open saves are dropped, the orderly quit runs "onExit" once, a second signal ends the process at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,6 +88,7 @@ namespace
       }
 
       bool started() const { return mPid > 0; }
+      const std::string& folder() const { return mFolder; }
       void signal(int number) const { kill(mPid, number); }
 
       std::string file(const char* name) const
@@ -316,4 +317,147 @@ TEST(QuitSignal, SecondSignalEndsAHangingShutdownAtOnce)
       EXPECT_EQ(WTERMSIG(status), SIGTERM);
       EXPECT_EQ(run.logCount("onExit ran"), 1u);
    }
+}
+
+namespace
+{
+   /// A save written line by line, for the tests of saves a signal cuts:
+   /// saveOpen opens it (in the preferences folder or the game folder),
+   /// saveLine writes %l.
+   struct Saver
+   {
+      const char* name;
+      const char* functions;   ///< defines saveOpen(), saveLine(%l) and saveClose()
+      const char* file;        ///< below the game folder
+   };
+
+   const Saver Savers[] = {
+      {"FileObject",
+       "function saveOpen() { $w = new FileObject(); $w.openForWrite(\"save.txt\"); }\n"
+       "function saveLine(%l) { $w.writeLine(%l); }\n"
+       "function saveClose() { $w.close(); $w.delete(); }\n",
+       "data/Pinewick/Ombrastel/save.txt"},
+      {"FileStreamObject",
+       "function saveOpen() { $w = new FileStreamObject(); $w.open(\"save.txt\", \"write\"); }\n"
+       "function saveLine(%l) { $w.writeLine(%l); }\n"
+       "function saveClose() { $w.close(); $w.delete(); }\n",
+       "save.txt"},
+      {"ZipObject",
+       "function saveOpen() { $w = new ZipObject(); $w.openArchive(\"save.zip\", \"write\"); $e = $w.openFileForWrite(\"save.txt\"); }\n"
+       "function saveLine(%l) { $e.writeLine(%l); }\n"
+       "function saveClose() { $w.closeFile($e); $w.closeArchive(); $w.delete(); }\n",
+       "save.zip"},
+   };
+
+   bool anyTemporaryFile(const std::string& folder)
+   {
+      std::error_code ignored;
+      for (const auto& item : std::filesystem::recursive_directory_iterator(folder, ignored))
+         if (item.path().extension() == ".tmp")
+            return true;
+      return false;
+   }
+}
+
+TEST(QuitSignal, ASaveTheSignalCutsIsAbandonedAndTheLastWholeOneStays)
+{
+   // Save 1 is whole; save 2 is under way when SIGTERM comes: in one long
+   // loop, or a line a frame (the signal then finds no script running).
+   const char* const writers[] = {
+      "function writeSave2() { saveOpen(); echo(\"writing\"); for (%i = 0; %i < 100000000; %i++) saveLine(\"save 2 line \" @ %i); "
+      "saveLine(\"END 2\"); saveClose(); }\n",
+      "function writeSave2() { saveOpen(); echo(\"writing\"); writeLater(0); }\n"
+      "function writeLater(%i) { saveLine(\"save 2 line \" @ %i); schedule(1, 0, \"writeLater\", %i + 1); }\n",
+   };
+   for (const char* writer : writers)
+      for (const Saver& saver : Savers)
+      {
+         SCOPED_TRACE(std::string(saver.name) + ", " + writer);
+         EngineRun run(std::string(GameStart) + saver.functions + writer +
+                       "saveOpen(); for (%i = 0; %i < 100; %i++) saveLine(\"save 1 line \" @ %i); saveLine(\"END 1\"); saveClose();\n"
+                       "schedule(10, 0, \"writeSave2\");\n");
+         ASSERT_TRUE(run.started());
+         ASSERT_TRUE(run.waitForLogLine("writing", StartMs)) << run.file("output.txt");
+         const std::string whole = run.file(saver.file);
+         ASSERT_FALSE(whole.empty());
+         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         run.signal(SIGTERM);
+         int status = 0;
+         ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
+         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+         EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+         EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
+         EXPECT_EQ(run.file(saver.file), whole);
+         const std::string log = run.file("console.log");
+         size_t told = 0;
+         for (size_t at = log.find("was not saved"); at != std::string::npos; at = log.find("was not saved", at + 1))
+            told++;
+         EXPECT_EQ(told, 1u) << log;
+         EXPECT_FALSE(anyTemporaryFile(run.folder()));
+      }
+}
+
+TEST(QuitSignal, TheSameSignalTwiceAtOnceIsOneRequest)
+{
+   // GNU timeout signals the engine, then its process group.
+   EngineRun run("setLogMode(2);\n"
+                 "function onExit() { echo(\"onExit began\"); %end = getRealTime() + 1000; while (getRealTime() < %end) {} "
+                 "echo(\"onExit done\"); }\n"
+                 "echo(\"ready\");\n");
+   ASSERT_TRUE(run.started());
+   ASSERT_TRUE(run.waitForLogLine("ready", StartMs)) << run.file("output.txt");
+   run.signal(SIGTERM);
+   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+   run.signal(SIGTERM);
+   int status = 0;
+   ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
+   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+   EXPECT_EQ(WEXITSTATUS(status), 0);
+   EXPECT_EQ(run.logCount("onExit done"), 1u) << run.file("console.log");
+}
+
+TEST(QuitSignal, ASignalWhileOnExitRunsAfterQuitLetsItFinish)
+{
+   // onExit saves for a second and a half after quit(); SIGTERM comes half
+   // way through.
+   EngineRun run("setLogMode(2);\n"
+                 "function onExit()\n"
+                 "{\n"
+                 "   echo(\"onExit began\");\n"
+                 "   %f = new FileObject(); %f.openForWrite(\"exit.txt\");\n"
+                 "   %end = getRealTime() + 1500;\n"
+                 "   while (getRealTime() < %end) %f.writeLine(\"line\");\n"
+                 "   %f.writeLine(\"END\"); %f.close(); %f.delete();\n"
+                 "   echo(\"onExit done\");\n"
+                 "}\n"
+                 "schedule(10, 0, quit);\n");
+   ASSERT_TRUE(run.started());
+   ASSERT_TRUE(run.waitForLogLine("onExit began", StartMs)) << run.file("output.txt");
+   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+   run.signal(SIGTERM);
+   int status = 0;
+   ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
+   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+   EXPECT_EQ(WEXITSTATUS(status), 0);
+   EXPECT_EQ(run.logCount("onExit done"), 1u) << run.file("console.log");
+   EXPECT_EQ(run.logCount("Script stopped: quit signal received."), 0u);
+   const std::string saved = run.file("data/Pinewick/Ombrastel/exit.txt");
+   EXPECT_EQ(saved.substr(saved.size() >= 5 ? saved.size() - 5 : 0), "END\r\n");
+}
+
+TEST(QuitSignal, AfterQuitASecondSignalStillEndsAHangingOnExit)
+{
+   EngineRun run("setLogMode(2);\n"
+                 "function onExit() { echo(\"onExit ran\"); while (1) {} }\n"
+                 "schedule(10, 0, quit);\n");
+   ASSERT_TRUE(run.started());
+   ASSERT_TRUE(run.waitForLogLine("onExit ran", StartMs)) << run.file("output.txt");
+   run.signal(SIGTERM);
+   int status = 0;
+   // Past the window in which the same signal is the same request.
+   EXPECT_FALSE(run.waitForEnd(700, &status)) << "the first signal cut onExit short";
+   run.signal(SIGTERM);
+   ASSERT_TRUE(run.waitForEnd(5000, &status)) << "the second signal did not end the engine";
+   ASSERT_TRUE(WIFSIGNALED(status));
+   EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

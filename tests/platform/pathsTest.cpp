@@ -218,9 +218,18 @@ TEST_F(TempTree, Changes)
    file("one.txt", "1");
    EXPECT_TRUE(Platform::renamePath(at("ONE.txt").c_str(), at("two.txt").c_str()));
    EXPECT_TRUE(fs::exists(at("two.txt")));
-   const std::string longTarget = "/" + std::string(259, 'x');
-   ASSERT_EQ(260u, longTarget.size());
-   EXPECT_FALSE(Platform::renamePath(at("two.txt").c_str(), longTarget.c_str()));
+   // The file system's own limits hold, not a foreign 259 characters: a
+   // deep path is fine, a name longer than NAME_MAX is not.
+   const std::string deep = at(std::string(120, 'd') + "/" + std::string(120, 'e') + "/" + std::string(200, 'f'));
+   ASSERT_GT(deep.size(), 440u);
+   EXPECT_TRUE(Platform::makeDirectories(deep.c_str()));
+   EXPECT_TRUE(Platform::pathFitsFileSystem(deep.c_str()));
+   EXPECT_TRUE(Platform::renamePath(at("two.txt").c_str(), deep.c_str()));
+   EXPECT_TRUE(Platform::renamePath(deep.c_str(), at("two.txt").c_str()));
+   const std::string longName = at(std::string(256, 'x'));
+   EXPECT_FALSE(Platform::pathFitsFileSystem(longName.c_str()));
+   EXPECT_FALSE(Platform::renamePath(at("two.txt").c_str(), longName.c_str()));
+   EXPECT_FALSE(Platform::pathFitsFileSystem(("/" + std::string(2047, 'x')).c_str()));
    EXPECT_FALSE(Platform::renamePath(nullptr, at("x").c_str()));
    EXPECT_FALSE(Platform::renamePath(at("missing").c_str(), at("x").c_str()));
 
