@@ -89,7 +89,13 @@ namespace
 
       bool started() const { return mPid > 0; }
       const std::string& folder() const { return mFolder; }
-      void signal(int number) const { kill(mPid, number); }
+      /// Signals the engine while it runs; nothing once it has ended (its
+      /// id is then -1, and kill(-1, ...) would signal every process).
+      void signal(int number) const
+      {
+         if (mPid > 0)
+            kill(mPid, number);
+      }
 
       std::string file(const char* name) const
       {
@@ -455,7 +461,7 @@ TEST(QuitSignal, AfterQuitASecondSignalStillEndsAHangingOnExit)
    run.signal(SIGTERM);
    int status = 0;
    // Past the window in which the same signal is the same request.
-   EXPECT_FALSE(run.waitForEnd(700, &status)) << "the first signal cut onExit short";
+   ASSERT_FALSE(run.waitForEnd(700, &status)) << "the first signal cut onExit short";
    run.signal(SIGTERM);
    ASSERT_TRUE(run.waitForEnd(5000, &status)) << "the second signal did not end the engine";
    ASSERT_TRUE(WIFSIGNALED(status));
