@@ -170,6 +170,20 @@ namespace
          return false;
       }
 
+      /// Success when the engine ended within ms by exiting with code 0, as
+      /// the orderly quit does, and not by a signal.
+      ::testing::AssertionResult quitsOrderly(int ms, const char* otherwise = "the engine did not end")
+      {
+         int status = 0;
+         if (!waitForEnd(ms, &status))
+            return ::testing::AssertionFailure() << otherwise;
+         if (!WIFEXITED(status))
+            return ::testing::AssertionFailure() << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+         if (WEXITSTATUS(status) != 0)
+            return ::testing::AssertionFailure() << "exit code " << WEXITSTATUS(status) << "\n" << file("output.txt");
+         return ::testing::AssertionSuccess();
+      }
+
    private:
       std::string mFolder;
       pid_t mPid = -1;
@@ -214,10 +228,7 @@ TEST(QuitSignal, FirstSignalTakesTheOrderlyQuitOnce)
       // Let the frame loop reach its wait.
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       run.signal(c.signal);
-      int status = 0;
-      ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
-      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-      EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+      ASSERT_TRUE(run.quitsOrderly(30000));
       EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
    }
 }
@@ -248,10 +259,7 @@ TEST(QuitSignal, FirstSignalStopsARunningScriptThenQuits)
       ASSERT_TRUE(run.started());
       ASSERT_TRUE(run.waitForLogLine("ready", StartMs)) << run.file("output.txt");
       run.signal(c.signal);
-      int status = 0;
-      ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the script was not stopped";
-      ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-      EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+      ASSERT_TRUE(run.quitsOrderly(30000, "the script was not stopped"));
       EXPECT_EQ(run.logCount("Script stopped: quit signal received."), 1u) << run.file("console.log");
       EXPECT_EQ(run.logCount("after the loop"), 0u) << run.file("console.log");
       EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
@@ -275,10 +283,7 @@ TEST(QuitSignal, FirstSignalEndsAGameThatSavesEveryMillisecond)
    ASSERT_TRUE(run.waitForLogLine("saved 3", StartMs)) << run.file("output.txt");
    const long before = run.lastLogNumber("saved ");
    run.signal(SIGTERM);
-   int status = 0;
-   ASSERT_TRUE(run.waitForEnd(60000, &status)) << "the engine did not end";
-   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-   EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+   ASSERT_TRUE(run.quitsOrderly(60000));
    EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
    // The save under way ends whole; no later one starts (the rest of the
    // frame's thousand would hold the quit back for seconds).
@@ -388,10 +393,7 @@ TEST(QuitSignal, ASaveTheSignalCutsIsAbandonedAndTheLastWholeOneStays)
          ASSERT_FALSE(whole.empty());
          std::this_thread::sleep_for(std::chrono::milliseconds(300));
          run.signal(SIGTERM);
-         int status = 0;
-         ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
-         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-         EXPECT_EQ(WEXITSTATUS(status), 0) << run.file("output.txt");
+         ASSERT_TRUE(run.quitsOrderly(30000));
          EXPECT_EQ(run.logCount("onExit ran"), 1u) << run.file("console.log");
          EXPECT_EQ(run.file(saver.file), whole);
          const std::string log = run.file("console.log");
@@ -415,10 +417,7 @@ TEST(QuitSignal, TheSameSignalTwiceAtOnceIsOneRequest)
    run.signal(SIGTERM);
    std::this_thread::sleep_for(std::chrono::milliseconds(50));
    run.signal(SIGTERM);
-   int status = 0;
-   ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
-   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-   EXPECT_EQ(WEXITSTATUS(status), 0);
+   ASSERT_TRUE(run.quitsOrderly(30000));
    EXPECT_EQ(run.logCount("onExit done"), 1u) << run.file("console.log");
 }
 
@@ -441,10 +440,7 @@ TEST(QuitSignal, ASignalWhileOnExitRunsAfterQuitLetsItFinish)
    ASSERT_TRUE(run.waitForLogLine("onExit began", StartMs)) << run.file("output.txt");
    std::this_thread::sleep_for(std::chrono::milliseconds(500));
    run.signal(SIGTERM);
-   int status = 0;
-   ASSERT_TRUE(run.waitForEnd(30000, &status)) << "the engine did not end";
-   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-   EXPECT_EQ(WEXITSTATUS(status), 0);
+   ASSERT_TRUE(run.quitsOrderly(30000));
    EXPECT_EQ(run.logCount("onExit done"), 1u) << run.file("console.log");
    EXPECT_EQ(run.logCount("Script stopped: quit signal received."), 0u);
    const std::string saved = run.file("data/Pinewick/Ombrastel/exit.txt");
