@@ -193,7 +193,7 @@ bool ZipArchive::close(bool write)
       if (mMode != Read && write)
          ok = flushArchive();
       else if (mFileStream)
-         mFileStream->finish(false);   // a new archive's save stays out of place
+         mFileStream->finish(false);   // nothing written: a new archive's save is dropped
    }
 
    for (ZipTempStream* temp : mTempFiles)
