@@ -237,7 +237,8 @@ namespace
          return false;
       if (--interpreter().loopBudget)
          return false;
-      Con::errorf("Script stopped: loop budget exhausted.");
+      if (!interpreter().budgetCut)
+         Con::errorf("Script stopped: loop budget exhausted.");
       interpreter().setWatching(InterpreterState::WatchUnwinding, true);
       return true;
    }
@@ -2549,7 +2550,15 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
    const char* result = run.callerTakesNumber ? STR.currentAddress() : STR.getStringValue();
    if (interpreter().execDepth == 0)
    {
+      // A stopped run's result is the empty text (what it left is no result).
+      if (interpreter().unwinding())
+         STR.setText("");
       interpreter().setWatching(InterpreterState::WatchUnwinding, false);
+      if (interpreter().budgetCut)
+      {
+         interpreter().loopBudget = interpreter().budgetBeforeStop;
+         interpreter().budgetCut = false;
+      }
       STR.releaseRetired();
       result = STR.getStringValue();
    }
