@@ -4,6 +4,8 @@
 #include "console/consoleOutput.h"
 #include "platform/types.h"
 
+#include <cstddef>
+
 class SimObject;
 
 namespace Con
@@ -60,6 +62,13 @@ namespace Con
    char* allocReturnBuffer(U32 n);
    /// A copy of text in a return buffer.
    char* copyToReturnBuffer(const char* text);
+   /// A copy of length bytes of text and a terminator in a return buffer;
+   /// the empty text when that is more than the string stack may hold
+   /// (nothing is allocated; the limit is reported and the scripts stop).
+   char* copyToReturnBuffer(const char* text, std::size_t length);
+   /// length bytes and a terminator for a text result the caller writes;
+   /// null, as copyToReturnBuffer refuses, past the string stack's limit.
+   char* allocTextResult(std::size_t length);
    /// n bytes for building call arguments, kept until the call frame is popped.
    char* getArgBuffer(U32 n);
    /// value printed "%d" / "%g" into a 32-byte argument buffer.

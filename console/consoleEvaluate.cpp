@@ -59,10 +59,27 @@ namespace Con
 
    char* copyToReturnBuffer(const char* text)
    {
-      U32 length = U32(std::strlen(text));
-      char* buffer = allocReturnBuffer(length + 1);
-      std::memcpy(buffer, text, length + 1);
+      return copyToReturnBuffer(text, std::strlen(text));
+   }
+
+   char* copyToReturnBuffer(const char* text, std::size_t length)
+   {
+      char* buffer = allocTextResult(length);
+      if (!buffer)
+      {
+         // Callers may change their copy in place: an empty one of their own.
+         static char refused[1];
+         refused[0] = 0;
+         return refused;
+      }
+      std::memcpy(buffer, text, length);
+      buffer[length] = 0;
       return buffer;
+   }
+
+   char* allocTextResult(std::size_t length)
+   {
+      return Script::runtime()->strings.allocTextResult(length);
    }
 
    char* getArgBuffer(U32 n)

@@ -42,10 +42,7 @@ namespace
    /// A text result: a copy of length bytes from part in a return buffer.
    const char* returnPart(const char* part, std::size_t length)
    {
-      char* buffer = Con::allocReturnBuffer(U32(length) + 1);
-      std::memcpy(buffer, part, length);
-      buffer[length] = 0;
-      return buffer;
+      return Con::copyToReturnBuffer(part, length);
    }
 
    const char* returnText(const std::string& text)
@@ -181,16 +178,29 @@ ConsoleFunction(strreplace, const char*, 4, 4, "(text, from, to)")
    std::size_t fromLength = Platform::strlen(from);
    if (!fromLength)
       return argv[1];
-   std::string text;
-   const char* scan = argv[1];
+   // The result's length first: a result too long for the string stack is
+   // refused before anything is allocated for it.
+   const char* to = argv[3];
+   const std::size_t toLength = Platform::strlen(to);
+   const char* text = argv[1];
+   U64 length = std::strlen(text);
+   for (const char* found = Platform::strstr(text, from); found; found = Platform::strstr(found + fromLength, from))
+      length = length - fromLength + toLength;
+   char* result = Con::allocTextResult(length);
+   if (!result)
+      return "";
+   char* out = result;
+   const char* scan = text;
    while (const char* found = Platform::strstr(scan, from))
    {
-      text.append(scan, std::size_t(found - scan));
-      text += argv[3];
+      std::memcpy(out, scan, std::size_t(found - scan));
+      out += found - scan;
+      std::memcpy(out, to, toLength);
+      out += toLength;
       scan = found + fromLength;
    }
-   text += scan;
-   return returnText(text);
+   std::strcpy(out, scan);
+   return result;
 }
 
 ConsoleNumberArgumentsFunction(getSubStr, const char*, 4, 4, NumberAt2 | NumberAt3, "(text, start, count)")
@@ -316,7 +326,10 @@ ConsoleFunction(getTag, const char*, 2, 2, "(text)")
 
 ConsoleFunction(expandEscape, const char*, 2, 2, "(text)")
 {
-   char* buffer = Con::allocReturnBuffer(U32(Platform::strlen(argv[1])) * 4 + 1);
+   // Room for the longest form: four bytes for each.
+   char* buffer = Con::allocTextResult(U64(std::strlen(argv[1])) * 4);
+   if (!buffer)
+      return "";
    Con::expandEscape(buffer, argv[1]);
    return buffer;
 }

@@ -44,6 +44,8 @@ struct StmtNode
    StmtNode* append(StmtNode* last);   ///< appends a list to this one; returns this
 };
 
+struct ChainExprNode;
+
 struct ExprNode : StmtNode
 {
    void emitStatement(Compiler::CodeStream& out, LoopJumps* loop) override;
@@ -55,11 +57,32 @@ struct ExprNode : StmtNode
    /// True for the forms that may stand alone as statements (calls,
    /// assignments, object creation).
    virtual bool isStatementExpression() const { return false; }
+   virtual ChainExprNode* asChain() { return nullptr; }
 
    bool parenthesized = false;   ///< written in parentheses: no longer a statement form
 };
 
-struct BinaryExprNode : ExprNode
+/// A node of the forms that nest one operand without bound: operator chains
+/// on the left (`a @ b @ c ...`, `a ? b : c ? d : e`, `$a[1, 2, 3 ...]`),
+/// field and method chains through the object (`%o.a.b.c`, `%o.f().g()`).
+/// One line of script may nest it hundreds of thousands deep, so its code is
+/// written in three parts around that operand (emitBefore, the operand,
+/// emitAfter) by a walk down the nesting and back up, never by recursion.
+struct ChainExprNode : ExprNode
+{
+   void emitExpression(Compiler::CodeStream& out, ValueKind kind) final;
+   ChainExprNode* asChain() final { return this; }
+
+   /// The code before the nested operand.
+   virtual void emitBefore(Compiler::CodeStream& out, ValueKind kind) {}
+   /// The nested operand and the kind it is written for; null when the node
+   /// writes none for this kind.
+   virtual ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) = 0;
+   /// The code after it.
+   virtual void emitAfter(Compiler::CodeStream& out, ValueKind kind) = 0;
+};
+
+struct BinaryExprNode : ChainExprNode
 {
    S32 op = 0;          ///< token of the operator
    ExprNode* left = nullptr;
@@ -192,13 +215,14 @@ struct ConstantNode : ExprNode
    ValueKind preferredKind() override { return KindText; }
 };
 
-struct ConditionalExprNode : ExprNode
+struct ConditionalExprNode : ChainExprNode
 {
    ExprNode* test = nullptr;
    ExprNode* trueExpr = nullptr;
    ExprNode* falseExpr = nullptr;
    static ConditionalExprNode* alloc(ExprNode* test, ExprNode* trueExpr, ExprNode* falseExpr);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return trueExpr->preferredKind(); }
 };
 
@@ -240,51 +264,58 @@ struct TTagExprNode : ExprNode
    ValueKind preferredKind() override { return KindNone; }
 };
 
-struct FuncCallExprNode : ExprNode
+struct FuncCallExprNode : ChainExprNode
 {
    StringTableEntry funcName = nullptr;
    StringTableEntry nameSpace = nullptr;
    ExprNode* args = nullptr;
    U32 callKind = CallFunction;
    static FuncCallExprNode* alloc(StringTableEntry funcName, StringTableEntry nameSpace, ExprNode* args, bool dot);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
    bool isStatementExpression() const override { return true; }
 };
 
-struct SlotAccessNode : ExprNode
+struct SlotAccessNode : ChainExprNode
 {
    ExprNode* objectExpr = nullptr;
    ExprNode* index = nullptr;
    StringTableEntry slotName = nullptr;
    static SlotAccessNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindNone; }
 };
 
-struct InternalSlotAccessNode : ExprNode
+struct InternalSlotAccessNode : ChainExprNode
 {
    ExprNode* objectExpr = nullptr;
    ExprNode* slotExpr = nullptr;
    bool recursive = false;
    static InternalSlotAccessNode* alloc(ExprNode* objectExpr, ExprNode* slotExpr, bool recursive);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
-struct SlotAssignNode : ExprNode
+struct SlotAssignNode : ChainExprNode
 {
    ExprNode* objectExpr = nullptr;
    ExprNode* index = nullptr;
    StringTableEntry slotName = nullptr;
    ExprNode* value = nullptr;
    static SlotAssignNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, ExprNode* value);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
    bool isStatementExpression() const override { return true; }
 };
 
-struct SlotAssignOpNode : ExprNode
+struct SlotAssignOpNode : ChainExprNode
 {
    ExprNode* objectExpr = nullptr;
    ExprNode* index = nullptr;
@@ -292,7 +323,9 @@ struct SlotAssignOpNode : ExprNode
    S32 op = 0;
    ExprNode* value = nullptr;
    static SlotAssignOpNode* alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName, S32 op, ExprNode* value);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override;
    bool isStatementExpression() const override { return true; }
 };
@@ -321,14 +354,18 @@ struct ObjectDeclNode : ExprNode
 struct FloatBinaryExprNode : BinaryExprNode
 {
    static FloatBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindFloat; }
 };
 
 struct IntBinaryExprNode : BinaryExprNode
 {
    static IntBinaryExprNode* alloc(S32 op, ExprNode* left, ExprNode* right);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   void emitBefore(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
@@ -336,7 +373,8 @@ struct StreqExprNode : BinaryExprNode
 {
    bool equal = true;
    static StreqExprNode* alloc(ExprNode* left, ExprNode* right, bool equal);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
 };
 
@@ -344,14 +382,16 @@ struct StrcatExprNode : BinaryExprNode
 {
    S32 appendChar = 0;
    static StrcatExprNode* alloc(ExprNode* left, ExprNode* right, S32 appendChar);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 
 struct CommaCatExprNode : BinaryExprNode
 {
    static CommaCatExprNode* alloc(ExprNode* left, ExprNode* right);
-   void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
+   ExprNode* nestedOperand(ValueKind kind, ValueKind& operandKind) override;
+   void emitAfter(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
 };
 

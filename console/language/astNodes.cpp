@@ -136,6 +136,49 @@ void ExprNode::emitStatement(CodeStream& out, LoopJumps*)
    emitExpression(out, KindNone);
 }
 
+namespace
+{
+   /// A chain node on the way down, waiting for its emitAfter.
+   struct ChainLevel
+   {
+      ChainExprNode* node;
+      ValueKind kind;
+   };
+   /// The levels of every chain being written, the innermost last (a right
+   /// operand written inside a level starts its own chain above it).  One
+   /// compile at a time, on the main thread.
+   std::vector<ChainLevel> gChainLevels;
+}
+
+void ChainExprNode::emitExpression(CodeStream& out, ValueKind kind)
+{
+   const std::size_t base = gChainLevels.size();
+   ExprNode* node = this;
+   for (;;)
+   {
+      ChainExprNode* chain = node->asChain();
+      if (!chain)
+      {
+         node->emitExpression(out, kind);
+         break;
+      }
+      // (emitBefore may write chains of its own above this one's levels.)
+      chain->emitBefore(out, kind);
+      ValueKind operandKind = kind;
+      node = chain->nestedOperand(kind, operandKind);
+      gChainLevels.push_back({ chain, kind });
+      if (!node)
+         break;
+      kind = operandKind;
+   }
+   while (gChainLevels.size() > base)
+   {
+      ChainLevel level = gChainLevels.back();
+      gChainLevels.pop_back();
+      level.node->emitAfter(out, level.kind);
+   }
+}
+
 // ---- Statements ---------------------------------------------------------------
 
 BreakStmtNode* BreakStmtNode::alloc() { return newNode<BreakStmtNode>(); }
@@ -497,10 +540,19 @@ FloatBinaryExprNode* FloatBinaryExprNode::alloc(S32 op, ExprNode* left, ExprNode
    return n;
 }
 
-void FloatBinaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
+void FloatBinaryExprNode::emitBefore(CodeStream& out, ValueKind)
 {
    right->emitExpression(out, KindFloat);
-   left->emitExpression(out, KindFloat);
+}
+
+ExprNode* FloatBinaryExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
+{
+   operandKind = KindFloat;
+   return left;
+}
+
+void FloatBinaryExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    out.emit(floatOpcode(op));
    emitConv(out, KindFloat, kind);
 }
@@ -542,23 +594,32 @@ namespace
    }
 }
 
-void IntBinaryExprNode::emitExpression(CodeStream& out, ValueKind kind)
+// "&&" and "||": left, the jump that decides, right.  The others: right,
+// left, the opcode.
+void IntBinaryExprNode::emitBefore(CodeStream& out, ValueKind)
+{
+   ValueKind operandKind;
+   intOperatorOpcode(op, operandKind);
+   if (op != TokAndAnd && op != TokOrOr)
+      right->emitExpression(out, operandKind);
+}
+
+ExprNode* IntBinaryExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
+{
+   intOperatorOpcode(op, operandKind);
+   return left;
+}
+
+void IntBinaryExprNode::emitAfter(CodeStream& out, ValueKind kind)
 {
    ValueKind operandKind;
    const U32 operand = intOperatorOpcode(op, operandKind);
+   out.emit(operand);
    if (op == TokAndAnd || op == TokOrOr)
    {
-      left->emitExpression(out, KindInt);
-      out.emit(operand);
       U32 jumpAt = out.hole();
       right->emitExpression(out, KindInt);
       out.fill(jumpAt, out.tell());
-   }
-   else
-   {
-      right->emitExpression(out, operandKind);
-      left->emitExpression(out, operandKind);
-      out.emit(operand);
    }
    emitConv(out, KindInt, kind);
 }
@@ -573,9 +634,14 @@ StreqExprNode* StreqExprNode::alloc(ExprNode* left, ExprNode* right, bool equal)
    return n;
 }
 
-void StreqExprNode::emitExpression(CodeStream& out, ValueKind kind)
+ExprNode* StreqExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
 {
-   left->emitExpression(out, KindText);
+   operandKind = KindText;
+   return left;
+}
+
+void StreqExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    out.emit(OP_TextAdvanceWithNul);
    right->emitExpression(out, KindText);
    out.emit(OP_TextCompare);
@@ -594,9 +660,14 @@ StrcatExprNode* StrcatExprNode::alloc(ExprNode* left, ExprNode* right, S32 appen
    return n;
 }
 
-void StrcatExprNode::emitExpression(CodeStream& out, ValueKind kind)
+ExprNode* StrcatExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
 {
-   left->emitExpression(out, KindText);
+   operandKind = KindText;
+   return left;
+}
+
+void StrcatExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    if (appendChar)
    {
       out.emit(OP_TextAdvanceWithChar);
@@ -621,9 +692,14 @@ CommaCatExprNode* CommaCatExprNode::alloc(ExprNode* left, ExprNode* right)
    return n;
 }
 
-void CommaCatExprNode::emitExpression(CodeStream& out, ValueKind kind)
+ExprNode* CommaCatExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
 {
-   left->emitExpression(out, KindText);
+   operandKind = KindText;
+   return left;
+}
+
+void CommaCatExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    out.emit(OP_TextAdvanceWithUnderscore);
    right->emitExpression(out, KindText);
    out.emit(OP_TextRewind);
@@ -643,11 +719,15 @@ ConditionalExprNode* ConditionalExprNode::alloc(ExprNode* test, ExprNode* trueEx
    return n;
 }
 
-void ConditionalExprNode::emitExpression(CodeStream& out, ValueKind kind)
+ExprNode* ConditionalExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
 {
-   const bool integer = testKind(test) == KindInt;
-   test->emitExpression(out, integer ? KindInt : KindFloat);
-   out.emit(integer ? OP_JumpIfIntZero : OP_JumpIfFloatZero);
+   operandKind = testKind(test);
+   return test;
+}
+
+void ConditionalExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
+   out.emit(testKind(test) == KindInt ? OP_JumpIfIntZero : OP_JumpIfFloatZero);
    U32 falseJumpAt = out.hole();
    trueExpr->emitExpression(out, kind);
    out.emit(OP_Jump);
@@ -771,12 +851,24 @@ FuncCallExprNode* FuncCallExprNode::alloc(StringTableEntry funcName, StringTable
    return n;
 }
 
-void FuncCallExprNode::emitExpression(CodeStream& out, ValueKind kind)
+// The first argument is the nested one: a method call's object.
+void FuncCallExprNode::emitBefore(CodeStream& out, ValueKind)
 {
    out.emit(OP_ArgumentFramePush);
+}
+
+ExprNode* FuncCallExprNode::nestedOperand(ValueKind, ValueKind& operandKind)
+{
+   operandKind = KindText;
+   return args;
+}
+
+void FuncCallExprNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    for (StmtNode* a = args; a; a = a->next)
    {
-      static_cast<ExprNode*>(a)->emitExpression(out, KindText);
+      if (a != args)
+         static_cast<ExprNode*>(a)->emitExpression(out, KindText);
       out.emit(OP_ArgumentPush);
    }
    out.emit(callKind == CallFunction ? OP_CallResolve : OP_Call);
@@ -795,16 +887,26 @@ SlotAccessNode* SlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* index, Str
    return n;
 }
 
-void SlotAccessNode::emitExpression(CodeStream& out, ValueKind kind)
+// Nothing at all for KindNone.
+void SlotAccessNode::emitBefore(CodeStream& out, ValueKind kind)
 {
-   if (kind == KindNone)
-      return;
-   if (index)
+   if (kind != KindNone && index)
    {
       index->emitExpression(out, KindText);
       out.emit(OP_TextAdvance);
    }
-   objectExpr->emitExpression(out, KindText);
+}
+
+ExprNode* SlotAccessNode::nestedOperand(ValueKind kind, ValueKind& operandKind)
+{
+   operandKind = KindText;
+   return kind == KindNone ? nullptr : objectExpr;
+}
+
+void SlotAccessNode::emitAfter(CodeStream& out, ValueKind kind)
+{
+   if (kind == KindNone)
+      return;
    out.emit(OP_SelectObjectByText);
    out.emit(OP_SelectField);
    out.emitIdent(slotName);
@@ -825,11 +927,17 @@ InternalSlotAccessNode* InternalSlotAccessNode::alloc(ExprNode* objectExpr, Expr
    return n;
 }
 
-void InternalSlotAccessNode::emitExpression(CodeStream& out, ValueKind kind)
+// Nothing at all for KindNone.
+ExprNode* InternalSlotAccessNode::nestedOperand(ValueKind kind, ValueKind& operandKind)
+{
+   operandKind = KindText;
+   return kind == KindNone ? nullptr : objectExpr;
+}
+
+void InternalSlotAccessNode::emitAfter(CodeStream& out, ValueKind kind)
 {
    if (kind == KindNone)
       return;
-   objectExpr->emitExpression(out, KindText);
    out.emit(OP_SelectObjectByText);
    slotExpr->emitExpression(out, KindText);
    out.emit(OP_FindChildByInternalName);
@@ -847,7 +955,7 @@ SlotAssignNode* SlotAssignNode::alloc(ExprNode* objectExpr, ExprNode* index, Str
    return n;
 }
 
-void SlotAssignNode::emitExpression(CodeStream& out, ValueKind kind)
+void SlotAssignNode::emitBefore(CodeStream& out, ValueKind)
 {
    value->emitExpression(out, KindText);
    out.emit(OP_TextAdvance);
@@ -856,11 +964,19 @@ void SlotAssignNode::emitExpression(CodeStream& out, ValueKind kind)
       index->emitExpression(out, KindText);
       out.emit(OP_TextAdvance);
    }
+}
+
+// The object, or none inside an object's body.
+ExprNode* SlotAssignNode::nestedOperand(ValueKind, ValueKind& operandKind)
+{
+   operandKind = KindText;
+   return objectExpr;
+}
+
+void SlotAssignNode::emitAfter(CodeStream& out, ValueKind kind)
+{
    if (objectExpr)
-   {
-      objectExpr->emitExpression(out, KindText);
       out.emit(OP_SelectObjectByText);
-   }
    else
       out.emit(OP_SelectNewObject);
    out.emit(OP_SelectField);
@@ -893,17 +1009,28 @@ ValueKind SlotAssignOpNode::preferredKind()
    return k;
 }
 
-void SlotAssignOpNode::emitExpression(CodeStream& out, ValueKind kind)
+void SlotAssignOpNode::emitBefore(CodeStream& out, ValueKind)
 {
    ValueKind subKind;
-   const U32 operand = assignOpcode(op, subKind);
+   assignOpcode(op, subKind);
    value->emitExpression(out, subKind);
    if (index)
    {
       index->emitExpression(out, KindText);
       out.emit(OP_TextAdvance);
    }
-   objectExpr->emitExpression(out, KindText);
+}
+
+ExprNode* SlotAssignOpNode::nestedOperand(ValueKind, ValueKind& operandKind)
+{
+   operandKind = KindText;
+   return objectExpr;
+}
+
+void SlotAssignOpNode::emitAfter(CodeStream& out, ValueKind kind)
+{
+   ValueKind subKind;
+   const U32 operand = assignOpcode(op, subKind);
    out.emit(OP_SelectObjectByText);
    out.emit(OP_SelectField);
    out.emitIdent(slotName);

@@ -237,7 +237,8 @@ namespace
          return false;
       if (--interpreter().loopBudget)
          return false;
-      Con::errorf("Script stopped: loop budget exhausted.");
+      if (!interpreter().budgetCut)
+         Con::errorf("Script stopped: loop budget exhausted.");
       interpreter().setWatching(InterpreterState::WatchUnwinding, true);
       return true;
    }
@@ -2555,7 +2556,15 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
    if (interpreter().execDepth == 0)
    {
       const bool stopped = interpreter().unwinding();
+      // A stopped run's result is the empty text (what it left is no result).
+      if (stopped)
+         STR.setText("");
       interpreter().setWatching(InterpreterState::WatchUnwinding, false);
+      if (interpreter().budgetCut)
+      {
+         interpreter().loopBudget = interpreter().budgetBeforeStop;
+         interpreter().budgetCut = false;
+      }
       STR.releaseRetired();
       result = STR.getStringValue();
       if (stopped && interpreter().runsStoppedHook)

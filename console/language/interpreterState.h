@@ -132,6 +132,19 @@ struct InterpreterState
    void setWatching(Watch what, bool on) { watching = U8(on ? watching | what : watching & ~what); }
    bool unwinding() const { return watching & WatchUnwinding; }
    U64 loopBudget = 0;         ///< backward jumps left before scripts stop; 0 = no limit
+   /// Stops the runs in progress where they next call, return or turn a
+   /// loop (a loop without calls would run on): the loop budget is cut to
+   /// its last jump, and given back when the outermost run returns.
+   void stopRuns()
+   {
+      setWatching(WatchUnwinding, true);
+      if (!budgetCut)
+         budgetBeforeStop = loopBudget;
+      budgetCut = true;
+      loopBudget = 1;
+   }
+   bool budgetCut = false;
+   U64 budgetBeforeStop = 0;
    /// Set by a call whose result goes straight to a value stack or is
    /// dropped: the run it starts may return a number text without writing
    /// its digits.

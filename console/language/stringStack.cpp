@@ -17,6 +17,8 @@ namespace
 {
    constexpr U32 InitialTextBuffer = 8192 + 2048;
    constexpr U32 GrowMargin = 2048;
+   /// A buffer up to this size is kept as it grew: most games never reach it.
+   constexpr U32 ShrinkAbove = 1 << 20;
 }
 
 StringStack::StringStack()
@@ -76,15 +78,27 @@ void StringStack::reportFull(U64 size)
    // flag would refuse the next run).
    InterpreterState& interpreter = Script::runtime()->interpreter;
    if (interpreter.execDepth)
-      interpreter.setWatching(InterpreterState::WatchUnwinding, true);
+      interpreter.stopRuns();
 }
 
 void StringStack::releaseRetired()
 {
+   const bool grew = !mRetired.empty();
    for (char* b : mRetired)
       std::free(b);
    mRetired.clear();
    mReportedFull = false;
+   // What a run grew the buffer to goes back once no run needs it: all
+   // that stays is the last run's result (and any number not yet written).
+   const U64 inUse = U64(mStart) + mLen + 1 + mFunctionOffset + NumberTextRoom;
+   if (!grew || mBufferSize <= ShrinkAbove || inUse + GrowMargin > mBufferSize / 2)
+      return;
+   const U64 smaller = inUse + GrowMargin > InitialTextBuffer ? inUse + GrowMargin : InitialTextBuffer;
+   if (char* kept = static_cast<char*>(std::realloc(mBuffer, smaller)))
+   {
+      mBuffer = kept;
+      mBufferSize = U32(smaller);
+   }
 }
 
 void StringStack::setText(const char* text, U32 length)
@@ -127,15 +141,20 @@ void StringStack::writeNumber()
       setFractionText(mFloatTextValue);
       return;
    }
-   mLen = U32(scriptFormatInt(mBuffer + mStart, NumberTextRoom, mNumber));
+   char digits[NumberTextRoom];
+   mLen = U32(scriptFormatInt(digits, NumberTextRoom, mNumber));
+   ensure(U64(mStart) + mLen + 1);
+   std::memcpy(mBuffer + mStart, digits, mLen + 1);
    mUnwritten = false;
 }
 
 void StringStack::setFractionText(F64 value)
 {
-   ensure(U64(mStart) + 40);
-   scriptFormatFloat(mBuffer + mStart, 40, value);
-   mLen = U32(std::strlen(mBuffer + mStart));
+   char digits[40];
+   scriptFormatFloat(digits, sizeof(digits), value);
+   mLen = U32(std::strlen(digits));
+   ensure(U64(mStart) + mLen + 1);
+   std::memcpy(mBuffer + mStart, digits, mLen + 1);
    mFloatTextLength = mLen < sizeof(mFloatText) ? mLen : 0;
    std::memcpy(mFloatText, mBuffer + mStart, mFloatTextLength);
    mFloatTextValue = value;
@@ -251,6 +270,18 @@ char* StringStack::allocReturnBuffer(U32 size)
    }
    mFunctionOffset += size + 1;
    return mBuffer + at;
+}
+
+char* StringStack::allocTextResult(U64 length)
+{
+   if (length >= mSizeLimit)
+   {
+      if (mUnwritten)
+         writeNumber();
+      reportFull(U64(mStart) + mLen + 1 + mFunctionOffset + length + 1);
+      return nullptr;
+   }
+   return allocReturnBuffer(U32(length + 1));
 }
 
 char* StringStack::getArgBuffer(U32 size)

@@ -127,10 +127,9 @@ public:
    void setText(const char* text, U32 length);
    /// "%d" of the low 32 bits.  The digits are written when the text is
    /// first read; a caller that only wants the number (getNumber) never
-   /// pays for them.
+   /// pays for them (nor for their room, taken then).
    void setIntText(S64 value)
    {
-      ensure(U64(mStart) + NumberTextRoom);
       mLen = 0;
       mNumber = S32(value);
       mUnwritten = true;
@@ -274,6 +273,11 @@ public:
    /// limit, a block apart that lives until no script runs.
    char* allocReturnBuffer(U32 size);
    char* getArgBuffer(U32 size);
+   /// Room for a text result of length bytes and its terminator, as
+   /// allocReturnBuffer gives it; null when the text alone would take the
+   /// stack past its size limit: then nothing is allocated, the limit is
+   /// reported and the scripts stop.
+   char* allocTextResult(U64 length);
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
    /// Moves the current start past every text in use (the current text and
@@ -307,10 +311,11 @@ public:
       }
    }
 
-   /// Frees retired buffers; called when no script runs any more.
+   /// Frees retired buffers, and gives back the room the runs grew the
+   /// buffer to; called when no script runs any more.
    void releaseRetired();
 
-   /// The size of the text buffer (it never shrinks: the stack's peak).
+   /// The size of the text buffer: the peak of the runs since no script ran.
    U32 bufferSize() const { return mBufferSize; }
    /// Texts and return buffers that would take the buffer past limit
    /// (at most DefaultSizeLimit) are refused from now on.
@@ -344,6 +349,14 @@ private:
    }
    /// Writes the digits of the argument at a saved index, left unwritten.
    void writeArgumentDigits(std::size_t index);
+   /// The length of "%d" of value.
+   static U32 numberTextLength(S32 value)
+   {
+      const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+      return 1 + (value < 0) + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000) +
+             (magnitude >= 100000) + (magnitude >= 1000000) + (magnitude >= 10000000) + (magnitude >= 100000000) +
+             (magnitude >= 1000000000);
+   }
    /// A saved mark of an argument whose digits are not written yet.
    static bool isUnwrittenMark(S64 mark) { return mark > S64(INT32_MAX); }
    /// setFloatText of a number that does not print as a whole number.
@@ -376,7 +389,8 @@ private:
    };
    Vector<Saved> mSaved;
    static constexpr S64 UnwrittenBias = S64(1) << 33;
-   /// Room for "%d" of any S32 and its terminator.
+   /// Room for "%d" of any S32 and its terminator.  A number's text takes
+   /// only its own bytes on the stack, as the same text set whole would.
    static constexpr U32 NumberTextRoom = 12;
    /// The open argument frames, innermost last: the saved-start depth of
    /// each frame's base, and the function offset it was pushed with.
@@ -424,10 +438,11 @@ inline void StringStack::popFrame()
 
 inline void StringStack::pushNumberArgument(S32 value)
 {
-   ensure(U64(mStart) + NumberTextRoom + 1);
+   const U32 room = numberTextLength(value) + 1;
+   ensure(U64(mStart) + room + 1);
    mBuffer[mStart] = 0;
    mSaved.pushBack({ mStart, 0, S64(value) + UnwrittenBias });
-   beginEmptyText(mStart + NumberTextRoom);
+   beginEmptyText(mStart + room);
 }
 
 inline void StringStack::pushTextArgument(const char* text, U32 length)

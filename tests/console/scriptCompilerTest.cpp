@@ -185,6 +185,49 @@ TEST_F(SimTest, GoldenCompiledFileStillRuns)
              " x x2 x|2.5|8|2|24.5|8011|a\tb\ncd e_|10|lbl/5/more|1|otherhitbig|lbl 1 9 3 2");
 }
 
+// One line may chain an operator, a field or a method call hundreds of
+// thousands of times: each nests its first operand once more.  Such code
+// is written without recursion, and runs.
+TEST_F(SimTest, LongChainsCompileAndRun)
+{
+   constexpr int Terms = 100000;
+   auto repeat = [](const char* part) {
+      std::string text;
+      for (int i = 1; i < Terms; i++)
+         text += part;
+      return text;
+   };
+   eval("new ScriptObject(ChainTest) { x = \"ChainTest\"; }; function ChainTest::f(%this) { return %this; }");
+   struct Case
+   {
+      std::string text;
+      const char* result;
+   };
+   const Case cases[] = {
+      { "$chain = strlen(1" + repeat(" @ 1") + ");", "100000" },
+      { "$chain = strlen(1" + repeat(" SPC 1") + ");", "199999" },
+      { "$chain = 1" + repeat(" + 1") + ";", "100000" },
+      { "$chain = 1" + repeat(" && 1") + ";", "1" },
+      { "$chain = 1" + repeat(" | 2") + ";", "3" },
+      { "$chain = 1" + repeat(" $= 1") + ";", "1" },
+      { "$chain = 0" + repeat(" ? 1 : 0") + ";", "0" },
+      { "$chainAt[1" + repeat(", 1") + "] = 5; $chain = $chainAt[1" + repeat(", 1") + "];", "5" },
+      { "$chain = ChainTest" + repeat(".x") + ";", "ChainTest" },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.text.substr(0, 40));
+      Con::setVariable("$chain", "");
+      eval(c.text.c_str());
+      EXPECT_EQ(std::string(Con::getVariable("$chain")), c.result);
+   }
+   // (Run, each call of a method chain holds its argument frame open until
+   // the calls inside it return: compiled only.)
+   std::vector<U8> bytes;
+   EXPECT_TRUE(CodeBlock::compileToBuffer("test.cs", ("$chain = ChainTest" + repeat(".f()") + ";").c_str(), bytes));
+   EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
+}
+
 TEST(ScriptCompiler, IdentifierOutsideThePoolBecomesEmpty)
 {
    std::vector<U8> b = compileBytes("$q = 1;");

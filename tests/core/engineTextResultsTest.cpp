@@ -1,10 +1,13 @@
-// engineTextResultsTest.cpp -- text results of engine functions, methods, bound globals and typed fields read in long script loops leave the string stack as small as one read does.
+// engineTextResultsTest.cpp -- text results of engine functions, methods, bound globals and typed fields read in long script loops leave the string stack as small as one read does; results past its limit are refused.
+#include "console/consoleCalls.h"
+#include "console/consoleCapture.h"
 #include "console/scriptRuntime.h"
 #include "core/resourceTestSupport.h"
 #include "support/gameFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -18,6 +21,14 @@ namespace
    U32 stringStackSize()
    {
       return Script::runtime()->strings.bufferSize();
+   }
+
+   int linesStartingWith(const ConsoleCapture& capture, const std::string& start)
+   {
+      int n = 0;
+      for (const ConsoleCapture::Line& line : capture.lines())
+         n += line.text.rfind(start, 0) == 0;
+      return n;
    }
 }
 
@@ -82,4 +93,57 @@ TEST(EngineTextResults, ReclaimedAsTheStatementThatUsedThemEnds)
       runGameScript(script);
       EXPECT_LE(stringStackSize(), StackBound) << c.name;
    }
+}
+
+// A text result is measured whole before room is taken for it: one longer
+// than the string stack may hold is refused (the limit's message, the
+// scripts stopped before the result is used) and nothing is allocated for it.
+TEST(EngineTextResults, ResultsPastTheStackLimitAreRefusedBeforeAllocating)
+{
+   ConsoleCapture capture;
+   StringStack& strings = Script::runtime()->strings;
+   constexpr U32 limit = 1 << 20;
+   strings.setSizeLimit(limit);
+   const U32 before = std::max(stringStackSize(), limit);
+   auto reports = [&] { return linesStartingWith(capture, "Script stopped: the string stack would need "); };
+
+   // Two megabytes made of a kilobyte: a 1 KB text with each byte replaced
+   // by 2 KB, and the escaped form of a 300 KB text.
+   runGameScript("function resultPastLimit() { %k = \"\"; for (%i = 0; %i < 10; %i++) %k = %k @ %k @ \"a\";"
+                 " $replaced = strreplace(%k, \"a\", %k @ %k); }"
+                 "$replaced = \"unset\"; resultPastLimit();");
+   EXPECT_EQ(std::string(Con::getVariable("$replaced")), "unset");
+   EXPECT_EQ(reports(), 1);
+   runGameScript("function escapedPastLimit() { %k = \"\\n\"; for (%i = 0; %i < 18; %i++) %k = %k @ %k;"
+                 " $escaped = expandEscape(%k); }"
+                 "$escaped = \"unset\"; escapedPastLimit();");
+   EXPECT_EQ(std::string(Con::getVariable("$escaped")), "unset");
+   EXPECT_EQ(reports(), 2);
+
+   // A length past what 32 bits hold is refused the same way, not cut.
+   EXPECT_STREQ(Con::copyToReturnBuffer("abc", (std::size_t(1) << 32) + 3), "");
+   EXPECT_EQ(Con::allocTextResult(std::size_t(1) << 32), nullptr);
+   EXPECT_LE(stringStackSize(), before);
+
+   // Below the limit results are whole.
+   EXPECT_EQ(runGameScript("return strreplace(\"a-b-c\", \"-\", \"+\");"), "a+b+c");
+   strings.setSizeLimit(StringStack::DefaultSizeLimit);
+}
+
+// A run that grew the stack far gives the memory back when it ends, and so
+// does one the limit stopped.
+TEST(EngineTextResults, AStackGrownByARunShrinksOnceNoScriptRuns)
+{
+   ConsoleCapture capture;
+   runGameScript("function growStack() { %s = \"x\"; for (%i = 0; %i < 22; %i++) %s = %s @ %s; return strlen(%s); }"
+                 "$grown = growStack();");
+   EXPECT_EQ(std::string(Con::getVariable("$grown")), "4194304");
+   EXPECT_LE(stringStackSize(), StackBound);
+
+   StringStack& strings = Script::runtime()->strings;
+   strings.setSizeLimit(8 << 20);
+   runGameScript("function growPastLimit() { %s = \"x\"; while (true) %s = %s @ %s; } growPastLimit();");
+   EXPECT_EQ(linesStartingWith(capture, "Script stopped: the string stack would need "), 1);
+   EXPECT_LE(stringStackSize(), StackBound);
+   strings.setSizeLimit(StringStack::DefaultSizeLimit);
 }

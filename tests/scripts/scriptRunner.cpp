@@ -11,11 +11,13 @@
 // name the script are the same on every machine.  The Sim manager runs as in
 // the game; after the script, Sim time advances in 32 ms steps until no
 // timed event is left (at most 10000 steps), and scripts may advance it
-// themselves with advanceSimTime(ms).  Checked against an expected text,
+// themselves with advanceSimTime(ms), and set the string stack's limit
+// with setStringStackLimit(bytes) (0 for the default).  Checked against an expected text,
 // files a script writes go below $Test::tempFolder, a fresh folder removed
 // after the run, never into the folder the runner was started in; a --print
 // run (a program run as it is, e.g. by the benchmarks) gets no such folder.
 #include "console/language/codeBlock.h"
+#include "console/scriptRuntime.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/objects/simManager.h"
@@ -61,6 +63,12 @@ namespace
 ConsoleFunction(advanceSimTime, void, 2, 2, "(milliseconds)")
 {
    Sim::advanceTime(U32(Platform::atoi(argv[1])));
+}
+
+ConsoleFunction(setStringStackLimit, void, 2, 2, "(bytes)")
+{
+   const U32 bytes = U32(std::strtoul(argv[1], nullptr, 10));
+   Script::runtime()->strings.setSizeLimit(bytes ? bytes : StringStack::DefaultSizeLimit);
 }
 
 int main(int argc, char** argv)

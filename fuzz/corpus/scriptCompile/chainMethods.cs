@@ -1,0 +1,2 @@
+new ScriptObject(C);
+$r = C.f();
