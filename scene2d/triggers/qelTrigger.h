@@ -8,8 +8,8 @@
 /// tick sends "onStay" or "onLeave" for last tick's objects and "onEnter" for
 /// the new ones, each with the other object's id.
 ///
-/// Every "onEnter" is matched by one "onLeave", so a script can count what is
-/// inside.  An object deleted or queued for deletion is gone: once it has
+/// With both callbacks on, every "onEnter" is matched by one "onLeave", so a
+/// script can count what is inside.  An object deleted or queued for deletion is gone: once it has
 /// entered, it gets "onLeave" with its id at the end of the tick (the id kept
 /// from when it was noted; a deleted object is never touched); one that goes
 /// before its "onEnter" is dropped without a callback.
@@ -68,6 +68,8 @@ private:
    bool mEnterCallback = true;
    bool mStayCallback = false;
    bool mLeaveCallback = true;
+   /// Each object at most once per list; the trigger watches every live
+   /// object listed in either, once.
    Vector<Contact> mContacts[2];
    S32 mCurrent = 1;
    S32 mPrevious = 0;
