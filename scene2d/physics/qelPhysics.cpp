@@ -695,6 +695,12 @@ void qelPhysics::integrate(F32 dt)
       else
          setPosition(mPosition + mLinearVelocity * dt);
    }
+   // A body at rest never sweeps across its target: it reaches one it stands
+   // on here, a step after the target was set, so the callback never runs
+   // inside the call that set it (nor recurses when that call is made from
+   // "onPositionTarget").
+   else if (mExtras && mExtras->positionTarget.active)
+      stepPositionTarget(0.0f);
 }
 
 void qelPhysics::stopMotion()

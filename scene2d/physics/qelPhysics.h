@@ -157,6 +157,8 @@ public:
    void setPosition(const Point2F& position);
    /// Wrapped into [0, 360), matrices rebuilt; checks the rotation target unless inside its step.
    void setRotation(F32 degrees);
+   /// Arms the target; it is tested as the body moves, and where it stands
+   /// at its next integration when it is not moving (never inside this call).
    void setPositionTarget(const Point2F& target, bool autoStop, bool callback, bool snap, F32 margin);
    void setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin);
    void setPositionTargetOff()
@@ -181,7 +183,8 @@ public:
    void addImpulse(const Point2F& impulse);
    void integrateForces(F32 dt);
    void applyDamping(F32 dt);
-   /// Rotation, then position, over dt (with the targets when active).
+   /// Rotation, then position, over dt (with the targets when active).  A
+   /// body not moving linearly tests its position target where it stands.
    void integrate(F32 dt);
    void stopMotion();
    void stopLinearMotion();

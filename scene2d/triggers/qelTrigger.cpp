@@ -74,29 +74,51 @@ void qelTrigger::copyTo(SimObject* object)
 
 // ---- Contacts ---------------------------------------------------------------------------------
 
+namespace
+{
+   bool isGone(const qelTrigger::Contact& contact)
+   {
+      return !contact.object || contact.object->isQueuedForDelete();
+   }
+}
+
+S32 qelTrigger::find(const Vector<Contact>& list, const Contact& contact)
+{
+   for (U32 i = 0; i < list.size(); i++)
+      if (list[i].object == contact.object && (contact.object || list[i].id == contact.id))
+         return S32(i);
+   return -1;
+}
+
+void qelTrigger::drop(Vector<Contact>& list, U32 index)
+{
+   qelSceneObject* object = list[index].object;
+   list.erase(index);
+   if (object && find(mContacts[0], { object, 0 }) < 0 && find(mContacts[1], { object, 0 }) < 0)
+      removeDeleteNotify(object);
+}
+
 void qelTrigger::noteCollision(qelCollisionStatus& status)
 {
    qelSceneObject* other = status.dstObject == this ? status.srcObject : status.dstObject;
    if (!other || other == this)
       return;
-   Vector<qelSceneObject*>& current = mContacts[mCurrent];
-   if (current.contains(other))
+   const Contact contact = { other, other->getId() };
+   Vector<Contact>& current = mContacts[mCurrent];
+   if (find(current, contact) >= 0)
       return;
-   if (!mContacts[mPrevious].contains(other))
+   if (find(mContacts[mPrevious], contact) < 0)
       addDeleteNotify(other);
-   current.pushBack(other);
+   current.pushBack(contact);
 }
 
-void qelTrigger::releaseIfUnlisted(qelSceneObject* object)
-{
-   if (!mContacts[0].contains(object) && !mContacts[1].contains(object))
-      removeDeleteNotify(object);
-}
-
+// The watch is gone with the object: its entries keep only the id.
 void qelTrigger::onDeleteNotify(SimObject* object)
 {
-   for (Vector<qelSceneObject*>& list : mContacts)
-      list.remove(static_cast<qelSceneObject*>(object));
+   for (Vector<Contact>& list : mContacts)
+      for (Contact& contact : list)
+         if (contact.object == object)
+            contact.object = nullptr;
    Parent::onDeleteNotify(object);
 }
 
@@ -105,18 +127,18 @@ void qelTrigger::stepForces(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
    Parent::stepForces(sceneTime, elapsed, stats);
    mPrevious = mCurrent;
    mCurrent = 1 - mCurrent;
-   Vector<qelSceneObject*> dropped = mContacts[mCurrent];
-   mContacts[mCurrent].clear();
-   for (qelSceneObject* object : dropped)
-      releaseIfUnlisted(object);
+   // Two ticks old: every leave in it was settled last tick.
+   Vector<Contact>& stale = mContacts[mCurrent];
+   while (!stale.empty())
+      drop(stale, stale.size() - 1);
 }
 
-bool qelTrigger::send(const char* callback, qelSceneObject* object)
+bool qelTrigger::send(const char* callback, SimObjectId id)
 {
-   char id[16];
-   Platform::sprintf(id, sizeof(id), "%d", S32(object->getId()));
+   char text[16];
+   Platform::sprintf(text, sizeof(text), "%d", S32(id));
    SimObjectPin pin(this);
-   Con::executefOnObject(this, 2, callback, id);
+   Con::executefOnObject(this, 2, callback, text);
    return !isDeleted();
 }
 
@@ -125,26 +147,35 @@ void qelTrigger::stepFinish(F32 sceneTime, F32 elapsed, qelSceneStats& stats)
    Parent::stepFinish(sceneTime, elapsed, stats);
    if (isDeleted())
       return;
-   // Callbacks may delete objects (they leave the lists, or wait queued for
-   // deletion) or touch the lists: walk copies and name only objects that are
-   // still listed and not on their way out.
-   const Vector<qelSceneObject*> previous = mContacts[mPrevious];
-   const Vector<qelSceneObject*> current = mContacts[mCurrent];
-   for (qelSceneObject* object : previous)
+   // Callbacks may delete or queue objects (their entries turn gone, the
+   // lists keep their length): walk by index and read each entry afresh.
+   for (U32 i = 0; i < mContacts[mPrevious].size(); i++)
    {
-      if (!mContacts[mPrevious].contains(object) || object->isQueuedForDelete())
-         continue;
-      const bool stays = current.contains(object);
+      const Contact contact = mContacts[mPrevious][i];
+      const S32 inCurrent = find(mContacts[mCurrent], contact);
+      const bool gone = isGone(contact);
+      // A gone object leaves now, and once: this tick's entry goes too.
+      if (gone && inCurrent >= 0)
+         drop(mContacts[mCurrent], U32(inCurrent));
+      const bool stays = !gone && inCurrent >= 0;
       if (stays ? mStayCallback : mLeaveCallback)
-         if (!send(stays ? "onStay" : "onLeave", object))
+         if (!send(stays ? "onStay" : "onLeave", contact.id))
             return;
    }
-   if (!mEnterCallback)
-      return;
-   for (qelSceneObject* object : current)
-      if (!previous.contains(object) && mContacts[mCurrent].contains(object) && !object->isQueuedForDelete())
-         if (!send("onEnter", object))
-            return;
+   for (U32 i = 0; i < mContacts[mCurrent].size();)
+   {
+      const Contact contact = mContacts[mCurrent][i];
+      const bool entering = find(mContacts[mPrevious], contact) < 0;
+      // Gone before it was reported entering: it never leaves either.
+      if (entering && isGone(contact))
+      {
+         drop(mContacts[mCurrent], i);
+         continue;
+      }
+      i++;
+      if (entering && mEnterCallback && !send("onEnter", contact.id))
+         return;
+   }
 }
 
 // ---- Stream block -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // sceneObjectMethodsTest.cpp -- scene object script methods: custom polygons, targets and turning, sort points and look-ups.
 #include "console/simTestFixture.h"
+#include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObject.h"
 
 namespace
@@ -120,6 +121,62 @@ TEST_F(MethodsTest, TargetsTakeTheirOptions)
    eval("Box.setRotationTargetOff(); Box.setPositionTargetOff();");
    EXPECT_FALSE(box->getBody().getRotationTarget().active);
    EXPECT_FALSE(position.active);
+}
+
+// A target the object already stands on (or within the margin of) is
+// reached at the next tick: once, with the target cleared, and never inside
+// the call that set it, so "onPositionTarget" may set the next one freely.
+TEST_F(MethodsTest, TargetUnderTheObjectIsReachedAtTheNextTick)
+{
+   eval("new qelSceneGraph(Scene); Box.addToScene(Scene); Box.setPosition(3, 4);"
+        "function Box::onPositionTarget(%this) { $log = $log @ \"arrived \"; }");
+   qelSceneGraph* scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+   ASSERT_NE(scene, nullptr);
+   const qelPhysics& body = box->getBody();
+   struct Case
+   {
+      const char* call;
+      Point2F at;   ///< where the object stands afterwards
+   };
+   const Case cases[] = {
+      { "Box.moveTo(\"3 4\", 5, true, true);", Point2F(3.0f, 4.0f) },
+      { "Box.moveTo(3, 4, 5, true, true, false);", Point2F(3.0f, 4.0f) },
+      { "Box.setPositionTarget(\"3.05 4\", true, true);", Point2F(3.05f, 4.0f) },   // snapped
+      { "Box.setPositionTarget(3, 4.05, true, true, false);", Point2F(3.0f, 4.0f) },   // left where it was
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.call);
+      eval("Box.setPosition(3, 4); $log = \"\";");
+      eval(c.call);
+      eval("$log = $log @ \"set \";");
+      EXPECT_TRUE(body.getPositionTarget().active);
+      scene->stepFixedTick();
+      EXPECT_EQ(result("return $log;"), "set arrived ");
+      EXPECT_FALSE(body.getPositionTarget().active);
+      EXPECT_EQ(body.getLinearVelocity(), Point2F(0.0f, 0.0f));
+      EXPECT_EQ(box->getPosition(), c.at);
+      for (int i = 0; i < 3; i++)
+         scene->stepFixedTick();
+      EXPECT_EQ(result("return $log;"), "set arrived ");
+   }
+
+   // Setting the same point again from the callback arrives once a tick, without recursion.
+   eval("$n = 0; function Box::onPositionTarget(%this) { $n++; %this.moveTo(%this.getPosition(), 5, true, true); }"
+        "Box.moveTo(Box.getPosition(), 5, true, true);");
+   for (int i = 0; i < 5; i++)
+      scene->stepFixedTick();
+   EXPECT_EQ(result("return $n;"), "5");
+
+   // A waypoint follower whose path starts on its own cell and repeats a point gets to the end.
+   eval("Box.setPosition(3, 4); $wp[0] = \"3 4\"; $wp[1] = \"3 4\"; $wp[2] = \"6 4\"; $wp[3] = \"6 8\"; $next = 0;"
+        "function Box::onPositionTarget(%this) { if ($next < 4) %this.moveTo($wp[$next++], 50, true, true); }"
+        "Box.onPositionTarget();");
+   for (int i = 0; i < 12; i++)
+      scene->stepFixedTick();
+   EXPECT_EQ(result("return $next;"), "4");
+   EXPECT_EQ(box->getPosition(), Point2F(6.0f, 8.0f));
+   EXPECT_FALSE(body.getPositionTarget().active);
 }
 
 TEST_F(MethodsTest, SmallAccessors)

@@ -19,9 +19,10 @@ namespace
          // A box crosses the gate at 3.2 units a tick: in it from tick 2 to tick 4.
          eval("new qelSceneGraph(Scene);"
               "$log = \"\";"
-              "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ %obj.getName() @ \" \"; }"
-              "function Gate::onStay(%this, %obj) { $log = $log @ \"stay:\" @ %obj.getName() @ \" \"; }"
-              "function Gate::onLeave(%this, %obj) { $log = $log @ \"leave:\" @ %obj.getName() @ \" \"; }"
+              "function named(%obj) { return isObject(%obj) ? %obj.getName() : %obj; }"
+              "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ named(%obj) @ \" \"; }"
+              "function Gate::onStay(%this, %obj) { $log = $log @ \"stay:\" @ named(%obj) @ \" \"; }"
+              "function Gate::onLeave(%this, %obj) { $log = $log @ \"leave:\" @ named(%obj) @ \" \"; }"
               "new qelTrigger(Gate) { scenegraph = Scene; Position = \"8 0\"; Size = \"4 20\"; };"
               "new qelSceneObject(Box) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
               "  CollisionActiveSend = 1; };");
@@ -93,20 +94,23 @@ TEST_F(TriggerTest, ObjectsRestingInsideStayWhileAnotherPasses)
                   << rockFirst << rockSends << runnerFlags << " " << speed << ": " << seen;
                EXPECT_EQ(seen.find("enter:Rock"), 0u) << seen;
                eval("Rock.delete(); Runner.delete();");
+               ticks(1);   // the rock's leave
             }
 }
 
-// An object deleted by a callback, by itself or by another trigger's callback, is never named again.
-TEST_F(TriggerTest, ObjectsDeletedInCallbacksLeaveQuietly)
+// An object deleted after it entered leaves with its id; one deleted by a
+// callback before it was reported entering is never named.
+TEST_F(TriggerTest, DeletedObjectsLeaveByIdOnlyOnceEntered)
 {
    eval("new qelSceneObject(Twin) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
         "  CollisionActiveSend = 1; Position = \"0 1\"; };"
-        "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ %obj.getName() @ \" \"; Twin.delete(); }");
+        "function Gate::onEnter(%this, %obj) { $log = $log @ \"enter:\" @ named(%obj) @ \" \"; Twin.delete(); }");
    ticks(3);
    EXPECT_EQ(log(), "enter:Box ");
+   const std::string box = std::to_string(Sim::findObject("Box")->getId());
    eval("Box.delete();");
    ticks(3);
-   EXPECT_EQ(log(), "enter:Box ");
+   EXPECT_EQ(log(), "enter:Box leave:" + box + " ");
    EXPECT_TRUE(gate->getCurrentContacts().empty());
    // The trigger deleting itself in a callback.
    eval("new qelSceneObject(Box) { scenegraph = Scene; Size = \"2 2\"; LinearVelocity = \"100 0\";"
@@ -114,6 +118,50 @@ TEST_F(TriggerTest, ObjectsDeletedInCallbacksLeaveQuietly)
         "function Gate::onEnter(%this, %obj) { %this.delete(); }");
    ticks(4);
    EXPECT_EQ(Sim::findObject("Gate"), nullptr);
+}
+
+// A zone that counts what is inside returns to 0 whichever way its objects
+// are deleted: between ticks or inside its own callbacks, by delete() or
+// safeDelete(), after entering or in the very callback that reports it.
+TEST_F(TriggerTest, CountInsideReturnsToZeroAsObjectsAreDeleted)
+{
+   eval("Box.delete();"
+        "new qelTrigger(Zone) { scenegraph = Scene; Position = \"50 0\"; Size = \"20 20\"; StayCallback = 1; };"
+        "$inside = 0; $left = \"\";"
+        "function doom(%obj) { if (%obj.doom $= \"delete\") %obj.delete(); else if (%obj.doom $= \"safeDelete\") %obj.safeDelete(); }"
+        "function Zone::onEnter(%this, %obj) { $inside++; if (!%obj.doomOnStay) doom(%obj); }"
+        "function Zone::onStay(%this, %obj) { if (%obj.doomOnStay) doom(%obj); }"
+        "function Zone::onLeave(%this, %obj) { $inside--; $left = $left @ %obj @ \" \"; }"
+        "function rock(%y, %doom, %onStay) {"
+        "  %r = new qelSceneObject() { scenegraph = Scene; Position = 50 SPC %y; Size = \"1 1\"; CollisionActiveReceive = 1; };"
+        "  %r.doom = %doom; %r.doomOnStay = %onStay; return %r; }");
+   const auto count = [] { return std::string(Con::evaluate("return $inside;", false, nullptr)); };
+   const auto left = [] { return std::string(Con::evaluate("return $left;", false, nullptr)); };
+
+   // Resting inside, deleted between ticks.
+   const std::string a = Con::evaluate("return rock(-8);", false, nullptr);
+   const std::string b = Con::evaluate("return rock(-6);", false, nullptr);
+   ticks(3);
+   EXPECT_EQ(count(), "2");
+   eval(("$left = \"\";" + a + ".delete(); " + b + ".safeDelete();").c_str());
+   ticks(3);
+   EXPECT_EQ(count(), "0");
+   EXPECT_EQ(left(), a + " " + b + " ");
+
+   // Deleted by the zone's own callbacks: in onEnter, or in a later onStay.
+   const std::string c = Con::evaluate("return rock(-4, \"delete\");", false, nullptr);
+   const std::string d = Con::evaluate("return rock(-2, \"safeDelete\");", false, nullptr);
+   const std::string e = Con::evaluate("return rock(0, \"delete\", 1);", false, nullptr);
+   const std::string f = Con::evaluate("return rock(2, \"safeDelete\", 1);", false, nullptr);
+   eval("$left = \"\";");
+   ticks(4);
+   EXPECT_EQ(count(), "0");
+   for (const std::string& id : { c, d, e, f })
+      EXPECT_NE(left().find(id + " "), std::string::npos) << id << " in " << left();
+   EXPECT_EQ(left().size(), (c + d + e + f).size() + 4);   // each exactly once
+   EXPECT_TRUE(dynamic_cast<qelTrigger*>(Sim::findObject("Zone"))->getCurrentContacts().empty());
+   ticks(3);
+   EXPECT_EQ(count(), "0");
 }
 
 TEST_F(TriggerTest, FlagsSurviveCopiesAndTheBlock)
