@@ -25,24 +25,11 @@ namespace
          // The quad of the fixture shape lies in its x-z plane; its checker
          // texture has red, green, blue and white quarters.
          std::filesystem::create_directories(path("shapes"));
-         const std::vector<U8> bytes = shapeWriter::writeShape(shapeWriter::simpleShape());
-         std::ofstream(path("shapes/quad.dts"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-         GBitmap checker(8, 8, false, GBitmap::RGB);
-         for (S32 y = 0; y < 8; y++)
-            for (S32 x = 0; x < 8; x++)
-            {
-               const ColorI c = y < 4 ? (x < 4 ? ColorI(255, 0, 0) : ColorI(0, 255, 0))
-                                      : (x < 4 ? ColorI(0, 0, 255) : ColorI(255, 255, 255));
-               U8* p = checker.getAddress(x, y);
-               p[0] = c.red;
-               p[1] = c.green;
-               p[2] = c.blue;
-            }
-         FileStream out;
-         ASSERT_TRUE(out.open(path("shapes/checker.png").c_str(), FileStream::Write));
-         ASSERT_TRUE(checker.writePNG(out));
-         out.close();
+         writeShape("shapes/quad.dts", shapeWriter::simpleShape());
+         writePicture("shapes/checker.png", 8, [](S32 x, S32 y) {
+            return y < 4 ? (x < 4 ? ColorI(255, 0, 0) : ColorI(0, 255, 0))
+                         : (x < 4 ? ColorI(0, 0, 255) : ColorI(255, 255, 255));
+         });
          ResourceManager::get()->addResPath(path("").c_str());
          Con::setVariable("$pref::Video::displayDevice", "OpenGL");
          // A quarter turn about x (z up in script axes) shows the quad's face.
@@ -53,6 +40,31 @@ namespace
                "new qelShape3D(Small) { scenegraph = Scene; };"
                "Small.copy(Square); Small.setArea(52, 32, 92, 60); Small.setShapeScale(0.5);")
                  .c_str());
+      }
+      void writeShape(const char* name, const shapeWriter::ShapeModel& model)
+      {
+         const std::vector<U8> bytes = shapeWriter::writeShape(model);
+         std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+      /// A square RGB picture of `size` pixels, coloured by `colourAt(x, y)`.
+      template <class ColourAt>
+      void writePicture(const char* name, S32 size, ColourAt colourAt)
+      {
+         GBitmap picture{U32(size), U32(size), false, GBitmap::RGB};
+         for (S32 y = 0; y < size; y++)
+            for (S32 x = 0; x < size; x++)
+            {
+               const ColorI c = colourAt(x, y);
+               U8* p = picture.getAddress(x, y);
+               p[0] = c.red;
+               p[1] = c.green;
+               p[2] = c.blue;
+            }
+         FileStream out;
+         ASSERT_TRUE(out.open(path(name).c_str(), FileStream::Write));
+         ASSERT_TRUE(picture.writePNG(out));
+         out.close();
       }
       void TearDown() override
       {
@@ -212,22 +224,8 @@ TEST_F(Shape3DDrawTest, ShapesWithDepthDrawWholeOverASpriteUnderPartOfThem)
    crossed.sequences.clear();
    crossed.nodeRotations.clear();
    crossed.nodeTranslations.clear();
-   const std::vector<U8> bytes = shapeWriter::writeShape(crossed);
-   std::ofstream(path("shapes/crossed.dts"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-   GBitmap green(4, 4, false, GBitmap::RGB);
-   for (S32 y = 0; y < 4; y++)
-      for (S32 x = 0; x < 4; x++)
-      {
-         U8* p = green.getAddress(x, y);
-         p[0] = 0;
-         p[1] = 255;
-         p[2] = 0;
-      }
-   FileStream out;
-   ASSERT_TRUE(out.open(path("shapes/green.png").c_str(), FileStream::Write));
-   ASSERT_TRUE(green.writePNG(out));
-   out.close();
+   writeShape("shapes/crossed.dts", crossed);
+   writePicture("shapes/green.png", 4, [](S32, S32) { return ColorI(0, 255, 0); });
    ResourceManager::get()->addResPath(path("").c_str());
    eval(("Wide.delete(); Small.delete();"
          "new qelShape3D(Crossed) { scenegraph = Scene; shape = \"" + path("shapes/crossed.dts") + "\"; Layer = 2; };"
