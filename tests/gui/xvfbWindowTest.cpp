@@ -138,3 +138,30 @@ TEST_F(XvfbTest, WindowControlDragsResizesAndClosesUnderTheRealMouse)
    EXPECT_NE(out.find("bounds 150 150 300 200\nbounds 150 150 350 250\nclosed\ndone\n"), std::string::npos) << out;
    expectLikeGolden(shot, "xvfbWindowCtrl");
 }
+
+TEST_F(XvfbTest, TheDefaultCursorIsDrawnWhereThePointerIsBeforeItMoves)
+{
+   // The pointer rests where the server starts it (the middle of the
+   // screen); the window opens and is centred under it, and it never moves.
+   std::string at = x("xdotool getmouselocation --shell | head -2 | cut -d= -f2 | tr '\\n' ' '");
+   std::string window = launch("xvfbCursor", "Ombrastel cursor test");
+   ASSERT_FALSE(window.empty()) << readText(output);
+   std::string geometry = x("xdotool getwindowgeometry --shell " + window + " | grep -E '^(X|Y)=' | cut -d= -f2 | tr '\\n' ' '");
+   int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0;
+   ASSERT_EQ(std::sscanf(at.c_str(), "%d %d", &pointerX, &pointerY), 2) << at;
+   ASSERT_EQ(std::sscanf(geometry.c_str(), "%d %d", &windowX, &windowY), 2) << geometry;
+   ASSERT_TRUE(windowX != 0 || windowY != 0) << "the window was not moved from the corner: nothing to show";
+   const int inX = pointerX - windowX, inY = pointerY - windowY;
+   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+   fs::path shot = folder / "shot.png";
+   x("import -window " + window + " " + shot.string());
+   ASSERT_TRUE(fs::exists(shot));
+   std::string out = finish();
+   EXPECT_NE(out.find("cursor at " + std::to_string(inX) + " " + std::to_string(inY) + "\n"), std::string::npos)
+      << "the pointer is at " << inX << " " << inY << " in the window\n"
+      << out;
+   std::string red = capture("convert '" + shot.string() + "' -crop 2x2+" + std::to_string(inX) + "+" +
+                             std::to_string(inY) + " -depth 8 txt:- | grep -c '#FF0000'");
+   EXPECT_EQ(red, "4") << "the red square is not at the pointer";
+}
