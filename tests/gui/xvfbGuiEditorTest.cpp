@@ -19,28 +19,23 @@ TEST_F(XvfbTest, TheGuiEditorOverItsScreenTakesTheMouseAndKeys)
 {
    std::string window = launch("xvfbGuiEditor", "Ombrastel GUI editor test");
    ASSERT_FALSE(window.empty()) << readText(output);
-   auto step = [&](const std::string& command) {
-      x(command);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-   };
-   auto move = [&](int mx, int my) {
-      step("xdotool mousemove --window " + window + " --sync " + std::to_string(mx) + " " + std::to_string(my));
-   };
 
-   move(160, 120);   // Go, at 100 100 (120 x 40)
+   moveTo(160, 120);   // Go, at 100 100 (120 x 40)
    step("xdotool click 1");
    step("xdotool mousedown 1");
    for (int dx = 20; dx <= 100; dx += 20)
-      move(160 + dx, 120);
+      moveTo(160 + dx, 120);
    step("xdotool mouseup 1");
    for (int i = 0; i < 5; i++)
       step("xdotool key --clearmodifiers Right");
    // Go is now at 205 100; its bottom-right knob stands 4 pixels out from its last pixel.
-   move(205 + 119 + 4, 100 + 39 + 4);
+   moveTo(205 + 119 + 4, 100 + 39 + 4);
    step("xdotool mousedown 1");
-   move(340, 150);
-   move(358, 163);
+   moveTo(340, 150);
+   moveTo(358, 163);
    step("xdotool mouseup 1");
+   // The picture is taken once the engine has seen the whole resize.
+   waitFor([&] { return readText(output).find("size 153 63\n") != std::string::npos; }, 30.0);
    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
    fs::path shot = folder / "shot.png";
