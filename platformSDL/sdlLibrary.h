@@ -35,10 +35,12 @@
    X(SDL_GetDisplayMode)                  \
    X(SDL_GetDisplayUsableBounds)          \
    X(SDL_GetError)                        \
+   X(SDL_GetGlobalMouseState)             \
    X(SDL_GetModState)                     \
    X(SDL_GetNumDisplayModes)              \
    X(SDL_GetWindowFlags)                  \
    X(SDL_GetWindowID)                     \
+   X(SDL_GetWindowPosition)               \
    X(SDL_GetWindowGammaRamp)              \
    X(SDL_GetWindowSize)                   \
    X(SDL_HasClipboardText)                \
@@ -112,10 +114,12 @@ OMBRASTEL_SDL_FUNCTIONS(OMBRASTEL_LAZY_DECLARE_ENTRY)
 #define SDL_GetDisplayMode ombrastelSDL_GetDisplayMode
 #define SDL_GetDisplayUsableBounds ombrastelSDL_GetDisplayUsableBounds
 #define SDL_GetError ombrastelSDL_GetError
+#define SDL_GetGlobalMouseState ombrastelSDL_GetGlobalMouseState
 #define SDL_GetModState ombrastelSDL_GetModState
 #define SDL_GetNumDisplayModes ombrastelSDL_GetNumDisplayModes
 #define SDL_GetWindowFlags ombrastelSDL_GetWindowFlags
 #define SDL_GetWindowID ombrastelSDL_GetWindowID
+#define SDL_GetWindowPosition ombrastelSDL_GetWindowPosition
 #define SDL_GetWindowGammaRamp ombrastelSDL_GetWindowGammaRamp
 #define SDL_GetWindowSize ombrastelSDL_GetWindowSize
 #define SDL_HasClipboardText ombrastelSDL_HasClipboardText

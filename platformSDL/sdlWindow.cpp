@@ -37,6 +37,10 @@ namespace
       bool capsLock = false;
       bool keyboardResetPending = false;
       bool imeEnabled = false;
+      /// The pointer just entered the window: the motion SDL reports with it
+      /// carries the crossing's place, which is stale when the window moved
+      /// after it was mapped under the pointer (it is centred after it opens).
+      bool motionFromCrossing = false;
       U32 modifiers = 0;
       bool buttonHeld[3] = {false, false, false};
       S32 wheelAccumulator = 0;
@@ -149,6 +153,28 @@ namespace
       Platform::deactivateDirectInput();
    }
 
+   /// The pointer's place in the game window, asked of the display now;
+   /// false when it lies outside the window.
+   bool pointerInWindow(int& x, int& y)
+   {
+      int globalX = 0, globalY = 0, windowX = 0, windowY = 0, width = 0, height = 0;
+      SDL_GetGlobalMouseState(&globalX, &globalY);
+      SDL_GetWindowPosition(winState.window, &windowX, &windowY);
+      SDL_GetWindowSize(winState.window, &width, &height);
+      x = globalX - windowX;
+      y = globalY - windowY;
+      return x >= 0 && y >= 0 && x < width && y < height;
+   }
+
+   void postMouseMove(int x, int y)
+   {
+      MouseMoveEvent move;
+      move.xPos = x;
+      move.yPos = y;
+      move.modifier = U8(ws().modifiers);
+      Game->queueEvent(&move);
+   }
+
    void handleWindowEvent(const SDL_WindowEvent& event)
    {
       WindowState& s = ws();
@@ -161,6 +187,9 @@ namespace
          case SDL_WINDOWEVENT_MOVED:
             if (Game)
                Game->repaintWindow();
+            break;
+         case SDL_WINDOWEVENT_ENTER:
+            s.motionFromCrossing = true;
             break;
          case SDL_WINDOWEVENT_SIZE_CHANGED:
          {
@@ -558,12 +587,16 @@ namespace Platform
             }
             else if (Game)
             {
-               MouseMoveEvent move;
-               move.xPos = event.motion.x;
-               move.yPos = event.motion.y;
-               move.modifier = U8(s.modifiers);
-               Game->queueEvent(&move);
+               int x = event.motion.x, y = event.motion.y;
+               int nowX = 0, nowY = 0;
+               if (s.motionFromCrossing && pointerInWindow(nowX, nowY))
+               {
+                  x = nowX;
+                  y = nowY;
+               }
+               postMouseMove(x, y);
             }
+            s.motionFromCrossing = false;
             break;
          case SDL_MOUSEBUTTONDOWN:
          case SDL_MOUSEBUTTONUP:

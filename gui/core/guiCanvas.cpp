@@ -37,6 +37,7 @@ GuiCanvas::~GuiCanvas()
 
 void GuiCanvas::rebuildAccelerators(bool stopAtModal)
 {
+   mAcceleratorsStopAtModal = stopAtModal;
    mAcceleratorMap.clear();
    for (S32 i = S32(size()) - 1; i >= 0; i--)
    {
@@ -102,6 +103,7 @@ void GuiCanvas::pushDialog(GuiControl* control, S32 layer)
    if (!control)
       return;
    SimObjectPin pin(control);
+   rememberFocus(control);
    control->mLayer = layer;
    addObject(control);
    if (control->isDeleted() || control->getGroup() != this)
@@ -152,6 +154,9 @@ void GuiCanvas::popDialog(GuiControl* control)
    }
 
    SimObjectPin pin(control);
+   const bool wasTop = last() == control;
+   SimObjectPtr<GuiControl> focus;
+   const bool remembered = takeRememberedFocus(control, focus) && wasTop;
    control->onDialogPop();
    if (control->getGroup() == this)
    {
@@ -159,19 +164,64 @@ void GuiCanvas::popDialog(GuiControl* control)
       if (SimGroup* guiGroup = Sim::getGuiGroup())
          guiGroup->addObject(control);
    }
-
-   if (size() > 0)
-   {
-      GuiControl* top = dynamic_cast<GuiControl*>(last());
-      if (top && top->mFirstResponder)
-         top->mFirstResponder->setFirstResponder();
-   }
-   else
-      setFirstResponderTo(nullptr);
+   restoreFocusAfterPop(remembered, focus);
 
    resetUpdateRegions();
    rebuildAccelerators(false);
    refreshMouseOver();
+}
+
+void GuiCanvas::rememberFocus(GuiControl* dialog)
+{
+   for (S32 i = S32(mDialogFocus.size()) - 1; i >= 0; i--)
+   {
+      const DialogFocus& entry = mDialogFocus[U32(i)];
+      if (!entry.dialog)
+         mDialogFocus.erase(U32(i));
+      else if (entry.dialog.get() == dialog)
+         return;   // pushed again while on the canvas: the first record stands
+   }
+   DialogFocus entry;
+   entry.dialog = dialog;
+   entry.focus = mFirstResponder.get();
+   mDialogFocus.pushBack(entry);
+}
+
+bool GuiCanvas::takeRememberedFocus(GuiControl* dialog, SimObjectPtr<GuiControl>& focus)
+{
+   for (U32 i = 0; i < mDialogFocus.size(); i++)
+      if (mDialogFocus[i].dialog.get() == dialog)
+      {
+         focus = mDialogFocus[i].focus;
+         mDialogFocus.erase(i);
+         return true;
+      }
+   return false;
+}
+
+void GuiCanvas::restoreFocusAfterPop(bool remembered, GuiControl* focus)
+{
+   GuiControl* top = size() > 0 ? dynamic_cast<GuiControl*>(last()) : nullptr;
+   if (size() == 0 || (remembered && !focus))
+   {
+      // Nobody had the keyboard before the dialog came: nobody has it now
+      // (a tab stop the content woke with is no choice of the user's).
+      setFirstResponderTo(nullptr);
+      return;
+   }
+   if (remembered && focus->isAwake())
+   {
+      GuiControl* layer = focus;
+      while (layer && layer->getParent() != this)
+         layer = layer->getParent();
+      if (layer && layer == top)
+      {
+         focus->setFirstResponder();
+         return;
+      }
+   }
+   if (top && top->mFirstResponder)
+      top->mFirstResponder->setFirstResponder();
 }
 
 void GuiCanvas::popLayer(S32 layer)

@@ -92,6 +92,10 @@ public:
    virtual bool tabPrev();
    /// Nothing for key code 0 or a null control.
    virtual void addAcceleratorKey(GuiControl* ctrl, U32 index, U32 keyCode, U32 modifier);
+   /// The accelerator table built again by the rule of its last build (the
+   /// layers down to a modal one after `setContent`, the top child after a
+   /// push or pop): for a control that gained keys while awake.
+   void refreshAccelerators() { rebuildAccelerators(mAcceleratorsStopAtModal); }
 
    /// Tells the previous first responder that it lost the focus; a null
    /// control clears the focus.
@@ -139,6 +143,22 @@ public:
 
 private:
    void rebuildAccelerators(bool stopAtModal);
+   /// The first responder a pushed dialog found; popping that dialog from
+   /// the top hands the focus back to it, or to nobody when nobody had it.
+   struct DialogFocus
+   {
+      SimObjectPtr<GuiControl> dialog;
+      SimObjectPtr<GuiControl> focus;
+   };
+   void rememberFocus(GuiControl* dialog);
+   /// Forgets the dialog's record; true with the control it found when there was one.
+   bool takeRememberedFocus(GuiControl* dialog, SimObjectPtr<GuiControl>& focus);
+   /// After a pop: the focus the popped top dialog found when it lies in the
+   /// new top child; otherwise the top child's own first responder.
+   void restoreFocusAfterPop(bool remembered, GuiControl* focus);
+
+   Vector<DialogFocus> mDialogFocus;
+   bool mAcceleratorsStopAtModal = true;
    /// Advances the shared click count for a press of the button whose
    /// "last" flag is given.
    U8 countClick(bool& buttonLast);

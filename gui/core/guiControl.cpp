@@ -842,6 +842,23 @@ void GuiControl::clearFirstResponder()
    }
 }
 
+void GuiControl::takeFocusOnClick()
+{
+   if (mProfile && mProfile->mCanKeyFocus)
+   {
+      setFirstResponder();
+      return;
+   }
+   GuiCanvas* canvas = findCanvas();
+   GuiControl* old = canvas ? canvas->mFirstResponder.get() : nullptr;
+   if (!old || old == this)
+      return;
+   SimObjectPin pin(old);
+   canvas->setFirstResponderTo(nullptr);
+   if (!old->isDeleted())
+      old->clearFirstResponder();
+}
+
 void GuiControl::makeFirstResponder(bool value)
 {
    if (value)

@@ -182,6 +182,11 @@ public:
    void unlockMouse();
    bool isFirstResponder();
    void clearFirstResponder();
+   /// A click on this control moves the keyboard here: it becomes the first
+   /// responder when its profile can take key focus; otherwise whoever held
+   /// the focus loses it (told through `onLoseFirstResponder`), and keys go
+   /// on to the accelerators and the action maps.
+   void takeFocusOnClick();
 
    /// "" when the command is empty; otherwise `$ThisControl` := this
    /// control's id and the command runs (no echo, no file name).

@@ -110,6 +110,11 @@ namespace
 void GuiMenuBar::addMenuItem(Menu* menu, const char* text, S32 id, const char* accelerator, S32 checkGroup)
 {
    menu->items.push_back(makeItem(text, id, accelerator, checkGroup));
+   // The canvas builds its key table only when its layers change: a key
+   // added to a bar already on screen goes in now.
+   if (mAwake && !menu->items.back()->accelerator.empty())
+      if (GuiCanvas* canvas = findCanvas())
+         canvas->refreshAccelerators();
 }
 
 void GuiMenuBar::addSubmenuItem(MenuItem* item, Menu* menu, const char* text, S32 id, const char* accelerator,

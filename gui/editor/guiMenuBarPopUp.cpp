@@ -33,7 +33,12 @@ void GuiMenuBar::fillList(GuiMenuTextListCtrl* list, ItemList& items, bool subme
          acceleratorWidth = std::max(acceleratorWidth, width(item->accelerator));
       }
    const S32 bitmapWidth = mMaxBitmapSize.x;
-   list->setCellSize(Point2I(acceleratorWidth + 2 * bitmapWidth + textWidth + 6, (font ? font->getHeight() : 0) + extraHeight));
+   // The text list draws every column 4 pixels in from its offset: the
+   // accelerator column ends 4 pixels past the sum of the widths, and 4 more
+   // keep it off the frame, as the list's own sizing does.
+   const S32 columnInsets = 8;
+   list->setCellSize(Point2I(acceleratorWidth + 2 * bitmapWidth + textWidth + 6 + columnInsets,
+                             (font ? font->getHeight() : 0) + extraHeight));
    list->setMenuColumns(-1, bitmapWidth + 1, bitmapWidth + textWidth + 5);
    S32 row = 0;
    for (const std::unique_ptr<MenuItem>& item : items)

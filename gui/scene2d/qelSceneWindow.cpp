@@ -336,6 +336,9 @@ void qelSceneWindow::renderDebugBanner(const RectI& updateRect)
 
 void qelSceneWindow::onMouseDown(const GuiEvent& event)
 {
+   // Keys pressed after a click in the scene are meant for the game and
+   // the menus, not for a text edit clicked earlier.
+   takeFocusOnClick();
    if (mLockMouse)
       lockMouse();
    dispatchMouse("onMouseDown", event);
@@ -350,6 +353,7 @@ void qelSceneWindow::onMouseUp(const GuiEvent& event)
 
 void qelSceneWindow::onRightMouseDown(const GuiEvent& event)
 {
+   takeFocusOnClick();
    if (mLockMouse)
       lockMouse();
    dispatchMouse("onRightMouseDown", event);

@@ -140,3 +140,31 @@ TEST_F(GuiMenuBarRenderTest, AnOpenMenuShowsChecksSeparatorsAndItsSubmenu)
    EXPECT_TRUE(sameRgb(shot.at(origin.x + 5, origin.y + 5), CheckHL));
    EXPECT_TRUE(sameRgb(shot.at(origin.x + 5, origin.y + 3 * cell.y + 5), CheckNA));
 }
+
+TEST_F(GuiMenuBarRenderTest, ADropDownHasRoomForTheShortcutText)
+{
+   if (IsSkipped())
+      return;
+   // A bar whose profile has no bitmaps: no bitmap columns widen the list.
+   eval("new GuiControlProfile(PlainMenu) { opaque = true; border = 1; fillColor = \"200 200 200\";"
+        "   borderColor = \"90 90 90\"; fontColor = \"0 0 0\"; modal = true; };"
+        "new GuiMenuBar(PlainBar) { Position = \"0 200\"; Extent = \"640 20\"; profile = PlainMenu; };"
+        "Screen.add(PlainBar); PlainBar.addMenu(\"Edit\", 5); PlainBar.addMenuItem(Edit, \"Undo\", 1, \"ctrl z\");");
+   bar = static_cast<GuiMenuBar*>(control("PlainBar"));
+   frame();
+   mouseMove(title("Edit").x, title("Edit").y);
+   click();
+   GuiMenuTextListCtrl* list = bar->getOpenList();
+   ASSERT_NE(list, nullptr);
+   const Point2I origin = list->localToGlobal(Point2I(0, 0));
+   const Point2I cell = list->getCellSize();
+   glScene::Picture shot = frame();
+   // The rightmost pixel of text in the row: the "z" of the shortcut.
+   S32 rightmost = -1;
+   for (S32 y = origin.y; y < origin.y + cell.y; y++)
+      for (S32 x = origin.x; x < origin.x + cell.x; x++)
+         if (shot.at(x, y).red < 100)
+            rightmost = std::max(rightmost, x);
+   ASSERT_GT(rightmost, origin.x + cell.x / 2) << "no shortcut text drawn";
+   EXPECT_LT(rightmost, origin.x + cell.x - 2) << "the shortcut runs into the list's edge: cut off";
+}

@@ -326,3 +326,43 @@ TEST_F(GuiMenuBarTest, TheOpenListTakesTheKeys)
    key(KEY_RETURN, InputActionMake);
    EXPECT_EQ(log(), "menu:1:File;item:File:12:Save;");
 }
+
+TEST_F(GuiMenuBarTest, ShortcutsWorkAtOnceAndAClosedMenuLeavesTheFocusWhereItWas)
+{
+   // An editor screen: the bar and a text field that is the first tab stop,
+   // shown before its menus are filled in (as scripts build them).
+   eval("new GuiControl(EditScreen) { Extent = \"640 480\";"
+        "   new GuiMenuBar(Bar2) { Extent = \"640 20\"; class = Bar; profile = FocusProfile; };"
+        "   new GuiTextEditCtrl(Field) { Position = \"10 100\"; Extent = \"200 24\"; profile = FocusProfile; text = \"name\"; };"
+        "};");
+   canvas->setContent(control("EditScreen"));
+   bar = static_cast<GuiMenuBar*>(control("Bar2"));
+   eval("Bar2.addMenu(\"Edit\", 1); Bar2.addMenuItem(Edit, \"Undo\", 11, \"ctrl z\"); Bar2.addMenuItem(Edit, \"Redo\", 12, \"ctrl y\");");
+   bar->beforeRender();
+   const U8 ctrl = SI_LCTRL;
+   EXPECT_TRUE(key(letter('Y'), InputActionMake, ctrl));
+   EXPECT_EQ(log(), "menu:1:Edit;item:Edit:12:Redo;") << "a shortcut added on screen works before any menu opened";
+
+   // Open and close the menu: nobody had the keys, nobody has them after.
+   auto openAndClose = [&] {
+      mouseMove(bar->findMenu("Edit")->bounds.point.x + 2, 5);
+      click();
+      ASSERT_NE(bar->getOpenList(), nullptr);
+      key(KEY_ESCAPE, InputActionMake);
+      ASSERT_EQ(bar->getOpenList(), nullptr);
+      log();
+   };
+   openAndClose();
+   EXPECT_EQ(canvas->mFirstResponder.get(), nullptr) << "a field nobody clicked took the keyboard";
+   key(letter('Z'), InputActionMake, ctrl);
+   EXPECT_EQ(log(), "menu:1:Edit;item:Edit:11:Undo;");
+   EXPECT_STREQ(Con::evaluate("return Field.getText();", false, "test.cs"), "name");
+
+   // The user clicks into the field: after a menu it has the keys again.
+   const Point2I field = control("Field")->localToGlobal(Point2I(5, 5));
+   mouseMove(field.x, field.y);
+   click();
+   ASSERT_TRUE(control("Field")->isFirstResponder());
+   openAndClose();
+   EXPECT_TRUE(control("Field")->isFirstResponder());
+}

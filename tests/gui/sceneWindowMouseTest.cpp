@@ -178,3 +178,26 @@ TEST_F(SceneMouseTest, AttachedControlsFollowTheirObjects)
    EXPECT_TRUE(capture.saw("qelSceneObject::attachGui() - Couldn't find GuiControl NoSuchControl!"));
    EXPECT_TRUE(capture.saw("qelSceneObject::attachGui() - Couldn't find qelSceneWindow Scene!"));
 }
+
+TEST_F(SceneMouseTest, AClickInTheSceneTakesTheKeysFromATextField)
+{
+   eval("new GuiTextEditCtrl(Field) { Position = \"10 10\"; Extent = \"100 24\"; profile = FocusProfile; };"
+        "Window.add(Field);"
+        "function Field::onValidate(%this) { $log = $log @ \"field validated;\"; }");
+   mouseMove(20, 20);
+   click();
+   ASSERT_TRUE(control("Field")->isFirstResponder());
+   moveTo(10, 0);
+   click();
+   EXPECT_EQ(canvas->mFirstResponder.get(), nullptr);
+   EXPECT_EQ(log(), "field validated;");
+   EXPECT_EQ(control("Window")->mFirstResponder.get(), nullptr) << "the window still names the field as its focus";
+
+   // A window whose profile takes key focus takes the keys itself.
+   mouseMove(20, 20);
+   click();
+   eval("Window.setProfile(FocusProfile);");
+   moveTo(10, 0);
+   click();
+   EXPECT_TRUE(window->isFirstResponder());
+}

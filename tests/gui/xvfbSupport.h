@@ -191,7 +191,22 @@ namespace xvfb
          waitFor([&] { return !(window = x("xdotool search --name '" + title + "' | head -1")).empty(); }, 10.0);
          if (!window.empty())
             x("xdotool windowfocus --sync " + window);
+         windowId = window;
          return window;
+      }
+
+      /// An xdotool command, then a moment for the engine to take it.
+      void step(const std::string& command)
+      {
+         x(command);
+         std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      }
+
+      /// The pointer to a point of the engine's window, then a moment.
+      void moveTo(int windowX, int windowY)
+      {
+         step("xdotool mousemove --window " + windowId + " --sync " + std::to_string(windowX) + " " +
+              std::to_string(windowY));
       }
 
       /// Presses "q" (the games quit on it) and waits for the engine; its
@@ -226,6 +241,7 @@ namespace xvfb
       fs::path folder;
       fs::path output;
       std::string display;
+      std::string windowId;   ///< the engine's window, once launched
       pid_t xvfb = -1;
       pid_t engine = -1;
    };

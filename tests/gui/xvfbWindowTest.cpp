@@ -35,30 +35,23 @@ TEST_F(XvfbTest, ButtonsPressHoverAndDragOff)
 {
    std::string window = launch("xvfbButtons", "Ombrastel button window test");
    ASSERT_FALSE(window.empty()) << readText(output);
-   auto step = [&](const std::string& command) {
-      x(command);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-   };
-   auto move = [&](int mx, int my) {
-      step("xdotool mousemove --window " + window + " --sync " + std::to_string(mx) + " " + std::to_string(my));
-   };
 
-   move(100, 60);   // hover Go
+   moveTo(100, 60);   // hover Go
    step("xdotool click 1");
-   move(100, 140);  // press Drag, drag off, release: nothing
+   moveTo(100, 140);  // press Drag, drag off, release: nothing
    step("xdotool mousedown 1");
-   move(400, 300);
+   moveTo(400, 300);
    step("xdotool mouseup 1");
    step("xdotool mousedown 1");   // off the button: nothing either
    step("xdotool mouseup 1");
-   move(100, 140);  // press, off and back on, release: fires
+   moveTo(100, 140);  // press, off and back on, release: fires
    step("xdotool mousedown 1");
-   move(400, 300);
-   move(100, 140);
+   moveTo(400, 300);
+   moveTo(100, 140);
    step("xdotool mouseup 1");
-   move(60, 215);   // the check box
+   moveTo(60, 215);   // the check box
    step("xdotool click 1");
-   move(100, 60);   // Go held down for the picture
+   moveTo(100, 60);   // Go held down for the picture
    step("xdotool mousedown 1");
    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -79,15 +72,8 @@ TEST_F(XvfbTest, SceneObjectsHearTheRealMouse)
 {
    std::string window = launch("xvfbScene", "Ombrastel scene window test");
    ASSERT_FALSE(window.empty()) << readText(output);
-   auto step = [&](const std::string& command) {
-      x(command);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-   };
    // 100 x 75 world units over 640 x 480 pixels: 6.4 pixels a unit, the origin at (320, 240).
-   auto moveToWorld = [&](double wx, double wy) {
-      step("xdotool mousemove --window " + window + " --sync " + std::to_string(int(320 + wx * 6.4)) + " " +
-           std::to_string(int(240 + wy * 6.4)));
-   };
+   auto moveToWorld = [&](double wx, double wy) { moveTo(int(320 + wx * 6.4), int(240 + wy * 6.4)); };
 
    moveToWorld(-40, -30);   // nothing there
    moveToWorld(-20, 2.5);   // over A
@@ -108,18 +94,11 @@ TEST_F(XvfbTest, WindowControlDragsResizesAndClosesUnderTheRealMouse)
 {
    std::string window = launch("xvfbWindowCtrl", "Ombrastel window control test", {"window/windowFrame.png"});
    ASSERT_FALSE(window.empty()) << readText(output);
-   auto step = [&](const std::string& command) {
-      x(command);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-   };
-   auto move = [&](int mx, int my) {
-      step("xdotool mousemove --window " + window + " --sync " + std::to_string(mx) + " " + std::to_string(my));
-   };
    auto drag = [&](int fromX, int fromY, int toX, int toY) {
-      move(fromX, fromY);
+      moveTo(fromX, fromY);
       step("xdotool mousedown 1");
-      move((fromX + toX) / 2, (fromY + toY) / 2);
-      move(toX, toY);
+      moveTo((fromX + toX) / 2, (fromY + toY) / 2);
+      moveTo(toX, toY);
       step("xdotool mouseup 1");
    };
 
@@ -127,14 +106,41 @@ TEST_F(XvfbTest, WindowControlDragsResizesAndClosesUnderTheRealMouse)
    step("xdotool key p");
    drag(448, 348, 498, 398);   // the bottom-right corner: 50 wider and higher
    step("xdotool key p");
-   move(600, 20);
+   moveTo(600, 20);
    fs::path shot = folder / "shot.png";
    x("import -window " + window + " " + shot.string());
    ASSERT_TRUE(fs::exists(shot));
-   move(150 + 350 - 10, 158);   // the close button, at the right of the title bar
+   moveTo(150 + 350 - 10, 158);   // the close button, at the right of the title bar
    step("xdotool click 1");
    std::string out = finish();
 
    EXPECT_NE(out.find("bounds 150 150 300 200\nbounds 150 150 350 250\nclosed\ndone\n"), std::string::npos) << out;
    expectLikeGolden(shot, "xvfbWindowCtrl");
+}
+
+TEST_F(XvfbTest, TheDefaultCursorIsDrawnWhereThePointerIsBeforeItMoves)
+{
+   // The pointer rests where the server starts it (the middle of the
+   // screen); the window opens and is centred under it, and it never moves.
+   std::string at = x("xdotool getmouselocation --shell | head -2 | cut -d= -f2 | tr '\\n' ' '");
+   std::string window = launch("xvfbCursor", "Ombrastel cursor test");
+   ASSERT_FALSE(window.empty()) << readText(output);
+   std::string geometry = x("xdotool getwindowgeometry --shell " + window + " | grep -E '^(X|Y)=' | cut -d= -f2 | tr '\\n' ' '");
+   int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0;
+   ASSERT_EQ(std::sscanf(at.c_str(), "%d %d", &pointerX, &pointerY), 2) << at;
+   ASSERT_EQ(std::sscanf(geometry.c_str(), "%d %d", &windowX, &windowY), 2) << geometry;
+   ASSERT_TRUE(windowX != 0 || windowY != 0) << "the window was not moved from the corner: nothing to show";
+   const int inX = pointerX - windowX, inY = pointerY - windowY;
+   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+   fs::path shot = folder / "shot.png";
+   x("import -window " + window + " " + shot.string());
+   ASSERT_TRUE(fs::exists(shot));
+   std::string out = finish();
+   EXPECT_NE(out.find("cursor at " + std::to_string(inX) + " " + std::to_string(inY) + "\n"), std::string::npos)
+      << "the pointer is at " << inX << " " << inY << " in the window\n"
+      << out;
+   std::string red = capture("convert '" + shot.string() + "' -crop 2x2+" + std::to_string(inX) + "+" +
+                             std::to_string(inY) + " -depth 8 txt:- | grep -c '#FF0000'");
+   EXPECT_EQ(red, "4") << "the red square is not at the pointer";
 }
