@@ -9,6 +9,7 @@
 #include "scene2d/tiles/qelActiveTile.h"
 
 #include <cstdio>
+#include <utility>
 
 IMPLEMENT_CONOBJECT(qelTileLayer);
 
@@ -118,6 +119,21 @@ void qelTileLayer::freeGrid()
    delete[] mTiles;
    mTiles = nullptr;
    mTileCountX = mTileCountY = 0;
+}
+
+void qelTileLayer::swapGrid(GridState& other)
+{
+   std::swap(mTiles, other.tiles);
+   std::swap(mTileCountX, other.countX);
+   std::swap(mTileCountY, other.countY);
+   std::swap(mTileSize, other.tileSize);
+   std::swap(mWrapX, other.wrapX);
+   std::swap(mWrapY, other.wrapY);
+   std::swap(mPanPosition, other.pan);
+   std::swap(mPreTickPan, other.preTickPan);
+   std::swap(mPostTickPan, other.postTickPan);
+   std::swap(mRenderPan, other.renderPan);
+   std::swap(mAutoPan, other.autoPan);
 }
 
 void qelTileLayer::resizeLayer(U32 countX, U32 countY)
