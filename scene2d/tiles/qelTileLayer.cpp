@@ -138,9 +138,15 @@ void qelTileLayer::swapGrid(GridState& other)
 
 void qelTileLayer::resizeLayer(U32 countX, U32 countY)
 {
-   if (countX == 0 || countY == 0 || U64(countX) * countY > MaxCells)
+   if (countX == 0 || countY == 0)
    {
       Con::warnf("qelTileLayer::resizeLayer() - There must be at least a single tile in each axis!");
+      return;
+   }
+   if (U64(countX) * countY > MaxCells)
+   {
+      Con::warnf("qelTileLayer::resizeLayer() - A grid of %u x %u tiles is too large; at most %u tiles.", countX,
+                 countY, MaxCells);
       return;
    }
    if (!mTiles || (countX == mTileCountX && countY == mTileCountY))
