@@ -4,6 +4,7 @@
 
 #include "core/fileStream.h"
 #include "core/frameAllocator.h"
+#include "core/resourceLateFiles.h"
 #include "core/resourcePath.h"
 #include "core/stringTable.h"
 #include "core/wildcardMatch.h"
@@ -15,6 +16,7 @@
 #include "platform/platformString.h"
 #include "platform/thread.h"
 
+#include <algorithm>
 #include <cstring>
 
 /// An archive shared by the entries that lie in it (and the .zip file's own
@@ -28,6 +30,10 @@ struct ResourceVolume
 namespace
 {
    ResourceManager* gManager = nullptr;
+   /// The global manager's rules for files made after its walks; made and
+   /// ended with it.
+   ResourceLateFiles* gLateFiles = nullptr;
+   ResourceLateFiles& lateFiles() { return *gLateFiles; }
    /// The thread that made the manager, the only one that may change it.
    ThreadId gManagerThread = 0;
    ResourceManager::LifeHook gCreatedHook = nullptr;
@@ -291,6 +297,7 @@ void ResourceManager::create()
    if (gManager)
       return;
    gManager = new ResourceManager;
+   gLateFiles = new ResourceLateFiles;
    // Temporary entry files of runs that crashed.
    Platform::removeStaleTempFiles();
    gManagerThread = Thread::callerThreadId();
@@ -316,6 +323,8 @@ void ResourceManager::destroy()
    ResourceManager* manager = gManager;
    gManager = nullptr;
    delete manager;
+   delete gLateFiles;
+   gLateFiles = nullptr;
 }
 
 ResourceManager* ResourceManager::get()
@@ -470,6 +479,25 @@ ResourceObject* ResourceManager::find(const char* path)
    addPendingPrefsFolder();
    StringTableEntry folder, name;
    ResourceObject* entry = splitPath(path, folder, name, false) ? mDictionary.find(folder, name) : nullptr;
+   char normal[ResourcePath::MaxPath];
+   char directory[ResourcePath::MaxPath];
+   char file[ResourcePath::MaxPath];
+   // A miss looks on the disk for this one path: another program may have
+   // put the file there after the walks (what removePath took stays out).
+   if (!entry && ResourcePath::normalize(path, normal, sizeof(normal)) &&
+       ResourcePath::split(normal, directory, file, sizeof(directory)) &&
+       std::none_of(lateFiles().removed().begin(), lateFiles().removed().end(),
+                    [&normal](const std::string& removed) { return PathPattern{ removed.c_str(), false }.matches(normal); }))
+   {
+      const S32 size = lateFiles().look(normal, directory, mExcludedDirectories);
+      if (size >= 0)
+      {
+         folder = StringTable::insert(directory);
+         name = StringTable::insert(file);
+         enterLooseFile(folder, name, U32(size), true);
+         entry = mDictionary.find(folder, name);
+      }
+   }
    if (!entry && mLogMissingFiles)
       mMissingFiles.pushBack(Platform::strdup(path));
    return entry;
@@ -831,6 +859,8 @@ bool ResourceManager::addPath(const char* folder, bool keepExisting, bool noZips
    initExcludedDirectories();
    std::vector<FileListEntry> files;
    const bool listed = Platform::collectFiles(normal, files, -1);
+   if (listed)
+      lateFiles().noteWalked(normal);
    for (const FileListEntry& file : files)
    {
       if (removeUnfinishedSave(*this, file.directory, file.fileName))
@@ -902,6 +932,7 @@ bool ResourceManager::scanZip(ResourceObject* zipFile)
 void ResourceManager::removePath(const char* pattern)
 {
    const PathPattern match{pattern ? pattern : "", false};
+   lateFiles().removed().push_back(match.patterns);
    char full[ResourcePath::MaxPath];
    ResourceObject* entry = mResourceHead.nextResource;
    while (entry)
@@ -940,6 +971,9 @@ bool ResourceManager::setModPaths(U32 count, const char* const* names)
          flagged.pushBack(entry);
       }
 
+   // The mods' folders become the only walked ones (see ResourceLateFiles).
+   std::vector<std::string> searched;
+   searched.swap(lateFiles().walked());
    Vector<const char*> valid;
    for (U32 i = 0; i < count; i++)
    {
@@ -968,6 +1002,7 @@ bool ResourceManager::setModPaths(U32 count, const char* const* names)
    {
       for (ResourceObject* entry : flagged)
          entry->flags &= ~ResourceObject::Added;
+      lateFiles().walked().swap(searched);
       Log::errorf("setModPaths: no valid mod path given; the search paths stay as they were.");
       return false;
    }

@@ -14,6 +14,7 @@
 
 class qelSceneGraph;
 struct qelStreamLoadContext;
+class InfiniteBitStream;
 class qelSceneObjectDatablock;
 class qelSceneObjectGroup;
 class qelSceneViewer;
@@ -289,6 +290,11 @@ public:
    static bool saveVersion11(qelSceneObject& object, Stream& stream, U32 saveKey, S32 serialId);
    /// The serial id this object was last saved or loaded with.
    S32 getSerialId() const { return mSerialId; }
+   /// This object's own record (serial id and "2DSO" block, no kind's block)
+   /// written into `kept`, so that a load that fails after replacing it can
+   /// put it back with restoreRecord.  A mount is neither kept nor changed.
+   bool keepRecord(InfiniteBitStream& kept);
+   void restoreRecord(InfiniteBitStream& kept);
 
    /// Field by field into `object` (a scene object): transform, layer,
    /// collision, body, blending, link points, mount settings, dynamic fields,

@@ -31,9 +31,13 @@
 // the mount rotation offset.
 #include "scene2d/qelSceneObject.h"
 
+#include "core/bitStream.h"
+#include "core/memStream.h"
 #include "scene2d/qelNameTables.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelStreamBlocks.h"
+
+#include <cstring>
 
 namespace
 {
@@ -161,6 +165,30 @@ bool qelSceneObject::loadStream(Stream& stream, const qelStreamLoadContext& cont
    if (!stream.readS32(&mSerialId))
       return false;
    return qelLoadStreamBlock(SceneObjectClassName, SceneObjectBlockId, SceneObjectVersions, *this, stream, context);
+}
+
+bool qelSceneObject::keepRecord(InfiniteBitStream& kept)
+{
+   // A key of the scene's own save passes, so that no later save mistakes
+   // this object for one it already wrote.
+   const U32 key = mSceneGraph ? mSceneGraph->nextSaveKey() : mLastSaveKey + 1;
+   Stream& out = kept;
+   return qelSceneObject::saveStream(out, key, mSerialId) && !kept.hasError();
+}
+
+void qelSceneObject::restoreRecord(InfiniteBitStream& kept)
+{
+   // A load that stopped before this object's record changed nothing here,
+   // and the setters need not run again.
+   InfiniteBitStream now;
+   if (keepRecord(now) && now.getPosition() == kept.getPosition() &&
+       std::memcmp(now.getBuffer(), kept.getBuffer(), kept.getPosition()) == 0)
+      return;
+   MemStream in(kept.getPosition(), kept.getBuffer(), true, false);
+   qelStreamLoadContext context;
+   context.graph = mSceneGraph;
+   context.keepLayerOrderKey = true;
+   qelSceneObject::loadStream(in, context);
 }
 
 bool qelSceneObject::saveVersion(Stream& stream, U32 saveKey, S32 serialId, S32 version)

@@ -4,6 +4,7 @@
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 
+#include <cstdio>
 #include <cstring>
 
 bool qelWarnFileDeprecated()
@@ -63,7 +64,8 @@ void qelCloseReadStream(Stream* stream)
       delete stream;
 }
 
-bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody)
+bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody,
+                 const char* whatIsWrong)
 {
    Stream* stream = qelOpenReadStream(file);
    if (!stream)
@@ -72,9 +74,20 @@ bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRea
       return false;
    }
    const bool loaded = loadBody(*stream);
+   // A read past the end leaves EOS; anything else stopped on a value the
+   // blocks refused (their own warning names it) just before the position.
+   char fault[96];
+   if (stream->getStatus() == Stream::EOS)
+      std::snprintf(fault, sizeof(fault), "is cut short at byte %u", stream->getStreamSize());
+   else
+      std::snprintf(fault, sizeof(fault), "holds a value out of range before byte %u", stream->getPosition());
    qelCloseReadStream(stream);
    if (!loaded)
+   {
       Con::warnf(cannotRead, file);
+      if (whatIsWrong)
+         Con::warnf(whatIsWrong, file, fault);
+   }
    return loaded;
 }
 

@@ -175,8 +175,13 @@ typedef std::function<bool(Stream& stream)> qelFileBody;
 /// on it and closes it before returning.  The two failures print their
 /// warning, a format whose one argument is the file name (a message may
 /// leave it out): `cannotOpen` when the file does not open (`loadBody` is
-/// not run), `cannotRead` when `loadBody` fails.  True when the body loaded.
-bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody);
+/// not run), `cannotRead` when `loadBody` fails.  When `loadBody` fails and
+/// `whatIsWrong` is given, a second warning says in the file's terms what
+/// stopped it: `whatIsWrong` is a format of the file name and a text such as
+/// "is cut short at byte 700" or "holds a value out of range before byte 96".
+/// True when the body loaded.
+bool qelLoadFile(const char* file, const char* cannotOpen, const char* cannotRead, const qelFileBody& loadBody,
+                 const char* whatIsWrong = nullptr);
 
 /// Opens `file` (already expanded) for a save, runs `saveBody` on it and
 /// finishes it: only a complete body replaces the old file.  Warnings as

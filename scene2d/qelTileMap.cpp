@@ -148,18 +148,23 @@ void qelTileMap::deleteTileLayerId(S32 id)
    layer->deleteObject();
 }
 
-void qelTileMap::deleteAllLayers()
+void qelTileMap::deleteLayers(Vector<qelTileLayer*>& layers)
 {
    // Each layer leaves the list before it is deleted, so a deletion the scene
    // defers (while it steps) cannot keep this loop going.
-   while (!mLayers.empty())
+   while (!layers.empty())
    {
-      qelTileLayer* layer = mLayers[0];
+      qelTileLayer* layer = layers[0];
       layer->clearLayer();
-      mLayers.erase(U32(0));
+      layers.erase(U32(0));
       removeDeleteNotify(layer);
       layer->deleteObject();
    }
+}
+
+void qelTileMap::deleteAllLayers()
+{
+   deleteLayers(mLayers);
    while (!mNodes.empty())
    {
       cRootTileNode* node = mNodes.last();

@@ -116,6 +116,9 @@ public:
 private:
    /// Listed, owned, in our scene and watched.
    void adoptLayer(qelTileLayer* layer);
+   /// Empties `layers` (the layer list, or layers a load set aside), deleting
+   /// each layer and releasing its tiles; the nodes of other layers stay.
+   void deleteLayers(Vector<qelTileLayer*>& layers);
    static void removeSwapped(Vector<cRootTileNode*>& list, cRootTileNode* node);
 
    Vector<qelTileLayer*> mLayers;

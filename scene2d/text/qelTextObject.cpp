@@ -150,6 +150,10 @@ bool qelTextObject::addFontSize(S32 size)
       Con::warnf("qelTextObject::addFontSize - Unable to create font at size %d. The font name hasn't been set yet.", size);
       return false;
    }
+   // A size above the largest a font can have becomes the largest, and the
+   // list keeps the size the font is drawn at.
+   if (size > 0)
+      size = S32(GFont::clampFontSize(size, "qelTextObject::addFontSize"));
    for (const FontSizeEntry& entry : mFonts)
       if (entry.size == size)
       {
@@ -160,8 +164,7 @@ bool qelTextObject::addFontSize(S32 size)
    entry.size = size;
    GFont::Requester requester("qelTextObject", getName());
    if (size > 0)
-      entry.font = GFont::create(mFontName, GFont::clampFontSize(size, "qelTextObject::addFontSize"),
-                                 Con::getVariable("$GUI::fontCacheDirectory"));
+      entry.font = GFont::create(mFontName, U32(size), Con::getVariable("$GUI::fontCacheDirectory"));
    if (entry.font.isNull())
    {
       Con::warnf("qelTextObject::addFontSize - Unable to create font %s at size %d. Font generation failed.", mFontName,

@@ -9,6 +9,7 @@
 #include "scene2d/tiles/qelActiveTile.h"
 
 #include <cstdio>
+#include <utility>
 
 IMPLEMENT_CONOBJECT(qelTileLayer);
 
@@ -120,11 +121,32 @@ void qelTileLayer::freeGrid()
    mTileCountX = mTileCountY = 0;
 }
 
+void qelTileLayer::swapGrid(GridState& other)
+{
+   std::swap(mTiles, other.tiles);
+   std::swap(mTileCountX, other.countX);
+   std::swap(mTileCountY, other.countY);
+   std::swap(mTileSize, other.tileSize);
+   std::swap(mWrapX, other.wrapX);
+   std::swap(mWrapY, other.wrapY);
+   std::swap(mPanPosition, other.pan);
+   std::swap(mPreTickPan, other.preTickPan);
+   std::swap(mPostTickPan, other.postTickPan);
+   std::swap(mRenderPan, other.renderPan);
+   std::swap(mAutoPan, other.autoPan);
+}
+
 void qelTileLayer::resizeLayer(U32 countX, U32 countY)
 {
-   if (countX == 0 || countY == 0 || U64(countX) * countY > MaxCells)
+   if (countX == 0 || countY == 0)
    {
       Con::warnf("qelTileLayer::resizeLayer() - There must be at least a single tile in each axis!");
+      return;
+   }
+   if (U64(countX) * countY > MaxCells)
+   {
+      Con::warnf("qelTileLayer::resizeLayer() - A grid of %u x %u tiles is too large; at most %u tiles.", countX,
+                 countY, MaxCells);
       return;
    }
    if (!mTiles || (countX == mTileCountX && countY == mTileCountY))

@@ -178,6 +178,20 @@ private:
    bool saveTileBody(const cTileCell& cell, Stream& stream, U32 saveKey, S32 serialId) const;
    /// Releases every tile and frees the grid.
    void freeGrid();
+   /// The grid with its tiles and every value a layer block sets.  A load
+   /// swaps the layer's own out into one of these, so that the old tiles
+   /// (still counted on their nodes) go only once the new ones are complete,
+   /// and come back when the load fails.
+   struct GridState
+   {
+      cTileCell** tiles = nullptr;
+      U32 countX = 0, countY = 0;
+      Point2F tileSize = Point2F(0.0f, 0.0f);
+      bool wrapX = false, wrapY = false;
+      Point2F pan = Point2F(0.0f, 0.0f), preTickPan = Point2F(0.0f, 0.0f), postTickPan = Point2F(0.0f, 0.0f),
+              renderPan = Point2F(0.0f, 0.0f), autoPan = Point2F(0.0f, 0.0f);
+   };
+   void swapGrid(GridState& other);
    bool loadVersion(Stream& stream, S32 version);
 
    StringTableEntry mLayerFile;

@@ -19,6 +19,7 @@
 // U8 collision active, U8 flip X, U8 flip Y.  Names are U8 length + bytes.
 #include "scene2d/tiles/qelTileLayer.h"
 
+#include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelSceneGraph.h"
@@ -151,8 +152,12 @@ bool qelTileLayer::loadVersion(Stream& stream, S32 version)
    for (U32 x = 0; x < countX; x++)
       for (U32 y = 0; y < countY; y++)
       {
+         // A file that ends where a cell's flag should be is cut short, not
+         // a layer with fewer tiles.
          bool occupied = false;
-         if (!readFlag(stream, occupied) || !occupied)
+         if (!readFlag(stream, occupied))
+            return false;
+         if (!occupied)
             continue;
          S32 type = -1;
          if (!stream.readS32(&type))
@@ -234,14 +239,32 @@ bool qelTileLayer::loadTileLayer(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   clearLayer();
+   // The old tiles and settings stand aside while the file loads: a file
+   // that is missing, cut short or damaged leaves the layer as it was.
+   InfiniteBitStream keptRecord;
+   const bool recordKept = keepRecord(keptRecord);
+   GridState old;
+   swapGrid(old);
    qelStreamLoadContext context;
    context.graph = mSceneGraph;
    context.keepLayerOrderKey = true;
-   if (!qelLoadFile(file, "qelTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.",
-                    "qelTileMap::loadTileLayer() - Could not Read from Stream '%s' for Tile-Layer Load.",
-                    [&](Stream& stream) { return loadStream(stream, context); }))
+   const bool loaded =
+      qelLoadFile(file, "qelTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.",
+                  "qelTileMap::loadTileLayer() - Could not Read from Stream '%s' for Tile-Layer Load.",
+                  [&](Stream& stream) { return loadStream(stream, context); },
+                  "qelTileMap::loadTileLayer() - '%s' %s; the tile layer is left as it was.");
+   if (!loaded)
+   {
+      freeGrid();
+      swapGrid(old);
+      if (recordKept)
+         restoreRecord(keptRecord);
       return false;
+   }
+   // The old grid's tiles go now, through this layer's map.
+   swapGrid(old);
+   freeGrid();
+   swapGrid(old);
    resetLayer();
    mLayerFile = StringTable::insert(file);
    return true;

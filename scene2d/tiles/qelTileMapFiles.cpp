@@ -2,6 +2,7 @@
 #include "scene2d/qelTileMap.h"
 
 #include "console/objects/simManager.h"
+#include "core/bitStream.h"
 #include "core/stringTable.h"
 #include "scene2d/qelSceneGraph.h"
 #include "scene2d/qelSceneObjectDatablock.h"
@@ -96,14 +97,29 @@ bool qelTileMap::loadTileMap(const char* fileName)
    }
    char expanded[1024];
    const char* file = qelExpandFileName(expanded, fileName);
-   deleteAllLayers();
+   // The old layers stand aside (out of the list, their tiles still counted
+   // on the shared nodes) while the file loads: a file that is missing, cut
+   // short or damaged leaves the map as it was.
+   InfiniteBitStream keptRecord;
+   const bool recordKept = keepRecord(keptRecord);
+   Vector<qelTileLayer*> oldLayers = mLayers;
+   mLayers.clear();
    qelStreamLoadContext context;
    context.graph = mSceneGraph;
    context.keepLayerOrderKey = true;
-   if (!qelLoadFile(file, "qelTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.",
-                    "qelTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.",
-                    [&](Stream& stream) { return loadStream(stream, context); }))
+   const bool loaded = qelLoadFile(file, "qelTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.",
+                                   "qelTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.",
+                                   [&](Stream& stream) { return loadStream(stream, context); },
+                                   "qelTileMap::loadTileMap() - '%s' %s; the tile map is left as it was.");
+   Vector<qelTileLayer*>& unwanted = loaded ? oldLayers : mLayers;
+   deleteLayers(unwanted);
+   if (!loaded)
+   {
+      mLayers = oldLayers;
+      if (recordKept)
+         restoreRecord(keptRecord);
       return false;
+   }
    for (U32 i = 0; i < mLayers.size(); i++)
    {
       qelTileLayer* layer = mLayers[i];

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,27 @@ TEST(FileFunctions, TestsAndMeasures)
              std::to_string(S32(~0xcbf43926u)) + " -1");
    EXPECT_EQ(game.eval("return isWriteableFileName(\"game/new.cs\") @ isWriteableFileName(\"game/saved.cs\");"), "11");
    EXPECT_EQ(game.eval("return isWriteableFileName(\"../escape.cs\");"), "0");
+}
+
+TEST(FileFunctions, FilesAnotherProgramWritesLaterAreFound)
+{
+   GameFolder game;
+   game.write("game/main.cs", "");
+   // Written behind the engine's back, after the start's walk.
+   auto writeLate = [](const std::string& file, const std::string& bytes) {
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      std::ofstream(file, std::ios::binary) << bytes;
+   };
+   writeLate(game.path("game/notes.txt"), "first line\n");
+   writeLate(game.path("levels/Late.cs"), "$late = \"ran\";");
+   writeLate(game.prefsFolder() + "/prefs.cs", "$pref::late = 7;");
+   EXPECT_EQ(game.eval("return isFile(\"game/notes.txt\") @ isFile(\"prefs.cs\") @ isFile(\"game/none.txt\");"),
+             "110");
+   EXPECT_EQ(game.eval("$f = new FileObject(); $r = $f.openForRead(\"game/NOTES.txt\") SPC $f.readLine(); "
+                       "$f.delete(); return $r;"),
+             "1 first line");
+   EXPECT_EQ(game.eval("return exec(\"levels/late.cs\") SPC $late;"), "1 ran");
+   EXPECT_EQ(game.eval("return exec(\"prefs.cs\") SPC $pref::late;"), "1 7");
 }
 
 TEST(FileFunctions, DeleteKeepsToTheWritePaths)

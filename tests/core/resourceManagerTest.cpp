@@ -480,3 +480,45 @@ TEST_F(ResourceTree, ScriptFunctionsAndPreferences)
    Con::evaluate("$Pref::Zip::Verbose = false;");
    EXPECT_FALSE(Zip::ZipArchive::isVerbose());
 }
+
+TEST_F(ResourceTree, FilesOthersMakeAfterTheWalkAreFoundByTheirOwnName)
+{
+   const std::string data = folder / "xdg";
+   const char* oldData = std::getenv("XDG_DATA_HOME");
+   const std::string keptData = oldData ? oldData : "";
+   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+   writeFile(at("main.rtxt"), "main");
+   ASSERT_TRUE(Platform::changeWorkingDirectory(game.c_str()));
+   ASSERT_TRUE(rm()->addResPath(game.c_str()));
+   const std::string prefs = getPrefsPath();
+
+   // Written by another program once the tree was walked.
+   writeFile(at("Levels/Late.rtxt"), "late");
+   writeFile(prefs + "/saved.rtxt", "saved");
+   writeFile(at(".svn/late.rtxt"), "skipped");
+   writeFile(folder / "outside/late.rtxt", "outside");
+   EXPECT_EQ("late", textOf(rm()->load(at("levels/LATE.rtxt").c_str())));
+   EXPECT_EQ("late", textOf(rm()->load("Levels/Late.rtxt")));
+   EXPECT_EQ("saved", textOf(rm()->load((prefs + "/SAVED.rtxt").c_str())));
+   EXPECT_EQ(nullptr, find(".svn/late.rtxt"));
+   EXPECT_EQ(nullptr, rm()->find((folder / "outside/late.rtxt").c_str()));
+   EXPECT_EQ(nullptr, find("Levels"));     // a folder is no file
+   EXPECT_EQ(nullptr, find("levels/none.rtxt"));
+
+   // What removeResPath took stays out, also when it is still on the disk.
+   writeFile(at("Levels/gone.rtxt"), "gone");
+   rm()->removePath("levels/*");
+   EXPECT_EQ(nullptr, find("Levels/gone.rtxt"));
+   // A mod restricts late files to its folder.
+   writeFile(at("modA/a.rtxt"), "mod a");
+   const char* mods[] = {"modA"};
+   ASSERT_TRUE(rm()->setModPaths(1, mods));
+   writeFile(at("modA/b.rtxt"), "mod b");
+   writeFile(at("other.rtxt"), "other");
+   EXPECT_EQ("mod b", textOf(rm()->load(at("modA/b.rtxt").c_str())));
+   EXPECT_EQ(nullptr, find("other.rtxt"));
+   if (oldData)
+      ::setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+   else
+      ::unsetenv("XDG_DATA_HOME");
+}

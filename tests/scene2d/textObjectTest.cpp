@@ -60,6 +60,14 @@ TEST_F(TextObjectTest, FontSizesArePickedByTheWantedSize)
    }
    EXPECT_EQ(result("return Label.addAutoFontSize(600, 100, 5);"), "1");   // 5 / 100 x 600 = 30 pixels
    EXPECT_EQ(result("return Label.fontSizes;"), "48 24 30");
+   // Past the largest font size the largest is used, and listed.
+   EXPECT_EQ(result("return Label.addFontSize(1000);"), "1");
+   EXPECT_TRUE(game.saw("qelTextObject::addFontSize - font size 1000 is above the largest, 240; using 240."));
+   EXPECT_EQ(result("return Label.fontSizes;"), "48 24 30 240");
+   EXPECT_EQ(label->getFonts()[3].font->getFontSize(), 240u);
+   EXPECT_EQ(result("return Label.addFontSize(500);"), "0");
+   EXPECT_TRUE(game.saw("qelTextObject::addFontSize - Unable to create font at size 240. The font size already exists."));
+   eval("Label.removeFontSize(240);");
    // A face the system lacks still gives a font (a fallback face).
    eval("Label.font = \"No Such Face Here\";");
    EXPECT_EQ(label->getFonts().size(), 3u);

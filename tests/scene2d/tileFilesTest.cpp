@@ -204,17 +204,11 @@ TEST_F(TileFilesTest, OldVersionsLoadAndDamagedBlocksFailCleanly)
       EXPECT_STREQ(cell(target, 0, 0)->script, "S");
       EXPECT_STREQ(cell(target, 0, 0)->customData, "");
    }
-   // Damaged input: every truncation fails without a crash, an unknown node type names itself.
-   // (A missing occupied flag ends the cells quietly, so only cuts before
-   // the first cell must fail.)
-   for (size_t cut = 0; cut < good.size(); cut += 3)
-   {
-      const bool loaded = loadLayer(target, good.substr(0, cut));
-      if (cut <= head + 42)
-      {
-         EXPECT_FALSE(loaded) << cut;
-      }
-   }
+   // Damaged input: every truncation fails without a crash (a file that
+   // ends where an occupied flag should be is cut short too), an unknown
+   // node type names itself.
+   for (size_t cut = 0; cut < good.size(); cut++)
+      EXPECT_FALSE(loadLayer(target, good.substr(0, cut))) << cut;
    std::string badType = good;
    const size_t typeAt = head + 8 + 8 + 8 + 2 + 8 + 8 + 1;
    badType[typeAt] = 9;
@@ -313,4 +307,82 @@ TEST_F(TileFilesTest, TilesThatNeverNeededABodySaveTheBodyTheyWouldHave)
    qelTileLayer* copy = newLayer(1, 1, "Copy");
    ASSERT_TRUE(loadLayer(copy, lazy));
    EXPECT_EQ(saveLayer(copy).substr(layerHead(lazy)), lazy.substr(layerHead(lazy)));
+}
+
+TEST_F(TileFilesTest, FailedLoadsLeaveTheMapAndTheLayerAsTheyWere)
+{
+   // The level as an editor keeps it: two layers, saved, then moved on.
+   qelTileLayer* layer = filledLayer();
+   newLayer(3, 1, "Strip")->setStaticTile(2, 0, "Cells", 7);
+   ASSERT_EQ(withFile("Scene.getGlobalTileMap().saveTileMap(", "level.tm"), "1");
+   ASSERT_EQ(withFile("Layer.saveTileLayer(", "layer.tl"), "1");
+   const std::string level = readFile("level.tm");
+   const std::string single = readFile("layer.tl");
+   tileMap->setPosition(Point2F(5.0f, 6.0f));
+   layer->setPosition(Point2F(-3.0f, 4.0f));
+   layer->setPanPosition(Point2F(1.5f, 0.0f));
+   layer->setStaticTile(0, 1, "Cells", 3);
+   const std::string layerIds = value("Scene.getGlobalTileMap().getTileLayer(0) SPC "
+                                      "Scene.getGlobalTileMap().getTileLayer(1);");
+   const U32 nodes = tileMap->getNodeCount();
+   auto expectUnchanged = [&]() {
+      EXPECT_EQ(value("Scene.getGlobalTileMap().getTileLayer(0) SPC Scene.getGlobalTileMap().getTileLayer(1);"),
+                layerIds);
+      EXPECT_EQ(tileMap->getTileLayerCount(), 2u);
+      EXPECT_EQ(tileMap->getNodeCount(), nodes);
+      EXPECT_EQ(tileMap->getPosition(), Point2F(5.0f, 6.0f));
+      EXPECT_EQ(layer->getPosition(), Point2F(-3.0f, 4.0f));
+      EXPECT_EQ(layer->getPanPosition(), Point2F(1.5f, 0.0f));
+      EXPECT_EQ(layer->getTileCountX(), 2u);
+      EXPECT_EQ(value("Layer.getTileType(0, 0) @ \"|\" @ Layer.getTileType(0, 1) @ \"|\" @ Layer.getTileType(1, 1);"),
+                "static Cells 5|static Cells 3|animated Walk");
+      EXPECT_EQ(value("Layer.getTileScript(0, 0);"), "open door");
+      EXPECT_EQ(value("Strip.getTileType(2, 0);"), "static Cells 7");
+   };
+
+   std::string noise(5000, '\0');
+   U32 seed = 12345;
+   for (char& c : noise)
+      c = char((seed = seed * 1103515245u + 12345u) >> 16);
+   struct Case
+   {
+      const char* file;
+      std::string bytes;   ///< empty: no file at all
+      std::string says;
+   };
+   const Case cases[] = {
+      { "missing.tm", "", "Could not Open File" },
+      { "noise.tm", noise, "holds a value out of range before byte" },
+      { "half.tm", level.substr(0, level.size() / 2),
+        "is cut short at byte " + std::to_string(level.size() / 2) },
+      { "late.tm", level.substr(0, level.size() - 1), "is cut short at byte" },
+      { "half.tl", single.substr(0, single.size() / 2), "is cut short at byte" },
+      { "noise.tl", noise, "holds a value out of range before byte" },
+   };
+   for (const Case& c : cases)
+      if (!c.bytes.empty())
+         std::ofstream(mFolder / c.file, std::ios::binary) << c.bytes;
+   ResourceManager::get()->addResPath(mFolder.path().c_str());
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.file);
+      capture.clear();
+      const bool isLayerFile = std::string(c.file).find(".tl") != std::string::npos;
+      EXPECT_EQ(withFile(isLayerFile ? "Layer.loadTileLayer(" : "Scene.getGlobalTileMap().loadTileMap(", c.file),
+                "0");
+      EXPECT_TRUE(printed(c.says));
+      if (!c.bytes.empty())
+      {
+         EXPECT_TRUE(printed(isLayerFile ? "; the tile layer is left as it was." : "; the tile map is left as it was."));
+      }
+      expectUnchanged();
+   }
+   // Good files still replace everything.
+   EXPECT_EQ(withFile("Layer.loadTileLayer(", "layer.tl"), "1");
+   EXPECT_EQ(value("Layer.getTileType(0, 1);"), "");
+   EXPECT_EQ(layer->getPanPosition(), Point2F(0.5f, -2.0f));
+   EXPECT_EQ(withFile("Scene.getGlobalTileMap().loadTileMap(", "level.tm"), "1");
+   EXPECT_EQ(tileMap->getTileLayerCount(), 2u);
+   EXPECT_EQ(tileMap->getNodeCount(), 3u);
+   EXPECT_EQ(tileMap->getPosition(), Point2F(0.0f, 0.0f));
 }

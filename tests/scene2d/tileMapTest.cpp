@@ -103,6 +103,11 @@ TEST_F(TileTest, ResizeKeepsTheOverlapAndReleasesTheRest)
    layer->resizeLayer(0, 5);
    EXPECT_TRUE(printed("qelTileLayer::resizeLayer() - There must be at least a single tile in each axis!"));
    EXPECT_EQ(layer->getTileCountX(), 2u);
+   capture.clear();
+   eval("Layer.resizeLayer(100000, 100000);");
+   EXPECT_TRUE(printed("qelTileLayer::resizeLayer() - A grid of 100000 x 100000 tiles is too large; at most 16777216 tiles."));
+   EXPECT_FALSE(printed("at least a single tile"));
+   EXPECT_EQ(layer->getTileCountX(), 2u);
 }
 
 TEST_F(TileTest, CountsAndSizesThatCannotMakeAGridAreRefused)
