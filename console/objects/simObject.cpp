@@ -462,8 +462,10 @@ DynamicFieldTable::~DynamicFieldTable()
 
 U32 DynamicFieldTable::bucketOf(Key key)
 {
-   // (hash % size + index % size) % size, in one step.
-   U64 hash = Con::hashPointer(key.stem);
+   // From the name's text, not its interned address: the address moves from
+   // run to run, and table order (getDynamicField, object streams, copies)
+   // must not.  (hash % size + index % size) % size, in one step.
+   U64 hash = StringTable::hashString(key.stem);
    if (key.index != Key::NotIndexed)
       hash += key.index;
    return U32(hash % HashTableSize);
