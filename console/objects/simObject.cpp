@@ -460,10 +460,36 @@ DynamicFieldTable::~DynamicFieldTable()
    delete mIndex;
 }
 
+namespace
+{
+   /// StringTable::hashString of an interned stem, remembered for the stems
+   /// met last: a new field hashes its name's text once per run, not once per
+   /// object.  (A slot names its stem, so a miss only hashes again.)
+   struct StemHash
+   {
+      StringTableEntry stem;
+      U32 hash;
+   };
+   StemHash gStemHashes[256];
+
+   U32 stemTextHash(StringTableEntry stem)
+   {
+      StemHash& slot = gStemHashes[(uintptr_t(stem) >> 3) & 255];
+      if (slot.stem != stem)
+      {
+         slot.hash = StringTable::hashString(stem);
+         slot.stem = stem;
+      }
+      return slot.hash;
+   }
+}
+
 U32 DynamicFieldTable::bucketOf(Key key)
 {
-   // (hash % size + index % size) % size, in one step.
-   U64 hash = Con::hashPointer(key.stem);
+   // From the name's text, not its interned address: the address moves from
+   // run to run, and table order (getDynamicField, object streams, copies)
+   // must not.  (hash % size + index % size) % size, in one step.
+   U64 hash = stemTextHash(key.stem);
    if (key.index != Key::NotIndexed)
       hash += key.index;
    return U32(hash % HashTableSize);

@@ -22,18 +22,19 @@ class Namespace;
 /// Entries are keyed by DynamicFieldKey (a name, or a stem and a whole
 /// number), so an indexed field (`c[17]`) is found or made without its
 /// joined name; the name is interned when something asks for it.
-/// Table order: by bucket (bucketOf the key, 0 to 18), and within a bucket
-/// in the order the fields were added; a removed field that comes back goes
-/// last in its bucket.  Entries sit in one list in that order; a table of
-/// at most IndexFrom entries also keeps them in that order in a small array
-/// (so a look-up may try a position first, and a walk reads no links).  A
-/// table of more than IndexFrom entries keeps an index instead (the fields
-/// of a stem indexed from 0 up in a row by index, an open hash on the key
-/// for the others, and the last entry of each bucket), so that
-/// finding, adding and removing a field cost the same at any size.  Names
-/// are interned ignoring case, so names that differ only in case are one
-/// field.  Entries never move while in the table; values are owned copies,
-/// short ones inside the entry.
+/// Table order: by bucket (bucketOf the key's text, 0 to 18), and within a
+/// bucket in the order the fields were added; a removed field that comes
+/// back goes last in its bucket.  So one history of names gives one order in
+/// every run and build (the names' addresses play no part).  Entries sit in
+/// one list in that order; a table of at most IndexFrom entries also keeps
+/// them in that order in a small array (so a look-up may try a position
+/// first, and a walk reads no links).  A table of more than IndexFrom
+/// entries keeps an index instead (the fields of a stem indexed from 0 up
+/// in a row by index, an open hash on the key for the others, and the last
+/// entry of each bucket), so that finding, adding and removing a field cost
+/// the same at any size.  Names are interned ignoring case, so names that
+/// differ only in case are one field.  Entries never move while in the
+/// table; values are owned copies, short ones inside the entry.
 class DynamicFieldTable
 {
 public:
@@ -120,8 +121,10 @@ public:
    DynamicFieldTable(const DynamicFieldTable&) = delete;
    DynamicFieldTable& operator=(const DynamicFieldTable&) = delete;
 
-   /// The bucket of a key: Con::hashPointer of the name modulo
-   /// HashTableSize, or for an indexed key of its stem plus the index.
+   /// The bucket of a key: StringTable::hashString of the name's text
+   /// (either case hashes alike) modulo HashTableSize, or for an indexed key
+   /// of its stem's text plus the index.  Being the text's, it is the same
+   /// in every run, so table order is too.
    static U32 bucketOf(Key key);
 
    /// The value of the field, null when absent.

@@ -6,6 +6,7 @@
 #include "console/objects/scriptObject.h"
 #include "console/objects/simObjectPtr.h"
 #include "console/objects/simSet.h"
+#include "core/stringTable.h"
 #include "simTestFixture.h"
 
 #include <algorithm>
@@ -526,8 +527,8 @@ TEST_F(SimTest, DynamicFieldPositionGuessesFindOnlyTheirField)
    }
 }
 
-// A key's bucket is its stem's hash modulo 19, plus for an indexed key its
-// index modulo 19, modulo 19 again; a number stored into a new field takes
+// A key's bucket is its stem's text hash (never its address) modulo 19,
+// plus for an indexed key its index modulo 19, modulo 19 again; a number stored into a new field takes
 // the same place, name and value as its digits stored as text, through
 // every growth of a large table's index.
 TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
@@ -536,7 +537,7 @@ TEST_F(SimTest, DynamicFieldNumbersTakeTheTextsPlaces)
       for (U32 index : {0u, 5u, 18u, 19u, 37u, 1000u, 0xFFFFFFFEu, DynamicFieldKey::NotIndexed})
       {
          StringTableEntry name = st(stem);
-         U32 hash = Con::hashPointer(name);
+         U32 hash = StringTable::hashString(stem);
          U32 expected = index == DynamicFieldKey::NotIndexed ? hash % 19 : (hash % 19 + index % 19) % 19;
          EXPECT_EQ(DynamicFieldTable::bucketOf({name, index}), expected) << stem << " " << index;
       }

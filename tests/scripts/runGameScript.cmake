@@ -18,6 +18,8 @@
 #                     gets the extra argument "run<i>" (so $Game::argv4), and
 #                     the outputs are joined in order
 #    <test>.data/     files copied into the project folder first
+#    <test>.identical pairs of files (in the project folder, two names a line)
+#                     that must be byte for byte the same after the runs
 #    <test>.project   run with "-project" and this folder (relative to the
 #                     fresh project folder) and no script: start-up failures;
 #                     further lines are the arguments after the folder
@@ -90,4 +92,17 @@ if(NOT _out STREQUAL _want)
 endif()
 if(NOT _rc STREQUAL _expected_rc)
   message(FATAL_ERROR "${_name}: exit code ${_rc}, expected ${_expected_rc}\n${_out}")
+endif()
+if(EXISTS ${_dir}/${_stem}.identical)
+  file(STRINGS ${_dir}/${_stem}.identical _pairs)
+  foreach(_pair ${_pairs})
+    separate_arguments(_pair)
+    list(GET _pair 0 _first)
+    list(GET _pair 1 _second)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/${_first} ${WORKDIR}/${_second}
+      RESULT_VARIABLE _differs)
+    if(_differs)
+      message(FATAL_ERROR "${_name}: ${_first} and ${_second} differ")
+    endif()
+  endforeach()
 endif()
