@@ -1,13 +1,11 @@
 // fileObjectZip.cpp -- fuzz target: arbitrary bytes as a zip archive in a game folder, every entry read whole through FileObject (the resource manager's road) and then line by line.
 #include "bindings/core/fileObject.h"
-#include "console/console.h"
 #include "console/objects/simManager.h"
-#include "core/frameAllocator.h"
 #include "core/memStream.h"
 #include "core/resourceManager.h"
-#include "core/stringTable.h"
 #include "core/zip/zipArchive.h"
 #include "core/zip/zipCryptStream.h"
+#include "scriptFuzzSupport.h"
 
 #include <unistd.h>
 
@@ -32,14 +30,11 @@ namespace
 
    void setUp()
    {
+      ScriptFuzz::start();
       static bool done = false;
       if (done)
          return;
       done = true;
-      FrameAllocator::init(FrameAllocator::DefaultCapacity);
-      StringTable::create();
-      Con::init();
-      Con::setVariable("$Con::logBufferEnabled", "0");
       Sim::init();
       // The corpus's encrypted entries use this password.
       Zip::setPassword("fuzz");
