@@ -11,6 +11,7 @@
 #include "core/resourceManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 
@@ -98,11 +99,10 @@ char* BehaviorTemplate::loadText(const char* text)
       Stream* stream = manager ? manager->openStreamByName(text) : nullptr;
       if (!stream)
          return nullptr;
-      U32 size = stream->getStreamSize();
-      std::vector<char> contents(size);
-      bool ok = size == 0 || stream->read(size, contents.data());
+      std::string contents;
+      const bool ok = readWholeStream(*stream, "BehaviorTemplate::loadText", text, contents);
       manager->closeStream(stream);
-      return ok ? copyText(contents.data(), size) : nullptr;
+      return ok ? copyText(contents.data(), U32(contents.size())) : nullptr;
    }
    return copyText(text, U32(Platform::strlen(text)));
 }

@@ -18,6 +18,7 @@
 #include "core/resourcePath.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 
@@ -72,9 +73,7 @@ namespace
       Stream* stream = manager->openStreamByName(path);
       if (!stream)
          return false;
-      U32 size = stream->getStreamSize();
-      text.assign(size, '\0');
-      bool ok = size == 0 || stream->read(size, &text[0]);
+      bool ok = readWholeStream(*stream, "exec", path, text);
       manager->closeStream(stream);
       // Script text ends at its first zero byte: say so when more follows.
       std::size_t zero = ok ? text.find('\0') : std::string::npos;

@@ -474,7 +474,7 @@ bool FileStream::setPosition(U32 position)
 
 U32 FileStream::getStreamSize() const
 {
-   const U32 size = mFile.byteSize();
+   const U32 size = U32(getMin<U64>(mFile.byteSize(), 0xFFFFFFFF));
    if (mDirty && mBufferEnd + 1 > size)
       return mBufferEnd + 1;
    return size;

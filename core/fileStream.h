@@ -100,6 +100,8 @@ public:
    /// the gap.
    bool setPosition(U32 position) override;
    /// The file's size, or the end of buffered bytes not yet written when larger.
+   /// Positions are 32-bit: a file of 4 GiB or more gives 0xFFFFFFFF, the
+   /// largest size, never its size cut to the low 32 bits.
    U32  getStreamSize() const override;
 
 private:

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "core/fileStream.h"
 #include "core/stream.h"
+#include "core/wholeStream.h"
 
 #include <pugixml.hpp>
 
@@ -29,22 +30,14 @@ namespace Ferrowyn
       return bool(result);
    }
 
-   bool wzXPath::readAndParse(Stream& stream)
+   bool wzXPath::readAndParse(Stream& stream, const char* name)
    {
-      const U32 size = stream.getStreamSize();
-      const U32 position = stream.getPosition();
-      const U32 left = size > position ? size - position : 0;
-      try
-      {
-         std::string text(left, '\0');
-         return (text.empty() || stream.read(left, &text[0])) && parse(text);
-      }
-      catch (const std::bad_alloc&)
-      {
-         mDocument.reset(new (std::nothrow) pugi::xml_document);
-         Con::errorf("wzXPath - the document (%u bytes) does not fit in memory", left);
-         return false;
-      }
+      std::string text;
+      if (readWholeStream(stream, "wzXPath", name, text))
+         return parse(text);
+      // A failed load replaces the document all the same.
+      mDocument.reset(new (std::nothrow) pugi::xml_document);
+      return false;
    }
 
    bool wzXPath::loadFromFile(const char* path)
@@ -56,7 +49,7 @@ namespace Ferrowyn
       bool ok = false;
       if (Con::resolveScriptPath(expanded, sizeof(expanded), path) && stream.open(expanded, FileStream::Read))
       {
-         ok = readAndParse(stream);
+         ok = readAndParse(stream, expanded);
          stream.close();
       }
       if (!ok)
@@ -64,10 +57,10 @@ namespace Ferrowyn
       return ok;
    }
 
-   bool wzXPath::loadFromStream(Stream& stream)
+   bool wzXPath::loadFromStream(Stream& stream, const char* name)
    {
       mName.clear();
-      const bool ok = readAndParse(stream);
+      const bool ok = readAndParse(stream, name);
       if (!ok)
          Con::errorf("wzXPath::wzXPath - Error loading XML file");
       return ok;

@@ -31,8 +31,9 @@ namespace Ferrowyn
       /// False, with "wzXPath::wzXPath - Error loading XML file \"path\"", when
       /// it does not open or parse.
       bool loadFromFile(const char* path);
-      /// Parses the stream's bytes from its position to its end.
-      bool loadFromStream(Stream& stream);
+      /// Parses the stream's bytes from its position to its end; name (what
+      /// the stream reads) is for the message of a read that fails.
+      bool loadFromStream(Stream& stream, const char* name);
 
       /// The expression's value as text (rules at formatResult in the .cpp);
       /// relative paths start at the root element.  "" with an error line
@@ -47,8 +48,9 @@ namespace Ferrowyn
    private:
       /// Replaces the document with one parsed from text.
       bool parse(std::string& text);
-      /// Parses the stream's bytes from its position to its end.
-      bool readAndParse(Stream& stream);
+      /// Parses the stream's bytes from its position to its end
+      /// (readWholeStream, whose messages name name).
+      bool readAndParse(Stream& stream, const char* name);
 
       std::unique_ptr<pugi::xml_document> mDocument;
       std::string mName; ///< the file the document came from, "" for a stream

@@ -26,7 +26,7 @@ ConsoleMethod(wzXPath, loadFromStream, void, 3, 3, "(streamObject) Loads XML fro
       Con::errorf("wzXPath::loadFromStream - '%s' is not a stream object.", argv[2]);
       return;
    }
-   object->loadFromStream(*stream->getStream());
+   object->loadFromStream(*stream->getStream(), stream->getSourceName());
 }
 
 ConsoleMethod(wzXPath, xpath, const char*, 3, 3, "(expression) The expression's value as text.")

@@ -4,6 +4,7 @@
 #include "core/stringTable.h"
 #include "core/zip/zipArchive.h"
 #include "core/zip/zipCryptStream.h"
+#include "core/zip/zipSubStream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       Stream* entry = archive.openFileForRead(record);
       if (entry)
       {
+         // Readers size memory by an entry's size: never more than its data can give.
+         check(record->mCompressMethod != Zip::MethodDeflated ||
+               entry->getStreamSize() <= ZipSubRStream::mostOutputOf(record->mCompressedSize));
          readEntry(entry);
          archive.closeFile(entry);
       }

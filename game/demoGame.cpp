@@ -16,6 +16,7 @@
 #include "core/frameAllocator.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "dgl/mipFilters.h"
 #include "dgl/textureManager.h"
 #include "net/serverQuery.h"
@@ -108,13 +109,7 @@ namespace
    bool readScriptText(const char* path, std::string& text)
    {
       FileStream stream;
-      if (!stream.open(path, FileStream::Read))
-         return false;
-      U32 size = stream.getStreamSize();
-      text.assign(size, '\0');
-      bool ok = size == 0 || stream.read(size, &text[0]);
-      stream.close();
-      return ok;
+      return stream.open(path, FileStream::Read) && readWholeStream(stream, "DemoGame", path, text);
    }
 }
 

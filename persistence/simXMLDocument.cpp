@@ -87,7 +87,7 @@ bool SimXMLDocument::loadFile(const char* fileName)
       mDocument->setError(TiXmlBase::TIXML_ERROR_OPENING_FILE);
       return false;
    }
-   const bool ok = mDocument->loadStream(*stream);
+   const bool ok = mDocument->loadStream(*stream, "SimXMLDocument::loadFile", path);
    manager->closeStream(stream);
    return ok;
 }
@@ -113,10 +113,10 @@ bool SimXMLDocument::saveFile(const char* fileName)
    return stream.finish();
 }
 
-bool SimXMLDocument::loadStream(Stream& stream)
+bool SimXMLDocument::loadStream(Stream& stream, const char* name)
 {
    reset();
-   return mDocument && mDocument->loadStream(stream);
+   return mDocument && mDocument->loadStream(stream, "SimXMLDocument::loadStream", name);
 }
 
 void SimXMLDocument::saveStream(Stream& stream) const

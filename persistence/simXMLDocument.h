@@ -51,9 +51,10 @@ public:
    /// for writing." when it cannot be opened, and for names the preferences
    /// folder refuses.
    bool saveFile(const char* fileName);
-   /// reset, then parses the stream's bytes from its position to its end.
+   /// reset, then parses the stream's bytes from its position to its end;
+   /// name (what the stream reads) is for the message of a read that fails.
    /// True without parse error.
-   bool loadStream(Stream& stream);
+   bool loadStream(Stream& stream, const char* name);
    void saveStream(Stream& stream) const;
    /// reset, then parses text; errors land in getErrorDesc.
    void parse(const char* text);

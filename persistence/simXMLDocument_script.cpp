@@ -45,8 +45,10 @@ ConsoleMethod(SimXMLDocument, saveFile, S32, 3, 3, "(fileName) Writes the docume
 
 ConsoleMethod(SimXMLDocument, loadStream, S32, 3, 3, "(streamObject) Parses the rest of a stream object's stream; 1 without error.")
 {
-   Stream* stream = findScriptStream(argv[2]);
-   return stream ? object->loadStream(*stream) : 0;
+   StreamObject* stream = nullptr;
+   if (!Sim::findObject(argv[2], stream) || !stream->getStream())
+      return 0;
+   return object->loadStream(*stream->getStream(), stream->getSourceName());
 }
 
 ConsoleMethod(SimXMLDocument, saveStream, S32, 3, 3, "(streamObject) Writes the document to a stream object's stream.")

@@ -331,8 +331,10 @@ public:
    /// stays (with what it read) and stops the parse with the error set.
    /// Empty text (whitespace only) is error 14.  True without error.
    bool parseText(const char* text, U32 size);
-   /// Reads the whole stream from its position and parses it.
-   bool loadStream(Stream& stream);
+   /// Reads the whole stream from its position (readWholeStream: a read that
+   /// fails is reported as who's, naming name) and parses it; a failed read
+   /// sets error 2 and parses nothing.
+   bool loadStream(Stream& stream, const char* who, const char* name);
 
    /// The node that starts at p ('<' expected), made but not parsed; null
    /// when p is not at '<'.

@@ -2,6 +2,7 @@
 #include "persistence/tinyXml.h"
 
 #include "core/stream.h"
+#include "core/wholeStream.h"
 
 #include <algorithm>
 #include <cctype>
@@ -164,20 +165,15 @@ const char* TiXmlDocument::parse(const char* p, const char* end, TiXmlDocument* 
    return p;
 }
 
-bool TiXmlDocument::loadStream(Stream& stream)
+bool TiXmlDocument::loadStream(Stream& stream, const char* who, const char* name)
 {
-   const U32 position = stream.getPosition();
-   const U32 size = stream.getStreamSize();
-   const U32 length = size > position ? size - position : 0;
-   std::string text(length, '\0');
-   if (length && !stream.read(length, &text[0]))
+   std::string text;
+   if (!readWholeStream(stream, who, name, text))
    {
       setError(TIXML_ERROR_OPENING_FILE);
       return false;
    }
-   // A stream may read fewer bytes than it announced; parse what came.
-   const U32 got = stream.getPosition() > position ? stream.getPosition() - position : length;
-   return parseText(text.data(), got < length ? got : length);
+   return parseText(text.data(), U32(text.size()));
 }
 
 // ---- Elements -----------------------------------------------------------------------------

@@ -183,8 +183,8 @@ bool GameInterface::takeJournalBytes(U32 count, void* bytes)
    // The bytes left are checked first: a damaged length never reads past
    // the journal.
    File& file = journal();
-   U32 position = file.tell();
-   U32 size = file.byteSize();
+   const U64 position = file.tell();
+   const U64 size = file.byteSize();
    if (file.getStatus() == File::Closed || position > size || size - position < count ||
        file.readBytes(count, static_cast<char*>(bytes)) != File::Ok)
    {
@@ -304,7 +304,7 @@ bool GameInterface::readJournalScript(char* path, bool& found, char*& text, U32&
       endJournalPlayback();
       return false;
    }
-   text = new char[textLength + 1];
+   text = new char[std::size_t(textLength) + 1];
    if (!takeJournalBytes(textLength, text))
    {
       delete[] text;

@@ -80,8 +80,10 @@ public:
    Status seekTo(U32 position, bool absolute = true);
    /// Current position; 0 when closed.
    U32 tell() const;
-   /// Size in bytes (low 32 bits); 0 unless the status is Ok or EOS.
-   U32 byteSize() const;
+   /// Size in bytes, all 64 bits of it: files of 4 GiB and more exist, and
+   /// a size cut to 32 bits would read such a file as a small one.  0 unless
+   /// the status is Ok or EOS.
+   U64 byteSize() const;
    /// Closed at once when already closed; otherwise closes the file.
    Status closeHandle();
 

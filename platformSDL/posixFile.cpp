@@ -242,14 +242,14 @@ U32 File::tell() const
    return now < 0 ? 0 : U32(now);
 }
 
-U32 File::byteSize() const
+U64 File::byteSize() const
 {
    if (mHandle < 0 || (mStatus != Ok && mStatus != EOS))
       return 0;
    struct stat info;
    if (::fstat(mHandle, &info) != 0)
       return 0;
-   return U32(U64(info.st_size));
+   return U64(info.st_size);
 }
 
 File::Status File::syncToDisk()

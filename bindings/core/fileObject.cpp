@@ -6,6 +6,7 @@
 #include "console/consoleRegistration.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ void FileObject::close()
 {
    saveClosed();
    mStream.close();
-   delete[] mFileBuffer;
-   mFileBuffer = nullptr;
-   mBufferSize = 0;
+   std::string().swap(mFileText);
    mCurPos = 0;
 }
 
@@ -41,22 +40,12 @@ bool FileObject::readMemory(const char* fileName)
    Stream* stream = manager ? manager->openStreamByName(path) : nullptr;
    if (!stream)
       return false;
-   U32 size = stream->getStreamSize();
-   char* buffer = new char[size + 1];
-   bool ok = size == 0 || stream->read(size, buffer);
+   // Found but unreadable (a damaged archive entry, a file too large to
+   // hold): unlike a missing file, worth a word, which the read gives.
+   const bool ok = readWholeStream(*stream, "FileObject::openForRead", path, mFileText);
    manager->closeStream(stream);
-   if (!ok)
-   {
-      // Found but unreadable (a damaged archive entry): unlike a missing file, worth a word.
-      Con::errorf("FileObject::openForRead - reading %s failed.", path);
-      delete[] buffer;
-      return false;
-   }
-   buffer[size] = 0;
-   mFileBuffer = buffer;
-   mBufferSize = size;
    mCurPos = 0;
-   return true;
+   return ok;
 }
 
 bool FileObject::openForWrite(const char* fileName, U32 mode)
@@ -81,24 +70,24 @@ bool FileObject::openForWrite(const char* fileName, U32 mode)
 U32 FileObject::lineEnd() const
 {
    U32 end = mCurPos;
-   while (end < mBufferSize && mFileBuffer[end] != '\r' && mFileBuffer[end] != '\n')
+   while (end < bufferSize() && mFileText[end] != '\r' && mFileText[end] != '\n')
       end++;
    return end;
 }
 
 const char* FileObject::readLine()
 {
-   if (!mFileBuffer || mCurPos >= mBufferSize)
+   if (mCurPos >= bufferSize())
       return "";
    U32 end = lineEnd();
    char* line = Con::allocReturnBuffer(end - mCurPos + 1);
-   std::memcpy(line, mFileBuffer + mCurPos, end - mCurPos);
+   std::memcpy(line, mFileText.data() + mCurPos, end - mCurPos);
    line[end - mCurPos] = 0;
    mCurPos = end;
-   if (mCurPos < mBufferSize)
+   if (mCurPos < bufferSize())
    {
       // CR LF is one terminator.
-      if (mFileBuffer[mCurPos] == '\r' && mCurPos + 1 < mBufferSize && mFileBuffer[mCurPos + 1] == '\n')
+      if (mFileText[mCurPos] == '\r' && mCurPos + 1 < bufferSize() && mFileText[mCurPos + 1] == '\n')
          mCurPos++;
       mCurPos++;
    }
@@ -109,10 +98,10 @@ const char* FileObject::peekLine()
 {
    char* line = Con::allocReturnBuffer(512);
    line[0] = 0;
-   if (!mFileBuffer || mCurPos >= mBufferSize)
+   if (mCurPos >= bufferSize())
       return line;
    U32 length = std::min<U32>(lineEnd() - mCurPos, 511);
-   std::memcpy(line, mFileBuffer + mCurPos, length);
+   std::memcpy(line, mFileText.data() + mCurPos, length);
    line[length] = 0;
    return line;
 }

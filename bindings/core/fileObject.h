@@ -5,6 +5,8 @@
 #include "console/objects/simObject.h"
 #include "core/fileStream.h"
 
+#include <string>
+
 /// Holds at most one open thing: a read buffer or a write stream; every
 /// open closes the previous one.
 ///
@@ -25,7 +27,9 @@ public:
    FileObject() = default;
    ~FileObject() override;
 
-   /// False (quietly) when no such file can be read.
+   /// Reads the whole file (readWholeStream).  False, quietly, when there is
+   /// no such file; with a console error when it exists but cannot be read
+   /// whole (a damaged archive entry, a file of 4 GiB or more).
    bool readMemory(const char* fileName);
    /// mode: FileStream::Write or FileStream::WriteAppend.  False when the
    /// name has no place in the preferences folder or cannot be written.
@@ -33,7 +37,7 @@ public:
    void close();
 
    /// True when nothing is open or the read cursor is at the end.
-   bool isEOF() const { return mCurPos >= mBufferSize; }
+   bool isEOF() const { return mCurPos >= bufferSize(); }
    /// The next line without its terminator (CR, LF or CR LF), in a return
    /// buffer; the cursor moves past the terminator.  "" at the end.
    const char* readLine();
@@ -49,8 +53,10 @@ private:
    /// The end of the line that starts at the cursor (before its terminator).
    U32 lineEnd() const;
 
-   char* mFileBuffer = nullptr;   ///< whole file, NUL-terminated; null when none
-   U32 mBufferSize = 0;
+   /// Whole-stream reads hold at most MaxWholeStreamBytes, so the size fits a U32.
+   U32 bufferSize() const { return U32(mFileText.size()); }
+
+   std::string mFileText;   ///< the whole file read; empty when none
    U32 mCurPos = 0;
    FileStream mStream;
 };

@@ -55,8 +55,7 @@ bool StreamObject::isEOS()
    if (mStream->getStatus() != Stream::EOS && !mReportedFailure)
    {
       mReportedFailure = true;
-      Con::errorf("StreamObject - reading %s failed (%s); it ends here.",
-                  mSourceName.empty() ? "a stream" : mSourceName.c_str(), getStatus());
+      Con::errorf("StreamObject - reading %s failed (%s); it ends here.", getSourceName(), getStatus());
    }
    return true;
 }

@@ -28,6 +28,8 @@ public:
 
    Stream* getStream() const { return mStream; }
    void setStream(Stream* stream, const char* sourceName = "");
+   /// What the stream reads, for messages; "a stream" when nobody said.
+   const char* getSourceName() const { return mSourceName.empty() ? "a stream" : mSourceName.c_str(); }
 
    /// The status name ("Ok", "IOError", "EOS", "IllegalCall", "Closed",
    /// "UnknownError"); "" without a stream.

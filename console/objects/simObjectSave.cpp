@@ -21,6 +21,7 @@
 #include "core/fileStream.h"
 #include "core/resourceManager.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "platform/platform.h"
 #include "platform/platformPaths.h"
 
@@ -111,28 +112,23 @@ namespace
       return lines;
    }
 
-   bool readAll(Stream& stream, std::string& out)
-   {
-      U32 size = stream.getStreamSize();
-      out.resize(size);
-      return !size || stream.read(size, &out[0]);
-   }
-
    /// The old text of a file about to be rewritten: through the resource tree,
    /// or from the disk when the tree does not know the file (yet), so that a
-   /// file placed beside the game after the scan still keeps its text.
-   void readOldText(ResourceManager* manager, const char* fileName, const char* onDisk, std::string& out)
+   /// file placed beside the game after the scan still keeps its text.  A
+   /// missing file reads as empty; false (with readWholeStream's message)
+   /// when the file exists but cannot be read whole, so that the save does
+   /// not replace text it never saw.
+   bool readOldText(ResourceManager* manager, const char* fileName, const char* onDisk, std::string& out)
    {
       out.clear();
       if (Stream* stream = manager ? manager->openStreamByName(fileName) : nullptr)
       {
-         readAll(*stream, out);
+         const bool ok = readWholeStream(*stream, "SimObject::save", fileName, out);
          manager->closeStream(stream);
-         return;
+         return ok;
       }
       FileStream stream;
-      if (stream.open(onDisk, FileStream::Read))
-         readAll(stream, out);
+      return !stream.open(onDisk, FileStream::Read) || readWholeStream(stream, "SimObject::save", fileName, out);
    }
 
    void setRoots(const char* fileName)
@@ -261,7 +257,8 @@ bool SimObject::save(const char* fileName, bool onlySelected)
    }
 
    std::string oldText;
-   readOldText(manager, fileName, target, oldText);   // a missing file reads as empty
+   if (!readOldText(manager, fileName, target, oldText))
+      return false;
    std::vector<std::string> lines = splitLines(oldText);
 
    // The old file keeps its text until the whole new text is written.

@@ -483,7 +483,8 @@ Stream* ZipArchive::openFileForRead(const CentralDir* record)
       dataSize = record->mCompressedSize;
       if (U64(dataStart) + dataSize > archiveSize)
       {
-         printError("ZipArchive::openFile - %s: Could not read local header for file %s", getFilename(), name);
+         Log::errorf("ZipArchive::openFile - %s: File %s claims %u compressed bytes, more than the archive holds.",
+                     getFilename(), name, dataSize);
          return nullptr;
       }
       encrypted = (record->mFlags & FlagEncrypted) != 0;
@@ -514,6 +515,16 @@ Stream* ZipArchive::openFileForRead(const CentralDir* record)
       }
       base = decrypter;
       dataSize -= EncryptionHeaderSize;
+   }
+
+   // Readers size their memory by the entry's size: one the data cannot
+   // give is refused here, before anything believes it.
+   if (record->mCompressMethod == MethodDeflated && record->mUncompressedSize > ZipSubRStream::mostOutputOf(dataSize))
+   {
+      Log::errorf("ZipArchive::openFile - %s: File %s claims %u bytes, more than its %u compressed bytes can hold.",
+                  getFilename(), name, record->mUncompressedSize, dataSize);
+      delete decrypter;
+      return nullptr;
    }
 
    Compressor* compressor = Compressor::findCompressorByMethod(record->mCompressMethod);

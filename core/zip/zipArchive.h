@@ -34,7 +34,10 @@ namespace Zip
    /// byte of the CRC as other zip tools expect.
    ///
    /// Messages (error level) are printed only while isVerbose() is set,
-   /// except those about AES and a missing password, which are always printed.
+   /// except those about AES, a missing password and an entry whose sizes
+   /// its archive cannot hold (more compressed bytes than the archive has
+   /// after the header, or more bytes than deflate can make of them), which
+   /// are always printed: such entries do not open.
    ///
    /// Main thread only.
    class ZipArchive

@@ -23,6 +23,10 @@ class ZipSubRStream : public FilterStream
 {
 public:
    static constexpr U32 InputBlockSize = 4096;
+   /// Deflate turns one byte into at most 1032 (a 258-byte match costs two
+   /// bits at best): the most output compressedSize bytes can give.  A record
+   /// that claims more is not a deflate stream of that size.
+   static U64 mostOutputOf(U32 compressedSize) { return U64(compressedSize) * 1032; }
 
    ZipSubRStream();
    ~ZipSubRStream() override;

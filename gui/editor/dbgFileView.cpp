@@ -6,6 +6,7 @@
 #include "core/resourceManager.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "dgl/dgl.h"
 #include "dgl/gFont.h"
 #include "gui/core/guiCanvas.h"
@@ -70,9 +71,9 @@ bool DbgFileView::openFile(const char* fileName)
       return true;
    ResourceManager* manager = ResourceManager::get();
    const U32 size = manager ? manager->getSize(fileName) : 0;
-   std::string text(size, '\0');
+   std::string text;
    Stream* stream = size ? manager->openStreamByName(fileName) : nullptr;
-   const bool read = stream && stream->read(size, &text[0]);
+   const bool read = stream && readWholeStream(*stream, "DbgFileView", fileName, text);
    if (stream)
       manager->closeStream(stream);
    if (!read)

@@ -5,8 +5,10 @@
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
 #include "console/objects/consoleTypes.h"
+#include "core/fileStream.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "core/wholeStream.h"
 #include "dgl/dgl.h"
 #include "dgl/dglMatrixStack.h"
 #include "dgl/dglRenderState.h"
@@ -82,26 +84,24 @@ bool GuiFlash::openFile(void* userData, const char* path, std::vector<U8>& bytes
    GuiFlash* self = static_cast<GuiFlash*>(userData);
    if (!self)
       return false;
+   std::string text;
    if (self->mSourceKind == SourceFile)
    {
-      FILE* file = std::fopen(path, "rb");
-      if (!file)
+      // Straight from the file system, not through the resource manager.
+      FileStream file;
+      if (!file.open(path, FileStream::Read) || !readWholeStream(file, "GuiFlash", path, text))
          return false;
-      bytes.clear();
-      U8 chunk[65536];
-      size_t n;
-      while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-         bytes.insert(bytes.end(), chunk, chunk + n);
-      std::fclose(file);
+      bytes.assign(text.begin(), text.end());
       return true;
    }
    if (self->mSourceKind == SourceStream && self->mStream)
    {
       // Every open of a stream movie, whatever its name, yields the whole stream.
-      const U32 size = self->mStream->getStreamSize();
-      bytes.assign(size, 0);
       self->mStream->setPosition(0);
-      return size == 0 || self->mStream->read(size, bytes.data());
+      if (!readWholeStream(*self->mStream, "GuiFlash", "the movie stream", text))
+         return false;
+      bytes.assign(text.begin(), text.end());
+      return true;
    }
    return false;
 }

@@ -109,6 +109,34 @@ namespace resourceTest
       return run(std::string(pythonInterpreter()) + " -c " + quoted(script));
    }
 
+   /// Writes a zip of one deflated entry made by python's zipfile, then
+   /// overwrites the entry's size fields in its local header and its
+   /// directory record with the values given (negative: left as made): an
+   /// archive that lies about its entry.
+   inline int zipWithClaimedSizes(const std::string& path, const std::string& name, const std::string& bytes,
+                                  long long uncompressed, long long compressed = -1)
+   {
+      fs::create_directories(fs::path(path).parent_path());
+      std::string hex;
+      for (unsigned char c : bytes)
+      {
+         static const char digits[] = "0123456789abcdef";
+         hex += digits[c >> 4];
+         hex += digits[c & 15];
+      }
+      return python("import io, struct, zipfile\n"
+                    "buffer = io.BytesIO()\n"
+                    "with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                    "  z.writestr('" + name + "', bytes.fromhex('" + hex + "'))\n"
+                    "b = bytearray(buffer.getvalue())\n"
+                    "central = b.find(b'PK\\x01\\x02')\n"
+                    "for value, fields in ((" + std::to_string(compressed) + ", (18, central + 20)), (" +
+                    std::to_string(uncompressed) + ", (22, central + 24))):\n"
+                    "  for at in fields:\n"
+                    "    if value >= 0: struct.pack_into('<I', b, at, value)\n"
+                    "open('" + path + "', 'wb').write(b)\n");
+   }
+
    /// Text that deflates well but is not trivial.
    inline std::string sampleText(int lines, const std::string& tag)
    {

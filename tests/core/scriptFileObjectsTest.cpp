@@ -142,11 +142,12 @@ TEST(StreamObject, AReadErrorEndsAReadingLoopWithOneMessage)
 {
    GameFolder game;
    game.write("game/readme.txt", "");
-   // A deflated entry that says 180 bytes but holds no compressed data.
+   // A deflated entry of 180 bytes whose 4 bytes of data are no deflate data.
    ASSERT_EQ(resourceTest::python("import struct\n"
                                   "name = b'bad.txt'\n"
-                                  "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0, 0, 0, 180, len(name), 0) + name\n"
-                                  "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, 0, 0, 180,"
+                                  "local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 8, 0, 0, 0, 4, 180, len(name), 0) + name\n"
+                                  "local += b'\\xff\\xff\\xff\\xff'\n"
+                                  "central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 8, 0, 0, 0, 4, 180,"
                                   " len(name), 0, 0, 0, 0, 0, 0) + name\n"
                                   "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, len(central), len(local), 0)\n"
                                   "open('" + game.path("game/bad.zip") + "', 'wb').write(local + central + end)\n"),
@@ -173,4 +174,48 @@ TEST(StreamObject, AReadErrorEndsAReadingLoopWithOneMessage)
                            "return %ok @ %e;"),
              "01");
    EXPECT_TRUE(game.saw("FileObject::openForRead - reading game/bad/bad.txt failed."));
+}
+
+TEST(FileObject, ArchiveEntriesThatClaimMoreThanTheirDataHoldsAreRefused)
+{
+   GameFolder game;
+   const std::string text = resourceTest::sampleText(40, "entry");
+   const auto sawPart = [](const std::string& part) {
+      return std::any_of(GameFolder::lines().begin(), GameFolder::lines().end(),
+                         [&](const std::string& line) { return line.find(part) != std::string::npos; });
+   };
+   struct Case
+   {
+      const char* what;
+      long long uncompressed, compressed;
+      const char* message;
+   };
+   const Case cases[] = {
+      // The whole 4 GiB range: a buffer of size + 1 bytes would wrap to one byte.
+      { "wrap", 0xFFFFFFFFll, -1, "game/wrap.zip: File inner.txt claims 4294967295 bytes, more than its " },
+      { "half", 0x7FFFFFFFll, -1, "game/half.zip: File inner.txt claims 2147483647 bytes, more than its " },
+      { "both", 0xFFFFFFFFll, 0xFFFFFFFFll,
+        "game/both.zip: File inner.txt claims 4294967295 compressed bytes, more than the archive holds." },
+      // Believable, but the data ends long before: nothing half-read is kept.
+      { "twice", 2 * (long long)text.size(), -1, "FileObject::openForRead - reading game/twice/inner.txt failed." },
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      game.clear();
+      const std::string archive = std::string("game/") + c.what + ".zip";
+      ASSERT_EQ(resourceTest::zipWithClaimedSizes(game.path(archive), "inner.txt", text, c.uncompressed, c.compressed), 0);
+      game.rescan();
+      EXPECT_EQ(runGameScript(std::string("%f = new FileObject(); %ok = %f.openForRead(\"~/") + c.what + "/inner.txt\");"
+                              "%out = %ok @ %f.isEOF() @ \"[\" @ %f.readLine() @ \"]\"; %f.delete(); return %out;"),
+                "01[]");
+      EXPECT_TRUE(sawPart(c.message));
+   }
+
+   // An archive with honest sizes reads whole.
+   ASSERT_EQ(resourceTest::zipWithClaimedSizes(game.path("game/pack.zip"), "inner.txt", text, -1), 0);
+   game.rescan();
+   EXPECT_EQ(runGameScript("%f = new FileObject(); %f.openForRead(\"~/pack/inner.txt\"); %n = 0;"
+                           "while (!%f.isEOF()) { %l = %f.readLine(); %n++; } %f.delete(); return %n @ \"|\" @ %l;"),
+             "40|entry line 39 of the sample text, with some words to compress.");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -243,6 +244,21 @@ TEST(SimXMLDocument, FilesStreamsAndErrors)
                            "%x.delete(); return %a @ %b @ %c;"),
              "111v00");
    EXPECT_EQ(game.read("game/s.xml"), "<s k=\"v\" />\r\n");
+}
+
+TEST(SimXMLDocument, AnArchiveEntryThatClaimsGigabytesIsRefusedAtOnce)
+{
+   GameFolder game;
+   ASSERT_EQ(resourceTest::zipWithClaimedSizes(game.path("game/pack.zip"), "doc.xml", "<a><b>x</b></a>\n", 0xFFFFFFF0ll), 0);
+   game.rescan();
+   EXPECT_EQ(runGameScript("%x = new SimXMLDocument(); %o = %x.loadFile(\"~/pack/doc.xml\") @ \"|\" @ %x.getErrorDesc();"
+                           "%x.delete(); return %o;"),
+             "0|Failed to open file");
+   EXPECT_EQ(std::count_if(GameFolder::lines().begin(), GameFolder::lines().end(),
+                           [](const std::string& line) {
+                              return line.find("game/pack.zip: File doc.xml claims 4294967280 bytes") != std::string::npos;
+                           }),
+             1);
 }
 
 TEST(SimXMLDocument, ObjectFieldsBecomePropertyElements)
