@@ -114,7 +114,9 @@ bool SimObject::readObject(Stream* stream)
          Con::errorf("SimObject::readObject - the stream ends inside the fields of %s.", getClassName());
          return false;
       }
-      setDataField(StringTable::insert(field), nullptr, StringTable::insert(value));
+      // The value is copied as read: interning it would fold its case into
+      // that of any name spelled alike.
+      setDataField(StringTable::insert(field), nullptr, value);
    }
    return true;
 }
