@@ -783,7 +783,12 @@ AudioHandle alxCreateSource(const AudioDescriptionData* desc, const char* fileNa
    {
       // Only a looping buffered sound waits, inaudible, for a slot.
       if (!desc->isLooping || desc->isStreaming)
+      {
+         if (volume > AudibilityFloor)
+            Con::warnf("alxCreateSource: all %u sound sources are busy with sounds as loud or louder; '%s' is not played.",
+                       AudioNumSources, fileName);
          return NULL_AUDIOHANDLE;
+      }
       ResourceHandle buffer = findSoundBuffer(fileName);
       if (!buffer.isValid())
          return NULL_AUDIOHANDLE;

@@ -44,7 +44,9 @@ if (Screen::open())
 }
 else
 {
-   // Pictures need the display's textures: without one there is no game.
+   // No display could be opened, so there is no window to play in. The
+   // off-screen driver (SDL_VIDEODRIVER=offscreen) opens one without a screen,
+   // and pictures load and screenshots are taken there too.
    echo("(no display: Coin Meadow needs a window to play; it stops here)");
    quit();
 }

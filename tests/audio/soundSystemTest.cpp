@@ -233,6 +233,18 @@ TEST_F(SoundSystemTest, LouderSoundTakesTheQuietestSlotAndTheLoopComesBack)
    EXPECT_FLOAT_EQ(alxGetVolume(loops[5]), 0.5f);
 }
 
+TEST_F(SoundSystemTest, APlayRefusedForWantOfASlotSaysSo)
+{
+   const AudioDescriptionData loud = describe(0.8f);
+   for (U32 i = 0; i < AudioNumSources; i++)
+      ASSERT_NE(play(loud, mHum), NULL_AUDIOHANDLE);
+   mConsole.clear();
+   EXPECT_EQ(play(loud, mBlip), NULL_AUDIOHANDLE);
+   ASSERT_EQ(mConsole.lines().size(), 1u);
+   EXPECT_EQ(mConsole.lines()[0].text, "alxCreateSource: all 16 sound sources are busy with sounds as loud or louder; '" +
+                                       mBlip + "' is not played.");
+}
+
 TEST_F(SoundSystemTest, StopAllEmptiesEveryList)
 {
    alxSetChannelVolume(2, 0.0f);
