@@ -232,10 +232,17 @@ void qelSceneGraph::addToScene(qelSceneObject* object, bool sendCallback)
       linkToRing(object);
    if (!mLoadingScene)
    {
+      // The counter comes from scene files too: it wraps rather than overflows.
       if (mLastInFrontSorting)
-         object->setLayerOrderKey(mNextLayerOrderKey++);
+      {
+         object->setLayerOrderKey(mNextLayerOrderKey);
+         mNextLayerOrderKey = S32(U32(mNextLayerOrderKey) + 1u);
+      }
       else
-         object->setLayerOrderKey(--mNextLayerOrderKey);
+      {
+         mNextLayerOrderKey = S32(U32(mNextLayerOrderKey) - 1u);
+         object->setLayerOrderKey(mNextLayerOrderKey);
+      }
    }
    {
       // The zero-time pass: bins and world positions are valid before the next frame.
