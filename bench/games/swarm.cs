@@ -65,7 +65,7 @@ function run(%count)
       {
          %m = $Movers.getObject(%i);
          if (%m.update())
-            %dead = %dead SPC %m;
+            %dead = %dead $= "" ? %m : %dead SPC %m;
       }
       %n = getWordCount(%dead);
       for (%i = 0; %i < %n; %i++)
