@@ -131,7 +131,7 @@ engineGame() {
       echo 'exec("program.cs");'
       echo 'quit();'
    } >"$1/main.cs"
-   timeout 300 "$engine" -project "$1" main.cs >"$1/first.out" 2>&1 || true
+   timeout 300 "$engine" -project "$1" main.cs </dev/null >"$1/first.out" 2>&1 || true
 }
 
 luaProgram() {
@@ -174,7 +174,7 @@ countOne() {
 running=0
 for row in "${!labels[@]}"; do
    for run in with without; do
-      countOne "$work/$row/$run.engine" timeout 3000 $callgrind "$engine" -project "$work/$row/$run" main.cs &
+      countOne "$work/$row/$run.engine" timeout 3000 $callgrind "$engine" -project "$work/$row/$run" main.cs </dev/null &
       running=$((running + 1))
       if [[ -n "${hasLua[$row]:-}" ]]; then
          countOne "$work/$row/$run.lua" $callgrind lua5.4 "$work/$row/$run.lua" &
@@ -205,5 +205,6 @@ for row in "${!labels[@]}"; do
    result=$(sed -n 's/^result //p' "$work/$row/with/first.out" | tail -1)
    printf "%-30s %8s %8s %7s  %s\n" "${labels[$row]}" "$e" "$l" "$r" "${result:0:30}"
    # Anything else the engine printed (an error) makes the row suspect.
-   grep -v '^result ' "$work/$row/with/first.out" | head -2 | sed 's/^/      engine said: /' || true
+   grep -v -e '^result ' -e '^Compiling ' -e '^Loading compiled script ' "$work/$row/with/first.out" |
+      head -2 | sed 's/^/      engine said: /' || true
 done
