@@ -26,7 +26,7 @@
 # program is flagged when the engine's growth at the largest size run is
 # over 1.3 times Lua's (or over 1.3 when Lua's is below 1).
 # ONLY="objects fib" runs only the programs named (and start-up); the
-# programs of bench/games (see `games` below) run with the others.
+# programs of bench/games (see `fresh` below) run with the others.
 # PIN=5 runs both sides on that one processor only, and TURNS=30 takes at
 # least that many turns of each run: on a machine shared with other work
 # the best of many pinned turns moves far less than the best of a few.
@@ -108,10 +108,10 @@ addRun "generated-compiled" "$work/generated.cs" 1 "lua5.4 '$work/generated.luac
 scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append)
 # Game programs written fresh, the way games are written, and never tuned
 # for: they live in bench/games and show what the tuned ones do not.
-games=(spatial crafting particles swarm collide combat guards quests adventure)
-for program in "${scaled[@]}" "${games[@]}"; do
+fresh=(spatial crafting particles swarm collide combat guards quests adventure)
+for program in "${scaled[@]}" "${fresh[@]}"; do
    folder=scripts
-   [[ " ${games[*]} " == *" $program "* ]] && folder=games
+   [[ " ${fresh[*]} " == *" $program "* ]] && folder=games
    for size in 1 4 16; do
       addRun "$program-${size}x" "$here/$folder/$program.cs" "$size" "lua5.4 '$here/$folder/$program.lua' $size"
    done
@@ -272,7 +272,7 @@ echo "growth: cost per unit over the cost per unit at 1x, start-up taken out"
 printf "%-12s %13s %13s" "program" "engine 4x 16x" "lua 4x 16x"
 ((instructions)) && printf " %15s %15s" "engine Mi 4x 16x" "lua Mi 4x 16x"
 printf "\n"
-for program in "${scaled[@]}" "${games[@]}"; do
+for program in "${scaled[@]}" "${fresh[@]}"; do
    one="$program-1x" four="$program-4x" sixteen="$program-16x"
    [[ -n "${timeEngine[$one]:-}" ]] || continue
    timeEngine[$four]="${timeEngine[$four]:-}" timeEngine[$sixteen]="${timeEngine[$sixteen]:-}"
