@@ -89,7 +89,6 @@ TEST_F(MethodsTest, RotateToTurnsTheShortWay)
       { 90.0f, "Box.rotateTo(-90, 30, true, true);", -30.0f, false },   // half a turn either way: the decreasing one
       { 0.0f, "Box.rotateTo(45, -20, true, true);", 20.0f, false },
       { 45.0f, "Box.rotateTo(405, 20, true, true);", 0.0f, true },   // already there
-      { 45.0f, "Box.rotateTo(45.05, 20, true, true);", 0.0f, true },   // within the margin
    };
    for (const Case& c : cases)
    {
@@ -115,12 +114,14 @@ TEST_F(MethodsTest, RotateToTurnsTheShortWay)
    }
    EXPECT_TRUE(capture.saw("qelSceneObject::rotateTo() - 'angularSpeed' must be greater than zero!"));
 
-   // setRotationTarget on a body at rest arrives the same way.
+   // setRotationTarget within the margin of a body at rest arrives the same way.
    box->setRotation(120.0f);
-   eval("$turned = 0; Box.setRotationTarget(120, true, true);");
+   eval("$turned = 0; Box.setRotationTarget(120.05, true, true);");
+   EXPECT_EQ(result("return $turned;"), "0");
    scene->stepFixedTick();
    EXPECT_FALSE(box->getBody().getRotationTarget().active);
    EXPECT_EQ(result("return $turned;"), "1");
+   EXPECT_FLOAT_EQ(box->getRotation(), 120.05f);
 }
 
 TEST_F(MethodsTest, TargetsTakeTheirOptions)
