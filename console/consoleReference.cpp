@@ -9,7 +9,9 @@
 //    method    <class>  <name>  <min args>  <max args>  <result>  <tools only 0/1>  <usage>
 //    group     <class>  <group name>  <docs>              (fields up to the next "endgroup" belong to it)
 //    endgroup  <class>
-//    field     <class>  <name>  <type>  <count>  <docs>  <enum labels, "|"-separated>
+//    field     <class>  <name>  <type>  <count>  <docs>  <enum labels, "|"-separated>  <default>
+//              (default: what the field reads on a new object of the class, before it is added; its
+//              elements joined by "\n" when they differ; "\x01" when the class cannot be made so)
 //    variable  <name>  <type>  <flags: secret/optional/"">
 // Argument limits are the registered ones: they count the function name and, for methods, the object.
 // Fields keep their declared order; everything else is in registry order (the generator sorts).
@@ -20,12 +22,14 @@
 #include "console/consoleOutput.h"
 #include "console/consoleCalls.h"
 #include "console/objects/consoleTypes.h"
+#include "console/objects/simObject.h"
 #include "core/fileStream.h"
 #include "core/netClassIds.h"
 #include "core/resourceManager.h"
 #include "platform/platform.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -82,6 +86,9 @@ namespace
       std::string mLine;
    };
 
+   /// The default of a field whose class cannot be made on its own (abstract).
+   const char* const NoDefault = "\x01";
+
    const char* typeName(S32 typeId)
    {
       ConsoleBaseType* type = ConsoleBaseType::getType(typeId);
@@ -116,9 +123,36 @@ namespace
       return false;
    }
 
+   /// What the field reads on object, as `object.field` reads it (through
+   /// its getter); the elements of an array field joined by "\n" unless
+   /// they are all the same.
+   std::string fieldDefault(SimObject* object, const AbstractClassRep::Field& field)
+   {
+      if (!object)
+         return NoDefault;
+      if (field.elementCount <= 1)
+         return object->getDataField(field.fieldName, nullptr);
+      std::vector<std::string> values;
+      bool same = true;
+      for (S32 i = 0; i < field.elementCount; i++)
+      {
+         values.push_back(object->getDataField(field.fieldName, std::to_string(i).c_str()));
+         same = same && values.back() == values.front();
+      }
+      if (same)
+         return values.front();
+      std::string joined;
+      for (const std::string& value : values)
+         joined += (joined.empty() ? "" : "\n") + value;
+      return joined;
+   }
+
    void writeFields(RecordWriter& out, AbstractClassRep* rep)
    {
       const char* className = rep->getClassName();
+      // A new object, never added: what its constructor leaves in each field.
+      ConsoleObject* made = rep->create();
+      SimObject* object = dynamic_cast<SimObject*>(made);
       for (const AbstractClassRep::Field& field : rep->getFieldList())
       {
          if (field.type == AbstractClassRep::StartGroupFieldType)
@@ -138,9 +172,11 @@ namespace
                .number(field.elementCount)
                .text(field.docs)
                .text(labels.c_str())
+               .text(deprecated ? NoDefault : fieldDefault(object, field).c_str())
                .end();
          }
       }
+      delete made;
    }
 
    void writeClasses(RecordWriter& out)

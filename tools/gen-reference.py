@@ -88,7 +88,7 @@ def read_dump(path):
                 classes[rec[1]]["fields"].append(dict(group=None))
             elif kind == "field":
                 classes[rec[1]]["fields"].append(dict(name=rec[2], type=rec[3], count=int(rec[4]),
-                                                      docs=rec[5], enum=rec[6]))
+                                                      docs=rec[5], enum=rec[6], default=rec[7]))
             elif kind == "variable":
                 variables.append(dict(name=rec[1], type=rec[2], flags=rec[3]))
     return functions, namespaces, classes, variables
@@ -199,6 +199,29 @@ def callback_table(callbacks):
     return out
 
 
+NO_DEFAULT = "\x01"   # the dump's default of a field whose class cannot be made on its own
+
+
+def field_type(f):
+    """The field's type, with its element count when it holds several."""
+    return f["type"] if f["count"] <= 1 else "%s[%d]" % (f["type"], f["count"])
+
+
+def default_cell(value):
+    """What a new object reads in the field, as it reads (the elements of an array on lines of their own)."""
+    if value == NO_DEFAULT:
+        return ""
+    if value == "":
+        return "(empty)"
+
+    def shown(line):
+        if line and line.strip() == line and "`" not in line:
+            return "`%s`" % line.replace("|", "\\|")   # a code span shows its text as it is
+        text = line.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("|", "\\|")
+        return '"%s"' % (text if text.strip() else text.replace(" ", "&nbsp;"))
+    return "<br>".join(shown(line) for line in value.split("\n"))
+
+
 def field_tables(fields, notes=None):
     out, rows, title = [], [], None
 
@@ -208,7 +231,7 @@ def field_tables(fields, notes=None):
                 out.extend(["", "*%s*" % title[0]])
                 if title[1]:
                     out.extend(["", cell(title[1])])
-            out.extend(["", "| field | type | count | notes |", "| --- | --- | --- | --- |"])
+            out.extend(["", "| field | type | default | notes |", "| --- | --- | --- | --- |"])
             out.extend(rows)
         rows.clear()
 
@@ -221,7 +244,7 @@ def field_tables(fields, notes=None):
         if f["enum"]:
             values = ", ".join("`%s`" % v for v in f["enum"].split("|"))
             notes_cell = (notes_cell + "<br>" if notes_cell else "") + "one of " + values
-        rows.append("| `%s` | %s | %d | %s |" % (f["name"], f["type"], f["count"], notes_cell))
+        rows.append("| `%s` | %s | %s | %s |" % (f["name"], field_type(f), default_cell(f["default"]), notes_cell))
     flush()
     return out
 
@@ -278,8 +301,12 @@ def main():
     for c in classes.values():
         c["page"] = class_page(c["name"])
         page(c["page"])["classes"].append(c)
-        inherited = {f["name"].lower() for f in classes.get(c["parent"], {}).get("fields", []) if "name" in f}
+        inherited = {f["name"].lower(): f for f in classes.get(c["parent"], {}).get("fields", []) if "name" in f}
         c["own"] = [f for f in c["fields"] if "name" not in f or f["name"].lower() not in inherited]
+        # Inherited fields that a new object of this class reads otherwise than one of its parent.
+        c["redefaulted"] = [f for f in c["fields"] if "name" in f and f["name"].lower() in inherited
+                            and NO_DEFAULT not in (f["default"], inherited[f["name"].lower()]["default"])
+                            and f["default"] != inherited[f["name"].lower()]["default"]]
     for f in functions:
         if f["ns"]:
             continue
@@ -312,8 +339,9 @@ def main():
         p = pages[name]
         page_notes = notes.get(name, {})
         lines = ["Classes, functions and globals that the engine's `%s` code gives scripts. " % name
-                 + "Argument counts leave out the object a method is called on; "
-                   "see [the index](README.md) for the other pages.", ""]
+                 + "Argument counts leave out the object a method is called on; a field's default is what it "
+                   "reads on a new object (as its class makes it, before `onAdd`), and a type such as `int[4]` "
+                   "holds that many elements; see [the index](README.md) for the other pages.", ""]
         if p["classes"]:
             lines += ["## Classes", ""]
             for c in sorted(p["classes"], key=lambda c: sort_key(c["name"])):
@@ -337,6 +365,10 @@ def main():
                     lines += ["", "Callbacks (script methods the engine calls on it):", ""] + callback_table(note["callbacks"])
                 if any("name" in f for f in c["own"]):
                     lines += ["", "Fields:"] + field_tables(c["own"], note.get("fields", {}))
+                if c["redefaulted"]:
+                    lines += ["", "Inherited fields that a new %s reads otherwise:" % c["name"], "",
+                              "| field | default |", "| --- | --- |"]
+                    lines += ["| `%s` | %s |" % (f["name"], default_cell(f["default"])) for f in c["redefaulted"]]
                 if c["methods"]:
                     lines += ["", "Methods:", ""] + call_table(c["methods"], 2, note.get("methods", {}))
                 for table in note.get("tables", []):

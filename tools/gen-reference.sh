@@ -51,6 +51,10 @@ if ! env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null
   exit 1
 fi
 
+# A default that names the game's folder (a file dialog's starting folder)
+# reads the same on every machine.
+sed -i "s|$work/game|<game folder>|g" "$work/game/reference.tsv"
+
 if [ $check -eq 0 ]; then
   rm -rf "$out"
   python3 "$root/tools/gen-reference.py" "$work/game/reference.tsv" "$root" "$out"

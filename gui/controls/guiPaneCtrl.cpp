@@ -84,7 +84,7 @@ void GuiPaneControl::setCaptionID(const char* variableName)
 void GuiPaneControl::setCaptionID(S32 id)
 {
    if (const char* text = getLocalizedString(U32(id)))
-      mCaption = StringTable::insert(text);
+      mCaption = StringTable::insert(text, true);   // shown as written
 }
 
 void GuiPaneControl::resize(const Point2I& newPosition, const Point2I& newExtent)

@@ -683,6 +683,10 @@ void qelPhysics::integrate(F32 dt)
       else
          setRotation(mRotation + rate * dt);
    }
+   // A body not turning is tested where it stands, as for its position target
+   // below.
+   else if (mExtras && mExtras->rotationTarget.active)
+      stepRotationTarget(0.0f, 0.0f);
    if (mLinearMoving)
    {
       if (mForwardMovementOnly)

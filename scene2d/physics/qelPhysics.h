@@ -160,6 +160,7 @@ public:
    /// Arms the target; it is tested as the body moves, and where it stands
    /// at its next integration when it is not moving (never inside this call).
    void setPositionTarget(const Point2F& target, bool autoStop, bool callback, bool snap, F32 margin);
+   /// As setPositionTarget, for the rotation.
    void setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin);
    void setPositionTargetOff()
    {
@@ -184,7 +185,8 @@ public:
    void integrateForces(F32 dt);
    void applyDamping(F32 dt);
    /// Rotation, then position, over dt (with the targets when active).  A
-   /// body not moving linearly tests its position target where it stands.
+   /// body not turning tests its rotation target where it stands, and one
+   /// not moving linearly its position target.
    void integrate(F32 dt);
    void stopMotion();
    void stopLinearMotion();

@@ -397,7 +397,7 @@ bool qelTileLayer::setTileScript(U32 x, U32 y, const char* script)
    cTileCell* cell = occupiedCell("setTileScript", x, y);
    if (!cell)
       return false;
-   cell->script = StringTable::insert(script ? script : "");
+   cell->script = StringTable::insert(script ? script : "", true);   // a value: its case is kept
    cell->scriptActioned = false;
    return true;
 }
@@ -407,7 +407,7 @@ bool qelTileLayer::setTileCustomData(U32 x, U32 y, const char* data)
    cTileCell* cell = occupiedCell("setTileCustomData", x, y);
    if (!cell)
       return false;
-   cell->customData = StringTable::insert(data ? data : "");
+   cell->customData = StringTable::insert(data ? data : "", true);
    return true;
 }
 

@@ -195,12 +195,12 @@ bool qelTileLayer::loadVersion(Stream& stream, S32 version)
          {
             if (!qelReadShortString(stream, name))
                return false;
-            cell->customData = StringTable::insert(name);
+            cell->customData = StringTable::insert(name, true);   // a value: its case is kept
          }
          if (!qelReadShortString(stream, name) || !readFlag(stream, cell->scriptActioned) ||
              !readFlag(stream, cell->collisionActive) || !readFlag(stream, cell->flipX) || !readFlag(stream, cell->flipY))
             return false;
-         cell->script = StringTable::insert(name);
+         cell->script = StringTable::insert(name, true);
       }
    return true;
 }

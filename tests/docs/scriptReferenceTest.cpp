@@ -53,7 +53,7 @@ TEST(ScriptReference, DumpHoldsFunctionsClassesFieldsMethodsAndBoundGlobals)
    // Every record has the number of fields of its kind: texts with tabs or
    // line ends (usage texts have both) are escaped, never split.
    const std::map<std::string, size_t> widths = {{"function", 8}, {"namespace", 4}, {"class", 5}, {"method", 8},
-                                                 {"group", 4},    {"endgroup", 2},  {"field", 7}, {"variable", 4}};
+                                                 {"group", 4},    {"endgroup", 2},  {"field", 8}, {"variable", 4}};
    for (const Record& record : records)
    {
       ASSERT_FALSE(record.empty());
@@ -78,6 +78,11 @@ TEST(ScriptReference, DumpHoldsFunctionsClassesFieldsMethodsAndBoundGlobals)
    Record tabs = find(records, {"field", "GuiTabBookCtrl", "TabPosition", "enumval", "1"});
    ASSERT_FALSE(tabs.empty());
    EXPECT_NE(tabs[6].find('|'), std::string::npos) << tabs[6];
+   // A field's default is what a new object of its class reads, through the
+   // class's own constructor (not its parent's).
+   EXPECT_EQ(find(records, {"field", "UndoManager", "numLevels"}).at(7), "100");
+   EXPECT_EQ(find(records, {"field", "GuiControl", "Extent"}).at(7), "64 64");
+   EXPECT_EQ(find(records, {"field", "SimObject", "internalName"}).at(7), "");
 
    // Globals bound to engine memory, with their type; plain globals are not listed.
    EXPECT_EQ(find(records, {"variable", "$Con::printLevel"}), (Record{"variable", "$Con::printLevel", "int", ""}));

@@ -67,21 +67,28 @@ TEST_F(MethodsTest, CustomPolygonTakesThreeArgumentShapes)
    EXPECT_EQ(result("return Box.getCollisionPoly();"), "-1.00000 -1.00000 1.00000 -1.00000 0.00000 1.00000 ");
 }
 
-// rotateTo turns the short way round, at the speed's magnitude.
+// rotateTo turns the short way round, at the speed's magnitude; a target
+// the object already faces is reached at the next tick, as a position target
+// under it is.
 TEST_F(MethodsTest, RotateToTurnsTheShortWay)
 {
+   eval("new qelSceneGraph(Scene); Box.addToScene(Scene);"
+        "function Box::onRotationTarget(%this) { $turned++; }");
+   qelSceneGraph* scene = dynamic_cast<qelSceneGraph*>(Sim::findObject("Scene"));
+   ASSERT_NE(scene, nullptr);
    struct Case
    {
       F32 from;
       const char* call;
       F32 velocity;
+      bool reachedNextTick;
    };
    const Case cases[] = {
-      { 350.0f, "Box.rotateTo(10, 30);", 30.0f },
-      { 10.0f, "Box.rotateTo(350, 30);", -30.0f },
-      { 90.0f, "Box.rotateTo(-90, 30);", -30.0f },   // half a turn either way: the decreasing one
-      { 0.0f, "Box.rotateTo(45, -20);", 20.0f },
-      { 45.0f, "Box.rotateTo(405, 20);", 0.0f },
+      { 350.0f, "Box.rotateTo(10, 30, true, true);", 30.0f, false },
+      { 10.0f, "Box.rotateTo(350, 30, true, true);", -30.0f, false },
+      { 90.0f, "Box.rotateTo(-90, 30, true, true);", -30.0f, false },   // half a turn either way: the decreasing one
+      { 0.0f, "Box.rotateTo(45, -20, true, true);", 20.0f, false },
+      { 45.0f, "Box.rotateTo(405, 20, true, true);", 0.0f, true },   // already there
    };
    for (const Case& c : cases)
    {
@@ -89,12 +96,32 @@ TEST_F(MethodsTest, RotateToTurnsTheShortWay)
       box->setRotation(c.from);
       box->getBody().setAngularVelocity(5.0f);
       box->getBody().setAutoRotation(7.0f);
+      eval("$turned = 0;");
       eval(c.call);
       EXPECT_FLOAT_EQ(box->getBody().getAngularVelocity(), c.velocity);
       EXPECT_FLOAT_EQ(box->getBody().getAutoRotation(), 0.0f);
       EXPECT_TRUE(box->getBody().getRotationTarget().active);
+      EXPECT_EQ(result("return $turned;"), "0");   // never inside the call
+      for (int i = 0; i < 3; i++)
+         scene->stepFixedTick();
+      EXPECT_EQ(box->getBody().getRotationTarget().active, !c.reachedNextTick);
+      EXPECT_EQ(result("return $turned;"), c.reachedNextTick ? "1" : "0");
+      if (c.reachedNextTick)
+      {
+         EXPECT_FLOAT_EQ(box->getRotation(), box->getBody().getRotationTarget().target);   // snapped
+      }
+      eval("Box.setRotationTargetOff(); Box.setAngularVelocity(0);");
    }
    EXPECT_TRUE(capture.saw("qelSceneObject::rotateTo() - 'angularSpeed' must be greater than zero!"));
+
+   // setRotationTarget within the margin of a body at rest arrives the same way.
+   box->setRotation(120.0f);
+   eval("$turned = 0; Box.setRotationTarget(120.05, true, true);");
+   EXPECT_EQ(result("return $turned;"), "0");
+   scene->stepFixedTick();
+   EXPECT_FALSE(box->getBody().getRotationTarget().active);
+   EXPECT_EQ(result("return $turned;"), "1");
+   EXPECT_FLOAT_EQ(box->getRotation(), 120.05f);
 }
 
 TEST_F(MethodsTest, TargetsTakeTheirOptions)

@@ -3,6 +3,7 @@
 
 #include "core/bitStream.h"
 #include "core/memStream.h"
+#include "core/stringTable.h"
 #include "scene2d/animation/qelAnimationController.h"
 #include "scene2d/qelStreamBlocks.h"
 
@@ -107,7 +108,15 @@ TEST_F(TileFilesTest, LayerBlockWritesItsHeaderAndCellsColumnByColumn)
 
 TEST_F(TileFilesTest, LayerFilesRoundTripAndResetScripts)
 {
-   filledLayer();
+   // A tile's script and data are values: they keep their case, even where
+   // the engine knows a name of other case.
+   StringTable::insert("onAdd");
+   StringTable::insert("onRemove");
+   qelTileLayer* layer = filledLayer();
+   layer->setTileScript(1, 1, "ONADD");
+   layer->setTileCustomData(1, 1, "OnRemove");
+   EXPECT_EQ(value("Layer.getTileScript(1, 1);"), "ONADD");
+   EXPECT_EQ(value("Layer.getTileCustomData(1, 1);"), "OnRemove");
    EXPECT_EQ(withFile("Layer.saveTileLayer(", "layer.tl"), "1");
    EXPECT_NE(value("Layer.LayerFile;").find("layer.tl"), std::string::npos);
    const std::string saved = readFile("layer.tl");
@@ -120,6 +129,8 @@ TEST_F(TileFilesTest, LayerFilesRoundTripAndResetScripts)
    EXPECT_EQ(value("Copy.getTileType(0, 0);"), "static Cells 5");
    EXPECT_EQ(value("Copy.getTileCustomData(0, 0);"), "key=3");
    EXPECT_EQ(value("Copy.getTileScript(0, 0);"), "open door");
+   EXPECT_EQ(value("Copy.getTileScript(1, 1);"), "ONADD");
+   EXPECT_EQ(value("Copy.getTileCustomData(1, 1);"), "OnRemove");
    EXPECT_EQ(value("Copy.getTileScriptActioned(0, 0);"), "0");   // the load resets the layer
    EXPECT_EQ(value("Copy.getTileFlip(1, 1);"), "0 1");
    EXPECT_TRUE(cell(copy, 1, 1)->collisionActive);
