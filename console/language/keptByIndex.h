@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+#include <unordered_map>
 #include <vector>
 
 /// One row per base name (rowOf, found once when code is prepared), each a
@@ -19,11 +20,11 @@ public:
    /// The row of base, made when new.
    U32 rowOf(StringTableEntry base)
    {
-      for (U32 i = 0; i < mRows.size(); i++)
-         if (mRows[i].base == base)
-            return i;
-      mRows.push_back({ base, {} });
-      return U32(mRows.size() - 1);
+      // A two-index array makes a row per first index: found by a map, not a walk.
+      const auto found = mRowOfBase.emplace(base, U32(mRows.size()));
+      if (found.second)
+         mRows.push_back({ base, {} });
+      return found.first->second;
    }
 
    /// The base name of row.
@@ -64,4 +65,5 @@ private:
       std::vector<T> values;
    };
    std::vector<Row> mRows;
+   std::unordered_map<StringTableEntry, U32> mRowOfBase;
 };
