@@ -1,7 +1,8 @@
 // A global element whose indices no fused step sees (results, fields,
-// locals with constants) is found by its joined name read back into the
-// array and its counts: every spelling of one name is one variable, and
-// the name decides, not how the indices were written.
+// locals with constants) is the global its joined name names: every
+// spelling of one name is one variable, and the name decides, not how the
+// indices were written (a cache that reads names back into arrays and
+// counts must keep to this).
 function third(%list) { return getWord(%list, 2); }
 function readPair(%i, %j) { return $jn[%i, %j]; }
 function readPairConst(%i) { return $jn[%i, 7]; }
