@@ -599,6 +599,8 @@ namespace
       if (site.indexLength == length && !std::memcmp(site.indexText, text, length))
          return site.indexKey;
       const DynamicFieldKey key = indexedFieldKey(stem, text);
+      // (The field found for the text before is no longer the site's.)
+      site.entry = nullptr;
       if (length < sizeof(site.indexText))
       {
          std::memcpy(site.indexText, text, length);
@@ -1844,7 +1846,18 @@ namespace
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]);
       if (!object)
          return {};
-      if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
+      const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
+      // The field a text index found last at the site, while the object
+      // shows the same stamp (its fields and access flags unchanged).
+      CodeBlock::FieldSite* textSite = indexText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
+      DynamicFieldTable::Entry* known =
+         textSite && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
+               textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
+            ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
+            : nullptr;
+      if (known)
+         ;
+      else if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
           field == gNoClassField.name)
       {
          if (!(object->getFlags() & SimObject::ModDynamicFields))
@@ -1857,9 +1870,9 @@ namespace
          if (kept && (object->getFlags() & SimObject::ModStaticFields))
             gNoClassField = { object, generation, field };
       }
-      const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       DynamicFieldKey key =
-         indexText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
+         known ? textSite->indexKey
+         : indexText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
                    : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       // The registers as selecting the object, the field and the index
@@ -1908,8 +1921,19 @@ namespace
             table->setFieldValue(key, STR.getStringValue());
          return { kFusedRunRest<Op> + kFusedRunWords<OP_StoreFieldTextDone>, 0, 0 };
       }
-      DynamicFieldTable* table = object->getFieldDictionary();
-      DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
+      DynamicFieldTable::Entry* entry = known;
+      if (!entry)
+      {
+         DynamicFieldTable* table = object->getFieldDictionary();
+         entry = table ? table->find(key) : nullptr;
+         // (textIndexKeyAtSite kept the text and the key when the text fits.)
+         if (entry && textSite && textSite->indexLength == indexLength && textSite->indexKey == key)
+         {
+            textSite->object = object;
+            textSite->stamp = object->fieldStamp();
+            textSite->entry = entry;
+         }
+      }
       if (after == OP_LoadFieldFloat)
       {
          // (Kept for a compound assignment, as SelectLocalObjectField keeps
@@ -1926,12 +1950,15 @@ namespace
          }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
-      const char* value = entry ? entry->getValue() : "";
       if (after == OP_LoadFieldText)
       {
-         Script::runtime()->strings.setText(value);
+         if (entry)
+            setTextFromField(Script::runtime()->strings, entry);
+         else
+            Script::runtime()->strings.setText("");
          return { kFusedRunRest<Op> + 1, 0, 0 };
       }
+      const char* value = entry ? entry->getValue() : "";
       // (Exact as a float: below 2^32.)
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
