@@ -46,8 +46,10 @@
 //                                the field f[i] of the object v names, followed by
 //                                LoadField{Int,Float,Text} or StoreFieldTextDone, which
 //                                it takes too; a count index finds the field by its
-//                                stem and index.  Otherwise it runs as its first
-//                                opcode and goes on.
+//                                stem and index, a short text index by the key its
+//                                field site keeps for the text (and the field, while
+//                                the object's stamp stays).  Otherwise it runs as its
+//                                first opcode and goes on.
 //   StoreLocalToIndexedField     LoadLocalText w, TextAdvance, then a SelectLocalObject-  19
 //                                IndexedField storing (the fuser rewrites the LoadLocalText
 //                                once the run behind it is fused): w's value goes to the
