@@ -1808,8 +1808,11 @@ namespace
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
-                                                                   bool valueAdvanced)
+   // (ByText: the index is a short text; the count form hands such an
+   // index on to it, so a count's access is not slowed by a text's.)
+   template <bool ByText>
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
+                                                                     bool valueAdvanced)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -1830,7 +1833,12 @@ namespace
       U32 indexLength = 0;
       if (!index || !holder)
          return {};
-      if (!countIndex(index, count))
+      if constexpr (!ByText)
+      {
+         if (!countIndex(index, count))
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
+      }
+      else
       {
          if (index->type != Dictionary::Entry::TypeInternalString || !index->textLength ||
              index->textLength >= kTextIndexLength)
@@ -1849,9 +1857,9 @@ namespace
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       // The field a text index found last at the site, while the object
       // shows the same stamp (its fields and access flags unchanged).
-      CodeBlock::FieldSite* textSite = indexText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
+      CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
-         textSite && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
+         ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
                textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
@@ -1872,7 +1880,7 @@ namespace
       }
       DynamicFieldKey key =
          known ? textSite->indexKey
-         : indexText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
+         : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
                    : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       // The registers as selecting the object, the field and the index
@@ -1880,7 +1888,7 @@ namespace
       // previous index register takes the current one's text, which is
       // empty while the registers are not in use).
       RunRegisters& regs = *run->regs;
-      if (indexText)
+      if constexpr (ByText)
       {
          if (regs.used)
          {
@@ -1927,7 +1935,7 @@ namespace
          DynamicFieldTable* table = object->getFieldDictionary();
          entry = table ? table->find(key) : nullptr;
          // (textIndexKeyAtSite kept the text and the key when the text fits.)
-         if (entry && textSite && textSite->indexLength == indexLength && textSite->indexKey == key)
+         if (ByText && entry && textSite->indexLength == indexLength && textSite->indexKey == key)
          {
             textSite->object = object;
             textSite->stamp = object->fieldStamp();
@@ -1938,7 +1946,7 @@ namespace
       {
          // (Kept for a compound assignment, as SelectLocalObjectField keeps
          // its read: the read, one operator, the store.)
-         if (entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
+         if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
          {
             gLastFieldRead = { object, field, object->fieldStamp(), entry, true, {} };
             const char* kept = regs.curFieldIndex.c_str();
@@ -1952,15 +1960,20 @@ namespace
       }
       if (after == OP_LoadFieldText)
       {
-         if (entry)
+         if (ByText && entry)
             setTextFromField(Script::runtime()->strings, entry);
          else
-            Script::runtime()->strings.setText("");
+            Script::runtime()->strings.setText(entry ? entry->getValue() : "");
          return { kFusedRunRest<Op> + 1, 0, 0 };
       }
       const char* value = entry ? entry->getValue() : "";
       // (Exact as a float: below 2^32.)
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
+   }
+
+   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   {
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced);
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -4153,14 +4166,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a dynamic field the site knows: the LoadFieldFloat or
             // LoadFieldText that follows, done here.
-            if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldText)
-               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
-                                                                         run->curField))
-               {
-                  setTextFromField(STR, field);
-                  ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
-                  NEXT();
-               }
             if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldFloat)
                if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
                                                                          run->curField))
@@ -4169,7 +4174,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   // (Kept only for a compound assignment: the read, one
                   // operator, the store.)
                   if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 2] == OP_StoreFieldFloat)
-                     gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
+                  {
+                     gLastFieldRead.object = run->curObject;
+                     gLastFieldRead.field = run->curField;
+                     gLastFieldRead.stamp = run->curObject->fieldStamp();
+                     gLastFieldRead.entry = field;
+                     gLastFieldRead.indexed = false;
+                  }
+                  ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
+                  NEXT();
+               }
+            if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldText)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
+                                                                         run->curField))
+               {
+                  setTextFromField(STR, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
