@@ -221,8 +221,26 @@ public:
       /// Where the field sat in the table order of the object before: the
       /// next object, of the same shape, is first asked there.
       U32 position = 0;
+      /// An access indexed by a text (`%o.f[%name]`): the last index text
+      /// (indexLength bytes, 0: none) and the key of the joined name.
+      U32 indexLength = 0;
+      char indexText[24];
+      DynamicFieldKey indexKey{ nullptr, 0 };
    };
    std::vector<FieldSite> fieldSites;
+   /// The index + 1 of the field site whose field name operand is at
+   /// position at, made on first use.
+   U32 fieldSiteIndex(U32 at)
+   {
+      U32& index = slotInfo[at];
+      if (__builtin_expect(!index, 0))
+      {
+         fieldSites.emplace_back();
+         fieldSiteHints.emplace_back();
+         index = U32(fieldSites.size());
+      }
+      return index;
+   }
    /// Beside each field site (out of its way: only another object reads
    /// it), the name as the objects' class takes it.
    std::vector<DynamicFieldNameHint> fieldSiteHints;

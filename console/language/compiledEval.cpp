@@ -1,5 +1,6 @@
 // compiledEval.cpp -- the interpreter: runs the code words of a code block on the text, int and float stacks.
 #include "console/language/codeBlock.h"
+#include "console/objects/indexedFieldKey.h"
 #include "console/scriptRuntime.h"
 
 #include "console/language/compiler.h"
@@ -555,13 +556,7 @@ namespace
    __attribute__((always_inline)) inline DynamicFieldTable::Entry* dynamicFieldAtSite(CodeBlock& block, U32 at, SimObject* object,
                                                        StringTableEntry field)
    {
-      U32& index = block.slotInfo[at];
-      if (__builtin_expect(!index, 0))
-      {
-         block.fieldSites.emplace_back();
-         block.fieldSiteHints.emplace_back();
-         index = U32(block.fieldSites.size());
-      }
+      const U32 index = block.fieldSiteIndex(at);
       CodeBlock::FieldSite& site = block.fieldSites[index - 1];
       U32 stamp = object->fieldStamp();
       if (__builtin_expect(site.object != object || site.stamp != stamp, 0))
@@ -575,6 +570,46 @@ namespace
       return static_cast<DynamicFieldTable::Entry*>(site.entry);
    }
 
+   // A dynamic field's value as the current text, as LoadFieldText sets
+   // it: a value kept as a number stays a number's text, its digits (the
+   // same the field would write) unwritten.
+   inline void setTextFromField(StringStack& STR, const DynamicFieldTable::Entry* field)
+   {
+      if (field->pending == DynamicFieldTable::Entry::Whole)
+         STR.setIntText(S32(field->number));
+      else if (field->pending == DynamicFieldTable::Entry::Fraction)
+      {
+         F64 source;
+         std::memcpy(&source, field->inlineText, sizeof(source));
+         STR.setFloatText(source);
+      }
+      else
+         STR.setText(field->text);
+   }
+
+   // The key of the dynamic field stem[text] (text of length bytes, not
+   // empty), as a field access with that index text finds it: kept at the
+   // site whose field name operand is at `at` while the same text comes
+   // again (an interned name never changes), so the joined name is not
+   // written and interned on every access.
+   inline DynamicFieldKey textIndexKeyAtSite(CodeBlock& block, U32 at, StringTableEntry stem, const char* text,
+                                             U32 length)
+   {
+      CodeBlock::FieldSite& site = block.fieldSites[block.fieldSiteIndex(at) - 1];
+      if (site.indexLength == length && !std::memcmp(site.indexText, text, length))
+         return site.indexKey;
+      const DynamicFieldKey key = indexedFieldKey(stem, text);
+      // (The field found for the text before is no longer the site's.)
+      site.entry = nullptr;
+      if (length < sizeof(site.indexText))
+      {
+         std::memcpy(site.indexText, text, length);
+         site.indexLength = length;
+         site.indexKey = key;
+      }
+      return key;
+   }
+
    // The dynamic field the last fused read of a field found: a compound
    // assignment (`%obj.f += v`) stores into the field it has just read, and
    // its StoreField{Float,Int} takes it from here while the object, the
@@ -585,6 +620,9 @@ namespace
       StringTableEntry field = nullptr;
       U32 stamp = 0;
       DynamicFieldTable::Entry* entry = nullptr;
+      /// The index register's text at the read (indexed: an indexed field).
+      bool indexed = false;
+      char index[24] = {};
    };
    LastFieldRead gLastFieldRead;
 
@@ -639,7 +677,9 @@ namespace
    {
       SimObject* object = run->curObject;
       if (!object || object != gLastFieldRead.object || run->curField != gLastFieldRead.field ||
-          !run->regs->curFieldIndex.empty() || object->fieldStamp() != gLastFieldRead.stamp)
+          run->regs->curFieldIndex.empty() == gLastFieldRead.indexed || object->fieldStamp() != gLastFieldRead.stamp)
+         return false;
+      if (gLastFieldRead.indexed && std::strcmp(run->regs->curFieldIndex.c_str(), gLastFieldRead.index) != 0)
          return false;
       return storeFloatTextIntoField(gLastFieldRead.entry, STR, value);
    }
@@ -1744,6 +1784,9 @@ namespace
    };
    NoClassFieldAnswer gNoClassField = {};
 
+   // The longest index text (less one) a field site keeps the key of.
+   constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
+
    // What accessIndexedField did: how many words it took (0: none, the run
    // goes as it stands) and, after a number load (push: its opcode, else
    // 0), the number its caller pushes on the value stack, which the step
@@ -1765,8 +1808,11 @@ namespace
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
-                                                                   bool valueAdvanced)
+   // (ByText: the index is a short text; the count form hands such an
+   // index on to it, so a count's access is not slowed by a text's.)
+   template <bool ByText>
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
+                                                                     bool valueAdvanced)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -1780,9 +1826,26 @@ namespace
       Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
-      S64 count;
-      if (!index || !holder || !countIndex(index, count))
+      S64 count = 0;
+      // An index that is no count is taken when it is a short text (a
+      // name: `%inv.have[%item]`).
+      const char* indexText = nullptr;
+      U32 indexLength = 0;
+      if (!index || !holder)
          return {};
+      if constexpr (!ByText)
+      {
+         if (!countIndex(index, count))
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
+      }
+      else
+      {
+         if (index->type != Dictionary::Entry::TypeInternalString || !index->textLength ||
+             index->textLength >= kTextIndexLength)
+            return {};
+         indexText = index->getStringValue();
+         indexLength = index->textLength;
+      }
       SimObject* object = holder->namedObject;
       const U32 generation = holder->namedObjectGeneration;
       bool kept = object && ScriptEval::keptObjectValid(object, generation);
@@ -1791,7 +1854,18 @@ namespace
       StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]);
       if (!object)
          return {};
-      if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
+      const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
+      // The field a text index found last at the site, while the object
+      // shows the same stamp (its fields and access flags unchanged).
+      CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
+      DynamicFieldTable::Entry* known =
+         ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
+               textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
+            ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
+            : nullptr;
+      if (known)
+         ;
+      else if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
           field == gNoClassField.name)
       {
          if (!(object->getFlags() & SimObject::ModDynamicFields))
@@ -1805,14 +1879,26 @@ namespace
             gNoClassField = { object, generation, field };
       }
       DynamicFieldKey key =
-         DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
+         known ? textSite->indexKey
+         : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
+                   : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
       // The registers as selecting the object, the field and the index
       // leave them (selectRunField, then the index register set: the
       // previous index register takes the current one's text, which is
       // empty while the registers are not in use).
       RunRegisters& regs = *run->regs;
-      if (regs.used)
+      if constexpr (ByText)
+      {
+         if (regs.used)
+         {
+            regs.pendingFunctionDoc.clear();
+            if (!regs.curFieldIndex.empty() || !regs.prevFieldIndex.empty())
+               regs.prevFieldIndex = regs.curFieldIndex;
+         }
+         regs.curFieldIndex.assign(indexText, indexLength);
+      }
+      else if (regs.used)
       {
          regs.pendingFunctionDoc.clear();
          regs.curFieldIndex.shiftInto(regs.prevFieldIndex, U64(count));
@@ -1843,18 +1929,51 @@ namespace
             table->setFieldValue(key, STR.getStringValue());
          return { kFusedRunRest<Op> + kFusedRunWords<OP_StoreFieldTextDone>, 0, 0 };
       }
-      DynamicFieldTable* table = object->getFieldDictionary();
-      DynamicFieldTable::Entry* entry = table ? table->find(key) : nullptr;
+      DynamicFieldTable::Entry* entry = known;
+      if (!entry)
+      {
+         DynamicFieldTable* table = object->getFieldDictionary();
+         entry = table ? table->find(key) : nullptr;
+         // (textIndexKeyAtSite kept the text and the key when the text fits.)
+         if (ByText && entry && textSite->indexLength == indexLength && textSite->indexKey == key)
+         {
+            textSite->object = object;
+            textSite->stamp = object->fieldStamp();
+            textSite->entry = entry;
+         }
+      }
       if (after == OP_LoadFieldFloat)
+      {
+         // (Kept for a compound assignment, as SelectLocalObjectField keeps
+         // its read: the read, one operator, the store.)
+         if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
+         {
+            gLastFieldRead = { object, field, object->fieldStamp(), entry, true, {} };
+            const char* kept = regs.curFieldIndex.c_str();
+            std::size_t length = std::strlen(kept);
+            if (length >= sizeof(gLastFieldRead.index))
+               gLastFieldRead.object = nullptr;
+            else
+               std::memcpy(gLastFieldRead.index, kept, length + 1);
+         }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
-      const char* value = entry ? entry->getValue() : "";
+      }
       if (after == OP_LoadFieldText)
       {
-         Script::runtime()->strings.setText(value);
+         if (ByText && entry)
+            setTextFromField(Script::runtime()->strings, entry);
+         else
+            Script::runtime()->strings.setText(entry ? entry->getValue() : "");
          return { kFusedRunRest<Op> + 1, 0, 0 };
       }
+      const char* value = entry ? entry->getValue() : "";
       // (Exact as a float: below 2^32.)
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
+   }
+
+   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   {
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced);
    }
 
    // Binds a method's object argument, a name written in the code (of
@@ -2060,7 +2179,8 @@ namespace
       U32 keptGeneration = 0;
       StringTableEntry objectName = nullptr;
       U32 objectNameLength = 0;
-      // A LocalMethodCall's object id (numberMark has ArgumentsInCall).
+      // A LocalMethodCall's object id (numberMark has ArgumentsInCall);
+      // 0: its object is the text of its local, objectName.
       S32 objectId = 0;
    };
 
@@ -3079,8 +3199,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectField: L_OP_SelectField:
-            selectField(reinterpret_cast<StringTableEntry>(codeWords[ip++]));
+         {
+            StringTableEntry field = reinterpret_cast<StringTableEntry>(codeWords[ip]);
+            selectField(field);
+            // A read of a dynamic field the site knows (`%o.data.atk`'s
+            // second field): the load that follows, done here.
+            const U32 next = U32(codeWords[ip + 1]);
+            if (run->curObject && (next == OP_LoadFieldText || next == OP_LoadFieldFloat) && slotInfo.size() == codeSize)
+               if (DynamicFieldTable::Entry* entry = dynamicFieldAtSite(*this, ip, run->curObject, field))
+               {
+                  if (next == OP_LoadFieldText)
+                     setTextFromField(STR, entry);
+                  else
+                     PUSH_FLOAT(entry->readNumber());
+                  ip += 2;
+                  NEXT();
+               }
+            ip++;
             NEXT();
+         }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
             run->regs->used = true;
             run->regs->curFieldIndex = STR.getStringValue();
@@ -3326,8 +3463,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                if (__builtin_expect(call.isMethod, 0))
                {
-                  bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
-                                       call.keptGeneration);
+                  if (call.objectId)
+                     bindObjectIdArgument(slotWords, fnIp, params, frame, call.objectId, call.keptHint,
+                                          call.keptGeneration);
+                  else
+                     bindNamedObjectArgument(slotWords, fnIp, params, frame, call.objectName,
+                                             call.objectNameLength, call.keptHint, call.keptGeneration);
                   bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
                                       numberCallCount(call.numberMark), 1);
                }
@@ -4023,8 +4164,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                RELOAD();
             }
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
-            // Reading a number from a dynamic field the site knows: the
-            // LoadFieldFloat that follows, done here.
+            // Reading a dynamic field the site knows: the LoadFieldFloat or
+            // LoadFieldText that follows, done here.
             if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldFloat)
                if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
                                                                          run->curField))
@@ -4033,7 +4174,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   // (Kept only for a compound assignment: the read, one
                   // operator, the store.)
                   if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 2] == OP_StoreFieldFloat)
-                     gLastFieldRead = { run->curObject, run->curField, run->curObject->fieldStamp(), field };
+                  {
+                     gLastFieldRead.object = run->curObject;
+                     gLastFieldRead.field = run->curField;
+                     gLastFieldRead.stamp = run->curObject->fieldStamp();
+                     gLastFieldRead.entry = field;
+                     gLastFieldRead.indexed = false;
+                  }
+                  ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
+                  NEXT();
+               }
+            if (run->curObject && codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField>] == OP_LoadFieldText)
+               if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
+                                                                         run->curField))
+               {
+                  setTextFromField(STR, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
@@ -4367,10 +4522,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
                goto L_OP_ArgumentFramePush;
             Dictionary::Entry* e = locals[0];
-            S32 id;
-            if (!variableHoldsId(e, id))
+            // An id above 0, else (0) a text: the object's name, or any
+            // text findObject reads as it reads the pushed argument.
+            S32 id = 0;
+            if (!variableHoldsId(e, id) && e->type != Dictionary::Entry::TypeInternalString)
                goto L_OP_ArgumentFramePush;
-            // The object the local keeps, else the one its id names (then
+            // The object the local keeps, else the one its value names (then
             // kept by the local, as findMethodTargetById keeps it).
             MethodTarget target;
             target.site = methodSiteAt(callAt);
@@ -4382,7 +4539,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else
             {
                bool keepable = false;
-               target.object = ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration);
+               target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
+                                  : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
                if (keepable)
                {
                   target.keptHint = target.object;
@@ -4449,6 +4607,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             call.name = fnName;
             call.numberMark = (NumberCallBase + count - 1) | ArgumentsInCall;
             call.objectId = id;
+            if (!id)
+            {
+               call.objectName = e->getStringValue();
+               call.objectNameLength = e->textLength;
+            }
             call.keptHint = target.keptHint;
             call.keptGeneration = target.keptGeneration;
             ip = callAt + 4;

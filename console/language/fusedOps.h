@@ -46,8 +46,10 @@
 //                                the field f[i] of the object v names, followed by
 //                                LoadField{Int,Float,Text} or StoreFieldTextDone, which
 //                                it takes too; a count index finds the field by its
-//                                stem and index.  Otherwise it runs as its first
-//                                opcode and goes on.
+//                                stem and index, a short text index by the key its
+//                                field site keeps for the text (and the field, while
+//                                the object's stamp stays).  Otherwise it runs as its
+//                                first opcode and goes on.
 //   StoreLocalToIndexedField     LoadLocalText w, TextAdvance, then a SelectLocalObject-  19
 //                                IndexedField storing (the fuser rewrites the LoadLocalText
 //                                once the run behind it is fused): w's value goes to the
@@ -208,10 +210,11 @@
 //   LocalMethodCall              ArgumentFramePush of a method call whose arguments    1
 //                                are all locals, its object the first (`%e.update()`,
 //                                `%set.getObject(%i)`; at most five, at no line
-//                                position): when the object's local holds an id, the
-//                                object is found by it and kept there; a script method
-//                                run in the loop whose other arguments are numbers gets
-//                                the id and the numbers straight from the locals, an
+//                                position): when the object's local holds an id or a
+//                                text (a name), the object is found by it and kept
+//                                there; a script method run in the loop whose other
+//                                arguments are numbers gets the id or the text and the
+//                                numbers straight from the locals, an
 //                                engine method the text frame the arguments would push;
 //                                otherwise it runs as its ArgumentFramePush and goes on
 //

@@ -1,5 +1,6 @@
 // simObject.cpp -- Sim objects: registration and deletion, notifications, static and dynamic fields, namespace links, dump.
 #include "console/objects/simObject.h"
+#include "console/objects/indexedFieldKey.h"
 
 #include "console/language/compiler.h"
 #include "console/consoleCalls.h"
@@ -104,16 +105,15 @@ namespace
 
    bool hasIndex(const char* index) { return index && *index; }
 
-   /// The dynamic field of slotName with index.
-   DynamicFieldKey dynamicFieldKey(StringTableEntry slotName, const char* index)
-   {
-      return DynamicFieldKey::of(hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
-   }
-
    bool isDataField(const AbstractClassRep::Field& f)
    {
       return f.type >= 0;
    }
+}
+
+DynamicFieldKey indexedFieldKey(StringTableEntry slotName, const char* index)
+{
+   return DynamicFieldKey::of(hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
 }
 
 // ---- DynamicFieldTable -------------------------------------------------------------------
@@ -1131,7 +1131,7 @@ const char* SimObject::getDataField(StringTableEntry slotName, const char* index
    }
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getFieldValue(dynamicFieldKey(slotName, index));
+      const char* value = mFieldDictionary->getFieldValue(indexedFieldKey(slotName, index));
       return value ? value : "";
    }
    return "";
@@ -1145,7 +1145,7 @@ F64 SimObject::getDataFieldNumber(StringTableEntry slotName, const char* index)
       return Platform::atod(getDataField(slotName, index));
    F64 number = 0;
    if ((mFlags & ModDynamicFields) && mFieldDictionary)
-      mFieldDictionary->getFieldNumber(dynamicFieldKey(slotName, index), number);
+      mFieldDictionary->getFieldNumber(indexedFieldKey(slotName, index), number);
    return number;
 }
 
@@ -1189,7 +1189,7 @@ void SimObject::setDataField(StringTableEntry slotName, const char* index, const
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldValue(dynamicFieldKey(slotName, index), value, number);
+      mFieldDictionary->setFieldValue(indexedFieldKey(slotName, index), value, number);
    }
 }
 
@@ -1217,7 +1217,7 @@ void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index,
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldNumber(dynamicFieldKey(slotName, index), value);
+      mFieldDictionary->setFieldNumber(indexedFieldKey(slotName, index), value);
       return;
    }
    setDataFieldDigits(slotName, index, value);
@@ -1238,7 +1238,7 @@ void SimObject::setDataFieldFraction(StringTableEntry slotName, const char* inde
    {
       if (!mFieldDictionary)
          mFieldDictionary = makeFieldTable();
-      mFieldDictionary->setFieldFraction(dynamicFieldKey(slotName, index), source, read);
+      mFieldDictionary->setFieldFraction(indexedFieldKey(slotName, index), source, read);
       return;
    }
    char digits[40];

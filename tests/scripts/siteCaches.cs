@@ -1,0 +1,82 @@
+// What one place of the code found last (the object a local's name names,
+// a field's key for a text index, a method's entry) is found again when
+// the object is deleted or renamed, the field is added or removed, or a
+// package changes the method: each case runs at one site, turn after turn.
+function ScT::m(%this, %j) { return %this @ ":" @ %this.tag @ ":" @ %j; }
+function ScT::bye(%this, %j) { %this.delete(); return "bye " @ %j; }
+package ScPackage
+{
+   function ScT::m(%this, %j) { return "pkg(" @ Parent::m(%this, %j) @ ")"; }
+};
+
+// A method called on a local holding a name: the object renamed, deleted
+// by its own method, a new one taking the name, a package activated and
+// deactivated between the calls.
+function sc_calls()
+{
+   new ScriptObject(ScA) { class = ScT; tag = "a"; };
+   %name = "ScA";
+   for (%j = 0; %j < 9; %j++)
+   {
+      switch (%j)
+      {
+         case 2: activatePackage(ScPackage);
+         case 3: deactivatePackage(ScPackage);
+         case 4: ScA.setName("ScRenamed");
+         case 5: new ScriptObject(ScA) { class = ScT; tag = "new a"; };
+         case 7: echo("  ", %name.bye(%j));
+      }
+      echo(%j, " ", %name.m(%j), " ", %name.m(%j + 1));
+   }
+   ScRenamed.delete();
+}
+sc_calls();
+
+// Fields indexed by a local's text, read and added to: the index changing,
+// the field added after the site found another, removed, the object
+// deleted in the middle of the statement, and texts that name fields of
+// their own (digits after a stem, a leading zero, a blank, a long name).
+function ScT::take(%this, %item) { %this.delete(); return 1; }
+function sc_indexed()
+{
+   %inv = new ScriptObject() { class = ScT; };
+   %inv.have["wood"] = 2;
+   %items = "wood stone wood stone 07 7 a_b an_item_of_a_name_too_long_to_keep";
+   for (%k = 0; %k < 9; %k++)
+   {
+      %item = %k < 8 ? getWord(%items, %k) : "x y";
+      %before = %inv.have[%item];
+      %inv.have[%item] += 1;
+      %inv.have[%item] += %k;
+      echo(%item, ": ", %before, " -> ", %inv.have[%item]);
+      if (%k == 1)
+         %inv.have["wood"] = "";
+   }
+   echo("fields: ", %inv.have07, " ", %inv.have7, " ", %inv.have["x y"]);
+   %item = "stone";
+   %inv.have[%item] += %inv.take(%item);
+   echo("deleted: [", %inv.have[%item], "] ", isObject(%inv));
+}
+sc_indexed();
+
+// A field naming an object by its name (`%unit.data.atk`), the object
+// renamed and a new one given the name.
+function sc_data()
+{
+   new ScriptObject(ScTemplate) { atk = 5; };
+   %unit = new ScriptObject() { data = "ScTemplate"; };
+   for (%j = 0; %j < 4; %j++)
+   {
+      if (%j == 2)
+      {
+         ScTemplate.setName("ScOld");
+         new ScriptObject(ScTemplate) { atk = 9; };
+      }
+      echo("atk ", %unit.data.atk, " ", %unit.data.atk + %j);
+   }
+   ScOld.delete();
+   ScTemplate.delete();
+   echo("gone [", %unit.data.atk, "]");
+   %unit.delete();
+}
+sc_data();
