@@ -40,4 +40,4 @@ echo("past [", getWord(%list, 8), "] [", getWord(%list, 100000000), "] [", getFi
 for (%j = 0; %j < 20; %j++)
    %sum = %sum @ getWord(%list, %j % 8) @ getWordCount(%list) @ ",";
 echo("loop ", %sum);
-echo("first/rest [", firstWord("a\tb c"), "] [", restWords("a\tb c"), "] [", firstWord(" x"), "] [", restWords(""), "]");
+echo("first/rest [", shown(firstWord("a\tb c")), "] [", restWords("a\tb c"), "] [", firstWord(" x"), "] [", restWords(""), "]");
