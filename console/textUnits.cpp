@@ -63,21 +63,13 @@ namespace
       return gResult.c_str();
    }
 
-   // The terminator ends a unit too, so the scan stops at the text's end
-   // without a test of its own; four bytes a round (never past the end).
+   // The terminator ends a unit too: the scan stops at the text's end
+   // without a test of its own.
    const char* unitEnd(const char* p, const Separators& separators)
    {
-      for (;; p += 4)
-      {
-         if (separators.endsUnit(p[0]))
-            return p;
-         if (separators.endsUnit(p[1]))
-            return p + 1;
-         if (separators.endsUnit(p[2]))
-            return p + 2;
-         if (separators.endsUnit(p[3]))
-            return p + 3;
-      }
+      while (!separators.endsUnit(*p))
+         p++;
+      return p;
    }
 
    // Start of unit n counted from p, the start of unit 0; null when the text
@@ -170,27 +162,15 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
    if (n < 0)
       return nullptr;
    const Separators& separators = Separators::of(set);
-   // A unit that starts near the text's start is found by scanning from
-   // there, without measuring the text: that costs less than the walk.
-   const char* near = text;
-   for (S32 i = 0; i < n; i++)
-   {
-      if (std::size_t(near - text) >= WalkedLength)
-      {
-         near = nullptr;
-         break;
-      }
-      near = unitEnd(near, separators);
-      if (!*near)
-         return nullptr;
-      near++;
-   }
-   if (near)
-   {
-      length = U32(unitEnd(near, separators) - near);
-      return near;
-   }
    Measured measured = measureText(text);
+   if (measured.length < WalkedLength)
+   {
+      const char* start = skipUnits(text, n, separators);
+      if (!start)
+         return nullptr;
+      length = U32(unitEnd(start, separators) - start);
+      return start;
+   }
    gWalk.take(text, measured.length, measured.stamp, separators);
    const char* from = text;
    S32 skip = n;
@@ -235,30 +215,20 @@ U32 TextUnits::count(const char* text, const char* set)
 {
    if (!*text)
       return 0;
-   const Separators& separators = Separators::of(set);
-   // A short text is counted as it is scanned; a long one's count is kept
-   // with its walk.
-   U32 n = 0;
-   const char* p = unitEnd(text, separators);
-   for (; *p; p = unitEnd(p + 1, separators))
-   {
-      n++;
-      if (std::size_t(p - text) >= WalkedLength)
-         break;
-   }
-   if (!*p)
-      return n + (separators.has(p[-1]) ? 0 : 1);
    Measured measured = measureText(text);
    std::size_t length = measured.length;
-   if (gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
+   bool walked = length >= WalkedLength;
+   const Separators& separators = Separators::of(set);
+   if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
-   // p is the separator counted last.
-   for (p++; *p; p++)
-      if (separators.has(*p))
-         n++;
+   // One per separator, and one for a last unit that no separator ends.
+   U32 n = 0;
+   for (const char* p = unitEnd(text, separators); *p; p = unitEnd(p + 1, separators))
+      n++;
    if (!separators.has(text[length - 1]))
       n++;
-   gWalk.count = n;
+   if (walked)
+      gWalk.count = n;
    return n;
 }
 
