@@ -63,6 +63,8 @@ namespace
       return gResult.c_str();
    }
 
+   // The terminator ends a unit too: the scan stops at the text's end
+   // without a test of its own.
    const char* unitEnd(const char* p, const Separators& separators)
    {
       while (!separators.endsUnit(*p))
@@ -219,10 +221,10 @@ U32 TextUnits::count(const char* text, const char* set)
    const Separators& separators = Separators::of(set);
    if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
+   // One per separator, and one for a last unit that no separator ends.
    U32 n = 0;
-   for (const char* p = text; *p; p++)
-      if (separators.has(*p))
-         n++;
+   for (const char* p = unitEnd(text, separators); *p; p = unitEnd(p + 1, separators))
+      n++;
    if (!separators.has(text[length - 1]))
       n++;
    if (walked)

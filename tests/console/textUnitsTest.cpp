@@ -9,6 +9,23 @@
 
 using namespace TextUnits;
 
+namespace
+{
+   // The units as a plain split gives them.
+   std::vector<std::string> units(const std::string& t, const char* set)
+   {
+      std::vector<std::string> out(1);
+      for (char c : t)
+         if (std::strchr(set, c))
+            out.emplace_back();
+         else
+            out.back() += c;
+      if (!t.empty() && std::strchr(set, t.back()))
+         out.pop_back();
+      return out;
+   }
+}
+
 TEST(TextUnits, CountAndGet)
 {
    struct Case { const char* text; U32 count; S32 n; const char* unit; };
@@ -61,6 +78,37 @@ TEST(TextUnits, SetAndRemove)
    EXPECT_EQ(std::string(set(longText.c_str(), 1, "tail", WordSet)).size(), 3005u);
 }
 
+// A unit near the start is found by a scan from there, a later one of a
+// long text by its walk: texts whose units and separators lie on both
+// sides of that bound (runs of separators, one at the very end, none after
+// it) give what a plain split gives, for every set.
+TEST(TextUnits, UnitsOnBothSidesOfTheScanBound)
+{
+   const char* pieces[] = { "ab ", "cdefg\t", "h\n", " ", "ijklmnopqrstu " };
+   for (U32 length : { 10u, 60u, 63u, 64u, 65u, 70u, 130u })
+      for (U32 shift = 0; shift < 5; shift++)
+         for (const char* tail : { "", " ", "\t", "xyz" })
+         {
+            std::string text;
+            for (U32 i = shift; text.size() < length; i++)
+               text += pieces[i % 5];
+            text += tail;
+            for (const char* set : { WordSet, FieldSet, RecordSet })
+            {
+               std::vector<std::string> expected = units(text, set);
+               ASSERT_EQ(count(text.c_str(), set), expected.size()) << text;
+               // Forwards, then backwards.
+               const S32 size = S32(expected.size());
+               for (S32 step = 0; step < 2 * (size + 3); step++)
+               {
+                  S32 i = step < size + 3 ? step - 1 : 2 * (size + 3) - step - 2;
+                  ASSERT_STREQ(get(text.c_str(), i, set), i >= 0 && i < size ? expected[i].c_str() : "")
+                     << text << " " << i;
+               }
+            }
+         }
+}
+
 // Long texts read unit by unit go on from the unit found last: every read
 // must still answer for the text it is given, however the calls interleave.
 TEST(TextUnits, WalksGiveTheUnitsOfTheTextAsGiven)
@@ -68,18 +116,6 @@ TEST(TextUnits, WalksGiveTheUnitsOfTheTextAsGiven)
    std::string text;
    for (int i = 0; i < 300; i++)
       text += "w" + std::to_string(i) + (i % 7 == 6 ? "\t" : i % 11 == 10 ? "\n" : i % 13 == 12 ? "  " : " ");
-   // The units as a plain split gives them.
-   auto units = [](const std::string& t, const char* set) {
-      std::vector<std::string> out(1);
-      for (char c : t)
-         if (std::strchr(set, c))
-            out.emplace_back();
-         else
-            out.back() += c;
-      if (!t.empty() && std::strchr(set, t.back()))
-         out.pop_back();
-      return out;
-   };
    for (const char* set : { WordSet, FieldSet, RecordSet })
    {
       std::vector<std::string> expected = units(text, set);
