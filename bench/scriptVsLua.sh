@@ -104,7 +104,7 @@ for program in fib loops toplevel concat globals switch methods; do
 done
 addRun "generated-source" "$work/generated.cs" 1 "lua5.4 '$work/generated.lua'" source
 addRun "generated-compiled" "$work/generated.cs" 1 "lua5.4 '$work/generated.luac'"
-scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append)
+scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append sparks)
 for program in "${scaled[@]}"; do
    for size in 1 4 16; do
       addRun "$program-${size}x" "$here/scripts/$program.cs" "$size" "lua5.4 '$here/scripts/$program.lua' $size"
