@@ -158,7 +158,7 @@ TEST(NumberText, FloatTextsCutToTheirBuffer)
       }
    char list[64];
    const F64 point[] = { 1.5, -0.1, 1e20 };
-   EXPECT_EQ(scriptFormatFloats(list, sizeof(list), point, 3), 15u);
+   EXPECT_EQ(scriptFormatFloats(list, sizeof(list), point, 3), 14u);
    EXPECT_STREQ(list, "1.5 -0.1 1e+20");
    EXPECT_EQ(scriptFormatFloats(list, 6, point, 3), 5u);
    EXPECT_STREQ(list, "1.5 -");
