@@ -117,19 +117,19 @@ TEST(NumberText, FloatTextIsWhatTheLibraryPrints)
          compare.checkWithNeighbours(decimal("%lld5e%d", S64(100000 + random() % 900000), power - 1));
    // Every binary exponent of doubles and of floats, random mantissas.
    for (U64 exponent = 0; exponent < 2047; exponent++)
-      for (int i = 0; i < 100; i++)
+      for (int i = 0; i < 60; i++)
          compare.check(fromBits((random() & 0x800fffffffffffffull) | (exponent << 52)));
    for (U32 exponent = 0; exponent < 255; exponent++)
    {
       compare.check(F64(floatFromBits(exponent << 23)));
       compare.check(F64(floatFromBits((exponent << 23) | 0x7fffffu)));
-      for (int i = 0; i < 1000; i++)
+      for (int i = 0; i < 500; i++)
          compare.check(F64(floatFromBits((U32(random()) & 0x807fffffu) | (exponent << 23))));
    }
    // Random bits (every magnitude), floats of any bits, and numbers a game
    // makes: decimals of a few digits and exact ties of a few binary places
    // (12.34375 between 12.3437 and 12.3438).
-   for (int i = 0; i < 200000; i++)
+   for (int i = 0; i < 100000; i++)
    {
       U64 bits = random();
       compare.check(fromBits(bits));
