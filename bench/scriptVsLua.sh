@@ -105,7 +105,7 @@ for program in fib loops toplevel concat globals switch methods; do
 done
 addRun "generated-source" "$work/generated.cs" 1 "lua5.4 '$work/generated.lua'" source
 addRun "generated-compiled" "$work/generated.cs" 1 "lua5.4 '$work/generated.luac'"
-scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append)
+scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append sparks)
 # Game programs written fresh, the way games are written, and never tuned
 # for: they live in bench/games and show what the tuned ones do not.
 fresh=(spatial crafting particles swarm collide combat guards quests adventure)

@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 class SimObject;
 
@@ -60,6 +61,9 @@ namespace Con
 
    /// n bytes for a callback's text result, valid until the next script call.
    char* allocReturnBuffer(U32 n);
+   /// The "%g" texts of values joined by single spaces ("x y z"), in a
+   /// return buffer.
+   const char* floatsResult(std::initializer_list<F64> values);
    /// A copy of text in a return buffer.
    char* copyToReturnBuffer(const char* text);
    /// A copy of length bytes of text and a terminator in a return buffer;

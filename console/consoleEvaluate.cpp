@@ -1,5 +1,6 @@
 // consoleEvaluate.cpp -- evaluation entry points of the console: running script text, script function entries, return buffers, script paths.
 #include "console/language/codeBlock.h"
+#include "console/language/numberText.h"
 #include "console/scriptRuntime.h"
 #include "console/console.h"
 #include "console/language/consoleDictionary.h"
@@ -57,6 +58,15 @@ namespace Con
       return Script::runtime()->strings.allocReturnBuffer(n);
    }
 
+   const char* floatsResult(std::initializer_list<F64> values)
+   {
+      // At most 13 characters a number and a blank.
+      const U32 size = U32(values.size()) * 14 + 1;
+      char* buffer = allocReturnBuffer(size);
+      scriptFormatFloats(buffer, size, values.begin(), U32(values.size()));
+      return buffer;
+   }
+
    char* copyToReturnBuffer(const char* text)
    {
       return copyToReturnBuffer(text, std::strlen(text));
@@ -97,7 +107,7 @@ namespace Con
    char* getFloatArg(F64 value)
    {
       char* buffer = getArgBuffer(32);
-      Platform::sprintf(buffer, 32, "%g", value);
+      scriptFormatFloat(buffer, 32, value);
       return buffer;
    }
 

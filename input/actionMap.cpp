@@ -3,6 +3,7 @@
 
 #include "console/consoleCalls.h"
 #include "console/consoleOutput.h"
+#include "console/language/numberText.h"
 #include "console/language/scriptScanner.h"
 #include "console/objects/simGroup.h"
 #include "console/objects/simManager.h"
@@ -540,9 +541,7 @@ const char* ActionMap::getDeadZone(const char* device, const char* action)
    }
    if (!(binding->flags & HasDeadZone))
       return "0 0";
-   char* text = Con::allocReturnBuffer(64);
-   std::snprintf(text, 64, "%g %g", binding->deadZoneBegin, binding->deadZoneEnd);
-   return text;
+   return Con::floatsResult({ binding->deadZoneBegin, binding->deadZoneEnd });
 }
 
 // ---- The input map file ------------------------------------------------------------------------
@@ -574,12 +573,16 @@ bool ActionMap::buildBindingLine(const DeviceBindings& device, const Binding& bi
    }
    if (binding.flags & HasDeadZone)
    {
-      std::snprintf(buffer, sizeof(buffer), ", \"%g %g\"", binding.deadZoneBegin, binding.deadZoneEnd);
+      const F64 zone[2] = { binding.deadZoneBegin, binding.deadZoneEnd };
+      scriptFormatFloats(buffer, sizeof(buffer), zone, 2);
+      line += ", \"";
       line += buffer;
+      line += '"';
    }
    if (binding.flags & HasScale)
    {
-      std::snprintf(buffer, sizeof(buffer), ", %g", binding.scaleFactor);
+      scriptFormatFloat(buffer, sizeof(buffer), binding.scaleFactor);
+      line += ", ";
       line += buffer;
    }
    if (command)

@@ -2,6 +2,7 @@
 #include "net/serverQuery.h"
 
 #include "console/console.h"
+#include "console/language/numberText.h"
 #include "console/objects/consoleTypes.h"
 #include "console/objects/simEvent.h"
 #include "console/objects/simManager.h"
@@ -519,7 +520,7 @@ void ServerQuery::reportPingStatus()
       std::snprintf(text, sizeof(text), "Waiting for lan servers...");
    const F64 fraction = mPingsCounted ? F64(S32(mPingsCounted) - S32(left)) / (2.0 * mPingsCounted) : 0.0;
    char progress[32];
-   std::snprintf(progress, sizeof(progress), "%g", fraction);
+   scriptFormatFloat(progress, sizeof(progress), fraction);
    status("ping", text, progress);
 }
 
@@ -531,7 +532,7 @@ void ServerQuery::reportQueryStatus()
    const F64 fraction =
       mQueriesCounted ? F64(S32(mQueriesCounted) - S32(left)) / (2.0 * mQueriesCounted) + 0.5 : 0.5;
    char progress[32];
-   std::snprintf(progress, sizeof(progress), "%g", fraction);
+   scriptFormatFloat(progress, sizeof(progress), fraction);
    status("query", text, progress);
 }
 

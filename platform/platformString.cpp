@@ -251,70 +251,111 @@ static const char* scanInfinityWord(const char* p, bool negative, F64* value)
    return nullptr;
 }
 
-const char* scanDecimal(const char* text, F64* value)
+namespace
 {
-   bool negative;
-   const char* start = skipBlanksAndSign(text, negative);
-   const char* p = start;
-   // One pass gathers the digits (up to 19 significant ones fit the
-   // mantissa; more only make the number take the slow way below).
-   U64 mantissa = 0;
-   S32 significant = 0, scale = 0;
-   bool digits = false;
-   for (; isdigit(*p); ++p)
+   // Decimal powers 10^0 .. 10^22: exact doubles.
+   const F64 kDecimalPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+   // scanDecimal of every form but the short one it reads itself.
+   __attribute__((noinline)) const char* scanDecimalInFull(const char* text, F64* value)
    {
-      digits = true;
-      if (mantissa || *p != '0')
-         ++significant;
-      mantissa = mantissa * 10 + U64(*p - '0');
-   }
-   if (*p == '.')
-   {
-      for (++p; isdigit(*p); ++p, --scale)
+      bool negative;
+      const char* start = skipBlanksAndSign(text, negative);
+      const char* p = start;
+      // One pass gathers the digits (up to 19 significant ones fit the
+      // mantissa; more only make the number take the slow way below).
+      U64 mantissa = 0;
+      S32 significant = 0, scale = 0;
+      bool digits = false;
+      for (; isdigit(*p); ++p)
       {
          digits = true;
          if (mantissa || *p != '0')
             ++significant;
          mantissa = mantissa * 10 + U64(*p - '0');
       }
-   }
-   if (!digits)
-   {
-      if (p == start)
-         if (const char* end = scanInfinityWord(start, negative, value))
-            return end;
-      *value = 0.0;
-      return nullptr;
-   }
-   bool exponent = false;
-   if (*p == 'e' || *p == 'E')
-   {
-      const char* q = p + 1;
-      if (*q == '+' || *q == '-')
-         ++q;
-      if (isdigit(*q))
+      if (*p == '.')
       {
-         while (isdigit(*q))
-            ++q;
-         p = q;
-         exponent = true;
+         for (++p; isdigit(*p); ++p, --scale)
+         {
+            digits = true;
+            if (mantissa || *p != '0')
+               ++significant;
+            mantissa = mantissa * 10 + U64(*p - '0');
+         }
       }
-   }
-   // Up to 15 significant digits and a power of ten up to 22 are exact
-   // doubles, so one multiplication or division rounds exactly as the
-   // library's conversion would; script numbers are nearly always this short.
-   if (!exponent && significant <= 15 && scale >= -22)
-   {
-      static const F64 powers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-      F64 result = scale ? F64(mantissa) / powers[-scale] : F64(mantissa);
+      if (!digits)
+      {
+         if (p == start)
+            if (const char* end = scanInfinityWord(start, negative, value))
+               return end;
+         *value = 0.0;
+         return nullptr;
+      }
+      bool exponent = false;
+      if (*p == 'e' || *p == 'E')
+      {
+         const char* q = p + 1;
+         if (*q == '+' || *q == '-')
+            ++q;
+         if (isdigit(*q))
+         {
+            while (isdigit(*q))
+               ++q;
+            p = q;
+            exponent = true;
+         }
+      }
+      // Up to 15 significant digits and a power of ten up to 22 are exact
+      // doubles, so one multiplication or division rounds exactly as the
+      // library's conversion would; script numbers are nearly always this short.
+      if (!exponent && significant <= 15 && scale >= -22)
+      {
+         F64 result = scale ? F64(mantissa) / kDecimalPowers[-scale] : F64(mantissa);
+         *value = negative ? -result : result;
+         return p;
+      }
+      // The span is a plain decimal number, so the library's conversion (in the
+      // "C" locale) cannot wander into hex, infinity or NaN forms.
+      std::string number(start, p);
+      F64 result = std::strtod(number.c_str(), nullptr);
       *value = negative ? -result : result;
       return p;
    }
-   // The span is a plain decimal number, so the library's conversion (in the
-   // "C" locale) cannot wander into hex, infinity or NaN forms.
-   std::string number(start, p);
-   F64 result = std::strtod(number.c_str(), nullptr);
+}
+
+const char* scanDecimal(const char* text, F64* value)
+{
+   // Numbers written by the engine and by scripts are nearly all short
+   // plain decimals ("12", "-0.375", "1.5 2.25 0" word by word): read
+   // here, with the arithmetic of the general path's short case (at most 15
+   // digits, an exact power), so both give the same value.  Anything else
+   // (other blanks, a "+", an exponent, words, long numbers) goes the whole
+   // way.
+   const char* p = text;
+   while (*p == ' ')
+      ++p;
+   const bool negative = *p == '-';
+   p += negative;
+   const char* digits = p;
+   U64 mantissa = 0;
+   for (; U32(*p - '0') < 10; ++p)
+      mantissa = mantissa * 10 + U64(*p - '0');
+   S64 count = p - digits;
+   S32 places = 0;
+   if (*p == '.')
+   {
+      const char* fraction = ++p;
+      for (; U32(*p - '0') < 10; ++p)
+         mantissa = mantissa * 10 + U64(*p - '0');
+      places = S32(p - fraction);
+      count += places;
+   }
+   // (A mantissa of more digits may have wrapped: it is not used.)
+   if (count <= 0 || count > 15 || (*p | 0x20) == 'e')
+      return scanDecimalInFull(text, value);
+   const F64 result = places ? F64(mantissa) / kDecimalPowers[places] : F64(mantissa);
    *value = negative ? -result : result;
    return p;
 }
@@ -393,11 +434,11 @@ S32 scanFloats(const char* text, F32* values, S32 max)
    const char* p = text;
    while (count < max)
    {
-      F64 ignored;
-      const char* end = scanDecimal(p, &ignored);
+      F64 value;
+      const char* end = scanDecimal(p, &value);
       if (!end)
          break;
-      values[count++] = atof(p); // atof narrows to F32 without undefined overflow
+      values[count++] = narrowToF32(value);
       p = end;
    }
    return count;

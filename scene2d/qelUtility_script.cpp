@@ -1,6 +1,7 @@
 // qelUtility_script.cpp -- the 2D layer's global script functions: version, bits and masks, assertion, vector and angle arithmetic.
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/language/numberText.h"
 #include "dgl/dglTextureState.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
@@ -45,8 +46,11 @@ namespace
 
    const char* vectorText(const Point2F& v)
    {
+      // "%f %f" (at most 47 characters a component).
       char* buffer = Con::allocReturnBuffer(ResultSize);
-      Platform::sprintf(buffer, ResultSize, "%f %f", F64(v.x), F64(v.y));
+      dsize_t length = scriptFormatFixed(buffer, ResultSize, v.x);
+      buffer[length++] = ' ';
+      scriptFormatFixed(buffer + length, ResultSize - length, v.y);
       return buffer;
    }
 

@@ -9,8 +9,6 @@
 
 namespace
 {
-   constexpr U32 ResultTextSize = 256;
-
    F32 arg(const char** argv, S32 i) { return Platform::atof(argv[i]); }
 
    S32 toScriptInt(F32 value) { return Platform::saturateS32FromFloat(value); }
@@ -20,26 +18,22 @@ ConsoleFunction(mSolveQuadratic, const char*, 4, 4, "")
 {
    F32 roots[2] = { 0.0f, 0.0f };
    U32 count = mathSolveQuadratic(arg(argv, 1), arg(argv, 2), arg(argv, 3), roots);
-   char* buffer = Con::allocReturnBuffer(ResultTextSize);
-   return Platform::sprintf(buffer, ResultTextSize, "%d %g %g", S32(count), F64(roots[0]), F64(roots[1]));
+   // (The count prints as "%d" does: a whole number.)
+   return Con::floatsResult({ F64(count), roots[0], roots[1] });
 }
 
 ConsoleFunction(mSolveCubic, const char*, 5, 5, "")
 {
    F32 roots[3] = { 0.0f, 0.0f, 0.0f };
    U32 count = mathSolveCubic(arg(argv, 1), arg(argv, 2), arg(argv, 3), arg(argv, 4), roots);
-   char* buffer = Con::allocReturnBuffer(ResultTextSize);
-   return Platform::sprintf(buffer, ResultTextSize, "%d %g %g %g", S32(count), F64(roots[0]), F64(roots[1]),
-                            F64(roots[2]));
+   return Con::floatsResult({ F64(count), roots[0], roots[1], roots[2] });
 }
 
 ConsoleFunction(mSolveQuartic, const char*, 6, 6, "")
 {
    F32 roots[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
    U32 count = mathSolveQuartic(arg(argv, 1), arg(argv, 2), arg(argv, 3), arg(argv, 4), arg(argv, 5), roots);
-   char* buffer = Con::allocReturnBuffer(ResultTextSize);
-   return Platform::sprintf(buffer, ResultTextSize, "%d %g %g %g %g", S32(count), F64(roots[0]), F64(roots[1]),
-                            F64(roots[2]), F64(roots[3]));
+   return Con::floatsResult({ F64(count), roots[0], roots[1], roots[2], roots[3] });
 }
 
 ConsoleFloatsFunction(mFloor, S32, 1, "")

@@ -95,7 +95,7 @@ ConsoleType(Point3F, TypePoint3F, sizeof(Point3F))
 ConsoleGetType(TypePoint3F)
 {
    const Point3F* p = static_cast<Point3F*>(dptr);
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g", F64(p->x), F64(p->y), F64(p->z));
+   return Con::floatsResult({ p->x, p->y, p->z });
 }
 
 ConsoleSetType(TypePoint3F)
@@ -115,7 +115,7 @@ ConsoleType(Point4F, TypePoint4F, sizeof(Point4F))
 ConsoleGetType(TypePoint4F)
 {
    const Point4F* p = static_cast<Point4F*>(dptr);
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g %g", F64(p->x), F64(p->y), F64(p->z), F64(p->w));
+   return Con::floatsResult({ p->x, p->y, p->z, p->w });
 }
 
 ConsoleSetType(TypePoint4F)
@@ -157,8 +157,7 @@ ConsoleType(RectF, TypeRectF, sizeof(RectF))
 ConsoleGetType(TypeRectF)
 {
    const RectF* r = static_cast<RectF*>(dptr);
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g %g", F64(r->point.x), F64(r->point.y),
-                            F64(r->extent.x), F64(r->extent.y));
+   return Con::floatsResult({ r->point.x, r->point.y, r->extent.x, r->extent.y });
 }
 
 ConsoleSetType(TypeRectF)
@@ -184,8 +183,8 @@ ConsoleGetType(TypeMatrixPosition)
    Point3F p = m->getPosition();
    F32 w = (*m)[15];
    if (w == 1.0f)
-      return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g", F64(p.x), F64(p.y), F64(p.z));
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g %g", F64(p.x), F64(p.y), F64(p.z), F64(w));
+      return Con::floatsResult({ p.x, p.y, p.z });
+   return Con::floatsResult({ p.x, p.y, p.z, w });
 }
 
 ConsoleSetType(TypeMatrixPosition)
@@ -217,8 +216,7 @@ ConsoleGetType(TypeMatrixRotation)
    AxisAngleF aa;
    aa.setFromMatrix(*static_cast<MatrixF*>(dptr));
    aa.axis.normalize();
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g %g", F64(aa.axis.x), F64(aa.axis.y), F64(aa.axis.z),
-                            F64(mathRadToDeg(aa.angle)));
+   return Con::floatsResult({ aa.axis.x, aa.axis.y, aa.axis.z, mathRadToDeg(aa.angle) });
 }
 
 ConsoleSetType(TypeMatrixRotation)
@@ -246,8 +244,7 @@ ConsoleType(Box3F, TypeBox3F, sizeof(Box3F))
 ConsoleGetType(TypeBox3F)
 {
    const Box3F* b = static_cast<Box3F*>(dptr);
-   return Platform::sprintf(returnBuffer(), TextSize, "%g %g %g %g %g %g", F64(b->min.x), F64(b->min.y), F64(b->min.z),
-                            F64(b->max.x), F64(b->max.y), F64(b->max.z));
+   return Con::floatsResult({ b->min.x, b->min.y, b->min.z, b->max.x, b->max.y, b->max.z });
 }
 
 ConsoleSetType(TypeBox3F)

@@ -11,9 +11,6 @@
 
 namespace
 {
-   constexpr U32 VectorTextSize = 256;
-   constexpr U32 TransformTextSize = 255;
-
    Point3F readVector(const char* text)
    {
       F32 v[3] = { 0.0f, 0.0f, 0.0f };
@@ -23,8 +20,7 @@ namespace
 
    const char* formatVector(const Point3F& p)
    {
-      char* buffer = Con::allocReturnBuffer(VectorTextSize);
-      return Platform::sprintf(buffer, VectorTextSize, "%g %g %g", F64(p.x), F64(p.y), F64(p.z));
+      return Con::floatsResult({ p.x, p.y, p.z });
    }
 
    /// The matrix of a transform text: rotation from axis and angle, then the position.
@@ -40,9 +36,7 @@ namespace
 
    const char* formatTransform(const Point3F& position, const AxisAngleF& aa)
    {
-      char* buffer = Con::allocReturnBuffer(TransformTextSize);
-      return Platform::sprintf(buffer, TransformTextSize, "%g %g %g %g %g %g %g", F64(position.x), F64(position.y),
-                               F64(position.z), F64(aa.axis.x), F64(aa.axis.y), F64(aa.axis.z), F64(aa.angle));
+      return Con::floatsResult({ position.x, position.y, position.z, aa.axis.x, aa.axis.y, aa.axis.z, aa.angle });
    }
 }
 
@@ -97,9 +91,7 @@ ConsoleFunction(VectorOrthoBasis, const char*, 2, 2, "")
    MatrixF m;
    AxisAngleF(Point3F(v[0], v[1], v[2]), v[3]).toMatrix(m);
    // The three columns, one after another.
-   char* buffer = Con::allocReturnBuffer(VectorTextSize);
-   return Platform::sprintf(buffer, VectorTextSize, "%g %g %g %g %g %g %g %g %g", F64(m[0]), F64(m[4]), F64(m[8]),
-                            F64(m[1]), F64(m[5]), F64(m[9]), F64(m[2]), F64(m[6]), F64(m[10]));
+   return Con::floatsResult({ m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10] });
 }
 
 ConsoleFunction(MatrixCreate, const char*, 3, 3, "")

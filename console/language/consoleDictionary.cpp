@@ -172,7 +172,7 @@ void Dictionary::Entry::setBoundInt(S32 value)
 void Dictionary::Entry::setBoundFloat(F32 value)
 {
    char text[32];
-   Platform::sprintf(text, sizeof(text), "%g", F64(value));
+   scriptFormatFloat(text, sizeof(text), F64(value));
    setStringValue(text);   // parsed by the bound type
 }
 
@@ -585,8 +585,10 @@ void Dictionary::exportVariables(const char* pattern, const char* fileName, bool
       }
       else if (entry->type == Entry::TypeInternalFloat)
       {
+         char number[16];
+         scriptFormatFloat(number, sizeof(number), entry->fval);
          line.setSize(U32(Platform::strlen(entry->name)) + 48);
-         Platform::sprintf(line.address(), line.size(), "%s = %g;%s", entry->name, entry->fval, lineEnd);
+         Platform::sprintf(line.address(), line.size(), "%s = %s;%s", entry->name, number, lineEnd);
       }
       else
       {
@@ -755,7 +757,7 @@ namespace Con
    void setFloatVariable(const char* name, F32 value)
    {
       char text[32];
-      Platform::sprintf(text, sizeof(text), "%g", F64(value));
+      scriptFormatFloat(text, sizeof(text), F64(value));
       setVariable(name, text);
    }
 

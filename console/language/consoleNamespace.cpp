@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/language/consoleDictionary.h"
 #include "console/consoleRegistration.h"
+#include "console/language/numberText.h"
 #include "core/blockAllocator.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
@@ -252,7 +253,7 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, SimObject* th
       Platform::sprintf(returnBuffer, sizeof(returnBuffer), "%d", mIntCallbackFunc(thisObject, argc, argv));
       return returnBuffer;
    case FloatCallbackType:
-      Platform::sprintf(returnBuffer, sizeof(returnBuffer), "%g", F64(mFloatCallbackFunc(thisObject, argc, argv)));
+      scriptFormatFloat(returnBuffer, sizeof(returnBuffer), F64(mFloatCallbackFunc(thisObject, argc, argv)));
       return returnBuffer;
    case VoidCallbackType:
       mVoidCallbackFunc(thisObject, argc, argv);

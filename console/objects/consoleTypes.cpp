@@ -5,6 +5,7 @@
 #include "console/language/compiler.h"
 #include "console/consoleInternal.h"
 #include "console/consoleValidValues.h"
+#include "console/language/numberText.h"
 #include "console/language/scriptEval.h"
 #include "core/stringTable.h"
 #include "core/vector.h"
@@ -212,7 +213,7 @@ ConsoleType(float, TypeF32, sizeof(F32))
 ConsoleGetType(TypeF32)
 {
    char* buffer = Con::allocReturnBuffer(32);
-   Platform::sprintf(buffer, 32, "%g", F64(*static_cast<F32*>(dptr)));
+   scriptFormatFloat(buffer, 32, F64(*static_cast<F32*>(dptr)));
    return buffer;
 }
 
@@ -274,7 +275,13 @@ ConsoleType(floatList, TypeF32Vector, sizeof(Vector<F32>))
 ConsoleGetType(TypeF32Vector)
 {
    return formatList(*static_cast<Vector<F32>*>(dptr), 15, [](char* out, U32 room, F32 v) {
-      Platform::sprintf(out, room, "%g ", F64(v));
+      // (The blank after the number, as the int list writes it.)
+      dsize_t length = scriptFormatFloat(out, room, v);
+      if (length + 1 < room)
+      {
+         out[length] = ' ';
+         out[length + 1] = 0;
+      }
    });
 }
 
@@ -284,10 +291,10 @@ ConsoleSetType(TypeF32Vector)
    vec->clear();
    if (argc == 1)
       parseList(argv[0], [vec](const char* p) {
-         F64 ignored;
-         if (!Platform::scanDecimal(p, &ignored))
+         F64 value;
+         if (!Platform::scanDecimal(p, &value))
             return false;
-         vec->pushBack(Platform::atof(p));
+         vec->pushBack(Platform::narrowToF32(value));
          return true;
       });
    else if (argc > 1)
@@ -399,7 +406,8 @@ ConsoleGetType(TypeColorF)
 {
    const ColorF* color = static_cast<ColorF*>(dptr);
    char* buffer = Con::allocReturnBuffer(64);
-   Platform::sprintf(buffer, 64, "%g %g %g %g", F64(color->red), F64(color->green), F64(color->blue), F64(color->alpha));
+   const F64 values[4] = { color->red, color->green, color->blue, color->alpha };
+   scriptFormatFloats(buffer, 64, values, 4);
    return buffer;
 }
 

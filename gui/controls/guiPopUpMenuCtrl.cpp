@@ -4,6 +4,7 @@
 #include "bindings/math/mathTypes.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/language/numberText.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
 #include "gui/controls/guiScrollCtrl.h"
@@ -77,8 +78,8 @@ void GuiPopupTextListCtrl::onCellSelected(Point2I cell)
    if (isMethod("onSelect"))
    {
       char column[32], row[32];
-      std::snprintf(column, sizeof(column), "%g", double(cell.x));
-      std::snprintf(row, sizeof(row), "%g", double(cell.y));
+      scriptFormatFloat(column, sizeof(column), cell.x);
+      scriptFormatFloat(row, sizeof(row), cell.y);
       Con::executefOnObject(this, 3, "onSelect", column, row);
    }
    if (!isDeleted())

@@ -1,6 +1,7 @@
 // guiProgressCtrl.cpp -- the progress bar: its fraction and drawing.
 #include "gui/controls/guiProgressCtrl.h"
 
+#include "console/language/numberText.h"
 #include "dgl/dgl.h"
 #include "platform/platformString.h"
 
@@ -16,7 +17,7 @@ namespace
 
 const char* GuiProgressCtrl::getValue()
 {
-   std::snprintf(mValueText, sizeof(mValueText), "%g", mProgress);
+   scriptFormatFloat(mValueText, sizeof(mValueText), mProgress);
    return mValueText;
 }
 

@@ -5,6 +5,7 @@
 #include "bindings/math/mathTypes.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/language/numberText.h"
 #include "dgl/dgl.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "platform/inputCodes.h"
@@ -49,7 +50,7 @@ void GuiSliderCtrl::setValue(const char* value)
 const char* GuiSliderCtrl::getValue()
 {
    char* buffer = Con::allocReturnBuffer(32);
-   std::snprintf(buffer, 32, "%g", mValue);
+   scriptFormatFloat(buffer, 32, mValue);
    return buffer;
 }
 

@@ -2,6 +2,7 @@
 #include "gui/controls/guiTheoraCtrl.h"
 
 #include "console/console.h"
+#include "console/language/numberText.h"
 #include "console/objects/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
@@ -124,7 +125,7 @@ void GuiTheoraCtrl::onRender(Point2I offset, const RectI& updateRect)
       mNewFrame = false;
       char frame[16], time[32];
       std::snprintf(frame, sizeof(frame), "%d", mTheora.getShownFrame());
-      std::snprintf(time, sizeof(time), "%g", mTheora.getCurrentTime());
+      scriptFormatFloat(time, sizeof(time), mTheora.getCurrentTime());
       Con::executefOnObject(this, 3, "onMovieFrame", frame, time);
    }
    renderChildren(offset, updateRect);

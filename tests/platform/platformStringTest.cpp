@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(PlatformFormat, CutsAtBufferSizeAndTerminates)
 {
@@ -177,6 +180,40 @@ TEST(PlatformNumbers, AtofReadsPlainDecimalsAndInfinity)
    EXPECT_TRUE(std::isinf(Platform::atof("-1e300")));
    EXPECT_EQ(Platform::atof("1e-300"), 0.0f);
    EXPECT_EQ(Platform::atod("0.1"), 0.1);
+}
+
+// The short decimals read on their own path and every other form read in
+// full end where the library's reading ends, with the same value to the
+// last bit: texts at the edges of the short form (15 and 16 digits, -0,
+// blanks, a point at either end, exponents) and random mixes of their
+// characters.
+TEST(PlatformNumbers, ScanDecimalReadsWhatTheLibraryReads)
+{
+   std::vector<std::string> texts = { "0", "-0", "-0.0", "  12.5 3", "123456789012345", "1234567890123456",
+                                      "0.00000000000001", "0.000000000000001", "99999.99999999999", "1.5e3",
+                                      "1.5E-3x", "1.5e", "\t7", "+7", "-.5", "5.", ".", "-", "", "1.2.3", "1 e5" };
+   std::mt19937_64 random(11);
+   const char alphabet[] = "0123456789.-+eE 5\t1a";
+   for (int i = 0; i < 200000; i++)
+   {
+      std::string text(random() % 20, ' ');
+      for (char& c : text)
+         c = alphabet[random() % (sizeof(alphabet) - 1)];
+      texts.push_back(text);
+   }
+   int mismatches = 0;
+   for (const std::string& text : texts)
+   {
+      F64 ours;
+      const char* ourEnd = Platform::scanDecimal(text.c_str(), &ours);
+      char* libraryEnd;
+      F64 library = std::strtod(text.c_str(), &libraryEnd);
+      bool same = libraryEnd == text.c_str() ? ourEnd == nullptr
+                                              : ourEnd == libraryEnd && std::memcmp(&ours, &library, sizeof(F64)) == 0;
+      if (!same && ++mismatches <= 10)
+         ADD_FAILURE() << '"' << text << "\": " << ours << " where the library reads " << library;
+   }
+   EXPECT_EQ(mismatches, 0);
 }
 
 TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
