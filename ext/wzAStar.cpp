@@ -12,7 +12,7 @@ namespace Ferrowyn
    {
       // calloc leaves a large table to pages zeroed as they are first
       // touched, so a short search on a large grid costs little.
-      mPlaces.reset(static_cast<S32*>(std::calloc(size_t(std::max(placeCount, 1)), sizeof(S32))));
+      mPlaces.reset(static_cast<Place*>(std::calloc(size_t(std::max(placeCount, 1)), sizeof(Place))));
       if (!mPlaces)
          throw std::bad_alloc();
       mNodes.clear();
@@ -29,26 +29,29 @@ namespace Ferrowyn
       // Most nodes of a search share a few values of f: the last bucket
       // used saves the look-up.
       if (mLastBucket < 0 || !(mBuckets[size_t(mLastBucket)].f == f))
-      {
-         auto [slot, fresh] = mOpen.try_emplace(f, 0);
-         if (fresh)
-         {
-            if (mFreeBuckets.empty())
-            {
-               slot->second = S32(mBuckets.size());
-               mBuckets.emplace_back();
-            }
-            else
-            {
-               slot->second = mFreeBuckets.back();
-               mFreeBuckets.pop_back();
-            }
-         }
-         mLastBucket = slot->second;
-         mBuckets[size_t(mLastBucket)].f = f;
-      }
+         mLastBucket = bucketOf(f);
       mBuckets[size_t(mLastBucket)].nodes.push_back(node);
       return node;
+   }
+
+   S32 wzAStar::bucketOf(F32 f)
+   {
+      auto [slot, fresh] = mOpen.try_emplace(f, 0);
+      if (fresh)
+      {
+         if (mFreeBuckets.empty())
+         {
+            slot->second = S32(mBuckets.size());
+            mBuckets.emplace_back();
+         }
+         else
+         {
+            slot->second = mFreeBuckets.back();
+            mFreeBuckets.pop_back();
+         }
+         mBuckets[size_t(slot->second)].f = f;
+      }
+      return slot->second;
    }
 
    S32 wzAStar::takeOpen()

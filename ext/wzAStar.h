@@ -56,7 +56,9 @@ namespace Ferrowyn
       };
 
       void begin(S32 placeCount);
+      /// Makes a node and adds it to the open list.
       S32 makeNode(S32 place, S32 parent, F32 g, F32 f);
+      S32 bucketOf(F32 f);
       /// The next node to leave the open list, -1 when it is empty.
       S32 takeOpen();
       /// The places from found back along the parents, start first; bounded
@@ -64,9 +66,14 @@ namespace Ferrowyn
       std::vector<S32> pathTo(S32 found) const;
 
       std::vector<Node> mNodes;
-      /// Per place: 0 when no node has it, n + 1 while node n is its best
-      /// open node, -(n + 1) once node n has closed it.
-      std::unique_ptr<S32[], void (*)(void*)> mPlaces{nullptr, std::free};
+      struct Place
+      {
+         /// 0 when no node has the place, n + 1 while node n is its best
+         /// open node, -(n + 1) once node n has closed it.
+         S32 node;
+         F32 f; ///< the best open node's
+      };
+      std::unique_ptr<Place[], void (*)(void*)> mPlaces{nullptr, std::free};
       /// The open list: f to its bucket, buckets reused once empty.
       std::map<F32, S32> mOpen;
       std::vector<Bucket> mBuckets;
@@ -79,22 +86,22 @@ namespace Ferrowyn
    std::vector<S32> wzAStar::search(const Kind& kind, S32 start, S32 goal)
    {
       begin(kind.placeCount());
-      mPlaces[start] = makeNode(start, -1, 0.0f, 0.0f) + 1;
+      mPlaces[start] = {makeNode(start, -1, 0.0f, 0.0f) + 1, 0.0f};
       for (S32 cur = takeOpen(); cur >= 0; cur = takeOpen())
       {
          const Node node = mNodes[size_t(cur)];
          if (node.place == goal)
             return pathTo(cur);
-         S32& state = mPlaces[node.place];
+         S32& state = mPlaces[node.place].node;
          if (state < 0)
             continue;
          state = -(cur + 1);
          kind.forEachSuccessor(node.place, [&](S32 place, F32 stepCost, F32 estimate) {
             const F32 g = node.g + stepCost;
-            S32& known = mPlaces[place];
-            if (known < 0)
+            Place& known = mPlaces[place];
+            if (known.node < 0)
             {
-               Node& closed = mNodes[size_t(-known - 1)];
+               Node& closed = mNodes[size_t(-known.node - 1)];
                if (g < closed.g)
                {
                   closed.parent = cur;
@@ -103,9 +110,9 @@ namespace Ferrowyn
                return;
             }
             const F32 f = g + estimate;
-            if (known > 0 && !(f < mNodes[size_t(known - 1)].f))
+            if (known.node > 0 && !(f < known.f))
                return;
-            known = makeNode(place, cur, g, f) + 1;
+            known = {makeNode(place, cur, g, f) + 1, f};
          });
       }
       return {};

@@ -24,25 +24,29 @@ namespace Ferrowyn
       {
       public:
          wzMatrixNode(const wzMatrix2D& grid, S32 goalRow, S32 goalCol)
-            : mGrid(grid), mCols(grid.getCols()), mGoalRow(goalRow), mGoalCol(goalCol)
+            : mGrid(grid), mRows(grid.getRows()), mCols(grid.getCols()), mGoalRow(goalRow), mGoalCol(goalCol)
          {
          }
 
-         S32 placeCount() const { return mGrid.getRows() * mCols; }
+         S32 placeCount() const { return mRows * mCols; }
          S32 place(S32 row, S32 col) const { return col + row * mCols; }
          template <class Visit>
          void forEachSuccessor(S32 place, Visit&& visit) const
          {
-            static const S32 steps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
             const S32 row = place / mCols;
-            const S32 col = place % mCols;
-            for (const auto& step : steps)
-            {
-               const S32 r = row + step[0];
-               const S32 c = col + step[1];
-               if (mGrid.contains(r, c) && mGrid.word(r, c) != 0)
+            const S32 col = place - row * mCols;
+            auto step = [&](S32 r, S32 c) {
+               if (mGrid.word(r, c) != 0)
                   visit(c + r * mCols, 1.0f, F32(std::abs(c - mGoalCol) + std::abs(r - mGoalRow)));
-            }
+            };
+            if (row > 0)
+               step(row - 1, col);
+            if (col > 0)
+               step(row, col - 1);
+            if (col + 1 < mCols)
+               step(row, col + 1);
+            if (row + 1 < mRows)
+               step(row + 1, col);
          }
          /// "col row".
          std::string describe(S32 place) const
@@ -54,6 +58,7 @@ namespace Ferrowyn
 
       private:
          const wzMatrix2D& mGrid;
+         S32 mRows;
          S32 mCols;
          S32 mGoalRow;
          S32 mGoalCol;
