@@ -68,7 +68,7 @@ exec("program.cs");
 quit();
 EOF
    "$engine" -project "$folder" main.cs >/dev/null 2>&1 || true
-   echo "timeout 600 '$engine' -project '$folder' main.cs"
+   echo "'$engine' -project '$folder' main.cs"
 }
 
 # best <turns> <out prefix> <command>...: runs the commands in turn, turns
@@ -83,7 +83,10 @@ for turn in range(turns):
     for i, command in enumerate(commands):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         out = open("%s.%d" % (prefix, i), "w") if turn == 0 else subprocess.DEVNULL
-        subprocess.run(["bash", "-c", command], stdout=out, stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run(["bash", "-c", command], stdout=out, stderr=subprocess.DEVNULL, timeout=600)
+        except subprocess.TimeoutExpired:
+            pass
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         t = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         best[i] = t if best[i] is None else min(best[i], t)
@@ -93,7 +96,7 @@ PY
 
 # instructions <command>: the instructions callgrind counts for the command.
 instructionsOf() {
-   bash -c "valgrind --tool=callgrind --callgrind-out-file=/dev/null $1" 2>&1 >/dev/null |
+   bash -c "timeout 3000 valgrind --tool=callgrind --callgrind-out-file=/dev/null $1" 2>&1 >/dev/null |
       sed -n 's/.*Collected : \([0-9]*\).*/\1/p' | tail -1
 }
 
