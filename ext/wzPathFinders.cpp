@@ -17,99 +17,88 @@ namespace Ferrowyn
 
    namespace
    {
-      /// A grid cell; neighbours up, left, right, down, step cost 1.
-      class wzMatrixNode : public wzGenericNode
+      /// The cells of a grid as places, numbered col + row * cols; a cell's
+      /// successors are its walkable neighbours up, left, right and down,
+      /// step cost 1, estimate the row and column distance to the goal.
+      class wzMatrixNode
       {
       public:
-         wzMatrixNode(wzGenericNode* parent, F32 stepCost, S32 row, S32 col, const wzMatrixBased& owner)
-            : wzGenericNode(parent, stepCost), row(row), col(col), owner(owner)
+         wzMatrixNode(const wzMatrix2D& grid, S32 goalRow, S32 goalCol)
+            : mGrid(grid), mRows(grid.getRows()), mCols(grid.getCols()), mGoalRow(goalRow), mGoalCol(goalCol)
          {
          }
 
-         void estimateTo(const wzGenericNode& goal) override
+         S32 placeCount() const { return mRows * mCols; }
+         S32 place(S32 row, S32 col) const { return col + row * mCols; }
+         template <class Visit>
+         void forEachSuccessor(S32 place, Visit&& visit) const
          {
-            if (const wzMatrixNode* other = dynamic_cast<const wzMatrixNode*>(&goal))
-            {
-               if (!parent)
-               {
-                  g = h = f = 0.0f;
-                  return;
-               }
-               h = F32(std::abs(col - other->col) + std::abs(row - other->row));
-               f = g + h;
-            }
+            const S32 row = place / mCols;
+            const S32 col = place - row * mCols;
+            auto step = [&](S32 r, S32 c) {
+               if (mGrid.word(r, c) != 0)
+                  visit(c + r * mCols, 1.0f, F32(std::abs(c - mGoalCol) + std::abs(r - mGoalRow)));
+            };
+            if (row > 0)
+               step(row - 1, col);
+            if (col > 0)
+               step(row, col - 1);
+            if (col + 1 < mCols)
+               step(row, col + 1);
+            if (row + 1 < mRows)
+               step(row + 1, col);
          }
-         bool isSameAs(const wzGenericNode& other) const override
-         {
-            const wzMatrixNode* node = dynamic_cast<const wzMatrixNode*>(&other);
-            return node && node->row == row && node->col == col;
-         }
-         void getSuccessors(std::vector<wzGenericNode*>& successors) override
-         {
-            static const S32 steps[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-            for (const auto& step : steps)
-               if (owner.isWalkable(row + step[0], col + step[1]))
-                  successors.push_back(new wzMatrixNode(this, 1.0f, row + step[0], col + step[1], owner));
-         }
-         S64 placeKey() const override { return (S64(row) << 32) | U32(col); }
-         std::string describe() const override
+         /// "col row".
+         std::string describe(S32 place) const
          {
             char text[32];
-            std::snprintf(text, sizeof(text), "%d %d", col, row);
+            std::snprintf(text, sizeof(text), "%d %d", place % mCols, place / mCols);
             return text;
          }
 
-         S32 row;
-         S32 col;
-         const wzMatrixBased& owner;
+      private:
+         const wzMatrix2D& mGrid;
+         S32 mRows;
+         S32 mCols;
+         S32 mGoalRow;
+         S32 mGoalCol;
       };
 
-      /// A node of the map; successors along the links to active nodes.
-      class wzBasedNode : public wzGenericNode
+      /// The points of a map as places, numbered by index; a point's
+      /// successors lie along its links to active points, in the stored
+      /// order, estimate the x and y distance to the goal.
+      class wzBasedNode
       {
       public:
-         wzBasedNode(wzGenericNode* parent, F32 stepCost, S32 index, const wzMapNodeBased& owner)
-            : wzGenericNode(parent, stepCost), index(index), owner(owner)
-         {
-         }
+         wzBasedNode(const wzMapNodeBased& map, S32 goal) : mMap(map), mGoal(map.record(goal)) {}
 
-         void estimateTo(const wzGenericNode& goal) override
+         S32 placeCount() const { return mMap.getNodeCount(); }
+         template <class Visit>
+         void forEachSuccessor(S32 place, Visit&& visit) const
          {
-            if (const wzBasedNode* other = dynamic_cast<const wzBasedNode*>(&goal))
+            for (const wzMapNodeBased::Link& link : mMap.record(place).links)
             {
-               if (!parent)
-               {
-                  g = h = f = 0.0f;
-                  return;
-               }
-               const wzMapNodeBased::Record& a = owner.record(index);
-               const wzMapNodeBased::Record& b = owner.record(other->index);
-               h = std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
-               f = g + h;
+               const wzMapNodeBased::Record& target = mMap.record(link.target);
+               if (target.active)
+                  visit(link.target, link.cost, std::fabs(target.x - mGoal.x) + std::fabs(target.y - mGoal.y));
             }
          }
-         bool isSameAs(const wzGenericNode& other) const override
-         {
-            const wzBasedNode* node = dynamic_cast<const wzBasedNode*>(&other);
-            return node && node->index == index;
-         }
-         void getSuccessors(std::vector<wzGenericNode*>& successors) override
-         {
-            for (const wzMapNodeBased::Link& link : owner.record(index).links)
-               if (owner.record(link.target).active)
-                  successors.push_back(new wzBasedNode(this, link.cost, link.target, owner));
-         }
-         S64 placeKey() const override { return index; }
-         std::string describe() const override { return std::to_string(index); }
+         std::string describe(S32 place) const { return std::to_string(place); }
 
-         S32 index;
-         const wzMapNodeBased& owner;
+      private:
+         const wzMapNodeBased& mMap;
+         const wzMapNodeBased::Record& mGoal;
       };
 
-      std::vector<std::string> runSearch(wzGenericNode* start, wzGenericNode* goal)
+      /// The texts of the path from start to goal, empty when there is none.
+      template <class Kind>
+      std::vector<std::string> findTexts(const Kind& kind, S32 start, S32 goal)
       {
          wzAStar search;
-         return search.pathTo(search.search(start, goal));
+         std::vector<std::string> texts;
+         for (S32 place : search.search(kind, start, goal))
+            texts.push_back(kind.describe(place));
+         return texts;
       }
    }
 
@@ -169,8 +158,8 @@ namespace Ferrowyn
    {
       if (!checkCell(startRow, startCol, "getPath") || !checkCell(goalRow, goalCol, "getPath"))
          return {};
-      return runSearch(new wzMatrixNode(nullptr, 0.0f, startRow, startCol, *this),
-                       new wzMatrixNode(nullptr, 0.0f, goalRow, goalCol, *this));
+      const wzMatrixNode cells(*mGrid, goalRow, goalCol);
+      return findTexts(cells, cells.place(startRow, startCol), cells.place(goalRow, goalCol));
    }
 
    // ---- wzMapNodeBased ---------------------------------------------------------------
@@ -270,6 +259,6 @@ namespace Ferrowyn
    {
       if (!checkIndex(start, "getPath") || !checkIndex(goal, "getPath"))
          return {};
-      return runSearch(new wzBasedNode(nullptr, 0.0f, start, *this), new wzBasedNode(nullptr, 0.0f, goal, *this));
+      return findTexts(wzBasedNode(*this, goal), start, goal);
    }
 }
