@@ -83,7 +83,12 @@ class Gen:
          choices += self.loopVars * 3
       if self.locals:
          choices.append(self.pick(self.locals))
-      choices += ['"007"', '"x"', '%a']
+      choices += ['"007"', '"x"', '%a', self.pick(EDGE_FLOATS)]
+      if self.loopVars and self.chance(0.2):
+         # computed indexes: a float's text names the element
+         v = self.pick(self.loopVars)
+         return self.pick(['(%s * 0.5)' % v, '(%s + 0.1)' % v, '(%s * 1000000)' % v, '(%s / 3)' % v,
+                           '(%s - 1)' % v, '(%s @ "")' % v])
       return self.pick(choices)
 
    def arrayElement(self):
@@ -153,8 +158,11 @@ class Gen:
          op = self.pick(['&', '|', '^', '<<', '>>'])
       elif k < 0.93:
          return '(%s ? %s : %s)' % (a, b, self.expr(depth + 1))
-      elif k < 0.97:
+      elif k < 0.95:
          return '%s(%s)' % (self.pick(['-', '!', '~']), a)
+      elif k < 0.97:
+         # an assignment inside an expression: a leaf only, so nothing grows in a loop
+         return '(%s = %s)' % (self.newLocal(), self.leaf())
       else:
          return self.pick(['mFloor', 'mAbs', 'getWordCount', 'strlen']) + '(%s)' % a
       return '(%s %s %s)' % (a, op, b)
@@ -225,10 +233,17 @@ class Gen:
          return
       if k < 0.30:
          return self.deleteMidStatement()
-      if k < 0.33:
+      if k < 0.32:
          return self.makeObject()
+      if k < 0.33 and self.objLocal == '%obj':
+         # the object local holding a name: whatever object has it now
+         self.emit('%%obj = %s;' % self.pick(['RpN%d' % self.r.randint(0, 2), '"RpN%d"' % self.r.randint(0, 2),
+                                               '"RpN" @ %d' % self.r.randint(0, 2), '"rpn%d"' % self.r.randint(0, 2)]))
+         return
       if k < 0.38:
          return self.textAppend()
+      if k < 0.40:
+         return self.longText()
       if k < 0.48:
          target = self.assignTarget()
          self.emit('%s%s;' % (target, self.pick(['++', '--'])))
@@ -310,6 +325,27 @@ class Gen:
       if shown:
          self.echo(shown)
 
+   def longText(self):
+      """Texts long enough to be lent to a call rather than copied, changed
+      while the call holds them."""
+      t = '%long'
+      self.emit('%s = "%s" @ %s;' % (t, self.pick(['abcdefghij', '0123456789', '1e3 007 0x10']) * 7,
+                                     self.pick(EDGE_FLOATS + EDGE_INTS + self.loopVars)))
+      form = self.r.randint(0, 4)
+      if form == 0:
+         self.emit('$rp_long = %s;' % t)
+         self.echo('rp_mutate($rp_long, %s, $rp_long @ "x")' % t)
+      elif form == 1:
+         self.echo('%s, (%s = %s @ "z"), %s' % (t, t, t, t))
+      elif form == 2:
+         self.echo('rp_f3(%s, (%s = %s SPC %s), %s)' % (t, t, t, self.leaf(), t))
+      elif form == 3:
+         self.emit('$rp_long = %s;' % t)
+         self.echo('strlen($rp_long) SPC rp_mutate($rp_long, $rp_long, %s)' % t)
+      else:
+         self.echo('rp_f2(%s, %s) SPC %s.m1(%s)' % (t, t, self.obj(), t))
+      self.emit('%s = "";' % t)
+
    def textAppend(self):
       t = self.newLocal()
       if self.chance(0.3):
@@ -389,6 +425,8 @@ class Gen:
 
    def makeObject(self):
       name = self.pick(NAMED + [None, None])
+      if self.objLocal == '%this':
+         name = None   # a method's own object may be any of the named ones
       fields = ' '.join('%s = %s;' % (self.pick(FIELDS), self.pick(EDGE_FLOATS + NUMBER_TEXTS + ['"t"']))
                         for _ in range(self.r.randint(0, 3)))
       # A name taken by another object: delete that one first, as a game
@@ -443,18 +481,26 @@ class Gen:
       self.objLocal = '%obj'
       self.emit('%%obj = new ScriptObject() { class = RpC; f = %s; };' % self.pick(EDGE_FLOATS))
 
-   def function(self, name, params, readOnly):
+   def function(self, name, params, readOnly, method):
+      """A test function; a method of RpC works on its own object as %this."""
       self.locals = list(params)
       self.readOnly = list(readOnly)
       self.loopVars = []
-      self.objLocal = None
-      self.emit('function %s(%s)' % (name, ', '.join(params)))
+      heading = params + readOnly
+      if method:
+         name = 'RpC::' + name
+         heading = ['%this'] + heading
+      self.emit('function %s(%s)' % (name, ', '.join(heading)))
       self.emit('{')
       self.indent += 1
-      self.newObjectLocal()
+      if method:
+         self.objLocal = '%this'
+         self.readOnly.append('%this')
+      else:
+         self.newObjectLocal()
       for _ in range(self.r.randint(4, 12)):
          self.statement(0)
-         if self.errors and self.chance(0.06):
+         if self.errors and self.chance(0.25):
             self.deliberateError()
       self.emit('return %s;' % self.pick(self.locals + ['%n']))
       self.indent -= 1
@@ -479,6 +525,8 @@ class Gen:
       self.emit('function RpC::tick(%this, %v) { echo("tick ", %this.getName(), " ", %v, " ", %this.f); }')
       self.emit('function rp_keepNamed() { for (%k = 0; %k < 3; %k++) if (!isObject("RpN" @ %k)) '
                 'new ScriptObject("RpN" @ %k) { class = RpC; f = %k; }; }')
+      self.emit('function rp_mutate(%x, %y, %z) { $rp_long = $rp_long @ "!"; %keep = $rp_long; '
+                '$rp_long = "short"; return %x SPC %y SPC strlen(%z) SPC %keep; }')
       self.emit('function onExit() { echo("exit"); }')
       self.emit('function rp_later(%v, %w) { echo("later ", %v, " ", %w, " ", $rp_g0); }')
 
@@ -492,13 +540,18 @@ class Gen:
       for g in GLOBALS:
          self.emit('%s = %s;' % (g, self.pick(EDGE_FLOATS + EDGE_INTS + NUMBER_TEXTS)))
       functions = self.r.randint(2, 4)
+      methods = [self.chance(0.4) for _ in range(functions)]
       for t in range(functions):
-         self.function('rp_t%d' % t, ['%a', '%b'], ['%n'])
+         self.function('rp_t%d' % t, ['%a', '%b'], ['%n'], methods[t])
       for t in range(functions):
          for _ in range(self.r.randint(2, 3)):
-            self.emit('echo("r ", rp_t%d(%s, %s, %d));' % (t, self.pick(EDGE_FLOATS + EDGE_INTS),
-                                                            self.pick(EDGE_FLOATS + NUMBER_TEXTS),
-                                                            self.r.randint(0, 4)))
+            callee = 'rp_t%d' % t
+            if methods[t]:
+               # by name as written, by a built name, by id
+               callee = self.pick(['RpN1.', '("RpN" @ %d).' % self.r.randint(0, 2), 'RpN2.getId().']) + callee
+            self.emit('echo("r ", %s(%s, %s, %d));' % (callee, self.pick(EDGE_FLOATS + EDGE_INTS),
+                                                      self.pick(EDGE_FLOATS + NUMBER_TEXTS),
+                                                      self.r.randint(0, 4)))
             self.emit('rp_keepNamed();')
       # Top-level statements (the file's own code is fused at load).
       self.locals = ['%top']
