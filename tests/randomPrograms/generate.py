@@ -36,8 +36,8 @@ EDGE_INTS = ['0', '1', '2', '3', '7', '-1', '-3', '10', '255', '1000000', '21474
              '16777215', '999999', '65536']
 SPECIALS = ['(1 / 0)', '(-1 / 0)', '(0 / 0)', '("inf" * 1)', '("nan" + 0)', '(1e300 * 1e300)']
 
-FIELDS = ['f', 'g', 'count', 'x']
-GLOBALS = ['$rp_g0', '$rp_g1', '$rp_g2']
+FIELDS = ['f', 'g', 'count', 'x', 'f1', 'g0_1']   # f1 is also f[1], g0_1 also g[0, 1]
+GLOBALS = ['$rp_g0', '$rp_g1', '$rp_g2', '$rp_a1', '$rp_b0_1']   # $rp_a1 is also $rp_a[1]
 ARRAYS = ['$rp_a', '$rp_b']
 NAMED = ['RpN0', 'RpN1', 'RpN2']
 
@@ -156,16 +156,29 @@ class Gen:
          op = self.pick(['&&', '||'])
       elif k < 0.88:
          op = self.pick(['&', '|', '^', '<<', '>>'])
-      elif k < 0.93:
+      elif k < 0.90:
          return '(%s ? %s : %s)' % (a, b, self.expr(depth + 1))
+      elif k < 0.93:
+         return self.engineCall(a, b)
       elif k < 0.95:
          return '%s(%s)' % (self.pick(['-', '!', '~']), a)
       elif k < 0.97:
          # an assignment inside an expression: a leaf only, so nothing grows in a loop
          return '(%s = %s)' % (self.newLocal(), self.leaf())
       else:
-         return self.pick(['mFloor', 'mAbs', 'getWordCount', 'strlen']) + '(%s)' % a
+         return self.engineCall(a, b)
       return '(%s %s %s)' % (a, op, b)
+
+   def engineCall(self, a, b):
+      """Engine functions: number calls (their arguments may stay numbers) and text ones."""
+      c = self.pick([self.local(), self.pick(EDGE_INTS[:6]), self.pick(EDGE_FLOATS)])
+      forms = ['mFloor(%s)' % a, 'mCeil(%s)' % a, 'mAbs(%s)' % a, 'mRound(%s)' % a, 'mSqrt(%s)' % a,
+               'mClamp(%s, %s, %s)' % (a, b, c), 'mPow(%s, %s)' % (a, c), 'mFloatLength(%s, 2)' % a,
+               'getWordCount(%s)' % a, 'strlen(%s)' % a, 'getWord(%s, %s)' % (a, c),
+               'getSubStr(%s, %s, %s)' % (a, self.pick(['0', '1', c]), self.pick(['3', '10', c])),
+               'VectorAdd(%s, %s)' % (a, b), 'VectorScale(%s, %s)' % (a, c), 'firstWord(%s)' % a,
+               'restWords(%s)' % a, 'strreplace(%s, "0", %s)' % (a, c)]
+      return self.pick(forms)
 
    def cond(self):
       """A test for if/while: comparisons of locals with constants and each other are common."""
@@ -240,8 +253,10 @@ class Gen:
          self.emit('%%obj = %s;' % self.pick(['RpN%d' % self.r.randint(0, 2), '"RpN%d"' % self.r.randint(0, 2),
                                                '"RpN" @ %d' % self.r.randint(0, 2), '"rpn%d"' % self.r.randint(0, 2)]))
          return
-      if k < 0.38:
+      if k < 0.37:
          return self.textAppend()
+      if k < 0.38:
+         return self.namesChanged()
       if k < 0.40:
          return self.longText()
       if k < 0.48:
@@ -324,6 +339,17 @@ class Gen:
       self.emit(text)
       if shown:
          self.echo(shown)
+
+   def namesChanged(self):
+      """What sites may have kept goes away or changes: globals deleted,
+      fields set by name, objects renamed."""
+      o = self.obj()
+      forms = ['deleteVariables("$rp_%s*");' % self.pick(['a', 'b', 'a1', 'g']),
+               '%s.setFieldValue("%s", %s);' % (o, self.pick(FIELDS + ['f2', 'x1_1']), self.leaf()),
+               'echo("e-f ", %s.getFieldValue("%s"));' % (o, self.pick(FIELDS + ['f2', 'x1_1'])),
+               'RpN%d.setName("RpTmp"); echo("e-n ", RpTmp.f, " ", isObject(RpN%d)); RpTmp.setName("RpN%d");'
+               % ((self.r.randint(0, 2),) * 3)]
+      self.emit(self.pick(forms))
 
    def longText(self):
       """Texts long enough to be lent to a call rather than copied, changed
@@ -527,8 +553,19 @@ class Gen:
                 'new ScriptObject("RpN" @ %k) { class = RpC; f = %k; }; }')
       self.emit('function rp_mutate(%x, %y, %z) { $rp_long = $rp_long @ "!"; %keep = $rp_long; '
                 '$rp_long = "short"; return %x SPC %y SPC strlen(%z) SPC %keep; }')
+      self.emit('package RpPkg { function rp_f1(%p0) { return "pkg " @ Parent::rp_f1(%p0); } '
+                'function RpC::m1(%this, %p0) { return "pkg " @ %p0; } };')
       self.emit('function onExit() { echo("exit"); }')
       self.emit('function rp_later(%v, %w) { echo("later ", %v, " ", %w, " ", $rp_g0); }')
+
+   def redefine(self):
+      """Between calls: a function or method defined again, a package on or off."""
+      n = self.r.randint(1, 3)
+      params = ', '.join('%%p%d' % i for i in range(n))
+      forms = ['eval("function rp_f%d(%s) { return %%p0 SPC \\"again\\"; }");' % (n, params),
+               'eval("function RpC::m%d(%%this, %s) { return %%this.f @ %%p0; }");' % (n, params),
+               'activatePackage(RpPkg);', 'deactivatePackage(RpPkg);']
+      self.emit(self.pick(forms))
 
    def program(self):
       self.emit('enableWinConsole(true);')
@@ -553,6 +590,8 @@ class Gen:
                                                       self.pick(EDGE_FLOATS + NUMBER_TEXTS),
                                                       self.r.randint(0, 4)))
             self.emit('rp_keepNamed();')
+            if self.chance(0.3):
+               self.redefine()
       # Top-level statements (the file's own code is fused at load).
       self.locals = ['%top']
       self.readOnly = ['%n']
