@@ -88,7 +88,7 @@ class Gen:
          # computed indexes: a float's text names the element
          v = self.pick(self.loopVars)
          return self.pick(['(%s * 0.5)' % v, '(%s + 0.1)' % v, '(%s * 1000000)' % v, '(%s / 3)' % v,
-                           '(%s - 1)' % v, '(%s @ "")' % v])
+                           '(%s - 1)' % v, '(%s @ "")' % v, '(%s %% 2)' % v, '(%s & 1)' % v, '(%s << 1)' % v])
       return self.pick(choices)
 
    def arrayElement(self):
@@ -190,6 +190,11 @@ class Gen:
          return '%s $= %s' % (self.local(), self.pick(NUMBER_TEXTS))
       if k < 0.7:
          return '%s %s %s' % (self.field(), self.pick(['<', '>', '==']), self.pick(EDGE_FLOATS))
+      if k < 0.85:
+         # a comparison left of && / ||: its jump keeps the value
+         return '(%s %s %s) %s %s' % (self.local(), self.pick(['<', '>', '<=', '>=', '==', '!=']),
+                                      self.pick(EDGE_FLOATS + [self.local()]), self.pick(['&&', '||']),
+                                      self.pick(['(%s)' % self.cond(), self.local()]))
       return self.expr(1)
 
    def args(self, n):
@@ -295,13 +300,18 @@ class Gen:
       a = self.local()
       b = self.pick([self.local(), self.pick(EDGE_FLOATS), self.pick(EDGE_INTS)])
       op = self.pick(['+', '-', '*', '/', '%'])
-      form = self.r.randint(0, 3)
+      form = self.r.randint(0, 4)
       if form == 0:
          self.emit('%s = %s %s %s;' % (t, a, op, b))
       elif form == 1:
          self.emit('%s = %s %s %s;' % (t, t, op, b))
       elif form == 2:
-         self.emit('%s = %s * %s + %s;' % (t, a, b, self.local()))
+         c = self.local()
+         self.emit('%s = %s;' % (t, self.pick(['%s * %s + %s' % (a, b, c), '%s - %s * %s' % (c, a, b),
+                                              '%s / (%s * %s)' % (c, a, b), '%s * %s / %s' % (a, b, c)])))
+      elif form == 3:
+         # an int operand (a bit operation) on the top
+         self.emit('%s = (%s %s (%s & %d)) %% %d;' % (t, a, op, self.local(), self.r.randint(1, 7), self.r.randint(1, 7)))
       else:
          self.emit('%s = (%s %s %s) %% %d;' % (t, a, op, b, self.r.randint(1, 7)))
       self.echo(t)
@@ -394,9 +404,16 @@ class Gen:
       var = '%%i%d' % depth
       if var in self.loopVars:
          return
-      limit = self.pick(['%d' % self.r.randint(0, 4), '%d' % self.r.randint(0, 4), '%n', '3.5'])
-      step = self.pick(['%s++' % var, '%s++' % var, '%s += 2' % var, '%s = %s + 1' % (var, var)])
-      self.emit('for (%s = 0; %s < %s; %s)' % (var, var, limit, step))
+      limit = self.pick(['%d' % self.r.randint(0, 4), '%d' % self.r.randint(0, 4), '%n', '3.5', '(%n + 1)'])
+      form = self.r.randint(0, 4)
+      if form == 0:
+         # counting down, the test another comparison
+         self.emit('for (%s = %s; %s %s 0; %s--)' % (var, limit, var, self.pick(['>', '>='] + (['!='] if limit not in ('3.5',) else [])), var))
+      elif form == 1:
+         self.emit('for (%s = 0; %s %s %s; %s++)' % (var, var, self.pick(['<=', '!=']), self.pick(['2', '%n']), var))
+      else:
+         step = self.pick(['%s++' % var, '%s++' % var, '%s += 2' % var, '%s = %s + 1' % (var, var)])
+         self.emit('for (%s = 0; %s < %s; %s)' % (var, var, limit, step))
       self.emit('{')
       self.loopVars.append(var)
       self.inLoop += 1
@@ -411,7 +428,7 @@ class Gen:
       if var in self.loopVars:
          return
       self.emit('%s = 0;' % var)
-      self.emit('while (%s < %d)' % (var, self.r.randint(0, 4)))
+      self.emit('while (%s %s %s)' % (var, self.pick(['<', '<=', '!=']), self.pick(['%d' % self.r.randint(0, 4), '%n'])))
       self.emit('{')
       self.indent += 1
       self.emit('%s++;' % var)
