@@ -4,22 +4,33 @@
     python3 generate.py <seed>        prints the program of that seed
 
 The same seed always gives the same program (the generator draws from its
-own random.Random(seed) only).  A program defines a few helper functions
-(0 to 5 arguments), a class of script objects with methods, then several
-test functions made of random statements, each called two or three times
+own random.Random(seed) only).  A program defines helper functions of 0 to
+5 arguments, a class of script objects (RpC) with methods and three objects
+named RpN0..RpN2, then several test functions (some of them RpC methods
+working on %this) made of random statements, each called two or three times
 with different arguments: a function body runs as written on its first call
 and through the interpreter's fused steps from then on, so the calls after
-the first compare the two on the same code.  Statements cover counted and
-while loops (nested, break, continue), locals and globals, fields and indexed
-fields, one- and two-index globals, int and float arithmetic and comparisons,
-text joins, texts that read as numbers, inf and nan, six-digit rounding,
-++/--, compound assignments, switch and switch$, calls, method calls by id
-and by name, objects made and deleted (also by a method of the object in the
-middle of a statement), and timed calls ending with a scheduled quit.
-Every value computed is echoed.  Programs are valid code: a program made
-with errors=True (about one in eight seeds) also holds a few deliberate
-script errors (unknown functions, objects and methods, bad argument counts,
-fields of deleted objects, a bad eval).
+the first compare the two on the same code.  Between calls a helper or a
+method may be defined again and a package switched on or off.
+
+Statements cover counted loops (up, down, tested with every comparison) and
+while loops, nested, with break and continue; locals and globals; fields
+and indexed fields (f1 is also f[1]); one- and two-index globals, indexed by
+locals, counts, floats and number texts; int and float arithmetic and
+comparisons, alone and beside && and ||; text joins (@, SPC, TAB, NL) and
+appends; texts that read as numbers ("007", "1e3", " 5", "0x10", "-0");
+inf and nan; six-digit rounding (near 1e6, 16777216, 0.1 + 0.2); ++/--
+and compound assignments; assignments inside expressions; switch and
+switch$; engine functions; method calls by id, by name and by a built name;
+objects made, renamed and deleted (also by their own method in the middle of
+a statement); texts long enough to be lent to a call, changed during it;
+globals deleted; and timed calls, with a quit scheduled after the last.
+Every value is echoed, numbered, so a difference points at its statement.
+
+Programs are valid code, and the texts loops join are capped so none grows
+without bound.  A program made with errors=True (one seed in eight) also
+holds deliberate script errors (unknown functions, objects and methods,
+wrong argument counts, a field of a deleted object, a bad eval).
 """
 import random
 import sys
