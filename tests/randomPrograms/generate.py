@@ -115,6 +115,9 @@ class Gen:
          choices += [self.objLocal] * 3
       if self.loopVars:
          choices.append('("RpN" @ (%s %% 3))' % self.pick(self.loopVars))
+      if self.chance(0.1):
+         # an object named in a field of another (every RpC's link names one)
+         return '%s.link' % self.pick(choices)
       return self.pick(choices)
 
    def field(self):
@@ -220,7 +223,9 @@ class Gen:
    def call(self):
       self.depth += 1
       k = self.r.random()
-      if k < 0.5:
+      if k < 0.08:
+         text = 'rp_rec(%d, %s)' % (self.r.randint(0, 6), self.pick([self.local(), self.pick(EDGE_FLOATS)]))
+      elif k < 0.5:
          n = self.r.randint(0, 5)
          text = 'rp_f%d(%s)' % (n, self.args(n if self.chance(0.85) else self.r.randint(0, 5)))
       else:
@@ -286,8 +291,16 @@ class Gen:
          self.emit('%s %s %s;' % (target, op, self.expr(1)))
          self.echo(target)
          return
-      if k < 0.66:
+      if k < 0.64:
          self.echo(self.call())
+         return
+      if k < 0.66:
+         # timed calls made from inside a function, with its values (all due
+         # before the quit the program schedules last)
+         if self.chance(0.5):
+            self.emit('schedule(%d, 0, rp_later, %s, %s);' % (self.r.randint(0, 40), self.args(1), self.args(1)))
+         else:
+            self.emit('%s.schedule(%d, tick, %s);' % (self.obj(), self.r.randint(0, 40), self.args(1)))
          return
       if k < 0.70:
          self.emit('%s;' % self.call())
@@ -481,8 +494,12 @@ class Gen:
       name = self.pick(NAMED + [None, None])
       if self.objLocal == '%this':
          name = None   # a method's own object may be any of the named ones
-      fields = ' '.join('%s = %s;' % (self.pick(FIELDS), self.pick(EDGE_FLOATS + NUMBER_TEXTS + ['"t"']))
-                        for _ in range(self.r.randint(0, 3)))
+      # Fields from constants, locals and sums of them (no other object's
+      # field: a name is being made again).
+      values = lambda: self.pick([self.pick(EDGE_FLOATS + NUMBER_TEXTS + ['"t"']), self.local(),
+                                  '%s * %s' % (self.local(), self.pick(EDGE_FLOATS)),
+                                  '%s @ "x"' % self.local()])
+      fields = ' '.join('%s = %s;' % (self.pick(FIELDS), values()) for _ in range(self.r.randint(0, 3)))
       # A name taken by another object: delete that one first, as a game
       # would.  Only unnamed objects go to the function's object local, so
       # no name made again leaves it holding a deleted object.
@@ -577,6 +594,9 @@ class Gen:
       self.depth = 0
       self.emit('function RpC::suicide(%this, %v) { %this.delete(); return %v; }')
       self.emit('function RpC::tick(%this, %v) { echo("tick ", %this.getName(), " ", %v, " ", %this.f); }')
+      self.emit('function RpC::onAdd(%this) { %this.link = "RpN" @ (%this.getId() % 3); }')
+      self.emit('function rp_rec(%n, %acc) { if (%n <= 0) return %acc; %acc = %acc * 1.5 + %n; '
+                'return rp_rec(%n - 1, %acc) + 1; }')
       self.emit('function rp_keepNamed() { for (%k = 0; %k < 3; %k++) if (!isObject("RpN" @ %k)) '
                 'new ScriptObject("RpN" @ %k) { class = RpC; f = %k; }; }')
       self.emit('function rp_mutate(%x, %y, %z) { $rp_long = $rp_long @ "!"; %keep = $rp_long; '
