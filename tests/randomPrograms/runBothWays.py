@@ -30,89 +30,89 @@ import generate  # noqa: E402
 SCRIPT_ERROR = re.compile(r'^main\.cs \(\d+\): |^Syntax error|^Unable to find|Unknown command')
 
 
-def runOnce(engine, folder, program, plain, timeout):
-   shutil.rmtree(folder, ignore_errors=True)
-   os.makedirs(folder)
-   appData = folder + '.appdata'
-   shutil.rmtree(appData, ignore_errors=True)
-   os.makedirs(appData)
-   with open(os.path.join(folder, 'main.cs'), 'w') as out:
-      out.write(program)
-   env = dict(os.environ)
-   env['XDG_DATA_HOME'] = appData
-   env.pop('OMBRASTEL_NO_FUSION', None)
-   if plain:
-      env['OMBRASTEL_NO_FUSION'] = '1'
-   try:
-      done = subprocess.run([engine, '-project', folder, 'main.cs'], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+def run_once(engine, folder, program, plain, timeout):
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    app_data = folder + '.appdata'
+    shutil.rmtree(app_data, ignore_errors=True)
+    os.makedirs(app_data)
+    with open(os.path.join(folder, 'main.cs'), 'w') as out:
+        out.write(program)
+    env = dict(os.environ)
+    env['XDG_DATA_HOME'] = app_data
+    env.pop('OMBRASTEL_NO_FUSION', None)
+    if plain:
+        env['OMBRASTEL_NO_FUSION'] = '1'
+    try:
+        done = subprocess.run([engine, '-project', folder, 'main.cs'], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
-   except subprocess.TimeoutExpired as timedOut:
-      text = (timedOut.stdout or b'').decode('utf-8', 'replace')
-      return None, text.replace(folder, '<project>').split('\n')
-   text = done.stdout.decode('utf-8', 'replace')
-   return done.returncode, text.replace(folder, '<project>').split('\n')
+    except subprocess.TimeoutExpired as timed_out:
+        text = (timed_out.stdout or b'').decode('utf-8', 'replace')
+        return None, text.replace(folder, '<project>').split('\n')
+    text = done.stdout.decode('utf-8', 'replace')
+    return done.returncode, text.replace(folder, '<project>').split('\n')
 
 
 def check(args, seed):
-   """None when the seed's program prints the same both ways, else the report."""
-   errors = seed % 8 == 7
-   program = generate.program(seed, errors)
-   base = os.path.join(args.work, str(seed))
-   fusedCode, fused = runOnce(args.engine, base + '.fused', program, False, args.timeout)
-   plainCode, plain = runOnce(args.engine, base + '.plain', program, True, args.timeout)
-   problem = None
-   if fusedCode != 0 or plainCode != 0:
-      problem = 'exit codes: fused %s, plain %s (None: timed out)' % (fusedCode, plainCode)
-   elif fused != plain:
-      for line in range(max(len(fused), len(plain))):
-         f = fused[line] if line < len(fused) else '<end>'
-         p = plain[line] if line < len(plain) else '<end>'
-         if f != p:
-            problem = 'first difference at output line %d\n  fused: %s\n  plain: %s' % (line + 1, f, p)
-            break
-   elif not errors:
-      bad = [line for line in fused if SCRIPT_ERROR.search(line)]
-      if bad:
-         problem = 'a program without deliberate errors printed: %s' % bad[0]
-   if problem is None:
-      shutil.rmtree(base + '.fused', ignore_errors=True)
-      shutil.rmtree(base + '.plain', ignore_errors=True)
-      shutil.rmtree(base + '.fused.appdata', ignore_errors=True)
-      shutil.rmtree(base + '.plain.appdata', ignore_errors=True)
-      return None
-   return 'seed %d: %s\n--- program (python3 %s %d)\n%s--- fused output\n%s\n' % (
-      seed, problem, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'generate.py'), seed, program,
-      '\n'.join(fused))
+    """None when the seed's program prints the same both ways, else the report."""
+    errors = seed % 8 == 7
+    program = generate.program(seed, errors)
+    base = os.path.join(args.work, str(seed))
+    fused_code, fused = run_once(args.engine, base + '.fused', program, False, args.timeout)
+    plain_code, plain = run_once(args.engine, base + '.plain', program, True, args.timeout)
+    problem = None
+    if fused_code != 0 or plain_code != 0:
+        problem = 'exit codes: fused %s, plain %s (None: timed out)' % (fused_code, plain_code)
+    elif fused != plain:
+        for line in range(max(len(fused), len(plain))):
+            f = fused[line] if line < len(fused) else '<end>'
+            p = plain[line] if line < len(plain) else '<end>'
+            if f != p:
+                problem = 'first difference at output line %d\n  fused: %s\n  plain: %s' % (line + 1, f, p)
+                break
+    elif not errors:
+        bad = [line for line in fused if SCRIPT_ERROR.search(line)]
+        if bad:
+            problem = 'a program without deliberate errors printed: %s' % bad[0]
+    if problem is None:
+        shutil.rmtree(base + '.fused', ignore_errors=True)
+        shutil.rmtree(base + '.plain', ignore_errors=True)
+        shutil.rmtree(base + '.fused.appdata', ignore_errors=True)
+        shutil.rmtree(base + '.plain.appdata', ignore_errors=True)
+        return None
+    return 'seed %d: %s\n--- program (python3 %s %d)\n%s--- fused output\n%s\n' % (
+        seed, problem, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'generate.py'), seed, program,
+        '\n'.join(fused))
 
 
 def main():
-   parser = argparse.ArgumentParser()
-   parser.add_argument('--engine', required=True)
-   parser.add_argument('--work', required=True)
-   parser.add_argument('--first', type=int, default=1)
-   parser.add_argument('--count', type=int, default=40)
-   parser.add_argument('--jobs', type=int, default=2)
-   parser.add_argument('--timeout', type=float, default=60)
-   parser.add_argument('--keep-going', action='store_true', help='report every failing seed, not the first only')
-   args = parser.parse_args()
-   seeds = os.environ.get('OMBRASTEL_RANDOM_SEEDS')
-   if seeds:
-      first, count = seeds.split(':')
-      args.first, args.count = int(first), int(count)
-   os.makedirs(args.work, exist_ok=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--engine', required=True)
+    parser.add_argument('--work', required=True)
+    parser.add_argument('--first', type=int, default=1)
+    parser.add_argument('--count', type=int, default=40)
+    parser.add_argument('--jobs', type=int, default=2)
+    parser.add_argument('--timeout', type=float, default=60)
+    parser.add_argument('--keep-going', action='store_true', help='report every failing seed, not the first only')
+    args = parser.parse_args()
+    seeds = os.environ.get('OMBRASTEL_RANDOM_SEEDS')
+    if seeds:
+        first, count = seeds.split(':')
+        args.first, args.count = int(first), int(count)
+    os.makedirs(args.work, exist_ok=True)
 
-   failures = 0
-   pool = concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs)
-   for report in pool.map(lambda seed: check(args, seed), range(args.first, args.first + args.count)):
-      if report:
-         failures += 1
-         print(report, flush=True)
-         if not args.keep_going:
-            break
-   pool.shutdown(wait=True, cancel_futures=True)
-   print('%d of seeds %d..%d differ or fail' % (failures, args.first, args.first + args.count - 1))
-   return 1 if failures else 0
+    failures = 0
+    pool = concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs)
+    for report in pool.map(lambda seed: check(args, seed), range(args.first, args.first + args.count)):
+        if report:
+            failures += 1
+            print(report, flush=True)
+            if not args.keep_going:
+                break
+    pool.shutdown(wait=True, cancel_futures=True)
+    print('%d of seeds %d..%d differ or fail' % (failures, args.first, args.first + args.count - 1))
+    return 1 if failures else 0
 
 
 if __name__ == '__main__':
-   sys.exit(main())
+    sys.exit(main())
