@@ -41,8 +41,8 @@ NUMBER_TEXTS = ['"007"', '"1e3"', '" 5"', '"0x10"', '"-0"', '"5 "', '"1.5e300"',
                 '"abc"', '"3abc"', '"inf"', '"nan"', '"-inf"', '"+4"', '".5"', '"5."', '"1e"',
                 '"2147483648"', '"-2147483649"', '"0.1"', '"1 2"', '"\\t7"']
 EDGE_FLOATS = ['0.1', '0.2', '0.3', '999999.5', '999999.4', '1000000', '999999', '1e6', '16777216',
-                    '16777217', '123456.75', '0.000001', '1e-7', '2.5', '-0.5', '1.5e10', '3.3333333',
-                    '0.0000015', '100000.05', '65535.5', '-0']
+               '16777217', '123456.75', '0.000001', '1e-7', '2.5', '-0.5', '1.5e10', '3.3333333',
+               '0.0000015', '100000.05', '65535.5', '-0']
 EDGE_INTS = ['0', '1', '2', '3', '7', '-1', '-3', '10', '255', '1000000', '2147483647', '-2147483648',
              '16777215', '999999', '65536']
 SPECIALS = ['(1 / 0)', '(-1 / 0)', '(0 / 0)', '("inf" * 1)', '("nan" + 0)', '(1e300 * 1e300)']
@@ -99,7 +99,7 @@ class Gen:
             # computed indexes: a float's text names the element
             v = self.pick(self.loop_vars)
             return self.pick(['(%s * 0.5)' % v, '(%s + 0.1)' % v, '(%s * 1000000)' % v, '(%s / 3)' % v,
-                                    '(%s - 1)' % v, '(%s @ "")' % v, '(%s %% 2)' % v, '(%s & 1)' % v, '(%s << 1)' % v])
+                              '(%s - 1)' % v, '(%s @ "")' % v, '(%s %% 2)' % v, '(%s & 1)' % v, '(%s << 1)' % v])
         return self.pick(choices)
 
     def array_element(self):
@@ -187,11 +187,11 @@ class Gen:
         """Engine functions: number calls (their arguments may stay numbers) and text ones."""
         c = self.pick([self.local(), self.pick(EDGE_INTS[:6]), self.pick(EDGE_FLOATS)])
         forms = ['mFloor(%s)' % a, 'mCeil(%s)' % a, 'mAbs(%s)' % a, 'mRound(%s)' % a, 'mSqrt(%s)' % a,
-                    'mClamp(%s, %s, %s)' % (a, b, c), 'mPow(%s, %s)' % (a, c), 'mFloatLength(%s, 2)' % a,
-                    'getWordCount(%s)' % a, 'strlen(%s)' % a, 'getWord(%s, %s)' % (a, c),
-                    'getSubStr(%s, %s, %s)' % (a, self.pick(['0', '1', c]), self.pick(['3', '10', c])),
-                    'VectorAdd(%s, %s)' % (a, b), 'VectorScale(%s, %s)' % (a, c), 'firstWord(%s)' % a,
-                    'restWords(%s)' % a, 'strreplace(%s, "0", %s)' % (a, c)]
+                 'mClamp(%s, %s, %s)' % (a, b, c), 'mPow(%s, %s)' % (a, c), 'mFloatLength(%s, 2)' % a,
+                 'getWordCount(%s)' % a, 'strlen(%s)' % a, 'getWord(%s, %s)' % (a, c),
+                 'getSubStr(%s, %s, %s)' % (a, self.pick(['0', '1', c]), self.pick(['3', '10', c])),
+                 'VectorAdd(%s, %s)' % (a, b), 'VectorScale(%s, %s)' % (a, c), 'firstWord(%s)' % a,
+                 'restWords(%s)' % a, 'strreplace(%s, "0", %s)' % (a, c)]
         return self.pick(forms)
 
     def cond(self):
@@ -199,7 +199,7 @@ class Gen:
         k = self.r.random()
         if k < 0.5:
             return '%s %s %s' % (self.local(), self.pick(['<', '>', '<=', '>=', '==', '!=']),
-                                        self.pick(EDGE_FLOATS + EDGE_INTS + [self.local()]))
+                                 self.pick(EDGE_FLOATS + EDGE_INTS + [self.local()]))
         if k < 0.6:
             return '%s $= %s' % (self.local(), self.pick(NUMBER_TEXTS))
         if k < 0.7:
@@ -207,8 +207,8 @@ class Gen:
         if k < 0.85:
             # a comparison left of && / ||: its jump keeps the value
             return '(%s %s %s) %s %s' % (self.local(), self.pick(['<', '>', '<=', '>=', '==', '!=']),
-                                      self.pick(EDGE_FLOATS + [self.local()]), self.pick(['&&', '||']),
-                                      self.pick(['(%s)' % self.cond(), self.local()]))
+                                         self.pick(EDGE_FLOATS + [self.local()]), self.pick(['&&', '||']),
+                                         self.pick(['(%s)' % self.cond(), self.local()]))
         return self.expr(1)
 
     def args(self, n):
@@ -271,8 +271,9 @@ class Gen:
             return self.make_object()
         if k < 0.33 and self.obj_local == '%obj':
             # the object local holding a name: whatever object has it now
-            self.emit('%%obj = %s;' % self.pick(['RpN%d' % self.r.randint(0, 2), '"RpN%d"' % self.r.randint(0, 2),
-                                               '"RpN" @ %d' % self.r.randint(0, 2), '"rpn%d"' % self.r.randint(0, 2)]))
+            names = ['RpN%d' % self.r.randint(0, 2), '"RpN%d"' % self.r.randint(0, 2),
+                     '"RpN" @ %d' % self.r.randint(0, 2), '"rpn%d"' % self.r.randint(0, 2)]
+            self.emit('%%obj = %s;' % self.pick(names))
             return
         if k < 0.37:
             return self.text_append()
@@ -332,7 +333,7 @@ class Gen:
         elif form == 2:
             c = self.local()
             self.emit('%s = %s;' % (t, self.pick(['%s * %s + %s' % (a, b, c), '%s - %s * %s' % (c, a, b),
-                                              '%s / (%s * %s)' % (c, a, b), '%s * %s / %s' % (a, b, c)])))
+                                                  '%s / (%s * %s)' % (c, a, b), '%s * %s / %s' % (a, b, c)])))
         elif form == 3:
             # an int operand (a bit operation) on the top
             self.emit('%s = (%s %s (%s & %d)) %% %d;'
@@ -352,24 +353,24 @@ class Gen:
         a = self.pick(ARRAYS)
         t = self.new_local()
         forms = [
-            ('%s.%s[%s] = %s;' % (o, f, i, v), '%s.%s[%s]' % (o, f, i)),
-            ('%s.%s[%s, %s] = %s;' % (o, f, i, self.index(), v), None),
-            ('%s.%s %s= %s;' % (o, f, self.pick('+-*/'), self.pick([v, c])), '%s.%s' % (o, f)),
-            ('%s.%s = %s * %s;' % (o, f, c, v), '%s.%s' % (o, f)),
-            ('%s = %s.%s + %s;' % (t, o, f, c), t),
-            ('if (%s.%s %s %s) %s = %s; else %s = %s;' % (o, f, self.pick(['<', '>', '<=', '>=', '==', '!=']), c,
-                                                     t, v, t, c), t),
-            ('%s[%s] = %s;' % (a, i, v), '%s[%s]' % (a, i)),
-            ('%s = %s[%s] + %s;' % (t, a, i, c), t),
-            ('%s = %s[%s, %s] * %s;' % (t, a, i, self.index(), v), t),
-            ('%s[%d, %s] = %s;' % (a, self.r.randint(0, 3), i, c), '%s[%s, %s]' % (a, self.r.randint(0, 3), i)),
-            ('%s = %s[%d] @ %s[%s];' % (t, a, self.r.randint(0, 3), a, i), t),
-            ('%s += %s * %s;' % (t, v, c), t),
-            ('%s = %s.m%d(%s);' % (t, o, 2, ', '.join([v, self.local()])), t),
-            ('%s = rp_f3(%s, %s, %s);' % (t, v, self.local(), self.local()), t),
-            ('%s = %s $= %s;' % (t, v, self.pick(NUMBER_TEXTS)), t),
-            ('%s = (%s * %s) %% %d;' % (t, v, c, self.r.randint(1, 5)), t),
-        ]
+                 ('%s.%s[%s] = %s;' % (o, f, i, v), '%s.%s[%s]' % (o, f, i)),
+                 ('%s.%s[%s, %s] = %s;' % (o, f, i, self.index(), v), None),
+                 ('%s.%s %s= %s;' % (o, f, self.pick('+-*/'), self.pick([v, c])), '%s.%s' % (o, f)),
+                 ('%s.%s = %s * %s;' % (o, f, c, v), '%s.%s' % (o, f)),
+                 ('%s = %s.%s + %s;' % (t, o, f, c), t),
+                 ('if (%s.%s %s %s) %s = %s; else %s = %s;' % (o, f, self.pick(['<', '>', '<=', '>=', '==', '!=']), c,
+                                                               t, v, t, c), t),
+                 ('%s[%s] = %s;' % (a, i, v), '%s[%s]' % (a, i)),
+                 ('%s = %s[%s] + %s;' % (t, a, i, c), t),
+                 ('%s = %s[%s, %s] * %s;' % (t, a, i, self.index(), v), t),
+                 ('%s[%d, %s] = %s;' % (a, self.r.randint(0, 3), i, c), '%s[%s, %s]' % (a, self.r.randint(0, 3), i)),
+                 ('%s = %s[%d] @ %s[%s];' % (t, a, self.r.randint(0, 3), a, i), t),
+                 ('%s += %s * %s;' % (t, v, c), t),
+                 ('%s = %s.m%d(%s);' % (t, o, 2, ', '.join([v, self.local()])), t),
+                 ('%s = rp_f3(%s, %s, %s);' % (t, v, self.local(), self.local()), t),
+                 ('%s = %s $= %s;' % (t, v, self.pick(NUMBER_TEXTS)), t),
+                 ('%s = (%s * %s) %% %d;' % (t, v, c, self.r.randint(1, 5)), t),
+                 ]
         text, shown = self.pick(forms)
         self.emit(text)
         if shown:
@@ -380,10 +381,10 @@ class Gen:
         fields set by name, objects renamed."""
         o = self.obj()
         forms = ['deleteVariables("$rp_%s*");' % self.pick(['a', 'b', 'a1', 'g']),
-                    '%s.setFieldValue("%s", %s);' % (o, self.pick(FIELDS + ['f2', 'x1_1']), self.leaf()),
-                    'echo("e-f ", %s.getFieldValue("%s"));' % (o, self.pick(FIELDS + ['f2', 'x1_1'])),
-                    'RpN%d.setName("RpTmp"); echo("e-n ", RpTmp.f, " ", isObject(RpN%d)); RpTmp.setName("RpN%d");'
-                    % ((self.r.randint(0, 2),) * 3)]
+                 '%s.setFieldValue("%s", %s);' % (o, self.pick(FIELDS + ['f2', 'x1_1']), self.leaf()),
+                 'echo("e-f ", %s.getFieldValue("%s"));' % (o, self.pick(FIELDS + ['f2', 'x1_1'])),
+                 'RpN%d.setName("RpTmp"); echo("e-n ", RpTmp.f, " ", isObject(RpN%d)); RpTmp.setName("RpN%d");'
+                 % ((self.r.randint(0, 2),) * 3)]
         self.emit(self.pick(forms))
 
     def long_text(self):
@@ -391,7 +392,7 @@ class Gen:
         while the call holds them."""
         t = '%long'
         self.emit('%s = "%s" @ %s;' % (t, self.pick(['abcdefghij', '0123456789', '1e3 007 0x10']) * 7,
-                                     self.pick(EDGE_FLOATS + EDGE_INTS + self.loop_vars)))
+                                       self.pick(EDGE_FLOATS + EDGE_INTS + self.loop_vars)))
         form = self.r.randint(0, 4)
         if form == 0:
             self.emit('$rp_long = %s;' % t)
@@ -501,8 +502,8 @@ class Gen:
         # Fields from constants, locals and sums of them (no other object's
         # field: a name is being made again).
         values = lambda: self.pick([self.pick(EDGE_FLOATS + NUMBER_TEXTS + ['"t"']), self.local(),
-                                  '%s * %s' % (self.local(), self.pick(EDGE_FLOATS)),
-                                  '%s @ "x"' % self.local()])
+                                    '%s * %s' % (self.local(), self.pick(EDGE_FLOATS)),
+                                    '%s @ "x"' % self.local()])
         fields = ' '.join('%s = %s;' % (self.pick(FIELDS), values()) for _ in range(self.r.randint(0, 3)))
         # A name taken by another object: delete that one first, as a game
         # would.  Only unnamed objects go to the function's object local, so
@@ -539,15 +540,15 @@ class Gen:
         k = self.r.randint(0, 7)
         o = self.obj_local or 'RpN0'
         forms = [
-            'rp_noSuchFunction(%s);' % self.local(),
-            'RpMissing.m0();',
-            '%s.noSuchMethod(%s);' % (o, self.local()),
-            'echo("e-err ", getWord(%s));' % self.local(),
-            'echo("e-err ", rp_f5(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));',
-            'echo("e-err ", ("RpMissing" @ %s).f);' % self.local(),
-            'eval("%%x = (1 + ;");',
-            'echo("e-err ", %s.schedule(-1));' % o,
-        ]
+                 'rp_noSuchFunction(%s);' % self.local(),
+                 'RpMissing.m0();',
+                 '%s.noSuchMethod(%s);' % (o, self.local()),
+                 'echo("e-err ", getWord(%s));' % self.local(),
+                 'echo("e-err ", rp_f5(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21));',
+                 'echo("e-err ", ("RpMissing" @ %s).f);' % self.local(),
+                 'eval("%%x = (1 + ;");',
+                 'echo("e-err ", %s.schedule(-1));' % o,
+                 ]
         self.emit(forms[k])
 
     # ---- the program -----------------------------------------------------------------
@@ -600,13 +601,13 @@ class Gen:
         self.emit('function RpC::tick(%this, %v) { echo("tick ", %this.getName(), " ", %v, " ", %this.f); }')
         self.emit('function RpC::onAdd(%this) { %this.link = "RpN" @ (%this.getId() % 3); }')
         self.emit('function rp_rec(%n, %acc) { if (%n <= 0) return %acc; %acc = %acc * 1.5 + %n; '
-                'return rp_rec(%n - 1, %acc) + 1; }')
+                  'return rp_rec(%n - 1, %acc) + 1; }')
         self.emit('function rp_keepNamed() { for (%k = 0; %k < 3; %k++) if (!isObject("RpN" @ %k)) '
-                'new ScriptObject("RpN" @ %k) { class = RpC; f = %k; }; }')
+                  'new ScriptObject("RpN" @ %k) { class = RpC; f = %k; }; }')
         self.emit('function rp_mutate(%x, %y, %z) { $rp_long = $rp_long @ "!"; %keep = $rp_long; '
-                '$rp_long = "short"; return %x SPC %y SPC strlen(%z) SPC %keep; }')
+                  '$rp_long = "short"; return %x SPC %y SPC strlen(%z) SPC %keep; }')
         self.emit('package RpPkg { function rp_f1(%p0) { return "pkg " @ Parent::rp_f1(%p0); } '
-                'function RpC::m1(%this, %p0) { return "pkg " @ %p0; } };')
+                  'function RpC::m1(%this, %p0) { return "pkg " @ %p0; } };')
         self.emit('function onExit() { echo("exit"); }')
         self.emit('function rp_later(%v, %w) { echo("later ", %v, " ", %w, " ", $rp_g0); }')
 
@@ -615,8 +616,8 @@ class Gen:
         n = self.r.randint(1, 3)
         params = ', '.join('%%p%d' % i for i in range(n))
         forms = ['eval("function rp_f%d(%s) { return %%p0 SPC \\"again\\"; }");' % (n, params),
-                    'eval("function RpC::m%d(%%this, %s) { return %%this.f @ %%p0; }");' % (n, params),
-                    'activatePackage(RpPkg);', 'deactivatePackage(RpPkg);']
+                 'eval("function RpC::m%d(%%this, %s) { return %%this.f @ %%p0; }");' % (n, params),
+                 'activatePackage(RpPkg);', 'deactivatePackage(RpPkg);']
         self.emit(self.pick(forms))
 
     def program(self):
@@ -624,7 +625,7 @@ class Gen:
         self.helpers()
         for i, name in enumerate(NAMED):
             self.emit('new ScriptObject(%s) { class = RpC; f = %s; x = %s; };' %
-                   (name, self.pick(EDGE_FLOATS), self.pick(EDGE_INTS)))
+                      (name, self.pick(EDGE_FLOATS), self.pick(EDGE_INTS)))
         self.emit('$rp_obj = new ScriptObject() { class = RpC; f = 1.5; };')
         for g in GLOBALS:
             self.emit('%s = %s;' % (g, self.pick(EDGE_FLOATS + EDGE_INTS + NUMBER_TEXTS)))
@@ -639,8 +640,8 @@ class Gen:
                     # by name as written, by a built name, by id
                     callee = self.pick(['RpN1.', '("RpN" @ %d).' % self.r.randint(0, 2), 'RpN2.getId().']) + callee
                 self.emit('echo("r ", %s(%s, %s, %d));' % (callee, self.pick(EDGE_FLOATS + EDGE_INTS),
-                                                                        self.pick(EDGE_FLOATS + NUMBER_TEXTS),
-                                                                        self.r.randint(0, 4)))
+                                                           self.pick(EDGE_FLOATS + NUMBER_TEXTS),
+                                                           self.r.randint(0, 4)))
                 self.emit('rp_keepNamed();')
                 if self.chance(0.3):
                     self.redefine()

@@ -45,7 +45,7 @@ def run_once(engine, folder, program, plain, timeout):
         env['OMBRASTEL_NO_FUSION'] = '1'
     try:
         done = subprocess.run([engine, '-project', folder, 'main.cs'], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=timeout)
     except subprocess.TimeoutExpired as timed_out:
         text = (timed_out.stdout or b'').decode('utf-8', 'replace')
         return None, text.replace(folder, '<project>').split('\n')
@@ -80,9 +80,9 @@ def check(args, seed):
         shutil.rmtree(base + '.fused.appdata', ignore_errors=True)
         shutil.rmtree(base + '.plain.appdata', ignore_errors=True)
         return None
+    generator = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'generate.py')
     return 'seed %d: %s\n--- program (python3 %s %d)\n%s--- fused output\n%s\n' % (
-        seed, problem, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'generate.py'), seed, program,
-        '\n'.join(fused))
+        seed, problem, generator, seed, program, '\n'.join(fused))
 
 
 def main():
