@@ -30,7 +30,7 @@ Every value is echoed, numbered, so a difference points at its statement.
 Programs are valid code, and the texts loops join are capped so none grows
 without bound.  A program made with errors=True (one seed in eight) also
 holds deliberate script errors (unknown functions, objects and methods,
-wrong argument counts, a field of a deleted object, a bad eval).
+wrong argument counts, a bad eval).
 """
 import random
 import sys
@@ -518,7 +518,7 @@ class Gen:
     def delete_mid_statement(self):
         """An object deleted by its own method in the middle of a statement, then made again."""
         o = self.obj_local
-        form = self.r.randint(0, 3)
+        form = self.r.randint(0, 5)
         if form == 0:
             self.echo('%s.f @ "/" @ %s.suicide(%s) @ "/" @ isObject(%s)' % (o, o, self.expr(2), o))
         elif form == 1:
@@ -526,13 +526,20 @@ class Gen:
             self.echo('isObject(%s)' % o)
         elif form == 2:
             self.echo('%s.suicide(%s) SPC isObject(%s)' % (o, self.leaf(), o))
+        elif form == 3:
+            # the object gone between the reads of one expression: its
+            # fields read as empty
+            self.echo('%s.suicide(3) @ %s.%s' % (o, o, self.pick(FIELDS)))
+        elif form == 4:
+            # a store into the object its value's call deleted goes nowhere
+            f = self.pick(FIELDS)
+            self.emit(self.pick(['%s.%s = %s.suicide(%s);', '%s.%s += %s.suicide(%s);'])
+                      % (o, f, o, self.leaf()))
+            self.echo('%s.%s SPC isObject(%s)' % (o, f, o))
         else:
-            # the object gone between the reads of one expression: only its
-            # id is left; the field read after is an error programs with errors show
-            if self.errors:
-                self.echo('%s.suicide(3) @ %s.f' % (o, o))
-            else:
-                self.echo('%s.suicide(3) @ isObject(%s)' % (o, o))
+            self.emit('%s.%s[%s] = %s.suicide(6) + %s.%s;' % (o, self.pick(FIELDS), self.index(), o, o,
+                                                              self.pick(FIELDS)))
+            self.echo('isObject(%s)' % o)
         self.emit('%s = new ScriptObject() { class = RpC; f = %s; };' % (o, self.pick(EDGE_FLOATS)))
         self.emit('rp_keepNamed();')
 
