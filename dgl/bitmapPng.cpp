@@ -60,6 +60,9 @@ namespace
       FrameAllocator::setFillLevel(memory->savedLevel);
    }
 
+   /// The most memory one ancillary chunk (text, colour profile) may take.
+   constexpr png_alloc_size_t MaxPngChunkBytes = 8u << 20;
+
    png_voidp pngMalloc(png_structp png, png_alloc_size_t size)
    {
       PngMemory* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
@@ -156,6 +159,10 @@ namespace
       }
       png_set_read_fn(png, job->stream, &pngReadData);
       png_set_sig_bytes(png, 8);
+      // A chunk's length comes from the file: libpng would take that much
+      // memory for a text or profile chunk before reading a byte of it.
+      // Larger ancillary chunks are skipped with a warning.
+      png_set_chunk_malloc_max(png, MaxPngChunkBytes);
       png_read_info(png, info);
 
       png_uint_32 width = 0, height = 0;
