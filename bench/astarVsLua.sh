@@ -38,19 +38,8 @@ for argument in "$@"; do
       *) build="$argument" ;;
    esac
 done
-engine="$build/ombrastel"
-if [[ ! -x "$engine" ]]; then
-   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRASTEL_TESTS=OFF >/dev/null
-   cmake --build "$build" --target ombrastel >/dev/null
-fi
-command -v lua5.4 >/dev/null || { echo "lua5.4 is missing (bash tools/install-deps.sh)"; exit 1; }
-if ((instructions)); then
-   command -v valgrind >/dev/null || { echo "valgrind is missing (apt-get install valgrind)"; exit 1; }
-fi
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/prefs" ALSOFT_DRIVERS=null
+source "$here/support/benchSetUp.sh"
+benchSetUp "$root" "$build" "$instructions"
 
 # game <side> <searches> <wall>: a game folder that runs astar.cs (from its
 # compiled file after a first run); prints the engine's command.

@@ -89,17 +89,8 @@ turns=200000
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-bench}")"
-engine="$build/ombrastel"
-if [[ ! -x "$engine" ]]; then
-   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-   cmake --build "$build" --target ombrastel >/dev/null
-fi
-command -v lua5.4 >/dev/null || { echo "lua5.4 is missing (bash tools/install-deps.sh)"; exit 1; }
-command -v valgrind >/dev/null || { echo "valgrind is missing (apt-get install valgrind)"; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/prefs" ALSOFT_DRIVERS=null
+source "$here/support/benchSetUp.sh"
+benchSetUp "$root" "$build" 1
 
 trimmed() {
    local text="$1"
