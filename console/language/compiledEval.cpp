@@ -626,6 +626,16 @@ namespace
    };
    LastFieldRead gLastFieldRead;
 
+   // Keeps a fused read of a plain field for the store that follows it.
+   inline void keepFieldRead(SimObject* object, StringTableEntry field, DynamicFieldTable::Entry* entry)
+   {
+      gLastFieldRead.object = object;
+      gLastFieldRead.field = field;
+      gLastFieldRead.stamp = object->fieldStamp();
+      gLastFieldRead.entry = entry;
+      gLastFieldRead.indexed = false;
+   }
+
    // Stores value into field as a fraction whose text rounds it; false
    // (nothing stored) when only its text tells what it reads as.  (Out of
    // line: the store below keeps no registers for it.)
@@ -1863,20 +1873,22 @@ namespace
                textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
-      if (known)
-         ;
-      else if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
-          field == gNoClassField.name)
+      // (A field the site knows has passed these checks on this object.)
+      if (!known)
       {
-         if (!(object->getFlags() & SimObject::ModDynamicFields))
-            return {};
-      }
-      else
-      {
-         if (!object->reachesDynamicFields(field))
-            return {};
-         if (kept && (object->getFlags() & SimObject::ModStaticFields))
-            gNoClassField = { object, generation, field };
+         if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
+             field == gNoClassField.name)
+         {
+            if (!(object->getFlags() & SimObject::ModDynamicFields))
+               return {};
+         }
+         else
+         {
+            if (!object->reachesDynamicFields(field))
+               return {};
+            if (kept && (object->getFlags() & SimObject::ModStaticFields))
+               gNoClassField = { object, generation, field };
+         }
       }
       DynamicFieldKey key =
          known ? textSite->indexKey
@@ -1948,7 +1960,8 @@ namespace
          // its read: the read, one operator, the store.)
          if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
          {
-            gLastFieldRead = { object, field, object->fieldStamp(), entry, true, {} };
+            keepFieldRead(object, field, entry);
+            gLastFieldRead.indexed = true;
             const char* kept = regs.curFieldIndex.c_str();
             std::size_t length = std::strlen(kept);
             if (length >= sizeof(gLastFieldRead.index))
@@ -4174,13 +4187,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   // (Kept only for a compound assignment: the read, one
                   // operator, the store.)
                   if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 2] == OP_StoreFieldFloat)
-                  {
-                     gLastFieldRead.object = run->curObject;
-                     gLastFieldRead.field = run->curField;
-                     gLastFieldRead.stamp = run->curObject->fieldStamp();
-                     gLastFieldRead.entry = field;
-                     gLastFieldRead.indexed = false;
-                  }
+                     keepFieldRead(run->curObject, run->curField, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
                }
