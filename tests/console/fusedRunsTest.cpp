@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,12 +23,24 @@ namespace
    // A run that makes the rewrites of running code: calls of numbers, of
    // locals and of results, a method on an object named in the code, an
    // object of constants with its fields, indexed fields, global elements,
-   // a tagged text, counted loops and compare-and-jumps.
+   // a tagged text, counted loops and compare-and-jumps (a loop's test at
+   // its end jumps back when true).
    const char* const kFusedRunSample = R"(
       function fr_add(%a, %b) { return %a + %b; }
       function fr_mix(%a, %b, %c) { return %a * 2 + %b - %c; }
       function fr_text(%t) { return strlen(%t) @ %t; }
       function ScriptObject::fr_move(%this, %dx, %dy) { %this.x += %dx; %this.y += %dy; return %this.x; }
+      function fr_conditions(%n)
+      {
+         %z = 0;
+         %c = 0;
+         for (%k = 0; %k == 0; %k++) %c++;
+         for (%k = 0; %k == %z; %k++) %c++;
+         for (%k = 0; %k * 1 == 0; %k++) %c++;
+         for (%k = %n; %k > %z; %k--) %c++;
+         %c += fr_add(2, %c * 0.5) + FrMover.fr_move(1, 2);
+         return %c;
+      }
       function fr_main()
       {
          %sum = 0;
@@ -51,6 +64,7 @@ namespace
          }
          %tag = 'fr_tag';
          %t = fr_text("abc") @ (%tag $= "" ? "e" : "t") @ ("x" $= "x");
+         %sum += fr_conditions(3);
          %o.delete();
          return %sum @ " " @ %t;
       }
@@ -175,6 +189,55 @@ namespace
 class FusedRunsDeathTest : public SimTest
 {
 };
+
+// With OMBRASTEL_FUSED_LISTINGS naming a folder, writes there the fused
+// listing (and the side table's entries) of every sample: the benchmark
+// programs and games, every script test, and the run above after it ran.
+// A change to the fuser that must not change what it makes is checked by
+// comparing the folders written before and after it.
+TEST_F(FusedRunsDeathTest, WritesFusedListingsWhenAsked)
+{
+   const char* folder = std::getenv("OMBRASTEL_FUSED_LISTINGS");
+   if (!folder || !folder[0])
+      GTEST_SKIP() << "OMBRASTEL_FUSED_LISTINGS names no folder";
+   ConsoleCapture capture;
+   auto write = [&](const std::string& name, CodeBlock& block) {
+      std::string path = std::string(folder) + "/" + name;
+      for (char& c : path.replace(0, std::strlen(folder), ""))
+         if (c == '/')
+            c = '_';
+      std::ofstream out(std::string(folder) + "/" + path.substr(1) + ".txt", std::ios::binary);
+      out << block.disassemble();
+      for (U32 i = 0; i < block.slotInfo.size(); i++)
+         if (block.slotInfo[i])
+            out << "slot " << i << " " << block.slotInfo[i] << "\n";
+   };
+   if (CodeBlock* block = compileAndPrepareAll(kFusedRunSample, "fusedRunSample.cs"))
+   {
+      std::string result = block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
+      write("run", *block);
+      block->release();
+   }
+   std::vector<std::filesystem::path> files;
+   for (const char* top : { "bench/scripts", "bench/games", "tests/scripts" })
+      for (const auto& entry :
+           std::filesystem::recursive_directory_iterator(std::filesystem::path(OMBRASTEL_SOURCE_DIR) / top))
+         if (entry.path().extension() == ".cs")
+            files.push_back(entry.path());
+   std::sort(files.begin(), files.end());
+   for (const auto& file : files)
+   {
+      std::ifstream in(file);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string name = file.lexically_relative(OMBRASTEL_SOURCE_DIR).string();
+      if (CodeBlock* block = compileAndPrepareAll(text.str(), name.c_str()))
+      {
+         write(name, *block);
+         block->release();
+      }
+   }
+}
 
 // The plain code comes from a process of its own with fusion off (the
 // setting is read once); this one fuses the same texts, runs the same
