@@ -231,7 +231,7 @@
 enum FusedOp : U32
 {
    OP_FusedBefore = OP_NoConversion,
-#define SCRIPT_OP_ENUM_ROW(name, run) OP_##name,
+#define SCRIPT_OP_ENUM_ROW(name, ...) OP_##name,
    SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_ENUM_ROW)
 #undef SCRIPT_OP_ENUM_ROW
    OP_FusedEnd,
@@ -248,7 +248,7 @@ static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a numbe
 inline constexpr U32 kScriptOpRunStarts[] = {
 #define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
 #define SCRIPT_OP_RUN_FIRST(first, ...) OP_##first
-#define SCRIPT_OP_FUSED_ROW(name, run) SCRIPT_OP_RUN_FIRST run,
+#define SCRIPT_OP_FUSED_ROW(name, run, ...) SCRIPT_OP_RUN_FIRST run,
    SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
 #undef SCRIPT_OP_FILE_ROW
 #undef SCRIPT_OP_FUSED_ROW
@@ -310,13 +310,13 @@ namespace FusedRuns
 #define SCRIPT_OP_RUN_LIST(...) __VA_ARGS__
    /// Every run, one after another, in opcode order.
    inline constexpr U32 kOps[] = {
-#define SCRIPT_OP_RUN_OPS_ROW(name, run) SCRIPT_OP_RUN_LIST run,
+#define SCRIPT_OP_RUN_OPS_ROW(name, run, ...) SCRIPT_OP_RUN_LIST run,
       SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_RUN_OPS_ROW)
 #undef SCRIPT_OP_RUN_OPS_ROW
    };
    /// How many opcodes each fused opcode's run has, from OP_FusedFirst on.
    inline constexpr U8 kLengths[] = {
-#define SCRIPT_OP_RUN_LENGTH_ROW(name, run) U8(std::initializer_list<U32>{ SCRIPT_OP_RUN_LIST run }.size()),
+#define SCRIPT_OP_RUN_LENGTH_ROW(name, run, ...) U8(std::initializer_list<U32>{ SCRIPT_OP_RUN_LIST run }.size()),
       SCRIPT_OPS(SCRIPT_OP_SKIP, SCRIPT_OP_RUN_LENGTH_ROW)
 #undef SCRIPT_OP_RUN_LENGTH_ROW
    };
@@ -679,6 +679,14 @@ namespace FusedRuns
       return true;
    }
    static_assert(sideTableWordsExist(), "each side table row names a word of its opcode");
+}
+
+/// TEMP
+constexpr bool scriptOpIndexWorksNumbers(U32 op)
+{
+   return (op >= OP_FloatEqual && op <= OP_FloatNegate) || op == OP_SelectVariable || op == OP_LoadVariableInt ||
+          op == OP_LoadVariableFloat || op == OP_FloatToInt || op == OP_IntToFloat || op == OP_PushInt ||
+          op == OP_PushFloat;
 }
 
 /// Whether code is fused at all: false when the environment sets

@@ -1,0 +1,386 @@
+// fusedMatch.cpp -- the guards the fused rows name and the matcher that walks the rows in priority order.
+#include "console/language/fusedMatch.h"
+
+#include "console/language/codeBlock.h"
+#include "console/language/globalArrayCache.h"
+#include "console/language/numberText.h"
+#include "console/objects/dynamicFieldKey.h"
+
+#include <cstring>
+
+bool FusedMatch::Window::rowAt(U32 op, U32 k) const
+{
+   U32 n = fusedRunLength(op);
+   if (k + n > seen)
+      return false;
+   for (U32 i = 0; i < n; i++)
+      if (!FusedRuns::listedAs(fusedRunOp(op, i), ops[k + i].op))
+         return false;
+   return true;
+}
+
+bool FusedMatch::Window::free(U32 count) const
+{
+   if (count > seen)
+      return false;
+   for (U32 k = 1; k < count; k++)
+      if (block.isLinePosition(ops[k].pos))
+         return false;
+   return true;
+}
+
+/// The guards of the rows (scriptOpList.h), each given a run of its row
+/// that lies in the window from its first opcode on, free of line
+/// positions (m.length counts what the row's step takes after its run).
+/// A guard that accepts writes what the step reads from the side table
+/// (SCRIPT_OP_SIDE_TABLE).
+namespace FusedGuards
+{
+   using FusedMatch::Match;
+   using FusedMatch::Verdict;
+   using FusedMatch::Window;
+   using Guard = Verdict (*)(Window&, const Match&);
+
+   /// For rows the fuser never matches: written by a row of SCRIPT_OP_REWRITES.
+   constexpr Guard Rewrite = nullptr;
+
+   Verdict takeIf(bool take)
+   {
+      return take ? Verdict::Take : Verdict::Pass;
+   }
+
+   /// The word of operand `operand` of the nth opcode runOp of the row of m.op.
+   U32 operandOf(const Window& w, const Match& m, U32 runOp, U32 nth = 0, U32 operand = 0)
+   {
+      return w.ops[0].pos + 1 + fusedOperandAt(m.op, FusedRuns::find(m.op, runOp, nth), operand);
+   }
+
+   /// The name a word of the code holds.
+   const char* nameAt(const Window& w, U32 word)
+   {
+      return reinterpret_cast<const char*>(w.block.code[word]);
+   }
+
+   bool isGlobalName(const char* name)
+   {
+      return name && name[0] == '$';
+   }
+
+   /// The slot (+ 1) of the nth variable the run selects (0 for none: a
+   /// global, or a local of a body whose locals go by name).
+   U32 slotOf(const Window& w, const Match& m, U32 nth)
+   {
+      return w.block.slotInfo[operandOf(w, m, FusedRuns::SelectVariable, nth)];
+   }
+
+   Verdict Always(Window&, const Match&)
+   {
+      return Verdict::Take;
+   }
+
+   /// The run's first variable is a local with a slot.
+   Verdict FirstLocal(Window& w, const Match& m)
+   {
+      return takeIf(slotOf(w, m, 0) != 0);
+   }
+
+   bool everyLocal(const Window& w, const Match& m)
+   {
+      for (U32 nth = 0; FusedRuns::find(m.op, FusedRuns::SelectVariable, nth) < fusedRunLength(m.op); nth++)
+         if (!slotOf(w, m, nth))
+            return false;
+      return true;
+   }
+
+   /// Every variable of the run is a local with a slot.
+   Verdict EveryLocal(Window& w, const Match& m)
+   {
+      return takeIf(everyLocal(w, m));
+   }
+
+   /// The run's first variable is a local with a slot or a global
+   /// (`$g++`: the step selects the global by name).
+   Verdict LocalOrGlobal(Window& w, const Match& m)
+   {
+      return takeIf(slotOf(w, m, 0) || isGlobalName(nameAt(w, operandOf(w, m, FusedRuns::SelectVariable))));
+   }
+
+   /// The run's variable is a global (handed to a call, a long text is lent
+   /// as a local's is).
+   Verdict GlobalVariable(Window& w, const Match& m)
+   {
+      return takeIf(!slotOf(w, m, 0) && isGlobalName(nameAt(w, operandOf(w, m, FusedRuns::SelectVariable))));
+   }
+
+   /// `v = v @ ...;` (and v SPC, TAB, NL ...) from here, its added text
+   /// buildable apart (codeBlockTextAppend.cpp).  The side table holds at
+   /// the begin the end's position, at the end 1, or 2 when the code after
+   /// it may read the text the store leaves.
+   Verdict TextAppend(Window& w, const Match&)
+   {
+      CodeBlock& block = w.block;
+      U32 at = w.ops[0].pos;
+      U32 endAt = (block.*w.textAppendEnd)(at, w.end);
+      if (!endAt)
+         return Verdict::Pass;
+      block.slotInfo[at] = endAt;
+      block.slotInfo[endAt] =
+         (block.*w.currentTextUnread)(endAt + kFusedRunWords<OP_EndTextAppend>, w.start, w.end) ? 1 : 2;
+      return Verdict::Take;
+   }
+
+   /// The store ending a `v = v @ ...;` whose begin was taken.
+   Verdict TextAppendEnd(Window& w, const Match&)
+   {
+      return takeIf(w.block.slotInfo[w.ops[0].pos] != 0);
+   }
+
+   /// %v.f[%i], read or stored, which the step takes too: both locals with
+   /// slots; with neither a load nor a store after it, or a field name too
+   /// long for a key, the position stays plain.  The side table holds at the
+   /// TextAdvance f's length and whether f takes an index as a key
+   /// (DynamicFieldKey::stemInfo).
+   Verdict IndexedField(Window& w, const Match& m)
+   {
+      if (!everyLocal(w, m))
+         return Verdict::Pass;
+      const char* field = nameAt(w, operandOf(w, m, FusedRuns::SelectField));
+      if (m.length == fusedRunLength(m.op) || !field || std::strlen(field) >= 200)
+         return Verdict::Plain;
+      w.block.slotInfo[w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos] =
+         DynamicFieldKey::stemInfo(field, U32(std::strlen(field)));
+      return Verdict::Take;
+   }
+
+   /// The run's text lies in the pool (pools end in a terminator, checked
+   /// when loaded).
+   bool inPool(const Window& w, U32 word)
+   {
+      return U32(w.block.code[word]) < w.stringsSize;
+   }
+
+   Verdict TextInPool(Window& w, const Match& m)
+   {
+      return takeIf(inPool(w, operandOf(w, m, FusedRuns::PushText)));
+   }
+
+   /// The run's text is exactly the "%d" of a number: the side table holds
+   /// that number at the text's word.
+   Verdict NumberText(Window& w, const Match& m)
+   {
+      U32 word = operandOf(w, m, FusedRuns::PushText);
+      S32 value;
+      if (!inPool(w, word) || !scriptReadsAsWhole(w.strings + U32(w.block.code[word]), value))
+         return Verdict::Pass;
+      w.block.slotInfo[word] = U32(value);
+      return Verdict::Take;
+   }
+
+   /// Any text of the pool: the side table holds its length at its word.
+   Verdict TextLength(Window& w, const Match& m)
+   {
+      U32 word = operandOf(w, m, FusedRuns::PushText);
+      if (!inPool(w, word))
+         return Verdict::Pass;
+      w.block.slotInfo[word] = U32(std::strlen(w.strings + U32(w.block.code[word])));
+      return Verdict::Take;
+   }
+
+   /// The run's identifier is not empty.
+   Verdict NamedIdentifier(Window& w, const Match& m)
+   {
+      return takeIf(nameAt(w, operandOf(w, m, FusedRuns::PushIdentifier)) != nullptr);
+   }
+
+   /// Any identifier: the side table holds its length at its word.
+   Verdict IdentifierLength(Window& w, const Match& m)
+   {
+      U32 word = operandOf(w, m, FusedRuns::PushIdentifier);
+      const char* name = nameAt(w, word);
+      w.block.slotInfo[word] = name ? U32(std::strlen(name)) : 0;
+      return Verdict::Take;
+   }
+
+   /// $name[v]: the array's name begins with '$' and v is a local with a
+   /// slot (or, unless onlyLocal, a global).  The side table holds at the
+   /// name its length, at the TextAdvance after it the array's row in the
+   /// element cache.
+   Verdict globalElement(Window& w, const Match& m, bool onlyLocal)
+   {
+      U32 indexAt = operandOf(w, m, FusedRuns::SelectVariable);
+      if (!w.block.slotInfo[indexAt] && (onlyLocal || !isGlobalName(nameAt(w, indexAt))))
+         return Verdict::Pass;
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      if (!isGlobalName(nameAt(w, nameWord)))
+         return Verdict::Pass;
+      StringTableEntry name = reinterpret_cast<StringTableEntry>(w.block.code[nameWord]);
+      w.block.slotInfo[nameWord] = U32(std::strlen(name));
+      w.block.slotInfo[nameWord + 1] = globalArrayCache().rowOf(name);
+      return Verdict::Take;
+   }
+
+   Verdict GlobalElement(Window& w, const Match& m)
+   {
+      return globalElement(w, m, false);
+   }
+
+   Verdict GlobalElementOfLocal(Window& w, const Match& m)
+   {
+      return globalElement(w, m, true);
+   }
+
+   /// $name[%i, %j] of two locals with slots: the side table holds at the
+   /// name its length, at the TextAdvance after it the array's pair row.
+   Verdict GlobalElementPair(Window& w, const Match& m)
+   {
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      if (!everyLocal(w, m) || !isGlobalName(nameAt(w, nameWord)))
+         return Verdict::Pass;
+      StringTableEntry name = reinterpret_cast<StringTableEntry>(w.block.code[nameWord]);
+      w.block.slotInfo[nameWord] = U32(std::strlen(name));
+      w.block.slotInfo[nameWord + 1] = globalArrayCache().pairRowOf(name);
+      return Verdict::Take;
+   }
+
+   /// $name[number expression]: after the TextAdvance, opcodes that only
+   /// work numbers, then {Float,Int}ToText, TextRewind and a select by
+   /// text, these three at no line position (a breakpoint there would find
+   /// the name unwritten).  The side table holds at the name its length, at
+   /// the TextAdvance the array's row, and at the TextRewind how far back
+   /// the name is (the {Float,Int}ToText is fused when the walk reaches it).
+   Verdict GlobalElementByNumber(Window& w, const Match& m)
+   {
+      CodeBlock& block = w.block;
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      if (!isGlobalName(nameAt(w, nameWord)))
+         return Verdict::Pass;
+      U32 pos = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1;
+      for (U32 steps = 0; pos < w.end && steps < 32 && scriptOpIndexWorksNumbers(U32(block.code[pos])); steps++)
+         pos += 1 + U32(scriptOpOperandCount(U32(block.code[pos])));
+      U32 convert = pos < w.end ? U32(block.code[pos]) : 0;
+      if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= w.end ||
+          block.code[pos + 1] != OP_TextRewind || block.isLinePosition(pos) || block.isLinePosition(pos + 1) ||
+          block.isLinePosition(pos + 2) ||
+          !FusedRuns::anyAdmits(FusedRuns::AnySelectByText, U32(block.code[pos + 2])))
+         return Verdict::Pass;
+      StringTableEntry name = reinterpret_cast<StringTableEntry>(block.code[nameWord]);
+      block.slotInfo[nameWord] = U32(std::strlen(name));
+      block.slotInfo[nameWord + 1] = globalArrayCache().rowOf(name);
+      block.slotInfo[pos + 1] = pos - nameWord;
+      return Verdict::Take;
+   }
+
+   /// The {Float,Int}ToText, TextRewind and select that end a $name[number
+   /// expression] whose begin GlobalElementByNumber marked.
+   Verdict EndsGlobalElementByNumber(Window& w, const Match& m)
+   {
+      U32 back = w.block.slotInfo[w.ops[FusedRuns::find(m.op, FusedRuns::TextRewind, 0)].pos];
+      return takeIf(back && back < w.ops[0].pos);
+   }
+
+   /// new Class(name) with both written in the code and no other argument:
+   /// the object is made from the code's own texts (the class's name is
+   /// never empty; a text's offset lies in the pool).
+   Verdict ConstantObject(Window& w, const Match& m)
+   {
+      U32 nameAt = FusedRuns::find(m.op, FusedRuns::AnyPushName, 0);
+      return takeIf(w.block.code[operandOf(w, m, FusedRuns::PushIdentifier)] &&
+                    (w.ops[nameAt].op == OP_PushIdentifier || inPool(w, operandOf(w, m, FusedRuns::AnyPushName))));
+   }
+}
+
+namespace
+{
+   using FusedMatch::After;
+
+   struct Row
+   {
+      U32 op;
+      FusedGuards::Guard guard;
+      U8 priority;
+      After after;
+   };
+
+   constexpr Row kRows[] = {
+#define FUSED_MATCH_ROW(name, run, guard, priority, after) \
+   { OP_##name, FusedGuards::guard, priority, FusedMatch::after },
+      SCRIPT_OPS(SCRIPT_OP_SKIP, FUSED_MATCH_ROW)
+#undef FUSED_MATCH_ROW
+   };
+   static_assert(sizeof(kRows) / sizeof(kRows[0]) == FusedRuns::kFusedCount, "one row per fused opcode");
+
+   constexpr U32 kMaxPriority = 3;
+
+   /// How many opcodes a row's step may take: its run and what it takes after it.
+   constexpr U32 stepLength(const Row& row)
+   {
+      return fusedRunLength(row.op) + (row.after == FusedMatch::FieldAccess ? fusedRunLength(OP_StoreFieldTextDone) : 0);
+   }
+
+   constexpr bool rowsFitTheWindow()
+   {
+      for (const Row& row : kRows)
+         if (row.priority > kMaxPriority || (row.guard && stepLength(row) > FusedMatch::kWindow))
+            return false;
+      return true;
+   }
+   static_assert(rowsFitTheWindow(), "every matched row's step fits the window, and priorities lie in 0..kMaxPriority");
+
+   /// The rows the matcher tries at each file opcode, in the order it tries
+   /// them: rows[from[op] .. from[op + 1]).
+   struct Order
+   {
+      U8 from[OP_NoConversion + 1];
+      U8 rows[FusedRuns::kFusedCount];
+      constexpr Order() : from(), rows()
+      {
+         U32 n = 0;
+         for (U32 op = 0; op < OP_NoConversion; op++)
+         {
+            from[op] = U8(n);
+            for (U32 p = kMaxPriority + 1; p-- > 0;)
+               for (U32 r = 0; r < FusedRuns::kFusedCount; r++)
+                  if (kRows[r].guard && kRows[r].priority == p && fusedRunOp(kRows[r].op, 0) == op)
+                     rows[n++] = U8(r);
+         }
+         from[OP_NoConversion] = U8(n);
+      }
+   };
+   static_assert(FusedRuns::kFusedCount < 256, "a row's index fits a byte");
+   constexpr Order kOrder{};
+}
+
+bool FusedMatch::beginsRun(U32 op)
+{
+   return op < OP_NoConversion && kOrder.from[op] != kOrder.from[op + 1];
+}
+
+FusedMatch::Match FusedMatch::matchFusedRun(Window& w)
+{
+   U32 first = w.ops[0].op;
+   if (!beginsRun(first))
+      return {};
+   for (U32 i = kOrder.from[first]; i < kOrder.from[first + 1]; i++)
+   {
+      const Row& row = kRows[kOrder.rows[i]];
+      Match m;
+      m.op = row.op;
+      m.length = fusedRunLength(row.op);
+      if (!w.rowAt(row.op, 0) || !w.free(m.length))
+         continue;
+      if (row.after == FieldAccess)
+      {
+         if (w.rowAt(OP_StoreFieldTextDone, m.length))
+            m.length += fusedRunLength(OP_StoreFieldTextDone);
+         else if (w.opAt(m.length) >= OP_LoadFieldInt && w.opAt(m.length) <= OP_LoadFieldText)
+            m.length += 1;
+      }
+      switch (row.guard(w, m))
+      {
+         case Verdict::Pass: continue;
+         case Verdict::Take: return w.free(m.length) ? m : Match();
+         case Verdict::Plain: return {};
+      }
+   }
+   return {};
+}
