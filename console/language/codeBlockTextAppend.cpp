@@ -14,30 +14,6 @@
 
 namespace
 {
-   // Opcodes that work only the number stacks and read variables: the text
-   // stack stays as it was.
-   bool leavesTexts(U32 op)
-   {
-      return (op >= OP_FloatEqual && op <= OP_FloatNegate) || op == OP_SelectVariable || op == OP_LoadVariableInt ||
-             op == OP_LoadVariableFloat || op == OP_FloatToInt || op == OP_IntToFloat || op == OP_IntToNothing ||
-             op == OP_FloatToNothing || op == OP_PushInt || op == OP_PushFloat;
-   }
-
-   // Opcodes that read or write the current text and nothing below it.
-   bool worksCurrentText(U32 op)
-   {
-      return op == OP_LoadVariableText || op == OP_PushText || op == OP_PushTaggedText || op == OP_PushIdentifier ||
-             op == OP_IntToText || op == OP_FloatToText || op == OP_TextToInt || op == OP_TextToFloat ||
-             op == OP_TextToNothing || op == OP_SelectVariableByText;
-   }
-
-   // Opcodes that begin a new current text without reading the one there.
-   bool writesNewText(U32 op)
-   {
-      return op == OP_LoadVariableText || op == OP_PushText || op == OP_PushTaggedText || op == OP_PushDocText ||
-             op == OP_PushIdentifier || op == OP_IntToText || op == OP_FloatToText || op == OP_ArgumentFramePush;
-   }
-
    // The longest code between a begin and its end that is looked through.
    constexpr U32 MaxAppendOpcodes = 256;
    // How far the text an end leaves is followed, in opcodes, and how many
@@ -96,7 +72,7 @@ U32 CodeBlock::textAppendEnd(U32 at, U32 end) const
             return ends ? pos : 0;
          }
          default:
-            if (leavesTexts(op) || (depth && worksCurrentText(op)))
+            if (scriptOpOnlyNumbers(op) || (depth && scriptOpWorksCurrentText(op)))
                break;
             return 0;
       }
@@ -123,7 +99,7 @@ bool CodeBlock::currentTextUnread(U32 at, U32 start, U32 end) const
          S32 operands = scriptOpOperandCount(op);
          if (operands < 0 || op >= OP_Breakpoint || pos + U32(operands) >= end)
             return false;
-         if (writesNewText(op))
+         if (scriptOpWritesNewText(op))
             break;
          if (op == OP_Jump)
          {
@@ -136,8 +112,7 @@ bool CodeBlock::currentTextUnread(U32 at, U32 start, U32 end) const
                return false;
             branches[waiting++] = U32(code[pos + 1]);
          }
-         else if (!leavesTexts(op) && op != OP_SelectVariableForWrite && op != OP_StoreVariableInt &&
-                  op != OP_StoreVariableFloat)
+         else if (!scriptOpKeepsTexts(op))
             return false;
          pos += 1 + U32(operands);
       }

@@ -255,7 +255,7 @@ namespace FusedGuards
       if (!isGlobalName(nameAt(w, nameWord)))
          return Verdict::Pass;
       U32 pos = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1;
-      for (U32 steps = 0; pos < w.end && steps < 32 && scriptOpIndexWorksNumbers(U32(block.code[pos])); steps++)
+      for (U32 steps = 0; pos < w.end && steps < 32 && scriptOpMakesNumbers(U32(block.code[pos])); steps++)
          pos += 1 + U32(scriptOpOperandCount(U32(block.code[pos])));
       U32 convert = pos < w.end ? U32(block.code[pos]) : 0;
       if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= w.end ||
@@ -309,7 +309,7 @@ namespace
    };
    static_assert(sizeof(kRows) / sizeof(kRows[0]) == FusedRuns::kFusedCount, "one row per fused opcode");
 
-   constexpr U32 kMaxPriority = 3;
+   constexpr U32 kMaxPriority = 2;
 
    /// How many opcodes a row's step may take: its run and what it takes after it.
    constexpr U32 stepLength(const Row& row)
@@ -348,6 +348,23 @@ namespace
    };
    static_assert(FusedRuns::kFusedCount < 256, "a row's index fits a byte");
    constexpr Order kOrder{};
+
+   /// True when every matched row whose run begins with another matched
+   /// row's whole run, and goes on, is tried before it (a longer row
+   /// behind a shorter one would never be reached when both match).
+   constexpr bool longerRowsFirst()
+   {
+      for (U32 op = 0; op < OP_NoConversion; op++)
+         for (U32 i = kOrder.from[op]; i < kOrder.from[op + 1]; i++)
+            for (U32 j = i + 1; j < kOrder.from[op + 1]; j++)
+            {
+               U32 tried = kRows[kOrder.rows[i]].op, later = kRows[kOrder.rows[j]].op;
+               if (fusedRunLength(later) > fusedRunLength(tried) && FusedRuns::runBeginsWith(later, tried))
+                  return false;
+            }
+      return true;
+   }
+   static_assert(longerRowsFirst(), "a row that goes on from another's run has the higher priority");
 }
 
 bool FusedMatch::beginsRun(U32 op)

@@ -246,7 +246,7 @@ static_assert(OP_FusedEnd == ScriptOpTables::kOpCount, "every opcode has a numbe
 /// (The table stands outside the function: one copy in the program, never
 /// built on the stack of a caller that asks at run time.)
 inline constexpr U32 kScriptOpRunStarts[] = {
-#define SCRIPT_OP_FILE_ROW(name, operands) OP_##name,
+#define SCRIPT_OP_FILE_ROW(name, ...) OP_##name,
 #define SCRIPT_OP_RUN_FIRST(first, ...) OP_##first
 #define SCRIPT_OP_FUSED_ROW(name, run, ...) SCRIPT_OP_RUN_FIRST run,
    SCRIPT_OPS(SCRIPT_OP_FILE_ROW, SCRIPT_OP_FUSED_ROW)
@@ -268,7 +268,7 @@ namespace FusedRuns
    /// fuser and the step tell them apart).
    enum RunOp : U32
    {
-#define SCRIPT_OP_RUN_NAME_ROW(name, operands) name = OP_##name,
+#define SCRIPT_OP_RUN_NAME_ROW(name, ...) name = OP_##name,
       SCRIPT_OPS(SCRIPT_OP_RUN_NAME_ROW, SCRIPT_OP_SKIP)
 #undef SCRIPT_OP_RUN_NAME_ROW
       AnySelectByText = 0x10000,   ///< SelectVariableByText or SelectVariableByTextForWrite
@@ -681,12 +681,91 @@ namespace FusedRuns
    static_assert(sideTableWordsExist(), "each side table row names a word of its opcode");
 }
 
-/// TEMP
-constexpr bool scriptOpIndexWorksNumbers(U32 op)
+/// What each file opcode does to the value stacks: its row in scriptOpList.h.
+namespace ScriptOpEffects
 {
-   return (op >= OP_FloatEqual && op <= OP_FloatNegate) || op == OP_SelectVariable || op == OP_LoadVariableInt ||
-          op == OP_LoadVariableFloat || op == OP_FloatToInt || op == OP_IntToFloat || op == OP_PushInt ||
-          op == OP_PushFloat;
+   enum Text : U8
+   {
+      Keep,
+      Read,
+      Write,
+      Frame,
+      Levels,
+   };
+   enum Kind : U8
+   {
+      Numbers,
+      Variables,
+      Values,
+      Effects,
+   };
+   struct Effect
+   {
+      U8 intsTaken, intsLeft, floatsTaken, floatsLeft;
+      Text text;
+      Kind kind;
+   };
+   inline constexpr Effect kEffects[] = {
+#define SCRIPT_OP_EFFECT_ROW(name, operands, intsTaken, intsLeft, floatsTaken, floatsLeft, text, kind) \
+   { intsTaken, intsLeft, floatsTaken, floatsLeft, text, kind },
+      SCRIPT_OPS(SCRIPT_OP_EFFECT_ROW, SCRIPT_OP_SKIP)
+#undef SCRIPT_OP_EFFECT_ROW
+   };
+   static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == OP_NoConversion + 1, "one stack effect per file opcode");
+
+   constexpr bool kindsKeepTexts()
+   {
+      for (const Effect& e : kEffects)
+         if ((e.kind == Numbers || e.kind == Variables) && e.text != Keep)
+            return false;
+      return true;
+   }
+   static_assert(kindsKeepTexts(), "an opcode that works numbers or number variables leaves the texts");
+
+   constexpr const Effect& of(U32 op)
+   {
+      return kEffects[op < OP_NoConversion ? op : OP_NoConversion];
+   }
+}
+
+/// The opcode only works the int and float stacks, reading variables at
+/// most: the text stack and every variable stay as they were.
+constexpr bool scriptOpOnlyNumbers(U32 op)
+{
+   return ScriptOpEffects::of(op).kind == ScriptOpEffects::Numbers;
+}
+
+/// The same, and it drops no value: the opcodes an index worked out by
+/// numbers alone is made of.
+constexpr bool scriptOpMakesNumbers(U32 op)
+{
+   const ScriptOpEffects::Effect& e = ScriptOpEffects::of(op);
+   return scriptOpOnlyNumbers(op) && (e.intsLeft + e.floatsLeft > 0 || e.intsTaken + e.floatsTaken == 0);
+}
+
+/// The opcode works numbers and stores them into variables at most: the
+/// text stack stays as it was.
+constexpr bool scriptOpKeepsTexts(U32 op)
+{
+   return scriptOpOnlyNumbers(op) || ScriptOpEffects::of(op).kind == ScriptOpEffects::Variables;
+}
+
+/// The opcode reads or writes the current text and nothing below it, and
+/// changes nothing else.
+constexpr bool scriptOpWorksCurrentText(U32 op)
+{
+   const ScriptOpEffects::Effect& e = ScriptOpEffects::of(op);
+   return e.kind == ScriptOpEffects::Values && (e.text == ScriptOpEffects::Read || e.text == ScriptOpEffects::Write);
+}
+
+/// The opcode begins a new current text without reading the one there.  A
+/// doc text counts too: it stands only before a declaration, which reads no
+/// text left.
+constexpr bool scriptOpWritesNewText(U32 op)
+{
+   const ScriptOpEffects::Effect& e = ScriptOpEffects::of(op);
+   return (e.kind == ScriptOpEffects::Values && (e.text == ScriptOpEffects::Write || e.text == ScriptOpEffects::Frame)) ||
+          op == OP_PushDocText;
 }
 
 /// Whether code is fused at all: false when the environment sets

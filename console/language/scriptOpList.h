@@ -1,27 +1,65 @@
-// scriptOpList.h -- every opcode of compiled script code, listed once: number, name and operands.
+// scriptOpList.h -- every opcode of compiled script code, listed once: number, name, operands, what it does to the stacks; for a fused one its run, guard and priority.
 //
 // SCRIPT_OPS(FILE_OP, FUSED_OP) expands one row per opcode, in opcode
 // order; each user picks what it needs from the rows (scriptOps.h and
-// fusedOps.h build the enums, names and operand tables from it, the
-// interpreter its dispatch table).  A row's place is its number:
+// fusedOps.h build the enums, names, operand and stack-effect tables from
+// it, fusedMatch.cpp the fuser's rows, the interpreter its dispatch table).
+// A row's place is its number:
 //
-//   FILE_OP(name, operands)   opcodes 0..82.  Their numbers are part of the
-//                             compiled file format (version 41): a row is
-//                             never moved or removed, only added before
-//                             NoConversion together with a new file version.
-//   FUSED_OP(name, (run))     in-memory opcodes after NoConversion: one word
-//                             standing for the run of file opcodes listed
-//                             (see fusedOps.h).  The rest of the run stays in
-//                             the code, so a walker steps over a fused opcode
-//                             as over the run's first.  The list is the one
-//                             statement of the run: the fuser matches it and
-//                             the steps find their operands by it
-//                             (fusedRunWords, fusedOperandAt).  A run that
-//                             may go on (a field read or store after the
-//                             indexed field's selection) lists the part it
-//                             always has.  Where a run admits one of a few
-//                             opcodes of one width it says Any... (the
-//                             places of FusedRuns::RunOp, fusedOps.h).
+//   FILE_OP(name, operands,       opcodes 0..82.  Their numbers are part of
+//           ints taken, ints left,  the compiled file format (version 41): a
+//           floats taken, floats    row is never moved or removed, only
+//           left, text, kind)       added before NoConversion together with
+//                                   a new file version.  The opcode word is
+//                                   read as a byte (OP_FusedEnd <= 256), so
+//                                   file and fused opcodes share 256 numbers.
+//   FUSED_OP(name, (run), guard,  in-memory opcodes after NoConversion: one
+//            priority, after)       word standing for the run of file opcodes
+//                                   listed (see fusedOps.h).  The rest of
+//                                   the run stays in the code, so a walker
+//                                   steps over a fused opcode as over the
+//                                   run's first.  The list is the one
+//                                   statement of the run: the fuser matches
+//                                   it and the steps find their operands by
+//                                   it (fusedRunWords, fusedOperandAt).  A
+//                                   run that may go on (a field read or
+//                                   store after the indexed field's
+//                                   selection) lists the part it always has
+//                                   and says what follows in `after`.  Where
+//                                   a run admits one of a few opcodes of one
+//                                   width it says Any... (the places of
+//                                   FusedRuns::RunOp, fusedOps.h).
+//
+// A fused row's guard, priority and after are the fuser's choice
+// (fusedMatch.h): among the rows that begin with the same file opcode the
+// higher priority (0..2) is tried first, equal ones in row order, and the
+// first whose run lies ahead, crosses no line position and whose guard (a
+// function of fusedMatch.cpp's FusedGuards) accepts is written.  `Rewrite`
+// rows are never matched: a row of SCRIPT_OP_REWRITES writes them.  `after`
+// is Nothing, or FieldAccess: the step also takes the field load or store
+// that follows its run.
+//
+// A file opcode's stack effect: how many values it takes from and leaves on
+// the int and float stacks (its usual form: AddObject leaves the id it adds
+// at the root, EndObject drops it unless told to keep it; a Keep jump
+// leaves its int when it jumps), what it does to the text stack, and its
+// kind (the lists the fuser and the text-append walk use come from these,
+// fusedOps.h):
+//
+//   text   Keep    the text stack untouched
+//          Read    reads the current text, nothing below it
+//          Write   writes a new current text without reading the one there
+//          Frame   begins a text frame: the current text is not read
+//          Levels  works the levels below the current text (advances,
+//                  rewinds, arguments, calls)
+//   kind   Numbers    only works the int and float stacks, reading
+//                     variables at most
+//          Variables  selects a variable for writing or stores a number
+//                     into it, and nothing else
+//          Values     works the value stacks, texts too, reading variables
+//                     at most
+//          Effects    anything else: selects or stores texts into variables,
+//                     works objects, jumps, calls, returns, declares
 //
 // The operands of a file opcode, one letter per word that follows it:
 //
@@ -37,93 +75,94 @@
 // clang-format off
 #define SCRIPT_OPS(FILE_OP, FUSED_OP)                                                              \
    /* I name, i namespace, i package, W has-body, T end, W parameter count */                     \
-   FILE_OP(DeclareFunction,              "IiiWTW")                                                 \
+   FILE_OP(DeclareFunction,              "IiiWTW", 0, 0, 0, 0, Keep,   Effects)                    \
    /* i parent, W datablock, W internal name, W message, T where a failed creation goes */        \
-   FILE_OP(CreateObject,                 "iWWWT")                                                  \
-   FILE_OP(AddObject,                    "W")    /* at root */                                     \
-   FILE_OP(EndObject,                    "W")    /* keep */                                        \
-   FILE_OP(JumpIfFloatZero,              "T")                                                      \
-   FILE_OP(JumpIfIntZero,                "T")                                                      \
-   FILE_OP(JumpIfFloatNonZero,           "T")                                                      \
-   FILE_OP(JumpIfIntNonZero,             "T")                                                      \
-   FILE_OP(JumpIfIntZeroKeep,            "T")                                                      \
-   FILE_OP(JumpIfIntNonZeroKeep,         "T")                                                      \
-   FILE_OP(Jump,                         "T")    /* 10 */                                          \
-   FILE_OP(Return,                       "")                                                       \
-   FILE_OP(FloatEqual,                   "")                                                       \
-   FILE_OP(FloatGreater,                 "")                                                       \
-   FILE_OP(FloatGreaterEqual,            "")                                                       \
-   FILE_OP(FloatLess,                    "")                                                       \
-   FILE_OP(FloatLessEqual,               "")                                                       \
-   FILE_OP(FloatNotEqual,                "")                                                       \
-   FILE_OP(IntXor,                       "")                                                       \
-   FILE_OP(IntRemainder,                 "")                                                       \
-   FILE_OP(IntBitAnd,                    "")     /* 20 */                                          \
-   FILE_OP(IntBitOr,                     "")                                                       \
-   FILE_OP(IntLogicalNot,                "")                                                       \
-   FILE_OP(FloatLogicalNot,              "")                                                       \
-   FILE_OP(IntComplement,                "")                                                       \
-   FILE_OP(IntShiftRight,                "")                                                       \
-   FILE_OP(IntShiftLeft,                 "")                                                       \
-   FILE_OP(IntLogicalAnd,                "")                                                       \
-   FILE_OP(IntLogicalOr,                 "")                                                       \
-   FILE_OP(FloatAdd,                     "")                                                       \
-   FILE_OP(FloatSubtract,                "")     /* 30 */                                          \
-   FILE_OP(FloatMultiply,                "")                                                       \
-   FILE_OP(FloatDivide,                  "")                                                       \
-   FILE_OP(FloatNegate,                  "")                                                       \
-   FILE_OP(SelectVariable,               "I")                                                      \
-   FILE_OP(SelectVariableForWrite,       "I")                                                      \
-   FILE_OP(SelectVariableByText,         "")                                                       \
-   FILE_OP(SelectVariableByTextForWrite, "")                                                       \
-   FILE_OP(LoadVariableInt,              "")                                                       \
-   FILE_OP(LoadVariableFloat,            "")                                                       \
-   FILE_OP(LoadVariableText,             "")     /* 40 */                                          \
-   FILE_OP(StoreVariableInt,             "")                                                       \
-   FILE_OP(StoreVariableFloat,           "")                                                       \
-   FILE_OP(StoreVariableText,            "")                                                       \
-   FILE_OP(SelectObjectByText,           "")                                                       \
-   FILE_OP(SelectNewObject,              "")                                                       \
-   FILE_OP(FindChildByInternalName,      "W")    /* recursive */                                   \
-   FILE_OP(SelectField,                  "I")                                                      \
-   FILE_OP(SelectFieldIndex,             "")                                                       \
-   FILE_OP(LoadFieldInt,                 "")                                                       \
-   FILE_OP(LoadFieldFloat,               "")     /* 50 */                                          \
-   FILE_OP(LoadFieldText,                "")                                                       \
-   FILE_OP(StoreFieldInt,                "")                                                       \
-   FILE_OP(StoreFieldFloat,              "")                                                       \
-   FILE_OP(StoreFieldText,               "")                                                       \
-   FILE_OP(TextToInt,                    "")                                                       \
-   FILE_OP(TextToFloat,                  "")                                                       \
-   FILE_OP(TextToNothing,                "")                                                       \
-   FILE_OP(FloatToInt,                   "")                                                       \
-   FILE_OP(FloatToText,                  "")                                                       \
-   FILE_OP(FloatToNothing,               "")     /* 60 */                                          \
-   FILE_OP(IntToFloat,                   "")                                                       \
-   FILE_OP(IntToText,                    "")                                                       \
-   FILE_OP(IntToNothing,                 "")                                                       \
-   FILE_OP(PushInt,                      "W")    /* value, zero-extended */                        \
-   FILE_OP(PushFloat,                    "F")                                                      \
-   FILE_OP(PushTaggedText,               "S")                                                      \
-   FILE_OP(PushText,                     "S")                                                      \
-   FILE_OP(PushDocText,                  "S")                                                      \
-   FILE_OP(PushIdentifier,               "I")                                                      \
+   FILE_OP(CreateObject,                 "iWWWT",  0, 0, 0, 0, Levels, Effects)                    \
+   FILE_OP(AddObject,                    "W",      0, 1, 0, 0, Keep,   Effects)   /* at root */    \
+   FILE_OP(EndObject,                    "W",      1, 0, 0, 0, Keep,   Effects)   /* keep */       \
+   FILE_OP(JumpIfFloatZero,              "T",      0, 0, 1, 0, Keep,   Effects)                    \
+   FILE_OP(JumpIfIntZero,                "T",      1, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(JumpIfFloatNonZero,           "T",      0, 0, 1, 0, Keep,   Effects)                    \
+   FILE_OP(JumpIfIntNonZero,             "T",      1, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(JumpIfIntZeroKeep,            "T",      1, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(JumpIfIntNonZeroKeep,         "T",      1, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(Jump,                         "T",      0, 0, 0, 0, Keep,   Effects)   /* 10 */         \
+   FILE_OP(Return,                       "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(FloatEqual,                   "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatGreater,                 "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatGreaterEqual,            "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatLess,                    "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatLessEqual,               "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatNotEqual,                "",       0, 1, 2, 0, Keep,   Numbers)                    \
+   FILE_OP(IntXor,                       "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntRemainder,                 "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntBitAnd,                    "",       2, 1, 0, 0, Keep,   Numbers)   /* 20 */         \
+   FILE_OP(IntBitOr,                     "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntLogicalNot,                "",       1, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatLogicalNot,              "",       0, 1, 1, 0, Keep,   Numbers)                    \
+   FILE_OP(IntComplement,                "",       1, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntShiftRight,                "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntShiftLeft,                 "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntLogicalAnd,                "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(IntLogicalOr,                 "",       2, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatAdd,                     "",       0, 0, 2, 1, Keep,   Numbers)                    \
+   FILE_OP(FloatSubtract,                "",       0, 0, 2, 1, Keep,   Numbers)   /* 30 */         \
+   FILE_OP(FloatMultiply,                "",       0, 0, 2, 1, Keep,   Numbers)                    \
+   FILE_OP(FloatDivide,                  "",       0, 0, 2, 1, Keep,   Numbers)                    \
+   FILE_OP(FloatNegate,                  "",       0, 0, 1, 1, Keep,   Numbers)                    \
+   FILE_OP(SelectVariable,               "I",      0, 0, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(SelectVariableForWrite,       "I",      0, 0, 0, 0, Keep,   Variables)                  \
+   FILE_OP(SelectVariableByText,         "",       0, 0, 0, 0, Read,   Values)                     \
+   FILE_OP(SelectVariableByTextForWrite, "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(LoadVariableInt,              "",       0, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(LoadVariableFloat,            "",       0, 0, 0, 1, Keep,   Numbers)                    \
+   FILE_OP(LoadVariableText,             "",       0, 0, 0, 0, Write,  Values)    /* 40 */         \
+   FILE_OP(StoreVariableInt,             "",       1, 1, 0, 0, Keep,   Variables)                  \
+   FILE_OP(StoreVariableFloat,           "",       0, 0, 1, 1, Keep,   Variables)                  \
+   FILE_OP(StoreVariableText,            "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(SelectObjectByText,           "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(SelectNewObject,              "",       0, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(FindChildByInternalName,      "W",      0, 1, 0, 0, Read,   Effects)   /* recursive */  \
+   FILE_OP(SelectField,                  "I",      0, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(SelectFieldIndex,             "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(LoadFieldInt,                 "",       0, 1, 0, 0, Keep,   Effects)                    \
+   FILE_OP(LoadFieldFloat,               "",       0, 0, 0, 1, Keep,   Effects)   /* 50 */         \
+   FILE_OP(LoadFieldText,                "",       0, 0, 0, 0, Write,  Effects)                    \
+   FILE_OP(StoreFieldInt,                "",       1, 1, 0, 0, Write,  Effects)                    \
+   FILE_OP(StoreFieldFloat,              "",       0, 0, 1, 1, Write,  Effects)                    \
+   FILE_OP(StoreFieldText,               "",       0, 0, 0, 0, Read,   Effects)                    \
+   FILE_OP(TextToInt,                    "",       0, 1, 0, 0, Read,   Values)                     \
+   FILE_OP(TextToFloat,                  "",       0, 0, 0, 1, Read,   Values)                     \
+   FILE_OP(TextToNothing,                "",       0, 0, 0, 0, Read,   Values)                     \
+   FILE_OP(FloatToInt,                   "",       0, 1, 1, 0, Keep,   Numbers)                    \
+   FILE_OP(FloatToText,                  "",       0, 0, 1, 0, Write,  Values)                     \
+   FILE_OP(FloatToNothing,               "",       0, 0, 1, 0, Keep,   Numbers)   /* 60 */         \
+   FILE_OP(IntToFloat,                   "",       1, 0, 0, 1, Keep,   Numbers)                    \
+   FILE_OP(IntToText,                    "",       1, 0, 0, 0, Write,  Values)                     \
+   FILE_OP(IntToNothing,                 "",       1, 0, 0, 0, Keep,   Numbers)                    \
+   /* W value, zero-extended */                                                                    \
+   FILE_OP(PushInt,                      "W",      0, 1, 0, 0, Keep,   Numbers)                    \
+   FILE_OP(PushFloat,                    "F",      0, 0, 0, 1, Keep,   Numbers)                    \
+   FILE_OP(PushTaggedText,               "S",      0, 0, 0, 0, Write,  Values)                     \
+   FILE_OP(PushText,                     "S",      0, 0, 0, 0, Write,  Values)                     \
+   FILE_OP(PushDocText,                  "S",      0, 0, 0, 0, Keep,   Effects)                    \
+   FILE_OP(PushIdentifier,               "I",      0, 0, 0, 0, Write,  Values)                     \
    /* I function, i namespace (in memory: the resolved site), W call kind */                      \
-   FILE_OP(CallResolve,                  "IiW")  /* 70 */                                          \
-   FILE_OP(Call,                         "IiW")                                                    \
-   FILE_OP(TextAdvance,                  "")                                                       \
-   FILE_OP(TextAdvanceWithChar,          "W")    /* character */                                   \
-   FILE_OP(TextAdvanceWithUnderscore,    "")                                                       \
-   FILE_OP(TextAdvanceWithNul,           "")                                                       \
-   FILE_OP(TextRewind,                   "")                                                       \
-   FILE_OP(TextTerminateRewind,          "")                                                       \
-   FILE_OP(TextCompare,                  "")                                                       \
-   FILE_OP(ArgumentPush,                 "")                                                       \
-   FILE_OP(ArgumentFramePush,            "")     /* 80 */                                          \
+   FILE_OP(CallResolve,                  "IiW",    0, 0, 0, 0, Levels, Effects)   /* 70 */         \
+   FILE_OP(Call,                         "IiW",    0, 0, 0, 0, Levels, Effects)                    \
+   FILE_OP(TextAdvance,                  "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(TextAdvanceWithChar,          "W",      0, 0, 0, 0, Levels, Values)    /* character */  \
+   FILE_OP(TextAdvanceWithUnderscore,    "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(TextAdvanceWithNul,           "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(TextRewind,                   "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(TextTerminateRewind,          "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(TextCompare,                  "",       0, 1, 0, 0, Levels, Values)                     \
+   FILE_OP(ArgumentPush,                 "",       0, 0, 0, 0, Levels, Values)                     \
+   FILE_OP(ArgumentFramePush,            "",       0, 0, 0, 0, Frame,  Values)    /* 80 */         \
    /* set in memory by the debugger over a line's first opcode; never in a file */                \
-   FILE_OP(Breakpoint,                   "")                                                       \
+   FILE_OP(Breakpoint,                   "",       0, 0, 0, 0, Keep,   Effects)                    \
    /* never emitted as code: "no conversion", and ends a run like Return */                       \
-   FILE_OP(NoConversion,                 "")     /* 82 */                                          \
+   FILE_OP(NoConversion,                 "",       0, 0, 0, 0, Keep,   Effects)   /* 82 */         \
                                                                                                    \
    FUSED_OP(LoadLocalInt, (SelectVariable, LoadVariableInt), FirstLocal, 0, Nothing)               \
    FUSED_OP(LoadLocalFloat, (SelectVariable, LoadVariableFloat), FirstLocal, 0, Nothing)           \
@@ -382,10 +421,10 @@
             LoadVariableFloat, FloatLess, JumpIfIntNonZero), EveryLocal, 2, Nothing)               \
    FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush), GlobalVariable,  \
             1, Nothing)                                                                            \
-   FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance), TextAppend, 3,       \
+   FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance), TextAppend, 2,       \
             Nothing)                                                                               \
    FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar),      \
-            TextAppend, 3, Nothing)                                                                \
+            TextAppend, 2, Nothing)                                                                \
    FUSED_OP(EndTextAppend, (SelectVariableForWrite, StoreVariableText, TextToNothing),             \
             TextAppendEnd, 2, Nothing)                                                             \
    FUSED_OP(SelectGlobalElementByLocalPair, (PushIdentifier, TextAdvance, SelectVariable,          \

@@ -23,7 +23,7 @@ enum ValueKind
 /// File opcodes, numbered by their rows in scriptOpList.h.
 enum ScriptOp : U32
 {
-#define SCRIPT_OP_ENUM_ROW(name, operands) OP_##name,
+#define SCRIPT_OP_ENUM_ROW(name, ...) OP_##name,
    SCRIPT_OPS(SCRIPT_OP_ENUM_ROW, SCRIPT_OP_SKIP)
 #undef SCRIPT_OP_ENUM_ROW
 
@@ -53,7 +53,7 @@ namespace ScriptOpTables
 {
    /// Operand letters of each file opcode (scriptOpList.h), NoConversion included.
    inline constexpr const char* kOperands[] = {
-#define SCRIPT_OP_OPERANDS_ROW(name, operands) operands,
+#define SCRIPT_OP_OPERANDS_ROW(name, operands, ...) operands,
       SCRIPT_OPS(SCRIPT_OP_OPERANDS_ROW, SCRIPT_OP_SKIP)
 #undef SCRIPT_OP_OPERANDS_ROW
    };

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -111,8 +112,8 @@ namespace
       return block;
    }
 
-   // (How many fused words were undone, all told.)
-   std::size_t gFusedWordsUndone = 0;
+   // How many words of each fused opcode were undone.
+   std::size_t gFusedWordsUndone[OP_FusedEnd] = {};
 
    // The block's code as the compiler wrote it: each in-memory opcode is
    // checked against its row (every later opcode of its run stands where
@@ -143,7 +144,7 @@ namespace
                                    std::to_string(k));
             }
             block.code[ip] = start;
-            gFusedWordsUndone++;
+            gFusedWordsUndone[op]++;
          }
          if (op == OP_Call && block.code[ip + 3] == CallFunction)
          {
@@ -276,9 +277,19 @@ TEST_F(FusedRunsDeathTest, FusedCodeUndoneByItsRowsIsThePlainCode)
    ASSERT_TRUE(plain.count("run")) << "the plain process listed nothing";
 
    std::vector<std::string> faults;
-   gFusedWordsUndone = 0;
+   std::fill(std::begin(gFusedWordsUndone), std::end(gFusedWordsUndone), 0);
    std::map<std::string, std::string> fused = fusedSampleListings(faults);
-   EXPECT_GT(gFusedWordsUndone, 1000u);
+   // Every row is made somewhere in the samples, so each is checked here
+   // (and a row nothing fires fails): by the fuser, or by a rewrite when
+   // the run above calls.
+   std::size_t undoneWords = 0;
+   for (U32 op = OP_FusedFirst; op < OP_FusedEnd; op++)
+   {
+      undoneWords += gFusedWordsUndone[op];
+      if (!gFusedWordsUndone[op])
+         ADD_FAILURE() << "no sample makes " << scriptOpName(op);
+   }
+   EXPECT_GT(undoneWords, 1000u);
    for (const std::string& fault : faults)
       ADD_FAILURE() << fault;
    EXPECT_EQ(fused.size(), plain.size());
@@ -317,4 +328,45 @@ TEST(FusedRuns, UndeclaredRewritesAreRefused)
    EXPECT_FALSE(rewriteOpcode(word, OP_JumpIfFloatLess));
    EXPECT_FALSE(rewriteOpcode(word, OP_Return));
    EXPECT_EQ(word, CodeWord(OP_SelectVariable));
+}
+
+// The opcode lists of the fuser and the text-append walk come from the stack
+// effects of scriptOpList.h; they are the sets these were written as by hand.
+namespace
+{
+   template <typename Generated, typename Written> constexpr bool sameOpcodes(Generated generated, Written written)
+   {
+      for (U32 op = 0; op <= OP_NoConversion; op++)
+         if (generated(op) != written(op))
+            return false;
+      return true;
+   }
+
+   static_assert(sameOpcodes(scriptOpMakesNumbers, [](U32 op) {
+                    return (op >= OP_FloatEqual && op <= OP_FloatNegate) || op == OP_SelectVariable ||
+                           op == OP_LoadVariableInt || op == OP_LoadVariableFloat || op == OP_FloatToInt ||
+                           op == OP_IntToFloat || op == OP_PushInt || op == OP_PushFloat;
+                 }),
+                 "an index of numbers alone");
+   static_assert(sameOpcodes(scriptOpOnlyNumbers, [](U32 op) {
+                    return scriptOpMakesNumbers(op) || op == OP_IntToNothing || op == OP_FloatToNothing;
+                 }),
+                 "the number stacks alone");
+   static_assert(sameOpcodes(scriptOpKeepsTexts, [](U32 op) {
+                    return scriptOpOnlyNumbers(op) || op == OP_SelectVariableForWrite || op == OP_StoreVariableInt ||
+                           op == OP_StoreVariableFloat;
+                 }),
+                 "numbers and number variables");
+   static_assert(sameOpcodes(scriptOpWorksCurrentText, [](U32 op) {
+                    return op == OP_LoadVariableText || op == OP_PushText || op == OP_PushTaggedText ||
+                           op == OP_PushIdentifier || op == OP_IntToText || op == OP_FloatToText || op == OP_TextToInt ||
+                           op == OP_TextToFloat || op == OP_TextToNothing || op == OP_SelectVariableByText;
+                 }),
+                 "the current text alone");
+   static_assert(sameOpcodes(scriptOpWritesNewText, [](U32 op) {
+                    return op == OP_LoadVariableText || op == OP_PushText || op == OP_PushTaggedText ||
+                           op == OP_PushDocText || op == OP_PushIdentifier || op == OP_IntToText ||
+                           op == OP_FloatToText || op == OP_ArgumentFramePush;
+                 }),
+                 "a new current text");
 }
