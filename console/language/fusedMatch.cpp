@@ -201,10 +201,18 @@ namespace FusedGuards
       return Verdict::Take;
    }
 
+   /// The side table of a global element's array name: at the name its
+   /// length, at the TextAdvance after it the array's row in the element
+   /// cache (its pair row for $name[i, j]).
+   void markArrayName(Window& w, U32 nameWord, bool pair)
+   {
+      StringTableEntry name = reinterpret_cast<StringTableEntry>(w.block.code[nameWord]);
+      w.block.slotInfo[nameWord] = U32(std::strlen(name));
+      w.block.slotInfo[nameWord + 1] = pair ? globalArrayCache().pairRowOf(name) : globalArrayCache().rowOf(name);
+   }
+
    /// $name[v]: the array's name begins with '$' and v is a local with a
-   /// slot (or, unless onlyLocal, a global).  The side table holds at the
-   /// name its length, at the TextAdvance after it the array's row in the
-   /// element cache.
+   /// slot (or, unless onlyLocal, a global).
    Verdict globalElement(Window& w, const Match& m, bool onlyLocal)
    {
       U32 indexAt = operandOf(w, m, FusedRuns::SelectVariable);
@@ -213,9 +221,7 @@ namespace FusedGuards
       U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
       if (!isGlobalName(nameAt(w, nameWord)))
          return Verdict::Pass;
-      StringTableEntry name = reinterpret_cast<StringTableEntry>(w.block.code[nameWord]);
-      w.block.slotInfo[nameWord] = U32(std::strlen(name));
-      w.block.slotInfo[nameWord + 1] = globalArrayCache().rowOf(name);
+      markArrayName(w, nameWord, false);
       return Verdict::Take;
    }
 
@@ -229,25 +235,22 @@ namespace FusedGuards
       return globalElement(w, m, true);
    }
 
-   /// $name[%i, %j] of two locals with slots: the side table holds at the
-   /// name its length, at the TextAdvance after it the array's pair row.
+   /// $name[%i, %j] of two locals with slots.
    Verdict GlobalElementPair(Window& w, const Match& m)
    {
       U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
       if (!everyLocal(w, m) || !isGlobalName(nameAt(w, nameWord)))
          return Verdict::Pass;
-      StringTableEntry name = reinterpret_cast<StringTableEntry>(w.block.code[nameWord]);
-      w.block.slotInfo[nameWord] = U32(std::strlen(name));
-      w.block.slotInfo[nameWord + 1] = globalArrayCache().pairRowOf(name);
+      markArrayName(w, nameWord, true);
       return Verdict::Take;
    }
 
    /// $name[number expression]: after the TextAdvance, opcodes that only
    /// work numbers, then {Float,Int}ToText, TextRewind and a select by
    /// text, these three at no line position (a breakpoint there would find
-   /// the name unwritten).  The side table holds at the name its length, at
-   /// the TextAdvance the array's row, and at the TextRewind how far back
-   /// the name is (the {Float,Int}ToText is fused when the walk reaches it).
+   /// the name unwritten).  The side table holds at the TextRewind how far
+   /// back the name is (the {Float,Int}ToText is fused when the walk
+   /// reaches it).
    Verdict GlobalElementByNumber(Window& w, const Match& m)
    {
       CodeBlock& block = w.block;
@@ -263,9 +266,7 @@ namespace FusedGuards
           block.isLinePosition(pos + 2) ||
           !FusedRuns::anyAdmits(FusedRuns::AnySelectByText, U32(block.code[pos + 2])))
          return Verdict::Pass;
-      StringTableEntry name = reinterpret_cast<StringTableEntry>(block.code[nameWord]);
-      block.slotInfo[nameWord] = U32(std::strlen(name));
-      block.slotInfo[nameWord + 1] = globalArrayCache().rowOf(name);
+      markArrayName(w, nameWord, false);
       block.slotInfo[pos + 1] = pos - nameWord;
       return Verdict::Take;
    }
@@ -293,7 +294,7 @@ namespace
 {
    using FusedMatch::After;
 
-   struct Row
+   struct MatchRow
    {
       U32 op;
       FusedGuards::Guard guard;
@@ -301,25 +302,25 @@ namespace
       After after;
    };
 
-   constexpr Row kRows[] = {
+   constexpr MatchRow kMatchRows[] = {
 #define FUSED_MATCH_ROW(name, run, guard, priority, after) \
    { OP_##name, FusedGuards::guard, priority, FusedMatch::after },
       SCRIPT_OPS(SCRIPT_OP_SKIP, FUSED_MATCH_ROW)
 #undef FUSED_MATCH_ROW
    };
-   static_assert(sizeof(kRows) / sizeof(kRows[0]) == FusedRuns::kFusedCount, "one row per fused opcode");
+   static_assert(sizeof(kMatchRows) / sizeof(kMatchRows[0]) == FusedRuns::kFusedCount, "one row per fused opcode");
 
    constexpr U32 kMaxPriority = 2;
 
    /// How many opcodes a row's step may take: its run and what it takes after it.
-   constexpr U32 stepLength(const Row& row)
+   constexpr U32 stepLength(const MatchRow& row)
    {
       return fusedRunLength(row.op) + (row.after == FusedMatch::FieldAccess ? fusedRunLength(OP_StoreFieldTextDone) : 0);
    }
 
    constexpr bool rowsFitTheWindow()
    {
-      for (const Row& row : kRows)
+      for (const MatchRow& row : kMatchRows)
          if (row.priority > kMaxPriority || (row.guard && stepLength(row) > FusedMatch::kWindow))
             return false;
       return true;
@@ -328,11 +329,11 @@ namespace
 
    /// The rows the matcher tries at each file opcode, in the order it tries
    /// them: rows[from[op] .. from[op + 1]).
-   struct Order
+   struct MatchOrder
    {
       U8 from[OP_NoConversion + 1];
       U8 rows[FusedRuns::kFusedCount];
-      constexpr Order() : from(), rows()
+      constexpr MatchOrder() : from(), rows()
       {
          U32 n = 0;
          for (U32 op = 0; op < OP_NoConversion; op++)
@@ -340,14 +341,14 @@ namespace
             from[op] = U8(n);
             for (U32 p = kMaxPriority + 1; p-- > 0;)
                for (U32 r = 0; r < FusedRuns::kFusedCount; r++)
-                  if (kRows[r].guard && kRows[r].priority == p && fusedRunOp(kRows[r].op, 0) == op)
+                  if (kMatchRows[r].guard && kMatchRows[r].priority == p && fusedRunOp(kMatchRows[r].op, 0) == op)
                      rows[n++] = U8(r);
          }
          from[OP_NoConversion] = U8(n);
       }
    };
    static_assert(FusedRuns::kFusedCount < 256, "a row's index fits a byte");
-   constexpr Order kOrder{};
+   constexpr MatchOrder kMatchOrder{};
 
    /// True when every matched row whose run begins with another matched
    /// row's whole run, and goes on, is tried before it (a longer row
@@ -355,10 +356,10 @@ namespace
    constexpr bool longerRowsFirst()
    {
       for (U32 op = 0; op < OP_NoConversion; op++)
-         for (U32 i = kOrder.from[op]; i < kOrder.from[op + 1]; i++)
-            for (U32 j = i + 1; j < kOrder.from[op + 1]; j++)
+         for (U32 i = kMatchOrder.from[op]; i < kMatchOrder.from[op + 1]; i++)
+            for (U32 j = i + 1; j < kMatchOrder.from[op + 1]; j++)
             {
-               U32 tried = kRows[kOrder.rows[i]].op, later = kRows[kOrder.rows[j]].op;
+               U32 tried = kMatchRows[kMatchOrder.rows[i]].op, later = kMatchRows[kMatchOrder.rows[j]].op;
                if (fusedRunLength(later) > fusedRunLength(tried) && FusedRuns::runBeginsWith(later, tried))
                   return false;
             }
@@ -369,7 +370,7 @@ namespace
 
 bool FusedMatch::beginsRun(U32 op)
 {
-   return op < OP_NoConversion && kOrder.from[op] != kOrder.from[op + 1];
+   return op < OP_NoConversion && kMatchOrder.from[op] != kMatchOrder.from[op + 1];
 }
 
 FusedMatch::Match FusedMatch::matchFusedRun(Window& w)
@@ -377,9 +378,9 @@ FusedMatch::Match FusedMatch::matchFusedRun(Window& w)
    U32 first = w.ops[0].op;
    if (!beginsRun(first))
       return {};
-   for (U32 i = kOrder.from[first]; i < kOrder.from[first + 1]; i++)
+   for (U32 i = kMatchOrder.from[first]; i < kMatchOrder.from[first + 1]; i++)
    {
-      const Row& row = kRows[kOrder.rows[i]];
+      const MatchRow& row = kMatchRows[kMatchOrder.rows[i]];
       Match m;
       m.op = row.op;
       m.length = fusedRunLength(row.op);

@@ -9,7 +9,8 @@
 // numbers never reach a file (the loader refuses them).
 //
 // Each fused opcode's run is its row in scriptOpList.h: the fuser
-// (CodeBlock::fuseRuns) matches that list, and the steps find their
+// (CodeBlock::fuseRuns, choosing by the rows' guards and priorities in
+// fusedMatch.h) matches that list, and the steps find their
 // operands and the run's end by it (kFusedOperandOf, kFusedTargetOf,
 // kFusedRunRest below: a step names the opcode of its row whose operand it
 // reads, and a row without it does not compile).  The table here says what

@@ -72,14 +72,27 @@ namespace
       return fr_main();
    )";
 
-   // The texts compiled: the benchmark programs and the script tests.
-   std::vector<std::filesystem::path> fusedSampleFiles()
+   // The texts compiled: the benchmark programs and the script tests, and
+   // with every one also the benchmark games and the scripts of the script
+   // tests' folders.  (Names a text interns keep their case for the rest of
+   // the process, so the test that runs with the others compiles the few.)
+   std::vector<std::filesystem::path> fusedSampleFiles(bool every)
    {
       std::vector<std::filesystem::path> files;
-      for (const char* folder : { "bench/scripts", "tests/scripts" })
-         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OMBRASTEL_SOURCE_DIR) / folder))
-            if (entry.path().extension() == ".cs")
-               files.push_back(entry.path());
+      for (const char* folder : { "bench/scripts", "bench/games", "tests/scripts" })
+      {
+         std::filesystem::path top = std::filesystem::path(OMBRASTEL_SOURCE_DIR) / folder;
+         if (!every && std::strcmp(folder, "bench/games") == 0)
+            continue;
+         for (auto entry = std::filesystem::recursive_directory_iterator(top);
+              entry != std::filesystem::recursive_directory_iterator(); ++entry)
+         {
+            if (!every)
+               entry.disable_recursion_pending();
+            if (entry->path().extension() == ".cs")
+               files.push_back(entry->path());
+         }
+      }
       std::sort(files.begin(), files.end());
       return files;
    }
@@ -159,19 +172,19 @@ namespace
       return block.disassemble();
    }
 
-   // Every sample's listing by name, the run's result first ("run"): fused
-   // code undone by its rows (faults listed), or code never fused.
-   std::map<std::string, std::string> fusedSampleListings(std::vector<std::string>& faults)
+   // Compiles and prepares every sample and hands each block to use with
+   // its name: first the run above ("run"), after it ran, with its result,
+   // then the files.
+   template <typename Use> void withEachSample(bool every, Use use)
    {
       ConsoleCapture capture;
-      std::map<std::string, std::string> out;
       if (CodeBlock* block = compileAndPrepareAll(kFusedRunSample, "fusedRunSample.cs"))
       {
          std::string result = block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
-         out["run"] = "result " + result + "\n" + unfusedListing(*block, "run", faults);
+         use("run", *block, result);
          block->release();
       }
-      for (const auto& file : fusedSampleFiles())
+      for (const auto& file : fusedSampleFiles(every))
       {
          std::ifstream in(file);
          std::stringstream text;
@@ -179,10 +192,20 @@ namespace
          std::string name = file.lexically_relative(OMBRASTEL_SOURCE_DIR).string();
          if (CodeBlock* block = compileAndPrepareAll(text.str(), name.c_str()))
          {
-            out[name] = unfusedListing(*block, name, faults);
+            use(name, *block, std::string());
             block->release();
          }
       }
+   }
+
+   // Every sample's listing by name, the run's result first ("run"): fused
+   // code undone by its rows (faults listed), or code never fused.
+   std::map<std::string, std::string> fusedSampleListings(std::vector<std::string>& faults)
+   {
+      std::map<std::string, std::string> out;
+      withEachSample(false, [&](const std::string& name, CodeBlock& block, const std::string& result) {
+         out[name] = (name == "run" ? "result " + result + "\n" : std::string()) + unfusedListing(block, name, faults);
+      });
       return out;
    }
 }
@@ -192,52 +215,22 @@ class FusedRunsDeathTest : public SimTest
 };
 
 // With OMBRASTEL_FUSED_LISTINGS naming a folder, writes there the fused
-// listing (and the side table's entries) of every sample: the benchmark
-// programs and games, every script test, and the run above after it ran.
-// A change to the fuser that must not change what it makes is checked by
+// listing (and the side table's entries) of every sample, the run above
+// after it ran.  A change to the fuser that must not change what it makes is checked by
 // comparing the folders written before and after it.
 TEST_F(FusedRunsDeathTest, WritesFusedListingsWhenAsked)
 {
    const char* folder = std::getenv("OMBRASTEL_FUSED_LISTINGS");
    if (!folder || !folder[0])
       GTEST_SKIP() << "OMBRASTEL_FUSED_LISTINGS names no folder";
-   ConsoleCapture capture;
-   auto write = [&](const std::string& name, CodeBlock& block) {
-      std::string path = std::string(folder) + "/" + name;
-      for (char& c : path.replace(0, std::strlen(folder), ""))
-         if (c == '/')
-            c = '_';
-      std::ofstream out(std::string(folder) + "/" + path.substr(1) + ".txt", std::ios::binary);
+   withEachSample(true, [&](std::string name, CodeBlock& block, const std::string&) {
+      std::replace(name.begin(), name.end(), '/', '_');
+      std::ofstream out(std::string(folder) + "/" + name + ".txt", std::ios::binary);
       out << block.disassemble();
       for (U32 i = 0; i < block.slotInfo.size(); i++)
          if (block.slotInfo[i])
             out << "slot " << i << " " << block.slotInfo[i] << "\n";
-   };
-   if (CodeBlock* block = compileAndPrepareAll(kFusedRunSample, "fusedRunSample.cs"))
-   {
-      std::string result = block->exec(0, block->name, nullptr, 0, nullptr, false, nullptr, -1);
-      write("run", *block);
-      block->release();
-   }
-   std::vector<std::filesystem::path> files;
-   for (const char* top : { "bench/scripts", "bench/games", "tests/scripts" })
-      for (const auto& entry :
-           std::filesystem::recursive_directory_iterator(std::filesystem::path(OMBRASTEL_SOURCE_DIR) / top))
-         if (entry.path().extension() == ".cs")
-            files.push_back(entry.path());
-   std::sort(files.begin(), files.end());
-   for (const auto& file : files)
-   {
-      std::ifstream in(file);
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string name = file.lexically_relative(OMBRASTEL_SOURCE_DIR).string();
-      if (CodeBlock* block = compileAndPrepareAll(text.str(), name.c_str()))
-      {
-         write(name, *block);
-         block->release();
-      }
-   }
+   });
 }
 
 // The plain code comes from a process of its own with fusion off (the
