@@ -19,16 +19,6 @@ bool FusedMatch::Window::rowAt(U32 op, U32 k) const
    return true;
 }
 
-bool FusedMatch::Window::free(U32 count) const
-{
-   if (count > seen)
-      return false;
-   for (U32 k = 1; k < count; k++)
-      if (block.isLinePosition(ops[k].pos))
-         return false;
-   return true;
-}
-
 /// The guards of the rows (scriptOpList.h), each given a run of its row
 /// that lies in the window from its first opcode on, free of line
 /// positions (m.length counts what the row's step takes after its run).
@@ -328,12 +318,14 @@ namespace
    static_assert(rowsFitTheWindow(), "every matched row's step fits the window, and priorities lie in 0..kMaxPriority");
 
    /// The rows the matcher tries at each file opcode, in the order it tries
-   /// them: rows[from[op] .. from[op + 1]).
+   /// them: rows[from[op] .. from[op + 1]), each with its run's second
+   /// opcode (every matched run has two or more), which rules most out.
    struct MatchOrder
    {
       U8 from[OP_NoConversion + 1];
       U8 rows[FusedRuns::kFusedCount];
-      constexpr MatchOrder() : from(), rows()
+      U32 second[FusedRuns::kFusedCount];
+      constexpr MatchOrder() : from(), rows(), second()
       {
          U32 n = 0;
          for (U32 op = 0; op < OP_NoConversion; op++)
@@ -342,7 +334,10 @@ namespace
             for (U32 p = kMaxPriority + 1; p-- > 0;)
                for (U32 r = 0; r < FusedRuns::kFusedCount; r++)
                   if (kMatchRows[r].guard && kMatchRows[r].priority == p && fusedRunOp(kMatchRows[r].op, 0) == op)
+                  {
+                     second[n] = fusedRunLength(kMatchRows[r].op) > 1 ? fusedRunOp(kMatchRows[r].op, 1) : ~0u;
                      rows[n++] = U8(r);
+                  }
          }
          from[OP_NoConversion] = U8(n);
       }
@@ -366,25 +361,60 @@ namespace
       return true;
    }
    static_assert(longerRowsFirst(), "a row that goes on from another's run has the higher priority");
+
+   constexpr bool matchedRunsHaveTwo()
+   {
+      for (const MatchRow& row : kMatchRows)
+         if (row.guard && fusedRunLength(row.op) < 2)
+            return false;
+      return true;
+   }
+   static_assert(matchedRunsHaveTwo(), "every run the fuser matches has two opcodes or more");
+
+   struct RunBeginnings
+   {
+      bool begins[OP_NoConversion];
+      constexpr RunBeginnings() : begins()
+      {
+         for (U32 op = 0; op < OP_NoConversion; op++)
+            begins[op] = kMatchOrder.from[op] != kMatchOrder.from[op + 1];
+      }
+   };
+   constexpr RunBeginnings kRunBeginnings{};
 }
 
-bool FusedMatch::beginsRun(U32 op)
-{
-   return op < OP_NoConversion && kMatchOrder.from[op] != kMatchOrder.from[op + 1];
-}
+const bool* const FusedMatch::kRunBegins = kRunBeginnings.begins;
 
 FusedMatch::Match FusedMatch::matchFusedRun(Window& w)
 {
    U32 first = w.ops[0].op;
+   U32 next = w.opAt(1);
    if (!beginsRun(first))
       return {};
+   // How many opcodes from the first are free of line positions, found
+   // as far as a row asks.
+   U32 checked = 1, freeTo = w.seen;
+   auto free = [&](U32 count) {
+      for (; checked < count && checked < freeTo; checked++)
+         if (w.block.isLinePosition(w.ops[checked].pos))
+            freeTo = checked;
+      return count <= freeTo;
+   };
    for (U32 i = kMatchOrder.from[first]; i < kMatchOrder.from[first + 1]; i++)
    {
+      U32 second = kMatchOrder.second[i];
+      if (second != next && !(FusedRuns::isAnyPlace(second) && FusedRuns::anyAdmits(second, next)))
+         continue;
       const MatchRow& row = kMatchRows[kMatchOrder.rows[i]];
       Match m;
       m.op = row.op;
       m.length = fusedRunLength(row.op);
-      if (!w.rowAt(row.op, 0) || !w.free(m.length))
+      // The rows at first all begin with it, and the second is next.
+      const U32* run = &FusedRuns::kOps[FusedRuns::kStarts.at[row.op - OP_FusedFirst]];
+      U32 k = 2;
+      while (k < m.length && k < w.seen && FusedRuns::listedAs(run[k], w.ops[k].op))
+         k++;
+      if (k < m.length || !free(m.length))
          continue;
       if (row.after == FieldAccess)
       {
@@ -396,7 +426,7 @@ FusedMatch::Match FusedMatch::matchFusedRun(Window& w)
       switch (row.guard(w, m))
       {
          case Verdict::Pass: continue;
-         case Verdict::Take: return w.free(m.length) ? m : Match();
+         case Verdict::Take: return free(m.length) ? m : Match();
          case Verdict::Plain: return {};
       }
    }

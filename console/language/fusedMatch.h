@@ -56,8 +56,6 @@ namespace FusedMatch
       U32 opAt(U32 k) const { return k < seen ? ops[k].op : U32(OP_NoConversion); }
       /// The run of fused opcode op's row lies in the window from its k-th opcode on.
       bool rowAt(U32 op, U32 k) const;
-      /// The window's first count opcodes lie in it and cross no line position.
-      bool free(U32 count) const;
    };
 
    /// A run chosen: the fused opcode and how many opcodes its step takes
@@ -71,6 +69,11 @@ namespace FusedMatch
    /// The fused opcode to write over the window's first opcode, if any (op 0: none).
    Match matchFusedRun(Window& window);
 
-   /// Whether some row the fuser matches begins with the file opcode op.
-   bool beginsRun(U32 op);
+   /// Whether some row the fuser matches begins with the file opcode op
+   /// (kRunBegins: by file opcode).
+   extern const bool* const kRunBegins;
+   inline bool beginsRun(U32 op)
+   {
+      return op < OP_NoConversion && kRunBegins[op];
+   }
 }
