@@ -587,6 +587,66 @@ namespace
          STR.setText(field->text);
    }
 
+   // The object that text (length bytes) names, as ScriptEval::findObject
+   // finds it, through the object site whose opcode is at `at` (in prepared
+   // code): the object that site's last text named while the same text
+   // comes again and no delete, rename or new name or id has touched the
+   // dictionary that found it.
+   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
+   {
+      const U32 index = block.objectSiteIndex(at);
+      CodeBlock::ObjectSite& site = block.objectSites[index - 1];
+      if (site.object && site.length == length && !std::memcmp(site.text, text, length) &&
+          ScriptEval::keptObjectValid(site.object, site.generation))
+         return site.object;
+      bool keepable = false;
+      U32 generation = 0;
+      SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
+      // (The look-up runs no script: the site has not moved.)
+      if (object && keepable && length && length < sizeof(site.text) && !std::memchr(text, 0, length))
+      {
+         std::memcpy(site.text, text, length);
+         site.length = length;
+         site.object = object;
+         site.generation = generation;
+      }
+      return object;
+   }
+
+   // The object the site at `at` found last when text (nul-terminated) is
+   // the text it found it by and the object is still valid; null otherwise
+   // (nothing looked up).
+   inline SimObject* objectKeptAtSite(CodeBlock& block, U32 at, const char* text)
+   {
+      const U32 index = block.slotInfo[at];
+      if (!index)
+         return nullptr;
+      const CodeBlock::ObjectSite& site = block.objectSites[index - 1];
+      if (!site.object)
+         return nullptr;
+      for (U32 i = 0; i < site.length; i++)
+         if (text[i] != site.text[i])
+            return nullptr;
+      if (text[site.length] || !ScriptEval::keptObjectValid(site.object, site.generation))
+         return nullptr;
+      return site.object;
+   }
+
+   // `%o.a.b`'s middle: the object that field, just read at the
+   // LoadFieldText at `load`, names for the SelectObjectByText after it,
+   // when the read of b that follows loads a text of its own (so the name's
+   // text, which the plain run leaves current, is never read) and the
+   // object site there found that object by that text last; null, nothing
+   // done, otherwise.
+   inline SimObject* objectNamedByFieldRead(CodeBlock& block, U32 load, const DynamicFieldTable::Entry* field)
+   {
+      const CodeWord* code = block.code;
+      if (code[load + 1] != OP_SelectObjectByText || code[load + 2] != OP_SelectField ||
+          code[load + 4] != OP_LoadFieldText || field->pending != DynamicFieldTable::Entry::Written)
+         return nullptr;
+      return objectKeptAtSite(block, load + 1, field->text);
+   }
+
    // The key of the dynamic field stem[text] (text of length bytes, not
    // empty), as a field access with that index text finds it: kept at the
    // site whose field name operand is at `at` while the same text comes
@@ -3139,7 +3199,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
             run->prevObject = run->curObject;
             SYNC();
-            run->curObject = ScriptEval::findObject(STR.getStringValue());
+            if (__builtin_expect(slotInfo.size() == codeSize, 1))
+            {
+               const char* text = STR.getStringValue();
+               run->curObject = objectNamedAtSite(*this, ip - 1, text, STR.getLength());
+            }
+            else
+               run->curObject = ScriptEval::findObject(STR.getStringValue());
             RELOAD();
             NEXT();
          case OP_SelectNewObject: L_OP_SelectNewObject:
@@ -3222,7 +3288,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (DynamicFieldTable::Entry* entry = dynamicFieldAtSite(*this, ip, run->curObject, field))
                {
                   if (next == OP_LoadFieldText)
+                  {
+                     if (SimObject* named = objectNamedByFieldRead(*this, ip + 1, entry))
+                     {
+                        run->prevObject = run->curObject;
+                        run->curObject = named;
+                        ip += 3;
+                        NEXT();
+                     }
                      setTextFromField(STR, entry);
+                  }
                   else
                      PUSH_FLOAT(entry->readNumber());
                   ip += 2;
@@ -4195,6 +4270,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
                                                                          run->curField))
                {
+                  if (SimObject* named = objectNamedByFieldRead(*this, ip + kFusedRunRest<OP_SelectLocalObjectField>, field))
+                  {
+                     run->prevObject = run->curObject;
+                     run->curObject = named;
+                     ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     NEXT();
+                  }
                   setTextFromField(STR, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
