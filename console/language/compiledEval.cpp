@@ -572,8 +572,10 @@ namespace
 
    // A dynamic field's value as the current text, as LoadFieldText sets
    // it: a value kept as a number stays a number's text, its digits (the
-   // same the field would write) unwritten.
-   inline void setTextFromField(StringStack& STR, const DynamicFieldTable::Entry* field)
+   // same the field would write) unwritten.  A text that is a whole
+   // number's "%d" (a count stored as text) is kept as that number from
+   // here on, as storing the number would keep it: its text reads the same.
+   inline void setTextFromField(StringStack& STR, DynamicFieldTable::Entry* field)
    {
       if (field->pending == DynamicFieldTable::Entry::Whole)
          STR.setIntText(S32(field->number));
@@ -582,6 +584,11 @@ namespace
          F64 source;
          std::memcpy(&source, field->inlineText, sizeof(source));
          STR.setFloatText(source);
+      }
+      else if (S32 whole; scriptReadsAsWhole(field->text, whole))
+      {
+         field->writeNumber(whole);
+         STR.setIntText(whole);
       }
       else
          STR.setText(field->text);
@@ -2046,6 +2053,11 @@ namespace
 
    inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
+      // An index text that begins with no digit is no count: the text form
+      // at once.
+      const Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
+      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
       return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced);
    }
 
