@@ -1864,6 +1864,16 @@ namespace
    // The longest index text (less one) a field site keeps the key of.
    constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
 
+   // Whether the length bytes at a and b are the same (a short text: no
+   // call for it).
+   inline bool sameShortText(const char* a, const char* b, U32 length)
+   {
+      for (U32 i = 0; i < length; i++)
+         if (a[i] != b[i])
+            return false;
+      return true;
+   }
+
    // What accessIndexedField did: how many words it took (0: none, the run
    // goes as it stands) and, after a number load (push: its opcode, else
    // 0), the number its caller pushes on the value stack, which the step
@@ -1920,7 +1930,7 @@ namespace
          if (index->type != Dictionary::Entry::TypeInternalString || !index->textLength ||
              index->textLength >= kTextIndexLength)
             return {};
-         indexText = index->getStringValue();
+         indexText = index->sval;   // (a text's own: getStringValue's answer)
          indexLength = index->textLength;
       }
       SimObject* object = holder->namedObject;
@@ -1937,7 +1947,7 @@ namespace
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
          ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
+               textSite->indexLength == indexLength && sameShortText(textSite->indexText, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
       // (A field the site knows has passed these checks on this object.)
@@ -1975,7 +1985,11 @@ namespace
             if (!regs.curFieldIndex.empty() || !regs.prevFieldIndex.empty())
                regs.prevFieldIndex = regs.curFieldIndex;
          }
-         regs.curFieldIndex.assign(indexText, indexLength);
+         // (A text the site knows is copied from the site's whole buffer.)
+         if (known)
+            regs.curFieldIndex.assignShort(textSite->indexText, indexLength);
+         else
+            regs.curFieldIndex.assign(indexText, indexLength);
       }
       else if (regs.used)
       {
