@@ -575,11 +575,17 @@ namespace
    // same the field would write) unwritten.  A text that is a whole
    // number's "%d" (a count stored as text) is kept as that number from
    // here on, as storing the number would keep it: its text reads the same.
-   inline void setTextFromField(StringStack& STR, DynamicFieldTable::Entry* field)
+   __attribute__((noinline)) void setTextFromFieldText(StringStack& STR, DynamicFieldTable::Entry* field);
+   __attribute__((always_inline)) inline void setTextFromField(StringStack& STR, DynamicFieldTable::Entry* field)
    {
-      if (field->pending == DynamicFieldTable::Entry::Whole)
+      if (__builtin_expect(field->pending == DynamicFieldTable::Entry::Whole, 1))
          STR.setIntText(S32(field->number));
-      else if (field->pending == DynamicFieldTable::Entry::Fraction)
+      else
+         setTextFromFieldText(STR, field);
+   }
+   void setTextFromFieldText(StringStack& STR, DynamicFieldTable::Entry* field)
+   {
+      if (field->pending == DynamicFieldTable::Entry::Fraction)
       {
          F64 source;
          std::memcpy(&source, field->inlineText, sizeof(source));
@@ -648,8 +654,9 @@ namespace
    inline SimObject* objectNamedByFieldRead(CodeBlock& block, U32 load, const DynamicFieldTable::Entry* field)
    {
       const CodeWord* code = block.code;
-      if (code[load + 1] != OP_SelectObjectByText || code[load + 2] != OP_SelectField ||
-          code[load + 4] != OP_LoadFieldText || field->pending != DynamicFieldTable::Entry::Written)
+      if (__builtin_expect(field->pending != DynamicFieldTable::Entry::Written, 1) ||
+          code[load + 1] != OP_SelectObjectByText || code[load + 2] != OP_SelectField ||
+          code[load + 4] != OP_LoadFieldText)
          return nullptr;
       return objectKeptAtSite(block, load + 1, field->text);
    }
