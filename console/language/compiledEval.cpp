@@ -1906,7 +1906,7 @@ namespace
    // index on to it, so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
-                                                                     bool valueAdvanced)
+                                                                     bool valueAdvanced, Dictionary::Entry* index)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -1915,9 +1915,9 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      if (!run->slots)
+      // (index: the index local's entry, found by accessIndexedField.)
+      if (!index)
          return {};
-      Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count = 0;
@@ -1930,7 +1930,7 @@ namespace
       if constexpr (!ByText)
       {
          if (!countIndex(index, count))
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       }
       else
       {
@@ -2076,10 +2076,10 @@ namespace
    {
       // An index text that begins with no digit is no count: the text form
       // at once.
-      const Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
+      Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
       if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced);
+         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
    }
 
    // Binds a method's object argument, a name written in the code (of
