@@ -615,8 +615,9 @@ namespace
       bool keepable = false;
       U32 generation = 0;
       SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
-      // (The look-up runs no script: the site has not moved.)
-      if (object && keepable && length && length < sizeof(site.text) && !std::memchr(text, 0, length))
+      // (The look-up runs no script: the site has not moved.  The text is
+      // kept whole, so a text with a nul in it finds what it found here.)
+      if (object && keepable && length && length < sizeof(site.text))
       {
          std::memcpy(site.text, text, length);
          site.length = length;
@@ -1871,13 +1872,24 @@ namespace
    // The longest index text (less one) a field site keeps the key of.
    constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
 
-   // Whether the length bytes at a and b are the same (a short text: no
-   // call for it).
+   // Whether the first length bytes (fewer than 24) at a and b are the
+   // same, compared a word at a time: both hold at least length rounded up
+   // to 8 bytes (a site's index text, a local's text buffer, whose room is
+   // a multiple of 16).  (Bytes in memory order: the low bytes first.)
    inline bool sameShortText(const char* a, const char* b, U32 length)
    {
-      for (U32 i = 0; i < length; i++)
-         if (a[i] != b[i])
+      static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first bytes are a word's low bytes");
+      for (U32 at = 0; at < length; at += 8)
+      {
+         U64 x, y;
+         std::memcpy(&x, a + at, sizeof(x));
+         std::memcpy(&y, b + at, sizeof(y));
+         U64 differ = x ^ y;
+         if (length - at < 8)
+            differ &= (U64(1) << ((length - at) * 8)) - 1;
+         if (differ)
             return false;
+      }
       return true;
    }
 
@@ -1915,7 +1927,16 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      // (index: the index local's entry, found by accessIndexedField.)
+      // (index: the index local's entry, the count form finds it and hands
+      // it on.)
+      if constexpr (!ByText)
+      {
+         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+         // An index text that begins with no digit is no count: the text
+         // form at once.
+         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      }
       if (!index)
          return {};
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
@@ -2074,13 +2095,9 @@ namespace
 
    inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
-      // An index text that begins with no digit is no count: the text form
-      // at once.
-      Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
-      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
    }
+
 
    // Binds a method's object argument, a name written in the code (of
    // length bytes), to its first parameter: as its text would bind, with
