@@ -255,6 +255,7 @@ public:
       SimObject* object = nullptr;
       U32 generation = 0;
       U32 length = 0;
+      U32 misses = 0;   ///< texts that found another object here
       char text[24];
    };
    std::vector<ObjectSite> objectSites;

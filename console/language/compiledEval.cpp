@@ -617,7 +617,11 @@ namespace
       SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
       // (The look-up runs no script: the site has not moved.  The text is
       // kept whole, so a text with a nul in it finds what it found here.)
-      if (object && keepable && length && length < sizeof(site.text))
+      // A site whose texts take turns (units of two teams) keeps the one it
+      // has, taking another on every 16th miss only, or when what it keeps
+      // is no longer valid.
+      if (object && keepable && length && length < sizeof(site.text) &&
+          (!site.object || (++site.misses & 15) == 0 || !ScriptEval::keptObjectValid(site.object, site.generation)))
       {
          std::memcpy(site.text, text, length);
          site.length = length;
