@@ -115,3 +115,20 @@ function sc_objectTexts()
    %unit.delete();
 }
 sc_objectTexts();
+
+// A field text read at one place, kept as a number only when it is a whole
+// number's own digits: others read back as written.
+function sc_wholeTexts()
+{
+   %o = new ScriptObject();
+   %texts = "15 0012 -0 -7 2147483648 1e3 +4 15";
+   for (%j = 0; %j < 8; %j++)
+   {
+      %o.v = getWord(%texts, %j);
+      %a = %o.v;
+      %b = %o.v;
+      echo(%a, " ", %b @ "|", %o.v + 1, " ", strlen(%o.v), " ", %o.v $= getWord(%texts, %j));
+   }
+   %o.delete();
+}
+sc_wholeTexts();
