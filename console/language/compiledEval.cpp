@@ -4295,30 +4295,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
-            // The object a local keeps (its slot filled): the registers
-            // as the run leaves them, set once.
+            LOCAL_OPERAND(e, ip, false);
+            run->prevObject = run->curObject;
+            if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               run->curObject = e->namedObject;
+            else
             {
-               const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip] : 0;
-               Dictionary::Entry* const kept = __builtin_expect(slot != 0, 1) ? run->slots[slot - 1] : nullptr;
-               if (__builtin_expect(kept && kept->namedObject, 1) &&
-                   ScriptEval::keptObjectValid(kept->namedObject, kept->namedObjectGeneration))
-               {
-                  Script::runtime()->eval.currentVariable = kept;
-                  if (__builtin_expect(run->regs->used, 0))
-                     run->regs->pendingFunctionDoc.clear();
-                  run->prevObject = nullptr;
-                  run->curObject = kept->namedObject;
-                  goto selectLocalObjectFieldNamed;
-               }
-            }
-            {
-               LOCAL_OPERAND(e, ip, false);
-               run->prevObject = run->curObject;
                SYNC();
                run->curObject = findObjectOfVariable(e);
                RELOAD();
             }
-         selectLocalObjectFieldNamed:
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a dynamic field the site knows: the LoadFieldFloat or
             // LoadFieldText that follows, done here.
