@@ -110,6 +110,7 @@ void CodeBlock::freeContents()
    slotInfo.clear();
    fieldSites.clear();
    fieldSiteHints.clear();
+   objectSites.clear();
    slotNames.clear();
    mWordMarks.clear();
    topLevelSlots = false;

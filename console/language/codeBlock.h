@@ -245,6 +245,33 @@ public:
    /// it), the name as the objects' class takes it.
    std::vector<DynamicFieldNameHint> fieldSiteHints;
 
+   /// Cache of an object found by its name or id text (SelectObjectByText;
+   /// slotInfo at its opcode word holds its index + 1): the last text
+   /// (length bytes, 0: none) and the object it named, valid while
+   /// ScriptEval::keptObjectValid says so.  `%o.data.atk` finds the object
+   /// its field names here, and `("R_" @ %w).f` the object its text names.
+   struct ObjectSite
+   {
+      SimObject* object = nullptr;
+      U32 generation = 0;
+      U32 length = 0;
+      U32 misses = 0;   ///< texts that found another object here
+      char text[24];
+   };
+   std::vector<ObjectSite> objectSites;
+   /// The index + 1 of the object site whose opcode is at position at,
+   /// made on first use.
+   U32 objectSiteIndex(U32 at)
+   {
+      U32& index = slotInfo[at];
+      if (__builtin_expect(!index, 0))
+      {
+         objectSites.emplace_back();
+         index = U32(objectSites.size());
+      }
+      return index;
+   }
+
    /// Numbers the locals of the top-level code and fuses its common opcode
    /// runs (fusedOps.h); run once after compiling or loading.  Function
    /// bodies are prepared on their first call.

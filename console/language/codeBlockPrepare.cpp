@@ -42,6 +42,7 @@ void CodeBlock::prepareForRun()
    slotInfo = decltype(slotInfo)(codeSize);   // zero, no page written
    fieldSites.clear();                        // their indices lived in slotInfo
    fieldSiteHints.clear();
+   objectSites.clear();
    slotNames.clear();
    // A running frame keeps a pointer into slotNames, and functions are
    // prepared on their first call while others run: the names never move.

@@ -572,19 +572,98 @@ namespace
 
    // A dynamic field's value as the current text, as LoadFieldText sets
    // it: a value kept as a number stays a number's text, its digits (the
-   // same the field would write) unwritten.
-   inline void setTextFromField(StringStack& STR, const DynamicFieldTable::Entry* field)
+   // same the field would write) unwritten.  A text that is a whole
+   // number's "%d" (a count stored as text) is kept as that number from
+   // here on, as storing the number would keep it: its text reads the same.
+   __attribute__((noinline)) void setTextFromFieldText(StringStack& STR, DynamicFieldTable::Entry* field);
+   __attribute__((always_inline)) inline void setTextFromField(StringStack& STR, DynamicFieldTable::Entry* field)
    {
-      if (field->pending == DynamicFieldTable::Entry::Whole)
+      if (__builtin_expect(field->pending == DynamicFieldTable::Entry::Whole, 1))
          STR.setIntText(S32(field->number));
-      else if (field->pending == DynamicFieldTable::Entry::Fraction)
+      else
+         setTextFromFieldText(STR, field);
+   }
+   void setTextFromFieldText(StringStack& STR, DynamicFieldTable::Entry* field)
+   {
+      if (field->pending == DynamicFieldTable::Entry::Fraction)
       {
          F64 source;
          std::memcpy(&source, field->inlineText, sizeof(source));
          STR.setFloatText(source);
       }
+      else if (S32 whole; scriptReadsAsWhole(field->text, whole))
+      {
+         field->writeNumber(whole);
+         STR.setIntText(whole);
+      }
       else
          STR.setText(field->text);
+   }
+
+   // The object that text (length bytes) names, as ScriptEval::findObject
+   // finds it, through the object site whose opcode is at `at` (in prepared
+   // code): the object that site's last text named while the same text
+   // comes again and no delete, rename or new name or id has touched the
+   // dictionary that found it.
+   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
+   {
+      const U32 index = block.objectSiteIndex(at);
+      CodeBlock::ObjectSite& site = block.objectSites[index - 1];
+      if (site.object && site.length == length && !std::memcmp(site.text, text, length) &&
+          ScriptEval::keptObjectValid(site.object, site.generation))
+         return site.object;
+      bool keepable = false;
+      U32 generation = 0;
+      SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
+      // (The look-up runs no script: the site has not moved.  The text is
+      // kept whole, so a text with a nul in it finds what it found here.)
+      // A site whose texts take turns (units of two teams) keeps the one it
+      // has, taking another on every 16th miss only, or when what it keeps
+      // is no longer valid.
+      if (object && keepable && length && length < sizeof(site.text) &&
+          (!site.object || (++site.misses & 15) == 0 || !ScriptEval::keptObjectValid(site.object, site.generation)))
+      {
+         std::memcpy(site.text, text, length);
+         site.length = length;
+         site.object = object;
+         site.generation = generation;
+      }
+      return object;
+   }
+
+   // The object the site at `at` found last when text (nul-terminated) is
+   // the text it found it by and the object is still valid; null otherwise
+   // (nothing looked up).
+   inline SimObject* objectKeptAtSite(CodeBlock& block, U32 at, const char* text)
+   {
+      const U32 index = block.slotInfo[at];
+      if (!index)
+         return nullptr;
+      const CodeBlock::ObjectSite& site = block.objectSites[index - 1];
+      if (!site.object)
+         return nullptr;
+      for (U32 i = 0; i < site.length; i++)
+         if (text[i] != site.text[i])
+            return nullptr;
+      if (text[site.length] || !ScriptEval::keptObjectValid(site.object, site.generation))
+         return nullptr;
+      return site.object;
+   }
+
+   // `%o.a.b`'s middle: the object that field, just read at the
+   // LoadFieldText at `load`, names for the SelectObjectByText after it,
+   // when the read of b that follows loads a text of its own (so the name's
+   // text, which the plain run leaves current, is never read) and the
+   // object site there found that object by that text last; null, nothing
+   // done, otherwise.
+   inline SimObject* objectNamedByFieldRead(CodeBlock& block, U32 load, const DynamicFieldTable::Entry* field)
+   {
+      const CodeWord* code = block.code;
+      if (__builtin_expect(field->pending != DynamicFieldTable::Entry::Written, 1) ||
+          code[load + 1] != OP_SelectObjectByText || code[load + 2] != OP_SelectField ||
+          code[load + 4] != OP_LoadFieldText)
+         return nullptr;
+      return objectKeptAtSite(block, load + 1, field->text);
    }
 
    // The key of the dynamic field stem[text] (text of length bytes, not
@@ -1797,6 +1876,27 @@ namespace
    // The longest index text (less one) a field site keeps the key of.
    constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
 
+   // Whether the first length bytes (fewer than 24) at a and b are the
+   // same, compared a word at a time: both hold at least length rounded up
+   // to 8 bytes (a site's index text, a local's text buffer, whose room is
+   // a multiple of 16).  (Bytes in memory order: the low bytes first.)
+   inline bool sameShortText(const char* a, const char* b, U32 length)
+   {
+      static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first bytes are a word's low bytes");
+      for (U32 at = 0; at < length; at += 8)
+      {
+         U64 x, y;
+         std::memcpy(&x, a + at, sizeof(x));
+         std::memcpy(&y, b + at, sizeof(y));
+         U64 differ = x ^ y;
+         if (length - at < 8)
+            differ &= (U64(1) << ((length - at) * 8)) - 1;
+         if (differ)
+            return false;
+      }
+      return true;
+   }
+
    // What accessIndexedField did: how many words it took (0: none, the run
    // goes as it stands) and, after a number load (push: its opcode, else
    // 0), the number its caller pushes on the value stack, which the step
@@ -1822,7 +1922,7 @@ namespace
    // index on to it, so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
-                                                                     bool valueAdvanced)
+                                                                     bool valueAdvanced, Dictionary::Entry* index)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -1831,9 +1931,18 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      if (!run->slots)
+      // (index: the index local's entry, the count form finds it and hands
+      // it on.)
+      if constexpr (!ByText)
+      {
+         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+         // An index text that begins with no digit is no count: the text
+         // form at once.
+         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      }
+      if (!index)
          return {};
-      Dictionary::Entry* index = run->slots[slotWords[ip] - 1];
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
       Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
       S64 count = 0;
@@ -1846,14 +1955,14 @@ namespace
       if constexpr (!ByText)
       {
          if (!countIndex(index, count))
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       }
       else
       {
          if (index->type != Dictionary::Entry::TypeInternalString || !index->textLength ||
              index->textLength >= kTextIndexLength)
             return {};
-         indexText = index->getStringValue();
+         indexText = index->sval;   // (a text's own: getStringValue's answer)
          indexLength = index->textLength;
       }
       SimObject* object = holder->namedObject;
@@ -1870,7 +1979,7 @@ namespace
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
          ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->indexLength == indexLength && !std::memcmp(textSite->indexText, indexText, indexLength)
+               textSite->indexLength == indexLength && sameShortText(textSite->indexText, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
       // (A field the site knows has passed these checks on this object.)
@@ -1908,7 +2017,11 @@ namespace
             if (!regs.curFieldIndex.empty() || !regs.prevFieldIndex.empty())
                regs.prevFieldIndex = regs.curFieldIndex;
          }
-         regs.curFieldIndex.assign(indexText, indexLength);
+         // (A text the site knows is copied from the site's whole buffer.)
+         if (known)
+            regs.curFieldIndex.assignShort(textSite->indexText, indexLength);
+         else
+            regs.curFieldIndex.assign(indexText, indexLength);
       }
       else if (regs.used)
       {
@@ -1986,8 +2099,9 @@ namespace
 
    inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
    }
+
 
    // Binds a method's object argument, a name written in the code (of
    // length bytes), to its first parameter: as its text would bind, with
@@ -3139,7 +3253,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectObjectByText: L_OP_SelectObjectByText:
             run->prevObject = run->curObject;
             SYNC();
-            run->curObject = ScriptEval::findObject(STR.getStringValue());
+            if (__builtin_expect(slotInfo.size() == codeSize, 1))
+            {
+               const char* text = STR.getStringValue();
+               run->curObject = objectNamedAtSite(*this, ip - 1, text, STR.getLength());
+            }
+            else
+               run->curObject = ScriptEval::findObject(STR.getStringValue());
             RELOAD();
             NEXT();
          case OP_SelectNewObject: L_OP_SelectNewObject:
@@ -3222,7 +3342,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (DynamicFieldTable::Entry* entry = dynamicFieldAtSite(*this, ip, run->curObject, field))
                {
                   if (next == OP_LoadFieldText)
+                  {
+                     if (SimObject* named = objectNamedByFieldRead(*this, ip + 1, entry))
+                     {
+                        run->prevObject = run->curObject;
+                        run->curObject = named;
+                        ip += 3;
+                        NEXT();
+                     }
                      setTextFromField(STR, entry);
+                  }
                   else
                      PUSH_FLOAT(entry->readNumber());
                   ip += 2;
@@ -4195,6 +4324,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (DynamicFieldTable::Entry* field = dynamicFieldAtSite(*this, ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>), run->curObject,
                                                                          run->curField))
                {
+                  if (SimObject* named = objectNamedByFieldRead(*this, ip + kFusedRunRest<OP_SelectLocalObjectField>, field))
+                  {
+                     run->prevObject = run->curObject;
+                     run->curObject = named;
+                     ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     NEXT();
+                  }
                   setTextFromField(STR, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();

@@ -47,6 +47,16 @@ public:
       mLength = length;
       mCountPending = false;
    }
+   /// assign of the first length bytes of a text of this register's short
+   /// room (length less than that room), copied whole.
+   void assignShort(const char (&text)[24], std::size_t length)
+   {
+      std::memcpy(mShort, text, sizeof(mShort));
+      mShort[length] = 0;
+      mOnHeap = false;
+      mLength = length;
+      mCountPending = false;
+   }
    /// The digits of count (written when read).
    void setCount(U64 count)
    {

@@ -80,3 +80,55 @@ function sc_data()
    %unit.delete();
 }
 sc_data();
+
+// An object named by a text at one place (a field's text in `%u.data.atk`,
+// a built name in `("ScR_" @ %k).atk`): the text changed to another name,
+// to an id, to the same name in other case, to nothing; the object deleted
+// in the middle of the statement; a name given to another object.
+function ScT::drop(%this) { %this.delete(); return "dropped"; }
+function sc_objectTexts()
+{
+   new ScriptObject(ScR_0) { class = ScT; atk = 10; next = "ScR_1"; };
+   new ScriptObject(ScR_1) { class = ScT; atk = 11; next = "ScR_0"; };
+   %unit = new ScriptObject() { data = "ScR_0"; };
+   %texts = "ScR_1 ScR_1 scr_1 id ScR_0 none ScR_0";
+   for (%j = 0; %j < 7; %j++)
+   {
+      %text = getWord(%texts, %j);
+      %unit.data = %text $= "id" ? ScR_1.getId() : (%text $= "none" ? "" : %text);
+      echo(%j, " data ", %unit.data.atk, " ", %unit.data.next.atk, " ", ("ScR_" @ %j % 2).atk);
+   }
+   echo("mid-statement [", %unit.data.atk, " ", %unit.data.drop(), " ", %unit.data.atk, "]");
+   %unit.data = "ScR_1";
+   %old = ScR_1.getId();
+   for (%j = 0; %j < 3; %j++)
+   {
+      if (%j == 1)
+      {
+         %old.setName("");
+         new ScriptObject(ScR_1) { class = ScT; atk = 21; };
+      }
+      echo(%j, " renamed ", %unit.data.atk, " ", ("ScR_" @ 1).atk, " [", ("ScR_" @ %j).atk, "]");
+   }
+   %old.delete();
+   ScR_1.delete();
+   %unit.delete();
+}
+sc_objectTexts();
+
+// A field text read at one place, kept as a number only when it is a whole
+// number's own digits: others read back as written.
+function sc_wholeTexts()
+{
+   %o = new ScriptObject();
+   %texts = "15 0012 -0 -7 2147483648 1e3 +4 15";
+   for (%j = 0; %j < 8; %j++)
+   {
+      %o.v = getWord(%texts, %j);
+      %a = %o.v;
+      %b = %o.v;
+      echo(%a, " ", %b @ "|", %o.v + 1, " ", strlen(%o.v), " ", %o.v $= getWord(%texts, %j));
+   }
+   %o.delete();
+}
+sc_wholeTexts();
