@@ -161,9 +161,17 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
 {
    if (n < 0)
       return nullptr;
-   const Separators& separators = Separators::of(set);
    Measured measured = measureText(text);
-   if (measured.length < WalkedLength)
+   return find(Known{ text, U32(measured.length), measured.stamp }, n, set, length);
+}
+
+const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& length)
+{
+   if (n < 0)
+      return nullptr;
+   const char* const text = known.text;
+   const Separators& separators = Separators::of(set);
+   if (known.length < WalkedLength)
    {
       const char* start = skipUnits(text, n, separators);
       if (!start)
@@ -171,7 +179,7 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
       length = U32(unitEnd(start, separators) - start);
       return start;
    }
-   gWalk.take(text, measured.length, measured.stamp, separators);
+   gWalk.take(text, known.length, known.stamp, separators);
    const char* from = text;
    S32 skip = n;
    if (n >= gWalk.unit)
@@ -216,10 +224,18 @@ U32 TextUnits::count(const char* text, const char* set)
    if (!*text)
       return 0;
    Measured measured = measureText(text);
-   std::size_t length = measured.length;
+   return count(Known{ text, U32(measured.length), measured.stamp }, set);
+}
+
+U32 TextUnits::count(const Known& known, const char* set)
+{
+   const char* const text = known.text;
+   const std::size_t length = known.length;
+   if (!length)
+      return 0;
    bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
-   if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
+   if (walked && gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
    // One per separator, and one for a last unit that no separator ends.
    U32 n = 0;

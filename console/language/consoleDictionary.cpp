@@ -180,21 +180,33 @@ void Dictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
       value = "";
-   namedObject = nullptr;
    if (type >= 0)
    {
+      namedObject = nullptr;
       const char* argv[1] = {value};
       Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
       return;
    }
+   setText(value, U32(Platform::strlen(value)));
+}
+
+void Dictionary::Entry::setText(const char* value, U32 len)
+{
+   namedObject = nullptr;
+   if (type >= 0)
+   {
+      const std::string text(value, len);
+      setStringValue(text.c_str());
+      return;
+   }
    type = TypeInternalString;
    keepLentText();
-   U32 len = U32(Platform::strlen(value));
    numbersOfTextLength(len);
    if (len + 1 > bufferLen)
-      replaceBuffer(((len + 16) / 16) * 16, value, len + 1);
+      replaceBuffer(((len + 16) / 16) * 16, value, len);
    else
-      std::memmove(sval, value, len + 1);
+      std::memmove(sval, value, len);
+   sval[len] = 0;
    textLength = len;
    textStamp = 0;
 }

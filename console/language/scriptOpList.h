@@ -368,7 +368,12 @@
    FUSED_OP(ArithmeticToLocalObjectField, (SelectVariable, LoadVariableText, SelectObjectByText,    \
             SelectField, LoadFieldFloat, AnyFloatArithmetic, StoreFieldFloat, FloatToNothing))      \
    FUSED_OP(JumpOnLocalObjectFieldFloat, (PushFloat, SelectVariable, LoadVariableText,              \
-            SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump))
+            SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump))      \
+   FUSED_OP(ViewCallFramePush, (ArgumentFramePush))                                                 \
+   FUSED_OP(ViewLocalArgument, (SelectVariable, LoadVariableText, ArgumentPush))                    \
+   FUSED_OP(ViewIntArgument, (IntToText, ArgumentPush))                                             \
+   FUSED_OP(ViewFloatArgument, (FloatToText, ArgumentPush))                                         \
+   FUSED_OP(ViewNumberTextArgument, (PushText, ArgumentPush))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
