@@ -4,18 +4,13 @@
 #include "console/language/numberText.h"
 #include "platform/platformString.h"
 
-S32 ViewCall::numberOf(const Arg& arg)
+S32 ViewCall::readNumber(const char* text)
 {
-   return arg.text ? Platform::atoi(arg.text) : arg.number;
+   return Platform::atoi(text);
 }
 
-const char* ViewCall::textOf(const Arg& arg, U32& length)
+const char* ViewCall::writeDigits(const Arg& arg, U32& length)
 {
-   if (arg.text)
-   {
-      length = arg.length;
-      return arg.text;
-   }
    length = U32(scriptFormatInt(arg.scratch, ScratchSize, arg.number));
    return arg.scratch;
 }

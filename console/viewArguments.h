@@ -50,12 +50,23 @@ namespace ViewCall
 
    typedef void (*Callback)(const Arg* args, Result& result);
 
+   /// Platform::atoi of a text; the digits of an argument's number
+   /// written into its scratch (length gets their length).
+   S32 readNumber(const char* text);
+   const char* writeDigits(const Arg& arg, U32& length);
+
    /// An argument read as a whole number, as Platform::atoi reads its text.
-   S32 numberOf(const Arg& arg);
+   inline S32 numberOf(const Arg& arg) { return arg.text ? readNumber(arg.text) : arg.number; }
 
    /// An argument's text: its own, or a number's digits written into its
    /// scratch (so a result may show a part of it); length gets its length.
-   const char* textOf(const Arg& arg, U32& length);
+   inline const char* textOf(const Arg& arg, U32& length)
+   {
+      if (!arg.text)
+         return writeDigits(arg, length);
+      length = arg.length;
+      return arg.text;
+   }
 
    inline void setNumber(Result& result, S32 number)
    {

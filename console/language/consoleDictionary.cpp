@@ -187,10 +187,10 @@ void Dictionary::Entry::setStringValue(const char* value)
       Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
       return;
    }
-   setText(value, U32(Platform::strlen(value)));
+   setTextOtherwise(value, U32(Platform::strlen(value)));
 }
 
-void Dictionary::Entry::setText(const char* value, U32 len)
+void Dictionary::Entry::setTextOtherwise(const char* value, U32 len)
 {
    namedObject = nullptr;
    if (type >= 0)

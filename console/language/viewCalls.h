@@ -50,13 +50,12 @@ namespace ViewCalls
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
 
-      ViewCall::Arg& next()
+      Frame()
       {
-         ViewCall::Arg& arg = args[count];
-         arg.scratch = scratch[count];
-         count++;
-         return arg;
+         for (U32 i = 0; i < ViewCall::MaxArgs; i++)
+            args[i].scratch = scratch[i];
       }
+      ViewCall::Arg& next() { return args[count++]; }
       void addNumber(S32 number)
       {
          ViewCall::Arg& arg = next();
