@@ -111,19 +111,6 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
-   // A call's whole number result stored into a local, as storeCurrentText
-   // stores it from the "%d" text the call would leave.
-   inline void storeWholeResult(Dictionary::Entry* e, S32 number)
-   {
-      if (number > -1000000 && number < 1000000)
-         e->setFloatText(F64(number));
-      else
-      {
-         Script::runtime()->strings.setIntText(number);
-         storeCurrentText(e);
-      }
-   }
-
    // The end of `v = v @ ...;` whose begin left v's text out: the current
    // text, what the statement adds, goes onto the end of v's own.  With
    // leaveWhole the current text becomes v's whole text, as the plain store
@@ -2799,9 +2786,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // The position of the EndTextAppend whose begin ran last and left the
    // variable's text out; 0 when none is pending.
    U32 appendEnd = 0;
-   // A call's whole number result on its way to the store after the call
-   // (storeWholeResult, ip at the store's local).
-   S32 wholeResult = 0;
    // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
    const std::size_t inlineBase = interpreter().inlineCount;
    // The in-loop calls may go on while the count stays below the limit:
@@ -3448,10 +3432,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 3 + deliverFloatResult(result, nextOp);
             else if (nextOp == OP_StoreLocalTextPop && run->slots)
             {
-               RELOAD();
+               STR.setIntText(S64(result));
                ip += 4;
-               wholeResult = S32(S64(result));
-               goto storeWhole;
+               op = OP_StoreLocalTextPop;
+               RELOAD();
+               goto L_OP_StoreLocalTextPop;
             }
             else
                ip += 3 + deliverIntResult(S64(result), nextOp);
@@ -4738,9 +4723,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                if (nextOp == OP_StoreLocalTextPop)
                {
+                  STR.setIntText(result.number);
                   ip += 5;
-                  wholeResult = result.number;
-                  goto storeWhole;
+                  op = OP_StoreLocalTextPop;
+                  goto L_OP_StoreLocalTextPop;
                }
                SYNC();
                ip += 4 + deliverIntResult(result.number, nextOp);
@@ -4758,16 +4744,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             STR.setText(result.text, result.length);
             ip += 4;
-            NEXT();
-         }
-         // The StoreLocalTextPop after a call whose result is wholeResult
-         // (ip at its local), as it stores the call's "%d" text.
-         storeWhole:
-         {
-            LOCAL_OPERAND(e, ip, true);
-            if (e)
-               storeWholeResult(e, wholeResult);
-            ip += kFusedRunRest<OP_StoreLocalTextPop>;
             NEXT();
          }
 
