@@ -176,25 +176,6 @@ void Dictionary::Entry::setBoundFloat(F32 value)
    setStringValue(text);   // parsed by the bound type
 }
 
-namespace
-{
-   // The text of len bytes at value (which may lie in its buffer) becomes
-   // the unbound variable e's.
-   inline void takeText(Dictionary::Entry& e, const char* value, U32 len)
-   {
-      e.type = Dictionary::Entry::TypeInternalString;
-      e.keepLentText();
-      e.numbersOfTextLength(len);
-      if (len + 1 > e.bufferLen)
-         e.replaceBuffer(((len + 16) / 16) * 16, value, len);
-      else
-         std::memmove(e.sval, value, len);
-      e.sval[len] = 0;
-      e.textLength = len;
-      e.textStamp = 0;
-   }
-}
-
 void Dictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
@@ -206,7 +187,16 @@ void Dictionary::Entry::setStringValue(const char* value)
       Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
       return;
    }
-   takeText(*this, value, U32(Platform::strlen(value)));
+   type = TypeInternalString;
+   keepLentText();
+   U32 len = U32(Platform::strlen(value));
+   numbersOfTextLength(len);
+   if (len + 1 > bufferLen)
+      replaceBuffer(((len + 16) / 16) * 16, value, len + 1);
+   else
+      std::memmove(sval, value, len + 1);
+   textLength = len;
+   textStamp = 0;
 }
 
 void Dictionary::Entry::setTextOtherwise(const char* value, U32 len)
@@ -217,8 +207,18 @@ void Dictionary::Entry::setTextOtherwise(const char* value, U32 len)
       setStringValue(text.c_str());
       return;
    }
+   // As setStringValue, the terminator written apart.
    namedObject = nullptr;
-   takeText(*this, value, len);
+   type = TypeInternalString;
+   keepLentText();
+   numbersOfTextLength(len);
+   if (len + 1 > bufferLen)
+      replaceBuffer(((len + 16) / 16) * 16, value, len);
+   else
+      std::memmove(sval, value, len);
+   sval[len] = 0;
+   textLength = len;
+   textStamp = 0;
 }
 
 void Dictionary::Entry::appendText(const char* more, U32 length)
