@@ -45,6 +45,14 @@ namespace
       return Con::copyToReturnBuffer(part, length);
    }
 
+   /// A views form's argument as a text of known length.
+   TextUnits::Known knownText(const ViewCall::Arg& arg)
+   {
+      U32 length;
+      const char* text = ViewCall::textOf(arg, length);
+      return { text, length, arg.text ? arg.stamp : 0 };
+   }
+
    const char* returnText(const std::string& text)
    {
       return returnPart(text.data(), text.size());
@@ -236,6 +244,12 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
       const char* unit = TextUnits::find(argv[1], numberArgument(argv, 2), unitSet, length); \
       return unit ? returnPart(unit, length) : "";                                        \
    }                                                                                      \
+   ConsoleViewsForm(get##Unit)                                                            \
+   {                                                                                      \
+      U32 length;                                                                         \
+      const char* unit = TextUnits::find(knownText(args[0]), ViewCall::numberOf(args[1]), unitSet, length); \
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);                    \
+   }                                                                                      \
    ConsoleNumberArgumentsFunction(get##Unit##s, const char*, 3, 4, NumberAt2 | NumberAt3, "(text, first [, last])") \
    {                                                                                      \
       S32 last = argc > 3 ? numberArgument(argv, 3) : TextUnits::MaxIndex;                \
@@ -259,6 +273,10 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
    ConsoleFunction(get##Unit##Count, S32, 2, 2, "(text)")                               \
    {                                                                                      \
       return S32(TextUnits::count(argv[1], unitSet));                                         \
+   }                                                                                      \
+   ConsoleViewsForm(get##Unit##Count)                                                     \
+   {                                                                                      \
+      ViewCall::setNumber(result, S32(TextUnits::count(knownText(args[0]), unitSet)));     \
    }
 
 TEXT_UNIT_FUNCTIONS(Word, TextUnits::WordSet)

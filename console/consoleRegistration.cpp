@@ -105,6 +105,7 @@ void ConsoleRegistration::registerAll()
       {
          entry->mNumberArguments = walk->mNumberArguments;
          entry->mFloatsCallback = walk->mFloatsCallback;
+         entry->mViewsCallback = walk->mViewsCallback;
       }
    }
 }

@@ -1,6 +1,7 @@
 // consoleRegistration.h -- static records that register script functions and methods, and the macros that declare them.
 #pragma once
 
+#include "console/viewArguments.h"
 #include "platform/types.h"
 
 class SimObject;
@@ -57,6 +58,8 @@ public:
    VoidCallback mVoidCallback = nullptr;
    BoolCallback mBoolCallback = nullptr;
    FloatsCallback mFloatsCallback = nullptr;
+   /// The views form (ConsoleViewsForm), or null.
+   ViewCall::Callback mViewsCallback = nullptr;
    S32 mMinArgs;
    S32 mMaxArgs;
    const char* mUsage;
@@ -150,6 +153,16 @@ namespace Con
    static ConsoleRegistration gConsoleFunctionReg_##name(nullptr, #name, &cf_##name, usage, (argCount) + 1,          \
                                                          (argCount) + 1, false, 0, &cff_##name);                      \
    static returnType cfb_##name(const F32* args)
+
+/// The views form of the global function name declared above it in the
+/// same file (viewArguments.h): it takes exactly the arguments the function
+/// takes (at most ViewCall::MaxArgs), reads those the function reads as
+/// numbers only through ViewCall::numberOf, and does what the function
+/// does.  The body sees `args` (args[0] the first argument) and `result`.
+#define ConsoleViewsForm(name)                                                                                        \
+   static void cfv_##name(const ViewCall::Arg* args, ViewCall::Result& result);                                       \
+   static const bool gConsoleViewsForm_##name = (gConsoleFunctionReg_##name.mViewsCallback = &cfv_##name, true);      \
+   static void cfv_##name(const ViewCall::Arg* args, ViewCall::Result& result)
 
 /// A global function that only tools builds may call (this program refuses it).
 #define ConsoleToolFunction(name, returnType, minArgs, maxArgs, usage)                                                \

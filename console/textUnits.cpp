@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
    std::string gResult;
@@ -17,23 +21,35 @@ namespace
    class Separators
    {
    public:
-      Separators(const char* set, U32 id) : mId(id) { fill(set); }
-      void fill(const char* set)
+      constexpr Separators(const char* set, U32 id) : mEnds(), mSpread(), mSpreadOn(false), mId(id) { fill(set); }
+      constexpr void fill(const char* set)
       {
-         std::memset(mEnds, 0, sizeof(mEnds));
+         for (bool& end : mEnds)
+            end = false;
          mEnds[0] = true;
-         for (; *set; set++)
-            mEnds[U8(*set)] = true;
+         U32 count = 0;
+         for (; set[count]; count++)
+            mEnds[U8(set[count])] = true;
+         // Four rows of one separator each (the first again where the set
+         // has fewer), for sets of one to four.
+         mSpreadOn = count >= 1 && count <= 4;
+         for (U32 row = 0; row < 4; row++)
+            for (char& byte : mSpread[row])
+               byte = mSpreadOn ? set[row < count ? row : 0] : 0;
       }
       bool endsUnit(char c) const { return mEnds[U8(c)]; }
       bool has(char c) const { return c && mEnds[U8(c)]; }
+      /// Whether the set has one to four separators; then row i of spread()
+      /// is sixteen copies of one of them, every separator in some row.
+      bool spreadOn() const { return mSpreadOn; }
+      const char* spread(U32 row) const { return mSpread[row]; }
       U32 id() const { return mId; }
 
       /// The table of a set: the script functions' sets are made once, any
       /// other set when it differs from the one asked for before.
       static const Separators& of(const char* set)
       {
-         static const Separators word(TextUnits::WordSet, 1), field(TextUnits::FieldSet, 2),
+         static constexpr Separators word(TextUnits::WordSet, 1), field(TextUnits::FieldSet, 2),
             record(TextUnits::RecordSet, 3);
          if (set == TextUnits::WordSet)
             return word;
@@ -54,7 +70,49 @@ namespace
 
    private:
       bool mEnds[256];
+      alignas(16) char mSpread[4][16];
+      bool mSpreadOn;
       U32 mId;
+   };
+
+   /// The separators of a text of known length, sixteen bytes at a time:
+   /// a set of at most four separators is compared byte for byte with
+   /// each of them.  Without SSE2, or for a larger set, the text is
+   /// scanned a byte at a time.
+   class Candidates
+   {
+   public:
+      explicit Candidates(const Separators& separators) : mSeparators(separators)
+      {
+#if defined(__SSE2__)
+         mOn = separators.spreadOn();
+         for (U32 row = 0; row < 4; row++)
+            mBytes[row] = _mm_load_si128(reinterpret_cast<const __m128i*>(separators.spread(row)));
+#endif
+      }
+      /// Whether the sixteen bytes at p on are looked at in one step.
+      bool on() const { return mOn; }
+      /// Bit i for each byte p[i] (of sixteen) that is a separator.
+      U32 at(const char* p) const
+      {
+#if defined(__SSE2__)
+         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+         const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[0]), _mm_cmpeq_epi8(bytes, mBytes[1])),
+                                            _mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[2]), _mm_cmpeq_epi8(bytes, mBytes[3])));
+         return U32(_mm_movemask_epi8(found));
+#else
+         (void)p;
+         return 0;
+#endif
+      }
+      const Separators& separators() const { return mSeparators; }
+
+   private:
+      const Separators& mSeparators;
+      bool mOn = false;
+#if defined(__SSE2__)
+      __m128i mBytes[4];
+#endif
    };
 
    const char* result(const char* begin, std::size_t length)
@@ -84,6 +142,58 @@ namespace
          p++;
       }
       return p;
+   }
+
+   // The scans above over a text of known length (its terminator at end):
+   // sixteen bytes at a time while sixteen are left, and the last sixteen
+   // of a text at least that long with the bytes already seen masked off.
+   // Each calls found(at) for every separator from p on, in order, until
+   // it returns true; returns where that one is, or end.
+   template <typename Found>
+   __attribute__((always_inline)) inline const char* eachSeparator(const char* p, const char* text, const char* end, const Candidates& candidates,
+                             Found found)
+   {
+      const Separators& separators = candidates.separators();
+      if (candidates.on())
+      {
+         for (; end - p >= 16; p += 16)
+            for (U32 mask = candidates.at(p); mask; mask &= mask - 1)
+            {
+               const char* at = p + __builtin_ctz(mask);
+               if (found(at))
+                  return at;
+            }
+         if (p < end && end - text >= 16)
+         {
+            const char* last = end - 16;
+            for (U32 mask = candidates.at(last) & ~((1u << (p - last)) - 1); mask; mask &= mask - 1)
+            {
+               const char* at = last + __builtin_ctz(mask);
+               if (found(at))
+                  return at;
+            }
+            return end;
+         }
+      }
+      for (; p < end; p++)
+         if (separators.endsUnit(*p) && found(p))
+            return p;
+      return end;
+   }
+
+   // Start of unit n counted from p, the start of unit 0; null when the
+   // text ends before it.
+   const char* skipKnownUnits(const char* p, S32 n, const char* text, const char* end, const Candidates& candidates)
+   {
+      if (n <= 0)
+         return p;
+      const char* last = eachSeparator(p, text, end, candidates, [&n](const char*) { return --n == 0; });
+      return last == end ? nullptr : last + 1;
+   }
+
+   const char* knownUnitEnd(const char* p, const char* text, const char* end, const Candidates& candidates)
+   {
+      return eachSeparator(p, text, end, candidates, [](const char*) { return true; });
    }
 
    const char* unitStart(const char* text, S32 n, const char* set)
@@ -161,17 +271,36 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
 {
    if (n < 0)
       return nullptr;
-   const Separators& separators = Separators::of(set);
    Measured measured = measureText(text);
-   if (measured.length < WalkedLength)
+   return find(Known{ text, U32(measured.length), measured.stamp }, n, set, length);
+}
+
+const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& length)
+{
+   if (n < 0)
+      return nullptr;
+   const char* const text = known.text;
+   const char* const end = text + known.length;
+   const Separators& separators = Separators::of(set);
+   const Candidates candidates(separators);
+   if (known.length < WalkedLength)
    {
-      const char* start = skipUnits(text, n, separators);
+      // One pass: unit n starts past separator n - 1 and ends at separator n.
+      S32 seen = 0;
+      const char* start = n == 0 ? text : nullptr;
+      const char* stop = eachSeparator(text, text, end, candidates, [&seen, &start, n](const char* at) {
+         if (seen == n)
+            return true;
+         if (++seen == n)
+            start = at + 1;
+         return false;
+      });
       if (!start)
          return nullptr;
-      length = U32(unitEnd(start, separators) - start);
+      length = U32(stop - start);
       return start;
    }
-   gWalk.take(text, measured.length, measured.stamp, separators);
+   gWalk.take(text, known.length, known.stamp, separators);
    const char* from = text;
    S32 skip = n;
    if (n >= gWalk.unit)
@@ -179,12 +308,12 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
       from = text + gWalk.offset;
       skip = n - gWalk.unit;
    }
-   const char* start = skipUnits(from, skip, separators);
+   const char* start = skipKnownUnits(from, skip, text, end, candidates);
    if (!start)
       return nullptr;
    gWalk.unit = n;
    gWalk.offset = std::size_t(start - text);
-   length = U32(unitEnd(start, separators) - start);
+   length = U32(knownUnitEnd(start, text, end, candidates) - start);
    return start;
 }
 
@@ -216,15 +345,25 @@ U32 TextUnits::count(const char* text, const char* set)
    if (!*text)
       return 0;
    Measured measured = measureText(text);
-   std::size_t length = measured.length;
+   return count(Known{ text, U32(measured.length), measured.stamp }, set);
+}
+
+U32 TextUnits::count(const Known& known, const char* set)
+{
+   const char* const text = known.text;
+   const std::size_t length = known.length;
+   if (!length)
+      return 0;
    bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
-   if (walked && gWalk.take(text, length, measured.stamp, separators) && gWalk.count >= 0)
+   if (walked && gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
    // One per separator, and one for a last unit that no separator ends.
    U32 n = 0;
-   for (const char* p = unitEnd(text, separators); *p; p = unitEnd(p + 1, separators))
+   eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
       n++;
+      return false;
+   });
    if (!separators.has(text[length - 1]))
       n++;
    if (walked)

@@ -24,11 +24,22 @@ namespace TextUnits
    /// that many bytes).
    constexpr S32 MaxIndex = 1000000;
 
+   /// A text whose length is known, with the stamp naming its contents
+   /// (textLoans.h; 0 when it has none): the operations below taking one
+   /// neither measure it nor look for its loan.
+   struct Known
+   {
+      const char* text;   ///< terminated
+      U32 length;
+      U64 stamp;
+   };
+
    /// Unit n; "" when the text has no unit n or it is empty.
    const char* get(const char* text, S32 n, const char* set);
    /// Unit n where it lies in the text, its length in length; null when
    /// the text has no unit n (no result buffer is written).
    const char* find(const char* text, S32 n, const char* set, U32& length);
+   const char* find(const Known& text, S32 n, const char* set, U32& length);
    /// Units first..last with the separators between them ("" when last <
    /// first or the text has fewer than first + 1 units); a separator that
    /// follows unit last and ends the text is kept.
@@ -36,6 +47,7 @@ namespace TextUnits
    /// 0 for ""; else the number of separators, plus 1 when the text does not
    /// end in one.
    U32 count(const char* text, const char* set);
+   U32 count(const Known& text, const char* set);
    /// The text with unit n replaced; missing units are added as copies of the
    /// set's first character.  Callers keep n at most MaxIndex.
    const char* set(const char* text, S32 n, const char* unit, const char* set);

@@ -12,6 +12,7 @@
 #include "console/language/globalArrayCache.h"
 #include "console/language/scriptEval.h"
 #include "console/language/stringStack.h"
+#include "console/language/viewCalls.h"
 #include "console/remote/telnetDebugger.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
@@ -1421,6 +1422,7 @@ namespace
       // call (LocalArgumentsCall), not on the float stack
       ArgumentsInCall = 1u << 31,
    };
+   static_assert(ViewCalls::FrameMark > ArgumentsCheckedText, "a views call's frame mark is none of the above");
 
    // The most arguments a LocalArgumentsCall takes (PendingCall::arguments).
    constexpr U32 kLocalCallArguments = 4;
@@ -1563,6 +1565,8 @@ namespace
       slotWords[at] = ArgumentsAsText;
       if (!scriptFusionEnabled())
          return ArgumentsAsText;
+      if (U32 viewMark = ViewCalls::mark(block, code, slotWords, wordCount, at))
+         return viewMark;
       U32 kept[StringStack::MaxArgs];
       ArgumentKind kinds[StringStack::MaxArgs];
       U32 count = 0;
@@ -4764,6 +4768,120 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushNumberArgument(S32(POP_INT()));
             ip += kFusedRunRest<OP_IntArgument>;
             NEXT();
+
+         // ---- Calls of an engine function's views form (viewCalls.h) ----
+         case OP_ViewCallFramePush: L_OP_ViewCallFramePush:
+         {
+            // Views when the call's site holds, as it stands, a function
+            // with a views form taking the call's arguments.
+            ViewCalls::Frame& frame = ViewCalls::gFrame;
+            frame.entry = nullptr;
+            frame.count = 0;
+            if (__builtin_expect(run->slots != nullptr, 1) && !noCalls)
+            {
+               const U32 mark = slotWords[ip - 1];
+               const U32 callAt = ip - 1 + ViewCalls::callDistance(mark);
+               if (U32(codeWords[callAt]) == OP_Call)
+               {
+                  const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[callAt + 2]);
+                  Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
+                  if (site->generation == Namespace::getGeneration() && entry && entry->mViewsCallback &&
+                      entry->mMaxArgs == S32(ViewCalls::argumentCount(mark)) + 1 && !entry->mToolOnly)
+                     frame.entry = entry;
+               }
+            }
+            if (!frame.entry)
+               STR.pushFrame();
+            NEXT();
+         }
+         // Each argument goes into the frame as it lies, or, when the frame
+         // is a text frame, is pushed as the opcode it was made from pushes
+         // it; the last one makes the call (its run ends at the call).
+#define VIEW_ARGUMENT_TAKEN(row)                                  \
+   {                                                              \
+      const bool last_ = slotWords[ip - 1] != ViewCalls::ArgumentMark; \
+      ip += kFusedRunRest<row>;                                   \
+      if (last_)                                                  \
+         goto viewCall;                                           \
+      NEXT();                                                     \
+   }
+         case OP_ViewLocalArgument: L_OP_ViewLocalArgument:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            if (ViewCalls::gFrame.entry)
+            {
+               if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
+                  VIEW_ARGUMENT_TAKEN(OP_ViewLocalArgument);
+               ViewCalls::gFrame.toText();
+            }
+            pushVariableArgument(e);
+            ip += kFusedRunRest<OP_ViewLocalArgument>;
+            NEXT();
+         }
+         case OP_ViewIntArgument: L_OP_ViewIntArgument:
+            if (ViewCalls::gFrame.entry)
+            {
+               ViewCalls::gFrame.addNumber(S32(POP_INT()));
+               VIEW_ARGUMENT_TAKEN(OP_ViewIntArgument);
+            }
+            STR.pushNumberArgument(S32(POP_INT()));
+            ip += kFusedRunRest<OP_ViewIntArgument>;
+            NEXT();
+         case OP_ViewFloatArgument: L_OP_ViewFloatArgument:
+            if (ViewCalls::gFrame.entry)
+            {
+               ViewCalls::gFrame.addFloat(POP_FLOAT());
+               VIEW_ARGUMENT_TAKEN(OP_ViewFloatArgument);
+            }
+            pushFloatArgument(POP_FLOAT());
+            ip += kFusedRunRest<OP_ViewFloatArgument>;
+            NEXT();
+         case OP_ViewNumberTextArgument: L_OP_ViewNumberTextArgument:
+            if (ViewCalls::gFrame.entry)
+            {
+               ViewCalls::gFrame.addNumber(S32(slotWords[ip]));
+               VIEW_ARGUMENT_TAKEN(OP_ViewNumberTextArgument);
+            }
+            STR.pushNumberArgument(S32(slotWords[ip]));
+            ip += kFusedRunRest<OP_ViewNumberTextArgument>;
+            NEXT();
+#undef VIEW_ARGUMENT_TAKEN
+         // The call (ip at it): its result goes where the call's own would,
+         // copied once; `%v = f(...);` stores it straight into v.
+         viewCall:
+         {
+            ViewCalls::Frame& frame = ViewCalls::gFrame;
+            ViewCall::Result result;
+            frame.entry->mViewsCallback(frame.args, result);
+            frame.entry = nullptr;
+            const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
+            if (result.isNumber)
+            {
+               if (nextOp == OP_StoreLocalTextPop)
+               {
+                  STR.setIntText(result.number);
+                  ip += 5;
+                  op = OP_StoreLocalTextPop;
+                  goto L_OP_StoreLocalTextPop;
+               }
+               SYNC();
+               ip += 4 + deliverIntResult(result.number, nextOp);
+               RELOAD();
+               NEXT();
+            }
+            if (nextOp == OP_StoreLocalTextPop)
+            {
+               ip += 5;
+               LOCAL_OPERAND(e, ip, true);
+               if (e)
+                  e->setText(result.text, result.length);
+               ip += kFusedRunRest<OP_StoreLocalTextPop>;
+               NEXT();
+            }
+            STR.setText(result.text, result.length);
+            ip += 4;
+            NEXT();
+         }
 
    // One handler per comparison and jump sense of a compare-and-jump family:
    // HANDLER(opcode, test of t against b, whether the test true jumps); the

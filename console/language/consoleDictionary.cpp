@@ -199,6 +199,28 @@ void Dictionary::Entry::setStringValue(const char* value)
    textStamp = 0;
 }
 
+void Dictionary::Entry::setTextOtherwise(const char* value, U32 len)
+{
+   if (type >= 0)
+   {
+      const std::string text(value, len);
+      setStringValue(text.c_str());
+      return;
+   }
+   // As setStringValue, the terminator written apart.
+   namedObject = nullptr;
+   type = TypeInternalString;
+   keepLentText();
+   numbersOfTextLength(len);
+   if (len + 1 > bufferLen)
+      replaceBuffer(((len + 16) / 16) * 16, value, len);
+   else
+      std::memmove(sval, value, len);
+   sval[len] = 0;
+   textLength = len;
+   textStamp = 0;
+}
+
 void Dictionary::Entry::appendText(const char* more, U32 length)
 {
    namedObject = nullptr;

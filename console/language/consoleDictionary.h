@@ -218,6 +218,26 @@ public:
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
       void setStringValue(const char* value);
+      /// setStringValue of the length bytes at value (which need no
+      /// terminator and may lie in this variable's own text).
+      void setText(const char* value, U32 length)
+      {
+         // A short text from elsewhere into a text variable's own buffer,
+         // not on loan: copied in place.
+         if (type == TypeInternalString && length < bufferLen && length <= 32 &&
+             (value + length <= sval || value >= sval + bufferLen) && !bufferLent())
+         {
+            namedObject = nullptr;
+            std::memcpy(sval, value, length);
+            sval[length] = 0;
+            textLength = length;
+            textStamp = 0;
+            numbersPending = true;
+            return;
+         }
+         setTextOtherwise(value, length);
+      }
+      void setTextOtherwise(const char* value, U32 length);
       /// Kind text, unbound: more (length bytes, lying outside sval) goes
       /// onto the end of the text, as setStringValue of the two joined
       /// would leave it.  The buffer grows to twice its room when it must

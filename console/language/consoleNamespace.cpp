@@ -98,6 +98,7 @@ void Namespace::Entry::clear()
    mToolOnly = false;
    mNumberArguments = 0;
    mFloatsCallback = nullptr;
+   mViewsCallback = nullptr;
    mStringCallbackFunc = nullptr;
 }
 
@@ -207,6 +208,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mToolOnly = toolOnly;                                                                              \
       entry->mNumberArguments = 0;                                                                              \
       entry->mFloatsCallback = nullptr;                                                                         \
+      entry->mViewsCallback = nullptr;                                                                          \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
       return entry;                                                                                             \

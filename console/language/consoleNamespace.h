@@ -47,6 +47,11 @@ struct NamespaceEntry
    /// number arguments' texts would read as (args[i] for argv[i + 1]), when
    /// the call passes exactly mMaxArgs - 1 numbers; null otherwise.
    FloatsCallback mFloatsCallback;
+   /// Callbacks declared with a views form (ConsoleViewsForm,
+   /// viewArguments.h): the interpreter calls it instead, with the
+   /// arguments where they lie, when the call passes exactly mMaxArgs - 1
+   /// of the kinds it hands over so; null otherwise.
+   ViewCall::Callback mViewsCallback;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;

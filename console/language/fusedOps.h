@@ -219,6 +219,24 @@
 //                                engine method the text frame the arguments would push;
 //                                otherwise it runs as its ArgumentFramePush and goes on
 //
+// And those of a call of an engine function with a views form
+// (viewArguments.h; see markViewCall in compiledEval.cpp), whose arguments
+// are locals, int or float results or whole constants, at no line position:
+//
+//   ViewCallFramePush            ArgumentFramePush of such a call: when the call's     1
+//                                site holds a function with a views form, pushes no
+//                                frame, and the arguments below are handed over
+//                                where they lie; otherwise pushes the frame
+//   ViewLocalArgument            LocalTextArgument of such a call: the local's text    4
+//                                or number as it lies
+//   ViewIntArgument              IntArgument of such a call: the number                2
+//   ViewFloatArgument            FloatArgument of such a call: the number, or its text 2
+//   ViewNumberTextArgument       NumberTextArgument of such a call: the number         3
+//
+//  (Each argument pushes its text as its opcode did when its frame was
+//  pushed; the last one, taking the views way, makes the call and, for
+//  `%v = f(...);`, stores the result into v.)
+//
 // Locals of a function body are numbered (slots, see Dictionary::slots).
 // What the side table CodeBlock::slotInfo holds beside each word, slots and
 // all, is listed once: SCRIPT_OP_SIDE_TABLE below.
@@ -539,6 +557,12 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    REWRITE(LocalArgumentsCall, ArgumentFramePush)                                                  \
    /* a local's method call whose method never runs in the loop calls as text from then on */     \
    REWRITE(LocalMethodCall, ArgumentFramePush)                                                     \
+   /* a call of an engine function with a views form (markViewCall) */                            \
+   REWRITE(ArgumentFramePush, ViewCallFramePush)                                                   \
+   REWRITE(LocalTextArgument, ViewLocalArgument)                                                   \
+   REWRITE(IntArgument, ViewIntArgument)                                                           \
+   REWRITE(FloatArgument, ViewFloatArgument)                                                       \
+   REWRITE(NumberTextArgument, ViewNumberTextArgument)                                             \
    /* the fuser, once the indexed field's run behind a local's load is fused */                    \
    REWRITE(LoadLocalText, StoreLocalToIndexedField)
 // clang-format on
@@ -644,7 +668,13 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(SelectObjectByText, OpcodeWord, "an object site's index + 1 (CodeBlock::objectSites)")     \
    SIDE(Call, 1, "a method call's site index + 1 (CodeBlock::methodSiteAt)")                       \
    /* number calls (markNumberCall in compiledEval.cpp) */                                         \
-   SIDE(ArgumentFramePush, OpcodeWord, "the call's NumberCallMark")                                \
+   SIDE(ArgumentFramePush, OpcodeWord, "the call's NumberCallMark (ViewCallFramePush's: ViewCall "  \
+                                       "with its argument count and how far on the call is)")     \
+   SIDE(IntToText, OpcodeWord, "ViewIntArgument's: ViewArgument, or for the last ViewLastArgument " \
+                               "with how far on the call is")                                     \
+   SIDE(FloatToText, OpcodeWord, "ViewFloatArgument's: as ViewIntArgument's")                      \
+   SIDE(PushText, OpcodeWord, "ViewNumberTextArgument's: as ViewIntArgument's")                    \
+   SIDE(SelectVariable, OpcodeWord, "ViewLocalArgument's: as ViewIntArgument's")                   \
    SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
                                  "index in a checked call")                                        \
    SIDE(PushText, OpcodeWord, "NumberTextArgument's: as FloatArgument's")                          \

@@ -437,7 +437,13 @@
             FirstLocal, 2, Nothing)                                                                \
    FUSED_OP(JumpOnLocalObjectFieldFloat, (PushFloat, SelectVariable, LoadVariableText,             \
             SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump),      \
-            FirstLocal, 1, Nothing)
+            FirstLocal, 1, Nothing)                                                                \
+   FUSED_OP(ViewCallFramePush, (ArgumentFramePush), Rewrite, 0, Nothing)                           \
+   FUSED_OP(ViewLocalArgument, (SelectVariable, LoadVariableText, ArgumentPush), Rewrite, 0,       \
+            Nothing)                                                                               \
+   FUSED_OP(ViewIntArgument, (IntToText, ArgumentPush), Rewrite, 0, Nothing)                       \
+   FUSED_OP(ViewFloatArgument, (FloatToText, ArgumentPush), Rewrite, 0, Nothing)                   \
+   FUSED_OP(ViewNumberTextArgument, (PushText, ArgumentPush), Rewrite, 0, Nothing)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

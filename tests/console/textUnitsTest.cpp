@@ -84,14 +84,16 @@ TEST(TextUnits, SetAndRemove)
 // it) give what a plain split gives, for every set.
 TEST(TextUnits, UnitsOnBothSidesOfTheScanBound)
 {
-   const char* pieces[] = { "ab ", "cdefg\t", "h\n", " ", "ijklmnopqrstu " };
-   for (U32 length : { 10u, 60u, 63u, 64u, 65u, 70u, 130u })
-      for (U32 shift = 0; shift < 5; shift++)
+   // (Lengths about the sixteen-byte steps of the scan too, and bytes past
+   // 127 beside separators.)
+   const char* pieces[] = { "ab ", "cdefg\t", "h\n", " ", "ijklmnopqrstu ", "\xc3\xa9\xff " };
+   for (U32 length : { 10u, 15u, 16u, 17u, 31u, 32u, 33u, 60u, 63u, 64u, 65u, 70u, 130u })
+      for (U32 shift = 0; shift < 6; shift++)
          for (const char* tail : { "", " ", "\t", "xyz" })
          {
             std::string text;
             for (U32 i = shift; text.size() < length; i++)
-               text += pieces[i % 5];
+               text += pieces[i % 6];
             text += tail;
             for (const char* set : { WordSet, FieldSet, RecordSet })
             {

@@ -41,3 +41,74 @@ for (%j = 0; %j < 20; %j++)
    %sum = %sum @ getWord(%list, %j % 8) @ getWordCount(%list) @ ",";
 echo("loop ", %sum);
 echo("first/rest [", shown(firstWord("a\tb c")), "] [", restWords("a\tb c"), "] [", firstWord(" x"), "] [", restWords(""), "]");
+
+// The same calls inside a function, where a call whose arguments are
+// locals, numbers and arithmetic hands them over where they lie and its
+// result goes straight to where it is used: each pass runs every call
+// again (the first prepares them).
+package unitOverride
+{
+   function getWordCount(%text)
+   {
+      return "script(" @ %text @ ")";
+   }
+};
+
+function unitsInFunction(%pass)
+{
+   %list = "w0 w1\tw2\nw3  w5 ";
+   %long = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
+   %int = 3;
+   %whole = %int + 0.0;
+   %frac = 1.5;
+   %big = 123456789;
+   %kept = mFloor(7.5);
+   %line = "[" @ getWord(%list, %int) @ "][" @ getWord(%list, %whole) @ "][" @ getWord(%list, %frac) @ "]";
+   %line = %line @ "[" @ getWord(%list, %int - 2) @ "][" @ getWord(%list, %int % 2) @ "][" @ getWord(%list, %frac * 3) @ "]";
+   %line = %line @ "[" @ getWord(%list, 0) @ "][" @ getWord(%list, -1) @ "][" @ getWord(%list, 4) @ "][" @ getWord(%list, 6) @ "]";
+   %line = %line @ "[" @ getWord(%list, 100) @ "][" @ getWord(%list, %kept - 2) @ "][" @ getWord(%long, %kept) @ "]";
+   echo(%pass @ " index " @ %line);
+   %line = "[" @ getWord(%empty, 0) @ "][" @ getWord(%frac, 0) @ "][" @ getWord(%int, 0) @ "][" @ getWord(%big, 0) @ "]";
+   %line = %line @ "[" @ getWord(%kept, 0) @ "][" @ getWord(%whole * 1000001, 0) @ "][" @ getWord(%frac / 3, 0) @ "]";
+   echo(%pass @ " text " @ %line);
+   %line = "[" @ shown(getField(%list, 1)) @ "][" @ shown(getField(%list, 2)) @ "][" @ shown(getRecord(%list, 1)) @ "]";
+   %line = %line @ "[" @ getWordCount(%list) @ " " @ getFieldCount(%list) @ " " @ getRecordCount(%list) @ "]";
+   %line = %line @ "[" @ getWordCount(%empty) @ " " @ getWordCount(%frac) @ " " @ getWordCount(%big) @ " " @ getWordCount(%long) + 1 @ "]";
+   echo(%pass @ " units " @ %line);
+   // Results stored into locals, into the list's own local too.
+   %a = getWord(%long, 16);
+   %n = getWordCount(%long);
+   %copy = %list;
+   %copy = getWord(%copy, 1);
+   %longCopy = %long;
+   %longCopy = getWord(%longCopy, 14);
+   %n2 = %n + 1;
+   echo(%pass @ " stores " @ %a @ " " @ %n @ " " @ %n2 @ " " @ %copy @ " " @ %longCopy);
+   // A long text walked in order, changed midway to a text of its length.
+   %text = %long;
+   %walk = "";
+   for (%i = 0; %i < getWordCount(%text); %i++)
+   {
+      if (%i == 6)
+         %text = setWord(%text, 3, "DELTA");
+      if (%i == 10)
+         %text = %text @ " sigma";
+      %w = getWord(%text, %i);
+      %walk = %walk @ %w @ getWord(%text, 3) @ ",";
+   }
+   echo(%pass @ " walk " @ %walk);
+   // A script function taking the name for a while.
+   %counts = "";
+   for (%i = 0; %i < 3; %i++)
+   {
+      if (%i == 1)
+         activatePackage(unitOverride);
+      if (%i == 2)
+         deactivatePackage(unitOverride);
+      %c = getWordCount(%list);
+      %counts = %counts @ shown(%c) @ ";";
+   }
+   echo(%pass @ " override " @ %counts);
+}
+unitsInFunction(1);
+unitsInFunction(2);

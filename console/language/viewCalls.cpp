@@ -1,0 +1,139 @@
+// viewCalls.cpp -- marking a call of an engine function's views form, and turning its frame into a text frame.
+#include "console/language/viewCalls.h"
+
+#include "console/language/fusedOps.h"
+
+ViewCalls::Frame ViewCalls::gFrame;
+
+namespace
+{
+   // Whether a file opcode only reads or works out a value: nothing it
+   // does can change a local, start a script run or move the code on.
+   bool onlyReads(U32 op)
+   {
+      switch (op)
+      {
+         case OP_SelectVariable:
+         case OP_LoadVariableInt:
+         case OP_LoadVariableFloat:
+         case OP_PushInt:
+         case OP_PushFloat:
+         case OP_IntXor:
+         case OP_IntRemainder:
+         case OP_IntBitAnd:
+         case OP_IntBitOr:
+         case OP_IntLogicalNot:
+         case OP_FloatLogicalNot:
+         case OP_IntComplement:
+         case OP_IntShiftRight:
+         case OP_IntShiftLeft:
+         case OP_FloatAdd:
+         case OP_FloatSubtract:
+         case OP_FloatMultiply:
+         case OP_FloatDivide:
+         case OP_FloatNegate:
+         case OP_FloatEqual:
+         case OP_FloatGreater:
+         case OP_FloatGreaterEqual:
+         case OP_FloatLess:
+         case OP_FloatLessEqual:
+         case OP_FloatNotEqual:
+         case OP_FloatToInt:
+         case OP_IntToFloat:
+            return true;
+         default:
+            return false;
+      }
+   }
+
+   // The views opcode an argument's opcode becomes; 0 for any other.
+   U32 viewArgumentOp(U32 op)
+   {
+      switch (op)
+      {
+         case OP_LocalTextArgument:
+            return OP_ViewLocalArgument;
+         case OP_IntArgument:
+            return OP_ViewIntArgument;
+         case OP_FloatArgument:
+            return OP_ViewFloatArgument;
+         case OP_NumberTextArgument:
+            return OP_ViewNumberTextArgument;
+         default:
+            return 0;
+      }
+   }
+}
+
+U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+{
+   if (U32(code[at]) != OP_ArgumentFramePush)
+      return 0;
+   U32 args[ViewCall::MaxArgs];
+   U32 count = 0;
+   U32 argumentEnd = 0;   // where the last argument's run ends
+   for (U32 q = at + 1; q < wordCount;)
+   {
+      if (block.isLinePosition(q))
+         return 0;
+      const U32 op = U32(code[q]);
+      if (op == OP_Call || op == OP_CallResolve)
+      {
+         // A global function's call, its arguments ending where it begins,
+         // whose function has a views form taking that many now.
+         if (!count || argumentEnd != q || q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q])
+            return 0;
+         StringTableEntry nameSpace =
+            op == OP_Call ? reinterpret_cast<const CodeBlock::CallSite*>(code[q + 2])->nameSpace
+                          : reinterpret_cast<StringTableEntry>(code[q + 2]);
+         if (nameSpace)
+            return 0;
+         const Namespace::Entry* entry = Namespace::global()->lookup(reinterpret_cast<StringTableEntry>(code[q + 1]));
+         if (!entry || !entry->mViewsCallback || entry->mMaxArgs != S32(count) + 1 || entry->mToolOnly)
+            return 0;
+         for (U32 i = 0; i < count; i++)
+         {
+            rewriteOpcode(code[args[i]], viewArgumentOp(U32(code[args[i]])));
+            slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
+         }
+         rewriteOpcode(code[at], OP_ViewCallFramePush);
+         slotWords[at] = FrameMark + (count << 3) + ((q - at) << 8);
+         return slotWords[at];
+      }
+      if (U32 viewOp = viewArgumentOp(op))
+      {
+         if (count == ViewCall::MaxArgs || slotWords[q])
+            return 0;
+         args[count++] = q;
+         q += fusedRunWords(op);
+         argumentEnd = q;
+         // A line position inside the run is found by the next look.
+         for (U32 p = args[count - 1] + 1; p < q; p++)
+            if (block.isLinePosition(p))
+               return 0;
+         (void)viewOp;
+         continue;
+      }
+      const U32 start = scriptOpRunStart(op);
+      const S32 operands = scriptOpOperandCount(start);
+      if (!onlyReads(start) || operands < 0)
+         return 0;
+      q += 1 + U32(operands);
+   }
+   return 0;
+}
+
+void ViewCalls::Frame::toText()
+{
+   StringStack& strings = Script::runtime()->strings;
+   strings.pushFrame();
+   for (U32 i = 0; i < count; i++)
+   {
+      if (args[i].text)
+         strings.pushTextArgument(args[i].text, args[i].length);
+      else
+         strings.pushNumberArgument(args[i].number);
+   }
+   entry = nullptr;
+   count = 0;
+}
