@@ -368,6 +368,23 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
          slotInfo[endAt] = currentTextUnread(endAt + kFusedRunWords<OP_EndTextAppend>, start, end) ? 1 : 2;
          return true;
       };
+      // $name[%i, c] from the window's start, c a count written in the
+      // code at textAt (a text that a count's text would be): slotInfo at
+      // the name holds its length, at the TextAdvance its pair row in the
+      // element cache, at c's text its number.
+      auto globalPairConstant = [&](U32 textAt) {
+         const char* name = reinterpret_cast<const char*>(code[at + 1]);
+         S32 count;
+         if (!name || name[0] != '$' || U32(code[textAt]) >= stringsSize ||
+             !scriptReadsAsWhole(strings + U32(code[textAt]), count) || count < 0)
+            return false;
+         slotInfo[at + 1] = U32(std::strlen(name));
+         slotInfo[at + 2] = globalArrayCache().pairRowOf(reinterpret_cast<StringTableEntry>(code[at + 1]));
+         slotInfo[textAt] = U32(count);
+         return true;
+      };
+      // The code after the run taken never reads the text it leaves.
+      auto textUnreadAfterRun = [&]() { return currentTextUnread(at + fusedRunWords(fused), start, end); };
       constexpr U32 Arithmetic = 4, Comparisons = 6;   // the Float{Add,...} and Float{Equal,...} families
       switch (ops[0].op)
       {
@@ -451,6 +468,10 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                ;
             else if ((takeOneOf(OP_LocalsProductFloatAdd, Arithmetic) && runIsFree(length)) || untake())
                ;
+            else if ((take(OP_LocalsArithmeticToLocal) && localSlot(fused, 1) && localSlot(fused, 2) &&
+                      runIsFree(length)) ||
+                     untake())
+               ;
             else if ((takeOneOf(OP_LocalFloatAddLocal, Arithmetic) && runIsFree(length)) || untake())
                ;
             else if (takeOneOf(OP_LocalFloatAddTop, Arithmetic))
@@ -459,8 +480,24 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                if (!(take(OP_LocalFloatAddTopRemainder + (top - OP_LocalFloatAddTop)) && runIsFree(length)))
                   fused = top, length = fusedRunLength(top);
             }
+            else if ((take(OP_CopyLocal) && localSlot(fused, 1) && runIsFree(length) && textUnreadAfterRun()) ||
+                     untake())
+               ;
+            // $a[%i] = %w: the row of SelectGlobalElementByLocalForWrite
+            // from the window's fourth opcode on.
+            else if ((take(OP_StoreLocalToGlobalElementByLocal) && runIsFree(length) &&
+                      globalElementByLocal(FusedRuns::find(fused, FusedRuns::PushIdentifier, 0), true) &&
+                      textUnreadAfterRun()) ||
+                     untake())
+               ;
             else
                take(OP_LoadLocalInt) || take(OP_LoadLocalFloat) || take(OP_LoadLocalText);
+            break;
+         case OP_LoadVariableText:
+            // `%v = <the variable just selected>;`
+            if (next == OP_SelectVariableForWrite && slotInfo[ops[1].pos + 1] &&
+                !(take(OP_StoreVariableToLocal) && runIsFree(length) && textUnreadAfterRun()))
+               untake();
             break;
          case OP_SelectVariableForWrite:
             // The store ending a `v = v @ ...;` whose begin was taken.
@@ -553,6 +590,10 @@ void CodeBlock::fuseRuns(U32 start, U32 end, const char* strings, U32 stringsSiz
                slotInfo[at + 1] = U32(std::strlen(name));
                slotInfo[at + 2] = globalArrayCache().pairRowOf(name);
             }
+            else if ((take(OP_SelectGlobalElementByLocalAndConstant) && slotInfo[ops[2].pos + 1] &&
+                      globalPairConstant(operandOf(fused, FusedRuns::PushText, 0))) ||
+                     untake())
+               ;
             else if (take(OP_IdentifierArgument))
             {
                const char* name = reinterpret_cast<const char*>(code[at + 1]);

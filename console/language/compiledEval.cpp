@@ -110,6 +110,80 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
+   // A variable's float, as LoadVariableFloat reads it: the number kinds
+   // hold theirs ready.
+   __attribute__((always_inline)) inline F64 localFloat(Dictionary::Entry* e)
+   {
+      static_assert(Dictionary::Entry::TypeInternalInt < Dictionary::Entry::TypeInternalFloat &&
+                       Dictionary::Entry::TypeInternalFloatText < Dictionary::Entry::TypeInternalFloat &&
+                       Dictionary::Entry::TypeInternalString > Dictionary::Entry::TypeInternalFloat,
+                    "the number kinds come below the text kind");
+      return e->type <= Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : F64(e->getFloatValue());
+   }
+
+   // `to = from;` as setTextFromVariable(from) then storeCurrentText(to)
+   // leave to, where the code after never reads the text between: a number
+   // goes over as the number whose text it is (its text written when first
+   // read), a text is copied once.  Whatever else goes the plain way.
+   __attribute__((always_inline)) inline void copyVariableValue(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      using Entry = Dictionary::Entry;
+      S32 whole;
+      F64 value;
+      if (__builtin_expect(to != nullptr && from != nullptr, 1))
+      {
+         if (from->type == Entry::TypeInternalFloat)
+         {
+            value = F64(from->fval);
+            goto number;
+         }
+         if (from->type == Entry::TypeInternalInt)
+         {
+            whole = from->ival;
+            goto whole;
+         }
+         if (from->type == Entry::TypeInternalFloatText)
+         {
+            value = from->textSource;
+            goto number;
+         }
+         // (A text past the stack's limit stops the scripts the plain way.)
+         if (from->type == Entry::TypeInternalString && to != from)
+         {
+            if (scriptReadsAsWhole(from->sval, whole))
+               goto whole;
+            if (Script::runtime()->strings.roomFor(from->textLength))
+            {
+               to->setStringValue(from->sval);
+               return;
+            }
+         }
+      }
+      setTextFromVariable(from);
+      if (to)
+         storeCurrentText(to);
+      return;
+   number:
+      if (!scriptPrintsAsWhole(value, whole))
+      {
+         to->setFloatText(value);
+         return;
+      }
+   whole:
+      // The "%d" a number's text is; storeCurrentText keeps it as a number
+      // below a million (still a text: export writes it quoted).
+      if (whole > -1000000 && whole < 1000000)
+      {
+         if (__builtin_expect(to->type < 0, 1))
+            to->keepFloatText(F64(whole), whole, F32(whole));
+         else
+            to->setFloatText(F64(whole));
+         return;
+      }
+      Script::runtime()->strings.setIntText(whole);
+      storeCurrentText(to);
+   }
+
    // The end of `v = v @ ...;` whose begin left v's text out: the current
    // text, what the statement adds, goes onto the end of v's own.  With
    // leaveWhole the current text becomes v's whole text, as the plain store
@@ -3774,6 +3848,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
             NEXT();
          }
+         case OP_SelectGlobalElementByLocalAndConstant: L_OP_SelectGlobalElementByLocalAndConstant:
+         {
+            // $a[%i, c], c a count written in the code (slotInfo at its
+            // text holds it): a count i finds the element in
+            // globalArrayCache's pair rows, the joined name never written.
+            // Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_SelectGlobalElementByLocalAndConstant;
+            const U32 slot = run->slots ? slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable>)] : 0;
+            Dictionary::Entry* first = slot ? run->slots[slot - 1] : nullptr;
+            const U32 baseLength = slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushIdentifier>)];
+            S64 i;
+            if (first && baseLength < 160 && countIndex(first, i) &&
+                selectKeptPairElement(identText(codeWords[ip + (kFusedOperandOf<Op, FusedRuns::PushIdentifier>)]),
+                                      baseLength, slotWords[ip + (kFusedOpAt<Op, 1>)], i,
+                                      S64(slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushText>)]),
+                                      U32(codeWords[ip + (kFusedOpAt<Op, 8>)]) == OP_SelectVariableByTextForWrite))
+            {
+               SELECTED_LOCAL();
+               ip += kFusedRunRest<Op>;
+               NEXT();
+            }
+            goto L_OP_PushIdentifier;   // the run as it stands
+         }
          case OP_SelectGlobalElementByNumberAndLocal: L_OP_SelectGlobalElementByNumberAndLocal:
          {
             // $a[index, %j] where the index left a number's text (a call's
@@ -3988,6 +4085,91 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (e)
                storeCurrentText(e);
             ip += op == OP_StoreLocalTextPop ? kFusedRunRest<OP_StoreLocalTextPop> : kFusedRunRest<OP_StoreLocalText>;
+            NEXT();
+         }
+         // `v = w;` and `v = <a variable selected>;`, the text between never
+         // read (the fuser saw to that): w's value goes to v as it is.
+         case OP_CopyLocal: L_OP_CopyLocal:
+         {
+            constexpr U32 toAt = kFusedOperandOf<OP_CopyLocal, FusedRuns::SelectVariableForWrite>;
+            Dictionary::Entry* from;
+            Dictionary::Entry* to;
+            // Both in their slots (the common case): the two selects leave the
+            // second selected.
+            // (The fuser took the run for two locals with slots.)
+            Dictionary::Entry** const slots = run->slots;
+            from = __builtin_expect(slots != nullptr, 1) ? slots[slotWords[ip] - 1] : nullptr;
+            to = slots ? slots[slotWords[ip + toAt] - 1] : nullptr;
+            if (__builtin_expect(from && to, 1))
+               Script::runtime()->eval.currentVariable = to;
+            else
+            {
+               SELECT_LOCAL(ip, false, from);
+               SELECT_LOCAL(ip + toAt, true, to);
+            }
+            SELECTED_LOCAL();
+            copyVariableValue(to, from);
+            ip += kFusedRunRest<OP_CopyLocal>;
+            NEXT();
+         }
+         case OP_LocalsArithmeticToLocal: L_OP_LocalsArithmeticToLocal:
+         {
+            // `u = v op w;` of three locals with slots (the fuser saw to
+            // that): w is read first, as the run reads it, and u is left
+            // selected.  An empty slot runs the run as it stands.
+            constexpr U32 Op = OP_LocalsArithmeticToLocal;
+            Dictionary::Entry** const slots = run->slots;
+            if (__builtin_expect(slots == nullptr, 0))
+               goto L_OP_LoadLocalFloat;
+            Dictionary::Entry* const right = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>)] - 1];
+            Dictionary::Entry* const left = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)] - 1];
+            Dictionary::Entry* const to = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>)] - 1];
+            if (__builtin_expect(!right || !left || !to, 0))
+               goto L_OP_LoadLocalFloat;
+            const F64 r = localFloat(right), l = localFloat(left);
+            F64 result;
+            // (The arithmetic's word may stand fused: its run tells which.)
+            switch (scriptOpRunStart(U32(codeWords[ip + (kFusedOpAt<Op, 4>)])))
+            {
+               case OP_FloatAdd: result = l + r; break;
+               case OP_FloatSubtract: result = l - r; break;
+               case OP_FloatMultiply: result = l * r; break;
+               default: result = l / r; break;
+            }
+            Script::runtime()->eval.currentVariable = to;
+            SELECTED_LOCAL();
+            to->setFloatValue(scriptFloatToF32(result));
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
+         case OP_StoreVariableToLocal: L_OP_StoreVariableToLocal:
+         {
+            Dictionary::Entry* from = Script::runtime()->eval.currentVariable;
+            LOCAL_OPERAND(to, ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true);
+            copyVariableValue(to, from);
+            ip += kFusedRunRest<OP_StoreVariableToLocal>;
+            NEXT();
+         }
+         case OP_StoreLocalToGlobalElementByLocal: L_OP_StoreLocalToGlobalElementByLocal:
+         {
+            // `$a[i] = w;`, i and w locals, the text between never read: a
+            // count i finds the element in globalArrayCache and w's value
+            // goes to it as it is.  Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_StoreLocalToGlobalElementByLocal;
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::PushIdentifier>;
+            const U32 indexSlot = run->slots ? slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)] : 0;
+            const U32 valueSlot = run->slots ? slotWords[ip] : 0;
+            Dictionary::Entry* index = indexSlot ? run->slots[indexSlot - 1] : nullptr;
+            Dictionary::Entry* from = valueSlot ? run->slots[valueSlot - 1] : nullptr;
+            const U32 baseLength = slotWords[ip + nameAt];
+            S64 count;
+            if (!from || baseLength >= 160 || !countIndex(index, count))
+               goto L_OP_LoadLocalText;   // the run as it stands
+            Dictionary::Entry* element = selectGlobalElement(identText(codeWords[ip + nameAt]), baseLength,
+                                                             slotWords[ip + nameAt + 1], count, true);
+            SELECTED_LOCAL();
+            copyVariableValue(element, from);
+            ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:

@@ -368,7 +368,20 @@
    FUSED_OP(ArithmeticToLocalObjectField, (SelectVariable, LoadVariableText, SelectObjectByText,    \
             SelectField, LoadFieldFloat, AnyFloatArithmetic, StoreFieldFloat, FloatToNothing))      \
    FUSED_OP(JumpOnLocalObjectFieldFloat, (PushFloat, SelectVariable, LoadVariableText,              \
-            SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump))
+            SelectObjectByText, SelectField, LoadFieldFloat, AnyFloatComparison, AnyIntJump))     \
+   FUSED_OP(CopyLocal, (SelectVariable, LoadVariableText, SelectVariableForWrite,                   \
+            StoreVariableText, TextToNothing))                                                      \
+   FUSED_OP(StoreVariableToLocal, (LoadVariableText, SelectVariableForWrite, StoreVariableText,     \
+            TextToNothing))                                                                         \
+   FUSED_OP(StoreLocalToGlobalElementByLocal, (SelectVariable, LoadVariableText, TextAdvance,       \
+            PushIdentifier, TextAdvance, SelectVariable, LoadVariableText, TextRewind,              \
+            SelectVariableByTextForWrite, TextTerminateRewind, StoreVariableText, TextToNothing))      \
+   FUSED_OP(SelectGlobalElementByLocalAndConstant, (PushIdentifier, TextAdvance, SelectVariable,      \
+            LoadVariableText, TextAdvanceWithUnderscore, PushText, TextRewind, TextRewind,          \
+            AnySelectByText))                                                                       \
+   FUSED_OP(LocalsArithmeticToLocal, (SelectVariable, LoadVariableFloat, SelectVariable,             \
+            LoadVariableFloat, AnyFloatArithmetic, SelectVariableForWrite, StoreVariableFloat,      \
+            FloatToNothing))
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.
