@@ -121,67 +121,59 @@ namespace
       return e->type <= Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : F64(e->getFloatValue());
    }
 
-   // `to = from;` as setTextFromVariable(from) then storeCurrentText(to)
-   // leave to, where the code after never reads the text between: a number
-   // goes over as the number whose text it is (its text written when first
-   // read), a text is copied once.  Whatever else goes the plain way.
-   __attribute__((always_inline)) inline void copyVariableValue(Dictionary::Entry* to, Dictionary::Entry* from)
+   // copyVariableValue of a text, a bound variable, a missing one or an
+   // int of a million or more: a text that is no count's "%d" is copied
+   // once, the rest goes the plain way.  (Out of the interpreter's loop:
+   // its locals would weigh on every run's stack.)
+   __attribute__((noinline)) void copyVariableValueOtherwise(Dictionary::Entry* to, Dictionary::Entry* from)
    {
-      using Entry = Dictionary::Entry;
       S32 whole;
-      F64 value;
-      if (__builtin_expect(to != nullptr && from != nullptr, 1))
+      if (to && from && to != from && to->type < 0 && from->type == Dictionary::Entry::TypeInternalString &&
+          !scriptReadsAsWhole(from->sval, whole) && Script::runtime()->strings.roomFor(from->textLength))
       {
-         if (from->type == Entry::TypeInternalFloat)
-         {
-            value = F64(from->fval);
-            goto number;
-         }
-         if (from->type == Entry::TypeInternalInt)
-         {
-            whole = from->ival;
-            goto whole;
-         }
-         if (from->type == Entry::TypeInternalFloatText)
-         {
-            value = from->textSource;
-            goto number;
-         }
          // (A text past the stack's limit stops the scripts the plain way.)
-         if (from->type == Entry::TypeInternalString && to != from)
-         {
-            if (scriptReadsAsWhole(from->sval, whole))
-               goto whole;
-            if (Script::runtime()->strings.roomFor(from->textLength))
-            {
-               to->setStringValue(from->sval);
-               return;
-            }
-         }
+         to->setStringValue(from->sval);
+         return;
       }
       setTextFromVariable(from);
       if (to)
          storeCurrentText(to);
-      return;
-   number:
-      if (!scriptPrintsAsWhole(value, whole))
+   }
+
+   // `to = from;` as setTextFromVariable(from) then storeCurrentText(to)
+   // leave to, where the code after never reads the text between: a number
+   // goes over as the number whose text it is (kind FloatText: its text
+   // written when first read, its numbers those of that text, and still a
+   // text, which export writes quoted).
+   __attribute__((always_inline)) inline void copyVariableValue(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      using Entry = Dictionary::Entry;
+      if (__builtin_expect(to != nullptr && from != nullptr && to->type < 0, 1))
       {
-         to->setFloatText(value);
-         return;
-      }
-   whole:
-      // The "%d" a number's text is; storeCurrentText keeps it as a number
-      // below a million (still a text: export writes it quoted).
-      if (whole > -1000000 && whole < 1000000)
-      {
-         if (__builtin_expect(to->type < 0, 1))
+         F64 value;
+         S32 whole;
+         if (from->type == Entry::TypeInternalFloat)
+            value = F64(from->fval);
+         else if (from->type == Entry::TypeInternalFloatText)
+            value = from->textSource;
+         else if (from->type == Entry::TypeInternalInt && from->ival > -1000000 && from->ival < 1000000)
+         {
+            // "%d" of a number below a million: storeCurrentText keeps it as that number.
+            to->keepFloatText(F64(from->ival), from->ival, F32(from->ival));
+            return;
+         }
+         else
+         {
+            copyVariableValueOtherwise(to, from);
+            return;
+         }
+         if (scriptPrintsAsWhole(value, whole))
             to->keepFloatText(F64(whole), whole, F32(whole));
          else
-            to->setFloatText(F64(whole));
+            to->setFloatTextOtherwise(value);
          return;
       }
-      Script::runtime()->strings.setIntText(whole);
-      storeCurrentText(to);
+      copyVariableValueOtherwise(to, from);
    }
 
    // The end of `v = v @ ...;` whose begin left v's text out: the current
@@ -942,6 +934,31 @@ namespace
       STR.rewind();
       STR.rewind();
       selectByName(STR.internCurrent(), write);
+   }
+
+   // `$a[i] = w;` (base "$a" of baseLength bytes, row its row in
+   // globalArrayCache): a count i finds the element, and w's value goes to
+   // it as copyVariableValue copies; false, with nothing done, for any
+   // other index or a missing w.
+   __attribute__((noinline)) bool storeToGlobalElementByCount(Dictionary::Entry* from, Dictionary::Entry* index,
+                                                             const char* base, U32 baseLength, U32 row)
+   {
+      S64 count;
+      if (!from || baseLength >= 160 || !countIndex(index, count))
+         return false;
+      copyVariableValue(selectGlobalElement(base, baseLength, row, count, true), from);
+      return true;
+   }
+
+   // Selects $a[i, j], j a count written in the code, as
+   // SelectGlobalElementByLocalPair selects two counts; false, with nothing
+   // selected, when first holds no count (or is missing).
+   __attribute__((noinline)) bool selectGlobalElementByCountAndConstant(Dictionary::Entry* first, const char* base,
+                                                                       U32 baseLength, U32 pairs, S64 j, bool write)
+   {
+      S64 i;
+      return first && baseLength < 160 && countIndex(first, i) &&
+             selectKeptPairElement(base, baseLength, pairs, i, j, write);
    }
 
    // Selects the local of an empty slot of the running function's frame: it
@@ -3857,13 +3874,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             constexpr U32 Op = OP_SelectGlobalElementByLocalAndConstant;
             const U32 slot = run->slots ? slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable>)] : 0;
             Dictionary::Entry* first = slot ? run->slots[slot - 1] : nullptr;
-            const U32 baseLength = slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushIdentifier>)];
-            S64 i;
-            if (first && baseLength < 160 && countIndex(first, i) &&
-                selectKeptPairElement(identText(codeWords[ip + (kFusedOperandOf<Op, FusedRuns::PushIdentifier>)]),
-                                      baseLength, slotWords[ip + (kFusedOpAt<Op, 1>)], i,
-                                      S64(slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushText>)]),
-                                      U32(codeWords[ip + (kFusedOpAt<Op, 8>)]) == OP_SelectVariableByTextForWrite))
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::PushIdentifier>;
+            if (selectGlobalElementByCountAndConstant(
+                   first, identText(codeWords[ip + nameAt]), slotWords[ip + nameAt], slotWords[ip + (kFusedOpAt<Op, 1>)],
+                   S64(slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushText>)]),
+                   U32(codeWords[ip + (kFusedOpAt<Op, 8>)]) == OP_SelectVariableByTextForWrite))
             {
                SELECTED_LOCAL();
                ip += kFusedRunRest<Op>;
@@ -4161,14 +4176,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             const U32 valueSlot = run->slots ? slotWords[ip] : 0;
             Dictionary::Entry* index = indexSlot ? run->slots[indexSlot - 1] : nullptr;
             Dictionary::Entry* from = valueSlot ? run->slots[valueSlot - 1] : nullptr;
-            const U32 baseLength = slotWords[ip + nameAt];
-            S64 count;
-            if (!from || baseLength >= 160 || !countIndex(index, count))
+            if (!storeToGlobalElementByCount(from, index, identText(codeWords[ip + nameAt]), slotWords[ip + nameAt],
+                                             slotWords[ip + nameAt + 1]))
                goto L_OP_LoadLocalText;   // the run as it stands
-            Dictionary::Entry* element = selectGlobalElement(identText(codeWords[ip + nameAt]), baseLength,
-                                                             slotWords[ip + nameAt + 1], count, true);
             SELECTED_LOCAL();
-            copyVariableValue(element, from);
             ip += kFusedRunRest<Op>;
             NEXT();
          }
