@@ -111,6 +111,72 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
+   // A variable's float, as LoadVariableFloat reads it: the number kinds
+   // hold theirs ready.
+   __attribute__((always_inline)) inline F64 localFloat(Dictionary::Entry* e)
+   {
+      static_assert(Dictionary::Entry::TypeInternalInt < Dictionary::Entry::TypeInternalFloat &&
+                       Dictionary::Entry::TypeInternalFloatText < Dictionary::Entry::TypeInternalFloat &&
+                       Dictionary::Entry::TypeInternalString > Dictionary::Entry::TypeInternalFloat,
+                    "the number kinds come below the text kind");
+      return e->type <= Dictionary::Entry::TypeInternalFloat ? F64(e->fval) : F64(e->getFloatValue());
+   }
+
+   // copyVariableValue of a text, a bound variable, a missing one or an
+   // int of a million or more: a text that is no count's "%d" is copied
+   // once, the rest goes the plain way.  (Out of the interpreter's loop:
+   // its locals would weigh on every run's stack.)
+   __attribute__((noinline)) void copyVariableValueOtherwise(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      S32 whole;
+      if (to && from && to != from && to->type < 0 && from->type == Dictionary::Entry::TypeInternalString &&
+          !scriptReadsAsWhole(from->sval, whole) && Script::runtime()->strings.roomFor(from->textLength))
+      {
+         // (A text past the stack's limit stops the scripts the plain way.)
+         to->setStringValue(from->sval);
+         return;
+      }
+      setTextFromVariable(from);
+      if (to)
+         storeCurrentText(to);
+   }
+
+   // `to = from;` as setTextFromVariable(from) then storeCurrentText(to)
+   // leave to, where the code after never reads the text between: a number
+   // goes over as the number whose text it is (kind FloatText: its text
+   // written when first read, its numbers those of that text, and still a
+   // text, which export writes quoted).
+   __attribute__((always_inline)) inline void copyVariableValue(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      using Entry = Dictionary::Entry;
+      if (__builtin_expect(to != nullptr && from != nullptr && to->type < 0, 1))
+      {
+         F64 value;
+         S32 whole;
+         if (from->type == Entry::TypeInternalFloat)
+            value = F64(from->fval);
+         else if (from->type == Entry::TypeInternalFloatText)
+            value = from->textSource;
+         else if (from->type == Entry::TypeInternalInt && from->ival > -1000000 && from->ival < 1000000)
+         {
+            // "%d" of a number below a million: storeCurrentText keeps it as that number.
+            to->keepFloatText(F64(from->ival), from->ival, F32(from->ival));
+            return;
+         }
+         else
+         {
+            copyVariableValueOtherwise(to, from);
+            return;
+         }
+         if (scriptPrintsAsWhole(value, whole))
+            to->keepFloatText(F64(whole), whole, F32(whole));
+         else
+            to->setFloatTextOtherwise(value);
+         return;
+      }
+      copyVariableValueOtherwise(to, from);
+   }
+
    // The end of `v = v @ ...;` whose begin left v's text out: the current
    // text, what the statement adds, goes onto the end of v's own.  With
    // leaveWhole the current text becomes v's whole text, as the plain store
@@ -948,6 +1014,31 @@ namespace
       STR.rewind();
       STR.rewind();
       selectByName(STR.internCurrent(), write);
+   }
+
+   // `$a[i] = w;` (base "$a" of baseLength bytes, row its row in
+   // globalArrayCache): a count i finds the element, and w's value goes to
+   // it as copyVariableValue copies; false, with nothing done, for any
+   // other index or a missing w.
+   __attribute__((noinline)) bool storeToGlobalElementByCount(Dictionary::Entry* from, Dictionary::Entry* index,
+                                                             const char* base, U32 baseLength, U32 row)
+   {
+      S64 count;
+      if (!from || baseLength >= 160 || !countIndex(index, count))
+         return false;
+      copyVariableValue(selectGlobalElement(base, baseLength, row, count, true), from);
+      return true;
+   }
+
+   // Selects $a[i, j], j a count written in the code, as
+   // SelectGlobalElementByLocalPair selects two counts; false, with nothing
+   // selected, when first holds no count (or is missing).
+   __attribute__((noinline)) bool selectGlobalElementByCountAndConstant(Dictionary::Entry* first, const char* base,
+                                                                       U32 baseLength, U32 pairs, S64 j, bool write)
+   {
+      S64 i;
+      return first && baseLength < 160 && countIndex(first, i) &&
+             selectKeptPairElement(base, baseLength, pairs, i, j, write);
    }
 
    // Selects the local of an empty slot of the running function's frame: it
@@ -3907,6 +3998,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
             NEXT();
          }
+         case OP_SelectGlobalElementByLocalAndConstant: L_OP_SelectGlobalElementByLocalAndConstant:
+         {
+            // $a[%i, c], c a count written in the code (slotInfo at its
+            // text holds it): a count i finds the element in
+            // globalArrayCache's pair rows, the joined name never written.
+            // Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_SelectGlobalElementByLocalAndConstant;
+            const U32 slot = run->slots ? slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable>)] : 0;
+            Dictionary::Entry* first = slot ? run->slots[slot - 1] : nullptr;
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::PushIdentifier>;
+            if (selectGlobalElementByCountAndConstant(
+                   first, identText(codeWords[ip + nameAt]), slotWords[ip + nameAt], slotWords[ip + (kFusedOpAt<Op, 1>)],
+                   S64(slotWords[ip + (kFusedOperandOf<Op, FusedRuns::PushText>)]),
+                   U32(codeWords[ip + (kFusedOpAt<Op, 8>)]) == OP_SelectVariableByTextForWrite))
+            {
+               SELECTED_LOCAL();
+               ip += kFusedRunRest<Op>;
+               NEXT();
+            }
+            goto L_OP_PushIdentifier;   // the run as it stands
+         }
          case OP_SelectGlobalElementByNumberAndLocal: L_OP_SelectGlobalElementByNumberAndLocal:
          {
             // $a[index, %j] where the index left a number's text (a call's
@@ -4121,6 +4233,87 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (e)
                storeCurrentText(e);
             ip += op == OP_StoreLocalTextPop ? kFusedRunRest<OP_StoreLocalTextPop> : kFusedRunRest<OP_StoreLocalText>;
+            NEXT();
+         }
+         // `v = w;` and `v = <a variable selected>;`, the text between never
+         // read (the fuser saw to that): w's value goes to v as it is.
+         case OP_CopyLocal: L_OP_CopyLocal:
+         {
+            constexpr U32 toAt = kFusedOperandOf<OP_CopyLocal, FusedRuns::SelectVariableForWrite>;
+            Dictionary::Entry* from;
+            Dictionary::Entry* to;
+            // Both in their slots (the common case): the two selects leave the
+            // second selected.
+            // (The fuser took the run for two locals with slots.)
+            Dictionary::Entry** const slots = run->slots;
+            from = __builtin_expect(slots != nullptr, 1) ? slots[slotWords[ip] - 1] : nullptr;
+            to = slots ? slots[slotWords[ip + toAt] - 1] : nullptr;
+            if (__builtin_expect(from && to, 1))
+               Script::runtime()->eval.currentVariable = to;
+            else
+            {
+               SELECT_LOCAL(ip, false, from);
+               SELECT_LOCAL(ip + toAt, true, to);
+            }
+            SELECTED_LOCAL();
+            copyVariableValue(to, from);
+            ip += kFusedRunRest<OP_CopyLocal>;
+            NEXT();
+         }
+         case OP_LocalsArithmeticToLocal: L_OP_LocalsArithmeticToLocal:
+         {
+            // `u = v op w;` of three locals with slots (the fuser saw to
+            // that): w is read first, as the run reads it, and u is left
+            // selected.  An empty slot runs the run as it stands.
+            constexpr U32 Op = OP_LocalsArithmeticToLocal;
+            Dictionary::Entry** const slots = run->slots;
+            if (__builtin_expect(slots == nullptr, 0))
+               goto L_OP_LoadLocalFloat;
+            Dictionary::Entry* const right = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>)] - 1];
+            Dictionary::Entry* const left = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)] - 1];
+            Dictionary::Entry* const to = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>)] - 1];
+            if (__builtin_expect(!right || !left || !to, 0))
+               goto L_OP_LoadLocalFloat;
+            const F64 r = localFloat(right), l = localFloat(left);
+            F64 result;
+            // (The arithmetic's word may stand fused: its run tells which.)
+            switch (scriptOpRunStart(U32(codeWords[ip + (kFusedOpAt<Op, 4>)])))
+            {
+               case OP_FloatAdd: result = l + r; break;
+               case OP_FloatSubtract: result = l - r; break;
+               case OP_FloatMultiply: result = l * r; break;
+               default: result = l / r; break;
+            }
+            Script::runtime()->eval.currentVariable = to;
+            SELECTED_LOCAL();
+            to->setFloatValue(scriptFloatToF32(result));
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
+         case OP_StoreVariableToLocal: L_OP_StoreVariableToLocal:
+         {
+            Dictionary::Entry* from = Script::runtime()->eval.currentVariable;
+            LOCAL_OPERAND(to, ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true);
+            copyVariableValue(to, from);
+            ip += kFusedRunRest<OP_StoreVariableToLocal>;
+            NEXT();
+         }
+         case OP_StoreLocalToGlobalElementByLocal: L_OP_StoreLocalToGlobalElementByLocal:
+         {
+            // `$a[i] = w;`, i and w locals, the text between never read: a
+            // count i finds the element in globalArrayCache and w's value
+            // goes to it as it is.  Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_StoreLocalToGlobalElementByLocal;
+            constexpr U32 nameAt = kFusedOperandOf<Op, FusedRuns::PushIdentifier>;
+            const U32 indexSlot = run->slots ? slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)] : 0;
+            const U32 valueSlot = run->slots ? slotWords[ip] : 0;
+            Dictionary::Entry* index = indexSlot ? run->slots[indexSlot - 1] : nullptr;
+            Dictionary::Entry* from = valueSlot ? run->slots[valueSlot - 1] : nullptr;
+            if (!storeToGlobalElementByCount(from, index, identText(codeWords[ip + nameAt]), slotWords[ip + nameAt],
+                                             slotWords[ip + nameAt + 1]))
+               goto L_OP_LoadLocalText;   // the run as it stands
+            SELECTED_LOCAL();
+            ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_AddToLocalFloat: L_OP_AddToLocalFloat:

@@ -269,6 +269,48 @@ namespace FusedGuards
       return takeIf(back && back < w.ops[0].pos);
    }
 
+   /// The code after the run never reads the text the run leaves.
+   bool textUnreadAfter(const Window& w, const Match& m)
+   {
+      return (w.block.*w.currentTextUnread)(w.ops[0].pos + fusedRunWords(m.op), w.start, w.end);
+   }
+
+   /// `v = w;` (or `v = <the variable just selected>;`): every local of the
+   /// run has a slot and the text the store leaves is never read, so the
+   /// step may move the value as it is.
+   Verdict LocalCopy(Window& w, const Match& m)
+   {
+      return takeIf(everyLocal(w, m) && textUnreadAfter(w, m));
+   }
+
+   /// `$name[%i] = %w;`: both locals with slots, the text the store leaves
+   /// never read; the side table holds the array's name as markArrayName
+   /// writes it.
+   Verdict GlobalElementStore(Window& w, const Match& m)
+   {
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      if (!everyLocal(w, m) || !isGlobalName(nameAt(w, nameWord)) || !textUnreadAfter(w, m))
+         return Verdict::Pass;
+      markArrayName(w, nameWord, false);
+      return Verdict::Take;
+   }
+
+   /// $name[%i, c] of a local with a slot and c a count written in the
+   /// code: the side table holds c at its text's word and the array's
+   /// name as markArrayName writes it (its pair row).
+   Verdict GlobalElementPairConstant(Window& w, const Match& m)
+   {
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      U32 textWord = operandOf(w, m, FusedRuns::PushText);
+      S32 count;
+      if (!everyLocal(w, m) || !isGlobalName(nameAt(w, nameWord)) || !inPool(w, textWord) ||
+          !scriptReadsAsWhole(w.strings + U32(w.block.code[textWord]), count) || count < 0)
+         return Verdict::Pass;
+      markArrayName(w, nameWord, true);
+      w.block.slotInfo[textWord] = U32(count);
+      return Verdict::Take;
+   }
+
    /// new Class(name) with both written in the code and no other argument:
    /// the object is made from the code's own texts (the class's name is
    /// never empty; a text's offset lies in the pool).

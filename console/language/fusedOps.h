@@ -143,6 +143,34 @@
 //                                globalArrayCache's pair rows, the name "$a" read from
 //                                the text below; otherwise it runs as its first opcode
 //                                and goes on
+//   SelectGlobalElementBy-       PushIdentifier $a, TextAdvance, SelectVariable i,        12
+//   LocalAndConstant             LoadVariableText, TextAdvanceWithUnderscore, PushText c,
+//                                TextRewind, TextRewind, SelectVariableByText (ForWrite):
+//                                $a[i, c], c a count written in the code (slotInfo at c
+//                                holds it): a count i finds the element in globalArray-
+//                                Cache's pair rows; otherwise it runs as its first
+//                                opcode and goes on
+//   CopyLocal                    SelectVariable w, LoadVariableText, SelectVariable-       7
+//                                ForWrite v, StoreVariableText, TextToNothing: `v = w;`
+//                                of two locals with slots, where the code after never
+//                                reads the text the store leaves: w's value goes to v
+//                                as the number it is (its text written when first
+//                                read, numbers as reading that text gives them), a text
+//                                copied once (copyVariableValue)
+//   StoreVariableToLocal         LoadVariableText, SelectVariableForWrite v, Store-        5
+//                                VariableText, TextToNothing: the same for whatever
+//                                variable was selected before (a global, an element)
+//   StoreLocalToGlobal-          SelectVariable w, LoadVariableText, TextAdvance, then    15
+//   ElementByLocal               StoreTextToGlobalElementByLocal's run, TextToNothing:
+//                                `$a[i] = w;`, the text left unread: a count i finds the
+//                                element and w's value goes to it as above; otherwise
+//                                it runs as LoadLocalText and goes on
+//   LocalsArithmeticToLocal      SelectVariable w, LoadVariableFloat, SelectVariable v,   11
+//                                LoadVariableFloat, Float{Add,...}, SelectVariableFor-
+//                                Write u, StoreVariableFloat, FloatToNothing: `u = v op
+//                                w;` of three locals with slots (the arithmetic read
+//                                through its fused opcode); an empty slot runs it as
+//                                LoadLocalFloat and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
 //                                out by number opcodes alone follows, then the run below:
 //                                the name is written there only when needed
@@ -653,7 +681,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(SelectVariableForWrite, 0, "a local's name: its slot + 1")                                 \
    /* the fuser (fuseRuns) */                                                                      \
    SIDE(PushText, 0, "TextArgument's text: its length; NumberTextArgument's, ReturnNumberText's, " \
-                     "StoreNumberTextToNewObjectField's: the whole number it reads as")            \
+                     "StoreNumberTextToNewObjectField's, SelectGlobalElementByLocalAndConstant's " \
+                     "second index: the whole number it reads as")                                 \
    SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
    SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
                                  "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \

@@ -84,13 +84,14 @@ public:
 
    /// The row of the elements "$a" i "_" j, every j, for the pair row
    /// pairs of "$a" (base: baseLength bytes, below 160); made when new.
-   /// NoRow for an i too far to keep (its elements go by name).
+   /// NoRow for an i too far to keep (its elements go by name): past
+   /// KeptByIndex's limit only while the rows of the i before fill densely.
    static constexpr U32 NoRow = ~0u;
    U32 pairRow(U32 pairs, const char* base, U32 baseLength, S64 i)
    {
       if (U32 kept = mPairs.find(pairs, i))
          return kept - 1;
-      if (i < 0 || i >= KeptByIndex<U32>::Limit)
+      if (!mPairs.keeps(pairs, i))
          return NoRow;
       char joined[192];
       std::memcpy(joined, base, baseLength);

@@ -37,12 +37,18 @@ public:
       return index >= 0 && U64(index) < values.size() ? values[std::size_t(index)] : T();
    }
 
+   /// Whether keep would keep a value for index in row.
+   bool keeps(U32 row, S64 index) const
+   {
+      return index >= 0 && (index < Limit || U64(index) <= 2 * U64(mRows[row].values.size()));
+   }
+
    /// Keeps value for index in row (nothing for a negative index, nor for
    /// one past Limit and past twice the row's size).
    void keep(U32 row, S64 index, T value)
    {
       std::vector<T>& values = mRows[row].values;
-      if (index < 0 || (index >= Limit && U64(index) > 2 * U64(values.size())))
+      if (!keeps(row, index))
          return;
       if (U64(index) < values.size())
          values[std::size_t(index)] = value;

@@ -421,6 +421,10 @@
             LoadVariableFloat, FloatLess, JumpIfIntNonZero), EveryLocal, 2, Nothing)               \
    FUSED_OP(GlobalTextArgument, (SelectVariable, LoadVariableText, ArgumentPush), GlobalVariable,  \
             1, Nothing)                                                                            \
+   FUSED_OP(StoreLocalToGlobalElementByLocal, (SelectVariable, LoadVariableText, TextAdvance,      \
+            PushIdentifier, TextAdvance, SelectVariable, LoadVariableText, TextRewind,             \
+            SelectVariableByTextForWrite, TextTerminateRewind, StoreVariableText, TextToNothing),  \
+            GlobalElementStore, 2, Nothing)                                                       \
    FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance), TextAppend, 2,       \
             Nothing)                                                                               \
    FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar),      \
@@ -443,7 +447,17 @@
             Nothing)                                                                               \
    FUSED_OP(ViewIntArgument, (IntToText, ArgumentPush), Rewrite, 0, Nothing)                       \
    FUSED_OP(ViewFloatArgument, (FloatToText, ArgumentPush), Rewrite, 0, Nothing)                   \
-   FUSED_OP(ViewNumberTextArgument, (PushText, ArgumentPush), Rewrite, 0, Nothing)
+   FUSED_OP(ViewNumberTextArgument, (PushText, ArgumentPush), Rewrite, 0, Nothing)                 \
+   FUSED_OP(CopyLocal, (SelectVariable, LoadVariableText, SelectVariableForWrite,                  \
+            StoreVariableText, TextToNothing), LocalCopy, 1, Nothing)                              \
+   FUSED_OP(StoreVariableToLocal, (LoadVariableText, SelectVariableForWrite, StoreVariableText,    \
+            TextToNothing), LocalCopy, 0, Nothing)                                                 \
+   FUSED_OP(SelectGlobalElementByLocalAndConstant, (PushIdentifier, TextAdvance, SelectVariable,   \
+            LoadVariableText, TextAdvanceWithUnderscore, PushText, TextRewind, TextRewind,         \
+            AnySelectByText), GlobalElementPairConstant, 1, Nothing)                               \
+   FUSED_OP(LocalsArithmeticToLocal, (SelectVariable, LoadVariableFloat, SelectVariable,           \
+            LoadVariableFloat, AnyFloatArithmetic, SelectVariableForWrite, StoreVariableFloat,     \
+            FloatToNothing), EveryLocal, 2, Nothing)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

@@ -103,6 +103,9 @@ public:
    /// True when the size limit leaves room for the current text with more
    /// bytes before it (a text that a plain run would have built whole here).
    bool roomBefore(U64 more) const { return U64(mStart) + more + mLen + 1 <= mSizeLimit; }
+   /// True when the size limit leaves room for a text of length bytes as
+   /// the current one (setText would take it).
+   bool roomFor(U64 length) const { return U64(mStart) + length + 1 <= mSizeLimit; }
 
    /// The bytes a rewind would put before the current text: the text the
    /// last advance saved, with the character an advanceChar put after it.
