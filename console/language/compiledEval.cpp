@@ -358,7 +358,13 @@ namespace
    // C++ stack the interpreter may use below its outermost run, whatever the
    // call depth setting.  Deep script recursion stops with the depth error
    // long before, but engine callbacks between script calls use stack too.
+   // AddressSanitizer's red zones widen every frame, the interpreter's loop
+   // most: its build is given the room that keeps the depth limit first.
+#if defined(__SANITIZE_ADDRESS__)
+   constexpr std::uintptr_t kStackBudget = 7 * 1024 * 1024;
+#else
    constexpr std::uintptr_t kStackBudget = 6 * 1024 * 1024;
+#endif
 
    U32 numberTaggedString(const char* text)
    {
