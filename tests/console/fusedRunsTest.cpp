@@ -24,7 +24,7 @@ namespace
    // A run that makes the rewrites of running code: calls of numbers, of
    // locals and of results, a method on an object named in the code, an
    // object of constants with its fields, indexed fields, global elements,
-   // a tagged text, counted loops and compare-and-jumps (a loop's test at
+   // a tagged text, word calls, counted loops and compare-and-jumps (a loop's test at
    // its end jumps back when true).
    const char* const kFusedRunSample = R"(
       function fr_add(%a, %b) { return %a + %b; }
@@ -52,6 +52,9 @@ namespace
             %sum += fr_add(fr_add(%i, 2), %i * 0.5);
             $frTile[%i, %i % 3] = %i * 2;
             %sum += $frTile[%i, %i % 3] + $frTile[%i];
+            %words = "ab cde f gh";
+            %sum += strlen(getWord(%words, %i % 4)) + getWordCount(%words) + strlen(getWord(%words, %i * 0.5)) +
+                    strlen(getWord(%words, 2));
             %sum = (%sum + %i) % 100000;
             if (%i > 3 && %sum != 7 || %i == 1)
                %sum++;
