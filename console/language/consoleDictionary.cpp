@@ -187,14 +187,21 @@ void Dictionary::Entry::setStringValue(const char* value)
       Con::parseTypedValue(type, dataPtr, 0, 1, argv, nullptr, 0);
       return;
    }
+   storeOwnText(value, U32(Platform::strlen(value)));
+}
+
+// An unbound variable's text made the len bytes at value (which may lie in
+// its own buffer), the terminator written apart.
+inline void Dictionary::Entry::storeOwnText(const char* value, U32 len)
+{
    type = TypeInternalString;
    keepLentText();
-   U32 len = U32(Platform::strlen(value));
    numbersOfTextLength(len);
    if (len + 1 > bufferLen)
-      replaceBuffer(((len + 16) / 16) * 16, value, len + 1);
+      replaceBuffer(((len + 16) / 16) * 16, value, len);
    else
-      std::memmove(sval, value, len + 1);
+      std::memmove(sval, value, len);
+   sval[len] = 0;
    textLength = len;
    textStamp = 0;
 }
@@ -207,18 +214,8 @@ void Dictionary::Entry::setTextOtherwise(const char* value, U32 len)
       setStringValue(text.c_str());
       return;
    }
-   // As setStringValue, the terminator written apart.
    namedObject = nullptr;
-   type = TypeInternalString;
-   keepLentText();
-   numbersOfTextLength(len);
-   if (len + 1 > bufferLen)
-      replaceBuffer(((len + 16) / 16) * 16, value, len);
-   else
-      std::memmove(sval, value, len);
-   sval[len] = 0;
-   textLength = len;
-   textStamp = 0;
+   storeOwnText(value, len);
 }
 
 void Dictionary::Entry::appendText(const char* more, U32 length)

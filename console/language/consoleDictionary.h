@@ -238,6 +238,8 @@ public:
          setTextOtherwise(value, length);
       }
       void setTextOtherwise(const char* value, U32 length);
+      /// The unbound part of setStringValue and setText.
+      void storeOwnText(const char* value, U32 len);
       /// Kind text, unbound: more (length bytes, lying outside sval) goes
       /// onto the end of the text, as setStringValue of the two joined
       /// would leave it.  The buffer grows to twice its room when it must

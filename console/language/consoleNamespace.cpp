@@ -321,7 +321,10 @@ namespace
 {
    U32 probeStart(StringTableEntry name, U32 size)
    {
-      return Con::hashPointer(name) % size;
+      // Names interned one after another lie at evenly spaced addresses:
+      // mixed, they spread over the table instead of forming the long runs
+      // a linear probe walks.
+      return U32((U64(uintptr_t(name) >> 3) * 0x9E3779B97F4A7C15ull) >> 32) % size;
    }
 
    /// Puts the entry at its slot unless a nearer definition of the name is there.
