@@ -209,6 +209,13 @@ public:
       U32 index = slotInfo[at + 2];
       return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
    }
+   /// methodSiteAt of code run through its side table (slotWords:
+   /// slotInfo's words, whole), with no check.
+   MethodSite* methodSiteOf(const U32* slotWords, U32 at)
+   {
+      U32 index = slotWords[at + 2];
+      return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
+   }
 
    /// Cache of a dynamic field access of the interpreter (slotInfo at the
    /// field name operand holds its index + 1): the field entry an access

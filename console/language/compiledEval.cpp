@@ -1129,12 +1129,14 @@ namespace
    // Finds the object of a method call by its first argument's text.  An
    // object named in the code (namedArg: that name, when the text is it) is
    // kept at the call site while it stays valid.
-   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, StringTableEntry namedArg)
+   // (site: the call's, when known.)
+   inline MethodTarget findMethodTarget(CodeBlock& block, U32 at, const char* objectText, StringTableEntry namedArg,
+                                        CodeBlock::MethodSite* site)
    {
       MethodTarget target;
       bool keepable = false;
       U32 generation = 0;
-      CodeBlock::MethodSite* site = target.site = block.methodSiteAt(at);
+      target.site = site;
       bool fromName = objectText && namedArg && site;
       if (fromName && site->object && site->objectName == namedArg &&
           ScriptEval::keptObjectValid(site->object, site->objectGeneration))
@@ -1881,6 +1883,55 @@ namespace
       }
    }
 
+   // Whether a local's value goes to a script method's parameter as its
+   // text alone: a short unbound text (a long one goes on loan, see
+   // lendLocalText).
+   inline bool localTextArgument(const Dictionary::Entry* e)
+   {
+      return e->type == Dictionary::Entry::TypeInternalString && e->textLength < TextLoans::MinLength;
+   }
+
+   // bindNumberArguments of a LocalMethodCall's arguments, some of which
+   // may be locals' texts (interpreter().textArguments): a text binds as
+   // pushVariableArgument would push it from a text frame (a count's "%d"
+   // as its number), and keeps the object the local's text names.
+   __attribute__((noinline)) void bindLocalArguments(const CodeWord* code, const U32* slotWords, U32 entry,
+                                                     Dictionary* frame, const F64* values, U32 count, U32 first)
+   {
+      const U32 params = U32(code[entry + 5]);
+      const U32 texts = interpreter().textArguments.which;
+      const Dictionary::Entry* const* locals = interpreter().textArguments.locals;
+      interpreter().textArguments.which = 0;
+      if (!texts)
+      {
+         bindNumberArguments(slotWords, entry, params, frame, values, count, first);
+         return;
+      }
+      U32 bind = count + first < params ? count + first : params;
+      if (bind <= first)
+         return;
+      const U32* paramSlots = slotWords + entry + 6 + first;
+      bind -= first;
+      for (U32 i = 0; i < bind; i++)
+      {
+         if (!((texts >> i) & 1))
+         {
+            bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
+            continue;
+         }
+         const Dictionary::Entry* local = locals[i];
+         S32 whole;
+         if (scriptReadsAsWhole(local->sval, whole))
+            frame->createIntInSlot(paramSlots[i] - 1, whole);
+         else
+         {
+            Dictionary::Entry* e = frame->createTextInSlot(paramSlots[i] - 1, local->sval, local->textLength);
+            e->namedObject = local->namedObject;
+            e->namedObjectGeneration = local->namedObjectGeneration;
+         }
+      }
+   }
+
    // Makes name the run's current field; the field before it becomes the
    // previous one (a component store writes into it).
    __attribute__((always_inline)) inline void selectRunField(RunState* run, StringTableEntry name)
@@ -2412,6 +2463,44 @@ namespace
       S32 objectId = 0;
    };
 
+   // A LocalMethodCall's arguments after its object (count locals), taken
+   // into values: numbers as LocalArgumentsCall takes them, a float text
+   // as the number it was kept from (the text pushed from it is that
+   // number's), short texts bound from their locals later
+   // (interpreter().textArguments), while the text stack has room for the
+   // frame they would make.  False when one is none of these: the call
+   // makes its text frame.  (Out of the loop: its locals would weigh on
+   // every run.)
+   __attribute__((noinline)) bool takeLocalArguments(F64* values, Dictionary::Entry* const* locals, U32 count)
+   {
+      static_assert(sizeof(Interp::TextArguments::locals) / sizeof(Interp::TextArguments::locals[0]) ==
+                       kLocalCallArguments,
+                    "a text for each argument a LocalMethodCall takes");
+      Interp::TextArguments& texts = interpreter().textArguments;
+      U32 which = 0;
+      U32 textBytes = 0;
+      for (U32 i = 0; i < count; i++)
+      {
+         if (localNumberArgument(locals[i], values[i]))
+            continue;
+         if (locals[i]->type == Dictionary::Entry::TypeInternalFloatText)
+         {
+            values[i] = locals[i]->textSource;
+            continue;
+         }
+         if (!localTextArgument(locals[i]))
+            return false;
+         which |= 1u << i;
+         texts.locals[i] = locals[i];
+         textBytes += locals[i]->textLength + 1;
+      }
+      if (!Script::runtime()->strings.roomFor(U64(textBytes) + StringStack::ReturnReserve + 16 * count))
+         return false;
+      // (Bound, and let go of, by bindLocalArguments as the callee starts.)
+      texts.which = which;
+      return true;
+   }
+
    // Which script calls a run may make in its own loop.
    struct InLoopCalls
    {
@@ -2600,7 +2689,8 @@ namespace
          U32 objectAt = numberCallObjectAt(at, numberCallMark);
          objectName = reinterpret_cast<StringTableEntry>(words[objectAt + 1]);
          objectNameLength = slotWords[objectAt + 1];
-         target = findMethodTarget(block, at, identText(words[objectAt + 1]), objectName);
+         target = findMethodTarget(block, at, identText(words[objectAt + 1]), objectName,
+                                   block.methodSiteOf(slotWords, at));
          if (target.object && !noCalls && !ScriptEval::routesToComponents(target.object, fnName))
          {
             entry = static_cast<Namespace::Entry*>(
@@ -2641,7 +2731,8 @@ namespace
                   objectText = STR.savedText(first);
                }
                target = findMethodTarget(block, at, objectText,
-                                        objectText && objectText == namedArgText ? namedArgName : nullptr);
+                                        objectText && objectText == namedArgText ? namedArgName : nullptr,
+                                        block.methodSiteAt(at));
             }
          }
          if (!target.object)
@@ -3712,8 +3803,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   else
                      bindNamedObjectArgument(slotWords, fnIp, params, frame, call.objectName,
                                              call.objectNameLength, call.keptHint, call.keptGeneration);
-                  bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
-                                      numberCallCount(call.numberMark), 1);
+                  if (__builtin_expect(interpreter().textArguments.which != 0, 0))
+                     bindLocalArguments(codeWords, slotWords, fnIp, frame, call.arguments,
+                                        numberCallCount(call.numberMark), 1);
+                  else
+                     bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
+                                         numberCallCount(call.numberMark), 1);
                }
                else
                   bindNumberArguments(slotWords, fnIp, params, frame, call.arguments,
@@ -4876,7 +4971,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The object the local keeps, else the one its value names (then
             // kept by the local, as findMethodTargetById keeps it).
             MethodTarget target;
-            target.site = methodSiteAt(callAt);
+            target.site = methodSiteOf(slotWords, callAt);
             if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
             {
                target.object = target.keptHint = e->namedObject;
@@ -4936,10 +5031,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
                goto L_OP_ArgumentFramePush;
             }
-            // The other arguments as LocalArgumentsCall takes them.
+            // The other arguments as LocalArgumentsCall takes them, else
+            // with texts among them.
             for (U32 i = 1; i < count; i++)
                if (!localNumberArgument(locals[i], call.arguments[i - 1]))
-                  goto L_OP_ArgumentFramePush;
+               {
+                  if (!takeLocalArguments(call.arguments, locals + 1, count - 1))
+                     goto L_OP_ArgumentFramePush;
+                  break;
+               }
             run->ownFrame->code = this;
             run->ownFrame->ip = callAt;
             identifierArgText = nullptr;

@@ -93,6 +93,16 @@ namespace Interp
    };
    static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
 
+   /// The arguments of a method call on a local that bind from the
+   /// caller's locals' texts: set as the call takes its arguments, read as
+   /// its callee binds them (bit i of which: the argument after the object
+   /// numbered i, the text of locals[i]).
+   struct TextArguments
+   {
+      U32 which = 0;
+      const Dictionary::Entry* locals[4] = {};
+   };
+
    /// What a run's start set up and its end undoes (CodeBlock::enterRun and
    /// leaveRun): the constants and frame it runs with, where the text stack
    /// stood, the block that ran before it.
@@ -173,6 +183,9 @@ struct InterpreterState
    Con::TaggedStringHook taggedStringHook = nullptr;   ///< null: numbered here
    /// Told when a stop has unwound the outermost run (null: nobody).
    Con::RunsStoppedHook runsStoppedHook = nullptr;
+
+   /// A method call's arguments on their way to its callee.
+   Interp::TextArguments textArguments;
 
    /// Global array elements selected by a number index.
    GlobalArrayCache arrays;

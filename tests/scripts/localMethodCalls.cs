@@ -130,3 +130,36 @@ lmc_mixed($lmcSet);
 lmc_mixed($lmcSet);
 lmc_arguments($lmcA, $lmcSet);
 echo("entities: ", lmc_entities(30));
+function LmcT::pass(%this, %a, %b, %c)
+{
+   return "[" @ %a @ "|" @ %b @ "|" @ %c @ "] " @ (%a + 1) SPC strlen(%b) SPC %c.tag SPC isObject(%c);
+}
+function lmc_texts(%o)
+{
+   // Texts among the other arguments, bound as the texts they are: a
+   // count's digits, a name whose object is renamed and then deleted
+   // between calls, spaces, a text too long to copy, copies of fractions
+   // and of numbers past a million kept unwritten, and the empty text.
+   %target = new ScriptObject(lmcTextTarget) { tag = "t"; };
+   %long = "a text long enough to go to a call on loan rather than copied, and then some";
+   %f = 0.25;
+   %name = "lmcTextTarget";
+   for (%i = 0; %i < 4; %i++)
+   {
+      %digits = 10 + %i @ "";
+      %copy = %f;
+      %big = %f * 10000000;
+      %bigCopy = %big;
+      %space = " " @ %i;
+      %empty = "";
+      echo(%o.pass(%digits, %space, %name));
+      echo(%o.pass(%copy, %long, %name));
+      echo(%o.pass(%bigCopy, %empty, %name), " ", %o.pass(%space, %copy, %empty));
+      if (%i == 1)
+         %target.setName("lmcTextRenamed");
+      if (%i == 2)
+         %target.delete();
+      %f = %f * 3;
+   }
+}
+lmc_texts($lmcA);
