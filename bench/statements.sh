@@ -24,8 +24,10 @@ set -euo pipefail
 # both the run with the statement and the run without.  A row with no Lua
 # statement prints the engine's figure alone.  The preludes below give
 # every row its locals: %b = 3, %id (object R_1 of class R: cnt, have[wood],
-# data = the datablock Tmpl with atk), %name = "R_1", %w = 1, %item =
-# "wood", %list (8 words), %p and %v (vectors); Lua has the same in tables.
+# data = the datablock Tmpl with atk; methods m and m3 giving back their
+# first and second argument), %name = "R_1", %w = 1, %item = "wood", %list
+# (8 words), %p and %v (vectors), and a function f giving back its
+# argument; Lua has the same in tables and functions.
 rows=$(cat <<'ROWS'
 %a = %j;                       |                                                         | %a = %j;                       |                                                          | a = j
 %a = %j + %b;                  |                                                         | %a = %j + %b;                  |                                                          | a = j + b
@@ -43,11 +45,23 @@ $px[%j] = %j;                  | for (%k = 0; %k < 200000; %k++) $px[%k] = %k;  
 %a = getWord(%list, %j % 8);   |                                                         | %a = getWord(%list, %j % 8);   |                                                          |
 getWordCount(%list)            |                                                         | %a = getWordCount(%list);      |                                                          |
 %a = VectorAdd(%p, %v);        |                                                         | %a = VectorAdd(%p, %v);        |                                                          | a = vadd(p, v)
+%a = f(%j);                    |                                                         | %a = f(%j);                    |                                                          | a = f(j)
+%a = %id.m3(%j, %b, %w);       |                                                         | %a = %id.m3(%j, %b, %w);       |                                                          | a = id:m3(j, b, w)
+%a = %id.m(%item);             |                                                         | %a = %id.m(%item);             |                                                          | a = id:m(item)
+%a = R_1.m3(%j, %b, %w);       |                                                         | %a = R_1.m3(%j, %b, %w);       |                                                          | a = objects.R_1:m3(j, b, w)
 ROWS
 )
 
 enginePrelude=$(cat <<'CS'
 function R::m(%this, %x)
+{
+   return %x;
+}
+function R::m3(%this, %x, %y, %z)
+{
+   return %y;
+}
+function f(%x)
 {
    return %x;
 }
@@ -71,6 +85,12 @@ luaPrelude=$(cat <<'LUA'
 local R = {}
 R.__index = R
 function R:m(x)
+   return x
+end
+function R:m3(x, y, z)
+   return y
+end
+local function f(x)
    return x
 end
 local templates = { Tmpl = { atk = 7 } }
