@@ -907,10 +907,36 @@ namespace
       return nullptr;
    }
 
+   // The global each name found last, by the name's address: a global read
+   // in a loop (`$targetX`) finds its entry without the table's walk.  An
+   // entry found stays the name's until a global is removed
+   // (Dictionary::globalRemovals()).
+   struct KeptGlobal
+   {
+      StringTableEntry name = nullptr;
+      Dictionary::Entry* entry = nullptr;
+      U32 removals = 0;
+   };
+   KeptGlobal gKeptGlobals[64];
+
+   inline KeptGlobal& keptGlobal(StringTableEntry name)
+   {
+      return gKeptGlobals[(reinterpret_cast<std::uintptr_t>(name) >> 3) % 64];
+   }
+
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
    {
+      if (var[0] == '$')
+      {
+         KeptGlobal& kept = keptGlobal(var);
+         if (kept.name == var && kept.removals == Dictionary::globalRemovals())
+         {
+            Script::runtime()->eval.currentVariable = kept.entry;
+            return kept.entry;
+         }
+      }
       Dictionary* dict = var[0] == '$' ? &Script::runtime()->eval.globalVars : Script::runtime()->eval.getCurrentFrame();
       Dictionary::Entry* entry = nullptr;
       if (write)
@@ -925,6 +951,8 @@ namespace
          if (!entry && gWarnUndefinedVariables)
             Con::warnf("Variable referenced before assignment: %s", var);
       }
+      if (entry && var[0] == '$')
+         keptGlobal(var) = { var, entry, Dictionary::globalRemovals() };
       Script::runtime()->eval.currentVariable = entry;
       return entry;
    }
@@ -4282,14 +4310,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto L_OP_LoadLocalFloat;
             const F64 r = localFloat(right), l = localFloat(left);
             F64 result;
-            // (The arithmetic's word may stand fused: its run tells which.)
-            switch (scriptOpRunStart(U32(codeWords[ip + (kFusedOpAt<Op, 4>)])))
-            {
-               case OP_FloatAdd: result = l + r; break;
-               case OP_FloatSubtract: result = l - r; break;
-               case OP_FloatMultiply: result = l * r; break;
-               default: result = l / r; break;
-            }
+            // The arithmetic's word mostly stands fused with the store that
+            // follows (Float{Add,...}ToLocal); otherwise its run tells which.
+            const U32 arithmeticWord = U32(codeWords[ip + (kFusedOpAt<Op, 4>)]);
+            U32 arithmetic = arithmeticWord - U32(OP_FloatAddToLocal);
+            if (__builtin_expect(arithmetic >= 4, 0))
+               arithmetic = scriptOpRunStart(arithmeticWord) - U32(OP_FloatAdd);
+            // (Both families keep one order: fusedOps.h.)
+            if (arithmetic == 0)
+               result = l + r;
+            else if (arithmetic == 1)
+               result = l - r;
+            else if (arithmetic == 2)
+               result = l * r;
+            else
+               result = l / r;
             Script::runtime()->eval.currentVariable = to;
             SELECTED_LOCAL();
             to->setFloatValue(scriptFloatToF32(result));
