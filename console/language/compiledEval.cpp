@@ -804,14 +804,46 @@ namespace
    // from it), into a dynamic field as that number (its text written when
    // read), without asking the text for the float it holds; false, nothing
    // stored, when only its text tells what it reads as.
+   // (A value that does not print as a whole number.)
+   inline bool storeFractionIntoField(DynamicFieldTable::Entry* field, F64 value)
+   {
+      if (!scriptFractionReadsAsItself(value))
+         return storeRoundedFraction(field, value);
+      field->writeFraction(value, value);
+      return true;
+   }
    inline bool storeFloatTextIntoField(DynamicFieldTable::Entry* field, const StringStack& STR, F64 value)
    {
-      if (STR.getNumber() != StringStack::NoNumber)
-         field->writeNumber(S32(STR.getNumber()));
-      else if (scriptFractionReadsAsItself(value))
-         field->writeFraction(value, value);
+      if (STR.getNumber() == StringStack::NoNumber)
+         return storeFractionIntoField(field, value);
+      field->writeNumber(S32(STR.getNumber()));
+      return true;
+   }
+
+   // The same for value whose text setFloatText would write, the text not
+   // written at all.
+   inline bool storeNumberIntoField(DynamicFieldTable::Entry* field, F64 value)
+   {
+      S32 whole;
+      if (!scriptPrintsAsWhole(value, whole))
+         return storeFractionIntoField(field, value);
+      field->writeNumber(whole);
+      return true;
+   }
+
+   // The number a variable of a number kind holds, as the text of it reads:
+   // the float setFloatText writes for a float or a float's text (an int's
+   // own "%d" is its value); false for a text or a bound variable.
+   inline bool localNumber(Dictionary::Entry* e, F64& value)
+   {
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+         value = F64(e->fval);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         value = e->textSource;
+      else if (e->type == Dictionary::Entry::TypeInternalInt)
+         value = F64(e->ival);
       else
-         return storeRoundedFraction(field, value);
+         return false;
       return true;
    }
 
@@ -1931,12 +1963,13 @@ namespace
    // name never written: the code after never reads that text).  Null, and
    // nothing selected, without a kept object or a dynamic field the site
    // reaches.
-   template <U32 Op>
+   // (The object's local is the run's SelectVariable number nth.)
+   template <U32 Op, U32 nth = 0>
    __attribute__((always_inline)) inline DynamicFieldTable::Entry* keptLocalObjectField(CodeBlock& block, RunState* run,
                                                                                        const U32* slotWords, U32 ip)
    {
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
-      const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>] : 0;
+      const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, nth>] : 0;
       Dictionary::Entry* e = __builtin_expect(slot != 0, 1) ? run->slots[slot - 1] : nullptr;
       if (__builtin_expect(!e || !e->namedObject, 0) ||
           !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
@@ -4723,6 +4756,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
             ip += kFusedRunRest<OP_IdentifierArgument>;
             NEXT();
+         case OP_StoreLocalToLocalObjectField: L_OP_StoreLocalToLocalObjectField:
+         {
+            // `%o.f = %w;`, the text the store leaves never read (the fuser
+            // saw to that): a number in w goes to the dynamic field of the
+            // object o keeps as that number, its text written when read.
+            // Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_StoreLocalToLocalObjectField;
+            Dictionary::Entry* const from = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+            F64 value;
+            if (!from || !localNumber(from, value))
+               goto L_OP_LoadLocalText;
+            DynamicFieldTable::Entry* const field = keptLocalObjectField<Op, 1>(*this, run, slotWords, ip);
+            if (!field)
+               goto L_OP_LoadLocalText;
+            if (from->type == Dictionary::Entry::TypeInternalInt)
+               field->writeNumber(from->ival);
+            else if (__builtin_expect(!storeNumberIntoField(field, value), 0))
+            {
+               // Only the text tells what it reads as: stored as the run stores it.
+               STR.setFloatText(value);
+               SYNC();
+               storeSelectedField(run);
+               RELOAD();
+            }
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();
