@@ -111,6 +111,28 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
+   // The variable's text set to the length bytes at text, which need no
+   // terminator (an engine function's result shown where it lies): a whole
+   // number's "%d" below a million is kept as that number (kind FloatText),
+   // as storeCurrentText keeps a number's text, so a loop reading a word of
+   // ids as a number or an index reads no digits.
+   inline void storeShownText(Dictionary::Entry* e, const char* text, U32 length)
+   {
+      if (length - 1 < 7 && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-') && e->type < 0)
+      {
+         char digits[8];
+         std::memcpy(digits, text, length);
+         digits[length] = 0;
+         S32 whole;
+         if (scriptReadsAsWhole(digits, whole) && whole > -1000000 && whole < 1000000)
+         {
+            e->keepFloatText(F64(whole), whole, F32(whole));
+            return;
+         }
+      }
+      e->setText(text, length);
+   }
+
    // A variable's float, as LoadVariableFloat reads it: the number kinds
    // hold theirs ready.
    __attribute__((always_inline)) inline F64 localFloat(Dictionary::Entry* e)
@@ -133,7 +155,7 @@ namespace
           !scriptReadsAsWhole(from->sval, whole) && Script::runtime()->strings.roomFor(from->textLength))
       {
          // (A text past the stack's limit stops the scripts the plain way.)
-         to->setStringValue(from->sval);
+         to->setText(from->sval, from->textLength);
          return;
       }
       setTextFromVariable(from);
@@ -5168,7 +5190,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 5;
                LOCAL_OPERAND(e, ip, true);
                if (e)
-                  e->setText(result.text, result.length);
+                  storeShownText(e, result.text, result.length);
                ip += kFusedRunRest<OP_StoreLocalTextPop>;
                NEXT();
             }
