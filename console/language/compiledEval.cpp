@@ -4042,7 +4042,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // compiled code never reads that text (a load or store of the
             // variable follows, and a text is set before it is read).
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
-            LOCAL_OPERAND(index, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false);
+            // (The two selects' common part, SELECTED_LOCAL, is done once.)
+            Dictionary::Entry* index;
+            SELECT_LOCAL(ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false, index);
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
