@@ -4033,6 +4033,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       SELECTED_LOCAL();                                                             \
    }
 
+   // `v = $a[...];` mostly follows an element's select, with ip at the
+   // word after it: the store's step (StoreVariableToLocal) is taken here,
+   // the selects' common part (SELECTED_LOCAL) done.
+#define TAKE_STORE_TO_LOCAL()                                                                     \
+   do                                                                                           \
+   {                                                                                            \
+      if (U32(codeWords[ip]) == OP_StoreVariableToLocal)                                        \
+      {                                                                                         \
+         Dictionary::Entry* const from_ = Script::runtime()->eval.currentVariable;              \
+         Dictionary::Entry* to_;                                                                \
+         SELECT_LOCAL(ip + 1 + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true, to_); \
+         copyVariableValue(to_, from_);                                                         \
+         ip += kFusedRunWords<OP_StoreVariableToLocal>;                                         \
+      }                                                                                         \
+   } while (0)
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
          case OP_LoadGlobalElementFloatByLocal: L_OP_LoadGlobalElementFloatByLocal:
@@ -4069,6 +4084,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
                ip++;
             }
+            else
+               TAKE_STORE_TO_LOCAL();
             NEXT();
          }
          case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
@@ -4087,6 +4104,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                     write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
+            TAKE_STORE_TO_LOCAL();
             NEXT();
          }
          case OP_SelectGlobalElementByLocalAndConstant: L_OP_SelectGlobalElementByLocalAndConstant:
@@ -4106,6 +4124,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                SELECTED_LOCAL();
                ip += kFusedRunRest<Op>;
+               TAKE_STORE_TO_LOCAL();
                NEXT();
             }
             goto L_OP_PushIdentifier;   // the run as it stands
