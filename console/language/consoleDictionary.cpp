@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "console/consoleInternal.h"
 #include "console/language/consoleNamespace.h"
-#include "console/language/numberText.h"
 #include "console/objects/consoleTypes.h"
 #include "console/language/scriptEval.h"
 #include "console/language/scriptScanner.h"
@@ -110,16 +109,7 @@ F32 Dictionary::Entry::getBoundFloat()
 
 void Dictionary::Entry::readNumbers()
 {
-   // A whole number's "%d" (an id, a count, a word of a list of them) reads
-   // as that number and its nearest float: no decimal scan.
-   S32 whole;
-   if (scriptReadsAsWhole(sval, whole))
-   {
-      ival = whole;
-      fval = F32(whole);
-   }
-   else
-      Platform::atoiAndAtof(sval, ival, fval);
+   Platform::atoiAndAtof(sval, ival, fval);
    numbersPending = false;
 }
 
