@@ -111,28 +111,6 @@ namespace
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
 
-   // The variable's text set to the length bytes at text, which need no
-   // terminator (an engine function's result shown where it lies): a whole
-   // number's "%d" below a million is kept as that number (kind FloatText),
-   // as storeCurrentText keeps a number's text, so a loop reading a word of
-   // ids as a number or an index reads no digits.
-   inline void storeShownText(Dictionary::Entry* e, const char* text, U32 length)
-   {
-      if (length - 1 < 7 && ((text[0] >= '0' && text[0] <= '9') || text[0] == '-') && e->type < 0)
-      {
-         char digits[8];
-         std::memcpy(digits, text, length);
-         digits[length] = 0;
-         S32 whole;
-         if (scriptReadsAsWhole(digits, whole) && whole > -1000000 && whole < 1000000)
-         {
-            e->keepFloatText(F64(whole), whole, F32(whole));
-            return;
-         }
-      }
-      e->setText(text, length);
-   }
-
    // A variable's float, as LoadVariableFloat reads it: the number kinds
    // hold theirs ready.
    __attribute__((always_inline)) inline F64 localFloat(Dictionary::Entry* e)
@@ -982,15 +960,6 @@ namespace
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
    {
-      if (var[0] == '$')
-      {
-         KeptGlobal& kept = keptGlobal(var);
-         if (kept.name == var && kept.removals == Dictionary::globalRemovals())
-         {
-            Script::runtime()->eval.currentVariable = kept.entry;
-            return kept.entry;
-         }
-      }
       Dictionary* dict = var[0] == '$' ? &Script::runtime()->eval.globalVars : Script::runtime()->eval.getCurrentFrame();
       Dictionary::Entry* entry = nullptr;
       if (write)
@@ -1005,9 +974,26 @@ namespace
          if (!entry && gWarnUndefinedVariables)
             Con::warnf("Variable referenced before assignment: %s", var);
       }
-      if (entry && var[0] == '$')
-         keptGlobal(var) = { var, entry, Dictionary::globalRemovals() };
       Script::runtime()->eval.currentVariable = entry;
+      return entry;
+   }
+
+   // selectByName of a name written in the code: a global is taken from
+   // the entries kept by name.  (A name joined at run time, an element's,
+   // is seldom asked for twice running: it goes straight to the table.)
+   Dictionary::Entry* selectNamedVariable(StringTableEntry var, bool write)
+   {
+      if (var[0] != '$')
+         return selectByName(var, write);
+      KeptGlobal& kept = keptGlobal(var);
+      if (kept.name == var && kept.removals == Dictionary::globalRemovals())
+      {
+         Script::runtime()->eval.currentVariable = kept.entry;
+         return kept.entry;
+      }
+      Dictionary::Entry* entry = selectByName(var, write);
+      if (entry)
+         kept = { var, entry, Dictionary::globalRemovals() };
       return entry;
    }
 
@@ -3107,7 +3093,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          entry_ = selectEmptySlot(run->ownFrame, slot_ - 1,                                            \
                                   reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
       else                                                                                             \
-         entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
+         entry_ = selectNamedVariable(reinterpret_cast<StringTableEntry>(codeWords[site]), write);     \
       out = entry_;                                                                                    \
    } while (0)
 
@@ -4034,18 +4020,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
    // `v = $a[...];` mostly follows an element's select, with ip at the
-   // word after it: the store's step (StoreVariableToLocal) is taken here,
-   // the selects' common part (SELECTED_LOCAL) done.
+   // word after it: the store's step (StoreVariableToLocal) goes on from
+   // there without the dispatch, the selects' common part (SELECTED_LOCAL)
+   // done.
 #define TAKE_STORE_TO_LOCAL()                                                                     \
    do                                                                                           \
    {                                                                                            \
       if (U32(codeWords[ip]) == OP_StoreVariableToLocal)                                        \
       {                                                                                         \
-         Dictionary::Entry* const from_ = Script::runtime()->eval.currentVariable;              \
-         Dictionary::Entry* to_;                                                                \
-         SELECT_LOCAL(ip + 1 + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true, to_); \
-         copyVariableValue(to_, from_);                                                         \
-         ip += kFusedRunWords<OP_StoreVariableToLocal>;                                         \
+         ip++;                                                                                  \
+         goto storeVariableToLocalSelected;                                                     \
       }                                                                                         \
    } while (0)
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
@@ -4408,9 +4392,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_StoreVariableToLocal: L_OP_StoreVariableToLocal:
+            // (The select's common part first: the select itself reads none
+            // of what it clears.)
+            SELECTED_LOCAL();
+         storeVariableToLocalSelected:
          {
             Dictionary::Entry* from = Script::runtime()->eval.currentVariable;
-            LOCAL_OPERAND(to, ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true);
+            Dictionary::Entry* to;
+            SELECT_LOCAL(ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true, to);
             copyVariableValue(to, from);
             ip += kFusedRunRest<OP_StoreVariableToLocal>;
             NEXT();
@@ -4761,9 +4750,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // Without the kept object: the rest of the run as it stands.
             if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
                NEXT();
-            // The registers as the run leaves them.
+            // The registers as the run leaves them (the field's select sets
+            // the previous field).
             Script::runtime()->eval.currentVariable = e;
-            SELECTED_LOCAL();
+            if (__builtin_expect(run->regs->used, 0))
+               run->regs->pendingFunctionDoc.clear();
+            run->prevObject = nullptr;
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
@@ -5211,7 +5203,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip += 5;
                LOCAL_OPERAND(e, ip, true);
                if (e)
-                  storeShownText(e, result.text, result.length);
+                  e->setText(result.text, result.length);
                ip += kFusedRunRest<OP_StoreLocalTextPop>;
                NEXT();
             }
