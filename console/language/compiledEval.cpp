@@ -133,7 +133,7 @@ namespace
           !scriptReadsAsWhole(from->sval, whole) && Script::runtime()->strings.roomFor(from->textLength))
       {
          // (A text past the stack's limit stops the scripts the plain way.)
-         to->setStringValue(from->sval);
+         to->setText(from->sval, from->textLength);
          return;
       }
       setTextFromVariable(from);
@@ -804,14 +804,46 @@ namespace
    // from it), into a dynamic field as that number (its text written when
    // read), without asking the text for the float it holds; false, nothing
    // stored, when only its text tells what it reads as.
+   // (A value that does not print as a whole number.)
+   inline bool storeFractionIntoField(DynamicFieldTable::Entry* field, F64 value)
+   {
+      if (!scriptFractionReadsAsItself(value))
+         return storeRoundedFraction(field, value);
+      field->writeFraction(value, value);
+      return true;
+   }
    inline bool storeFloatTextIntoField(DynamicFieldTable::Entry* field, const StringStack& STR, F64 value)
    {
-      if (STR.getNumber() != StringStack::NoNumber)
-         field->writeNumber(S32(STR.getNumber()));
-      else if (scriptFractionReadsAsItself(value))
-         field->writeFraction(value, value);
+      if (STR.getNumber() == StringStack::NoNumber)
+         return storeFractionIntoField(field, value);
+      field->writeNumber(S32(STR.getNumber()));
+      return true;
+   }
+
+   // The same for value whose text setFloatText would write, the text not
+   // written at all.
+   inline bool storeNumberIntoField(DynamicFieldTable::Entry* field, F64 value)
+   {
+      S32 whole;
+      if (!scriptPrintsAsWhole(value, whole))
+         return storeFractionIntoField(field, value);
+      field->writeNumber(whole);
+      return true;
+   }
+
+   // The number a variable of a number kind holds, as the text of it reads:
+   // the float setFloatText writes for a float or a float's text (an int's
+   // own "%d" is its value); false for a text or a bound variable.
+   inline bool localNumber(Dictionary::Entry* e, F64& value)
+   {
+      if (e->type == Dictionary::Entry::TypeInternalFloat)
+         value = F64(e->fval);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         value = e->textSource;
+      else if (e->type == Dictionary::Entry::TypeInternalInt)
+         value = F64(e->ival);
       else
-         return storeRoundedFraction(field, value);
+         return false;
       return true;
    }
 
@@ -907,6 +939,23 @@ namespace
       return nullptr;
    }
 
+   // The global each name found last, by the name's address: a global read
+   // in a loop (`$targetX`) finds its entry without the table's walk.  An
+   // entry found stays the name's until a global is removed
+   // (Dictionary::globalRemovals()).
+   struct KeptGlobal
+   {
+      StringTableEntry name = nullptr;
+      Dictionary::Entry* entry = nullptr;
+      U32 removals = 0;
+   };
+   KeptGlobal gKeptGlobals[64];
+
+   inline KeptGlobal& keptGlobal(StringTableEntry name)
+   {
+      return gKeptGlobals[(reinterpret_cast<std::uintptr_t>(name) >> 3) % 64];
+   }
+
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
    Dictionary::Entry* selectByName(StringTableEntry var, bool write)
@@ -926,6 +975,25 @@ namespace
             Con::warnf("Variable referenced before assignment: %s", var);
       }
       Script::runtime()->eval.currentVariable = entry;
+      return entry;
+   }
+
+   // selectByName of a name written in the code: a global is taken from
+   // the entries kept by name.  (A name joined at run time, an element's,
+   // is seldom asked for twice running: it goes straight to the table.)
+   Dictionary::Entry* selectNamedVariable(StringTableEntry var, bool write)
+   {
+      if (var[0] != '$')
+         return selectByName(var, write);
+      KeptGlobal& kept = keptGlobal(var);
+      if (kept.name == var && kept.removals == Dictionary::globalRemovals())
+      {
+         Script::runtime()->eval.currentVariable = kept.entry;
+         return kept.entry;
+      }
+      Dictionary::Entry* entry = selectByName(var, write);
+      if (entry)
+         kept = { var, entry, Dictionary::globalRemovals() };
       return entry;
    }
 
@@ -1954,12 +2022,13 @@ namespace
    // name never written: the code after never reads that text).  Null, and
    // nothing selected, without a kept object or a dynamic field the site
    // reaches.
-   template <U32 Op>
+   // (The object's local is the run's SelectVariable number nth.)
+   template <U32 Op, U32 nth = 0>
    __attribute__((always_inline)) inline DynamicFieldTable::Entry* keptLocalObjectField(CodeBlock& block, RunState* run,
                                                                                        const U32* slotWords, U32 ip)
    {
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
-      const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>] : 0;
+      const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, nth>] : 0;
       Dictionary::Entry* e = __builtin_expect(slot != 0, 1) ? run->slots[slot - 1] : nullptr;
       if (__builtin_expect(!e || !e->namedObject, 0) ||
           !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
@@ -3115,7 +3184,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          entry_ = selectEmptySlot(run->ownFrame, slot_ - 1,                                            \
                                   reinterpret_cast<StringTableEntry>(codeWords[site]), write);         \
       else                                                                                             \
-         entry_ = selectByName(reinterpret_cast<StringTableEntry>(codeWords[site]), write);            \
+         entry_ = selectNamedVariable(reinterpret_cast<StringTableEntry>(codeWords[site]), write);     \
       out = entry_;                                                                                    \
    } while (0)
 
@@ -4045,6 +4114,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       SELECTED_LOCAL();                                                             \
    }
 
+   // `v = $a[...];` mostly follows an element's select, with ip at the
+   // word after it: the store's step (StoreVariableToLocal) goes on from
+   // there without the dispatch, the selects' common part (SELECTED_LOCAL)
+   // done.
+#define TAKE_STORE_TO_LOCAL()                                                                     \
+   do                                                                                           \
+   {                                                                                            \
+      if (U32(codeWords[ip]) == OP_StoreVariableToLocal)                                        \
+      {                                                                                         \
+         ip++;                                                                                  \
+         goto storeVariableToLocalSelected;                                                     \
+      }                                                                                         \
+   } while (0)
          case OP_SelectGlobalElementByLocal: L_OP_SelectGlobalElementByLocal:
          case OP_SelectGlobalElementByLocalForWrite: L_OP_SelectGlobalElementByLocalForWrite:
          case OP_LoadGlobalElementFloatByLocal: L_OP_LoadGlobalElementFloatByLocal:
@@ -4054,7 +4136,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // compiled code never reads that text (a load or store of the
             // variable follows, and a text is set before it is read).
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
-            LOCAL_OPERAND(index, ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false);
+            // (The two selects' common part, SELECTED_LOCAL, is done once.)
+            Dictionary::Entry* index;
+            SELECT_LOCAL(ip + (kFusedOperandAt<OP_SelectGlobalElementByLocal, 2>), false, index);
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
@@ -4079,6 +4163,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                PUSH_FLOAT(e ? F64(e->getFloatValue()) : 0);
                ip++;
             }
+            else
+               TAKE_STORE_TO_LOCAL();
             NEXT();
          }
          case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
@@ -4097,6 +4183,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                     write);
             SELECTED_LOCAL();
             ip += kFusedRunRest<OP_SelectGlobalElementByLocalPair>;
+            TAKE_STORE_TO_LOCAL();
             NEXT();
          }
          case OP_SelectGlobalElementByLocalAndConstant: L_OP_SelectGlobalElementByLocalAndConstant:
@@ -4116,6 +4203,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                SELECTED_LOCAL();
                ip += kFusedRunRest<Op>;
+               TAKE_STORE_TO_LOCAL();
                NEXT();
             }
             goto L_OP_PushIdentifier;   // the run as it stands
@@ -4377,14 +4465,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                goto L_OP_LoadLocalFloat;
             const F64 r = localFloat(right), l = localFloat(left);
             F64 result;
-            // (The arithmetic's word may stand fused: its run tells which.)
-            switch (scriptOpRunStart(U32(codeWords[ip + (kFusedOpAt<Op, 4>)])))
-            {
-               case OP_FloatAdd: result = l + r; break;
-               case OP_FloatSubtract: result = l - r; break;
-               case OP_FloatMultiply: result = l * r; break;
-               default: result = l / r; break;
-            }
+            // The arithmetic's word mostly stands fused with the store that
+            // follows (Float{Add,...}ToLocal); otherwise its run tells which.
+            const U32 arithmeticWord = U32(codeWords[ip + (kFusedOpAt<Op, 4>)]);
+            U32 arithmetic = arithmeticWord - U32(OP_FloatAddToLocal);
+            if (__builtin_expect(arithmetic >= 4, 0))
+               arithmetic = scriptOpRunStart(arithmeticWord) - U32(OP_FloatAdd);
+            // (Both families keep one order: fusedOps.h.)
+            if (arithmetic == 0)
+               result = l + r;
+            else if (arithmetic == 1)
+               result = l - r;
+            else if (arithmetic == 2)
+               result = l * r;
+            else
+               result = l / r;
             Script::runtime()->eval.currentVariable = to;
             SELECTED_LOCAL();
             to->setFloatValue(scriptFloatToF32(result));
@@ -4392,9 +4487,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_StoreVariableToLocal: L_OP_StoreVariableToLocal:
+            // (The select's common part first: the select itself reads none
+            // of what it clears.)
+            SELECTED_LOCAL();
+         storeVariableToLocalSelected:
          {
             Dictionary::Entry* from = Script::runtime()->eval.currentVariable;
-            LOCAL_OPERAND(to, ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true);
+            Dictionary::Entry* to;
+            SELECT_LOCAL(ip + (kFusedOperandOf<OP_StoreVariableToLocal, FusedRuns::SelectVariableForWrite>), true, to);
             copyVariableValue(to, from);
             ip += kFusedRunRest<OP_StoreVariableToLocal>;
             NEXT();
@@ -4745,9 +4845,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // Without the kept object: the rest of the run as it stands.
             if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
                NEXT();
-            // The registers as the run leaves them.
+            // The registers as the run leaves them (the field's select sets
+            // the previous field).
             Script::runtime()->eval.currentVariable = e;
-            SELECTED_LOCAL();
+            if (__builtin_expect(run->regs->used, 0))
+               run->regs->pendingFunctionDoc.clear();
+            run->prevObject = nullptr;
             run->curObject = e->namedObject;
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_StoreFloatToLocalObjectField, 5>)]));
             if (STR.getNumber() != StringStack::NoNumber)
@@ -4783,6 +4886,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushTextArgument(identText(codeWords[ip]), slotWords[ip]);
             ip += kFusedRunRest<OP_IdentifierArgument>;
             NEXT();
+         case OP_StoreLocalToLocalObjectField: L_OP_StoreLocalToLocalObjectField:
+         {
+            // `%o.f = %w;`, the text the store leaves never read (the fuser
+            // saw to that): a number in w goes to the dynamic field of the
+            // object o keeps as that number, its text written when read.
+            // Otherwise the run goes on as it stands.
+            constexpr U32 Op = OP_StoreLocalToLocalObjectField;
+            Dictionary::Entry* const from = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+            F64 value;
+            if (!from || !localNumber(from, value))
+               goto L_OP_LoadLocalText;
+            DynamicFieldTable::Entry* const field = keptLocalObjectField<Op, 1>(*this, run, slotWords, ip);
+            if (!field)
+               goto L_OP_LoadLocalText;
+            if (from->type == Dictionary::Entry::TypeInternalInt)
+               field->writeNumber(from->ival);
+            else if (__builtin_expect(!storeNumberIntoField(field, value), 0))
+            {
+               // Only the text tells what it reads as: stored as the run stores it.
+               STR.setFloatText(value);
+               SYNC();
+               storeSelectedField(run);
+               RELOAD();
+            }
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
          case OP_StoreFieldTextDone: L_OP_StoreFieldTextDone:
             STR.rewindTerminate();
             SYNC();

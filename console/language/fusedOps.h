@@ -165,6 +165,13 @@
 //                                `$a[i] = w;`, the text left unread: a count i finds the
 //                                element and w's value goes to it as above; otherwise
 //                                it runs as LoadLocalText and goes on
+//   StoreLocalToLocalObject-     SelectVariable w, LoadVariableText, TextAdvance, then    13
+//   Field                        SelectLocalObjectField's run (v), TextTerminateRewind,
+//                                StoreFieldText, TextToNothing: `%v.f = %w;`, the text
+//                                left unread: a number in w goes to the dynamic field
+//                                the site reaches on the object v keeps as that number
+//                                (its text written when read); otherwise it runs as
+//                                LoadLocalText and goes on
 //   LocalsArithmeticToLocal      SelectVariable w, LoadVariableFloat, SelectVariable v,   11
 //                                LoadVariableFloat, Float{Add,...}, SelectVariableFor-
 //                                Write u, StoreVariableFloat, FloatToNothing: `u = v op

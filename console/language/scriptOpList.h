@@ -425,6 +425,9 @@
             PushIdentifier, TextAdvance, SelectVariable, LoadVariableText, TextRewind,             \
             SelectVariableByTextForWrite, TextTerminateRewind, StoreVariableText, TextToNothing),  \
             GlobalElementStore, 2, Nothing)                                                       \
+   FUSED_OP(StoreLocalToLocalObjectField, (SelectVariable, LoadVariableText, TextAdvance,          \
+            SelectVariable, LoadVariableText, SelectObjectByText, SelectField, TextTerminateRewind,  \
+            StoreFieldText, TextToNothing), LocalCopy, 2, Nothing)                                 \
    FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance), TextAppend, 2,       \
             Nothing)                                                                               \
    FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar),      \

@@ -99,3 +99,26 @@ for (%frame = 0; %frame < 5; %frame++)
 while (%set.getCount() > 0)
    %set.getObject(0).delete();
 %set.delete();
+
+// A local's value stored into a field as it lies (`%o.f = %w;`): a float,
+// an int, a copied number's text and a text, into fields the object has
+// and into fields it gets by the store; read back as texts and numbers.
+function FfBox::fromLocals(%this, %v)
+{
+   %float = %v * 1;
+   %this.a = %float;
+   %int = %v | 0;
+   %this.b = %int;
+   %copy = %float;
+   %this.c = %copy;
+   %text = %v @ "";
+   %this.d = %text;
+   return %this.a SPC %this.b SPC %this.c SPC %this.d SPC %this.a + %this.c SPC %this.b * 2;
+}
+%q = new ScriptObject() { class = FfBox; a = 0; b = 0; c = 0; d = 0; };
+for (%i = 0; %i < getWordCount($ffValues); %i++)
+   echo("local " @ getWord($ffValues, %i) @ ": " @ %q.fromLocals(getWord($ffValues, %i)));
+%q.delete();
+%r = new ScriptObject() { class = FfBox; };
+echo("local new " @ %r.fromLocals(2.75) @ " " @ %r.fromLocals(-4));
+%r.delete();
