@@ -12,6 +12,7 @@
 #include "console/objects/simGroup.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simObject.h"
+#include "core/shortTextHash.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -71,7 +72,9 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
    if (!text)
       return nullptr;
    // Plain names (no path, not an id) are remembered: method calls and field
-   // accesses on a named object look the same name up again and again.
+   // accesses on a named object look the same name up again and again, and
+   // names built in a loop ("Blue" @ %k) take turns, so each picks its slot
+   // by its whole text.
    struct CachedName
    {
       char text[40];
@@ -79,7 +82,7 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       U32 generation;
       SimObject* object;
    };
-   static CachedName cache[8];
+   static CachedName cache[64];
    // An id (digits alone) is read here: its object is kept by the id
    // dictionary's generation.
    if (text[0] >= '1' && text[0] <= '9')
@@ -104,7 +107,8 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
    };
    std::size_t length = std::strlen(text);
    // Only plain names are cached, so a hit needs no further checks.
-   CachedName& slot = cache[(U8(text[0]) + length) & 7];
+   // (A text too long to keep matches no slot: slot 0 serves.)
+   CachedName& slot = cache[length < sizeof(cache[0].text) ? shortTextHash(text, U32(length)) & 63 : 0];
    if (slot.object && slot.length == length && !std::memcmp(slot.text, text, length) &&
        keptObjectValid(slot.object, slot.generation))
       return found(slot.object);
