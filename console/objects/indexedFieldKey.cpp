@@ -1,7 +1,7 @@
-// indexedFieldKey.cpp -- the key of stem[index text], the joined names met last kept by their text.
+// indexedFieldKey.cpp -- the joined name of a field and an index text, the names met last kept by their text.
 #include "console/objects/indexedFieldKey.h"
 
-#include "core/shortTextHash.h"
+#include "core/shortTextKeys.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -19,36 +19,33 @@ namespace
       return StringTable::insert(buffer);
    }
 
-   /// A key found by a stem and an index text.  The key depends on nothing
-   /// else, and an interned name never changes, so a kept one holds for as
-   /// long as its texts come again: the joined name is neither written nor
-   /// interned.  (Texts are compared exactly; two spellings of one name
-   /// keep the same key in two slots.)
-   struct KeptKey
+   /// A joined name found by a stem and an index text.  It depends on
+   /// nothing else, and an interned name never changes, so a kept one holds
+   /// for as long as its texts come again.  (Texts are compared exactly:
+   /// two spellings of one name keep it in two slots.)
+   struct KeptName
    {
       StringTableEntry stem = nullptr;
       U32 length = 0;
-      char text[28] = {};
-      DynamicFieldKey key{ nullptr, 0 };
+      char text[20] = {};
+      StringTableEntry joined = nullptr;
    };
-   constexpr U32 KeptKeys = 256;
-   KeptKey gKeptKeys[KeptKeys];
+   constexpr U32 KeptNames = 256;
+   KeptName gKeptNames[KeptNames];
 }
 
-DynamicFieldKey indexedFieldKey(StringTableEntry slotName, const char* index)
+StringTableEntry indexedFieldName(StringTableEntry slotName, const char* index)
 {
-   if (!index || !*index)
-      return DynamicFieldKey::of(slotName);
    const std::size_t length = std::strlen(index);
-   if (length >= sizeof(KeptKey::text))
-      return DynamicFieldKey::of(joinedFieldName(slotName, index));
-   KeptKey& kept = gKeptKeys[(shortTextHash(index, U32(length)) ^ U32(uintptr_t(slotName) >> 4)) % KeptKeys];
-   if (kept.stem == slotName && kept.length == length && !std::memcmp(kept.text, index, length))
-      return kept.key;
-   const DynamicFieldKey key = DynamicFieldKey::of(joinedFieldName(slotName, index));
+   if (length >= sizeof(KeptName::text))
+      return joinedFieldName(slotName, index);
+   // (A kept text ends in its nul, which is compared too.)
+   KeptName& kept = gKeptNames[(shortTextHash(index, U32(length) + 1) ^ U32(uintptr_t(slotName) >> 4)) % KeptNames];
+   if (kept.stem == slotName && kept.length == length && shortTextsEqual(kept.text, index, U32(length) + 1))
+      return kept.joined;
    kept.stem = slotName;
    kept.length = U32(length);
-   std::memcpy(kept.text, index, length);
-   kept.key = key;
-   return key;
+   std::memcpy(kept.text, index, length + 1);
+   kept.joined = joinedFieldName(slotName, index);
+   return kept.joined;
 }
