@@ -79,12 +79,15 @@ namespace
       U32 generation;
       SimObject* object;
    };
-   CachedName gCachedNames[64];
+   // (Room for the units of a large game's teams: a name that lost its
+   // slot costs a look-up in the name dictionary.)
+   constexpr U32 CachedNames = 256;
+   CachedName gCachedNames[CachedNames];
 
    // (A slot's text ends in its nul, which is compared too.)
    CachedName& cachedNameSlot(const char* text, std::size_t length)
    {
-      return gCachedNames[shortTextHash(text, U32(length) + 1) & 63];
+      return gCachedNames[shortTextHash(text, U32(length) + 1) % CachedNames];
    }
 
    // findObject of a text no slot holds (length bytes, not an id's digits).
