@@ -878,6 +878,28 @@ namespace
       return storeFloatTextIntoField(gLastFieldRead.entry, STR, value);
    }
 
+   // LoadFieldFloat of an object's field (index: its text, "" for none), as
+   // ScriptEval::getObjectFieldNumber reads it: a dynamic field is kept
+   // for the store of a compound assignment (`%o.f[<index>] -= v`), as the
+   // fused reads keep theirs, so the store finds it without its key.
+   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
+   {
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (!field || !table || !object->reachesDynamicFields(field))
+         return ScriptEval::getObjectFieldNumber(object, field, index);
+      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
+      if (!entry)
+         return 0;
+      const std::size_t length = std::strlen(index);
+      if (length < sizeof(gLastFieldRead.index))
+      {
+         keepFieldRead(object, field, entry);
+         gLastFieldRead.indexed = length != 0;
+         std::memcpy(gLastFieldRead.index, index, length + 1);
+      }
+      return entry->readNumber();
+   }
+
    // Stores the current text into an object's field.
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
@@ -3634,7 +3656,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                SYNC();
                const char* index = run->regs->curFieldIndex.c_str();
-               F64 number = ScriptEval::getObjectFieldNumber(run->curObject, run->curField, index);
+               F64 number = readFieldNumber(run->curObject, run->curField, index);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();

@@ -12,6 +12,7 @@
 #include "console/objects/simGroup.h"
 #include "console/objects/simManager.h"
 #include "console/objects/simObject.h"
+#include "core/shortTextKeys.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -64,14 +65,13 @@ SimObject* ScriptEval::findObject(const char* text)
    return findObject(text, nullptr, nullptr);
 }
 
-SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
+namespace
 {
-   if (keepable)
-      *keepable = false;
-   if (!text)
-      return nullptr;
    // Plain names (no path, not an id) are remembered: method calls and field
-   // accesses on a named object look the same name up again and again.
+   // accesses on a named object look the same name up again and again, and
+   // names built in a loop ("Blue" @ %k) take turns, so each picks its slot
+   // by its whole text.  A name keeps naming the object it found while no
+   // name dictionary changes (and the object is not being deleted).
    struct CachedName
    {
       char text[40];
@@ -79,7 +79,57 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       U32 generation;
       SimObject* object;
    };
-   static CachedName cache[8];
+   // (Room for the units of a large game's teams: a name that lost its
+   // slot costs a look-up in the name dictionary.)
+   constexpr U32 CachedNames = 256;
+   CachedName gCachedNames[CachedNames];
+
+   // (A slot's text ends in its nul, which is compared too.)
+   CachedName& cachedNameSlot(const char* text, std::size_t length)
+   {
+      return gCachedNames[shortTextHash(text, U32(length) + 1) % CachedNames];
+   }
+
+   // findObject of a text no slot holds (length bytes, not an id's digits).
+   __attribute__((noinline)) SimObject* findObjectNamed(const char* text, std::size_t length, bool* keepable,
+                                                        U32* keptGeneration)
+   {
+      U32 generation = ScriptEval::keptNameGeneration();
+      auto found = [&](SimObject* object) {
+         if (keepable && object)
+         {
+            *keepable = true;
+            *keptGeneration = generation;
+         }
+         return object;
+      };
+      if (std::memchr(text, ' ', length))
+         return nullptr;
+      bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length);
+      if (!plainName)
+         return Sim::findObject(text);
+      if (length >= sizeof(CachedName::text))
+         return found(Sim::findObject(text));
+      SimObject* object = Sim::findObject(text);
+      if (object)
+      {
+         CachedName& slot = cachedNameSlot(text, length);
+         std::memcpy(slot.text, text, length);
+         slot.text[length] = 0;
+         slot.length = U32(length);
+         slot.generation = generation;
+         slot.object = object;
+      }
+      return found(object);
+   }
+}
+
+SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
+{
+   if (keepable)
+      *keepable = false;
+   if (!text)
+      return nullptr;
    // An id (digits alone) is read here: its object is kept by the id
    // dictionary's generation.
    if (text[0] >= '1' && text[0] <= '9')
@@ -91,40 +141,23 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
       if (!*p)
          return findObjectById(id, keepable, keptGeneration);
    }
-   U32 generation = keptNameGeneration();
-   // A plain name keeps naming the object it found while no name
-   // dictionary changes (and the object is not being deleted).
-   auto found = [&](SimObject* object) {
-      if (keepable && object)
-      {
-         *keepable = true;
-         *keptGeneration = generation;
-      }
-      return object;
-   };
+   // Only plain names are kept, so a kept one needs no further checks.
    std::size_t length = std::strlen(text);
-   // Only plain names are cached, so a hit needs no further checks.
-   CachedName& slot = cache[(U8(text[0]) + length) & 7];
-   if (slot.object && slot.length == length && !std::memcmp(slot.text, text, length) &&
-       keptObjectValid(slot.object, slot.generation))
-      return found(slot.object);
-   if (std::memchr(text, ' ', length))
-      return nullptr;
-   bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length);
-   if (!plainName)
-      return Sim::findObject(text);
-   if (length >= sizeof(cache[0].text))
-      return found(Sim::findObject(text));
-   SimObject* object = Sim::findObject(text);
-   if (object)
+   if (length < sizeof(CachedName::text))
    {
-      std::memcpy(slot.text, text, length);
-      slot.text[length] = 0;
-      slot.length = length;
-      slot.generation = generation;
-      slot.object = object;
+      const CachedName& slot = cachedNameSlot(text, length);
+      if (slot.object && slot.length == length && shortTextsEqual(slot.text, text, U32(length) + 1) &&
+          keptObjectValid(slot.object, slot.generation))
+      {
+         if (keepable)
+         {
+            *keepable = true;
+            *keptGeneration = slot.generation;
+         }
+         return slot.object;
+      }
    }
-   return found(object);
+   return findObjectNamed(text, length, keepable, keptGeneration);
 }
 
 SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)

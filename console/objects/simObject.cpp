@@ -93,27 +93,12 @@ namespace
    }
 
    const U32 FieldBufferSize = 2048;
-   const U32 MaxJoinedFieldName = 255;
-
-   /// "name" + index text, cut to 255 characters, interned.
-   StringTableEntry joinedFieldName(StringTableEntry slotName, const char* index)
-   {
-      char buffer[MaxJoinedFieldName + 1];
-      Platform::strcatMany(buffer, sizeof(buffer), slotName, index, nullptr);
-      return StringTable::insert(buffer);
-   }
-
    bool hasIndex(const char* index) { return index && *index; }
 
    bool isDataField(const AbstractClassRep::Field& f)
    {
       return f.type >= 0;
    }
-}
-
-DynamicFieldKey indexedFieldKey(StringTableEntry slotName, const char* index)
-{
-   return DynamicFieldKey::of(hasIndex(index) ? joinedFieldName(slotName, index) : slotName);
 }
 
 // ---- DynamicFieldTable -------------------------------------------------------------------

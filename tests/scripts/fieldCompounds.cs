@@ -136,3 +136,30 @@ for (%i = 0; %i < 3; %i++)
    new ScriptObject(FcNamed) { f = 1; };
    echo("named " @ fc_named());
 }
+
+// Compound assignments whose index no local holds (a call's result, a text
+// in the code), their values' calls removing the field, writing it or
+// making another field first, and a value that reads the field under
+// another index.
+function fc_word(%i) { return getWord("wood stone wood", %i); }
+function fc_clear(%o, %f) { %o.have[%f] = ""; return 1; }
+function fc_write(%o, %f) { %o.have[%f] = 100; return 1; }
+function fc_grow(%o) { %o.extra = 1; return 1; }
+function fc_general(%o)
+{
+   %o.have[fc_word(0)] += 2;
+   %o.have["stone"] -= 1;
+   %o.have[fc_word(2)] += fc_clear(%o, "wood");
+   %r = %o.have["wood"];
+   %o.have[fc_word(0)] += fc_write(%o, "wood");
+   %r = %r SPC %o.have["wood"];
+   %o.have[fc_word(1)] *= fc_grow(%o) + %o.have["wood"];
+   %o.have[fc_word(1)] -= %o.have[fc_word(0)];
+   return %r SPC %o.have["stone"] SPC fc_fields(%o);
+}
+for (%i = 0; %i < 3; %i++)
+{
+   %o = new ScriptObject() { havewood = 1; };
+   echo("general " @ fc_general(%o));
+   %o.delete();
+}

@@ -132,3 +132,70 @@ function sc_wholeTexts()
    %o.delete();
 }
 sc_wholeTexts();
+
+// Objects named by texts built at run time, the names taking turns at one
+// call site and one field site while between turns one is deleted, one
+// renamed, a new object takes a name and a name passes to another object;
+// and one built name called again and again while its object is replaced.
+function ScU::who(%this) { return %this.tag; }
+function sc_who(%name) { return isObject(%name) ? %name.who() : "-"; }
+function sc_builtNames()
+{
+   for (%k = 0; %k < 4; %k++)
+      new ScriptObject("ScU" @ %k) { class = ScU; tag = "u" @ %k; };
+   for (%turn = 0; %turn < 5; %turn++)
+   {
+      switch (%turn)
+      {
+         case 1: ScU1.delete();
+         case 2:
+            ScU2.setName("ScGone");
+            new ScriptObject(ScU1) { class = ScU; tag = "new u1"; };
+         case 3: ScU0.setName("ScU2");
+         case 4:
+            %unnamed = ScU3.getId();
+            ScU3.setName("");
+      }
+      %line = %turn @ ":";
+      for (%k = 0; %k < 4; %k++)
+      {
+         %name = "ScU" @ %k;
+         %line = %line @ " " @ %name.tag @ "/" @ (isObject(%name) ? ("ScU" @ %k).who() : "-") @ "/" @
+                 ("scu" @ %k).tag;
+      }
+      echo(%line);
+   }
+   for (%turn = 0; %turn < 4; %turn++)
+   {
+      if (%turn == 2)
+      {
+         ScU1.delete();
+         new ScriptObject(ScU1) { class = ScU; tag = "newer u1"; };
+      }
+      echo("same text ", %turn, ": ", ("ScU" @ 1).who(), " ", sc_who("ScU" @ 1));
+   }
+   ScU1.delete();
+   ScU2.delete();
+   ScGone.delete();
+   %unnamed.delete();
+}
+sc_builtNames();
+
+// One index text under two field names, one field reached by two spellings
+// of its index, and texts too long to be kept, at sites that see them in
+// turn, by a local and by a call's result.
+function sc_indexTexts()
+{
+   %o = new ScriptObject();
+   %texts = "Wood wood WOOD a_name_of_twenty_chars a_name_of_twenty_chars_and_more Wood";
+   for (%k = 0; %k < 6; %k++)
+   {
+      %t = getWord(%texts, %k);
+      %o.have[%t] += 1;
+      %o.got[getWord(%texts, %k)] += 10;
+      echo(%t, ": ", %o.have[%t], " ", %o.got[%t], " ", %o.have[getWord(%texts, %k)]);
+   }
+   echo("fields ", %o.getDynamicFieldCount(), " ", %o.havewood, " ", %o.gotWOOD);
+   %o.delete();
+}
+sc_indexTexts();
