@@ -1167,14 +1167,17 @@ namespace
    }
 
    // A local's value as a number argument of a call kept as numbers: a
-   // whole number of fewer than seven digits or a float (what the text
-   // the argument would push reads back as); false: it goes as text.
+   // whole number of fewer than seven digits, a float, or the number a
+   // FloatText is the text of (every taker of a kept number writes it as
+   // that text); false: it goes as text.
    inline bool localNumberArgument(const Dictionary::Entry* e, F64& value)
    {
       if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
          value = F64(e->ival);
       else if (e->type == Dictionary::Entry::TypeInternalFloat)
          value = F64(e->fval);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         value = e->textSource;
       else
          return false;
       return true;
@@ -1850,11 +1853,7 @@ namespace
          if (scriptPrintsAsWhole(values[i], whole))
             frame->createIntInSlot(paramSlots[i] - 1, whole);
          else
-         {
-            char text[40];
-            scriptFormatFloat(text, sizeof(text), values[i]);
-            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
-         }
+            frame->createInSlot(paramSlots[i] - 1)->setFloatText(values[i]);
       }
    }
 
