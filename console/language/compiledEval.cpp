@@ -4983,8 +4983,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[callAt + 2]);
                   Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-                  if (site->generation == Namespace::getGeneration() && entry && entry->mViewsCallback &&
-                      entry->mMaxArgs == S32(ViewCalls::argumentCount(mark)) + 1 && !entry->mToolOnly)
+                  if (site->generation == Namespace::getGeneration() && ViewCalls::takes(entry, ViewCalls::argumentCount(mark)))
                      frame.entry = entry;
                }
             }
@@ -5043,6 +5042,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushNumberArgument(S32(slotWords[ip]));
             ip += kFusedRunRest<OP_ViewNumberTextArgument>;
             NEXT();
+         case OP_ViewTextArgument: L_OP_ViewTextArgument:
+            if (ViewCalls::gFrame.entry)
+            {
+               ViewCalls::gFrame.addText(run->curStrings + codeWords[ip], slotWords[ip], 0);
+               VIEW_ARGUMENT_TAKEN(OP_ViewTextArgument);
+            }
+            STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
+            ip += kFusedRunRest<OP_ViewTextArgument>;
+            NEXT();
 #undef VIEW_ARGUMENT_TAKEN
          // The call (ip at it): its result goes where the call's own would,
          // copied once; `%v = f(...);` stores it straight into v.
@@ -5050,7 +5058,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
-            frame.entry->mViewsCallback(frame.args, result);
+            frame.entry->mViewsCallback(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.isNumber)
