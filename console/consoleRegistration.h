@@ -59,7 +59,10 @@ public:
    BoolCallback mBoolCallback = nullptr;
    FloatsCallback mFloatsCallback = nullptr;
    /// The views form (ConsoleViewsForm), or null.
-   ViewCall::Callback mViewsCallback = nullptr;
+   const ViewCall::Form* mViewsForm = nullptr;
+   /// Gives the function its views form, the form's counts worked out
+   /// from the function's limits; a tool function keeps to its text form.
+   void setViewsForm(ViewCall::Form& form);
    S32 mMinArgs;
    S32 mMaxArgs;
    const char* mUsage;
@@ -162,7 +165,9 @@ namespace Con
 /// are, as argc - 1 of the text form) and `result`.
 #define ConsoleViewsForm(name)                                                                                        \
    static void cfv_##name(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);                            \
-   static const bool gConsoleViewsForm_##name = (gConsoleFunctionReg_##name.mViewsCallback = &cfv_##name, true);      \
+   static ViewCall::Form gConsoleViewsFormOf_##name = { &cfv_##name, 0 };                                             \
+   static const bool gConsoleViewsForm_##name =                                                                       \
+      (gConsoleFunctionReg_##name.setViewsForm(gConsoleViewsFormOf_##name), true);                                    \
    static void cfv_##name(const ViewCall::Arg* args, [[maybe_unused]] U32 count, ViewCall::Result& result)
 
 /// A global function that only tools builds may call (this program refuses it).

@@ -52,6 +52,14 @@ namespace ViewCall
    /// arguments has one form for every count it takes).
    typedef void (*Callback)(const Arg* args, U32 count, Result& result);
 
+   /// A function's views form: its callback, and bit n of counts set when
+   /// a call of n arguments takes it (a count the function takes).
+   struct Form
+   {
+      Callback callback;
+      U32 counts;
+   };
+
    /// Platform::atoi of a text; the digits of an argument's number
    /// written into its scratch (length gets their length).
    S32 readNumber(const char* text);

@@ -5058,7 +5058,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
-            frame.entry->mViewsCallback(frame.args, frame.count, result);
+            frame.entry->mViewsForm->callback(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.isNumber)

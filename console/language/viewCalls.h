@@ -39,9 +39,7 @@ namespace ViewCalls
    /// arguments takes (a count its text form would take too).
    inline bool takes(const Namespace::Entry* entry, U32 count)
    {
-      const S32 argc = S32(count) + 1;
-      return entry && entry->mViewsCallback && !entry->mToolOnly && (!entry->mMinArgs || argc >= entry->mMinArgs) &&
-             (!entry->mMaxArgs || argc <= entry->mMaxArgs);
+      return entry && entry->mViewsForm && (entry->mViewsForm->counts >> count) & 1;
    }
 
    /// Looks at the call whose frame is pushed at `at` (code of a prepared
