@@ -96,6 +96,12 @@ ConsoleFunction(strlen, S32, 2, 2, "(text)")
 {
    return S32(TextLoans::lengthOf(argv[1]));
 }
+ConsoleViewsForm(strlen)
+{
+   U32 length;
+   ViewCall::textOf(args[0], length);
+   ViewCall::setNumber(result, S32(length));
+}
 
 ConsoleFunction(strstr, S32, 3, 3, "(text, part)")
 {
@@ -111,6 +117,15 @@ ConsoleNumberArgumentsFunction(strpos, S32, 3, 4, NumberAt3, "(text, part [, sta
       return -1;
    const char* found = Platform::strstr(argv[1] + start, argv[2]);
    return found ? S32(found - argv[1]) : -1;
+}
+ConsoleViewsForm(strpos)
+{
+   U32 length, partLength;
+   const char* text = ViewCall::textOf(args[0], length);
+   const char* part = ViewCall::textOf(args[1], partLength);
+   const S32 start = count > 2 ? ViewCall::numberOf(args[2]) : 0;
+   const char* found = start < 0 || start > S32(length) ? nullptr : Platform::strstr(text + start, part);
+   ViewCall::setNumber(result, found ? S32(found - text) : -1);
 }
 
 ConsoleFunction(strchr, const char*, 3, 3, "(text, char)")
@@ -211,20 +226,44 @@ ConsoleFunction(strreplace, const char*, 4, 4, "(text, from, to)")
    return result;
 }
 
+namespace
+{
+   /// getSubStr's part of text (length bytes): where it starts, and its
+   /// length in partLength; null for none (an error said for a start or a
+   /// count below 0).
+   const char* subTextOf(const char* text, std::size_t length, S32 start, S32 count, std::size_t& partLength)
+   {
+      if (start < 0 || count < 0)
+      {
+         Con::errorfType(Con::LogTypeScriptError,
+                         "getSubStr(...): error, starting position and desired length must be >= 0: (%d, %d)", start,
+                         count);
+         return nullptr;
+      }
+      if (std::size_t(start) >= length)
+         return nullptr;
+      partLength = std::min(length - std::size_t(start), std::size_t(count));
+      return text + start;
+   }
+}
+
 ConsoleNumberArgumentsFunction(getSubStr, const char*, 4, 4, NumberAt2 | NumberAt3, "(text, start, count)")
 {
-   S32 start = numberArgument(argv, 2);
-   S32 count = numberArgument(argv, 3);
-   if (start < 0 || count < 0)
-   {
-      Con::errorfType(Con::LogTypeScriptError,
-                      "getSubStr(...): error, starting position and desired length must be >= 0: (%d, %d)", start, count);
-      return "";
-   }
-   std::size_t length = TextLoans::lengthOf(argv[1]);
-   if (std::size_t(start) >= length)
-      return "";
-   return returnPart(argv[1] + start, std::min(length - std::size_t(start), std::size_t(count)));
+   std::size_t partLength = 0;
+   const char* part = subTextOf(argv[1], TextLoans::lengthOf(argv[1]), numberArgument(argv, 2), numberArgument(argv, 3),
+                                partLength);
+   return part ? returnPart(part, partLength) : "";
+}
+ConsoleViewsForm(getSubStr)
+{
+   // (The numbers first, as the text form reads them.)
+   const S32 start = ViewCall::numberOf(args[1]);
+   const S32 partCount = ViewCall::numberOf(args[2]);
+   U32 length;
+   const char* text = ViewCall::textOf(args[0], length);
+   std::size_t partLength = 0;
+   const char* part = subTextOf(text, length, start, partCount, partLength);
+   ViewCall::setText(result, part ? part : "", U32(partLength));
 }
 
 ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")

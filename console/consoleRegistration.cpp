@@ -105,9 +105,23 @@ void ConsoleRegistration::registerAll()
       {
          entry->mNumberArguments = walk->mNumberArguments;
          entry->mFloatsCallback = walk->mFloatsCallback;
-         entry->mViewsCallback = walk->mViewsCallback;
+         entry->mViewsForm = walk->mViewsForm;
       }
    }
+}
+
+void ConsoleRegistration::setViewsForm(ViewCall::Form& form)
+{
+   if (mToolsOnly)
+      return;
+   form.counts = 0;
+   for (U32 count = 0; count <= ViewCall::MaxArgs; count++)
+   {
+      const S32 argc = S32(count) + 1;
+      if ((!mMinArgs || argc >= mMinArgs) && (!mMaxArgs || argc <= mMaxArgs))
+         form.counts |= 1u << count;
+   }
+   mViewsForm = &form;
 }
 
 S32 Con::numberArgument(const char** argv, U32 i)

@@ -59,7 +59,10 @@ public:
    BoolCallback mBoolCallback = nullptr;
    FloatsCallback mFloatsCallback = nullptr;
    /// The views form (ConsoleViewsForm), or null.
-   ViewCall::Callback mViewsCallback = nullptr;
+   const ViewCall::Form* mViewsForm = nullptr;
+   /// Gives the function its views form, the form's counts worked out
+   /// from the function's limits; a tool function keeps to its text form.
+   void setViewsForm(ViewCall::Form& form);
    S32 mMinArgs;
    S32 mMaxArgs;
    const char* mUsage;
@@ -155,14 +158,17 @@ namespace Con
    static returnType cfb_##name(const F32* args)
 
 /// The views form of the global function name declared above it in the
-/// same file (viewArguments.h): it takes exactly the arguments the function
-/// takes (at most ViewCall::MaxArgs), reads those the function reads as
-/// numbers only through ViewCall::numberOf, and does what the function
-/// does.  The body sees `args` (args[0] the first argument) and `result`.
+/// same file (viewArguments.h): it takes the arguments the function takes
+/// (at most ViewCall::MaxArgs), reads those the function reads as numbers
+/// only through ViewCall::numberOf, and does what the function does.  The
+/// body sees `args` (args[0] the first argument), `count` (how many there
+/// are, as argc - 1 of the text form) and `result`.
 #define ConsoleViewsForm(name)                                                                                        \
-   static void cfv_##name(const ViewCall::Arg* args, ViewCall::Result& result);                                       \
-   static const bool gConsoleViewsForm_##name = (gConsoleFunctionReg_##name.mViewsCallback = &cfv_##name, true);      \
-   static void cfv_##name(const ViewCall::Arg* args, ViewCall::Result& result)
+   static void cfv_##name(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);                            \
+   static ViewCall::Form gConsoleViewsFormOf_##name = { &cfv_##name, 0 };                                             \
+   static const bool gConsoleViewsForm_##name =                                                                       \
+      (gConsoleFunctionReg_##name.setViewsForm(gConsoleViewsFormOf_##name), true);                                    \
+   static void cfv_##name(const ViewCall::Arg* args, [[maybe_unused]] U32 count, ViewCall::Result& result)
 
 /// A global function that only tools builds may call (this program refuses it).
 #define ConsoleToolFunction(name, returnType, minArgs, maxArgs, usage)                                                \

@@ -48,7 +48,17 @@ namespace ViewCall
       bool isNumber = false;
    };
 
-   typedef void (*Callback)(const Arg* args, Result& result);
+   /// count: how many arguments the call passes (a function with optional
+   /// arguments has one form for every count it takes).
+   typedef void (*Callback)(const Arg* args, U32 count, Result& result);
+
+   /// A function's views form: its callback, and bit n of counts set when
+   /// a call of n arguments takes it (a count the function takes).
+   struct Form
+   {
+      Callback callback;
+      U32 counts;
+   };
 
    /// Platform::atoi of a text; the digits of an argument's number
    /// written into its scratch (length gets their length).

@@ -12,6 +12,25 @@ namespace
    F32 arg(const char** argv, S32 i) { return Platform::atof(argv[i]); }
 
    S32 toScriptInt(F32 value) { return Platform::saturateS32FromFloat(value); }
+
+   // toScriptInt of the floor and the ceiling, without the library's
+   // rounding (a long inline sequence where the processor has no rounding
+   // instruction): inside the S32 range the truncation is one step off
+   // at most; outside it (and for NaN) the value saturates as it is.
+   S32 floorToScriptInt(F32 value)
+   {
+      if (!(value > -2147483648.0f && value < 2147483648.0f))
+         return toScriptInt(value);
+      const S32 truncated = S32(value);
+      return truncated - (F32(truncated) > value ? 1 : 0);
+   }
+   S32 ceilToScriptInt(F32 value)
+   {
+      if (!(value > -2147483648.0f && value < 2147483648.0f))
+         return toScriptInt(value);
+      const S32 truncated = S32(value);
+      return truncated + (F32(truncated) < value ? 1 : 0);
+   }
 }
 
 ConsoleFunction(mSolveQuadratic, const char*, 4, 4, "")
@@ -38,12 +57,12 @@ ConsoleFunction(mSolveQuartic, const char*, 6, 6, "")
 
 ConsoleFloatsFunction(mFloor, S32, 1, "")
 {
-   return toScriptInt(mathFloor(args[0]));
+   return floorToScriptInt(args[0]);
 }
 
 ConsoleFloatsFunction(mCeil, S32, 1, "")
 {
-   return toScriptInt(mathCeil(args[0]));
+   return ceilToScriptInt(args[0]);
 }
 
 ConsoleFloatsFunction(mRound, S32, 1, "")
@@ -51,7 +70,7 @@ ConsoleFloatsFunction(mRound, S32, 1, "")
    // Not rounding to the nearest: values from 0.5 up go to the ceiling,
    // everything below to the floor (1.2 gives 2, 0.4 gives 0).
    F32 value = args[0];
-   return toScriptInt(value >= 0.5f ? mathCeil(value) : mathFloor(value));
+   return value >= 0.5f ? ceilToScriptInt(value) : floorToScriptInt(value);
 }
 
 ConsoleFunction(mFloatLength, const char*, 3, 3, "")

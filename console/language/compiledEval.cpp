@@ -1259,14 +1259,17 @@ namespace
    }
 
    // A local's value as a number argument of a call kept as numbers: a
-   // whole number of fewer than seven digits or a float (what the text
-   // the argument would push reads back as); false: it goes as text.
+   // whole number of fewer than seven digits, a float, or the number a
+   // FloatText is the text of (every taker of a kept number writes it as
+   // that text); false: it goes as text.
    inline bool localNumberArgument(const Dictionary::Entry* e, F64& value)
    {
       if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
          value = F64(e->ival);
       else if (e->type == Dictionary::Entry::TypeInternalFloat)
          value = F64(e->fval);
+      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
+         value = e->textSource;
       else
          return false;
       return true;
@@ -1942,11 +1945,7 @@ namespace
          if (scriptPrintsAsWhole(values[i], whole))
             frame->createIntInSlot(paramSlots[i] - 1, whole);
          else
-         {
-            char text[40];
-            scriptFormatFloat(text, sizeof(text), values[i]);
-            frame->createInSlot(paramSlots[i] - 1)->setStringValue(text);
-         }
+            frame->createInSlot(paramSlots[i] - 1)->setFloatText(values[i]);
       }
    }
 
@@ -5236,8 +5235,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                {
                   const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[callAt + 2]);
                   Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
-                  if (site->generation == Namespace::getGeneration() && entry && entry->mViewsCallback &&
-                      entry->mMaxArgs == S32(ViewCalls::argumentCount(mark)) + 1 && !entry->mToolOnly)
+                  if (site->generation == Namespace::getGeneration() && ViewCalls::takes(entry, ViewCalls::argumentCount(mark)))
                      frame.entry = entry;
                }
             }
@@ -5296,6 +5294,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushNumberArgument(S32(slotWords[ip]));
             ip += kFusedRunRest<OP_ViewNumberTextArgument>;
             NEXT();
+         case OP_ViewTextArgument: L_OP_ViewTextArgument:
+            if (ViewCalls::gFrame.entry)
+            {
+               ViewCalls::gFrame.addText(run->curStrings + codeWords[ip], slotWords[ip], 0);
+               VIEW_ARGUMENT_TAKEN(OP_ViewTextArgument);
+            }
+            STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
+            ip += kFusedRunRest<OP_ViewTextArgument>;
+            NEXT();
 #undef VIEW_ARGUMENT_TAKEN
          // The call (ip at it): its result goes where the call's own would,
          // copied once; `%v = f(...);` stores it straight into v.
@@ -5303,7 +5310,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
-            frame.entry->mViewsCallback(frame.args, result);
+            frame.entry->mViewsForm->callback(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.isNumber)

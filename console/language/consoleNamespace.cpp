@@ -98,7 +98,7 @@ void Namespace::Entry::clear()
    mToolOnly = false;
    mNumberArguments = 0;
    mFloatsCallback = nullptr;
-   mViewsCallback = nullptr;
+   mViewsForm = nullptr;
    mStringCallbackFunc = nullptr;
 }
 
@@ -208,7 +208,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
       entry->mToolOnly = toolOnly;                                                                              \
       entry->mNumberArguments = 0;                                                                              \
       entry->mFloatsCallback = nullptr;                                                                         \
-      entry->mViewsCallback = nullptr;                                                                          \
+      entry->mViewsForm = nullptr;                                                                              \
       entry->mType = typeId;                                                                                    \
       entry->member = cb;                                                                                       \
       return entry;                                                                                             \

@@ -48,10 +48,10 @@ struct NamespaceEntry
    /// the call passes exactly mMaxArgs - 1 numbers; null otherwise.
    FloatsCallback mFloatsCallback;
    /// Callbacks declared with a views form (ConsoleViewsForm,
-   /// viewArguments.h): the interpreter calls it instead, with the
-   /// arguments where they lie, when the call passes exactly mMaxArgs - 1
-   /// of the kinds it hands over so; null otherwise.
-   ViewCall::Callback mViewsCallback;
+   /// viewArguments.h): the interpreter calls its callback instead, with
+   /// the arguments where they lie, when the call passes a count of them
+   /// the form takes, all of the kinds it hands over so; null otherwise.
+   const ViewCall::Form* mViewsForm;
    /// Script functions: the block (one reference held) and entry offset.
    CodeBlock* mCode;
    U32 mFunctionOffset;

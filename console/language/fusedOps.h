@@ -256,7 +256,8 @@
 //
 // And those of a call of an engine function with a views form
 // (viewArguments.h; see markViewCall in compiledEval.cpp), whose arguments
-// are locals, int or float results or whole constants, at no line position:
+// are locals, int or float results, whole or text constants, at no line
+// position:
 //
 //   ViewCallFramePush            ArgumentFramePush of such a call: when the call's     1
 //                                site holds a function with a views form, pushes no
@@ -267,6 +268,7 @@
 //   ViewIntArgument              IntArgument of such a call: the number                2
 //   ViewFloatArgument            FloatArgument of such a call: the number, or its text 2
 //   ViewNumberTextArgument       NumberTextArgument of such a call: the number         3
+//   ViewTextArgument             TextArgument of such a call: the text in the pool     3
 //
 //  (Each argument pushes its text as its opcode did when its frame was
 //  pushed; the last one, taking the views way, makes the call and, for
@@ -598,6 +600,7 @@ template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
    REWRITE(IntArgument, ViewIntArgument)                                                           \
    REWRITE(FloatArgument, ViewFloatArgument)                                                       \
    REWRITE(NumberTextArgument, ViewNumberTextArgument)                                             \
+   REWRITE(TextArgument, ViewTextArgument)                                                         \
    /* the fuser, once the indexed field's run behind a local's load is fused */                    \
    REWRITE(LoadLocalText, StoreLocalToIndexedField)
 // clang-format on
@@ -687,7 +690,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(SelectVariable, 0, "a local's name: its slot + 1")                                         \
    SIDE(SelectVariableForWrite, 0, "a local's name: its slot + 1")                                 \
    /* the fuser (fuseRuns) */                                                                      \
-   SIDE(PushText, 0, "TextArgument's text: its length; NumberTextArgument's, ReturnNumberText's, " \
+   SIDE(PushText, 0, "TextArgument's and ViewTextArgument's text: its length; "                    \
+                     "NumberTextArgument's, ReturnNumberText's, "                                  \
                      "StoreNumberTextToNewObjectField's, SelectGlobalElementByLocalAndConstant's " \
                      "second index: the whole number it reads as")                                 \
    SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
@@ -709,7 +713,7 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(IntToText, OpcodeWord, "ViewIntArgument's: ViewArgument, or for the last ViewLastArgument " \
                                "with how far on the call is")                                     \
    SIDE(FloatToText, OpcodeWord, "ViewFloatArgument's: as ViewIntArgument's")                      \
-   SIDE(PushText, OpcodeWord, "ViewNumberTextArgument's: as ViewIntArgument's")                    \
+   SIDE(PushText, OpcodeWord, "ViewNumberTextArgument's, ViewTextArgument's: as ViewIntArgument's") \
    SIDE(SelectVariable, OpcodeWord, "ViewLocalArgument's: as ViewIntArgument's")                   \
    SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
                                  "index in a checked call")                                        \

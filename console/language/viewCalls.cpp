@@ -59,6 +59,8 @@ namespace
             return OP_ViewFloatArgument;
          case OP_NumberTextArgument:
             return OP_ViewNumberTextArgument;
+         case OP_TextArgument:
+            return OP_ViewTextArgument;
          default:
             return 0;
       }
@@ -89,7 +91,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          if (nameSpace)
             return 0;
          const Namespace::Entry* entry = Namespace::global()->lookup(reinterpret_cast<StringTableEntry>(code[q + 1]));
-         if (!entry || !entry->mViewsCallback || entry->mMaxArgs != S32(count) + 1 || entry->mToolOnly)
+         if (!takes(entry, count))
             return 0;
          for (U32 i = 0; i < count; i++)
          {

@@ -1,8 +1,8 @@
 // viewCalls.h -- calls of engine functions through their views form: the marks a call's first run makes, and the frame its arguments fill.
 //
 // A call of a global engine function with a views form (viewArguments.h)
-// whose arguments are each a local, an int or float result or a whole
-// constant, with nothing between its frame's opcode and the call but the
+// whose arguments are each a local, an int or float result, a whole
+// constant or a text constant, with nothing between its frame's opcode and the call but the
 // arguments' own reads and arithmetic (no store, no call, no jump, no line
 // position), is marked on its first run (mark, from markNumberCall): the
 // frame's opcode and the arguments' become the View... opcodes of
@@ -34,6 +34,13 @@ namespace ViewCalls
    constexpr U32 LastArgumentMark = 2;
    inline U32 argumentCount(U32 frameMark) { return (frameMark >> 3) & 31; }
    inline U32 callDistance(U32 frameMark) { return frameMark >> 8; }
+
+   /// Whether entry is a function whose views form a call of count
+   /// arguments takes (a count its text form would take too).
+   inline bool takes(const Namespace::Entry* entry, U32 count)
+   {
+      return entry && entry->mViewsForm && (entry->mViewsForm->counts >> count) & 1;
+   }
 
    /// Looks at the call whose frame is pushed at `at` (code of a prepared
    /// run) and, when it is such a call of a function that has a views form

@@ -54,7 +54,7 @@ namespace
             %sum += $frTile[%i, %i % 3] + $frTile[%i];
             %words = "ab cde f gh";
             %sum += strlen(getWord(%words, %i % 4)) + getWordCount(%words) + strlen(getWord(%words, %i * 0.5)) +
-                    strlen(getWord(%words, 2));
+                    strlen(getWord(%words, 2)) + strpos(%words, "cd");
             %sum = (%sum + %i) % 100000;
             if (%i > 3 && %sum != 7 || %i == 1)
                %sum++;
