@@ -93,12 +93,17 @@ done
 addRun "generated-source" "$work/generated.cs" 1 "lua5.4 '$work/generated.lua'" source
 addRun "generated-compiled" "$work/generated.cs" 1 "lua5.4 '$work/generated.luac'"
 scaled=(objects schedule tak quicksort queens mandelbrot integrate words parser chars fields wz entities tiles textwalk append sparks)
-# Game programs written fresh, the way games are written, and never tuned
-# for: they live in bench/games and show what the tuned ones do not.
+# Game programs written fresh, the way games are written: they live in
+# bench/games and show what the tuned ones do not (the interpreter has
+# since been tuned on them too).
 fresh=(spatial crafting particles swarm collide combat guards quests adventure)
-for program in "${scaled[@]}" "${fresh[@]}"; do
+# Programs of bench/unseen are measured only: nobody profiles them or tunes
+# the engine on them, so they keep showing what a new game meets.
+unseen=(flood tree ledger)
+for program in "${scaled[@]}" "${fresh[@]}" "${unseen[@]}"; do
    folder=scripts
    [[ " ${fresh[*]} " == *" $program "* ]] && folder=games
+   [[ " ${unseen[*]} " == *" $program "* ]] && folder=unseen
    for size in 1 4 16; do
       addRun "$program-${size}x" "$here/$folder/$program.cs" "$size" "lua5.4 '$here/$folder/$program.lua' $size"
    done
