@@ -206,8 +206,7 @@ public:
    {
       if (slotInfo.size() != codeSize || at + 2 >= codeSize)
          return nullptr;
-      U32 index = slotInfo[at + 2];
-      return index ? mMethodSites[index - 1].get() : newMethodSiteAt(at);
+      return methodSiteOf(slotInfo.data(), at);
    }
    /// methodSiteAt of code run through its side table (slotWords:
    /// slotInfo's words, whole), with no check.

@@ -834,7 +834,7 @@ namespace
    // The number a variable of a number kind holds, as the text of it reads:
    // the float setFloatText writes for a float or a float's text (an int's
    // own "%d" is its value); false for a text or a bound variable.
-   inline bool localNumber(Dictionary::Entry* e, F64& value)
+   inline bool localNumber(const Dictionary::Entry* e, F64& value)
    {
       if (e->type == Dictionary::Entry::TypeInternalFloat)
          value = F64(e->fval);
@@ -1264,15 +1264,10 @@ namespace
    // that text); false: it goes as text.
    inline bool localNumberArgument(const Dictionary::Entry* e, F64& value)
    {
-      if (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000)
-         value = F64(e->ival);
-      else if (e->type == Dictionary::Entry::TypeInternalFloat)
-         value = F64(e->fval);
-      else if (e->type == Dictionary::Entry::TypeInternalFloatText)
-         value = e->textSource;
-      else
-         return false;
-      return true;
+      if (e->type != Dictionary::Entry::TypeInternalInt)
+         return localNumber(e, value);
+      value = F64(e->ival);
+      return e->ival > -1000000 && e->ival < 1000000;
    }
 
    // Whether the variable's value is what an argument pushes as the number
@@ -2573,11 +2568,6 @@ namespace
       {
          if (localNumberArgument(locals[i], values[i]))
             continue;
-         if (locals[i]->type == Dictionary::Entry::TypeInternalFloatText)
-         {
-            values[i] = locals[i]->textSource;
-            continue;
-         }
          if (!localTextArgument(locals[i]))
             return false;
          which |= 1u << i;
