@@ -1112,6 +1112,27 @@ namespace
       selectByName(STR.internCurrent(), write);
    }
 
+   // $a[i, j] of two number expressions (base "$a" of baseLength bytes,
+   // pairs its pair row in globalArrayCache; i and j on the float stack):
+   // two counts select the element through the pair rows.  Otherwise the
+   // text the plain run holds before the second index's ToText is written
+   // (the name, the first index, the underscore) and false is given back,
+   // nothing selected.
+   __attribute__((noinline)) bool selectElementByFloats(const char* base, U32 baseLength, U32 pairs, F64 first,
+                                                       F64 second, bool write)
+   {
+      S64 i, j;
+      if (baseLength < 160 && countOfFloat(first, i) && countOfFloat(second, j) &&
+          selectKeptPairElement(base, baseLength, pairs, i, j, write))
+         return true;
+      StringStack& STR = Script::runtime()->strings;
+      STR.setText(base);
+      STR.advance();
+      STR.setFloatText(first);
+      STR.advanceChar('_');
+      return false;
+   }
+
    // `$a[i] = w;` (base "$a" of baseLength bytes, row its row in
    // globalArrayCache): a count i finds the element, and w's value goes to
    // it as copyVariableValue copies; false, with nothing done, for any
@@ -4313,6 +4334,40 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SELECTED_LOCAL();
             static_assert(fusedRunsAlike(OP_SelectGlobalElementByFloat, 2), "float and int indices end alike");
             ip += kFusedRunRest<OP_SelectGlobalElementByFloat>;
+            NEXT();
+         }
+         case OP_GlobalElementFirstIndexByFloat: L_OP_GlobalElementFirstIndexByFloat:
+            // $a[first, second] of two number expressions: the first stays
+            // on the float stack for the select that ends the run, unless
+            // the name was written (its begin not fused), when this is the
+            // plain run.
+            if (codeWords[ip - 2 - slotWords[ip + (kFusedOpAt<OP_GlobalElementFirstIndexByFloat, 1>)]] !=
+                OP_BeginGlobalElementByNumber)
+               goto L_OP_FloatToText;
+            ip += kFusedRunRest<OP_GlobalElementFirstIndexByFloat>;
+            NEXT();
+         case OP_SelectGlobalElementPairByFloats: L_OP_SelectGlobalElementPairByFloats:
+         {
+            // The end of $a[first, second]: two counts find the element in
+            // globalArrayCache's pair rows, no name written.  Any other
+            // indices write what the plain run would have written by now
+            // (the name, the first index and the underscore) and run the
+            // opcodes as they are.
+            constexpr U32 Op = OP_SelectGlobalElementPairByFloats;
+            U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<Op, 1>)];
+            if (codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber)
+               goto L_OP_FloatToText;
+            if (!selectElementByFloats(identText(codeWords[nameAt]), slotWords[nameAt], slotWords[nameAt + 1],
+                                       floats[ftop - 1], floats[ftop],
+                                       U32(codeWords[ip + (kFusedOpAt<Op, 3>)]) == OP_SelectVariableByTextForWrite))
+            {
+               floats[ftop - 1] = floats[ftop];
+               ftop--;
+               goto L_OP_FloatToText;
+            }
+            ftop -= 2;
+            SELECTED_LOCAL();
+            ip += kFusedRunRest<Op>;
             NEXT();
          }
          case OP_LoadLocalInt: L_OP_LoadLocalInt:

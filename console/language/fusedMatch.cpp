@@ -235,37 +235,58 @@ namespace FusedGuards
       return Verdict::Take;
    }
 
-   /// $name[number expression]: after the TextAdvance, opcodes that only
-   /// work numbers, then {Float,Int}ToText, TextRewind and a select by
-   /// text, these three at no line position (a breakpoint there would find
-   /// the name unwritten).  The side table holds at the TextRewind how far
-   /// back the name is (the {Float,Int}ToText is fused when the walk
-   /// reaches it).
+   /// The end of a number index that begins at pos: number opcodes only,
+   /// then {Float,Int}ToText; the ToText's position (w.end when none).
+   U32 numberIndexEnd(const Window& w, U32 pos)
+   {
+      for (U32 steps = 0; pos < w.end && steps < 32 && scriptOpMakesNumbers(U32(w.block.code[pos])); steps++)
+         pos += 1 + U32(scriptOpOperandCount(U32(w.block.code[pos])));
+      U32 convert = pos < w.end ? U32(w.block.code[pos]) : 0;
+      return convert == OP_FloatToText || convert == OP_IntToText ? pos : w.end;
+   }
+
+   /// $name[number expression] or $name[number expression, number
+   /// expression] (both floats): after the TextAdvance, each index worked
+   /// out by opcodes that only work numbers, then its ToText and for the
+   /// first of two TextAdvanceWithUnderscore, and the TextRewinds and a
+   /// select by text, all from the first ToText on at no line position (a
+   /// breakpoint there would find the name unwritten).  The side table
+   /// holds at the opcode after each ToText how far back the name is (the
+   /// ToTexts are fused when the walk reaches them).
    Verdict GlobalElementByNumber(Window& w, const Match& m)
    {
       CodeBlock& block = w.block;
       U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
       if (!isGlobalName(nameAt(w, nameWord)))
          return Verdict::Pass;
-      U32 pos = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1;
-      for (U32 steps = 0; pos < w.end && steps < 32 && scriptOpMakesNumbers(U32(block.code[pos])); steps++)
-         pos += 1 + U32(scriptOpOperandCount(U32(block.code[pos])));
-      U32 convert = pos < w.end ? U32(block.code[pos]) : 0;
-      if ((convert != OP_FloatToText && convert != OP_IntToText) || pos + 2 >= w.end ||
-          block.code[pos + 1] != OP_TextRewind || block.isLinePosition(pos) || block.isLinePosition(pos + 1) ||
-          block.isLinePosition(pos + 2) ||
-          !FusedRuns::anyAdmits(FusedRuns::AnySelectByText, U32(block.code[pos + 2])))
+      U32 pos = numberIndexEnd(w, w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1);
+      U32 first = pos;
+      bool pair = pos + 1 < w.end && block.code[pos] == OP_FloatToText && block.code[pos + 1] == OP_TextAdvanceWithUnderscore;
+      if (pair)
+      {
+         pos = numberIndexEnd(w, pos + 2);
+         if (pos >= w.end || block.code[pos] != OP_FloatToText || pos + 3 >= w.end || block.code[pos + 2] != OP_TextRewind)
+            return Verdict::Pass;
+      }
+      U32 select = pos + (pair ? 3 : 2);
+      if (pos >= w.end || select >= w.end || block.code[pos + 1] != OP_TextRewind ||
+          !FusedRuns::anyAdmits(FusedRuns::AnySelectByText, U32(block.code[select])))
          return Verdict::Pass;
-      markArrayName(w, nameWord, false);
+      for (U32 at = first; at <= select; at++)
+         if (block.isLinePosition(at))
+            return Verdict::Pass;
+      markArrayName(w, nameWord, pair);
+      block.slotInfo[first + 1] = first - nameWord;
       block.slotInfo[pos + 1] = pos - nameWord;
       return Verdict::Take;
    }
 
-   /// The {Float,Int}ToText, TextRewind and select that end a $name[number
-   /// expression] whose begin GlobalElementByNumber marked.
+   /// The ToText (and what follows it) of an index of a $name[number
+   /// expression] or $name[number expression, number expression] whose
+   /// begin GlobalElementByNumber marked.
    Verdict EndsGlobalElementByNumber(Window& w, const Match& m)
    {
-      U32 back = w.block.slotInfo[w.ops[FusedRuns::find(m.op, FusedRuns::TextRewind, 0)].pos];
+      U32 back = w.block.slotInfo[w.ops[1].pos];
       return takeIf(back && back < w.ops[0].pos);
    }
 

@@ -179,8 +179,9 @@
 //                                through its fused opcode); an empty slot runs it as
 //                                LoadLocalFloat and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
-//                                out by number opcodes alone follows, then the run below:
-//                                the name is written there only when needed
+//                                out by number opcodes alone follows (or two float ones),
+//                                then the runs below: the name is written there only
+//                                when needed
 //   SelectGlobalElementBy-       {Float,Int}ToText, TextRewind, SelectVariableByText      3
 //   {Float,Int}                  (ForWrite) that end $a[index] as above: a count index
 //                                selects the element through globalArrayCache without
@@ -188,6 +189,15 @@
 //                                the name is); any other index writes the name and the
 //                                advance when the begin left them out, then runs as the
 //                                first opcode and goes on
+//   GlobalElementFirst-          FloatToText, TextAdvanceWithUnderscore after the first    2
+//   IndexByFloat                 index of $a[first, second], both worked out by number
+//                                opcodes alone: the first stays on the float stack
+//   SelectGlobalElement-         FloatToText, TextRewind, TextRewind, SelectVariableBy-    4
+//   PairByFloats                 Text (ForWrite) ending it: two counts select the
+//                                element through globalArrayCache's pair rows, no name
+//                                written; other indices write the name, the first index
+//                                and the underscore, then run as the first opcode and
+//                                go on (slotInfo after each ToText as above)
 //   JumpIf / JumpUnless          Float{Equal,...}, JumpIfIntNonZero / JumpIfIntZero T      3
 //   Float{Equal,...}
 //   JumpIf / JumpUnless          PushFloat f, SelectVariable v, LoadVariableFloat,         8
@@ -698,8 +708,10 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
                                  "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \
                                  "DynamicFieldKey::stemInfo")                                     \
-   SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s: how far back the array's "    \
-                                "name is")                                                        \
+   SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s, SelectGlobalElementPairBy-"   \
+                                "Floats': how far back from the ToText the array's name is")      \
+   SIDE(TextAdvanceWithUnderscore, OpcodeWord, "GlobalElementFirstIndexByFloat's: as the "         \
+                                               "TextRewind's")                                    \
    SIDE(SelectVariable, OpcodeWord, "BeginTextAppend's: where its EndTextAppend is")               \
    SIDE(SelectVariableForWrite, OpcodeWord, "EndTextAppend's: 1, or 2 when the code after it may "  \
                                             "read the text its store leaves")                     \

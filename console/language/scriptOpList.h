@@ -461,7 +461,11 @@
             AnySelectByText), GlobalElementPairConstant, 1, Nothing)                               \
    FUSED_OP(LocalsArithmeticToLocal, (SelectVariable, LoadVariableFloat, SelectVariable,           \
             LoadVariableFloat, AnyFloatArithmetic, SelectVariableForWrite, StoreVariableFloat,     \
-            FloatToNothing), EveryLocal, 2, Nothing)
+            FloatToNothing), EveryLocal, 2, Nothing)                                 \
+   FUSED_OP(GlobalElementFirstIndexByFloat, (FloatToText, TextAdvanceWithUnderscore),              \
+            EndsGlobalElementByNumber, 1, Nothing)                                                 \
+   FUSED_OP(SelectGlobalElementPairByFloats, (FloatToText, TextRewind, TextRewind,                 \
+            AnySelectByText), EndsGlobalElementByNumber, 1, Nothing)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

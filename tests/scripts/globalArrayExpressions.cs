@@ -59,3 +59,46 @@ deleteVariables("$gw*");
 echo("after delete: [" @ readNext(0) @ "] [" @ readNext(5) @ "]");
 $gw1 = "set again";
 echo("set again: " @ readNext(0));
+
+// Two number expressions: $a[%i + 1, %j - 1] is the global "$a" followed by
+// both numbers' texts joined by "_", as when they are written as text.
+function pairByNumber(%i, %j)
+{
+   return $gx[%i + 1, %j - 1] @ "|" @ $gx[%i * 1000000, %j * 1] @ "|" @ $gx[%i / 2, -%j] @ "|" @
+          $gx[%i * 70000, %j + 0];
+}
+function pairByText(%i, %j)
+{
+   return $gx[(%i + 1) @ "", (%j - 1) @ ""] @ "|" @ $gx[(%i * 1000000) @ "", (%j * 1) @ ""] @ "|" @
+          $gx[(%i / 2) @ "", (-%j) @ ""] @ "|" @ $gx[(%i * 70000) @ "", (%j + 0) @ ""];
+}
+%names = "0 1 2 3 4 -1 -2 0.5 1.5 1e+06 2e+06 70000 140000";
+for (%a = 0; %a < getWordCount(%names); %a++)
+   for (%b = 0; %b < getWordCount(%names); %b++)
+      $gx[getWord(%names, %a), getWord(%names, %b)] = getWord(%names, %a) @ "," @ getWord(%names, %b);
+for (%round = 0; %round < 3; %round++)
+   for (%k = 0; %k < 6; %k++)
+   {
+      %i = getWord("0 1 2 -1 0.5 1", %k);
+      %j = getWord("1 2 0 3 1 1.5", %k);
+      %number = pairByNumber(%i, %j);
+      %text = pairByText(%i, %j);
+      if (%round == 2 || %number !$= %text)
+         echo("pair " @ %i @ " " @ %j @ ": " @ %number @ (%number $= %text ? "" : " but as text " @ %text));
+   }
+
+// Stores and compound stores through two number expressions make and
+// change the elements of those names; removed elements are not found again.
+function pairWriteNext(%i, %j, %v)
+{
+   $gy[%i + 1, %j * 2] = %v;
+   $gy[%i * 1, %j + %j] += 5;
+   $gy[%i - 1, %j * 1]++;
+   return $gy[%i + 1, %j * 2];
+}
+for (%round = 0; %round < 3; %round++)
+   echo("pair write " @ %round @ ": " @ pairWriteNext(%round, 1, "w" @ %round) @ " " @ $gy1_2 @ " " @ $gy2_2 @
+        " " @ $gy[-1, 1] @ " " @ $gy0_1);
+echo("pair write 0.5: " @ pairWriteNext(0.5, 0.25, "half") @ " " @ $gy["1.5_0.5"] @ " " @ $gy["-0.5_0.25"]);
+deleteVariables("$gy*");
+echo("pair after delete: [" @ pairWriteNext(0, 1, "") @ "] " @ $gy0_2 @ " " @ $gy["-1_1"]);
