@@ -19,6 +19,7 @@
 #include "platform/scriptStop.h"
 
 #include <cmath>
+#include <limits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -1112,19 +1113,50 @@ namespace
       selectByName(STR.internCurrent(), write);
    }
 
-   // $a[i, j] of two number expressions (base "$a" of baseLength bytes,
-   // pairs its pair row in globalArrayCache; i and j on the float stack):
-   // two counts select the element through the pair rows.  Otherwise the
-   // text the plain run holds before the second index's ToText is written
-   // (the name, the first index, the underscore) and false is given back,
-   // nothing selected.
-   __attribute__((noinline)) bool selectElementByFloats(const char* base, U32 baseLength, U32 pairs, F64 first,
-                                                       F64 second, bool write)
+   // The first index of $a[%i, number expression] (slot: %i's slot + 1, 0
+   // for none) onto the float stack: the count %i holds, as a float whose
+   // text is its text (true); otherwise a NaN, with the name "$a" written
+   // and advanced past as the plain run has it before %i's text (false).
+   __attribute__((noinline)) bool pushFirstIndexOfLocal(Dictionary::Entry* const* slots, U32 slot, const char* base)
    {
+      ValueStacks& VS = Script::runtime()->values;
+      S64 count;
+      S32 whole;
+      if (slot && countIndex(slots[slot - 1], count) && scriptPrintsAsWhole(F64(count), whole))
+      {
+         VS.pushFloat(F64(count));
+         return true;
+      }
+      StringStack& STR = Script::runtime()->strings;
+      STR.setText(base);
+      STR.advance();
+      VS.pushFloat(std::numeric_limits<F64>::quiet_NaN());
+      return false;
+   }
+
+   // $a[i, j] of two number expressions (base "$a" of baseLength bytes,
+   // pairs its pair row in globalArrayCache; i and j the float stack's top
+   // two): two counts select the element through the pair rows, both
+   // taken off the stack.  Otherwise i is taken from under j, the text the
+   // plain run holds before j's ToText is written (the name, i's text and
+   // the underscore; with localFirst a NaN i says they are written
+   // already), and false is given back, nothing selected.
+   __attribute__((noinline)) bool selectElementByFloats(const char* base, U32 baseLength, U32 pairs, bool localFirst,
+                                                       bool write)
+   {
+      ValueStacks& VS = Script::runtime()->values;
+      const F64 first = VS.mFloats[VS.mFloatTop - 1];
+      const F64 second = VS.mFloats[VS.mFloatTop];
       S64 i, j;
       if (baseLength < 160 && countOfFloat(first, i) && countOfFloat(second, j) &&
           selectKeptPairElement(base, baseLength, pairs, i, j, write))
+      {
+         VS.mFloatTop -= 2;
          return true;
+      }
+      VS.mFloats[--VS.mFloatTop] = second;
+      if (localFirst && std::isnan(first))
+         return false;
       StringStack& STR = Script::runtime()->strings;
       STR.setText(base);
       STR.advance();
@@ -4284,11 +4316,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_BeginGlobalElementByNumber: L_OP_BeginGlobalElementByNumber:
+         {
             // The array's name and the advance after it are left to the
             // select that ends the run, which writes them only when it
-            // needs the joined name.
+            // needs the joined name.  A first index that is a local (slotInfo
+            // here: the words of its load and the underscore after it) goes
+            // onto the float stack as the count it holds, its words passed
+            // over; any other value writes the name and marks the stack
+            // with a NaN, and the opcodes run as they are.
+            const U32 localFirst = slotWords[ip - 1];
             ip += kFusedRunRest<OP_BeginGlobalElementByNumber>;
+            if (localFirst)
+            {
+               SYNC();
+               const bool taken =
+                  pushFirstIndexOfLocal(run->slots, run->slots ? slotWords[ip + 1] : 0, identText(codeWords[ip - 2]));
+               RELOAD();
+               if (taken)
+               {
+                  SELECTED_LOCAL();
+                  ip += localFirst;
+               }
+            }
             NEXT();
+         }
          case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
          case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
          {
@@ -4357,15 +4408,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<Op, 1>)];
             if (codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber)
                goto L_OP_FloatToText;
-            if (!selectElementByFloats(identText(codeWords[nameAt]), slotWords[nameAt], slotWords[nameAt + 1],
-                                       floats[ftop - 1], floats[ftop],
-                                       U32(codeWords[ip + (kFusedOpAt<Op, 3>)]) == OP_SelectVariableByTextForWrite))
-            {
-               floats[ftop - 1] = floats[ftop];
-               ftop--;
+            SYNC();
+            const bool selected = selectElementByFloats(
+               identText(codeWords[nameAt]), slotWords[nameAt], slotWords[nameAt + 1], slotWords[nameAt - 1] != 0,
+               U32(codeWords[ip + (kFusedOpAt<Op, 3>)]) == OP_SelectVariableByTextForWrite);
+            RELOAD();
+            if (!selected)
                goto L_OP_FloatToText;
-            }
-            ftop -= 2;
             SELECTED_LOCAL();
             ip += kFusedRunRest<Op>;
             NEXT();

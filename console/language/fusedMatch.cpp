@@ -245,23 +245,33 @@ namespace FusedGuards
       return convert == OP_FloatToText || convert == OP_IntToText ? pos : w.end;
    }
 
-   /// $name[number expression] or $name[number expression, number
-   /// expression] (both floats): after the TextAdvance, each index worked
-   /// out by opcodes that only work numbers, then its ToText and for the
-   /// first of two TextAdvanceWithUnderscore, and the TextRewinds and a
-   /// select by text, all from the first ToText on at no line position (a
-   /// breakpoint there would find the name unwritten).  The side table
-   /// holds at the opcode after each ToText how far back the name is (the
-   /// ToTexts are fused when the walk reaches them).
+   /// $name[number expression] or $name[first, number expression] (first
+   /// a float number expression or a local with a slot; the second a
+   /// float): after the TextAdvance, each number index worked out by
+   /// opcodes that only work numbers, then its ToText and for the first of
+   /// two TextAdvanceWithUnderscore, and the TextRewinds and a select by
+   /// text, all from the first index on at no line position (a breakpoint
+   /// there would find the name unwritten).  The side table holds at the
+   /// opcode after each ToText how far back the name is (the ToTexts are
+   /// fused when the walk reaches them), and at the begin's own word how
+   /// many words a local first index takes.
    Verdict GlobalElementByNumber(Window& w, const Match& m)
    {
       CodeBlock& block = w.block;
       U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
       if (!isGlobalName(nameAt(w, nameWord)))
          return Verdict::Pass;
-      U32 pos = numberIndexEnd(w, w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1);
-      U32 first = pos;
-      bool pair = pos + 1 < w.end && block.code[pos] == OP_FloatToText && block.code[pos + 1] == OP_TextAdvanceWithUnderscore;
+      U32 start = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1;
+      // A first index that is a local with a slot: its load and the
+      // underscore, the words the begin passes over.
+      constexpr U32 localFirstWords = 4;
+      bool localFirst = start + 3 < w.end && block.code[start] == OP_SelectVariable && block.slotInfo[start + 1] &&
+                        block.code[start + 2] == OP_LoadVariableText &&
+                        block.code[start + 3] == OP_TextAdvanceWithUnderscore;
+      U32 pos = localFirst ? start + 2 : numberIndexEnd(w, start);
+      U32 first = localFirst ? start : pos;
+      bool pair = localFirst || (pos + 1 < w.end && block.code[pos] == OP_FloatToText &&
+                                 block.code[pos + 1] == OP_TextAdvanceWithUnderscore);
       if (pair)
       {
          pos = numberIndexEnd(w, pos + 2);
@@ -276,7 +286,9 @@ namespace FusedGuards
          if (block.isLinePosition(at))
             return Verdict::Pass;
       markArrayName(w, nameWord, pair);
-      block.slotInfo[first + 1] = first - nameWord;
+      block.slotInfo[nameWord - 1] = localFirst ? localFirstWords : 0;
+      if (!localFirst)
+         block.slotInfo[first + 1] = first - nameWord;
       block.slotInfo[pos + 1] = pos - nameWord;
       return Verdict::Take;
    }

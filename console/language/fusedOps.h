@@ -179,9 +179,12 @@
 //                                through its fused opcode); an empty slot runs it as
 //                                LoadLocalFloat and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
-//                                out by number opcodes alone follows (or two float ones),
-//                                then the runs below: the name is written there only
-//                                when needed
+//                                out by number opcodes alone follows (or two float ones,
+//                                or a local and a float one), then the runs below: the
+//                                name is written there only when needed; a local first
+//                                index holding a count goes onto the float stack and its
+//                                load and the underscore are passed over (otherwise the
+//                                name is written, a NaN marks the stack and they run)
 //   SelectGlobalElementBy-       {Float,Int}ToText, TextRewind, SelectVariableByText      3
 //   {Float,Int}                  (ForWrite) that end $a[index] as above: a count index
 //                                selects the element through globalArrayCache without
@@ -193,7 +196,7 @@
 //   IndexByFloat                 index of $a[first, second], both worked out by number
 //                                opcodes alone: the first stays on the float stack
 //   SelectGlobalElement-         FloatToText, TextRewind, TextRewind, SelectVariableBy-    4
-//   PairByFloats                 Text (ForWrite) ending it: two counts select the
+//   PairByFloats                 Text (ForWrite) ending either: two counts select the
 //                                element through globalArrayCache's pair rows, no name
 //                                written; other indices write the name, the first index
 //                                and the underscore, then run as the first opcode and
@@ -731,6 +734,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                                  "index in a checked call")                                        \
    SIDE(PushText, OpcodeWord, "NumberTextArgument's: as FloatArgument's")                          \
    SIDE(PushIdentifier, OpcodeWord, "IdentifierArgument's, a method's object: NumberArgumentKept") \
+   SIDE(PushIdentifier, OpcodeWord, "BeginGlobalElementByNumber's: the words of a first index "     \
+                                    "that is a local, with the underscore after it (else 0)")     \
    SIDE(SelectVariable, OpcodeWord, "LoadLocalText's, LocalTextArgument's in a checked call: "     \
                                     "KeptUnlessText + its index")                                  \
    SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \

@@ -353,7 +353,7 @@ private:
    /// Writes the digits of the argument at a saved index, left unwritten.
    void writeArgumentDigits(std::size_t index);
    /// The length of "%d" of value.
-   static U32 numberTextLength(S32 value)
+   __attribute__((always_inline)) static U32 numberTextLength(S32 value)
    {
       const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
       return 1 + (value < 0) + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000) +
@@ -439,7 +439,7 @@ inline void StringStack::popFrame()
    beginEmptyText(start);
 }
 
-inline void StringStack::pushNumberArgument(S32 value)
+__attribute__((always_inline)) inline void StringStack::pushNumberArgument(S32 value)
 {
    const U32 room = numberTextLength(value) + 1;
    ensure(U64(mStart) + room + 1);

@@ -65,22 +65,23 @@ echo("set again: " @ readNext(0));
 function pairByNumber(%i, %j)
 {
    return $gx[%i + 1, %j - 1] @ "|" @ $gx[%i * 1000000, %j * 1] @ "|" @ $gx[%i / 2, -%j] @ "|" @
-          $gx[%i * 70000, %j + 0];
+          $gx[%i * 70000, %j + 0] @ "|" @ $gx[%i, %j - 1];
 }
 function pairByText(%i, %j)
 {
    return $gx[(%i + 1) @ "", (%j - 1) @ ""] @ "|" @ $gx[(%i * 1000000) @ "", (%j * 1) @ ""] @ "|" @
-          $gx[(%i / 2) @ "", (-%j) @ ""] @ "|" @ $gx[(%i * 70000) @ "", (%j + 0) @ ""];
+          $gx[(%i / 2) @ "", (-%j) @ ""] @ "|" @ $gx[(%i * 70000) @ "", (%j + 0) @ ""] @ "|" @
+          $gx[%i @ "", (%j - 1) @ ""];
 }
 %names = "0 1 2 3 4 -1 -2 0.5 1.5 1e+06 2e+06 70000 140000";
 for (%a = 0; %a < getWordCount(%names); %a++)
    for (%b = 0; %b < getWordCount(%names); %b++)
       $gx[getWord(%names, %a), getWord(%names, %b)] = getWord(%names, %a) @ "," @ getWord(%names, %b);
 for (%round = 0; %round < 3; %round++)
-   for (%k = 0; %k < 6; %k++)
+   for (%k = 0; %k < 9; %k++)
    {
-      %i = getWord("0 1 2 -1 0.5 1", %k);
-      %j = getWord("1 2 0 3 1 1.5", %k);
+      %i = getWord("0 1 2 -1 0.5 1 70000 01 1e+06", %k);
+      %j = getWord("1 2 0 3 1 1.5 3 2 1", %k);
       %number = pairByNumber(%i, %j);
       %text = pairByText(%i, %j);
       if (%round == 2 || %number !$= %text)
@@ -94,7 +95,9 @@ function pairWriteNext(%i, %j, %v)
    $gy[%i + 1, %j * 2] = %v;
    $gy[%i * 1, %j + %j] += 5;
    $gy[%i - 1, %j * 1]++;
-   return $gy[%i + 1, %j * 2];
+   $gy[%i, %j * 3] = %v @ "!";
+   $gy[%i, %j - 1] += 2;
+   return $gy[%i + 1, %j * 2] @ " " @ $gy[%i, %j * 3] @ " " @ $gy[%i, %j - 1];
 }
 for (%round = 0; %round < 3; %round++)
    echo("pair write " @ %round @ ": " @ pairWriteNext(%round, 1, "w" @ %round) @ " " @ $gy1_2 @ " " @ $gy2_2 @
@@ -102,3 +105,12 @@ for (%round = 0; %round < 3; %round++)
 echo("pair write 0.5: " @ pairWriteNext(0.5, 0.25, "half") @ " " @ $gy["1.5_0.5"] @ " " @ $gy["-0.5_0.25"]);
 deleteVariables("$gy*");
 echo("pair after delete: [" @ pairWriteNext(0, 1, "") @ "] " @ $gy0_2 @ " " @ $gy["-1_1"]);
+// A local first index that was never set joins as an empty text.
+function pairOfNothing(%j)
+{
+   for (%k = 0; %k < 2; %k++)
+      %v = $gz[%nothing, %j - 1];
+   return %v;
+}
+$gz_0 = "no first index";
+echo("pair of nothing: " @ pairOfNothing(1) @ " [" @ pairOfNothing(2) @ "]");
