@@ -4332,11 +4332,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                const bool taken =
                   pushFirstIndexOfLocal(run->slots, run->slots ? slotWords[ip + 1] : 0, identText(codeWords[ip - 2]));
                RELOAD();
+               // (The select that ends the run clears what the passed-over
+               // SelectVariable would, before anything reads it.)
                if (taken)
-               {
-                  SELECTED_LOCAL();
                   ip += localFirst;
-               }
             }
             NEXT();
          }
