@@ -49,6 +49,11 @@ getWordCount(%list)            |                                                
 %a = %id.m3(%j, %b, %w);       |                                                         | %a = %id.m3(%j, %b, %w);       |                                                          | a = id:m3(j, b, w)
 %a = %id.m(%item);             |                                                         | %a = %id.m(%item);             |                                                          | a = id:m(item)
 %a = R_1.m3(%j, %b, %w);       |                                                         | %a = R_1.m3(%j, %b, %w);       |                                                          | a = objects.R_1:m3(j, b, w)
+%a = %id.cnt + %b;             |                                                         | %a = %id.cnt + %b;             |                                                          | a = id.cnt + b
+%id.cnt = %j + 1;              |                                                         | %id.cnt = %j + 1;              |                                                          | id.cnt = j + 1
+%id.cnt++;                     |                                                         | %id.cnt++;                     |                                                          | id.cnt = id.cnt + 1
+if (%id.cnt > %b) %a++;        | %a = 0;                                                 | if (%id.cnt > %b) %a++;        | a = 0                                                    | if id.cnt > b then a = a + 1 end
+%a = %id.cnt; %id.cnt = %a;    |                                                         | %a = %id.cnt; %id.cnt = %a;    |                                                          | a = id.cnt id.cnt = a
 ROWS
 )
 
