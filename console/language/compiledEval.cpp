@@ -80,10 +80,14 @@ namespace
    // as a whole number goes with its digits unwritten, a long text on loan.
    __attribute__((always_inline)) inline void pushVariableArgument(Dictionary::Entry* e)
    {
-      // (One push for both kinds of number: one place to inline it.)
+      // (One push for both kinds of number, each below a million: one
+      // place to inline it, for numbers of at most six digits.  A larger
+      // int goes through its text, which pushes the same number.)
       S32 whole = 0;
-      const bool number = e && ((e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(F64(e->fval), whole)) ||
-                                (e->type == Dictionary::Entry::TypeInternalInt && (whole = S32(e->ival), true)));
+      const bool number =
+         e && ((e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(F64(e->fval), whole)) ||
+               (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000 &&
+                (whole = e->ival, true)));
       if (number)
          Script::runtime()->strings.pushNumberArgument(whole);
       else if (!lendLocalText(e))
@@ -2387,11 +2391,6 @@ namespace
 
    inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
-      // An index text that begins with no digit (a name: `%inv.have[%item]`)
-      // goes to the text form at once, without the count form's call.
-      Dictionary::Entry* const index = run->slots ? slotEntry(run->slots, block.slotInfo[ip]) : nullptr;
-      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
    }
 
