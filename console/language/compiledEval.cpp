@@ -169,7 +169,7 @@ namespace
          if (from->type == Entry::TypeInternalFloat)
          {
             // (A float whole below a million is that whole number exactly.)
-            if (__builtin_expect(scriptPrintsAsWhole(from->fval, whole), 1))
+            if (__builtin_expect(scriptPrintsAsWhole(F64(from->fval), whole), 1))
                to->keepFloatText(F64(whole), whole, from->fval);
             else
                to->setFloatTextOtherwise(F64(from->fval));
