@@ -51,6 +51,11 @@ getWordCount(%list)            |                                                
 %a = R_1.m3(%j, %b, %w);       |                                                         | %a = R_1.m3(%j, %b, %w);       |                                                          | a = objects.R_1:m3(j, b, w)
 %a = $cell[%j + 1, %b - 1];    | for (%k = 0; %k < 200001; %k++) $cell[%k, 2] = %k;      | %a = $cell[%j + 1, %b - 1];    | local cell = {} for k = 0, 200000 do cell[k] = { [2] = k } end | a = cell[j + 1][b - 1]
 $px[%j * 2] = %b;              | for (%k = 0; %k < 400000; %k++) $px[%k] = %k;           | $px[%j * 2] = %b;              | local px = {} for k = 0, 399999 do px[k] = k end         | px[j * 2] = b
+%a = %id.cnt + %b;             |                                                         | %a = %id.cnt + %b;             |                                                          | a = id.cnt + b
+%id.cnt = %j + 1;              |                                                         | %id.cnt = %j + 1;              |                                                          | id.cnt = j + 1
+%id.cnt++;                     |                                                         | %id.cnt++;                     |                                                          | id.cnt = id.cnt + 1
+if (%id.cnt > %b) %a++;        | %a = 0;                                                 | if (%id.cnt > %b) %a++;        | a = 0                                                    | if id.cnt > b then a = a + 1 end
+%a = %id.cnt; %id.cnt = %a;    |                                                         | %a = %id.cnt; %id.cnt = %a;    |                                                          | a = id.cnt id.cnt = a
 ROWS
 )
 

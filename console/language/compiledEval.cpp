@@ -81,11 +81,16 @@ namespace
    // as a whole number goes with its digits unwritten, a long text on loan.
    __attribute__((always_inline)) inline void pushVariableArgument(Dictionary::Entry* e)
    {
-      S32 whole;
-      if (e && e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(e->fval, whole))
+      // (One push for both kinds of number, each below a million: one
+      // place to inline it, for numbers of at most six digits.  A larger
+      // int goes through its text, which pushes the same number.)
+      S32 whole = 0;
+      const bool number =
+         e && ((e->type == Dictionary::Entry::TypeInternalFloat && scriptPrintsAsWhole(F64(e->fval), whole)) ||
+               (e->type == Dictionary::Entry::TypeInternalInt && e->ival > -1000000 && e->ival < 1000000 &&
+                (whole = e->ival, true)));
+      if (number)
          Script::runtime()->strings.pushNumberArgument(whole);
-      else if (e && e->type == Dictionary::Entry::TypeInternalInt)
-         Script::runtime()->strings.pushNumberArgument(S32(e->ival));
       else if (!lendLocalText(e))
       {
          setTextFromVariable(e);
@@ -110,6 +115,14 @@ namespace
          e->setFloatText(F64(number));
       else
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
+   }
+
+   // The entry in slot number `slot` (counted from 1) of a frame's slots.
+   // (Widened before the 1 is taken off, the slot's address is one
+   // addressing mode, with no subtraction of its own.)
+   __attribute__((always_inline)) inline Dictionary::Entry* slotEntry(Dictionary::Entry* const* slots, U32 slot)
+   {
+      return slots[std::size_t(slot) - 1];
    }
 
    // A variable's float, as LoadVariableFloat reads it: the number kinds
@@ -155,8 +168,15 @@ namespace
          F64 value;
          S32 whole;
          if (from->type == Entry::TypeInternalFloat)
-            value = F64(from->fval);
-         else if (from->type == Entry::TypeInternalFloatText)
+         {
+            // (A float whole below a million is that whole number exactly.)
+            if (__builtin_expect(scriptPrintsAsWhole(F64(from->fval), whole), 1))
+               to->keepFloatText(F64(whole), whole, from->fval);
+            else
+               to->setFloatTextOtherwise(F64(from->fval));
+            return;
+         }
+         if (from->type == Entry::TypeInternalFloatText)
             value = from->textSource;
          else if (from->type == Entry::TypeInternalInt && from->ival > -1000000 && from->ival < 1000000)
          {
@@ -672,6 +692,32 @@ namespace
       }
       else
          STR.setText(field->text);
+   }
+
+   // copyFieldValue of a field that is no small whole number, or into a
+   // bound variable: the plain run's way.
+   __attribute__((noinline)) void copyFieldValueOtherwise(Dictionary::Entry* to, DynamicFieldTable::Entry* field)
+   {
+      setTextFromField(Script::runtime()->strings, field);
+      storeCurrentText(to);
+   }
+
+   // `to = <the field>;` as setTextFromField then storeCurrentText leave
+   // to, where the code after never reads the text between: a whole
+   // number goes over as copyVariableValue moves one, its digits unwritten.
+   __attribute__((always_inline)) inline void copyFieldValue(Dictionary::Entry* to, DynamicFieldTable::Entry* field)
+   {
+      if (__builtin_expect(field->pending == DynamicFieldTable::Entry::Whole && to->type < 0, 1))
+      {
+         // (setIntText, then storeCurrentText of a number below a million.)
+         const S32 number = S32(field->number);
+         if (__builtin_expect(number > -1000000 && number < 1000000, 1))
+         {
+            to->keepFloatText(F64(number), number, F32(number));
+            return;
+         }
+      }
+      copyFieldValueOtherwise(to, field);
    }
 
    // The object that text (length bytes) names, as ScriptEval::findObject
@@ -2084,6 +2130,15 @@ namespace
       run->curField = name;
    }
 
+   // What selecting a field and then a local do to registers in use (the
+   // index registers, a function's pending documentation), out of the
+   // interpreter's loop: with the registers unused they do nothing.
+   __attribute__((noinline)) void selectFieldOfSelectedLocal(RunState* run, StringTableEntry name)
+   {
+      selectRunField(run, name);
+      run->regs->pendingFunctionDoc.clear();
+   }
+
    // The dynamic field the fused step Op at ip names (its SelectField's
    // operand) on the object its local (its SelectVariable's) keeps, with
    // the registers as the run SelectVariable, LoadVariableText,
@@ -2098,7 +2153,7 @@ namespace
    {
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       const U32 slot = __builtin_expect(run->slots != nullptr, 1) ? slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, nth>] : 0;
-      Dictionary::Entry* e = __builtin_expect(slot != 0, 1) ? run->slots[slot - 1] : nullptr;
+      Dictionary::Entry* e = __builtin_expect(slot != 0, 1) ? slotEntry(run->slots, slot) : nullptr;
       if (__builtin_expect(!e || !e->namedObject, 0) ||
           !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
          return nullptr;
@@ -3241,7 +3296,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    do                                                                                                  \
    {                                                                                                   \
       U32 slot_ = __builtin_expect(run->slots != nullptr, 1) ? slotWords[site] : 0;                         \
-      Dictionary::Entry* entry_ = __builtin_expect(slot_ != 0, 1) ? run->slots[slot_ - 1] : nullptr;        \
+      Dictionary::Entry* entry_ = __builtin_expect(slot_ != 0, 1) ? slotEntry(run->slots, slot_) : nullptr;    \
       if (__builtin_expect(entry_ != nullptr, 1))                                                      \
          Script::runtime()->eval.currentVariable = entry_;                                                          \
       else if (slot_)                                                                                  \
@@ -4160,8 +4215,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       Dictionary::Entry** const pairSlots_ = run->slots;                            \
       const U32 rightSlot_ = __builtin_expect(pairSlots_ != nullptr, 1) ? slotWords[ip + rightAt_] : 0;  \
       const U32 leftSlot_ = pairSlots_ ? slotWords[ip + leftAt_] : 0;               \
-      Dictionary::Entry* rightEntry_ = rightSlot_ ? pairSlots_[rightSlot_ - 1] : nullptr; \
-      Dictionary::Entry* leftEntry_ = leftSlot_ ? pairSlots_[leftSlot_ - 1] : nullptr;    \
+      Dictionary::Entry* rightEntry_ = rightSlot_ ? slotEntry(pairSlots_, rightSlot_) : nullptr; \
+      Dictionary::Entry* leftEntry_ = leftSlot_ ? slotEntry(pairSlots_, leftSlot_) : nullptr;    \
       if (__builtin_expect(rightEntry_ && leftEntry_, 1))                           \
       {                                                                             \
          Script::runtime()->eval.currentVariable = leftEntry_;                      \
@@ -4549,8 +4604,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // second selected.
             // (The fuser took the run for two locals with slots.)
             Dictionary::Entry** const slots = run->slots;
-            from = __builtin_expect(slots != nullptr, 1) ? slots[slotWords[ip] - 1] : nullptr;
-            to = slots ? slots[slotWords[ip + toAt] - 1] : nullptr;
+            from = __builtin_expect(slots != nullptr, 1) ? slotEntry(slots, slotWords[ip]) : nullptr;
+            to = slots ? slotEntry(slots, slotWords[ip + toAt]) : nullptr;
             if (__builtin_expect(from && to, 1))
                Script::runtime()->eval.currentVariable = to;
             else
@@ -4572,9 +4627,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry** const slots = run->slots;
             if (__builtin_expect(slots == nullptr, 0))
                goto L_OP_LoadLocalFloat;
-            Dictionary::Entry* const right = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>)] - 1];
-            Dictionary::Entry* const left = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)] - 1];
-            Dictionary::Entry* const to = slots[slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>)] - 1];
+            Dictionary::Entry* const right = slotEntry(slots, slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 0>)]);
+            Dictionary::Entry* const left = slotEntry(slots, slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>)]);
+            Dictionary::Entry* const to = slotEntry(slots, slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariable, 2>)]);
             if (__builtin_expect(!right || !left || !to, 0))
                goto L_OP_LoadLocalFloat;
             const F64 r = localFloat(right), l = localFloat(left);
@@ -5024,6 +5079,39 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                storeSelectedField(run);
                RELOAD();
             }
+            ip += kFusedRunRest<Op>;
+            NEXT();
+         }
+         case OP_LocalObjectFieldToLocal: L_OP_LocalObjectFieldToLocal:
+         {
+            // `v = %w.f;`, the text the store leaves never read (the fuser
+            // saw to that): the field the site reaches on the object w
+            // keeps goes to v as the value it is.  Otherwise the run goes
+            // on as SelectLocalObjectField.
+            constexpr U32 Op = OP_LocalObjectFieldToLocal;
+            Dictionary::Entry** const slots = run->slots;
+            if (__builtin_expect(slots == nullptr, 0))
+               goto L_OP_SelectLocalObjectField;
+            // (The fuser took the run for locals with slots.)
+            Dictionary::Entry* const from = slotEntry(slots, slotWords[ip]);
+            Dictionary::Entry* const to = slotEntry(slots, slotWords[ip + (kFusedOperandOf<Op, FusedRuns::SelectVariableForWrite>)]);
+            if (__builtin_expect(!from || !to || !from->namedObject, 0) ||
+                !ScriptEval::keptObjectValid(from->namedObject, from->namedObjectGeneration))
+               goto L_OP_SelectLocalObjectField;
+            constexpr U32 fieldAt = kFusedOperandOf<Op, FusedRuns::SelectField>;
+            const StringTableEntry name = reinterpret_cast<StringTableEntry>(codeWords[ip + fieldAt]);
+            DynamicFieldTable::Entry* const field = dynamicFieldAtSite(*this, ip + fieldAt, from->namedObject, name);
+            if (__builtin_expect(!field, 0))
+               goto L_OP_SelectLocalObjectField;
+            // The registers as the run leaves them: the store's select
+            // clears the object ones, the field's name stays current.
+            Script::runtime()->eval.currentVariable = to;
+            if (__builtin_expect(run->regs->used, 0))
+               selectFieldOfSelectedLocal(run, name);
+            run->curObject = run->prevObject = nullptr;
+            run->prevField = nullptr;
+            run->curField = name;
+            copyFieldValue(to, field);
             ip += kFusedRunRest<Op>;
             NEXT();
          }

@@ -178,6 +178,13 @@
 //                                w;` of three locals with slots (the arithmetic read
 //                                through its fused opcode); an empty slot runs it as
 //                                LoadLocalFloat and goes on
+//   LocalObjectFieldToLocal      SelectLocalObjectField's run (w), LoadFieldText, Select- 11
+//                                VariableForWrite v, StoreVariableText, TextToNothing:
+//                                `v = %w.f;`, the text left unread: the dynamic field
+//                                the site reaches on the object w keeps goes to v as
+//                                CopyLocal moves a value (a whole number as its text
+//                                unwritten); otherwise it runs as SelectLocalObject-
+//                                Field and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
 //                                out by number opcodes alone follows (or two float ones,
 //                                or a local and a float one), then the runs below: the

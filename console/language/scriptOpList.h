@@ -461,11 +461,14 @@
             AnySelectByText), GlobalElementPairConstant, 1, Nothing)                               \
    FUSED_OP(LocalsArithmeticToLocal, (SelectVariable, LoadVariableFloat, SelectVariable,           \
             LoadVariableFloat, AnyFloatArithmetic, SelectVariableForWrite, StoreVariableFloat,     \
-            FloatToNothing), EveryLocal, 2, Nothing)                                 \
+            FloatToNothing), EveryLocal, 2, Nothing)                                               \
    FUSED_OP(GlobalElementFirstIndexByFloat, (FloatToText, TextAdvanceWithUnderscore),              \
             EndsGlobalElementByNumber, 1, Nothing)                                                 \
    FUSED_OP(SelectGlobalElementPairByFloats, (FloatToText, TextRewind, TextRewind,                 \
-            AnySelectByText), EndsGlobalElementByNumber, 1, Nothing)
+            AnySelectByText), EndsGlobalElementByNumber, 1, Nothing)                               \
+   FUSED_OP(LocalObjectFieldToLocal, (SelectVariable, LoadVariableText, SelectObjectByText,        \
+            SelectField, LoadFieldText, SelectVariableForWrite, StoreVariableText, TextToNothing), \
+            LocalCopy, 2, Nothing)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

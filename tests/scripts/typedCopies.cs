@@ -94,6 +94,51 @@ echo("named by text: " @ $tcNamedx @ " " @ getVariable("$tcNamed1.5") @ " " @ $t
      getVariable("$tcPair1.5_2") @ " " @ $tcPair7_2);
 echo("dense: " @ denseCell(3) @ " " @ denseCell(69999) @ " " @ denseCell(70000) @ " " @ $tcDense69999_2);
 
+// A field copied into a local (`%a = %o.f;`) reads as the text the plain
+// load and store would have left: numbers of each kind kept in the field,
+// a count and other texts stored as texts, a field the object lacks, a
+// field of the class; the object found by its id and by its name, and by
+// the id again once the object is gone.
+function copyField(%o)
+{
+   %a = %o.f;
+   return "[" @ %a @ "] " @ (%a + 0) @ " " @ (%a | 0) @ " " @ strlen(%a);
+}
+function copyClassField(%o)
+{
+   %a = %o.class;
+   return "[" @ %a @ "]";
+}
+function setField(%o, %v)
+{
+   %o.f = %v;
+}
+new ScriptObject(TcHolder) { class = TcHolderClass; };
+new ScriptObject(TcBare);
+%holder = TcHolder.getId();
+for (%k = 0; %k < 11; %k++)
+{
+   switch (%k)
+   {
+      case 0: TcHolder.f = 7;
+      case 1: TcHolder.f = 2147483647;
+      case 2: TcHolder.f = 1 / 4;
+      case 3: TcHolder.f = 1 / 3;
+      case 4: TcHolder.f = -1 * 0;
+      case 5: TcHolder.f = "007";
+      case 6: TcHolder.f = "12";
+      case 7: TcHolder.f = "abc";
+      case 8: TcHolder.f = 999999 + 1;
+      case 9: TcHolder.f = "";
+      case 10: setField(%holder, %k * 3);
+   }
+   echo("field " @ %k @ ": " @ copyField(%holder) @ " | " @ copyField("TcHolder"));
+}
+echo("no field: " @ copyField(TcBare.getId()) @ " " @ copyClassField(%holder) @ " " @ copyClassField(TcBare));
+TcHolder.delete();
+echo("gone: " @ copyField(%holder) @ " " @ copyField("TcHolder"));
+TcBare.delete();
+
 // A function ending on a copy gives back the text that copy left.
 function endsOnCopy(%v)
 {
