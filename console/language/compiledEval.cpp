@@ -1709,21 +1709,24 @@ namespace
 
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
-   // LocalTextArgument runs, at most one more than a LocalArgumentsCall
-   // takes, is a method call on the first of them at no line position: a
-   // LocalMethodCall.  Its frame stays a text frame for the runs that do
-   // not take the fast way.
+   // LocalTextArgument runs, is a method call at no line position on the
+   // first of them (at most one more than a LocalArgumentsCall takes) or,
+   // objectAt not 0, on the name written there before them (at least one,
+   // at most as many as a LocalArgumentsCall takes): a LocalMethodCall.
+   // Its frame stays a text frame for the runs that do not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
-                         U32 count, const U32* kept)
+                         U32 count, const U32* kept, U32 objectAt)
    {
       constexpr U32 words = kFusedRunWords<OP_LocalTextArgument>;
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
-      if (!count || count > 1 + kLocalCallArguments || code[at] != OP_ArgumentFramePush ||
-          callAt != at + 1 + count * words || code[callAt + 3] != CallMethod || slotWords[callAt])
+      const U32 first = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : at + 1;
+      const U32 most = objectAt ? kLocalCallArguments : 1 + kLocalCallArguments;
+      if (!count || count > most || (objectAt && objectAt != at + 1) || code[at] != OP_ArgumentFramePush ||
+          callAt != first + count * words || code[callAt + 3] != CallMethod || slotWords[callAt])
          return false;
       for (U32 i = 0; i < count; i++)
       {
-         U32 local = at + 1 + i * words;
+         U32 local = first + i * words;
          if (kept[i] != local || code[local] != OP_LocalTextArgument || !slotWords[local + localOperand])
             return false;
       }
@@ -1787,7 +1790,7 @@ namespace
          {
             if (!depth)
             {
-               if (takesLocalObject(block, code, slotWords, at, q, count, kept))
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt))
                {
                   rewriteOpcode(code[at], OP_LocalMethodCall);
                   return ArgumentsAsText;
@@ -2579,6 +2582,69 @@ namespace
       // (Bound, and let go of, by bindLocalArguments as the callee starts.)
       texts.which = which;
       return true;
+   }
+
+   // The arguments of a LocalMethodCall after its object (count locals)
+   // into values, as takeLocalArguments takes them: numbers straight from
+   // the locals, the rest through it.  False: the call makes its text frame.
+   __attribute__((always_inline)) inline bool takeMethodArguments(F64* values, Dictionary::Entry* const* locals,
+                                                                 U32 count)
+   {
+      for (U32 i = 0; i < count; i++)
+         if (!localNumberArgument(locals[i], values[i]))
+            return takeLocalArguments(values, locals, count);
+      return true;
+   }
+
+   // A LocalMethodCall of a script method run in this loop, its object
+   // found (target) and held as the call's "this": the call's fields but
+   // where its object goes (objectId or objectName, set by the step).
+   __attribute__((always_inline)) inline void beginLocalMethodCall(PendingCall& call, const MethodTarget& target,
+                                                                  Namespace::Entry* entry, StringTableEntry fnName,
+                                                                  U32 argumentCount)
+   {
+      call.isMethod = true;
+      call.savedThis = Script::runtime()->eval.thisObject;
+      call.object = target.object;
+      // Held for the call: the method may delete its own object.
+      Script::runtime()->eval.thisObject = target.object;
+      ScriptEval::holdObject(target.object);
+      call.entry = entry;
+      call.name = fnName;
+      call.numberMark = (NumberCallBase + argumentCount) | ArgumentsInCall;
+      call.keptHint = target.keptHint;
+      call.keptGeneration = target.keptGeneration;
+   }
+
+   // A LocalMethodCall of an engine method: the text frame its arguments'
+   // runs would push (the object's name written in the code, when there is
+   // one, then the count locals) goes to it, with the object as "this".
+   // Returns the words taken after the call's own.  (The value stacks must
+   // be synced before and reloaded after; out of the loop, where its frame
+   // would weigh on every step.)
+   __attribute__((noinline)) U32 callEngineMethod(CodeBlock& block, RunState* run, U32 callAt,
+                                                             Namespace::Entry* entry, SimObject* object,
+                                                             StringTableEntry name, U32 nameLength,
+                                                             Dictionary::Entry* const* locals, U32 count)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      STR.pushFrame();
+      if (name)
+         STR.pushTextArgument(name, nameLength);
+      for (U32 i = 0; i < count; i++)
+         pushVariableArgument(locals[i]);
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      const char* argv[2 + kLocalCallArguments];
+      StringTableEntry fnName = calledName(block, callAt);
+      U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
+      SimObject* savedThis = Script::runtime()->eval.thisObject;
+      Script::runtime()->eval.thisObject = object;
+      ScriptEval::holdObject(object);
+      U32 taken = callEngineFunction(block, callAt, run->functionName, entry, object, argc, argv);
+      Script::runtime()->eval.thisObject = savedThis;
+      ScriptEval::releaseObject(object);
+      return taken;
    }
 
    // Which script calls a run may make in its own loop.
@@ -5082,7 +5148,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // numbers gets the id and the numbers straight from the locals; an
          // engine method gets the text frame the arguments' runs would push.
          // Otherwise nothing has been done and the run goes on as its
-         // ArgumentFramePush.
+         // ArgumentFramePush.  A call on a name written in the code goes
+         // the same way, its object kept by the call site (namedMethodCall).
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
             constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -5100,9 +5167,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_ArgumentFramePush;
                locals[count++] = local;
             }
-            // (As marked: the call follows the locals' runs.)
+            // (As marked: the call follows the locals' runs, or the object's name.)
             if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+            {
+               if (!count && U32(codeWords[ip]) == OP_IdentifierArgument)
+                  goto namedMethodCall;
                goto L_OP_ArgumentFramePush;
+            }
             Dictionary::Entry* e = locals[0];
             // An id above 0, else (0) a text: the object's name, or any
             // text findObject reads as it reads the pushed argument.
@@ -5144,21 +5215,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (Script::runtime()->eval.traceOn)
                   goto L_OP_ArgumentFramePush;
                SYNC();
-               STR.pushFrame();
-               for (U32 i = 0; i < count; i++)
-                  pushVariableArgument(locals[i]);
-               run->ownFrame->code = this;
-               run->ownFrame->ip = callAt;
                identifierArgText = nullptr;
-               const char* argv[2 + kLocalCallArguments];
-               U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
-               SimObject* savedThis = Script::runtime()->eval.thisObject;
-               Script::runtime()->eval.thisObject = target.object;
-               ScriptEval::holdObject(target.object);
-               ip = callAt + 4 +
-                    callEngineFunction(*this, callAt, run->functionName, entry, target.object, argc, argv);
-               Script::runtime()->eval.thisObject = savedThis;
-               ScriptEval::releaseObject(target.object);
+               ip = callAt + 4 + callEngineMethod(*this, run, callAt, entry, target.object, nullptr, 0, locals, count);
                RELOAD();
                if (interpreter().unwinding())
                   goto execFinished;
@@ -5174,33 +5232,82 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             // The other arguments as LocalArgumentsCall takes them, else
             // with texts among them.
-            for (U32 i = 1; i < count; i++)
-               if (!localNumberArgument(locals[i], call.arguments[i - 1]))
-               {
-                  if (!takeLocalArguments(call.arguments, locals + 1, count - 1))
-                     goto L_OP_ArgumentFramePush;
-                  break;
-               }
+            if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+               goto L_OP_ArgumentFramePush;
             run->ownFrame->code = this;
             run->ownFrame->ip = callAt;
             identifierArgText = nullptr;
-            call.isMethod = true;
-            call.savedThis = Script::runtime()->eval.thisObject;
-            call.object = target.object;
-            // Held for the call: the method may delete its own object.
-            Script::runtime()->eval.thisObject = target.object;
-            ScriptEval::holdObject(target.object);
-            call.entry = entry;
-            call.name = fnName;
-            call.numberMark = (NumberCallBase + count - 1) | ArgumentsInCall;
+            beginLocalMethodCall(call, target, entry, fnName, count - 1);
             call.objectId = id;
             if (!id)
             {
                call.objectName = e->getStringValue();
                call.objectNameLength = e->textLength;
             }
-            call.keptHint = target.keptHint;
-            call.keptGeneration = target.keptGeneration;
+            ip = callAt + 4;
+            goto inLoopCall;
+         }
+         // A LocalMethodCall on a name written in the code (ip at its
+         // IdentifierArgument), its other arguments all locals.
+         namedMethodCall:
+         {
+            constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+            constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
+            constexpr U32 nameOperand = 1 + kFusedOperandOf<OP_IdentifierArgument, FusedRuns::PushIdentifier>;
+            const StringTableEntry name = reinterpret_cast<StringTableEntry>(codeWords[ip + nameOperand]);
+            Dictionary::Entry* locals[kLocalCallArguments];
+            U32 count = 0;
+            U32 callAt = ip + kFusedRunWords<OP_IdentifierArgument>;
+            for (; count < kLocalCallArguments && U32(codeWords[callAt]) == OP_LocalTextArgument; callAt += localWords)
+            {
+               Dictionary::Entry* local = run->slots[slotWords[callAt + localOperand] - 1];
+               if (!local)
+                  goto L_OP_ArgumentFramePush;
+               locals[count++] = local;
+            }
+            // (As marked: the call follows the locals' runs.)
+            if (!count || !name || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+               goto L_OP_ArgumentFramePush;
+            MethodTarget target = findMethodTarget(*this, callAt, name, name, methodSiteOf(slotWords, callAt));
+            // What the arguments' runs leave selected.
+            Script::runtime()->eval.currentVariable = locals[count - 1];
+            SELECTED_LOCAL();
+            StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[callAt + 1]);
+            if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
+               goto L_OP_ArgumentFramePush;
+            Namespace::Entry* entry =
+               static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+            if (!entry)
+               goto L_OP_ArgumentFramePush;
+            if (entry->mType != Namespace::Entry::ScriptFunctionType)
+            {
+               if (Script::runtime()->eval.traceOn)
+                  goto L_OP_ArgumentFramePush;
+               SYNC();
+               identifierArgText = nullptr;
+               ip = callAt + 4 +
+                    callEngineMethod(*this, run, callAt, entry, target.object, name, slotWords[ip + nameOperand],
+                                     locals, count);
+               RELOAD();
+               if (interpreter().unwinding())
+                  goto execFinished;
+               NEXT();
+            }
+            if (!runsInLoop(entry, *this, inLoop))
+            {
+               if (neverRunsHere(entry, *this, slotWords))
+                  rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
+               goto L_OP_ArgumentFramePush;
+            }
+            if (!takeMethodArguments(call.arguments, locals, count))
+               goto L_OP_ArgumentFramePush;
+            run->ownFrame->code = this;
+            run->ownFrame->ip = callAt;
+            identifierArgText = nullptr;
+            beginLocalMethodCall(call, target, entry, fnName, count);
+            call.objectId = 0;
+            call.objectName = name;
+            call.objectNameLength = slotWords[ip + nameOperand];
             ip = callAt + 4;
             goto inLoopCall;
          }
