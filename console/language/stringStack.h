@@ -439,7 +439,9 @@ inline void StringStack::popFrame()
    beginEmptyText(start);
 }
 
-inline void StringStack::pushNumberArgument(S32 value)
+// (Forced: the interpreter's loop pushes number arguments in many steps,
+// and the compiler would otherwise call it out of line from all of them.)
+__attribute__((always_inline)) inline void StringStack::pushNumberArgument(S32 value)
 {
    const U32 room = numberTextLength(value) + 1;
    ensure(U64(mStart) + room + 1);

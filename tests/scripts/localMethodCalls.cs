@@ -165,11 +165,12 @@ function lmc_texts(%o)
 lmc_texts($lmcA);
 function lmc_named(%rounds)
 {
-   // Calls on a name written in the code, the other arguments locals: a
-   // script method given numbers and texts, engine methods, the object
-   // renamed away, deleted and made again under the name between two calls
-   // at one place, a name that names nothing, and a method deleting its own
-   // object.
+   // Calls on a name written in the code, the other arguments locals and
+   // whole constants (and, beside them, results and none at all): a
+   // script method given numbers and texts, engine
+   // methods, the object renamed away, deleted and made again under the
+   // name between two calls at one place, a name that names nothing, and a
+   // method deleting its own object.
    %text = "tag";
    for (%i = 0; %i < %rounds; %i++)
    {
@@ -180,6 +181,9 @@ function lmc_named(%rounds)
            lmcN.pass(%b, %text, %c));
       echo(lmcNSet.getObject(%b).tag, " ", lmcN.getFieldValue(%text), " ", lmcN.setFieldValue(%text, %c), " ",
            lmcN.tag);
+      echo(lmcN.sum(2, %b), " ", lmcN.sum(%text, -7), " ", lmcN.pass(%a, 999999, 12), " ", lmcNSet.getObject(1).tag,
+           " ", lmcN.setFieldValue(%text, 5), " ", lmcN.tag, " ", lmcN.sum(1000000, %b), " ",
+           lmcN.sum(%a + 1, %b * 2), " ", lmcN.step());
       if (%i == 1)
          lmcN.setName("lmcNAway");
       if (%i == 2)
