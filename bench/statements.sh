@@ -24,8 +24,8 @@ set -euo pipefail
 # both the run with the statement and the run without.  A row with no Lua
 # statement prints the engine's figure alone.  The preludes below give
 # every row its locals: %b = 3, %id (object R_1 of class R: cnt, have[wood],
-# data = the datablock Tmpl with atk; methods m and m3 giving back their
-# first and second argument), %name = "R_1", %w = 1, %item = "wood", %list
+# data = the datablock Tmpl with atk; methods m, m3 and m4 giving back
+# their first and second argument), %name = "R_1", %w = 1, %item = "wood", %list
 # (8 words), %p and %v (vectors), and a function f giving back its
 # argument; Lua has the same in tables and functions.
 rows=$(cat <<'ROWS'
@@ -56,6 +56,11 @@ $px[%j * 2] = %b;              | for (%k = 0; %k < 400000; %k++) $px[%k] = %k;  
 %id.cnt++;                     |                                                         | %id.cnt++;                     |                                                          | id.cnt = id.cnt + 1
 if (%id.cnt > %b) %a++;        | %a = 0;                                                 | if (%id.cnt > %b) %a++;        | a = 0                                                    | if id.cnt > b then a = a + 1 end
 %a = %id.cnt; %id.cnt = %a;    |                                                         | %a = %id.cnt; %id.cnt = %a;    |                                                          | a = id.cnt id.cnt = a
+%a = R_1.m3(%id.cnt, %b, %w);  |                                                         | %a = R_1.m3(%id.cnt, %b, %w);  |                                                          | a = objects.R_1:m3(id.cnt, b, w)
+%a = %id.m4(%j, %b, %w, %j);   |                                                         | %a = %id.m4(%j, %b, %w, %j);   |                                                          | a = id:m4(j, b, w, j)
+%a = %id.m3(%j, %b % 8, %w);   |                                                         | %a = %id.m3(%j, %b % 8, %w);   |                                                          | a = id:m3(j, b % 8, w)
+%a = %r[%w].m(%j);             | %r[%w] = %id;                                           | %a = %r[%w].m(%j);             | local r = { id }                                         | a = r[w]:m(j)
+%a = %id.m(%j) + 1;            |                                                         | %a = %id.m(%j) + 1;            |                                                          | a = id:m(j) + 1
 ROWS
 )
 
@@ -65,6 +70,10 @@ function R::m(%this, %x)
    return %x;
 }
 function R::m3(%this, %x, %y, %z)
+{
+   return %y;
+}
+function R::m4(%this, %x, %y, %z, %u)
 {
    return %y;
 }
@@ -95,6 +104,9 @@ function R:m(x)
    return x
 end
 function R:m3(x, y, z)
+   return y
+end
+function R:m4(x, y, z, u)
    return y
 end
 local function f(x)

@@ -1808,24 +1808,35 @@ namespace
 
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
-   // LocalTextArgument runs, at most one more than a LocalArgumentsCall
-   // takes, is a method call on the first of them at no line position: a
-   // LocalMethodCall.  Its frame stays a text frame for the runs that do
-   // not take the fast way.
+   // LocalTextArgument runs, is a method call at no line position on the
+   // first of them (at most one more than a LocalArgumentsCall takes) or,
+   // objectAt not 0, on the name written there before them (at least one,
+   // at most as many as a LocalArgumentsCall takes, whole constants below a
+   // million among them too): a LocalMethodCall.  Its frame stays a text
+   // frame for the runs that do not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
-                         U32 count, const U32* kept)
+                         U32 count, const U32* kept, U32 objectAt)
    {
-      constexpr U32 words = kFusedRunWords<OP_LocalTextArgument>;
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
-      if (!count || count > 1 + kLocalCallArguments || code[at] != OP_ArgumentFramePush ||
-          callAt != at + 1 + count * words || code[callAt + 3] != CallMethod || slotWords[callAt])
+      constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
+      const U32 most = objectAt ? kLocalCallArguments : 1 + kLocalCallArguments;
+      if (!count || count > most || (objectAt && objectAt != at + 1) || code[at] != OP_ArgumentFramePush ||
+          code[callAt + 3] != CallMethod || slotWords[callAt])
          return false;
+      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : at + 1;
       for (U32 i = 0; i < count; i++)
       {
-         U32 local = at + 1 + i * words;
-         if (kept[i] != local || code[local] != OP_LocalTextArgument || !slotWords[local + localOperand])
+         if (kept[i] != p)
+            return false;
+         if (code[p] == OP_LocalTextArgument && slotWords[p + localOperand])
+            p += kFusedRunWords<OP_LocalTextArgument>;
+         else if (objectAt && code[p] == OP_NumberTextArgument && slotWords[p + constantText] + 999999u <= 1999998u)
+            p += kFusedRunWords<OP_NumberTextArgument>;
+         else
             return false;
       }
+      if (p != callAt)
+         return false;
       for (U32 q = at + 1; q <= callAt; q++)
          if (block.isLinePosition(q))
             return false;
@@ -1886,7 +1897,7 @@ namespace
          {
             if (!depth)
             {
-               if (takesLocalObject(block, code, slotWords, at, q, count, kept))
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt))
                {
                   rewriteOpcode(code[at], OP_LocalMethodCall);
                   return ArgumentsAsText;
@@ -2689,6 +2700,74 @@ namespace
       return true;
    }
 
+   // The arguments of a LocalMethodCall after its object (count locals)
+   // into values, as takeLocalArguments takes them: numbers straight from
+   // the locals, the rest through it.  False: the call makes its text frame.
+   __attribute__((always_inline)) inline bool takeMethodArguments(F64* values, Dictionary::Entry* const* locals,
+                                                                 U32 count)
+   {
+      for (U32 i = 0; i < count; i++)
+         if (!localNumberArgument(locals[i], values[i]))
+            return takeLocalArguments(values, locals, count);
+      return true;
+   }
+
+   // A LocalMethodCall of a script method run in this loop, its object
+   // found (target) and held as the call's "this": the call's fields but
+   // where its object goes (objectId or objectName, set by the step).
+   __attribute__((always_inline)) inline void beginLocalMethodCall(PendingCall& call, const MethodTarget& target,
+                                                                  Namespace::Entry* entry, StringTableEntry fnName,
+                                                                  U32 argumentCount)
+   {
+      call.isMethod = true;
+      call.savedThis = Script::runtime()->eval.thisObject;
+      call.object = target.object;
+      // Held for the call: the method may delete its own object.
+      Script::runtime()->eval.thisObject = target.object;
+      ScriptEval::holdObject(target.object);
+      call.entry = entry;
+      call.name = fnName;
+      call.numberMark = (NumberCallBase + argumentCount) | ArgumentsInCall;
+      call.keptHint = target.keptHint;
+      call.keptGeneration = target.keptGeneration;
+   }
+
+   // A LocalMethodCall of an engine method: the text frame its arguments'
+   // runs would push (the object's name written in the code, when there is
+   // one, then the count locals, a null one the whole constant of values)
+   // goes to it, with the object as "this".
+   // Returns the words taken after the call's own.  (The value stacks must
+   // be synced before and reloaded after; out of the loop, where its frame
+   // would weigh on every step.)
+   __attribute__((noinline)) U32 callEngineMethod(CodeBlock& block, RunState* run, U32 callAt, Namespace::Entry* entry,
+                                                  SimObject* object, StringTableEntry name, U32 nameLength,
+                                                  Dictionary::Entry* const* locals, const F64* values, U32 count)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      STR.pushFrame();
+      if (name)
+         STR.pushTextArgument(name, nameLength);
+      for (U32 i = 0; i < count; i++)
+      {
+         if (locals[i])
+            pushVariableArgument(locals[i]);
+         else
+            STR.pushNumberArgument(S32(values[i]));
+      }
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      const char* argv[2 + kLocalCallArguments];
+      StringTableEntry fnName = calledName(block, callAt);
+      U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
+      SimObject* savedThis = Script::runtime()->eval.thisObject;
+      Script::runtime()->eval.thisObject = object;
+      ScriptEval::holdObject(object);
+      U32 taken = callEngineFunction(block, callAt, run->functionName, entry, object, argc, argv);
+      Script::runtime()->eval.thisObject = savedThis;
+      ScriptEval::releaseObject(object);
+      return taken;
+   }
+
    // Which script calls a run may make in its own loop.
    struct InLoopCalls
    {
@@ -2712,6 +2791,130 @@ namespace
               preparedHere(entry, &block, inLoop.slotWords, inLoop.preparedEntry, inLoop.preparedGeneration)) &&
              !interpreter().watching && !Platform::isScriptStopRequested() &&
              S32(interpreter().execDepth) <= interpreter().maxCallDepth && interpreter().inlineCount < inLoop.limit;
+   }
+
+   // The run's registers as selecting a local leaves them (SelectVariable).
+   // Pending documentation (top-level code only) can be there only while
+   // the run's registers are in use.
+   __attribute__((always_inline)) inline void leaveLocalSelected(RunState* run)
+   {
+      run->curObject = run->prevObject = nullptr;
+      run->prevField = nullptr;
+      if (__builtin_expect(run->regs->used, 0))
+         run->regs->pendingFunctionDoc.clear();
+   }
+
+   // What a LocalMethodCall on a name written in the code did.
+   enum class NamedMethodCall
+   {
+      AsFrame,   // nothing: the run goes on as its ArgumentFramePush
+      InLoop,    // a script method runs in the loop (call holds it)
+      Engine,    // an engine method was called (the value stacks need reloading)
+   };
+
+   // A LocalMethodCall on a name written in the code (ip at its
+   // IdentifierArgument), its other arguments one to four locals: the
+   // object is the one the call site keeps for the name, else found by it
+   // (and kept); a script method run in this loop whose arguments are
+   // numbers or short texts gets the name and them straight from the
+   // locals, an engine method the text frame their runs would push.  next:
+   // where the run goes on after the call.  (Out of the loop, whose steps
+   // it would cost registers; the value stacks are synced before.)
+   __attribute__((noinline)) NamedMethodCall takeNamedMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                PendingCall& call, InLoopCalls& inLoop, U32& next)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
+      constexpr U32 nameOperand = 1 + kFusedOperandOf<OP_IdentifierArgument, FusedRuns::PushIdentifier>;
+      CodeWord* const codeWords = block.code;
+      const U32* const slotWords = inLoop.slotWords;
+      constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
+      const StringTableEntry name = reinterpret_cast<StringTableEntry>(codeWords[ip + nameOperand]);
+      // The arguments: a local each, or (null) a whole constant, its value
+      // in values.
+      Dictionary::Entry* locals[kLocalCallArguments];
+      F64 values[kLocalCallArguments];
+      Dictionary::Entry* lastLocal = nullptr;
+      U32 count = 0;
+      U32 callAt = ip + kFusedRunWords<OP_IdentifierArgument>;
+      for (; count < kLocalCallArguments; count++)
+      {
+         const U32 op = U32(codeWords[callAt]);
+         if (op == OP_LocalTextArgument)
+         {
+            lastLocal = locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+            if (!lastLocal)
+               return NamedMethodCall::AsFrame;
+            callAt += localWords;
+         }
+         else if (op == OP_NumberTextArgument)
+         {
+            locals[count] = nullptr;
+            values[count] = F64(S32(slotWords[callAt + constantText]));
+            callAt += kFusedRunWords<OP_NumberTextArgument>;
+         }
+         else
+            break;
+      }
+      // (As marked: the call follows the arguments' runs.)
+      if (!count || !name || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+         return NamedMethodCall::AsFrame;
+      MethodTarget target = findMethodTarget(block, callAt, name, name, block.methodSiteOf(slotWords, callAt));
+      // What the arguments' runs leave selected (a constant selects nothing).
+      if (lastLocal)
+      {
+         Script::runtime()->eval.currentVariable = lastLocal;
+         leaveLocalSelected(run);
+      }
+      StringTableEntry fnName = calledName(block, callAt);
+      if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
+         return NamedMethodCall::AsFrame;
+      Namespace::Entry* entry =
+         static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+      if (!entry)
+         return NamedMethodCall::AsFrame;
+      if (entry->mType != Namespace::Entry::ScriptFunctionType)
+      {
+         if (Script::runtime()->eval.traceOn)
+            return NamedMethodCall::AsFrame;
+         next = callAt + 4 +
+                callEngineMethod(block, run, callAt, entry, target.object, name, slotWords[ip + nameOperand], locals,
+                                 values, count);
+         return NamedMethodCall::Engine;
+      }
+      if (!runsInLoop(entry, block, inLoop))
+      {
+         // A site whose method never runs here (a body of another file)
+         // calls as its frame's opcode from now on.
+         if (neverRunsHere(entry, block, slotWords))
+            rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
+         return NamedMethodCall::AsFrame;
+      }
+      // Numbers as LocalArgumentsCall takes them; texts among the locals
+      // only with no constant beside them.
+      bool constants = false;
+      for (U32 i = 0; i < count; i++)
+         constants = constants || !locals[i];
+      if (!constants)
+      {
+         if (!takeMethodArguments(call.arguments, locals, count))
+            return NamedMethodCall::AsFrame;
+      }
+      else
+      {
+         for (U32 i = 0; i < count; i++)
+            if (locals[i] && !localNumberArgument(locals[i], values[i]))
+               return NamedMethodCall::AsFrame;
+         std::memcpy(call.arguments, values, count * sizeof(F64));
+      }
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      beginLocalMethodCall(call, target, entry, fnName, count);
+      call.objectId = 0;
+      call.objectName = name;
+      call.objectNameLength = slotWords[ip + nameOperand];
+      next = callAt + 4;
+      return NamedMethodCall::InLoop;
    }
 
    // The text frame a number call's arguments would have made, for a callee
@@ -4188,11 +4391,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // As SelectVariable does.  Pending documentation (top-level code only)
    // can be there only while the run's registers are in use.
-#define SELECTED_LOCAL()                          \
-   run->curObject = run->prevObject = nullptr;    \
-   run->prevField = nullptr;                      \
-   if (__builtin_expect(run->regs->used, 0))      \
-   run->regs->pendingFunctionDoc.clear()
+#define SELECTED_LOCAL() leaveLocalSelected(run)
    // Declares e as the local whose name operand is at site, selected as
    // SelectVariable selects it.
 #define LOCAL_OPERAND(e, site, write)   \
@@ -5273,7 +5472,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // numbers gets the id and the numbers straight from the locals; an
          // engine method gets the text frame the arguments' runs would push.
          // Otherwise nothing has been done and the run goes on as its
-         // ArgumentFramePush.
+         // ArgumentFramePush.  A call on a name written in the code goes
+         // the same way, its object kept by the call site (namedMethodCall).
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
             constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -5291,9 +5491,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_ArgumentFramePush;
                locals[count++] = local;
             }
-            // (As marked: the call follows the locals' runs.)
+            // (As marked: the call follows the locals' runs, or the object's name.)
             if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+            {
+               if (!count && U32(codeWords[ip]) == OP_IdentifierArgument)
+                  goto namedMethodCall;
                goto L_OP_ArgumentFramePush;
+            }
             Dictionary::Entry* e = locals[0];
             // An id above 0, else (0) a text: the object's name, or any
             // text findObject reads as it reads the pushed argument.
@@ -5335,21 +5539,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (Script::runtime()->eval.traceOn)
                   goto L_OP_ArgumentFramePush;
                SYNC();
-               STR.pushFrame();
-               for (U32 i = 0; i < count; i++)
-                  pushVariableArgument(locals[i]);
-               run->ownFrame->code = this;
-               run->ownFrame->ip = callAt;
                identifierArgText = nullptr;
-               const char* argv[2 + kLocalCallArguments];
-               U32 argc = STR.getArgs(fnName, argv, nullptr, entry->mNumberArguments);
-               SimObject* savedThis = Script::runtime()->eval.thisObject;
-               Script::runtime()->eval.thisObject = target.object;
-               ScriptEval::holdObject(target.object);
                ip = callAt + 4 +
-                    callEngineFunction(*this, callAt, run->functionName, entry, target.object, argc, argv);
-               Script::runtime()->eval.thisObject = savedThis;
-               ScriptEval::releaseObject(target.object);
+                    callEngineMethod(*this, run, callAt, entry, target.object, nullptr, 0, locals, nullptr, count);
                RELOAD();
                if (interpreter().unwinding())
                   goto execFinished;
@@ -5365,35 +5557,38 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             // The other arguments as LocalArgumentsCall takes them, else
             // with texts among them.
-            for (U32 i = 1; i < count; i++)
-               if (!localNumberArgument(locals[i], call.arguments[i - 1]))
-               {
-                  if (!takeLocalArguments(call.arguments, locals + 1, count - 1))
-                     goto L_OP_ArgumentFramePush;
-                  break;
-               }
+            if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+               goto L_OP_ArgumentFramePush;
             run->ownFrame->code = this;
             run->ownFrame->ip = callAt;
             identifierArgText = nullptr;
-            call.isMethod = true;
-            call.savedThis = Script::runtime()->eval.thisObject;
-            call.object = target.object;
-            // Held for the call: the method may delete its own object.
-            Script::runtime()->eval.thisObject = target.object;
-            ScriptEval::holdObject(target.object);
-            call.entry = entry;
-            call.name = fnName;
-            call.numberMark = (NumberCallBase + count - 1) | ArgumentsInCall;
+            beginLocalMethodCall(call, target, entry, fnName, count - 1);
             call.objectId = id;
             if (!id)
             {
                call.objectName = e->getStringValue();
                call.objectNameLength = e->textLength;
             }
-            call.keptHint = target.keptHint;
-            call.keptGeneration = target.keptGeneration;
             ip = callAt + 4;
             goto inLoopCall;
+         }
+         // A LocalMethodCall on a name written in the code (ip at its
+         // IdentifierArgument), its other arguments all locals.
+         namedMethodCall:
+         {
+            SYNC();
+            U32 next = 0;
+            const NamedMethodCall taken = takeNamedMethodCall(*this, run, ip, call, inLoop, next);
+            if (taken == NamedMethodCall::AsFrame)
+               goto L_OP_ArgumentFramePush;
+            identifierArgText = nullptr;
+            ip = next;
+            if (taken == NamedMethodCall::InLoop)
+               goto inLoopCall;
+            RELOAD();   // an engine method ran
+            if (interpreter().unwinding())
+               goto execFinished;
+            NEXT();
          }
          case OP_IntArgument: L_OP_IntArgument:
             STR.pushNumberArgument(S32(POP_INT()));

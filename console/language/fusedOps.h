@@ -266,11 +266,13 @@
 //   LocalMethodCall              ArgumentFramePush of a method call whose arguments    1
 //                                are all locals, its object the first (`%e.update()`,
 //                                `%set.getObject(%i)`; at most five, at no line
-//                                position): when the object's local holds an id or a
-//                                text (a name), the object is found by it and kept
-//                                there; a script method run in the loop whose other
-//                                arguments are numbers gets the id or the text and the
-//                                numbers straight from the locals, an
+//                                position), or on a name written in the code with
+//                                one to four locals after it (`Score.add(%a, %b)`):
+//                                when the object's local holds an id or a text (a
+//                                name), the object is found by it and kept there (a
+//                                name's by the call site); a script method run in the
+//                                loop whose other arguments are numbers gets the id or
+//                                the text and the numbers straight from the locals, an
 //                                engine method the text frame the arguments would push;
 //                                otherwise it runs as its ArgumentFramePush and goes on
 //

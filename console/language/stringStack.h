@@ -439,6 +439,8 @@ inline void StringStack::popFrame()
    beginEmptyText(start);
 }
 
+// (Forced: the interpreter's loop pushes number arguments in many steps,
+// and the compiler would otherwise call it out of line from all of them.)
 __attribute__((always_inline)) inline void StringStack::pushNumberArgument(S32 value)
 {
    const U32 room = numberTextLength(value) + 1;

@@ -22,7 +22,7 @@
 namespace
 {
    // A run that makes the rewrites of running code: calls of numbers, of
-   // locals and of results, a method on an object named in the code, an
+   // locals and of results, methods on an object named in the code, an
    // object of constants with its fields, indexed fields, global elements,
    // a tagged text, word calls, counted loops and compare-and-jumps (a loop's test at
    // its end jumps back when true).
@@ -39,7 +39,7 @@ namespace
          for (%k = 0; %k == %z; %k++) %c++;
          for (%k = 0; %k * 1 == 0; %k++) %c++;
          for (%k = %n; %k > %z; %k--) %c++;
-         %c += fr_add(2, %c * 0.5) + FrMover.fr_move(1, 2);
+         %c += fr_add(2, %c * 0.5) + FrMover.fr_move(1, 2) + FrMover.fr_move(%n * 0.5, 2);
          return %c;
       }
       function fr_main()

@@ -1,4 +1,4 @@
-// Method calls on an object held by a local, their other arguments locals
+// Method calls on an object held by a local or named in the code, their other arguments locals
 // too: the id the local holds reaches the method's %this as the id's own
 // digits, the other locals' values bind as their texts would,
 // and whatever happened to the object or its class between two calls made
@@ -163,3 +163,44 @@ function lmc_texts(%o)
    }
 }
 lmc_texts($lmcA);
+function lmc_named(%rounds)
+{
+   // Calls on a name written in the code, the other arguments locals and
+   // whole constants (and, beside them, results and none at all): a
+   // script method given numbers and texts, engine
+   // methods, the object renamed away, deleted and made again under the
+   // name between two calls at one place, a name that names nothing, and a
+   // method deleting its own object.
+   %text = "tag";
+   for (%i = 0; %i < %rounds; %i++)
+   {
+      %a = %i * 1.5;
+      %b = %i | 0;
+      %c = lmc_plus(%i, 0.5);
+      echo(lmcN.sum(%a, %b), " ", lmcN.sum(%text, %c), " ", lmcN.sum(%b), " ",
+           lmcN.pass(%b, %text, %c));
+      echo(lmcNSet.getObject(%b).tag, " ", lmcN.getFieldValue(%text), " ", lmcN.setFieldValue(%text, %c), " ",
+           lmcN.tag);
+      echo(lmcN.sum(2, %b), " ", lmcN.sum(%text, -7), " ", lmcN.pass(%a, 999999, 12), " ", lmcNSet.getObject(1).tag,
+           " ", lmcN.setFieldValue(%text, 5), " ", lmcN.tag, " ", lmcN.sum(1000000, %b), " ",
+           lmcN.sum(%a + 1, %b * 2), " ", lmcN.step());
+      if (%i == 1)
+         lmcN.setName("lmcNAway");
+      if (%i == 2)
+         lmcNAway.delete();
+      if (%i == 3)
+         new ScriptObject(lmcN) { class = LmcT; tag = "again"; };
+   }
+   lmcN.bye(%a);
+   lmcN.bye(%a);
+   lmcNothing.sum(%a, %b);
+   lmcNSet.getObject(%b, %a);
+}
+new ScriptObject(lmcN) { class = LmcT; tag = "n"; };
+new SimSet(lmcNSet);
+lmcNSet.add(lmcN);
+lmcNSet.add(new ScriptObject() { tag = "plain"; });
+lmcNSet.add(new ScriptObject() { tag = "third"; });
+lmcNSet.add(new ScriptObject() { tag = "fourth"; });
+lmcNSet.add(new ScriptObject() { tag = "fifth"; });
+lmc_named(5);
