@@ -5301,6 +5301,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
             frame.entry->mViewsForm->callback(frame.args, frame.count, result);
+            if (__builtin_expect(result.textForm, 0))
+            {
+               // The call opcode at ip runs the text form on the frame pushed now.
+               frame.toText();
+               NEXT();
+            }
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.isNumber)

@@ -281,6 +281,8 @@ public:
    /// stack past its size limit: then nothing is allocated, the limit is
    /// reported and the scripts stop.
    char* allocTextResult(U64 length);
+   /// Whether allocTextResult refuses a text result of length bytes.
+   bool refusesTextResult(U64 length) const { return length >= mSizeLimit; }
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
    /// Moves the current start past every text in use (the current text and
