@@ -255,7 +255,7 @@ ConsoleViewsForm(strreplace)
    const U64 replaced = replacedLength(text, length, from, fromLength, toLength);
    if (Con::refusesTextResult(replaced))
    {
-      result.textForm = true;
+      ViewCall::leaveToTextForm(result);
       return;
    }
    // Built apart from the string stack, which delivering the result may move.
@@ -368,7 +368,7 @@ namespace
       const char* set = TextUnits::set(text, index, ViewCall::textOf(args[2], unitLength), unitSet); \
       const std::size_t setLength = std::strlen(set);                                     \
       if (Con::refusesTextResult(setLength))                                              \
-         result.textForm = true;                                                          \
+         ViewCall::leaveToTextForm(result);                                               \
       else                                                                                \
          ViewCall::setText(result, set, U32(setLength));                                  \
    }                                                                                      \

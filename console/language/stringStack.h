@@ -199,16 +199,20 @@ public:
    /// Pushes a variable's text (length bytes and a terminator, with its
    /// stamp) as an argument without copying it: lent until the argument's
    /// entry is popped.  False, with nothing pushed, when no loan is to be had.
+   /// The loan takes the room a copy would (unwritten), so that what the
+   /// stack needs, and what its limit refuses, does not depend on which
+   /// arguments went on loan.
    bool pushLentArgument(const char* text, U32 length, U64 stamp)
    {
+      if (!ensureText(U64(mStart) + length + 2))
+         return false;   // the copy is refused as well
       U32 owner = U32(mSaved.size());
       U32 loan = mLoans.lend(text, length, stamp, owner);
       if (!loan)
          return false;
-      ensure(U64(mStart) + 2);
       mBuffer[mStart] = 0;
       mSaved.pushBack({ mStart, loan, NoNumber });
-      beginEmptyText(mStart + 1);
+      beginEmptyText(mStart + length + 1);
       return true;
    }
    /// Fills argv with the function name and the texts of the top frame (at
