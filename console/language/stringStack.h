@@ -20,7 +20,8 @@
 //
 // Lent arguments: an argument may be a variable's long text itself, on loan
 // (textLoans.h) while its entry lives; the entry then holds an empty text in
-// this buffer and its loan's place.
+// this buffer, at the start of the room a copy would take, and its loan's
+// place.
 //
 // Invariant: texts handed out (arguments, results, return buffers) stay at
 // their address while they are in use.  The buffer grows by moving to a
