@@ -73,6 +73,9 @@ namespace Con
    /// length bytes and a terminator for a text result the caller writes;
    /// null, as copyToReturnBuffer refuses, past the string stack's limit.
    char* allocTextResult(std::size_t length);
+   /// Whether allocTextResult refuses length bytes (a views form leaves
+   /// such a result to its text form, whose frame the report counts).
+   bool refusesTextResult(std::size_t length);
    /// n bytes for building call arguments, kept until the call frame is popped.
    char* getArgBuffer(U32 n);
    /// value printed "%d" / "%g" into a 32-byte argument buffer.

@@ -92,6 +92,11 @@ namespace Con
       return Script::runtime()->strings.allocTextResult(length);
    }
 
+   bool refusesTextResult(std::size_t length)
+   {
+      return Script::runtime()->strings.refusesTextResult(length);
+   }
+
    char* getArgBuffer(U32 n)
    {
       return Script::runtime()->strings.getArgBuffer(n);

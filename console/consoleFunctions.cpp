@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Con
 {
@@ -195,6 +196,34 @@ ConsoleFunction(strupr, const char*, 2, 2, "(text)")
    return Platform::strupr(Con::copyToReturnBuffer(argv[1]));
 }
 
+namespace
+{
+   /// strreplace's result length: text (length bytes) with every from
+   /// (fromLength bytes, not empty) replaced by toLength bytes.
+   U64 replacedLength(const char* text, U64 length, const char* from, std::size_t fromLength, std::size_t toLength)
+   {
+      for (const char* found = Platform::strstr(text, from); found; found = Platform::strstr(found + fromLength, from))
+         length = length - fromLength + toLength;
+      return length;
+   }
+
+   /// Writes text with every from replaced by to, and a terminator, into out.
+   void writeReplaced(char* out, const char* text, const char* from, std::size_t fromLength, const char* to,
+                      std::size_t toLength)
+   {
+      const char* scan = text;
+      while (const char* found = Platform::strstr(scan, from))
+      {
+         std::memcpy(out, scan, std::size_t(found - scan));
+         out += found - scan;
+         std::memcpy(out, to, toLength);
+         out += toLength;
+         scan = found + fromLength;
+      }
+      std::strcpy(out, scan);
+   }
+}
+
 ConsoleFunction(strreplace, const char*, 4, 4, "(text, from, to)")
 {
    const char* from = argv[2];
@@ -206,24 +235,34 @@ ConsoleFunction(strreplace, const char*, 4, 4, "(text, from, to)")
    const char* to = argv[3];
    const std::size_t toLength = Platform::strlen(to);
    const char* text = argv[1];
-   U64 length = std::strlen(text);
-   for (const char* found = Platform::strstr(text, from); found; found = Platform::strstr(found + fromLength, from))
-      length = length - fromLength + toLength;
-   char* result = Con::allocTextResult(length);
+   char* result = Con::allocTextResult(replacedLength(text, std::strlen(text), from, fromLength, toLength));
    if (!result)
       return "";
-   char* out = result;
-   const char* scan = text;
-   while (const char* found = Platform::strstr(scan, from))
-   {
-      std::memcpy(out, scan, std::size_t(found - scan));
-      out += found - scan;
-      std::memcpy(out, to, toLength);
-      out += toLength;
-      scan = found + fromLength;
-   }
-   std::strcpy(out, scan);
+   writeReplaced(result, text, from, fromLength, to, toLength);
    return result;
+}
+ConsoleViewsForm(strreplace)
+{
+   U32 length, fromLength, toLength;
+   const char* text = ViewCall::textOf(args[0], length);
+   const char* from = ViewCall::textOf(args[1], fromLength);
+   if (!fromLength)
+   {
+      ViewCall::setText(result, text, length);
+      return;
+   }
+   const char* to = ViewCall::textOf(args[2], toLength);
+   const U64 replaced = replacedLength(text, length, from, fromLength, toLength);
+   if (Con::refusesTextResult(replaced))
+   {
+      ViewCall::leaveToTextForm(result);
+      return;
+   }
+   // Built apart from the string stack, which delivering the result may move.
+   static std::vector<char> built;
+   built.resize(std::size_t(replaced) + 1);
+   writeReplaced(built.data(), text, from, fromLength, to, toLength);
+   ViewCall::setText(result, built.data(), U32(replaced));
 }
 
 namespace
@@ -276,6 +315,20 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
 
 // ---- Words, fields and records ------------------------------------------------------
 
+namespace
+{
+   /// Whether a set function (setWord, ...) leaves its text unchanged for an
+   /// index past the last unit it builds, saying so.
+   bool setIndexRefused(const char* function, S32 index)
+   {
+      if (index <= TextUnits::MaxIndex)
+         return false;
+      Con::warnf("%s() - index %d is past the last unit, %d; the text is unchanged.", function, index,
+                 TextUnits::MaxIndex);
+      return true;
+   }
+}
+
 #define TEXT_UNIT_FUNCTIONS(Unit, unitSet)                                                   \
    ConsoleNumberArgumentsFunction(get##Unit, const char*, 3, 3, NumberAt2, "(text, index)") \
    {                                                                                      \
@@ -297,13 +350,27 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "(text)")
    ConsoleFunction(set##Unit, const char*, 4, 4, "(text, index, replacement)")          \
    {                                                                                      \
       const S32 index = Platform::atoi(argv[2]);                                          \
-      if (index > TextUnits::MaxIndex)                                                    \
-      {                                                                                   \
-         Con::warnf("set" #Unit "() - index %d is past the last unit, %d; the text is unchanged.", index, \
-                    TextUnits::MaxIndex);                                                 \
+      if (setIndexRefused("set" #Unit, index))                                            \
          return argv[1];                                                                  \
-      }                                                                                   \
       return Con::copyToReturnBuffer(TextUnits::set(argv[1], index, argv[3], unitSet));   \
+   }                                                                                      \
+   ConsoleViewsForm(set##Unit)                                                            \
+   {                                                                                      \
+      const S32 index = ViewCall::numberOf(args[1]);                                      \
+      U32 length;                                                                         \
+      const char* text = ViewCall::textOf(args[0], length);                               \
+      if (setIndexRefused("set" #Unit, index))                                            \
+      {                                                                                   \
+         ViewCall::setText(result, text, length);                                         \
+         return;                                                                          \
+      }                                                                                   \
+      U32 unitLength;                                                                     \
+      const char* set = TextUnits::set(text, index, ViewCall::textOf(args[2], unitLength), unitSet); \
+      const std::size_t setLength = std::strlen(set);                                     \
+      if (Con::refusesTextResult(setLength))                                              \
+         ViewCall::leaveToTextForm(result);                                               \
+      else                                                                                \
+         ViewCall::setText(result, set, U32(setLength));                                  \
    }                                                                                      \
    ConsoleFunction(remove##Unit, const char*, 3, 3, "(text, index)")                    \
    {                                                                                      \

@@ -258,6 +258,64 @@ namespace
    /// Texts shorter than this are scanned from their start: the scan costs
    /// less than keeping the walk.
    constexpr std::size_t WalkedLength = 64;
+
+   /// The separators of the short text (below WalkedLength) counted last:
+   /// scripts count a text's units and then read them one by one, so a
+   /// read of the same bytes with the same set finds its unit without a
+   /// scan.  (Only a count makes it: it scans the whole text anyway, where
+   /// a read of another text would pay for a scan past its unit.)
+   struct ShortIndex
+   {
+      char text[WalkedLength];
+      U32 length = U32(WalkedLength);   // none kept yet
+      U32 set = 0;                      // the set's id
+      /// The separators' offsets, in order.
+      U8 offsets[WalkedLength];
+      U32 separatorCount = 0;
+
+      /// Whether the index is that of text (length bytes) with separators.
+      bool holds(const char* newText, U32 newLength, const Separators& separators) const
+      {
+         return newLength == length && separators.id() == set && std::memcmp(newText, text, newLength) == 0;
+      }
+
+      /// The index of text (length bytes, below WalkedLength) with
+      /// separators, made now unless it is the one kept.
+      const ShortIndex& of(const char* newText, U32 newLength, const Separators& separators)
+      {
+         if (holds(newText, newLength, separators))
+            return *this;
+         std::memcpy(text, newText, newLength);
+         length = newLength;
+         set = separators.id();
+         U32 n = 0;
+         eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
+            offsets[n++] = U8(at - newText);
+            return false;
+         });
+         separatorCount = n;
+         return *this;
+      }
+
+      /// Unit n (at least 0) as find gives it; null when there is none.
+      const char* find(const char* at, S32 n, U32& unitLength) const
+      {
+         if (U32(n) > separatorCount)
+            return nullptr;
+         const U32 start = n ? offsets[n - 1] + 1u : 0u;
+         const U32 stop = U32(n) < separatorCount ? offsets[n] : length;
+         unitLength = stop - start;
+         return at + start;
+      }
+
+      /// The unit count as count gives it (length above 0).
+      U32 count() const
+      {
+         const bool endsInSeparator = separatorCount && offsets[separatorCount - 1] == length - 1;
+         return separatorCount + (endsInSeparator ? 0 : 1);
+      }
+   };
+   ShortIndex gShortIndex;
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
@@ -282,6 +340,8 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
    const char* const text = known.text;
    const char* const end = text + known.length;
    const Separators& separators = Separators::of(set);
+   if (known.length < WalkedLength && gShortIndex.holds(text, known.length, separators))
+      return gShortIndex.find(text, n, length);
    const Candidates candidates(separators);
    if (known.length < WalkedLength)
    {
@@ -356,7 +416,9 @@ U32 TextUnits::count(const Known& known, const char* set)
       return 0;
    bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
-   if (walked && gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
+   if (!walked)
+      return gShortIndex.of(text, U32(length), separators).count();
+   if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
    // One per separator, and one for a last unit that no separator ends.
    U32 n = 0;
@@ -366,8 +428,7 @@ U32 TextUnits::count(const Known& known, const char* set)
    });
    if (!separators.has(text[length - 1]))
       n++;
-   if (walked)
-      gWalk.count = n;
+   gWalk.count = n;
    return n;
 }
 

@@ -7,8 +7,9 @@
 // (ConsoleViewsForm): the interpreter then hands it each argument as it
 // lies (a local's own text, or a number whose text is made only when the
 // function reads it as text), and the function's result is a number, or a
-// text it shows where it lies (a part of an argument, a literal), which
-// the interpreter copies once, straight to where it goes.  The views form
+// text it shows where it lies (a part of an argument, a literal, a text it
+// built apart from the string stack), which the interpreter copies once,
+// straight to where it goes.  The views form
 // does exactly what the text form does with the texts the arguments would
 // have pushed.
 #pragma once
@@ -39,13 +40,27 @@ namespace ViewCall
    };
 
    /// The result: a number, or a text (length bytes, not terminated) that
-   /// stays where it lies until the call's result is delivered.
+   /// stays where it lies until the call's result is delivered.  A form
+   /// sets it through one of the setters below on every way out (it
+   /// starts unset: the interpreter clears nothing per call).
+   ///
+   /// A form may instead leave the call to the text form (leaveToTextForm),
+   /// for a rare case the text frame shows in ways the form cannot (a
+   /// result past the string stack's limit, whose report counts the
+   /// frame's bytes): the interpreter then pushes the frame and makes the
+   /// call as any call.
    struct Result
    {
-      const char* text = nullptr;
-      U32 length = 0;
-      S32 number = 0;
-      bool isNumber = false;
+      enum Kind : U8
+      {
+         Text,
+         Number,
+         TextForm,
+      };
+      const char* text;
+      U32 length;
+      S32 number;
+      Kind kind;
    };
 
    /// count: how many arguments the call passes (a function with optional
@@ -80,13 +95,14 @@ namespace ViewCall
 
    inline void setNumber(Result& result, S32 number)
    {
-      result.isNumber = true;
+      result.kind = Result::Number;
       result.number = number;
    }
    inline void setText(Result& result, const char* text, U32 length)
    {
-      result.isNumber = false;
+      result.kind = Result::Text;
       result.text = text;
       result.length = length;
    }
+   inline void leaveToTextForm(Result& result) { result.kind = Result::TextForm; }
 }

@@ -5689,7 +5689,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             frame.entry->mViewsForm->callback(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
-            if (result.isNumber)
+            if (result.kind == ViewCall::Result::Number)
             {
                if (nextOp == OP_StoreLocalTextPop)
                {
@@ -5703,6 +5703,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                RELOAD();
                NEXT();
             }
+            if (__builtin_expect(result.kind != ViewCall::Result::Text, 0))
+               goto viewCallTextForm;
             if (nextOp == OP_StoreLocalTextPop)
             {
                ip += 5;
@@ -5716,6 +5718,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += 4;
             NEXT();
          }
+         // A form that left the call to its text form: the call opcode at ip
+         // runs it on the frame pushed now.
+         viewCallTextForm: __attribute__((cold));
+         ViewCalls::gFrame.toText();
+         NEXT();
 
    // One handler per comparison and jump sense of a compare-and-jump family:
    // HANDLER(opcode, test of t against b, whether the test true jumps); the

@@ -274,7 +274,7 @@ char* StringStack::allocReturnBuffer(U32 size)
 
 char* StringStack::allocTextResult(U64 length)
 {
-   if (length >= mSizeLimit)
+   if (refusesTextResult(length))
    {
       if (mUnwritten)
          writeNumber();

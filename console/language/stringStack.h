@@ -20,7 +20,8 @@
 //
 // Lent arguments: an argument may be a variable's long text itself, on loan
 // (textLoans.h) while its entry lives; the entry then holds an empty text in
-// this buffer and its loan's place.
+// this buffer, at the start of the room a copy would take, and its loan's
+// place.
 //
 // Invariant: texts handed out (arguments, results, return buffers) stay at
 // their address while they are in use.  The buffer grows by moving to a
@@ -199,16 +200,20 @@ public:
    /// Pushes a variable's text (length bytes and a terminator, with its
    /// stamp) as an argument without copying it: lent until the argument's
    /// entry is popped.  False, with nothing pushed, when no loan is to be had.
+   /// The loan takes the room a copy would (unwritten), so that what the
+   /// stack needs, and what its limit refuses, does not depend on which
+   /// arguments went on loan.
    bool pushLentArgument(const char* text, U32 length, U64 stamp)
    {
+      if (!ensureText(U64(mStart) + length + 2))
+         return false;   // the copy is refused as well
       U32 owner = U32(mSaved.size());
       U32 loan = mLoans.lend(text, length, stamp, owner);
       if (!loan)
          return false;
-      ensure(U64(mStart) + 2);
       mBuffer[mStart] = 0;
       mSaved.pushBack({ mStart, loan, NoNumber });
-      beginEmptyText(mStart + 1);
+      beginEmptyText(mStart + length + 1);
       return true;
    }
    /// Fills argv with the function name and the texts of the top frame (at
@@ -281,6 +286,8 @@ public:
    /// stack past its size limit: then nothing is allocated, the limit is
    /// reported and the scripts stop.
    char* allocTextResult(U64 length);
+   /// Whether allocTextResult refuses a text result of length bytes.
+   bool refusesTextResult(U64 length) const { return length >= mSizeLimit; }
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
    /// Moves the current start past every text in use (the current text and

@@ -131,10 +131,13 @@ void ViewCalls::Frame::toText()
    strings.pushFrame();
    for (U32 i = 0; i < count; i++)
    {
-      if (args[i].text)
-         strings.pushTextArgument(args[i].text, args[i].length);
-      else
-         strings.pushNumberArgument(args[i].number);
+      const ViewCall::Arg& arg = args[i];
+      if (!arg.text)
+         strings.pushNumberArgument(arg.number);
+      // A long local's text goes on loan, as the text frame's own push
+      // would lend it (its stamp says it is one).
+      else if (!arg.stamp || !strings.pushLentArgument(arg.text, arg.length, arg.stamp))
+         strings.pushTextArgument(arg.text, arg.length);
    }
    entry = nullptr;
    count = 0;

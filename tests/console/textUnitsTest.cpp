@@ -151,6 +151,15 @@ TEST(TextUnits, WalksGiveTheUnitsOfTheTextAsGiven)
    EXPECT_EQ(count(changed.c_str(), WordSet), 1u);
    EXPECT_EQ(std::string(get(changed.c_str(), 0, WordSet)), changed);
 
+   // A short text's separators are kept too: changed in place, or read
+   // with another set, it is scanned again.
+   char shortText[] = "a b\tc";
+   EXPECT_STREQ(get(shortText, 1, WordSet), "b");
+   shortText[1] = 'x';
+   EXPECT_STREQ(get(shortText, 1, WordSet), "c");
+   EXPECT_EQ(count(shortText, FieldSet), 2u);
+   EXPECT_STREQ(get(shortText, 1, "x"), "b\tc");
+
    // A result handed back as the text: the shared buffer read as the input.
    std::string line = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron";
    const char* whole = getRange(line.c_str(), 0, 100, WordSet);
