@@ -4802,9 +4802,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // Both in their slots (the common case): the two selects leave the
             // second selected.
             // (The fuser took the run for two locals with slots.)
+            // (The run's side table words through one address: no sum of
+            // ip and an offset each.)
+            const U32* const site = slotWords + ip;
             Dictionary::Entry** const slots = run->slots;
-            from = __builtin_expect(slots != nullptr, 1) ? slotEntry(slots, slotWords[ip]) : nullptr;
-            to = slots ? slotEntry(slots, slotWords[ip + toAt]) : nullptr;
+            from = __builtin_expect(slots != nullptr, 1) ? slotEntry(slots, site[0]) : nullptr;
+            to = slots ? slotEntry(slots, site[toAt]) : nullptr;
             if (__builtin_expect(from && to, 1))
                Script::runtime()->eval.currentVariable = to;
             else
@@ -4812,7 +4815,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                SELECT_LOCAL(ip, false, from);
                SELECT_LOCAL(ip + toAt, true, to);
             }
-            SELECTED_LOCAL();
+            // The registers the selects clear are left alone where the code
+            // after selects anew before it reads them (the fuser marked it).
+            if (!site[kFusedOpAt<OP_CopyLocal, kCopyLocalSelectsAnewAt>])
+               SELECTED_LOCAL();
             copyVariableValue(to, from);
             ip += kFusedRunRest<OP_CopyLocal>;
             NEXT();

@@ -308,12 +308,26 @@ namespace FusedGuards
       return (w.block.*w.currentTextUnread)(w.ops[0].pos + fusedRunWords(m.op), w.start, w.end);
    }
 
+   /// The code from the window's k-th opcode on selects a variable by name
+   /// before it reads the object registers (pushing a number reads none),
+   /// whatever jumps there: the selection clears them.
+   bool selectsAnewAfter(const Window& w, U32 k)
+   {
+      while (w.opAt(k) == OP_PushFloat || w.opAt(k) == OP_PushInt)
+         k++;
+      return w.opAt(k) == OP_SelectVariable || w.opAt(k) == OP_SelectVariableForWrite;
+   }
+
    /// `v = w;` (or `v = <the variable just selected>;`): every local of the
    /// run has a slot and the text the store leaves is never read, so the
    /// step may move the value as it is.
    Verdict LocalCopy(Window& w, const Match& m)
    {
-      return takeIf(everyLocal(w, m) && textUnreadAfter(w, m));
+      if (!everyLocal(w, m) || !textUnreadAfter(w, m))
+         return Verdict::Pass;
+      if (m.op == OP_CopyLocal && selectsAnewAfter(w, fusedRunLength(m.op)))
+         w.block.slotInfo[w.ops[kCopyLocalSelectsAnewAt].pos] = 1;
+      return Verdict::Take;
    }
 
    /// `$name[%i] = %w;`: both locals with slots, the text the store leaves

@@ -585,6 +585,11 @@ template <U32 Op> struct FusedTargetOf
 };
 template <U32 Op> inline constexpr U32 kFusedTargetOf = FusedTargetOf<Op>::at;
 
+/// The opcode of CopyLocal's row at whose word the side table marks (1) a
+/// run after which the code selects a variable anew before it reads the
+/// object registers: the selection clears them, so the step leaves them.
+inline constexpr U32 kCopyLocalSelectsAnewAt = fusedRunLength(OP_CopyLocal) - 1;
+
 /// Every rewrite of an opcode word in code that may be running, one row
 /// each: the opcode found there, the one written over it, and what the
 /// operands then hold.  Besides these, the fuser writes each row's fused
