@@ -163,6 +163,12 @@ namespace
       // memory for a text or profile chunk before reading a byte of it.
       // Larger ancillary chunks are skipped with a warning.
       png_set_chunk_malloc_max(png, MaxPngChunkBytes);
+      // Text and metadata chunks are never read here, and libpng takes the
+      // memory a text chunk's length claims (then clears it) before it
+      // reads a byte: skipped, a claimed length costs only the bytes there.
+      static const png_byte unreadChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0',
+                                              'i', 'C', 'C', 'P', '\0', 's', 'P', 'L', 'T', '\0', 'e', 'X', 'I', 'f', '\0'};
+      png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unreadChunks, int(sizeof(unreadChunks) / 5));
       png_read_info(png, info);
 
       png_uint_32 width = 0, height = 0;
