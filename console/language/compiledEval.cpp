@@ -2804,6 +2804,35 @@ namespace
          run->regs->pendingFunctionDoc.clear();
    }
 
+   // The method a LocalMethodCall calls on target's object, or null where
+   // the call makes its text frame (no object, one routed to components,
+   // no such method, an engine method under trace, a script method that
+   // runs apart: a site whose method never runs here, a body of another
+   // file, calls as its frame's opcode from now on).  engine: the method
+   // is an engine method.  frameAt: the call's frame opcode.
+   __attribute__((always_inline)) inline Namespace::Entry* localMethodEntry(CodeBlock& block, const U32* slotWords,
+                                                                           U32 frameAt, const MethodTarget& target,
+                                                                           StringTableEntry fnName,
+                                                                           InLoopCalls& inLoop, bool& engine)
+   {
+      if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
+         return nullptr;
+      Namespace::Entry* entry =
+         static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+      if (!entry)
+         return nullptr;
+      engine = entry->mType != Namespace::Entry::ScriptFunctionType;
+      if (engine)
+         return Script::runtime()->eval.traceOn ? nullptr : entry;
+      if (!runsInLoop(entry, block, inLoop))
+      {
+         if (neverRunsHere(entry, block, slotWords))
+            rewriteOpcode(block.code[frameAt], OP_ArgumentFramePush);
+         return nullptr;
+      }
+      return entry;
+   }
+
    // What a LocalMethodCall on a name written in the code did.
    enum class NamedMethodCall
    {
@@ -2867,28 +2896,16 @@ namespace
          leaveLocalSelected(run);
       }
       StringTableEntry fnName = calledName(block, callAt);
-      if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
-         return NamedMethodCall::AsFrame;
-      Namespace::Entry* entry =
-         static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+      bool engine = false;
+      Namespace::Entry* entry = localMethodEntry(block, slotWords, ip - 1, target, fnName, inLoop, engine);
       if (!entry)
          return NamedMethodCall::AsFrame;
-      if (entry->mType != Namespace::Entry::ScriptFunctionType)
+      if (engine)
       {
-         if (Script::runtime()->eval.traceOn)
-            return NamedMethodCall::AsFrame;
          next = callAt + 4 +
                 callEngineMethod(block, run, callAt, entry, target.object, name, slotWords[ip + nameOperand], locals,
                                  values, count);
          return NamedMethodCall::Engine;
-      }
-      if (!runsInLoop(entry, block, inLoop))
-      {
-         // A site whose method never runs here (a body of another file)
-         // calls as its frame's opcode from now on.
-         if (neverRunsHere(entry, block, slotWords))
-            rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
-         return NamedMethodCall::AsFrame;
       }
       // Numbers as LocalArgumentsCall takes them; texts among the locals
       // only with no constant beside them.
@@ -5534,16 +5551,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Script::runtime()->eval.currentVariable = locals[count - 1];
             SELECTED_LOCAL();
             StringTableEntry fnName = reinterpret_cast<StringTableEntry>(codeWords[callAt + 1]);
-            if (!target.object || ScriptEval::routesToComponents(target.object, fnName))
-               goto L_OP_ArgumentFramePush;
-            Namespace::Entry* entry =
-               static_cast<Namespace::Entry*>(ScriptEval::lookupMethodEntry(target.object, fnName, target.site));
+            bool engine = false;
+            Namespace::Entry* entry = localMethodEntry(*this, slotWords, ip - 1, target, fnName, inLoop, engine);
             if (!entry)
                goto L_OP_ArgumentFramePush;
-            if (entry->mType != Namespace::Entry::ScriptFunctionType)
+            if (engine)
             {
-               if (Script::runtime()->eval.traceOn)
-                  goto L_OP_ArgumentFramePush;
                SYNC();
                identifierArgText = nullptr;
                ip = callAt + 4 +
@@ -5552,14 +5565,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                if (interpreter().unwinding())
                   goto execFinished;
                NEXT();
-            }
-            if (!runsInLoop(entry, *this, inLoop))
-            {
-               // A site whose method never runs here (a body of another
-               // file) calls as its frame's opcode from now on.
-               if (neverRunsHere(entry, *this, slotWords))
-                  rewriteOpcode(codeWords[ip - 1], OP_ArgumentFramePush);
-               goto L_OP_ArgumentFramePush;
             }
             // The other arguments as LocalArgumentsCall takes them, else
             // with texts among them.
