@@ -1225,6 +1225,22 @@ namespace
       return true;
    }
 
+   // `$a[number expression] = w;` whose w was left unloaded
+   // (StoreLocalToGlobalElementByNumber): a count's element, selected,
+   // takes w's value as copyVariableValue moves it; for any other index
+   // w's text is written and advanced past, as its load and advance would
+   // have left it.
+   __attribute__((noinline)) void storeDeferredValue(Dictionary::Entry* element, Dictionary::Entry* from)
+   {
+      copyVariableValue(element, from);
+   }
+
+   __attribute__((noinline)) void writeDeferredValue(Dictionary::Entry* from)
+   {
+      setTextFromVariable(from);
+      Script::runtime()->strings.advance();
+   }
+
    // Selects $a[i, j], j a count written in the code, as
    // SelectGlobalElementByLocalPair selects two counts; false, with nothing
    // selected, when first holds no count (or is missing).
@@ -4610,6 +4626,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             NEXT();
          }
+         case OP_StoreLocalToGlobalElementByNumber: L_OP_StoreLocalToGlobalElementByNumber:
+         {
+            // `$a[number expression] = %w;`: w's load, the name and the
+            // advances are left to the select that ends the index (w holds
+            // the same value there: the index changes no variable), which
+            // finds w by the same slot.  An empty slot runs the run as it
+            // stands, and the select then finds the texts written.
+            const U32 valueSlot = run->slots ? slotWords[ip] : 0;
+            if (!valueSlot || !run->slots[valueSlot - 1])
+               goto L_OP_LoadLocalText;
+            ip += kFusedRunRest<OP_StoreLocalToGlobalElementByNumber>;
+            NEXT();
+         }
          case OP_SelectGlobalElementByFloat: L_OP_SelectGlobalElementByFloat:
          case OP_SelectGlobalElementByInt: L_OP_SelectGlobalElementByInt:
          {
@@ -4623,7 +4652,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // left out.
             U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 1>)];
             U32 baseLength = slotWords[nameAt];
-            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
+            // The value of a store whose load was left here (its entry: the
+            // begin found it in its slot), else null.
+            const U32 storeAt = ip + kFusedRunRest<OP_SelectGlobalElementByFloat>;
+            const U32 valueAt = storeAt - slotWords[storeAt];
+            Dictionary::Entry* const deferred =
+               slotWords[storeAt] && U32(codeWords[valueAt - 1]) == OP_StoreLocalToGlobalElementByNumber && run->slots
+                  ? run->slots[slotWords[valueAt] - 1]
+                  : nullptr;
+            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber && !deferred;
             S64 count;
             bool counted;
             if (op == OP_SelectGlobalElementByFloat)
@@ -4635,6 +4672,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (baseLength >= 160 || !counted)
             {
+               if (deferred)
+                  writeDeferredValue(deferred);
                if (!begun)
                {
                   STR.setText(identText(codeWords[nameAt]));
@@ -4650,11 +4689,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                POP_INT();
             if (begun)
                STR.rewind();
-            selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
-                                codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite);
+            Dictionary::Entry* element = selectGlobalElement(
+               identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
+               codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite);
             SELECTED_LOCAL();
             static_assert(fusedRunsAlike(OP_SelectGlobalElementByFloat, 2), "float and int indices end alike");
             ip += kFusedRunRest<OP_SelectGlobalElementByFloat>;
+            if (deferred)
+            {
+               // (TextTerminateRewind, StoreVariableText, TextToNothing.)
+               storeDeferredValue(element, deferred);
+               ip += 3;
+            }
             NEXT();
          }
          case OP_GlobalElementFirstIndexByFloat: L_OP_GlobalElementFirstIndexByFloat:

@@ -342,6 +342,41 @@ namespace FusedGuards
       return Verdict::Take;
    }
 
+   /// `$name[number expression] = %w;`: w a local with a slot, the index
+   /// worked out by number opcodes alone (which change no variable, so w
+   /// holds at the store what it held at its load), then its select for
+   /// writing and the store, all at no line position, and the text the
+   /// store leaves never read.  The side table holds what
+   /// GlobalElementByNumber writes for one index, and at the store's
+   /// TextTerminateRewind how far back w's name is.
+   Verdict GlobalElementStoreByNumber(Window& w, const Match& m)
+   {
+      CodeBlock& block = w.block;
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      if (!slotOf(w, m, 0) || !isGlobalName(nameAt(w, nameWord)))
+         return Verdict::Pass;
+      U32 start = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 1)].pos + 1;
+      U32 pos = numberIndexEnd(w, start);
+      constexpr U32 store[] = { OP_TextRewind, OP_SelectVariableByTextForWrite, OP_TextTerminateRewind,
+                                OP_StoreVariableText, OP_TextToNothing };
+      constexpr U32 storeWords = sizeof(store) / sizeof(store[0]);
+      if (pos == start || pos + 1 + storeWords > w.end)
+         return Verdict::Pass;
+      for (U32 k = 0; k < storeWords; k++)
+         if (U32(block.code[pos + 1 + k]) != store[k])
+            return Verdict::Pass;
+      for (U32 at = start; at <= pos + storeWords; at++)
+         if (block.isLinePosition(at))
+            return Verdict::Pass;
+      if (!(block.*w.currentTextUnread)(pos + 1 + storeWords, w.start, w.end))
+         return Verdict::Pass;
+      markArrayName(w, nameWord, false);
+      block.slotInfo[pos + 1] = pos - nameWord;
+      const U32 valueWord = operandOf(w, m, FusedRuns::SelectVariable);
+      block.slotInfo[pos + 3] = pos + 3 - valueWord;
+      return Verdict::Take;
+   }
+
    /// $name[%i, c] of a local with a slot and c a count written in the
    /// code: the side table holds c at its text's word and the array's
    /// name as markArrayName writes it (its pair row).

@@ -185,6 +185,16 @@
 //                                CopyLocal moves a value (a whole number as its text
 //                                unwritten); otherwise it runs as SelectLocalObject-
 //                                Field and goes on
+//   StoreLocalToGlobal-          SelectVariable w, LoadVariableText, TextAdvance, Push-    7
+//   ElementByNumber              Identifier $a, TextAdvance, where an index worked out
+//                                by number opcodes alone follows, then SelectGlobal-
+//                                ElementBy{Float,Int}'s run for writing, TextTerminate-
+//                                Rewind, StoreVariableText, TextToNothing: `$a[index] =
+//                                w;`, the text left unread: nothing is written here, and
+//                                the select stores w's value into a count's element as
+//                                CopyLocal moves a value (any other index writes w's
+//                                text, the name and the advances first); an empty slot
+//                                runs it as LoadLocalText and goes on
 //   BeginGlobalElementByNumber   PushIdentifier $a, TextAdvance, where an index worked    3
 //                                out by number opcodes alone follows (or two float ones,
 //                                or a local and a float one), then the runs below: the
@@ -750,6 +760,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(PushIdentifier, OpcodeWord, "IdentifierArgument's, a method's object: NumberArgumentKept") \
    SIDE(PushIdentifier, OpcodeWord, "BeginGlobalElementByNumber's: the words of a first index "     \
                                     "that is a local, with the underscore after it (else 0)")     \
+   SIDE(TextTerminateRewind, OpcodeWord, "after StoreLocalToGlobalElementByNumber's select: how "  \
+                                         "far back its value's name is")                          \
    SIDE(SelectVariable, OpcodeWord, "LoadLocalText's, LocalTextArgument's in a checked call: "     \
                                     "KeptUnlessText + its index")                                  \
    SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \

@@ -428,6 +428,8 @@
    FUSED_OP(StoreLocalToLocalObjectField, (SelectVariable, LoadVariableText, TextAdvance,          \
             SelectVariable, LoadVariableText, SelectObjectByText, SelectField, TextTerminateRewind,  \
             StoreFieldText, TextToNothing), LocalCopy, 2, Nothing)                                 \
+   FUSED_OP(StoreLocalToGlobalElementByNumber, (SelectVariable, LoadVariableText, TextAdvance,     \
+            PushIdentifier, TextAdvance), GlobalElementStoreByNumber, 2, Nothing)                  \
    FUSED_OP(BeginTextAppend, (SelectVariable, LoadVariableText, TextAdvance), TextAppend, 2,       \
             Nothing)                                                                               \
    FUSED_OP(BeginTextAppendWithChar, (SelectVariable, LoadVariableText, TextAdvanceWithChar),      \
