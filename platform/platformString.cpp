@@ -401,6 +401,20 @@ F32 atof(const char* text)
 
 void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
 {
+   // A count of at most nine digits, perhaps negative, and nothing else:
+   // the text of nearly every index, id and word read back as a number.
+   // Its value is exact in both forms, as the general way below finds it.
+   const char* digits = text + (*text == '-');
+   U32 count = 0, whole = 0;
+   for (; count < 10 && U32(digits[count] - '0') < 10; count++)
+      whole = whole * 10 + U32(digits[count] - '0');
+   if (count && count < 10 && !digits[count])
+   {
+      const F64 read = digits == text ? F64(whole) : -F64(whole);
+      floatValue = F32(read);
+      intValue = S32(read);
+      return;
+   }
    F64 value;
    const char* end = scanDecimal(text, &value);
    floatValue = narrowToF32(value);

@@ -220,14 +220,18 @@ TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
 {
    const char* texts[] = { "42", "  -17xyz", "+8", "", "abc", "0x1A", "3.9", "-3.9", "2147483647", "-2147483648",
                            "2147483647.9999999999", "99999999999999", "-99999999999999", "1e3", "2.5E-1x", "-0.5",
-                           ".5", "5.", "1e39", "-1e300", "12345678901234567890", "7 8", "nan" };
+                           ".5", "5.", "1e39", "-1e300", "12345678901234567890", "7 8", "nan",
+                           // counts, read apart: signs, zeros and the nine-digit edge
+                           "0", "-0", "00", "01", "-", "--1", " 1", "1 ", "999999999", "-999999999",
+                           "1000000000", "4294967296", "123456789x", "16777217" };
    for (const char* text : texts)
    {
       S32 i;
       F32 f;
       Platform::atoiAndAtof(text, i, f);
+      const F32 expected = Platform::atof(text);
       EXPECT_EQ(i, Platform::atoi(text)) << '"' << text << '"';
-      EXPECT_EQ(f, Platform::atof(text)) << '"' << text << '"';
+      EXPECT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << '"' << text << "\": " << f << " for " << expected;
    }
    // A text of infinity gives the whole number that infinity itself gives (atoi reads no digits there).
    for (const char* text : { "inf", "-inf" })
