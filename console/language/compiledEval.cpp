@@ -1225,20 +1225,46 @@ namespace
       return true;
    }
 
-   // `$a[number expression] = w;` whose w was left unloaded
-   // (StoreLocalToGlobalElementByNumber): a count's element, selected,
-   // takes w's value as copyVariableValue moves it; for any other index
-   // w's text is written and advanced past, as its load and advance would
-   // have left it.
-   __attribute__((noinline)) void storeDeferredValue(Dictionary::Entry* element, Dictionary::Entry* from)
+   // The value of `$a[number expression] = w;` whose load
+   // StoreLocalToGlobalElementByNumber left to the select that ends the
+   // index (storeAt: the store's TextTerminateRewind, whose side table says
+   // how far back w's name is): w's entry, or null where the begin found
+   // its slot empty and ran its run as it stands (nothing else between
+   // fills a slot).
+   inline Dictionary::Entry* deferredStoreValue(const RunState& run, const CodeWord* code, const U32* slotWords,
+                                                U32 storeAt)
    {
-      copyVariableValue(element, from);
+      const U32 back = slotWords[storeAt];
+      if (!back || back >= storeAt || U32(code[storeAt]) != OP_TextTerminateRewind ||
+          U32(code[storeAt - back - 1]) != OP_StoreLocalToGlobalElementByNumber || !run.slots)
+         return nullptr;
+      const U32 valueAt = storeAt - back;
+      return run.slots[slotWords[valueAt] - 1];
    }
 
-   __attribute__((noinline)) void writeDeferredValue(Dictionary::Entry* from)
+   // The selected element of a count takes the deferred value as
+   // copyVariableValue moves it; the words of the store passed over
+   // (TextTerminateRewind, StoreVariableText, TextToNothing), else 0.
+   __attribute__((noinline)) U32 storeDeferredValue(const RunState& run, const CodeWord* code, const U32* slotWords,
+                                                    U32 storeAt, Dictionary::Entry* element)
    {
-      setTextFromVariable(from);
-      Script::runtime()->strings.advance();
+      Dictionary::Entry* from = deferredStoreValue(run, code, slotWords, storeAt);
+      if (!from)
+         return 0;
+      copyVariableValue(element, from);
+      return 3;
+   }
+
+   // Any other index: the deferred value's text is written and advanced
+   // past, as its load and advance would have left it, before the name.
+   __attribute__((noinline)) void writeDeferredValue(const RunState& run, const CodeWord* code, const U32* slotWords,
+                                                     U32 storeAt)
+   {
+      if (Dictionary::Entry* from = deferredStoreValue(run, code, slotWords, storeAt))
+      {
+         setTextFromVariable(from);
+         Script::runtime()->strings.advance();
+      }
    }
 
    // Selects $a[i, j], j a count written in the code, as
@@ -4652,15 +4678,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // left out.
             U32 nameAt = ip - 1 - slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 1>)];
             U32 baseLength = slotWords[nameAt];
-            // The value of a store whose load was left here (its entry: the
-            // begin found it in its slot), else null.
-            const U32 storeAt = ip + kFusedRunRest<OP_SelectGlobalElementByFloat>;
-            const U32 valueAt = storeAt - slotWords[storeAt];
-            Dictionary::Entry* const deferred =
-               slotWords[storeAt] && U32(codeWords[valueAt - 1]) == OP_StoreLocalToGlobalElementByNumber && run->slots
-                  ? run->slots[slotWords[valueAt] - 1]
-                  : nullptr;
-            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber && !deferred;
+            bool begun = codeWords[nameAt - 1] != OP_BeginGlobalElementByNumber;
             S64 count;
             bool counted;
             if (op == OP_SelectGlobalElementByFloat)
@@ -4672,10 +4690,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (baseLength >= 160 || !counted)
             {
-               if (deferred)
-                  writeDeferredValue(deferred);
                if (!begun)
                {
+                  // (A store's value left unloaded goes first: its begin is there.)
+                  writeDeferredValue(*run, codeWords, slotWords, ip + kFusedRunRest<OP_SelectGlobalElementByFloat>);
                   STR.setText(identText(codeWords[nameAt]));
                   STR.advance();
                }
@@ -4689,18 +4707,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                POP_INT();
             if (begun)
                STR.rewind();
-            Dictionary::Entry* element = selectGlobalElement(
-               identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count,
-               codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite);
+            const bool write =
+               codeWords[ip + (kFusedOpAt<OP_SelectGlobalElementByFloat, 2>)] == OP_SelectVariableByTextForWrite;
+            Dictionary::Entry* element =
+               selectGlobalElement(identText(codeWords[nameAt]), baseLength, slotWords[nameAt + 1], count, write);
             SELECTED_LOCAL();
             static_assert(fusedRunsAlike(OP_SelectGlobalElementByFloat, 2), "float and int indices end alike");
             ip += kFusedRunRest<OP_SelectGlobalElementByFloat>;
-            if (deferred)
-            {
-               // (TextTerminateRewind, StoreVariableText, TextToNothing.)
-               storeDeferredValue(element, deferred);
-               ip += 3;
-            }
+            // A store whose value's load was left here: marked at the store.
+            if (write && __builtin_expect(slotWords[ip] != 0, 0))
+               ip += storeDeferredValue(*run, codeWords, slotWords, ip, element);
             NEXT();
          }
          case OP_GlobalElementFirstIndexByFloat: L_OP_GlobalElementFirstIndexByFloat:
