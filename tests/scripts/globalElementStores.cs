@@ -87,3 +87,22 @@ function storeAndRead(%i, %w)
 }
 for (%round = 0; %round < 3; %round++)
    echo("as a value: " @ storeAndRead(%round, %round * 1.5));
+
+// An index that is a text like a number names the element of that text;
+// worked out as a number it names the element of the number's text.
+function storeByIndexTexts(%x, %w)
+{
+   $ei[%x * 1] = %w;
+   $ei[%x - 0.5] = %w;
+   return $ei[%x];
+}
+for (%round = 0; %round < 3; %round++)
+   for (%k = 0; %k < 6; %k++)
+   {
+      %x = getField("01\t1.0\t-0\t 1\t0\t1e3", %k);
+      deleteVariables("$ei*");
+      %read = storeByIndexTexts(%x, "v" @ %k);
+      if (%round == 2)
+         echo("index \"" @ %x @ "\": [" @ %read @ "] " @ $ei1 @ " " @ $ei0 @ " " @ $ei["-0"] @ " " @ $ei["0.5"] @
+              " " @ $ei["-0.5"] @ " " @ $ei1000 @ " " @ $ei["999.5"]);
+   }
