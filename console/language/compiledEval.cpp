@@ -59,7 +59,7 @@ namespace
          if (scriptReadsAsWhole(e->sval, whole))
             Script::runtime()->strings.setIntText(whole);
          else
-            Script::runtime()->strings.setText(e->sval, e->textLength);
+            Script::runtime()->strings.setText(e->sval);
       }
       else
          Script::runtime()->strings.setText(e->getStringValue());
@@ -734,7 +734,7 @@ namespace
          return site.object;
       bool keepable = false;
       U32 generation = 0;
-      SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
+      SimObject* object = ScriptEval::findObject(text, length, &keepable, &generation);
       // (The look-up runs no script: the site has not moved.  The text is
       // kept whole, so a text with a nul in it finds what it found here.)
       // A site whose texts take turns (units of two teams) keeps the one it
@@ -2203,6 +2203,12 @@ namespace
          object = ScriptEval::findObjectById(U32(whole), &keepable, &generation);
          if (!object)
             Script::runtime()->strings.setText(e->getStringValue());
+      }
+      else if (e && e->type == Dictionary::Entry::TypeInternalString)
+      {
+         object = ScriptEval::findObject(e->sval, e->textLength, &keepable, &generation);
+         if (!object)
+            Script::runtime()->strings.setText(e->sval);
       }
       else
       {
@@ -5540,7 +5546,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                bool keepable = false;
                target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
-                                  : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
+                                  : ScriptEval::findObject(e->sval, e->textLength, &keepable, &target.keptGeneration);
                if (keepable)
                {
                   target.keptHint = target.object;

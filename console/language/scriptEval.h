@@ -50,6 +50,9 @@ namespace ScriptEval
    /// an id: it finds that object while no object enters or leaves the id
    /// dictionary).
    SimObject* findObject(const char* text, bool* keepable, U32* keptGeneration);
+   /// The same of a text (not null) whose length its holder knows: a kept
+   /// name is found without measuring it.
+   SimObject* findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration);
    /// The object whose id is id, kept as findObject keeps the one an id text
    /// finds (the text of a variable holding a whole number).
    SimObject* findObjectById(U32 id, bool* keepable, U32* keptGeneration);
@@ -95,11 +98,21 @@ namespace ScriptEval
    /// too when that namespace's chain had no such method (the site's
    /// classRep is null only with the entry that chain gave; a site never
    /// filled has neither).
+   /// A site keeps the namespace an object's look-up goes through: the
+   /// object's own, or its parent's when the object's has no functions of
+   /// its own (a named object's), whose table it shares; so objects of one
+   /// class under names of their own share the site's entry.
    void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
+   /// Whether the site's entry is the one object finds when its look-up
+   /// goes through nameSpace.
+   inline bool methodSiteHolds(const CodeBlock::MethodSite* site, const void* nameSpace, SimObject* object)
+   {
+      return site->generation == Namespace::getGeneration() && site->nameSpace == nameSpace &&
+             (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr);
+   }
    inline void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr)
    {
-      if (site && site->generation == Namespace::getGeneration() && site->nameSpace == object->getNamespace() &&
-          (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr))
+      if (site && methodSiteHolds(site, object->getNamespace(), object))
          return site->entry;
       return lookupMethodEntrySlow(object, name, site);
    }

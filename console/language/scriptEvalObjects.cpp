@@ -126,10 +126,19 @@ namespace
 
 SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
 {
+   if (!text)
+   {
+      if (keepable)
+         *keepable = false;
+      return nullptr;
+   }
+   return findObject(text, U32(std::strlen(text)), keepable, keptGeneration);
+}
+
+SimObject* ScriptEval::findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration)
+{
    if (keepable)
       *keepable = false;
-   if (!text)
-      return nullptr;
    // An id (digits alone) is read here: its object is kept by the id
    // dictionary's generation.
    if (text[0] >= '1' && text[0] <= '9')
@@ -142,11 +151,12 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
          return findObjectById(id, keepable, keptGeneration);
    }
    // Only plain names are kept, so a kept one needs no further checks.
-   std::size_t length = std::strlen(text);
+   // (The slot's nul is compared too, so a length that is not the text's
+   // finds nothing here; the look-up measures the text itself.)
    if (length < sizeof(CachedName::text))
    {
       const CachedName& slot = cachedNameSlot(text, length);
-      if (slot.object && slot.length == length && shortTextsEqual(slot.text, text, U32(length) + 1) &&
+      if (slot.object && slot.length == length && shortTextsEqual(slot.text, text, length + 1) &&
           keptObjectValid(slot.object, slot.generation))
       {
          if (keepable)
@@ -157,7 +167,7 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
          return slot.object;
       }
    }
-   return findObjectNamed(text, length, keepable, keptGeneration);
+   return findObjectNamed(text, std::strlen(text), keepable, keptGeneration);
 }
 
 SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)
@@ -222,6 +232,11 @@ bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
 void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
+   // (Namespace::buildHashTable gives a namespace without entries its
+   // parent's table: the look-up from either finds the same.)
+   Namespace* through = ns && !ns->mEntryList && ns->mParent ? ns->mParent : ns;
+   if (site && through != ns && methodSiteHolds(site, through, object))
+      return site->entry;
    const void* classRep = object->getClassRep();
    Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
    // An entry of the namespace chain is what every object of that
@@ -237,7 +252,7 @@ void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name
    }
    if (site)
    {
-      site->nameSpace = ns;
+      site->nameSpace = through;
       site->classRep = siteClass;
       site->entry = entry;
       site->generation = Namespace::getGeneration();
