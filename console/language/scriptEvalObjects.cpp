@@ -135,24 +135,35 @@ SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGen
    return findObject(text, U32(std::strlen(text)), keepable, keptGeneration);
 }
 
+namespace
+{
+   // findObject of a text no slot holds: an id's digits, a path, or a name
+   // looked up in the dictionary.
+   __attribute__((noinline)) SimObject* findObjectUncached(const char* text, bool* keepable, U32* keptGeneration)
+   {
+      if (keepable)
+         *keepable = false;
+      // An id (digits alone) is read here: its object is kept by the id
+      // dictionary's generation.
+      if (text[0] >= '1' && text[0] <= '9')
+      {
+         U32 id = 0;
+         const char* p = text;
+         for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
+            id = id * 10 + U32(*p - '0');
+         if (!*p)
+            return ScriptEval::findObjectById(id, keepable, keptGeneration);
+      }
+      return findObjectNamed(text, std::strlen(text), keepable, keptGeneration);
+   }
+}
+
 SimObject* ScriptEval::findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration)
 {
-   if (keepable)
-      *keepable = false;
-   // An id (digits alone) is read here: its object is kept by the id
-   // dictionary's generation.
-   if (text[0] >= '1' && text[0] <= '9')
-   {
-      U32 id = 0;
-      const char* p = text;
-      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
-         id = id * 10 + U32(*p - '0');
-      if (!*p)
-         return findObjectById(id, keepable, keptGeneration);
-   }
-   // Only plain names are kept, so a kept one needs no further checks.
-   // (The slot's nul is compared too, so a length that is not the text's
-   // finds nothing here; the look-up measures the text itself.)
+   // Only plain names are kept (never an id's digits), so a kept one needs
+   // no further checks.  (The slot's nul is compared too, so a length that
+   // is not the text's finds nothing here; the look-up measures the text
+   // itself.)
    if (length < sizeof(CachedName::text))
    {
       const CachedName& slot = cachedNameSlot(text, length);
@@ -167,7 +178,7 @@ SimObject* ScriptEval::findObject(const char* text, U32 length, bool* keepable, 
          return slot.object;
       }
    }
-   return findObjectNamed(text, std::strlen(text), keepable, keptGeneration);
+   return findObjectUncached(text, keepable, keptGeneration);
 }
 
 SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)
@@ -229,6 +240,37 @@ bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
    return object->passMethodToComponents(S32(argc), argv);
 }
 
+namespace
+{
+   // The look-up behind a method site (ns: the object's namespace; through:
+   // the one the site keeps, see lookupMethodEntrySlow).
+   __attribute__((noinline)) void* lookUpMethodEntry(SimObject* object, Namespace* ns, Namespace* through,
+                                                     StringTableEntry name, CodeBlock::MethodSite* site)
+   {
+      const void* classRep = object->getClassRep();
+      Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
+      // An entry of the namespace chain is what every object of that
+      // namespace finds, whatever its class: a site asks for no class then.
+      const void* siteClass = entry ? nullptr : classRep;
+      // An object whose namespace is not rooted in its class's (a behavior
+      // takes its template's) still answers its engine class's methods.
+      if (!entry)
+      {
+         Namespace* classNs = object->getClassRep()->getNameSpace();
+         if (classNs && classNs != ns)
+            entry = classNs->lookup(name);
+      }
+      if (site)
+      {
+         site->nameSpace = through;
+         site->classRep = siteClass;
+         site->entry = entry;
+         site->generation = Namespace::getGeneration();
+      }
+      return entry;
+   }
+}
+
 void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
@@ -237,27 +279,7 @@ void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name
    Namespace* through = ns && !ns->mEntryList && ns->mParent ? ns->mParent : ns;
    if (site && through != ns && methodSiteHolds(site, through, object))
       return site->entry;
-   const void* classRep = object->getClassRep();
-   Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
-   // An entry of the namespace chain is what every object of that
-   // namespace finds, whatever its class: a site asks for no class then.
-   const void* siteClass = entry ? nullptr : classRep;
-   // An object whose namespace is not rooted in its class's (a behavior
-   // takes its template's) still answers its engine class's methods.
-   if (!entry)
-   {
-      Namespace* classNs = object->getClassRep()->getNameSpace();
-      if (classNs && classNs != ns)
-         entry = classNs->lookup(name);
-   }
-   if (site)
-   {
-      site->nameSpace = through;
-      site->classRep = siteClass;
-      site->entry = entry;
-      site->generation = Namespace::getGeneration();
-   }
-   return entry;
+   return lookUpMethodEntry(object, ns, through, name, site);
 }
 
 void ScriptEval::printObjectChain(SimObject* object)
