@@ -61,6 +61,7 @@ if (%id.cnt > %b) %a++;        | %a = 0;                                        
 %a = %id.m3(%j, %b % 8, %w);   |                                                         | %a = %id.m3(%j, %b % 8, %w);   |                                                          | a = id:m3(j, b % 8, w)
 %a = %r[%w].m(%j);             | %r[%w] = %id;                                           | %a = %r[%w].m(%j);             | local r = { id }                                         | a = r[w]:m(j)
 %a = %id.m(%j) + 1;            |                                                         | %a = %id.m(%j) + 1;            |                                                          | a = id:m(j) + 1
+%a = ("U" @ %j % 8).m(%j);     | for (%k = 0; %k < 8; %k++) new ScriptObject("U" @ %k) { class = R; }; | %a = ("U" @ %j % 8).m(%j); | for k = 0, 7 do objects["U" .. k] = setmetatable({}, R) end | a = objects["U" .. (j % 8)]:m(j)
 ROWS
 )
 

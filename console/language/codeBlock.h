@@ -189,7 +189,7 @@ public:
    /// ScriptEval::keptObjectValid says so).
    struct MethodSite
    {
-      const void* nameSpace = nullptr;   ///< Namespace* the object's look-up went through (ScriptEval::lookupMethodEntrySlow)
+      const void* nameSpace = nullptr;   ///< Namespace* of the object
       const void* classRep = nullptr;    ///< AbstractClassRep* of the object (null: any, see lookupMethodEntry)
       void* entry = nullptr;             ///< Namespace::Entry*, null when not found
       U32 generation = 0;

@@ -98,13 +98,12 @@ namespace ScriptEval
    /// too when that namespace's chain had no such method (the site's
    /// classRep is null only with the entry that chain gave; a site never
    /// filled has neither).
-   /// A site keeps the namespace an object's look-up goes through: the
-   /// object's own, or its parent's when the object's has no functions of
-   /// its own (a named object's), whose table it shares; so objects of one
-   /// class under names of their own share the site's entry.
+   /// Objects whose look-ups read one namespace's table (named objects of
+   /// one class: their namespaces have no functions of their own) share
+   /// the site's entry.
    void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
-   /// Whether the site's entry is the one object finds when its look-up
-   /// goes through nameSpace.
+   /// Whether the site's entry is the one object finds when its namespace
+   /// is nameSpace.
    inline bool methodSiteHolds(const CodeBlock::MethodSite* site, const void* nameSpace, SimObject* object)
    {
       return site->generation == Namespace::getGeneration() && site->nameSpace == nameSpace &&

@@ -242,10 +242,17 @@ bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
 
 namespace
 {
-   // The look-up behind a method site (ns: the object's namespace; through:
-   // the one the site keeps, see lookupMethodEntrySlow).
-   __attribute__((noinline)) void* lookUpMethodEntry(SimObject* object, Namespace* ns, Namespace* through,
-                                                     StringTableEntry name, CodeBlock::MethodSite* site)
+   // The namespace whose table a look-up from ns reads: a namespace without
+   // entries of its own (a named object's) shares its parent's
+   // (Namespace::buildHashTable).
+   const Namespace* lookedUpThrough(const Namespace* ns)
+   {
+      return ns && !ns->mEntryList && ns->mParent ? ns->mParent : ns;
+   }
+
+   // The look-up behind a method site (ns: the object's namespace).
+   __attribute__((noinline)) void* lookUpMethodEntry(SimObject* object, Namespace* ns, StringTableEntry name,
+                                                     CodeBlock::MethodSite* site)
    {
       const void* classRep = object->getClassRep();
       Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
@@ -262,7 +269,7 @@ namespace
       }
       if (site)
       {
-         site->nameSpace = through;
+         site->nameSpace = ns;
          site->classRep = siteClass;
          site->entry = entry;
          site->generation = Namespace::getGeneration();
@@ -274,12 +281,17 @@ namespace
 void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
-   // (Namespace::buildHashTable gives a namespace without entries its
-   // parent's table: the look-up from either finds the same.)
-   Namespace* through = ns && !ns->mEntryList && ns->mParent ? ns->mParent : ns;
-   if (site && through != ns && methodSiteHolds(site, through, object))
+   // Objects of one class under names of their own take turns at a site:
+   // each one's look-up reads the same table, so the entry the site keeps
+   // serves the next (which the site then keeps, for a run of calls on it).
+   if (site && site->nameSpace &&
+       lookedUpThrough(ns) == lookedUpThrough(static_cast<const Namespace*>(site->nameSpace)) &&
+       methodSiteHolds(site, site->nameSpace, object))
+   {
+      site->nameSpace = ns;
       return site->entry;
-   return lookUpMethodEntry(object, ns, through, name, site);
+   }
+   return lookUpMethodEntry(object, ns, name, site);
 }
 
 void ScriptEval::printObjectChain(SimObject* object)
