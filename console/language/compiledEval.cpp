@@ -725,7 +725,7 @@ namespace
    // code): the object one of that site's texts named while the same text
    // comes again and no delete, rename or new name or id has touched the
    // dictionary that found it.
-   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
+   __attribute__((noinline)) SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
    {
       const U32 index = block.objectSiteIndex(at);
       CodeBlock::ObjectSite& site = block.objectSites[index - 1];
