@@ -59,7 +59,7 @@ namespace
          if (scriptReadsAsWhole(e->sval, whole))
             Script::runtime()->strings.setIntText(whole);
          else
-            Script::runtime()->strings.setText(e->sval);
+            Script::runtime()->strings.setText(e->sval, e->textLength);
       }
       else
          Script::runtime()->strings.setText(e->getStringValue());

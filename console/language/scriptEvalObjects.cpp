@@ -124,60 +124,76 @@ namespace
    }
 }
 
-SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
-{
-   if (!text)
-   {
-      if (keepable)
-         *keepable = false;
-      return nullptr;
-   }
-   return findObject(text, U32(std::strlen(text)), keepable, keptGeneration);
-}
-
 namespace
 {
+   // The object a slot keeps for the text (length bytes and its nul), null
+   // when none.  Only plain names are kept (never an id's digits), so a
+   // kept one needs no further checks.  (The slot's nul is compared too,
+   // so a length that is not the text's finds nothing.)
+   inline SimObject* keptByName(const char* text, U32 length, bool* keepable, U32* keptGeneration)
+   {
+      if (length >= sizeof(CachedName::text))
+         return nullptr;
+      const CachedName& slot = cachedNameSlot(text, length);
+      if (!slot.object || slot.length != length || !shortTextsEqual(slot.text, text, length + 1) ||
+          !ScriptEval::keptObjectValid(slot.object, slot.generation))
+         return nullptr;
+      if (keepable)
+      {
+         *keepable = true;
+         *keptGeneration = slot.generation;
+      }
+      return slot.object;
+   }
+
+   // The object of an id's digits alone (kept by the id dictionary's
+   // generation); false when the text is none.
+   inline bool findObjectOfId(const char* text, bool* keepable, U32* keptGeneration, SimObject*& object)
+   {
+      if (text[0] < '1' || text[0] > '9')
+         return false;
+      U32 id = 0;
+      const char* p = text;
+      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
+         id = id * 10 + U32(*p - '0');
+      if (*p)
+         return false;
+      object = ScriptEval::findObjectById(id, keepable, keptGeneration);
+      return true;
+   }
+
    // findObject of a text no slot holds: an id's digits, a path, or a name
    // looked up in the dictionary.
    __attribute__((noinline)) SimObject* findObjectUncached(const char* text, bool* keepable, U32* keptGeneration)
    {
-      if (keepable)
-         *keepable = false;
-      // An id (digits alone) is read here: its object is kept by the id
-      // dictionary's generation.
-      if (text[0] >= '1' && text[0] <= '9')
-      {
-         U32 id = 0;
-         const char* p = text;
-         for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
-            id = id * 10 + U32(*p - '0');
-         if (!*p)
-            return ScriptEval::findObjectById(id, keepable, keptGeneration);
-      }
+      SimObject* object = nullptr;
+      if (findObjectOfId(text, keepable, keptGeneration, object))
+         return object;
       return findObjectNamed(text, std::strlen(text), keepable, keptGeneration);
    }
 }
 
+SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
+{
+   if (keepable)
+      *keepable = false;
+   if (!text)
+      return nullptr;
+   SimObject* object = nullptr;
+   if (findObjectOfId(text, keepable, keptGeneration, object))
+      return object;
+   std::size_t length = std::strlen(text);
+   if (SimObject* kept = keptByName(text, U32(length), keepable, keptGeneration))
+      return kept;
+   return findObjectNamed(text, length, keepable, keptGeneration);
+}
+
 SimObject* ScriptEval::findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration)
 {
-   // Only plain names are kept (never an id's digits), so a kept one needs
-   // no further checks.  (The slot's nul is compared too, so a length that
-   // is not the text's finds nothing here; the look-up measures the text
-   // itself.)
-   if (length < sizeof(CachedName::text))
-   {
-      const CachedName& slot = cachedNameSlot(text, length);
-      if (slot.object && slot.length == length && shortTextsEqual(slot.text, text, length + 1) &&
-          keptObjectValid(slot.object, slot.generation))
-      {
-         if (keepable)
-         {
-            *keepable = true;
-            *keptGeneration = slot.generation;
-         }
-         return slot.object;
-      }
-   }
+   if (keepable)
+      *keepable = false;
+   if (SimObject* kept = keptByName(text, length, keepable, keptGeneration))
+      return kept;
    return findObjectUncached(text, keepable, keptGeneration);
 }
 
