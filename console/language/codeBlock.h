@@ -251,24 +251,18 @@ public:
    /// it), the name as the objects' class takes it.
    std::vector<DynamicFieldNameHint> fieldSiteHints;
 
-   /// Cache of objects found by their name or id text (SelectObjectByText;
-   /// slotInfo at its opcode word holds its index + 1): a few texts
-   /// (length bytes each, 0: none) and the objects they named, each valid
-   /// while ScriptEval::keptObjectValid says so.  `%o.data.atk` finds the
-   /// object its field names here (over units of a few kinds), and
-   /// `("R_" @ %w).f` the object its text names.
+   /// Cache of an object found by its name or id text (SelectObjectByText;
+   /// slotInfo at its opcode word holds its index + 1): the last text
+   /// (length bytes, 0: none) and the object it named, valid while
+   /// ScriptEval::keptObjectValid says so.  `%o.data.atk` finds the object
+   /// its field names here, and `("R_" @ %w).f` the object its text names.
    struct ObjectSite
    {
-      struct Kept
-      {
-         SimObject* object = nullptr;
-         U32 generation = 0;
-         U32 length = 0;
-         char text[24];
-      };
-      static constexpr U32 Ways = 4;
-      Kept kept[Ways];
-      U32 misses = 0;   ///< texts that found an object no way kept, with every way taken
+      SimObject* object = nullptr;
+      U32 generation = 0;
+      U32 length = 0;
+      U32 misses = 0;   ///< texts that found another object here
+      char text[24];
    };
    std::vector<ObjectSite> objectSites;
    /// The index + 1 of the object site whose opcode is at position at,

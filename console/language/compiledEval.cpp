@@ -722,66 +722,52 @@ namespace
 
    // The object that text (length bytes) names, as ScriptEval::findObject
    // finds it, through the object site whose opcode is at `at` (in prepared
-   // code): the object one of that site's texts named while the same text
+   // code): the object that site's last text named while the same text
    // comes again and no delete, rename or new name or id has touched the
    // dictionary that found it.
-   __attribute__((noinline)) SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
+   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
    {
       const U32 index = block.objectSiteIndex(at);
       CodeBlock::ObjectSite& site = block.objectSites[index - 1];
-      for (const CodeBlock::ObjectSite::Kept& kept : site.kept)
-         if (kept.object && kept.length == length && kept.text[0] == text[0] &&
-             !std::memcmp(kept.text, text, length) && ScriptEval::keptObjectValid(kept.object, kept.generation))
-            return kept.object;
+      if (site.object && site.length == length && !std::memcmp(site.text, text, length) &&
+          ScriptEval::keptObjectValid(site.object, site.generation))
+         return site.object;
       bool keepable = false;
       U32 generation = 0;
-      SimObject* object = ScriptEval::findObject(text, length, &keepable, &generation);
+      SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
       // (The look-up runs no script: the site has not moved.  The text is
       // kept whole, so a text with a nul in it finds what it found here.)
-      // A free way takes the text, else one no longer valid; a site whose
-      // texts take turns among more than its ways keeps the ones it has,
-      // taking another on every 16th miss only.
-      if (object && keepable && length && length < sizeof(CodeBlock::ObjectSite::Kept::text))
+      // A site whose texts take turns (units of two teams) keeps the one it
+      // has, taking another on every 16th miss only, or when what it keeps
+      // is no longer valid.
+      if (object && keepable && length && length < sizeof(site.text) &&
+          (!site.object || (++site.misses & 15) == 0 || !ScriptEval::keptObjectValid(site.object, site.generation)))
       {
-         CodeBlock::ObjectSite::Kept* into = nullptr;
-         for (CodeBlock::ObjectSite::Kept& kept : site.kept)
-            if (!kept.object || !ScriptEval::keptObjectValid(kept.object, kept.generation))
-            {
-               into = &kept;
-               break;
-            }
-         if (!into && (++site.misses & 15) == 0)
-            into = &site.kept[(site.misses >> 4) % CodeBlock::ObjectSite::Ways];
-         if (into)
-         {
-            std::memcpy(into->text, text, length);
-            into->length = length;
-            into->object = object;
-            into->generation = generation;
-         }
+         std::memcpy(site.text, text, length);
+         site.length = length;
+         site.object = object;
+         site.generation = generation;
       }
       return object;
    }
 
-   // The object the site at `at` found last by text (nul-terminated) when
-   // one of its ways keeps that text and the object is still valid; null
-   // otherwise (nothing looked up).
+   // The object the site at `at` found last when text (nul-terminated) is
+   // the text it found it by and the object is still valid; null otherwise
+   // (nothing looked up).
    inline SimObject* objectKeptAtSite(CodeBlock& block, U32 at, const char* text)
    {
       const U32 index = block.slotInfo[at];
       if (!index)
          return nullptr;
-      for (const CodeBlock::ObjectSite::Kept& kept : block.objectSites[index - 1].kept)
-      {
-         if (!kept.object || kept.text[0] != text[0])
-            continue;
-         U32 i = 1;
-         while (i < kept.length && text[i] == kept.text[i])
-            i++;
-         if (i == kept.length && !text[i] && ScriptEval::keptObjectValid(kept.object, kept.generation))
-            return kept.object;
-      }
-      return nullptr;
+      const CodeBlock::ObjectSite& site = block.objectSites[index - 1];
+      if (!site.object)
+         return nullptr;
+      for (U32 i = 0; i < site.length; i++)
+         if (text[i] != site.text[i])
+            return nullptr;
+      if (text[site.length] || !ScriptEval::keptObjectValid(site.object, site.generation))
+         return nullptr;
+      return site.object;
    }
 
    // `%o.a.b`'s middle: the object that field, just read at the
@@ -5560,7 +5546,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                bool keepable = false;
                target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
-                                  : ScriptEval::findObject(e->sval, e->textLength, &keepable, &target.keptGeneration);
+                                  : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
                if (keepable)
                {
                   target.keptHint = target.object;

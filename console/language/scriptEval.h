@@ -102,16 +102,10 @@ namespace ScriptEval
    /// one class: their namespaces have no functions of their own) share
    /// the site's entry.
    void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
-   /// Whether the site's entry is the one object finds when its namespace
-   /// is nameSpace.
-   inline bool methodSiteHolds(const CodeBlock::MethodSite* site, const void* nameSpace, SimObject* object)
-   {
-      return site->generation == Namespace::getGeneration() && site->nameSpace == nameSpace &&
-             (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr);
-   }
    inline void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr)
    {
-      if (site && methodSiteHolds(site, object->getNamespace(), object))
+      if (site && site->generation == Namespace::getGeneration() && site->nameSpace == object->getNamespace() &&
+          (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr))
          return site->entry;
       return lookupMethodEntrySlow(object, name, site);
    }

@@ -300,9 +300,10 @@ void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name
    // Objects of one class under names of their own take turns at a site:
    // each one's look-up reads the same table, so the entry the site keeps
    // serves the next (which the site then keeps, for a run of calls on it).
-   if (site && site->nameSpace &&
+   // (The rest as lookupMethodEntry checks the site.)
+   if (site && site->generation == Namespace::getGeneration() && site->nameSpace &&
        lookedUpThrough(ns) == lookedUpThrough(static_cast<const Namespace*>(site->nameSpace)) &&
-       methodSiteHolds(site, site->nameSpace, object))
+       (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr))
    {
       site->nameSpace = ns;
       return site->entry;
