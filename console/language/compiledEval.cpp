@@ -2246,6 +2246,12 @@ namespace
          if (!object)
             Script::runtime()->strings.setText(e->getStringValue());
       }
+      else if (e && e->type == Dictionary::Entry::TypeInternalString)
+      {
+         object = ScriptEval::findObject(e->sval, e->textLength, &keepable, &generation);
+         if (!object)
+            Script::runtime()->strings.setText(e->sval);
+      }
       else
       {
          const char* name = e ? e->getStringValue() : "";

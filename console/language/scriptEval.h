@@ -50,6 +50,9 @@ namespace ScriptEval
    /// an id: it finds that object while no object enters or leaves the id
    /// dictionary).
    SimObject* findObject(const char* text, bool* keepable, U32* keptGeneration);
+   /// The same of a text (not null) whose length its holder knows: a kept
+   /// name is found without measuring it.
+   SimObject* findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration);
    /// The object whose id is id, kept as findObject keeps the one an id text
    /// finds (the text of a variable holding a whole number).
    SimObject* findObjectById(U32 id, bool* keepable, U32* keptGeneration);
@@ -95,6 +98,9 @@ namespace ScriptEval
    /// too when that namespace's chain had no such method (the site's
    /// classRep is null only with the entry that chain gave; a site never
    /// filled has neither).
+   /// Objects whose look-ups read one namespace's table (named objects of
+   /// one class: their namespaces have no functions of their own) share
+   /// the site's entry.
    void* lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site);
    inline void* lookupMethodEntry(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site = nullptr)
    {

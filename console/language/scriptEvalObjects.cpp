@@ -124,40 +124,77 @@ namespace
    }
 }
 
+namespace
+{
+   // The object a slot keeps for the text (length bytes and its nul), null
+   // when none.  Only plain names are kept (never an id's digits), so a
+   // kept one needs no further checks.  (The slot's nul is compared too,
+   // so a length that is not the text's finds nothing.)
+   inline SimObject* keptByName(const char* text, U32 length, bool* keepable, U32* keptGeneration)
+   {
+      if (length >= sizeof(CachedName::text))
+         return nullptr;
+      const CachedName& slot = cachedNameSlot(text, length);
+      if (!slot.object || slot.length != length || !shortTextsEqual(slot.text, text, length + 1) ||
+          !ScriptEval::keptObjectValid(slot.object, slot.generation))
+         return nullptr;
+      if (keepable)
+      {
+         *keepable = true;
+         *keptGeneration = slot.generation;
+      }
+      return slot.object;
+   }
+
+   // The object of an id's digits alone (kept by the id dictionary's
+   // generation); false when the text is none.
+   inline bool findObjectOfId(const char* text, bool* keepable, U32* keptGeneration, SimObject*& object)
+   {
+      if (text[0] < '1' || text[0] > '9')
+         return false;
+      U32 id = 0;
+      const char* p = text;
+      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
+         id = id * 10 + U32(*p - '0');
+      if (*p)
+         return false;
+      object = ScriptEval::findObjectById(id, keepable, keptGeneration);
+      return true;
+   }
+
+   // findObject of a text no slot holds: an id's digits, a path, or a name
+   // looked up in the dictionary.
+   __attribute__((noinline)) SimObject* findObjectUncached(const char* text, bool* keepable, U32* keptGeneration)
+   {
+      SimObject* object = nullptr;
+      if (findObjectOfId(text, keepable, keptGeneration, object))
+         return object;
+      return findObjectNamed(text, std::strlen(text), keepable, keptGeneration);
+   }
+}
+
 SimObject* ScriptEval::findObject(const char* text, bool* keepable, U32* keptGeneration)
 {
    if (keepable)
       *keepable = false;
    if (!text)
       return nullptr;
-   // An id (digits alone) is read here: its object is kept by the id
-   // dictionary's generation.
-   if (text[0] >= '1' && text[0] <= '9')
-   {
-      U32 id = 0;
-      const char* p = text;
-      for (; *p >= '0' && *p <= '9' && p - text < 10; ++p)
-         id = id * 10 + U32(*p - '0');
-      if (!*p)
-         return findObjectById(id, keepable, keptGeneration);
-   }
-   // Only plain names are kept, so a kept one needs no further checks.
+   SimObject* object = nullptr;
+   if (findObjectOfId(text, keepable, keptGeneration, object))
+      return object;
    std::size_t length = std::strlen(text);
-   if (length < sizeof(CachedName::text))
-   {
-      const CachedName& slot = cachedNameSlot(text, length);
-      if (slot.object && slot.length == length && shortTextsEqual(slot.text, text, U32(length) + 1) &&
-          keptObjectValid(slot.object, slot.generation))
-      {
-         if (keepable)
-         {
-            *keepable = true;
-            *keptGeneration = slot.generation;
-         }
-         return slot.object;
-      }
-   }
+   if (SimObject* kept = keptByName(text, U32(length), keepable, keptGeneration))
+      return kept;
    return findObjectNamed(text, length, keepable, keptGeneration);
+}
+
+SimObject* ScriptEval::findObject(const char* text, U32 length, bool* keepable, U32* keptGeneration)
+{
+   if (keepable)
+      *keepable = false;
+   if (SimObject* kept = keptByName(text, length, keepable, keptGeneration))
+      return kept;
+   return findObjectUncached(text, keepable, keptGeneration);
 }
 
 SimObject* ScriptEval::findObjectById(U32 id, bool* keepable, U32* keptGeneration)
@@ -219,30 +256,59 @@ bool ScriptEval::callComponents(SimObject* object, U32 argc, const char** argv)
    return object->passMethodToComponents(S32(argc), argv);
 }
 
+namespace
+{
+   // The namespace whose table a look-up from ns reads: a namespace without
+   // entries of its own (a named object's) shares its parent's
+   // (Namespace::buildHashTable).
+   const Namespace* lookedUpThrough(const Namespace* ns)
+   {
+      return ns && !ns->mEntryList && ns->mParent ? ns->mParent : ns;
+   }
+
+   // The look-up behind a method site (ns: the object's namespace).
+   __attribute__((noinline)) void* lookUpMethodEntry(SimObject* object, Namespace* ns, StringTableEntry name,
+                                                     CodeBlock::MethodSite* site)
+   {
+      const void* classRep = object->getClassRep();
+      Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
+      // An entry of the namespace chain is what every object of that
+      // namespace finds, whatever its class: a site asks for no class then.
+      const void* siteClass = entry ? nullptr : classRep;
+      // An object whose namespace is not rooted in its class's (a behavior
+      // takes its template's) still answers its engine class's methods.
+      if (!entry)
+      {
+         Namespace* classNs = object->getClassRep()->getNameSpace();
+         if (classNs && classNs != ns)
+            entry = classNs->lookup(name);
+      }
+      if (site)
+      {
+         site->nameSpace = ns;
+         site->classRep = siteClass;
+         site->entry = entry;
+         site->generation = Namespace::getGeneration();
+      }
+      return entry;
+   }
+}
+
 void* ScriptEval::lookupMethodEntrySlow(SimObject* object, StringTableEntry name, CodeBlock::MethodSite* site)
 {
    Namespace* ns = object->getNamespace();
-   const void* classRep = object->getClassRep();
-   Namespace::Entry* entry = ns ? ns->lookup(name) : nullptr;
-   // An entry of the namespace chain is what every object of that
-   // namespace finds, whatever its class: a site asks for no class then.
-   const void* siteClass = entry ? nullptr : classRep;
-   // An object whose namespace is not rooted in its class's (a behavior
-   // takes its template's) still answers its engine class's methods.
-   if (!entry)
-   {
-      Namespace* classNs = object->getClassRep()->getNameSpace();
-      if (classNs && classNs != ns)
-         entry = classNs->lookup(name);
-   }
-   if (site)
+   // Objects of one class under names of their own take turns at a site:
+   // each one's look-up reads the same table, so the entry the site keeps
+   // serves the next (which the site then keeps, for a run of calls on it).
+   // (The rest as lookupMethodEntry checks the site.)
+   if (site && site->generation == Namespace::getGeneration() && site->nameSpace &&
+       lookedUpThrough(ns) == lookedUpThrough(static_cast<const Namespace*>(site->nameSpace)) &&
+       (site->classRep ? site->classRep == object->getClassRep() : site->entry != nullptr))
    {
       site->nameSpace = ns;
-      site->classRep = siteClass;
-      site->entry = entry;
-      site->generation = Namespace::getGeneration();
+      return site->entry;
    }
-   return entry;
+   return lookUpMethodEntry(object, ns, name, site);
 }
 
 void ScriptEval::printObjectChain(SimObject* object)
