@@ -57,6 +57,13 @@ namespace
             return field;
          if (set == TextUnits::RecordSet)
             return record;
+         return otherOf(set);
+      }
+
+   private:
+      // (Out of line: a script function's set needs no frame.)
+      __attribute__((noinline)) static const Separators& otherOf(const char* set)
+      {
          static Separators other("", 4);
          static std::string otherSet;
          if (otherSet != set)
@@ -259,11 +266,11 @@ namespace
    /// less than keeping the walk.
    constexpr std::size_t WalkedLength = 64;
 
-   /// The separators of the short text (below WalkedLength) counted last:
-   /// scripts count a text's units and then read them one by one, so a
-   /// read of the same bytes with the same set finds its unit without a
-   /// scan.  (Only a count makes it: it scans the whole text anyway, where
-   /// a read of another text would pay for a scan past its unit.)
+   /// The separators of the short text (IndexedLength .. WalkedLength)
+   /// counted or read twice in a row last: scripts count a text's units and
+   /// then read them one by one, or read units of one list over and over,
+   /// so a read of the same bytes with the same set finds its unit without
+   /// a scan.
    struct ShortIndex
    {
       char text[WalkedLength];
@@ -283,17 +290,8 @@ namespace
       /// separators, made now unless it is the one kept.
       const ShortIndex& of(const char* newText, U32 newLength, const Separators& separators)
       {
-         if (holds(newText, newLength, separators))
-            return *this;
-         std::memcpy(text, newText, newLength);
-         length = newLength;
-         set = separators.id();
-         U32 n = 0;
-         eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
-            offsets[n++] = U8(at - newText);
-            return false;
-         });
-         separatorCount = n;
+         if (!holds(newText, newLength, separators))
+            make(newText, newLength, separators);
          return *this;
       }
 
@@ -314,8 +312,101 @@ namespace
          const bool endsInSeparator = separatorCount && offsets[separatorCount - 1] == length - 1;
          return separatorCount + (endsInSeparator ? 0 : 1);
       }
+
+      /// Makes the index that of text (length bytes, below WalkedLength)
+      /// with separators.  (Out of line: a look-up that finds its index
+      /// kept then needs no frame.)
+      __attribute__((noinline)) void make(const char* newText, U32 newLength, const Separators& separators)
+      {
+         std::memcpy(text, newText, newLength);
+         length = newLength;
+         set = separators.id();
+         U32 n = 0;
+         eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
+            offsets[n++] = U8(at - newText);
+            return false;
+         });
+         separatorCount = n;
+      }
    };
    ShortIndex gShortIndex;
+
+   /// The text read last without its index, known by its place alone:
+   /// a second read there in a row makes the index (reads of the units of
+   /// one text in turn), where reads of a few texts taking turns each scan
+   /// in one pass as far as their unit.  (Only the choice rests on the
+   /// place: the index itself is taken for its bytes.)
+   struct LastScanned
+   {
+      const char* text = nullptr;
+      U32 length = 0;
+   };
+   LastScanned gLastScanned;
+
+   /// Texts shorter than this are neither indexed nor walked: a scan of
+   /// less than one block of sixteen bytes costs less than finding an index.
+   constexpr std::size_t IndexedLength = 16;
+
+   /// find of a text scanned in one pass: unit n starts past separator
+   /// n - 1 and ends at separator n.
+   const char* findInOnePass(const TextUnits::Known& known, S32 n, const Separators& separators, U32& length)
+   {
+      const char* const text = known.text;
+      S32 seen = 0;
+      const char* start = n == 0 ? text : nullptr;
+      const char* stop = eachSeparator(text, text, text + known.length, Candidates(separators),
+                                       [&seen, &start, n](const char* at) {
+                                          if (seen == n)
+                                             return true;
+                                          if (++seen == n)
+                                             start = at + 1;
+                                          return false;
+                                       });
+      if (!start)
+         return nullptr;
+      length = U32(stop - start);
+      return start;
+   }
+
+   /// count of a text (length above 0) scanned whole: one per separator,
+   /// and one for a last unit that no separator ends.
+   U32 countInOnePass(const char* text, std::size_t length, const Separators& separators)
+   {
+      U32 n = 0;
+      eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
+         n++;
+         return false;
+      });
+      if (!separators.has(text[length - 1]))
+         n++;
+      return n;
+   }
+
+   /// find of a text of WalkedLength bytes or more, from where the last
+   /// walk of it ended.  (Out of line: a short text's look-up needs no
+   /// frame.)
+   __attribute__((noinline)) const char* findWalked(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                    U32& length)
+   {
+      const char* const text = known.text;
+      const char* const end = text + known.length;
+      const Candidates candidates(separators);
+      gWalk.take(text, known.length, known.stamp, separators);
+      const char* from = text;
+      S32 skip = n;
+      if (n >= gWalk.unit)
+      {
+         from = text + gWalk.offset;
+         skip = n - gWalk.unit;
+      }
+      const char* start = skipKnownUnits(from, skip, text, end, candidates);
+      if (!start)
+         return nullptr;
+      gWalk.unit = n;
+      gWalk.offset = std::size_t(start - text);
+      length = U32(knownUnitEnd(start, text, end, candidates) - start);
+      return start;
+   }
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
@@ -337,44 +428,20 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
 {
    if (n < 0)
       return nullptr;
-   const char* const text = known.text;
-   const char* const end = text + known.length;
    const Separators& separators = Separators::of(set);
-   if (known.length < WalkedLength && gShortIndex.holds(text, known.length, separators))
-      return gShortIndex.find(text, n, length);
-   const Candidates candidates(separators);
-   if (known.length < WalkedLength)
+   if (known.length < IndexedLength)
+      return findInOnePass(known, n, separators, length);
+   if (known.length >= WalkedLength)
+      return findWalked(known, n, separators, length);
+   if (gShortIndex.holds(known.text, known.length, separators))
+      return gShortIndex.find(known.text, n, length);
+   if (known.text == gLastScanned.text && known.length == gLastScanned.length)
    {
-      // One pass: unit n starts past separator n - 1 and ends at separator n.
-      S32 seen = 0;
-      const char* start = n == 0 ? text : nullptr;
-      const char* stop = eachSeparator(text, text, end, candidates, [&seen, &start, n](const char* at) {
-         if (seen == n)
-            return true;
-         if (++seen == n)
-            start = at + 1;
-         return false;
-      });
-      if (!start)
-         return nullptr;
-      length = U32(stop - start);
-      return start;
+      gShortIndex.make(known.text, known.length, separators);
+      return gShortIndex.find(known.text, n, length);
    }
-   gWalk.take(text, known.length, known.stamp, separators);
-   const char* from = text;
-   S32 skip = n;
-   if (n >= gWalk.unit)
-   {
-      from = text + gWalk.offset;
-      skip = n - gWalk.unit;
-   }
-   const char* start = skipKnownUnits(from, skip, text, end, candidates);
-   if (!start)
-      return nullptr;
-   gWalk.unit = n;
-   gWalk.offset = std::size_t(start - text);
-   length = U32(knownUnitEnd(start, text, end, candidates) - start);
-   return start;
+   gLastScanned = { known.text, known.length };
+   return findInOnePass(known, n, separators, length);
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
@@ -414,22 +481,15 @@ U32 TextUnits::count(const Known& known, const char* set)
    const std::size_t length = known.length;
    if (!length)
       return 0;
-   bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
-   if (!walked)
+   if (length < IndexedLength)
+      return countInOnePass(text, length, separators);
+   if (length < WalkedLength)
       return gShortIndex.of(text, U32(length), separators).count();
    if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
-   // One per separator, and one for a last unit that no separator ends.
-   U32 n = 0;
-   eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
-      n++;
-      return false;
-   });
-   if (!separators.has(text[length - 1]))
-      n++;
-   gWalk.count = n;
-   return n;
+   gWalk.count = countInOnePass(text, length, separators);
+   return U32(gWalk.count);
 }
 
 const char* TextUnits::set(const char* text, S32 n, const char* unit, const char* set)
