@@ -497,34 +497,34 @@ const char* TextUnits::set(const char* text, S32 n, const char* unit, const char
    if (n < 0)
       n = 0;
    const Separators& separators = Separators::of(set);
-   std::string out;
+   // Unit n starts at p, or the text runs out before it, `missing` units short.
    const char* p = text;
-   S32 i = 0;
-   for (; i < n; i++)
+   S32 missing = 0;
+   for (S32 i = 0; i < n; i++)
    {
       const char* end = unitEnd(p, separators);
       if (!*end)
       {
-         out.append(p, end - p);
          p = end;
+         missing = n - i;
          break;
       }
-      out.append(p, end - p + 1);
       p = end + 1;
    }
-   if (i < n)
-   {
-      // The text ran out: one separator per missing unit.
-      for (; i < n; i++)
-         out += set[0];
-   }
-   out += unit;
-   if (*p || i == n)
-   {
-      const char* end = unitEnd(p, separators);
-      out.append(end);
-   }
-   gResult.swap(out);
+   // What follows unit n: from the separator that ends it on.
+   const char* rest = missing ? p : unitEnd(p, separators);
+   const std::size_t restLength = missing ? 0 : std::strlen(rest);
+   const std::size_t unitLength = std::strlen(unit);
+   // Built apart from the result buffer (the text may lie in it), in a
+   // buffer that keeps its room from call to call.
+   static std::string built;
+   built.clear();
+   built.reserve(std::size_t(p - text) + std::size_t(missing) + unitLength + restLength);
+   built.append(text, std::size_t(p - text));
+   built.append(std::size_t(missing), set[0]);
+   built.append(unit, unitLength);
+   built.append(rest, restLength);
+   gResult.swap(built);
    return gResult.c_str();
 }
 
