@@ -40,10 +40,11 @@ namespace Con
 
 namespace
 {
-   /// A text result: a copy of length bytes from part in a return buffer.
+   /// A text result: a copy of length bytes from part in a return buffer,
+   /// its length known to the interpreter.
    const char* returnPart(const char* part, std::size_t length)
    {
-      return Con::copyToReturnBuffer(part, length);
+      return Con::knownLengthResult(part, length);
    }
 
    /// A views form's argument as a text of known length.
@@ -352,7 +353,8 @@ namespace
       const S32 index = Platform::atoi(argv[2]);                                          \
       if (setIndexRefused("set" #Unit, index))                                            \
          return argv[1];                                                                  \
-      return Con::copyToReturnBuffer(TextUnits::set(argv[1], index, argv[3], unitSet));   \
+      const char* set = TextUnits::set(argv[1], index, argv[3], unitSet);                 \
+      return returnPart(set, std::strlen(set));                                           \
    }                                                                                      \
    ConsoleViewsForm(set##Unit)                                                            \
    {                                                                                      \

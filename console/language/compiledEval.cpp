@@ -1552,9 +1552,10 @@ namespace
       {
          case Namespace::Entry::StringCallbackType:
          {
+            STR.forgetKnownResult();
             const char* result = entry->mStringCallbackFunc(callThis, S32(argc), argv);
             STR.popFrame();
-            STR.setText(result);
+            STR.setResultText(result);
             break;
          }
          case Namespace::Entry::IntCallbackType:
