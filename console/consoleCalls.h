@@ -70,11 +70,6 @@ namespace Con
    /// the empty text when that is more than the string stack may hold
    /// (nothing is allocated; the limit is reported and the scripts stop).
    char* copyToReturnBuffer(const char* text, std::size_t length);
-   /// A copy of length bytes of text and a terminator in a return buffer, as
-   /// a callback's result that nothing changes after: the interpreter takes
-   /// it without measuring it.  The empty text past the string stack's
-   /// limit (nothing is allocated; the limit is reported).
-   const char* knownLengthResult(const char* text, std::size_t length);
    /// length bytes and a terminator for a text result the caller writes;
    /// null, as copyToReturnBuffer refuses, past the string stack's limit.
    char* allocTextResult(std::size_t length);

@@ -87,11 +87,6 @@ namespace Con
       return buffer;
    }
 
-   const char* knownLengthResult(const char* text, std::size_t length)
-   {
-      return Script::runtime()->strings.knownResult(text, length);
-   }
-
    char* allocTextResult(std::size_t length)
    {
       return Script::runtime()->strings.allocTextResult(length);

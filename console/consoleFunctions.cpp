@@ -40,11 +40,10 @@ namespace Con
 
 namespace
 {
-   /// A text result: a copy of length bytes from part in a return buffer,
-   /// its length known to the interpreter.
+   /// A text result: a copy of length bytes from part in a return buffer.
    const char* returnPart(const char* part, std::size_t length)
    {
-      return Con::knownLengthResult(part, length);
+      return Con::copyToReturnBuffer(part, length);
    }
 
    /// A views form's argument as a text of known length.
@@ -353,8 +352,7 @@ namespace
       const S32 index = Platform::atoi(argv[2]);                                          \
       if (setIndexRefused("set" #Unit, index))                                            \
          return argv[1];                                                                  \
-      const char* set = TextUnits::set(argv[1], index, argv[3], unitSet);                 \
-      return returnPart(set, std::strlen(set));                                           \
+      return Con::copyToReturnBuffer(TextUnits::set(argv[1], index, argv[3], unitSet));   \
    }                                                                                      \
    ConsoleViewsForm(set##Unit)                                                            \
    {                                                                                      \

@@ -1552,10 +1552,9 @@ namespace
       {
          case Namespace::Entry::StringCallbackType:
          {
-            STR.forgetKnownResult();
             const char* result = entry->mStringCallbackFunc(callThis, S32(argc), argv);
             STR.popFrame();
-            STR.setResultText(result);
+            STR.setText(result);
             break;
          }
          case Namespace::Entry::IntCallbackType:

@@ -255,7 +255,6 @@ StringTableEntry StringStack::internCurrent()
 
 char* StringStack::allocReturnBuffer(U32 size)
 {
-   mKnownResult = nullptr;
    if (mUnwritten)
       writeNumber();
    U64 at = U64(mStart) + mLen + 1 + mFunctionOffset;
@@ -283,18 +282,6 @@ char* StringStack::allocTextResult(U64 length)
       return nullptr;
    }
    return allocReturnBuffer(U32(length + 1));
-}
-
-const char* StringStack::knownResult(const char* text, U64 length)
-{
-   char* buffer = allocTextResult(length);
-   if (!buffer)
-      return "";
-   std::memcpy(buffer, text, std::size_t(length));
-   buffer[length] = 0;
-   mKnownResult = buffer;
-   mKnownResultLength = U32(length);
-   return buffer;
 }
 
 char* StringStack::getArgBuffer(U32 size)

@@ -288,26 +288,6 @@ public:
    char* allocTextResult(U64 length);
    /// Whether allocTextResult refuses a text result of length bytes.
    bool refusesTextResult(U64 length) const { return length >= mSizeLimit; }
-   /// A copy of length bytes of text and a terminator in a return buffer,
-   /// as a callback's result whose length is known (the callback changes
-   /// nothing in it): setResultText then takes it without measuring.
-   /// The empty text past the size limit, as allocTextResult refuses.
-   const char* knownResult(const char* text, U64 length);
-   /// Before a callback runs: a knownResult left from before is none of
-   /// its (its buffer's place may hold another text by now).
-   void forgetKnownResult() { mKnownResult = nullptr; }
-   /// setText of a callback's result, a knownResult made during the
-   /// callback taken by its length.
-   void setResultText(const char* text)
-   {
-      if (text && text == mKnownResult)
-      {
-         mKnownResult = nullptr;
-         setText(text, mKnownResultLength);
-      }
-      else
-         setText(text);
-   }
    void clearFunctionOffset() { mFunctionOffset = 0; }
 
    /// Moves the current start past every text in use (the current text and
@@ -397,10 +377,6 @@ private:
    U32 mStart = 0;
    U32 mLen = 0;
    U32 mFunctionOffset = 0;
-   /// The last knownResult and its length, while no return buffer was
-   /// taken after it; null otherwise.
-   const char* mKnownResult = nullptr;
-   U32 mKnownResultLength = 0;
    U32 mSizeLimit = DefaultSizeLimit;
    bool mReportedFull = false;
    S64 mNumber = NoNumber;
