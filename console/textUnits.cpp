@@ -266,6 +266,20 @@ namespace
    /// less than keeping the walk.
    constexpr std::size_t WalkedLength = 64;
 
+   /// Texts shorter than this are neither indexed nor walked: a scan of
+   /// less than one block of sixteen bytes costs less than finding an index.
+   constexpr std::size_t IndexedLength = 16;
+
+   /// The eight bytes at `at`, as one number (a text of IndexedLength bytes
+   /// or more has them at its start and its end).
+   inline U64 wordAt(const char* at)
+   {
+      U64 word;
+      std::memcpy(&word, at, sizeof(word));
+      return word;
+   }
+   static_assert(IndexedLength >= 8, "a short text's first and last eight bytes are its own");
+
    /// The separators of the short text (IndexedLength .. WalkedLength)
    /// counted or read twice in a row last: scripts count a text's units and
    /// then read them one by one, or read units of one list over and over,
@@ -331,25 +345,35 @@ namespace
    };
    ShortIndex gShortIndex;
 
-   /// The text read last without its index, known by its place alone:
-   /// a second read there in a row makes the index (reads of the units of
-   /// one text in turn), where reads of a few texts taking turns each scan
-   /// in one pass as far as their unit.  (Only the choice rests on the
-   /// place: the index itself is taken for its bytes.)
+   /// The short text read last without its index, known by its place, its
+   /// length and its last eight bytes: a second read of it in a
+   /// row makes the index (reads of the units of one list in turn), where
+   /// reads of a few texts taking turns, or of a variable whose text changes
+   /// between reads, each scan in one pass as far as their unit.  (Only the
+   /// choice rests on these: the index itself is taken for all its bytes.)
    struct LastScanned
    {
       const char* text = nullptr;
       U32 length = 0;
+      U64 tail = 0;
+
+      bool same(const char* newText, U32 newLength) const
+      {
+         return newText == text && newLength == length && wordAt(newText + newLength - 8) == tail;
+      }
+      void take(const char* newText, U32 newLength)
+      {
+         text = newText;
+         length = newLength;
+         tail = wordAt(newText + newLength - 8);
+      }
    };
    LastScanned gLastScanned;
 
-   /// Texts shorter than this are neither indexed nor walked: a scan of
-   /// less than one block of sixteen bytes costs less than finding an index.
-   constexpr std::size_t IndexedLength = 16;
-
    /// find of a text scanned in one pass: unit n starts past separator
    /// n - 1 and ends at separator n.
-   const char* findInOnePass(const TextUnits::Known& known, S32 n, const Separators& separators, U32& length)
+   __attribute__((always_inline)) inline const char* findInOnePass(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                                   U32& length)
    {
       const char* const text = known.text;
       S32 seen = 0;
@@ -381,32 +405,6 @@ namespace
          n++;
       return n;
    }
-
-   /// find of a text of WalkedLength bytes or more, from where the last
-   /// walk of it ended.  (Out of line: a short text's look-up needs no
-   /// frame.)
-   __attribute__((noinline)) const char* findWalked(const TextUnits::Known& known, S32 n, const Separators& separators,
-                                                    U32& length)
-   {
-      const char* const text = known.text;
-      const char* const end = text + known.length;
-      const Candidates candidates(separators);
-      gWalk.take(text, known.length, known.stamp, separators);
-      const char* from = text;
-      S32 skip = n;
-      if (n >= gWalk.unit)
-      {
-         from = text + gWalk.offset;
-         skip = n - gWalk.unit;
-      }
-      const char* start = skipKnownUnits(from, skip, text, end, candidates);
-      if (!start)
-         return nullptr;
-      gWalk.unit = n;
-      gWalk.offset = std::size_t(start - text);
-      length = U32(knownUnitEnd(start, text, end, candidates) - start);
-      return start;
-   }
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
@@ -431,17 +429,36 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
    const Separators& separators = Separators::of(set);
    if (known.length < IndexedLength)
       return findInOnePass(known, n, separators, length);
-   if (known.length >= WalkedLength)
-      return findWalked(known, n, separators, length);
-   if (gShortIndex.holds(known.text, known.length, separators))
-      return gShortIndex.find(known.text, n, length);
-   if (known.text == gLastScanned.text && known.length == gLastScanned.length)
+   const char* const text = known.text;
+   if (known.length < WalkedLength)
    {
-      gShortIndex.make(known.text, known.length, separators);
-      return gShortIndex.find(known.text, n, length);
+      if (gShortIndex.holds(text, known.length, separators))
+         return gShortIndex.find(text, n, length);
+      if (gLastScanned.same(text, known.length))
+      {
+         gShortIndex.make(text, known.length, separators);
+         return gShortIndex.find(text, n, length);
+      }
+      gLastScanned.take(text, known.length);
+      return findInOnePass(known, n, separators, length);
    }
-   gLastScanned = { known.text, known.length };
-   return findInOnePass(known, n, separators, length);
+   const char* const end = text + known.length;
+   const Candidates candidates(separators);
+   gWalk.take(text, known.length, known.stamp, separators);
+   const char* from = text;
+   S32 skip = n;
+   if (n >= gWalk.unit)
+   {
+      from = text + gWalk.offset;
+      skip = n - gWalk.unit;
+   }
+   const char* start = skipKnownUnits(from, skip, text, end, candidates);
+   if (!start)
+      return nullptr;
+   gWalk.unit = n;
+   gWalk.offset = std::size_t(start - text);
+   length = U32(knownUnitEnd(start, text, end, candidates) - start);
+   return start;
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
