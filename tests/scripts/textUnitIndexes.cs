@@ -69,7 +69,7 @@ for (%t = 0; %t < 6; %t++)
    echo(%line);
 }
 
-// Text results taken by their length, then results that are texts of the
+// Text results copied from a part of an argument, built apart, and the
 // arguments themselves (a part of one, the whole of one), in turn.
 $g = "  lead trail  ";
 %line = "";
