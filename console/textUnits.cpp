@@ -57,6 +57,13 @@ namespace
             return field;
          if (set == TextUnits::RecordSet)
             return record;
+         return otherOf(set);
+      }
+
+   private:
+      // (Out of line: a script function's set needs no frame.)
+      __attribute__((noinline)) static const Separators& otherOf(const char* set)
+      {
          static Separators other("", 4);
          static std::string otherSet;
          if (otherSet != set)
@@ -259,11 +266,25 @@ namespace
    /// less than keeping the walk.
    constexpr std::size_t WalkedLength = 64;
 
-   /// The separators of the short text (below WalkedLength) counted last:
-   /// scripts count a text's units and then read them one by one, so a
-   /// read of the same bytes with the same set finds its unit without a
-   /// scan.  (Only a count makes it: it scans the whole text anyway, where
-   /// a read of another text would pay for a scan past its unit.)
+   /// Texts shorter than this are neither indexed nor walked: a scan of
+   /// less than one block of sixteen bytes costs less than finding an index.
+   constexpr std::size_t IndexedLength = 16;
+
+   /// The eight bytes at `at`, as one number (a text of IndexedLength bytes
+   /// or more has them at its start and its end).
+   inline U64 wordAt(const char* at)
+   {
+      U64 word;
+      std::memcpy(&word, at, sizeof(word));
+      return word;
+   }
+   static_assert(IndexedLength >= 8, "a short text's first and last eight bytes are its own");
+
+   /// The separators of the short text (IndexedLength .. WalkedLength)
+   /// counted or read twice in a row last: scripts count a text's units and
+   /// then read them one by one, or read units of one list over and over,
+   /// so a read of the same bytes with the same set finds its unit without
+   /// a scan.
    struct ShortIndex
    {
       char text[WalkedLength];
@@ -283,17 +304,8 @@ namespace
       /// separators, made now unless it is the one kept.
       const ShortIndex& of(const char* newText, U32 newLength, const Separators& separators)
       {
-         if (holds(newText, newLength, separators))
-            return *this;
-         std::memcpy(text, newText, newLength);
-         length = newLength;
-         set = separators.id();
-         U32 n = 0;
-         eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
-            offsets[n++] = U8(at - newText);
-            return false;
-         });
-         separatorCount = n;
+         if (!holds(newText, newLength, separators))
+            make(newText, newLength, separators);
          return *this;
       }
 
@@ -314,8 +326,85 @@ namespace
          const bool endsInSeparator = separatorCount && offsets[separatorCount - 1] == length - 1;
          return separatorCount + (endsInSeparator ? 0 : 1);
       }
+
+      /// Makes the index that of text (length bytes, below WalkedLength)
+      /// with separators.  (Out of line: a look-up that finds its index
+      /// kept then needs no frame.)
+      __attribute__((noinline)) void make(const char* newText, U32 newLength, const Separators& separators)
+      {
+         std::memcpy(text, newText, newLength);
+         length = newLength;
+         set = separators.id();
+         U32 n = 0;
+         eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
+            offsets[n++] = U8(at - newText);
+            return false;
+         });
+         separatorCount = n;
+      }
    };
    ShortIndex gShortIndex;
+
+   /// The short text read last without its index, known by its place, its
+   /// length and its last eight bytes: a second read of it in a
+   /// row makes the index (reads of the units of one list in turn), where
+   /// reads of a few texts taking turns, or of a variable whose text changes
+   /// between reads, each scan in one pass as far as their unit.  (Only the
+   /// choice rests on these: the index itself is taken for all its bytes.)
+   struct LastScanned
+   {
+      const char* text = nullptr;
+      U32 length = 0;
+      U64 tail = 0;
+
+      bool same(const char* newText, U32 newLength) const
+      {
+         return newText == text && newLength == length && wordAt(newText + newLength - 8) == tail;
+      }
+      void take(const char* newText, U32 newLength)
+      {
+         text = newText;
+         length = newLength;
+         tail = wordAt(newText + newLength - 8);
+      }
+   };
+   LastScanned gLastScanned;
+
+   /// find of a text scanned in one pass: unit n starts past separator
+   /// n - 1 and ends at separator n.
+   __attribute__((always_inline)) inline const char* findInOnePass(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                                   U32& length)
+   {
+      const char* const text = known.text;
+      S32 seen = 0;
+      const char* start = n == 0 ? text : nullptr;
+      const char* stop = eachSeparator(text, text, text + known.length, Candidates(separators),
+                                       [&seen, &start, n](const char* at) {
+                                          if (seen == n)
+                                             return true;
+                                          if (++seen == n)
+                                             start = at + 1;
+                                          return false;
+                                       });
+      if (!start)
+         return nullptr;
+      length = U32(stop - start);
+      return start;
+   }
+
+   /// count of a text (length above 0) scanned whole: one per separator,
+   /// and one for a last unit that no separator ends.
+   U32 countInOnePass(const char* text, std::size_t length, const Separators& separators)
+   {
+      U32 n = 0;
+      eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
+         n++;
+         return false;
+      });
+      if (!separators.has(text[length - 1]))
+         n++;
+      return n;
+   }
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
@@ -337,29 +426,24 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
 {
    if (n < 0)
       return nullptr;
-   const char* const text = known.text;
-   const char* const end = text + known.length;
    const Separators& separators = Separators::of(set);
-   if (known.length < WalkedLength && gShortIndex.holds(text, known.length, separators))
-      return gShortIndex.find(text, n, length);
-   const Candidates candidates(separators);
+   if (known.length < IndexedLength)
+      return findInOnePass(known, n, separators, length);
+   const char* const text = known.text;
    if (known.length < WalkedLength)
    {
-      // One pass: unit n starts past separator n - 1 and ends at separator n.
-      S32 seen = 0;
-      const char* start = n == 0 ? text : nullptr;
-      const char* stop = eachSeparator(text, text, end, candidates, [&seen, &start, n](const char* at) {
-         if (seen == n)
-            return true;
-         if (++seen == n)
-            start = at + 1;
-         return false;
-      });
-      if (!start)
-         return nullptr;
-      length = U32(stop - start);
-      return start;
+      if (gShortIndex.holds(text, known.length, separators))
+         return gShortIndex.find(text, n, length);
+      if (gLastScanned.same(text, known.length))
+      {
+         gShortIndex.make(text, known.length, separators);
+         return gShortIndex.find(text, n, length);
+      }
+      gLastScanned.take(text, known.length);
+      return findInOnePass(known, n, separators, length);
    }
+   const char* const end = text + known.length;
+   const Candidates candidates(separators);
    gWalk.take(text, known.length, known.stamp, separators);
    const char* from = text;
    S32 skip = n;
@@ -414,22 +498,15 @@ U32 TextUnits::count(const Known& known, const char* set)
    const std::size_t length = known.length;
    if (!length)
       return 0;
-   bool walked = length >= WalkedLength;
    const Separators& separators = Separators::of(set);
-   if (!walked)
+   if (length < IndexedLength)
+      return countInOnePass(text, length, separators);
+   if (length < WalkedLength)
       return gShortIndex.of(text, U32(length), separators).count();
    if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
       return U32(gWalk.count);
-   // One per separator, and one for a last unit that no separator ends.
-   U32 n = 0;
-   eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
-      n++;
-      return false;
-   });
-   if (!separators.has(text[length - 1]))
-      n++;
-   gWalk.count = n;
-   return n;
+   gWalk.count = countInOnePass(text, length, separators);
+   return U32(gWalk.count);
 }
 
 const char* TextUnits::set(const char* text, S32 n, const char* unit, const char* set)
@@ -437,34 +514,34 @@ const char* TextUnits::set(const char* text, S32 n, const char* unit, const char
    if (n < 0)
       n = 0;
    const Separators& separators = Separators::of(set);
-   std::string out;
+   // Unit n starts at p, or the text runs out before it, `missing` units short.
    const char* p = text;
-   S32 i = 0;
-   for (; i < n; i++)
+   S32 missing = 0;
+   for (S32 i = 0; i < n; i++)
    {
       const char* end = unitEnd(p, separators);
       if (!*end)
       {
-         out.append(p, end - p);
          p = end;
+         missing = n - i;
          break;
       }
-      out.append(p, end - p + 1);
       p = end + 1;
    }
-   if (i < n)
-   {
-      // The text ran out: one separator per missing unit.
-      for (; i < n; i++)
-         out += set[0];
-   }
-   out += unit;
-   if (*p || i == n)
-   {
-      const char* end = unitEnd(p, separators);
-      out.append(end);
-   }
-   gResult.swap(out);
+   // What follows unit n: from the separator that ends it on.
+   const char* rest = missing ? p : unitEnd(p, separators);
+   const std::size_t restLength = missing ? 0 : std::strlen(rest);
+   const std::size_t unitLength = std::strlen(unit);
+   // Built apart from the result buffer (the text may lie in it), in a
+   // buffer that keeps its room from call to call.
+   static std::string built;
+   built.clear();
+   built.reserve(std::size_t(p - text) + std::size_t(missing) + unitLength + restLength);
+   built.append(text, std::size_t(p - text));
+   built.append(std::size_t(missing), set[0]);
+   built.append(unit, unitLength);
+   built.append(rest, restLength);
+   gResult.swap(built);
    return gResult.c_str();
 }
 
