@@ -81,7 +81,7 @@ namespace
    };
    // (Room for the units of a large game's teams: a name that lost its
    // slot costs a look-up in the name dictionary.)
-   constexpr U32 CachedNames = 256;
+   constexpr U32 CachedNames = 1024;
    CachedName gCachedNames[CachedNames];
 
    // (A slot's text ends in its nul, which is compared too.)
