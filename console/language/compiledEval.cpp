@@ -76,9 +76,16 @@ namespace
       return Script::runtime()->strings.pushLentArgument(e->sval, e->textLength, e->textStamp);
    }
 
+   // Out of line at the steps that use them: where this file's inlining
+   // stopped when it had a budget for the whole file (see CMakeLists.txt),
+   // kept so by name so that code added elsewhere in it does not move them.
+   __attribute__((noinline)) void setTextFromVariableApart(Dictionary::Entry* e) { setTextFromVariable(e); }
+   __attribute__((noinline)) void pushFrameApart(StringStack& strings) { strings.pushFrame(); }
+
    // A variable's value as a call's argument, as setTextFromVariable and
    // StringStack::pushCurrentArgument would push it: a number that prints
    // as a whole number goes with its digits unwritten, a long text on loan.
+   template <bool TextApart = false>
    __attribute__((always_inline)) inline void pushVariableArgument(Dictionary::Entry* e)
    {
       // (One push for both kinds of number, each below a million: one
@@ -93,7 +100,10 @@ namespace
          Script::runtime()->strings.pushNumberArgument(whole);
       else if (!lendLocalText(e))
       {
-         setTextFromVariable(e);
+         if constexpr (TextApart)
+            setTextFromVariableApart(e);
+         else
+            setTextFromVariable(e);
          Script::runtime()->strings.pushCurrentArgument();
       }
    }
@@ -2075,6 +2085,10 @@ namespace
          Script::runtime()->strings.advanceChar(0);
       }
    }
+
+   // (Out of line at one step: see setTextFromVariableApart.)
+   __attribute__((noinline)) void pushFloatArgumentApart(F64 value) { pushFloatArgument(value); }
+   __attribute__((noinline)) void storeCurrentTextApart(Dictionary::Entry* e) { storeCurrentText(e); }
 
    // Binds count number arguments (the float stack's top count values,
    // the first lowest) to the parameters of the function whose entry point
@@ -4420,17 +4434,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // pushes the frame as that opcode does).
          case OP_NumberCallFramePush: L_OP_NumberCallFramePush:
             if (__builtin_expect(!run->slots, 0))
-               STR.pushFrame();
+               pushFrameApart(STR);
             NEXT();
          case OP_CheckedCallFramePush: L_OP_CheckedCallFramePush:
             if (__builtin_expect(!run->slots, 0))
-               STR.pushFrame();
+               pushFrameApart(STR);
             else
                run->callModes <<= 1;
             NEXT();
          case OP_NamedMethodNumberFramePush: L_OP_NamedMethodNumberFramePush:
             if (__builtin_expect(!run->slots, 0))
-               STR.pushFrame();
+               pushFrameApart(STR);
             else if (U32(codeWords[ip]) == OP_IdentifierArgument)
                ip += kFusedRunWords<OP_IdentifierArgument>;
             NEXT();
@@ -4630,7 +4644,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                    slotWords[ip + (kFusedOpAt<OP_StoreTextToGlobalElementByLocal, 2>)], count, true);
             SELECTED_LOCAL();
             if (element)
-               storeCurrentText(element);
+               storeCurrentTextApart(element);
             ip += kFusedRunRest<OP_StoreTextToGlobalElementByLocal>;
             NEXT();
          }
@@ -5718,7 +5732,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   VIEW_ARGUMENT_TAKEN(OP_ViewLocalArgument);
                ViewCalls::gFrame.toText();
             }
-            pushVariableArgument(e);
+            pushVariableArgument<true>(e);
             ip += kFusedRunRest<OP_ViewLocalArgument>;
             NEXT();
          }
@@ -5737,7 +5751,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ViewCalls::gFrame.addFloat(POP_FLOAT());
                VIEW_ARGUMENT_TAKEN(OP_ViewFloatArgument);
             }
-            pushFloatArgument(POP_FLOAT());
+            pushFloatArgumentApart(POP_FLOAT());
             ip += kFusedRunRest<OP_ViewFloatArgument>;
             NEXT();
          case OP_ViewNumberTextArgument: L_OP_ViewNumberTextArgument:
