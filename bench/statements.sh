@@ -63,6 +63,7 @@ if (%id.cnt > %b) %a++;        | %a = 0;                                        
 %a = %id.m(%j) + 1;            |                                                         | %a = %id.m(%j) + 1;            |                                                          | a = id:m(j) + 1
 $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;              | $px[%j % 100] = %item;         | local px = {} for k = 0, 99 do px[k] = k end             | px[j % 100] = item
 %a = ("U" @ %j % 8).m(%j);     | for (%k = 0; %k < 8; %k++) new ScriptObject("U" @ %k) { class = R; }; | %a = ("U" @ %j % 8).m(%j); | for k = 0, 7 do objects["U" .. k] = setmetatable({}, R) end | a = objects["U" .. (j % 8)]:m(j)
+%a = R_1.m4(%id.cnt, %b, %w, %j); |                                                      | %a = R_1.m4(%id.cnt, %b, %w, %j); |                                                       | a = objects.R_1:m4(id.cnt, b, w, j)
 ROWS
 )
 

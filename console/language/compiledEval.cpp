@@ -1858,14 +1858,25 @@ namespace
       return true;
    }
 
+   // Whether the code at p reads a field of the object a local keeps as an
+   // argument (SelectLocalObjectField, LoadFieldText, ArgumentPush).
+   __attribute__((always_inline)) inline bool localFieldArgument(const CodeWord* code, const U32* slotWords, U32 p)
+   {
+      constexpr U32 words = kFusedRunWords<OP_SelectLocalObjectField>;
+      return code[p] == OP_SelectLocalObjectField && code[p + words] == OP_LoadFieldText &&
+             code[p + words + 1] == OP_ArgumentPush &&
+             slotWords[p + 1 + kFusedOperandOf<OP_SelectLocalObjectField, FusedRuns::SelectVariable>];
+   }
+
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
    // LocalTextArgument runs, is a method call at no line position on the
    // first of them (at most one more than a LocalArgumentsCall takes) or,
    // objectAt not 0, on the name written there before them (at least one,
    // at most as many as a LocalArgumentsCall takes, whole constants below a
-   // million among them too): a LocalMethodCall.  Its frame stays a text
-   // frame for the runs that do not take the fast way.
+   // million and fields of objects locals keep among them too): a
+   // LocalMethodCall.  Its frame stays a text frame for the runs that do
+   // not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
                          U32 count, const U32* kept, U32 objectAt)
    {
@@ -1884,6 +1895,8 @@ namespace
             p += kFusedRunWords<OP_LocalTextArgument>;
          else if (objectAt && code[p] == OP_NumberTextArgument && slotWords[p + constantText] + 999999u <= 1999998u)
             p += kFusedRunWords<OP_NumberTextArgument>;
+         else if (objectAt && localFieldArgument(code, slotWords, p))
+            p += kFusedRunWords<OP_SelectLocalObjectField> + 2;
          else
             return false;
       }
@@ -1910,6 +1923,7 @@ namespace
          WholeConstant,
          PlainLocal,   // at its LoadLocalText or LocalTextArgument
          CallResult,   // at its ArgumentPush
+         LocalField,   // at its SelectLocalObjectField: a LocalMethodCall's only
       };
       slotWords[at] = ArgumentsAsText;
       if (!scriptFusionEnabled())
@@ -1925,6 +1939,8 @@ namespace
       U32 prevOp = 0;
       U32 prevAt = at;
       U32 localAt = 0;    // the last LoadLocalText or LocalTextArgument
+      U32 fieldAt = 0;    // the last SelectLocalObjectField
+      bool fields = false;
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
@@ -1933,6 +1949,8 @@ namespace
             return ArgumentsAsText;
          if (op == OP_LoadLocalText || op == OP_LocalTextArgument)
             localAt = q;
+         if (op == OP_SelectLocalObjectField)
+            fieldAt = q;
          if (scriptOpRunStart(op) == OP_ArgumentFramePush)
          {
             depth++;
@@ -1955,7 +1973,7 @@ namespace
                   return ArgumentsAsText;
                }
                CodeWord kind = objectAt ? CallMethod : CallFunction;
-               if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
+               if (fields || q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
                    (checked && (objectAt || deepest >= kCheckedCallNesting || q - at >= (1u << 22))))
                   return ArgumentsAsText;
@@ -2025,6 +2043,9 @@ namespace
                kind = PlainLocal, markAt = localAt;
             else if ((prevOp == OP_Call || prevOp == OP_CallResolve) && prevAt == q - 4 && !block.isLinePosition(q))
                kind = CallResult, markAt = q;
+            else if (prevOp == OP_LoadFieldText && prevAt == q - 1 && objectAt && fieldAt &&
+                     fieldAt + kFusedRunWords<OP_SelectLocalObjectField> == prevAt)
+               kind = LocalField, markAt = fieldAt, fields = true;
             else
                return ArgumentsAsText;
             if (count + (objectAt ? 1 : 0) == StringStack::MaxArgs || slotWords[markAt])
@@ -2142,9 +2163,10 @@ namespace
    }
 
    // bindNumberArguments of a LocalMethodCall's arguments, some of which
-   // may be locals' texts (interpreter().textArguments): a text binds as
-   // pushVariableArgument would push it from a text frame (a count's "%d"
-   // as its number), and keeps the object the local's text names.
+   // may be texts where they lie (interpreter().textArguments): a local's
+   // binds as pushVariableArgument would push it from a text frame (a
+   // count's "%d" as its number) and keeps the object it names; a field's
+   // as its load would push it.
    __attribute__((noinline)) void bindLocalArguments(const CodeWord* code, const U32* slotWords, U32 entry,
                                                      Dictionary* frame, const F64* values, U32 count, U32 first)
    {
@@ -2162,6 +2184,8 @@ namespace
          return;
       const U32* paramSlots = slotWords + entry + 6 + first;
       bind -= first;
+      const U32 fields = interpreter().textArguments.fields;
+      interpreter().textArguments.fields = 0;
       for (U32 i = 0; i < bind; i++)
       {
          if (!((texts >> i) & 1))
@@ -2169,15 +2193,23 @@ namespace
             bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
             continue;
          }
-         const Dictionary::Entry* local = locals[i];
+         // (A field's text is never a whole number's: takeFieldArgument
+         // took that as its number.)
+         const bool field = (fields >> i) & 1;
+         const Dictionary::Entry* local = field ? nullptr : locals[i];
+         const char* text = field ? interpreter().textArguments.fieldTexts[i] : local->sval;
          S32 whole;
-         if (scriptReadsAsWhole(local->sval, whole))
+         if (scriptReadsAsWhole(text, whole))
             frame->createIntInSlot(paramSlots[i] - 1, whole);
          else
          {
-            Dictionary::Entry* e = frame->createTextInSlot(paramSlots[i] - 1, local->sval, local->textLength);
-            e->namedObject = local->namedObject;
-            e->namedObjectGeneration = local->namedObjectGeneration;
+            Dictionary::Entry* e =
+               frame->createTextInSlot(paramSlots[i] - 1, text, field ? U32(std::strlen(text)) : local->textLength);
+            if (!field)
+            {
+               e->namedObject = local->namedObject;
+               e->namedObjectGeneration = local->namedObjectGeneration;
+            }
          }
       }
    }
@@ -2903,34 +2935,152 @@ namespace
       Engine,    // an engine method was called (the value stacks need reloading)
    };
 
+   // A LocalMethodCall's argument that is a field of the object a local
+   // keeps (`%o.f`, SelectLocalObjectField, LoadFieldText, ArgumentPush):
+   // the field's number when it is a whole one of fewer than seven digits
+   // (a text that is one's "%d" kept as that number, as the read keeps
+   // it), else (text) its text where it lies when that is short.  False:
+   // the argument goes as its runs push it.
+   __attribute__((noinline)) bool takeFieldArgument(DynamicFieldTable::Entry* field, F64& value, const char*& text,
+                                                    U32& length)
+   {
+      S32 whole;
+      text = nullptr;
+      if (field->pending == DynamicFieldTable::Entry::Whole)
+         whole = S32(field->number);
+      else if (field->pending != DynamicFieldTable::Entry::Written)
+         return false;
+      else if (scriptReadsAsWhole(field->text, whole))
+         field->writeNumber(whole);
+      else
+      {
+         length = U32(std::strlen(field->text));
+         text = field->text;
+         return length < TextLoans::MinLength;
+      }
+      value = F64(whole);
+      return whole > -1000000 && whole < 1000000;
+   }
+
+   // The arguments of a LocalMethodCall on a name written in the code,
+   // into values: a local (fields[i] null) as takeLocalArguments takes it,
+   // a whole constant (locals[i] null) as it is there, a field as
+   // takeFieldArgument takes it; texts bound later where they lie, while
+   // the text stack has room for the frame they would make.  False: the
+   // call makes its text frame.
+   __attribute__((always_inline)) inline bool takeMixedArguments(Dictionary::Entry* const* locals,
+                                                                DynamicFieldTable::Entry* const* fields,
+                                                                F64* values, U32 count)
+   {
+      Interp::TextArguments& texts = interpreter().textArguments;
+      U32 which = 0;
+      U32 fieldTexts = 0;
+      U32 textBytes = 0;
+      for (U32 i = 0; i < count; i++)
+      {
+         if (fields[i])
+         {
+            const char* text;
+            U32 length = 0;
+            if (!takeFieldArgument(fields[i], values[i], text, length))
+               return false;
+            if (!text)
+               continue;
+            texts.fieldTexts[i] = text;
+            fieldTexts |= 1u << i;
+            textBytes += length + 1;
+         }
+         else if (!locals[i] || localNumberArgument(locals[i], values[i]))
+            continue;
+         else if (localTextArgument(locals[i]))
+         {
+            texts.locals[i] = locals[i];
+            textBytes += locals[i]->textLength + 1;
+         }
+         else
+            return false;
+         values[i] = 0;
+         which |= 1u << i;
+      }
+      if (which && !Script::runtime()->strings.roomFor(U64(textBytes) + StringStack::ReturnReserve + 16 * count))
+         return false;
+      // (Bound, and let go of, by bindLocalArguments as the callee starts.)
+      texts.which = which;
+      texts.fields = fieldTexts;
+      return true;
+   }
+
+   // The registers as the runs of a LocalMethodCall's arguments leave them,
+   // in their order: a local's run selects it, a field's its object's
+   // local, then the object and the field (fieldAt[i]: the field's run);
+   // a constant selects nothing.
+   __attribute__((always_inline)) inline void selectLikeArguments(RunState* run, const CodeWord* code,
+                                                      Dictionary::Entry* const* locals,
+                                                      DynamicFieldTable::Entry* const* fields, const U32* fieldAt,
+                                                      U32 count)
+   {
+      constexpr U32 fieldName = 1 + kFusedOperandAt<OP_SelectLocalObjectField, 3>;
+      for (U32 i = 0; i < count; i++)
+      {
+         if (!locals[i])
+            continue;
+         Script::runtime()->eval.currentVariable = locals[i];
+         leaveLocalSelected(run);
+         if (fields[i])
+         {
+            run->curObject = locals[i]->namedObject;
+            selectRunField(run, reinterpret_cast<StringTableEntry>(code[fieldAt[i] + fieldName]));
+         }
+      }
+   }
+
    // A LocalMethodCall on a name written in the code (ip at its
-   // IdentifierArgument), its other arguments one to four locals: the
-   // object is the one the call site keeps for the name, else found by it
-   // (and kept); a script method run in this loop whose arguments are
-   // numbers or short texts gets the name and them straight from the
-   // locals, an engine method the text frame their runs would push.  next:
-   // where the run goes on after the call.  (Out of the loop, whose steps
-   // it would cost registers; the value stacks are synced before.)
-   __attribute__((noinline)) NamedMethodCall takeNamedMethodCall(CodeBlock& block, RunState* run, U32 ip,
-                                                                PendingCall& call, InLoopCalls& inLoop, U32& next)
+   // IdentifierArgument), its other arguments one to four locals, whole
+   // constants or fields of objects locals keep: the object is the one the
+   // call site keeps for the name, else found by it (and kept); a script
+   // method run in this loop whose arguments are numbers or short texts
+   // gets the name and them where they lie, an engine method whose
+   // arguments are locals and constants the text frame their runs would
+   // push.  next: where the run goes on after the call.  (Out of the loop,
+   // whose steps it would cost registers; the value stacks are synced
+   // before.  Fields: the form that takes fields, takeFieldMethodCall, to
+   // which takeNamedMethodCall hands a call with one only where its own
+   // walk stops, so that calls without keep their short way.)
+   __attribute__((cold, noinline)) NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                       PendingCall& call, InLoopCalls& inLoop,
+                                                                       U32& next);
+
+   template <bool Fields>
+   __attribute__((always_inline)) inline NamedMethodCall namedMethodCallOf(CodeBlock& block, RunState* run, U32 ip,
+                                                                          PendingCall& call, InLoopCalls& inLoop,
+                                                                          U32& next)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
       constexpr U32 nameOperand = 1 + kFusedOperandOf<OP_IdentifierArgument, FusedRuns::PushIdentifier>;
+      constexpr U32 fieldLocal = 1 + kFusedOperandOf<OP_SelectLocalObjectField, FusedRuns::SelectVariable>;
+      constexpr U32 fieldName = 1 + kFusedOperandAt<OP_SelectLocalObjectField, 3>;
+      constexpr U32 fieldWords = kFusedRunWords<OP_SelectLocalObjectField>;
       CodeWord* const codeWords = block.code;
       const U32* const slotWords = inLoop.slotWords;
       constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
       const StringTableEntry name = reinterpret_cast<StringTableEntry>(codeWords[ip + nameOperand]);
-      // The arguments: a local each, or (null) a whole constant, its value
-      // in values.
+      // The arguments: a local each (the field's object's for a field),
+      // or (null) a whole constant, its value in values.
       Dictionary::Entry* locals[kLocalCallArguments];
-      F64 values[kLocalCallArguments];
+      DynamicFieldTable::Entry* fields[kLocalCallArguments];
+      U32 fieldAt[kLocalCallArguments];
+      // (Taken where the call keeps them: a call that makes its frame
+      // never reads them.)
+      F64* const values = call.arguments;
       Dictionary::Entry* lastLocal = nullptr;
       U32 count = 0;
       U32 callAt = ip + kFusedRunWords<OP_IdentifierArgument>;
       for (; count < kLocalCallArguments; count++)
       {
          const U32 op = U32(codeWords[callAt]);
+         if constexpr (Fields)
+            fields[count] = nullptr;
          if (op == OP_LocalTextArgument)
          {
             lastLocal = locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
@@ -2944,15 +3094,37 @@ namespace
             values[count] = F64(S32(slotWords[callAt + constantText]));
             callAt += kFusedRunWords<OP_NumberTextArgument>;
          }
+         else if (Fields && localFieldArgument(codeWords, slotWords, callAt))
+         {
+            // (The object the local keeps, as the field's select takes it.)
+            Dictionary::Entry* e = run->slots[slotWords[callAt + fieldLocal] - 1];
+            if (!e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               return NamedMethodCall::AsFrame;
+            fields[count] = dynamicFieldAtSite(block, callAt + fieldName, e->namedObject,
+                                               reinterpret_cast<StringTableEntry>(codeWords[callAt + fieldName]));
+            if (!fields[count])
+               return NamedMethodCall::AsFrame;
+            locals[count] = e;
+            fieldAt[count] = callAt;
+            callAt += fieldWords + 2;
+         }
          else
             break;
       }
       // (As marked: the call follows the arguments' runs.)
       if (!count || !name || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
+      {
+         // (A field stops the short form's walk: the other form begins again.)
+         if constexpr (!Fields)
+            if (__builtin_expect(count < kLocalCallArguments && localFieldArgument(codeWords, slotWords, callAt), 0))
+               return takeFieldMethodCall(block, run, ip, call, inLoop, next);
          return NamedMethodCall::AsFrame;
+      }
       MethodTarget target = findMethodTarget(block, callAt, name, name, block.methodSiteOf(slotWords, callAt));
       // What the arguments' runs leave selected (a constant selects nothing).
-      if (lastLocal)
+      if (Fields)
+         selectLikeArguments(run, codeWords, locals, fields, fieldAt, count);
+      else if (lastLocal)
       {
          Script::runtime()->eval.currentVariable = lastLocal;
          leaveLocalSelected(run);
@@ -2964,27 +3136,37 @@ namespace
          return NamedMethodCall::AsFrame;
       if (engine)
       {
+         if (Fields)
+            return NamedMethodCall::AsFrame;
          next = callAt + 4 +
                 callEngineMethod(block, run, callAt, entry, target.object, name, slotWords[ip + nameOperand], locals,
                                  values, count);
          return NamedMethodCall::Engine;
       }
-      // Numbers as LocalArgumentsCall takes them; texts among the locals
-      // only with no constant beside them.
-      bool constants = false;
-      for (U32 i = 0; i < count; i++)
-         constants = constants || !locals[i];
-      if (!constants)
+      // Locals alone as LocalArgumentsCall takes them; with constants
+      // beside them, numbers only; with fields, as takeMixedArguments takes
+      // them.
+      if constexpr (Fields)
       {
-         if (!takeMethodArguments(call.arguments, locals, count))
+         if (!takeMixedArguments(locals, fields, values, count))
             return NamedMethodCall::AsFrame;
       }
       else
       {
+         bool constants = false;
          for (U32 i = 0; i < count; i++)
-            if (locals[i] && !localNumberArgument(locals[i], values[i]))
+            constants = constants || !locals[i];
+         if (!constants)
+         {
+            if (!takeMethodArguments(call.arguments, locals, count))
                return NamedMethodCall::AsFrame;
-         std::memcpy(call.arguments, values, count * sizeof(F64));
+         }
+         else
+         {
+            for (U32 i = 0; i < count; i++)
+               if (locals[i] && !localNumberArgument(locals[i], values[i]))
+                  return NamedMethodCall::AsFrame;
+         }
       }
       run->ownFrame->code = &block;
       run->ownFrame->ip = callAt;
@@ -2994,6 +3176,21 @@ namespace
       call.objectNameLength = slotWords[ip + nameOperand];
       next = callAt + 4;
       return NamedMethodCall::InLoop;
+   }
+
+
+   __attribute__((noinline)) NamedMethodCall takeNamedMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                PendingCall& call, InLoopCalls& inLoop, U32& next)
+   {
+      return namedMethodCallOf<false>(block, run, ip, call, inLoop, next);
+   }
+
+   // The form with a field among the arguments: rare beside the others,
+   // whose way it keeps short.
+   NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip, PendingCall& call,
+                                       InLoopCalls& inLoop, U32& next)
+   {
+      return namedMethodCallOf<true>(block, run, ip, call, inLoop, next);
    }
 
    // The text frame a number call's arguments would have made, for a callee

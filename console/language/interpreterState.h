@@ -93,14 +93,20 @@ namespace Interp
    };
    static_assert(offsetof(InlineFrame, state) == 0, "an in-loop run's state is where its frame starts");
 
-   /// The arguments of a method call on a local that bind from the
-   /// caller's locals' texts: set as the call takes its arguments, read as
-   /// its callee binds them (bit i of which: the argument after the object
-   /// numbered i, the text of locals[i]).
+   /// The arguments of a method call that bind from texts where they lie:
+   /// set as the call takes its arguments, read as its callee binds them
+   /// (bit i of which: the argument after the object numbered i, the text
+   /// of locals[i], or of fieldTexts[i] where bit i of fields is set too:
+   /// an object's field, on a call on a name written in the code).
    struct TextArguments
    {
       U32 which = 0;
-      const Dictionary::Entry* locals[4] = {};
+      U32 fields = 0;
+      union
+      {
+         const Dictionary::Entry* locals[4] = {};
+         const char* fieldTexts[4];
+      };
    };
 
    /// What a run's start set up and its end undoes (CodeBlock::enterRun and
