@@ -2162,11 +2162,48 @@ namespace
       return e->type == Dictionary::Entry::TypeInternalString && e->textLength < TextLoans::MinLength;
    }
 
+   // A local's text bound to the parameter in slot, as pushVariableArgument
+   // would push it from a text frame (a count's "%d" as its number),
+   // keeping the object it names.
+   __attribute__((always_inline)) inline void bindLocalText(Dictionary* frame, U32 slot,
+                                                            const Dictionary::Entry* local)
+   {
+      S32 whole;
+      if (scriptReadsAsWhole(local->sval, whole))
+         frame->createIntInSlot(slot, whole);
+      else
+      {
+         Dictionary::Entry* e = frame->createTextInSlot(slot, local->sval, local->textLength);
+         e->namedObject = local->namedObject;
+         e->namedObjectGeneration = local->namedObjectGeneration;
+      }
+   }
+
+   // bindLocalArguments' loop for arguments among which are fields' texts
+   // (textArguments.fields, let go of here): each binds as its load would
+   // push it (never a whole number's text: takeFieldArgument took that as
+   // its number).
+   __attribute__((noinline)) void bindFieldTexts(Dictionary* frame, const U32* paramSlots, const F64* values,
+                                                 U32 bind, U32 texts)
+   {
+      Interp::TextArguments& arguments = interpreter().textArguments;
+      const U32 fields = arguments.fields;
+      arguments.fields = 0;
+      for (U32 i = 0; i < bind; i++)
+      {
+         if (!((texts >> i) & 1))
+            bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
+         else if ((fields >> i) & 1)
+            frame->createTextInSlot(paramSlots[i] - 1, arguments.fieldTexts[i],
+                                    U32(std::strlen(arguments.fieldTexts[i])));
+         else
+            bindLocalText(frame, paramSlots[i] - 1, arguments.locals[i]);
+      }
+   }
+
    // bindNumberArguments of a LocalMethodCall's arguments, some of which
    // may be texts where they lie (interpreter().textArguments): a local's
-   // binds as pushVariableArgument would push it from a text frame (a
-   // count's "%d" as its number) and keeps the object it names; a field's
-   // as its load would push it.
+   // as bindLocalText binds it, a field's as bindFieldTexts does.
    __attribute__((noinline)) void bindLocalArguments(const CodeWord* code, const U32* slotWords, U32 entry,
                                                      Dictionary* frame, const F64* values, U32 count, U32 first)
    {
@@ -2180,12 +2217,15 @@ namespace
          return;
       }
       U32 bind = count + first < params ? count + first : params;
+      if (__builtin_expect(interpreter().textArguments.fields != 0, 0))
+      {
+         bindFieldTexts(frame, slotWords + entry + 6 + first, values, bind > first ? bind - first : 0, texts);
+         return;
+      }
       if (bind <= first)
          return;
       const U32* paramSlots = slotWords + entry + 6 + first;
       bind -= first;
-      const U32 fields = interpreter().textArguments.fields;
-      interpreter().textArguments.fields = 0;
       for (U32 i = 0; i < bind; i++)
       {
          if (!((texts >> i) & 1))
@@ -2193,24 +2233,7 @@ namespace
             bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
             continue;
          }
-         // (A field's text is never a whole number's: takeFieldArgument
-         // took that as its number.)
-         const bool field = (fields >> i) & 1;
-         const Dictionary::Entry* local = field ? nullptr : locals[i];
-         const char* text = field ? interpreter().textArguments.fieldTexts[i] : local->sval;
-         S32 whole;
-         if (scriptReadsAsWhole(text, whole))
-            frame->createIntInSlot(paramSlots[i] - 1, whole);
-         else
-         {
-            Dictionary::Entry* e =
-               frame->createTextInSlot(paramSlots[i] - 1, text, field ? U32(std::strlen(text)) : local->textLength);
-            if (!field)
-            {
-               e->namedObject = local->namedObject;
-               e->namedObjectGeneration = local->namedObjectGeneration;
-            }
-         }
+         bindLocalText(frame, paramSlots[i] - 1, locals[i]);
       }
    }
 
