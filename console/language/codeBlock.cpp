@@ -111,6 +111,7 @@ void CodeBlock::freeContents()
    fieldSites.clear();
    fieldSiteHints.clear();
    objectSites.clear();
+   localElementSites.clear();
    slotNames.clear();
    mWordMarks.clear();
    topLevelSlots = false;

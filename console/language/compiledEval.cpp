@@ -1073,16 +1073,70 @@ namespace
    // stack is not touched.
    // selectGlobalElement of an element the cache does not hold: by its
    // joined name, interned as it is written.
-   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
-                                                                         S64 count, bool write)
+   // The name of element base[count] (base: baseLength bytes, below 160),
+   // interned as SelectVariableByText interns the text it selects by.
+   StringTableEntry elementName(const char* base, U32 baseLength, S64 count)
    {
       char joined[192];
       std::memcpy(joined, base, baseLength);
       U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
-      Dictionary::Entry* found = selectByName(StringTable::insertLength(joined, length), write);
+      return StringTable::insertLength(joined, length);
+   }
+
+   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
+                                                                         S64 count, bool write)
+   {
+      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
       if (found)
          globalArrayCache().keep(row, count, found);
       return found;
+   }
+
+   // A local element site keeps counts below this.
+   constexpr S64 kLocalElementsKept = 4096;
+
+   // The element base[count] of a local array (base "%a", of baseLength
+   // bytes, below 160) in the running frame: the one the site of siteWord
+   // (its slotInfo word, CodeBlock::LocalElementSiteBit set) keeps while
+   // the frame is the one it was found in and no frame gave a variable up
+   // since, else the one its joined name finds there, kept from then on.
+   // Null, nothing said and nothing selected, when the frame has no such
+   // variable or there is no frame.
+   __attribute__((noinline)) Dictionary::Entry* findLocalElement(CodeBlock& block, U32 siteWord, const char* base,
+                                                                U32 baseLength, S64 count)
+   {
+      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
+      CodeBlock::LocalElementSite& site = block.localElementSites[siteWord & ~CodeBlock::LocalElementSiteBit];
+      const U32 removals = Dictionary::frameRemovals();
+      if (site.frame != frame || site.removals != removals)
+      {
+         site.frame = frame;
+         site.removals = removals;
+         site.byCount.clear();
+      }
+      else if (U64(count) < site.byCount.size() && site.byCount[std::size_t(count)])
+         return site.byCount[std::size_t(count)];
+      Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
+      if (found && count < kLocalElementsKept)
+      {
+         if (U64(count) >= site.byCount.size())
+            site.byCount.resize(std::size_t(count) + 1, nullptr);
+         site.byCount[std::size_t(count)] = found;
+      }
+      return found;
+   }
+
+   // Selects the element base[count] of a local array as
+   // SelectVariableByText selects it by its joined name (findLocalElement;
+   // one it does not find is looked up or added by name, and said missing,
+   // as that select does).
+   __attribute__((noinline)) void selectLocalElement(CodeBlock& block, U32 siteWord, const char* base, U32 baseLength,
+                                                     S64 count, bool write)
+   {
+      if (Dictionary::Entry* found = findLocalElement(block, siteWord, base, baseLength, count))
+         Script::runtime()->eval.currentVariable = found;
+      else
+         selectByName(elementName(base, baseLength, count), write);
    }
 
    inline Dictionary::Entry* selectGlobalElement(const char* base, U32 baseLength, U32 row, S64 count, bool write)
@@ -1848,24 +1902,42 @@ namespace
       return true;
    }
 
+   // The words of a method call's object read from a local array's element
+   // (`%a[%i].m()`): the element's select, its LoadVariableText and its
+   // ArgumentPush.
+   constexpr U32 kElementObjectWords = kFusedRunWords<OP_SelectGlobalElementByLocal> + 2;
+
+   // Whether the frame pushed at `at` begins with such an object, its index
+   // a local, the array a local one (its select keeps a local element site).
+   bool beginsWithElementObject(const CodeWord* code, const U32* slotWords, U32 at)
+   {
+      constexpr U32 Op = OP_SelectGlobalElementByLocal;
+      return code[at + 1] == Op && (slotWords[at + 2 + kFusedOpAt<Op, 1>] & CodeBlock::LocalElementSiteBit) &&
+             code[at + 1 + kFusedRunWords<Op>] == OP_LoadVariableText &&
+             code[at + kElementObjectWords] == OP_ArgumentPush;
+   }
+
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
    // LocalTextArgument runs, is a method call at no line position on the
    // first of them (at most one more than a LocalArgumentsCall takes) or,
    // objectAt not 0, on the name written there before them (at least one,
    // at most as many as a LocalArgumentsCall takes, whole constants below a
-   // million among them too): a LocalMethodCall.  Its frame stays a text
-   // frame for the runs that do not take the fast way.
+   // million among them too), or, elementAt not 0, on the local array's
+   // element read there before them (as many as a LocalArgumentsCall takes
+   // at most): a LocalMethodCall.  Its frame stays a text frame for the
+   // runs that do not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
-                         U32 count, const U32* kept, U32 objectAt)
+                         U32 count, const U32* kept, U32 objectAt, U32 elementAt)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
-      const U32 most = objectAt ? kLocalCallArguments : 1 + kLocalCallArguments;
-      if (!count || count > most || (objectAt && objectAt != at + 1) || code[at] != OP_ArgumentFramePush ||
-          code[callAt + 3] != CallMethod || slotWords[callAt])
+      const U32 most = objectAt || elementAt ? kLocalCallArguments : 1 + kLocalCallArguments;
+      if ((!count && !elementAt) || count > most || (objectAt && objectAt != at + 1) ||
+          (elementAt && elementAt != at + 1) || code[at] != OP_ArgumentFramePush || code[callAt + 3] != CallMethod ||
+          slotWords[callAt])
          return false;
-      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : at + 1;
+      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : elementAt ? at + 1 + kElementObjectWords : at + 1;
       for (U32 i = 0; i < count; i++)
       {
          if (kept[i] != p)
@@ -1916,6 +1988,7 @@ namespace
       U32 prevAt = at;
       U32 localAt = 0;    // the last LoadLocalText or LocalTextArgument
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
+      U32 elementAt = 0;  // the object's local array element, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
          U32 op = U32(code[q]);
@@ -1939,11 +2012,13 @@ namespace
          {
             if (!depth)
             {
-               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt))
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt, elementAt))
                {
                   rewriteOpcode(code[at], OP_LocalMethodCall);
                   return ArgumentsAsText;
                }
+               if (elementAt)
+                  return ArgumentsAsText;
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
@@ -1989,6 +2064,9 @@ namespace
          else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
                   q == prevAt + fusedRunWords(OP_IdentifierArgument, 1) && !slotWords[prevAt])
             objectAt = prevAt;
+         else if (op == OP_ArgumentPush && !depth && q == at + kElementObjectWords &&
+                  beginsWithElementObject(code, slotWords, at))
+            elementAt = at + 1;
          else if (op == OP_ArgumentPush && !depth)
          {
             // The word before is the rest of the argument's fused run.
@@ -2879,6 +2957,23 @@ namespace
          return nullptr;
       }
       return entry;
+   }
+
+   // The variable a LocalMethodCall's object is read from when it is a
+   // local array's element (the select at `at`, its index a local): the
+   // one its local element site keeps or finds for a count index; null,
+   // nothing said, for another index or a missing element (the call then
+   // runs as its frame opcode).
+   __attribute__((noinline)) Dictionary::Entry* elementObject(CodeBlock& block, Dictionary::Entry* const* slots,
+                                                              const U32* slotWords, U32 at)
+   {
+      constexpr U32 Op = OP_SelectGlobalElementByLocal;
+      const U32 ip = at + 1;
+      const U32 baseLength = slotWords[ip];
+      S64 count;
+      if (baseLength >= 160 || !countIndex(slots[slotWords[ip + kFusedOperandAt<Op, 2>] - 1], count))
+         return nullptr;
+      return findLocalElement(block, slotWords[ip + kFusedOpAt<Op, 1>], identText(block.code[ip]), baseLength, count);
    }
 
    // What a LocalMethodCall on a name written in the code did.
@@ -4517,7 +4612,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The joined name "$a" + index is written as the current text
             // only when the element is looked up by it: after a select the
             // compiled code never reads that text (a load or store of the
-            // variable follows, and a text is set before it is read).
+            // variable follows, and a text is set before it is read).  A
+            // local array's element ("%a" + index) is kept by the place's
+            // local element site, a global's by globalArrayCache.
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
             // (The two selects' common part, SELECTED_LOCAL, is done once.)
             Dictionary::Entry* index;
@@ -4525,8 +4622,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
+            const U32 row = slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)];
             if (baseLength < 160 && countIndex(index, count))
-               selectGlobalElement(base, baseLength, slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)], count, write);
+            {
+               if (__builtin_expect(row & CodeBlock::LocalElementSiteBit, 0))
+                  selectLocalElement(*this, row, base, baseLength, count, write);
+               else
+                  selectGlobalElement(base, baseLength, row, count, write);
+            }
             else
             {
                STR.setText(base);
@@ -5563,8 +5666,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // numbers gets the id and the numbers straight from the locals; an
          // engine method gets the text frame the arguments' runs would push.
          // Otherwise nothing has been done and the run goes on as its
-         // ArgumentFramePush.  A call on a name written in the code goes
-         // the same way, its object kept by the call site (namedMethodCall).
+         // ArgumentFramePush.  A call on a local array's element goes the
+         // same way, the element's variable (kept by its select's local
+         // element site) in the object local's place; a call on a name
+         // written in the code too, its object kept by the call site
+         // (namedMethodCall).
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
             constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -5574,6 +5680,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry* locals[1 + kLocalCallArguments];
             U32 count = 0;
             U32 callAt = ip;
+            if (U32(codeWords[ip]) == OP_SelectGlobalElementByLocal)
+            {
+               // The object is a local array's element: its variable stands
+               // for the object's local.
+               locals[0] = elementObject(*this, run->slots, slotWords, ip);
+               if (!locals[0])
+                  goto L_OP_ArgumentFramePush;
+               count = 1;
+               callAt += kElementObjectWords;
+            }
             for (; count <= kLocalCallArguments && U32(codeWords[callAt]) == OP_LocalTextArgument;
                  callAt += localWords)
             {

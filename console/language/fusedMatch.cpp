@@ -215,9 +215,21 @@ namespace FusedGuards
       return Verdict::Take;
    }
 
+   /// $name[v] as globalElement takes it, or %name[%v] of a local array (v
+   /// a local with a slot): the side table holds at the name its length,
+   /// at the TextAdvance after it a local element site of its own
+   /// (CodeBlock::LocalElementSite).
    Verdict GlobalElement(Window& w, const Match& m)
    {
-      return globalElement(w, m, false);
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      const char* name = nameAt(w, nameWord);
+      if (!name || name[0] != '%')
+         return globalElement(w, m, false);
+      if (!slotOf(w, m, 0))
+         return Verdict::Pass;
+      w.block.slotInfo[nameWord] = U32(std::strlen(name));
+      w.block.slotInfo[nameWord + 1] = w.block.newLocalElementSite();
+      return Verdict::Take;
    }
 
    Verdict GlobalElementOfLocal(Window& w, const Match& m)

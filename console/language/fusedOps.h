@@ -121,7 +121,8 @@
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v] (v a
 //                                local or a global); a count index finds it in
-//                                globalArrayCache
+//                                globalArrayCache.  Of a local array %a[v] (v a local):
+//                                a count index finds it in the place's local element site
 //   LoadGlobalElement-           the run above (not ForWrite), then LoadVariableFloat:     9
 //   FloatByLocal                 the element $a[v] read as a float
 //   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11
@@ -731,9 +732,11 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                      "NumberTextArgument's, ReturnNumberText's, "                                  \
                      "StoreNumberTextToNewObjectField's, SelectGlobalElementByLocalAndConstant's " \
                      "second index: the whole number it reads as")                                 \
-   SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
+   SIDE(PushIdentifier, 0, "IdentifierArgument's and an element's array name: its length")        \
    SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
-                                 "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \
+                                 "globalArrayCache; after a local array's: its local element "     \
+                                 "site's index with CodeBlock::LocalElementSiteBit; "              \
+                                 "SelectLocalObjectIndexedField's: the field's "                   \
                                  "DynamicFieldKey::stemInfo")                                     \
    SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s, SelectGlobalElementPairBy-"   \
                                 "Floats': how far back from the ToText the array's name is")      \
