@@ -111,7 +111,6 @@ void CodeBlock::freeContents()
    fieldSites.clear();
    fieldSiteHints.clear();
    objectSites.clear();
-   localElementSites.clear();
    slotNames.clear();
    mWordMarks.clear();
    topLevelSlots = false;

@@ -278,26 +278,6 @@ public:
       return index;
    }
 
-   /// Cache of a function's local array read at one place (`%a[%i]`;
-   /// slotInfo at the TextAdvance after the array's name holds its index
-   /// with LocalElementSiteBit): the variables the counts found, by count,
-   /// in the frame they were found in, while no frame gave a variable up
-   /// (Dictionary::frameRemovals()).
-   struct LocalElementSite
-   {
-      const Dictionary* frame = nullptr;
-      U32 removals = 0;
-      std::vector<Dictionary::Entry*> byCount;
-   };
-   static constexpr U32 LocalElementSiteBit = 0x80000000u;
-   std::vector<LocalElementSite> localElementSites;
-   /// A new local element site's word for slotInfo.
-   U32 newLocalElementSite()
-   {
-      localElementSites.emplace_back();
-      return U32(localElementSites.size() - 1) | LocalElementSiteBit;
-   }
-
    /// Numbers the locals of the top-level code and fuses its common opcode
    /// runs (fusedOps.h); run once after compiling or loading.  Function
    /// bodies are prepared on their first call.

@@ -43,7 +43,6 @@ void CodeBlock::prepareForRun()
    fieldSites.clear();                        // their indices lived in slotInfo
    fieldSiteHints.clear();
    objectSites.clear();
-   localElementSites.clear();
    slotNames.clear();
    // A running frame keeps a pointer into slotNames, and functions are
    // prepared on their first call while others run: the names never move.

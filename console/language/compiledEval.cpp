@@ -1027,7 +1027,7 @@ namespace
 
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
-   Dictionary::Entry* selectByName(StringTableEntry var, bool write)
+   inline Dictionary::Entry* selectByName(StringTableEntry var, bool write)
    {
       Dictionary* dict = var[0] == '$' ? &Script::runtime()->eval.globalVars : Script::runtime()->eval.getCurrentFrame();
       Dictionary::Entry* entry = nullptr;
@@ -1066,13 +1066,6 @@ namespace
       return entry;
    }
 
-   // Selects the element base[count] of a global array (base: baseLength
-   // bytes, below 160; row: its row in globalArrayCache) as
-   // SelectVariableByText selects it by its joined name: the cache's kept
-   // entry, else the one the name finds (kept from then on).  The text
-   // stack is not touched.
-   // selectGlobalElement of an element the cache does not hold: by its
-   // joined name, interned as it is written.
    // The name of element base[count] (base: baseLength bytes, below 160),
    // interned as SelectVariableByText interns the text it selects by.
    StringTableEntry elementName(const char* base, U32 baseLength, S64 count)
@@ -1083,62 +1076,82 @@ namespace
       return StringTable::insertLength(joined, length);
    }
 
+   // The elements of local arrays found by count, by the array's name (a
+   // table by the name's address): each kept for the frame it was found in,
+   // while no frame gave a variable up (Dictionary::frameRemovals()).
+   struct KeptLocalArray
+   {
+      StringTableEntry base = nullptr;
+      const Dictionary* frame = nullptr;
+      U32 removals = 0;
+      std::vector<Dictionary::Entry*> byCount;
+   };
+   KeptLocalArray gKeptLocalArrays[64];
+   // Counts below this are kept.
+   constexpr S64 kLocalElementsKept = 4096;
+
+   // The element base[count] of a local array (base "%a", an interned name
+   // of baseLength bytes, below 160) in the running frame: the one kept for
+   // it, else the one its joined name finds there, kept from then on.  Null,
+   // nothing said and nothing selected, when the frame has no such variable
+   // or there is no frame.
+   __attribute__((noinline)) Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   {
+      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
+      KeptLocalArray& kept = gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+      const U32 removals = Dictionary::frameRemovals();
+      if (kept.base != base || kept.frame != frame || kept.removals != removals)
+      {
+         kept.base = base;
+         kept.frame = frame;
+         kept.removals = removals;
+         kept.byCount.clear();
+      }
+      else if (U64(count) < kept.byCount.size() && kept.byCount[std::size_t(count)])
+         return kept.byCount[std::size_t(count)];
+      Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
+      if (found && count < kLocalElementsKept)
+      {
+         if (U64(count) >= kept.byCount.size())
+            kept.byCount.resize(std::size_t(count) + 1, nullptr);
+         kept.byCount[std::size_t(count)] = found;
+      }
+      return found;
+   }
+
+   // Selects the element base[count] of a local array ("%a") as the plain
+   // select by its joined name does: findLocalElement's, else one looked up
+   // or added by name, and said missing, as that select does.
+   __attribute__((noinline)) Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count,
+                                                                  bool write)
+   {
+      Dictionary::Entry* found = findLocalElement(base, baseLength, count);
+      if (!found)
+         return selectByName(elementName(base, baseLength, count), write);
+      Script::runtime()->eval.currentVariable = found;
+      return found;
+   }
+
+   // Selects the element base[count] of a global array that the cache does
+   // not hold, by its joined name (interned as it is written), kept by the
+   // cache from then on; a local array's goes to selectLocalElement.
    __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
                                                                          S64 count, bool write)
    {
+      if (base[0] == '%')
+         return selectLocalElement(base, baseLength, count, write);
       Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
       if (found)
          globalArrayCache().keep(row, count, found);
       return found;
    }
 
-   // A local element site keeps counts below this.
-   constexpr S64 kLocalElementsKept = 4096;
-
-   // The element base[count] of a local array (base "%a", of baseLength
-   // bytes, below 160) in the running frame: the one the site of siteWord
-   // (its slotInfo word, CodeBlock::LocalElementSiteBit set) keeps while
-   // the frame is the one it was found in and no frame gave a variable up
-   // since, else the one its joined name finds there, kept from then on.
-   // Null, nothing said and nothing selected, when the frame has no such
-   // variable or there is no frame.
-   __attribute__((noinline)) Dictionary::Entry* findLocalElement(CodeBlock& block, U32 siteWord, const char* base,
-                                                                U32 baseLength, S64 count)
-   {
-      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
-      CodeBlock::LocalElementSite& site = block.localElementSites[siteWord & ~CodeBlock::LocalElementSiteBit];
-      const U32 removals = Dictionary::frameRemovals();
-      if (site.frame != frame || site.removals != removals)
-      {
-         site.frame = frame;
-         site.removals = removals;
-         site.byCount.clear();
-      }
-      else if (U64(count) < site.byCount.size() && site.byCount[std::size_t(count)])
-         return site.byCount[std::size_t(count)];
-      Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
-      if (found && count < kLocalElementsKept)
-      {
-         if (U64(count) >= site.byCount.size())
-            site.byCount.resize(std::size_t(count) + 1, nullptr);
-         site.byCount[std::size_t(count)] = found;
-      }
-      return found;
-   }
-
-   // Selects the element base[count] of a local array as
-   // SelectVariableByText selects it by its joined name (findLocalElement;
-   // one it does not find is looked up or added by name, and said missing,
-   // as that select does).
-   __attribute__((noinline)) void selectLocalElement(CodeBlock& block, U32 siteWord, const char* base, U32 baseLength,
-                                                     S64 count, bool write)
-   {
-      if (Dictionary::Entry* found = findLocalElement(block, siteWord, base, baseLength, count))
-         Script::runtime()->eval.currentVariable = found;
-      else
-         selectByName(elementName(base, baseLength, count), write);
-   }
-
+   // Selects the element base[count] of a global array (base: baseLength
+   // bytes, below 160; row: its row in globalArrayCache) as
+   // SelectVariableByText selects it by its joined name: the cache's kept
+   // entry, else the one the name finds (kept from then on).  The text
+   // stack is not touched.  (A local array's row keeps none: its elements
+   // are kept by frame, selectGlobalElementByName.)
    inline Dictionary::Entry* selectGlobalElement(const char* base, U32 baseLength, U32 row, S64 count, bool write)
    {
       if (Dictionary::Entry* kept = globalArrayCache().find(row, count))
@@ -1908,11 +1921,11 @@ namespace
    constexpr U32 kElementObjectWords = kFusedRunWords<OP_SelectGlobalElementByLocal> + 2;
 
    // Whether the frame pushed at `at` begins with such an object, its index
-   // a local, the array a local one (its select keeps a local element site).
-   bool beginsWithElementObject(const CodeWord* code, const U32* slotWords, U32 at)
+   // a local, the array a local one.
+   bool beginsWithElementObject(const CodeWord* code, U32 at)
    {
       constexpr U32 Op = OP_SelectGlobalElementByLocal;
-      return code[at + 1] == Op && (slotWords[at + 2 + kFusedOpAt<Op, 1>] & CodeBlock::LocalElementSiteBit) &&
+      return code[at + 1] == Op && identText(code[at + 2])[0] == '%' &&
              code[at + 1 + kFusedRunWords<Op>] == OP_LoadVariableText &&
              code[at + kElementObjectWords] == OP_ArgumentPush;
    }
@@ -2065,7 +2078,7 @@ namespace
                   q == prevAt + fusedRunWords(OP_IdentifierArgument, 1) && !slotWords[prevAt])
             objectAt = prevAt;
          else if (op == OP_ArgumentPush && !depth && q == at + kElementObjectWords &&
-                  beginsWithElementObject(code, slotWords, at))
+                  beginsWithElementObject(code, at))
             elementAt = at + 1;
          else if (op == OP_ArgumentPush && !depth)
          {
@@ -2961,7 +2974,7 @@ namespace
 
    // The variable a LocalMethodCall's object is read from when it is a
    // local array's element (the select at `at`, its index a local): the
-   // one its local element site keeps or finds for a count index; null,
+   // one findLocalElement keeps or finds for a count index; null,
    // nothing said, for another index or a missing element (the call then
    // runs as its frame opcode).
    __attribute__((noinline)) Dictionary::Entry* elementObject(CodeBlock& block, Dictionary::Entry* const* slots,
@@ -2973,10 +2986,40 @@ namespace
       S64 count;
       if (baseLength >= 160 || !countIndex(slots[slotWords[ip + kFusedOperandAt<Op, 2>] - 1], count))
          return nullptr;
-      return findLocalElement(block, slotWords[ip + kFusedOpAt<Op, 1>], identText(block.code[ip]), baseLength, count);
+      return findLocalElement(identText(block.code[ip]), baseLength, count);
    }
 
-   // What a LocalMethodCall on a name written in the code did.
+   // The object of a method call whose object is read from the variable e,
+   // which holds an id above 0 (id) or (id 0) a text, the object's name or
+   // any text findObject reads as it reads the pushed argument: the object
+   // e keeps, else the one its value names (then kept by e, as
+   // findMethodTargetById keeps it).
+   __attribute__((always_inline)) inline MethodTarget targetOfVariable(Dictionary::Entry* e, S32 id,
+                                                                      CodeBlock::MethodSite* site)
+   {
+      MethodTarget target;
+      target.site = site;
+      if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+      {
+         target.object = target.keptHint = e->namedObject;
+         target.keptGeneration = e->namedObjectGeneration;
+      }
+      else
+      {
+         bool keepable = false;
+         target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
+                            : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
+         if (keepable)
+         {
+            target.keptHint = target.object;
+            keepNamedObject(e, target.object, target.keptGeneration);
+         }
+      }
+      return target;
+   }
+
+   // What a LocalMethodCall on a name written in the code or on a local
+   // array's element did.
    enum class NamedMethodCall
    {
       AsFrame,   // nothing: the run goes on as its ArgumentFramePush
@@ -3073,6 +3116,65 @@ namespace
       call.objectId = 0;
       call.objectName = name;
       call.objectNameLength = slotWords[ip + nameOperand];
+      next = callAt + 4;
+      return NamedMethodCall::InLoop;
+   }
+
+   // A LocalMethodCall on a local array's element (ip at its select), its
+   // other arguments up to four locals: the element's variable stands for
+   // the object's local of a call on a local (targetOfVariable), and the
+   // call goes as takeNamedMethodCall's does.
+   __attribute__((noinline)) NamedMethodCall takeElementMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                  PendingCall& call, InLoopCalls& inLoop, U32& next)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      const U32* const slotWords = inLoop.slotWords;
+      // The element's variable, then the arguments' locals.
+      Dictionary::Entry* locals[1 + kLocalCallArguments];
+      locals[0] = U32(block.code[ip]) == OP_SelectGlobalElementByLocal ? elementObject(block, run->slots, slotWords, ip)
+                                                                       : nullptr;
+      if (!locals[0])
+         return NamedMethodCall::AsFrame;
+      U32 count = 1;
+      U32 callAt = ip + kElementObjectWords;
+      for (; count <= kLocalCallArguments && U32(block.code[callAt]) == OP_LocalTextArgument;
+           callAt += kFusedRunWords<OP_LocalTextArgument>)
+      {
+         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+         if (!locals[count++])
+            return NamedMethodCall::AsFrame;
+      }
+      // (As marked: the call follows the arguments' runs.)
+      Dictionary::Entry* const e = locals[0];
+      S32 id = 0;
+      if ((U32(block.code[callAt]) != OP_Call && U32(block.code[callAt]) != OP_CallResolve) ||
+          (!variableHoldsId(e, id) && e->type != Dictionary::Entry::TypeInternalString))
+         return NamedMethodCall::AsFrame;
+      MethodTarget target = targetOfVariable(e, id, block.methodSiteOf(slotWords, callAt));
+      // What the arguments' runs leave selected.
+      Script::runtime()->eval.currentVariable = locals[count - 1];
+      leaveLocalSelected(run);
+      StringTableEntry fnName = calledName(block, callAt);
+      bool engine = false;
+      Namespace::Entry* entry = localMethodEntry(block, slotWords, ip - 1, target, fnName, inLoop, engine);
+      if (!entry)
+         return NamedMethodCall::AsFrame;
+      if (engine)
+      {
+         next = callAt + 4 + callEngineMethod(block, run, callAt, entry, target.object, nullptr, 0, locals, nullptr, count);
+         return NamedMethodCall::Engine;
+      }
+      if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+         return NamedMethodCall::AsFrame;
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      beginLocalMethodCall(call, target, entry, fnName, count - 1);
+      call.objectId = id;
+      if (!id)
+      {
+         call.objectName = e->getStringValue();
+         call.objectNameLength = e->textLength;
+      }
       next = callAt + 4;
       return NamedMethodCall::InLoop;
    }
@@ -4613,8 +4715,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // only when the element is looked up by it: after a select the
             // compiled code never reads that text (a load or store of the
             // variable follows, and a text is set before it is read).  A
-            // local array's element ("%a" + index) is kept by the place's
-            // local element site, a global's by globalArrayCache.
+            // local array's element ("%a" + index) is kept by its frame
+            // (findLocalElement), which the cache's row, keeping none of
+            // them, leads to.
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
             // (The two selects' common part, SELECTED_LOCAL, is done once.)
             Dictionary::Entry* index;
@@ -4622,14 +4725,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             const char* base = identText(codeWords[ip]);
             U32 baseLength = slotWords[ip];
             S64 count;
-            const U32 row = slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)];
             if (baseLength < 160 && countIndex(index, count))
-            {
-               if (__builtin_expect(row & CodeBlock::LocalElementSiteBit, 0))
-                  selectLocalElement(*this, row, base, baseLength, count, write);
-               else
-                  selectGlobalElement(base, baseLength, row, count, write);
-            }
+               selectGlobalElement(base, baseLength, slotWords[ip + (kFusedOpAt<OP_SelectGlobalElementByLocal, 1>)], count, write);
             else
             {
                STR.setText(base);
@@ -5666,11 +5763,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // numbers gets the id and the numbers straight from the locals; an
          // engine method gets the text frame the arguments' runs would push.
          // Otherwise nothing has been done and the run goes on as its
-         // ArgumentFramePush.  A call on a local array's element goes the
-         // same way, the element's variable (kept by its select's local
-         // element site) in the object local's place; a call on a name
-         // written in the code too, its object kept by the call site
-         // (namedMethodCall).
+         // ArgumentFramePush.  A call on a name written in the code goes
+         // the same way, its object kept by the call site, and one on a
+         // local array's element, the element's variable keeping its
+         // object as the local would (namedMethodCall).
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
             constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -5680,16 +5776,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry* locals[1 + kLocalCallArguments];
             U32 count = 0;
             U32 callAt = ip;
-            if (U32(codeWords[ip]) == OP_SelectGlobalElementByLocal)
-            {
-               // The object is a local array's element: its variable stands
-               // for the object's local.
-               locals[0] = elementObject(*this, run->slots, slotWords, ip);
-               if (!locals[0])
-                  goto L_OP_ArgumentFramePush;
-               count = 1;
-               callAt += kElementObjectWords;
-            }
             for (; count <= kLocalCallArguments && U32(codeWords[callAt]) == OP_LocalTextArgument;
                  callAt += localWords)
             {
@@ -5698,10 +5784,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_ArgumentFramePush;
                locals[count++] = local;
             }
-            // (As marked: the call follows the locals' runs, or the object's name.)
+            // (As marked: the call follows the locals' runs, or the object's
+            // name or element.)
             if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
             {
-               if (!count && U32(codeWords[ip]) == OP_IdentifierArgument)
+               if (!count)
                   goto namedMethodCall;
                goto L_OP_ArgumentFramePush;
             }
@@ -5711,26 +5798,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S32 id = 0;
             if (!variableHoldsId(e, id) && e->type != Dictionary::Entry::TypeInternalString)
                goto L_OP_ArgumentFramePush;
-            // The object the local keeps, else the one its value names (then
-            // kept by the local, as findMethodTargetById keeps it).
-            MethodTarget target;
-            target.site = methodSiteOf(slotWords, callAt);
-            if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-            {
-               target.object = target.keptHint = e->namedObject;
-               target.keptGeneration = e->namedObjectGeneration;
-            }
-            else
-            {
-               bool keepable = false;
-               target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
-                                  : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
-               if (keepable)
-               {
-                  target.keptHint = target.object;
-                  keepNamedObject(e, target.object, target.keptGeneration);
-               }
-            }
+            MethodTarget target = targetOfVariable(e, id, methodSiteOf(slotWords, callAt));
             // What the arguments' runs leave selected.
             Script::runtime()->eval.currentVariable = locals[count - 1];
             SELECTED_LOCAL();
@@ -5768,12 +5836,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             goto inLoopCall;
          }
          // A LocalMethodCall on a name written in the code (ip at its
-         // IdentifierArgument), its other arguments all locals.
+         // IdentifierArgument) or on a local array's element (ip at its
+         // select), its other arguments all locals.
          namedMethodCall:
          {
             SYNC();
             U32 next = 0;
-            const NamedMethodCall taken = takeNamedMethodCall(*this, run, ip, call, inLoop, next);
+            const NamedMethodCall taken = U32(codeWords[ip]) == OP_IdentifierArgument
+                                             ? takeNamedMethodCall(*this, run, ip, call, inLoop, next)
+                                             : takeElementMethodCall(*this, run, ip, call, inLoop, next);
             if (taken == NamedMethodCall::AsFrame)
                goto L_OP_ArgumentFramePush;
             identifierArgText = nullptr;
