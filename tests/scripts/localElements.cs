@@ -94,14 +94,16 @@ function le_fresh(%fill, %i)
 function le_depth(%n, %i)
 {
    %e[%i] = "depth " @ %n;
+   %seen = %e[%i] @ le_fresh(0, %i);
    %inner = %n > 0 ? le_depth(%n - 1, %i) : "";
-   return %e[%i] @ (%inner $= "" ? "" : ", " @ %inner);
+   return %seen @ " " @ %e[%i] @ (%inner $= "" ? "" : ", " @ %inner);
 }
 function le_frames()
 {
    for (%i = 0; %i < 3; %i++)
       echo(le_fresh(%i != 1, 2), " ", le_fresh(0, 2));
    echo(le_depth(3, 1));
+   echo(le_depth(2, 2));
 }
 
 le_targets();
