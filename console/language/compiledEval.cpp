@@ -2990,7 +2990,7 @@ namespace
    }
 
    // The object of a method call whose object is read from the variable e,
-   // which holds an id above 0 (id) or (id 0) a text, the object's name or
+   // which holds an id above 0 (id) or (id 0) a text (kind text), the object's name or
    // any text findObject reads as it reads the pushed argument: the object
    // e keeps, else the one its value names (then kept by e, as
    // findMethodTargetById keeps it).
@@ -3007,8 +3007,10 @@ namespace
       else
       {
          bool keepable = false;
+         // (A text's length is known: a name the name cache holds is found
+         // without measuring it.)
          target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
-                            : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
+                            : ScriptEval::findObject(e->sval, e->textLength, &keepable, &target.keptGeneration);
          if (keepable)
          {
             target.keptHint = target.object;
