@@ -64,6 +64,9 @@ if (%id.cnt > %b) %a++;        | %a = 0;                                        
 $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;              | $px[%j % 100] = %item;         | local px = {} for k = 0, 99 do px[k] = k end             | px[j % 100] = item
 %a = ("U" @ %j % 8).m(%j);     | for (%k = 0; %k < 8; %k++) new ScriptObject("U" @ %k) { class = R; }; | %a = ("U" @ %j % 8).m(%j); | for k = 0, 7 do objects["U" .. k] = setmetatable({}, R) end | a = objects["U" .. (j % 8)]:m(j)
 %a = R_1.m4(%id.cnt, %b, %w, %j); |                                                      | %a = R_1.m4(%id.cnt, %b, %w, %j); |                                                       | a = objects.R_1:m4(id.cnt, b, w, j)
+%a = %r[%j % 4].m(%j);         | for (%k = 0; %k < 4; %k++) %r[%k] = new ScriptObject() { class = R; }; | %a = %r[%j % 4].m(%j); | local r = {} for k = 0, 3 do r[k] = setmetatable({}, R) end | a = r[j % 4]:m(j)
+%a = %r[%w].cnt;               | %r[%w] = %id;                                           | %a = %r[%w].cnt;               | local r = { id }                                         | a = r[w].cnt
+%a = %r[%w];                   | %r[%w] = 5;                                             | %a = %r[%w];                   | local r = { 5 }                                          | a = r[w]
 ROWS
 )
 

@@ -1037,7 +1037,7 @@ namespace
 
    // Selects a variable by name: "$" names in the global dictionary, others
    // in the current frame (none at top level without a frame).
-   Dictionary::Entry* selectByName(StringTableEntry var, bool write)
+   inline Dictionary::Entry* selectByName(StringTableEntry var, bool write)
    {
       Dictionary* dict = var[0] == '$' ? &Script::runtime()->eval.globalVars : Script::runtime()->eval.getCurrentFrame();
       Dictionary::Entry* entry = nullptr;
@@ -1076,25 +1076,92 @@ namespace
       return entry;
    }
 
-   // Selects the element base[count] of a global array (base: baseLength
-   // bytes, below 160; row: its row in globalArrayCache) as
-   // SelectVariableByText selects it by its joined name: the cache's kept
-   // entry, else the one the name finds (kept from then on).  The text
-   // stack is not touched.
-   // selectGlobalElement of an element the cache does not hold: by its
-   // joined name, interned as it is written.
-   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
-                                                                         S64 count, bool write)
+   // The name of element base[count] (base: baseLength bytes, below 160),
+   // interned as SelectVariableByText interns the text it selects by.
+   StringTableEntry elementName(const char* base, U32 baseLength, S64 count)
    {
       char joined[192];
       std::memcpy(joined, base, baseLength);
       U32 length = baseLength + U32(scriptFormatInt(joined + baseLength, 24, count));
-      Dictionary::Entry* found = selectByName(StringTable::insertLength(joined, length), write);
+      return StringTable::insertLength(joined, length);
+   }
+
+   // The elements of local arrays found by count, by the array's name (a
+   // table by the name's address): each kept for the frame it was found in,
+   // while no frame gave a variable up (Dictionary::frameRemovals()).
+   struct KeptLocalArray
+   {
+      StringTableEntry base = nullptr;
+      const Dictionary* frame = nullptr;
+      U32 removals = 0;
+      std::vector<Dictionary::Entry*> byCount;
+   };
+   KeptLocalArray gKeptLocalArrays[64];
+   // Counts below this are kept.
+   constexpr S64 kLocalElementsKept = 4096;
+
+   // The element base[count] of a local array (base "%a", an interned name
+   // of baseLength bytes, below 160) in the running frame: the one kept for
+   // it, else the one its joined name finds there, kept from then on.  Null,
+   // nothing said and nothing selected, when the frame has no such variable
+   // or there is no frame.
+   __attribute__((noinline)) Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   {
+      Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
+      KeptLocalArray& kept = gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+      const U32 removals = Dictionary::frameRemovals();
+      if (kept.base != base || kept.frame != frame || kept.removals != removals)
+      {
+         kept.base = base;
+         kept.frame = frame;
+         kept.removals = removals;
+         kept.byCount.clear();
+      }
+      else if (U64(count) < kept.byCount.size() && kept.byCount[std::size_t(count)])
+         return kept.byCount[std::size_t(count)];
+      Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
+      if (found && count < kLocalElementsKept)
+      {
+         if (U64(count) >= kept.byCount.size())
+            kept.byCount.resize(std::size_t(count) + 1, nullptr);
+         kept.byCount[std::size_t(count)] = found;
+      }
+      return found;
+   }
+
+   // Selects the element base[count] of a local array ("%a") as the plain
+   // select by its joined name does: findLocalElement's, else one looked up
+   // or added by name, and said missing, as that select does.
+   __attribute__((noinline)) Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count,
+                                                                  bool write)
+   {
+      Dictionary::Entry* found = findLocalElement(base, baseLength, count);
+      if (!found)
+         return selectByName(elementName(base, baseLength, count), write);
+      Script::runtime()->eval.currentVariable = found;
+      return found;
+   }
+
+   // Selects the element base[count] of a global array that the cache does
+   // not hold, by its joined name (interned as it is written), kept by the
+   // cache from then on; a local array's goes to selectLocalElement.
+   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
+                                                                         S64 count, bool write)
+   {
+      if (base[0] == '%')
+         return selectLocalElement(base, baseLength, count, write);
+      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
       if (found)
          globalArrayCache().keep(row, count, found);
       return found;
    }
 
+   // Selects the element base[count] of a global array (base: baseLength
+   // bytes, below 160; row: its row in globalArrayCache) as
+   // SelectVariableByText selects it by its joined name: the cache's kept
+   // entry, else the one the name finds (kept from then on).  The text
+   // stack is not touched.  (A local array's row keeps none: its elements
+   // are kept by frame, selectGlobalElementByName.)
    inline Dictionary::Entry* selectGlobalElement(const char* base, U32 baseLength, U32 row, S64 count, bool write)
    {
       if (Dictionary::Entry* kept = globalArrayCache().find(row, count))
@@ -1868,25 +1935,43 @@ namespace
              slotWords[p + 1 + kFusedOperandOf<OP_SelectLocalObjectField, FusedRuns::SelectVariable>];
    }
 
+   // The words of a method call's object read from a local array's element
+   // (`%a[%i].m()`): the element's select, its LoadVariableText and its
+   // ArgumentPush.
+   constexpr U32 kElementObjectWords = kFusedRunWords<OP_SelectGlobalElementByLocal> + 2;
+
+   // Whether the frame pushed at `at` begins with such an object, its index
+   // a local, the array a local one.
+   bool beginsWithElementObject(const CodeWord* code, U32 at)
+   {
+      constexpr U32 Op = OP_SelectGlobalElementByLocal;
+      return code[at + 1] == Op && identText(code[at + 2])[0] == '%' &&
+             code[at + 1 + kFusedRunWords<Op>] == OP_LoadVariableText &&
+             code[at + kElementObjectWords] == OP_ArgumentPush;
+   }
+
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
    // LocalTextArgument runs, is a method call at no line position on the
    // first of them (at most one more than a LocalArgumentsCall takes) or,
    // objectAt not 0, on the name written there before them (at least one,
    // at most as many as a LocalArgumentsCall takes, whole constants below a
-   // million and fields of objects locals keep among them too): a
-   // LocalMethodCall.  Its frame stays a text frame for the runs that do
-   // not take the fast way.
+   // million and fields of objects locals keep among them too), or,
+   // elementAt not 0, on the local array's element read there before them
+   // (as many as a LocalArgumentsCall takes at most): a LocalMethodCall.
+   // Its frame stays a text frame for the runs that do not take the fast
+   // way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
-                         U32 count, const U32* kept, U32 objectAt)
+                         U32 count, const U32* kept, U32 objectAt, U32 elementAt)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
-      const U32 most = objectAt ? kLocalCallArguments : 1 + kLocalCallArguments;
-      if (!count || count > most || (objectAt && objectAt != at + 1) || code[at] != OP_ArgumentFramePush ||
-          code[callAt + 3] != CallMethod || slotWords[callAt])
+      const U32 most = objectAt || elementAt ? kLocalCallArguments : 1 + kLocalCallArguments;
+      if ((!count && !elementAt) || count > most || (objectAt && objectAt != at + 1) ||
+          (elementAt && elementAt != at + 1) || code[at] != OP_ArgumentFramePush || code[callAt + 3] != CallMethod ||
+          slotWords[callAt])
          return false;
-      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : at + 1;
+      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : elementAt ? at + 1 + kElementObjectWords : at + 1;
       for (U32 i = 0; i < count; i++)
       {
          if (kept[i] != p)
@@ -1942,6 +2027,7 @@ namespace
       U32 fieldAt = 0;    // the last SelectLocalObjectField
       bool fields = false;
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
+      U32 elementAt = 0;  // the object's local array element, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
          U32 op = U32(code[q]);
@@ -1967,11 +2053,13 @@ namespace
          {
             if (!depth)
             {
-               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt))
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt, elementAt))
                {
                   rewriteOpcode(code[at], OP_LocalMethodCall);
                   return ArgumentsAsText;
                }
+               if (elementAt)
+                  return ArgumentsAsText;
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (fields || q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
                    (objectAt && q - objectAt >= (1u << 22)) ||
@@ -2017,6 +2105,9 @@ namespace
          else if (op == OP_ArgumentPush && !depth && prevOp == OP_IdentifierArgument && prevAt == at + 1 &&
                   q == prevAt + fusedRunWords(OP_IdentifierArgument, 1) && !slotWords[prevAt])
             objectAt = prevAt;
+         else if (op == OP_ArgumentPush && !depth && q == at + kElementObjectWords &&
+                  beginsWithElementObject(code, at))
+            elementAt = at + 1;
          else if (op == OP_ArgumentPush && !depth)
          {
             // The word before is the rest of the argument's fused run.
@@ -2950,7 +3041,56 @@ namespace
       return entry;
    }
 
-   // What a LocalMethodCall on a name written in the code did.
+   // The variable a LocalMethodCall's object is read from when it is a
+   // local array's element (the select at `at`, its index a local): the
+   // one findLocalElement keeps or finds for a count index; null,
+   // nothing said, for another index or a missing element (the call then
+   // runs as its frame opcode).
+   __attribute__((noinline)) Dictionary::Entry* elementObject(CodeBlock& block, Dictionary::Entry* const* slots,
+                                                              const U32* slotWords, U32 at)
+   {
+      constexpr U32 Op = OP_SelectGlobalElementByLocal;
+      const U32 ip = at + 1;
+      const U32 baseLength = slotWords[ip];
+      S64 count;
+      if (baseLength >= 160 || !countIndex(slots[slotWords[ip + kFusedOperandAt<Op, 2>] - 1], count))
+         return nullptr;
+      return findLocalElement(identText(block.code[ip]), baseLength, count);
+   }
+
+   // The object of a method call whose object is read from the variable e,
+   // which holds an id above 0 (id) or (id 0) a text (kind text), the object's name or
+   // any text findObject reads as it reads the pushed argument: the object
+   // e keeps, else the one its value names (then kept by e, as
+   // findMethodTargetById keeps it).
+   __attribute__((always_inline)) inline MethodTarget targetOfVariable(Dictionary::Entry* e, S32 id,
+                                                                      CodeBlock::MethodSite* site)
+   {
+      MethodTarget target;
+      target.site = site;
+      if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+      {
+         target.object = target.keptHint = e->namedObject;
+         target.keptGeneration = e->namedObjectGeneration;
+      }
+      else
+      {
+         bool keepable = false;
+         // (A text's length is known: a name the name cache holds is found
+         // without measuring it.)
+         target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
+                            : ScriptEval::findObject(e->sval, e->textLength, &keepable, &target.keptGeneration);
+         if (keepable)
+         {
+            target.keptHint = target.object;
+            keepNamedObject(e, target.object, target.keptGeneration);
+         }
+      }
+      return target;
+   }
+
+   // What a LocalMethodCall on a name written in the code or on a local
+   // array's element did.
    enum class NamedMethodCall
    {
       AsFrame,   // nothing: the run goes on as its ArgumentFramePush
@@ -3214,6 +3354,65 @@ namespace
                                        InLoopCalls& inLoop, U32& next)
    {
       return namedMethodCallOf<true>(block, run, ip, call, inLoop, next);
+   }
+
+   // A LocalMethodCall on a local array's element (ip at its select), its
+   // other arguments up to four locals: the element's variable stands for
+   // the object's local of a call on a local (targetOfVariable), and the
+   // call goes as takeNamedMethodCall's does.
+   __attribute__((noinline)) NamedMethodCall takeElementMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                  PendingCall& call, InLoopCalls& inLoop, U32& next)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      const U32* const slotWords = inLoop.slotWords;
+      // The element's variable, then the arguments' locals.
+      Dictionary::Entry* locals[1 + kLocalCallArguments];
+      locals[0] = U32(block.code[ip]) == OP_SelectGlobalElementByLocal ? elementObject(block, run->slots, slotWords, ip)
+                                                                       : nullptr;
+      if (!locals[0])
+         return NamedMethodCall::AsFrame;
+      U32 count = 1;
+      U32 callAt = ip + kElementObjectWords;
+      for (; count <= kLocalCallArguments && U32(block.code[callAt]) == OP_LocalTextArgument;
+           callAt += kFusedRunWords<OP_LocalTextArgument>)
+      {
+         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+         if (!locals[count++])
+            return NamedMethodCall::AsFrame;
+      }
+      // (As marked: the call follows the arguments' runs.)
+      Dictionary::Entry* const e = locals[0];
+      S32 id = 0;
+      if ((U32(block.code[callAt]) != OP_Call && U32(block.code[callAt]) != OP_CallResolve) ||
+          (!variableHoldsId(e, id) && e->type != Dictionary::Entry::TypeInternalString))
+         return NamedMethodCall::AsFrame;
+      MethodTarget target = targetOfVariable(e, id, block.methodSiteOf(slotWords, callAt));
+      // What the arguments' runs leave selected.
+      Script::runtime()->eval.currentVariable = locals[count - 1];
+      leaveLocalSelected(run);
+      StringTableEntry fnName = calledName(block, callAt);
+      bool engine = false;
+      Namespace::Entry* entry = localMethodEntry(block, slotWords, ip - 1, target, fnName, inLoop, engine);
+      if (!entry)
+         return NamedMethodCall::AsFrame;
+      if (engine)
+      {
+         next = callAt + 4 + callEngineMethod(block, run, callAt, entry, target.object, nullptr, 0, locals, nullptr, count);
+         return NamedMethodCall::Engine;
+      }
+      if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+         return NamedMethodCall::AsFrame;
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      beginLocalMethodCall(call, target, entry, fnName, count - 1);
+      call.objectId = id;
+      if (!id)
+      {
+         call.objectName = e->getStringValue();
+         call.objectNameLength = e->textLength;
+      }
+      next = callAt + 4;
+      return NamedMethodCall::InLoop;
    }
 
    // The text frame a number call's arguments would have made, for a callee
@@ -4751,7 +4950,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The joined name "$a" + index is written as the current text
             // only when the element is looked up by it: after a select the
             // compiled code never reads that text (a load or store of the
-            // variable follows, and a text is set before it is read).
+            // variable follows, and a text is set before it is read).  A
+            // local array's element ("%a" + index) is kept by its frame
+            // (findLocalElement), which the cache's row, keeping none of
+            // them, leads to.
             bool write = op == OP_SelectGlobalElementByLocalForWrite;
             // (The two selects' common part, SELECTED_LOCAL, is done once.)
             Dictionary::Entry* index;
@@ -5798,7 +6000,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // engine method gets the text frame the arguments' runs would push.
          // Otherwise nothing has been done and the run goes on as its
          // ArgumentFramePush.  A call on a name written in the code goes
-         // the same way, its object kept by the call site (namedMethodCall).
+         // the same way, its object kept by the call site, and one on a
+         // local array's element, the element's variable keeping its
+         // object as the local would (namedMethodCall).
          case OP_LocalMethodCall: L_OP_LocalMethodCall:
          {
             constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -5816,10 +6020,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   goto L_OP_ArgumentFramePush;
                locals[count++] = local;
             }
-            // (As marked: the call follows the locals' runs, or the object's name.)
+            // (As marked: the call follows the locals' runs, or the object's
+            // name or element.)
             if (!count || (U32(codeWords[callAt]) != OP_Call && U32(codeWords[callAt]) != OP_CallResolve))
             {
-               if (!count && U32(codeWords[ip]) == OP_IdentifierArgument)
+               if (!count)
                   goto namedMethodCall;
                goto L_OP_ArgumentFramePush;
             }
@@ -5829,26 +6034,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             S32 id = 0;
             if (!variableHoldsId(e, id) && e->type != Dictionary::Entry::TypeInternalString)
                goto L_OP_ArgumentFramePush;
-            // The object the local keeps, else the one its value names (then
-            // kept by the local, as findMethodTargetById keeps it).
-            MethodTarget target;
-            target.site = methodSiteOf(slotWords, callAt);
-            if (e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-            {
-               target.object = target.keptHint = e->namedObject;
-               target.keptGeneration = e->namedObjectGeneration;
-            }
-            else
-            {
-               bool keepable = false;
-               target.object = id ? ScriptEval::findObjectById(U32(id), &keepable, &target.keptGeneration)
-                                  : ScriptEval::findObject(e->getStringValue(), &keepable, &target.keptGeneration);
-               if (keepable)
-               {
-                  target.keptHint = target.object;
-                  keepNamedObject(e, target.object, target.keptGeneration);
-               }
-            }
+            MethodTarget target = targetOfVariable(e, id, methodSiteOf(slotWords, callAt));
             // What the arguments' runs leave selected.
             Script::runtime()->eval.currentVariable = locals[count - 1];
             SELECTED_LOCAL();
@@ -5886,12 +6072,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             goto inLoopCall;
          }
          // A LocalMethodCall on a name written in the code (ip at its
-         // IdentifierArgument), its other arguments all locals.
+         // IdentifierArgument) or on a local array's element (ip at its
+         // select), its other arguments all locals.
          namedMethodCall:
          {
             SYNC();
             U32 next = 0;
-            const NamedMethodCall taken = takeNamedMethodCall(*this, run, ip, call, inLoop, next);
+            const NamedMethodCall taken = U32(codeWords[ip]) == OP_IdentifierArgument
+                                             ? takeNamedMethodCall(*this, run, ip, call, inLoop, next)
+                                             : takeElementMethodCall(*this, run, ip, call, inLoop, next);
             if (taken == NamedMethodCall::AsFrame)
                goto L_OP_ArgumentFramePush;
             identifierArgText = nullptr;

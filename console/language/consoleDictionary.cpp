@@ -294,8 +294,11 @@ Dictionary::Dictionary(ScriptEvalState* state, Dictionary* ref) : hashTable(ref-
 
 Dictionary::~Dictionary()
 {
+   // Even a frame sharing another's table: a new frame may take its address.
    if (isGlobals())
       sGlobalRemovals++;
+   else
+      sFrameRemovals++;
    if (ownsTable())
    {
       freeEntries();
@@ -355,6 +358,7 @@ S32 Dictionary::getCount() const
 }
 
 U32 Dictionary::sGlobalRemovals = 0;
+U32 Dictionary::sFrameRemovals = 0;
 U64 Dictionary::Entry::sLargeBuffers = 0;
 
 bool Dictionary::isGlobals() const
@@ -380,6 +384,8 @@ void Dictionary::freeEntries()
    slotCount = 0;
    if (!hashTable->count)
       return;   // nothing in the table: a call that used only its slots
+   if (!isGlobals())
+      sFrameRemovals++;
    auto freeBucket = [this, &retire](S32 i) {
       Entry* walk = hashTable->data[i];
       while (walk)
@@ -479,6 +485,8 @@ void Dictionary::remove(Entry* entry)
 {
    if (isGlobals())
       sGlobalRemovals++;
+   else
+      sFrameRemovals++;
    linkSlots();
    Entry** walk = &hashTable->data[Con::hashPointer(entry->name) % U32(hashTable->size)];
    while (*walk && *walk != entry)

@@ -398,6 +398,10 @@ public:
    /// Counts the global variables removed so far (entries deleted or
    /// recycled): a pointer to a global entry stays valid while it is equal.
    static U32 globalRemovals() { return sGlobalRemovals; }
+   /// Counts the variables any call frame's table gave up so far (a frame
+   /// emptied, deleted or a variable removed): a pointer to a frame's
+   /// variable found by name stays valid, and that name's, while it is equal.
+   static U32 frameRemovals() { return sFrameRemovals; }
 
    HashTableData* hashTable;
    ScriptEvalState* exprState;
@@ -520,6 +524,7 @@ public:
    }
    bool isGlobals() const;
    static U32 sGlobalRemovals;
+   static U32 sFrameRemovals;
    /// The variable as the table alone knows it (slot entries not linked
    /// yet are not seen): for a slot that is still empty.
    Entry* lookupInTable(StringTableEntry name);

@@ -215,9 +215,20 @@ namespace FusedGuards
       return Verdict::Take;
    }
 
+   /// $name[v] as globalElement takes it, or %name[%v] of a function's
+   /// local array (v a local with a slot), marked alike: its row in the
+   /// element cache never keeps an element (a frame's elements are kept
+   /// apart, by frame).
    Verdict GlobalElement(Window& w, const Match& m)
    {
-      return globalElement(w, m, false);
+      U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
+      const char* name = nameAt(w, nameWord);
+      if (!name || name[0] != '%')
+         return globalElement(w, m, false);
+      if (!slotOf(w, m, 0))
+         return Verdict::Pass;
+      markArrayName(w, nameWord, false);
+      return Verdict::Take;
    }
 
    Verdict GlobalElementOfLocal(Window& w, const Match& m)
@@ -254,12 +265,16 @@ namespace FusedGuards
    /// there would find the name unwritten).  The side table holds at the
    /// opcode after each ToText how far back the name is (the ToTexts are
    /// fused when the walk reaches them), and at the begin's own word how
-   /// many words a local first index takes.
+   /// many words a local first index takes.  A function's local array
+   /// %name[number expression] (one index) is taken the same way (as
+   /// GlobalElement marks it).
    Verdict GlobalElementByNumber(Window& w, const Match& m)
    {
       CodeBlock& block = w.block;
       U32 nameWord = operandOf(w, m, FusedRuns::PushIdentifier);
-      if (!isGlobalName(nameAt(w, nameWord)))
+      const char* name = nameAt(w, nameWord);
+      const bool local = name && name[0] == '%';
+      if (!isGlobalName(name) && !local)
          return Verdict::Pass;
       U32 start = w.ops[FusedRuns::find(m.op, FusedRuns::TextAdvance, 0)].pos + 1;
       // A first index that is a local with a slot: its load and the
@@ -285,6 +300,8 @@ namespace FusedGuards
       for (U32 at = first; at <= select; at++)
          if (block.isLinePosition(at))
             return Verdict::Pass;
+      if (local && pair)
+         return Verdict::Pass;
       markArrayName(w, nameWord, pair);
       block.slotInfo[nameWord - 1] = localFirst ? localFirstWords : 0;
       if (!localFirst)

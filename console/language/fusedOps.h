@@ -121,7 +121,8 @@
 //   (...ForWrite)                LoadVariableText, TextRewind,
 //                                SelectVariableByText (ForWrite): the element $a[v] (v a
 //                                local or a global); a count index finds it in
-//                                globalArrayCache
+//                                globalArrayCache.  Of a local array %a[v] (v a local):
+//                                a count index finds it among the frame's kept elements
 //   LoadGlobalElement-           the run above (not ForWrite), then LoadVariableFloat:     9
 //   FloatByLocal                 the element $a[v] read as a float
 //   StoreTextToGlobal-           TextAdvance, then the run above (ForWrite), then        11
@@ -204,7 +205,8 @@
 //                                name is written, a NaN marks the stack and they run)
 //   SelectGlobalElementBy-       {Float,Int}ToText, TextRewind, SelectVariableByText      3
 //   {Float,Int}                  (ForWrite) that end $a[index] as above: a count index
-//                                selects the element through globalArrayCache without
+//                                selects the element through globalArrayCache (of a
+//                                local array %a[index]: the frame's kept elements) without
 //                                writing it (slotInfo at the TextRewind: how far back
 //                                the name is); any other index writes the name and the
 //                                advance when the begin left them out, then runs as the
@@ -731,8 +733,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                      "NumberTextArgument's, ReturnNumberText's, "                                  \
                      "StoreNumberTextToNewObjectField's, SelectGlobalElementByLocalAndConstant's " \
                      "second index: the whole number it reads as")                                 \
-   SIDE(PushIdentifier, 0, "IdentifierArgument's and a global element's array name: its length")  \
-   SIDE(TextAdvance, OpcodeWord, "after a global element's array name: the array's row in "        \
+   SIDE(PushIdentifier, 0, "IdentifierArgument's and an element's array name: its length")        \
+   SIDE(TextAdvance, OpcodeWord, "after an element's array name: the array's row in "             \
                                  "globalArrayCache; SelectLocalObjectIndexedField's: the field's " \
                                  "DynamicFieldKey::stemInfo")                                     \
    SIDE(TextRewind, OpcodeWord, "SelectGlobalElementBy{Float,Int}'s, SelectGlobalElementPairBy-"   \
