@@ -4383,6 +4383,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_CompareTextToConst>;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+               goto viewTextOnStack;
             STR.pushCurrentArgument();
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
@@ -4781,6 +4783,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
+            // An argument of a views call: the global's text as it lies.
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+            {
+               if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
+               {
+                  const bool last = slotWords[ip - 1] != ViewCalls::ArgumentMark;
+                  ip += kFusedRunRest<OP_GlobalTextArgument>;
+                  if (last)
+                     goto viewCall;
+                  NEXT();
+               }
+               ViewCalls::gFrame.toText();
+            }
             pushVariableArgument(e);
             static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
                              fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
@@ -5186,6 +5201,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      run->prevObject = run->curObject;
                      run->curObject = named;
                      ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     NEXT();
+                  }
+                  // An argument of a views call: the field's text as it lies.
+                  if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0) &&
+                      codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 1] == OP_ArgumentPush)
+                  {
+                     ViewCalls::gFrame.addField(field);
+                     ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
+                        goto viewCall;
                      NEXT();
                   }
                   setTextFromField(STR, field);
@@ -5682,6 +5707,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             frame.entry = nullptr;
             frame.count = 0;
+            frame.textDepth = ViewCalls::Frame::NoTexts;
             if (__builtin_expect(run->slots != nullptr, 1) && !noCalls)
             {
                const U32 mark = slotWords[ip - 1];
@@ -5759,6 +5785,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_ViewTextArgument>;
             NEXT();
 #undef VIEW_ARGUMENT_TAKEN
+         // A text an argument's reads left on the text stack, at its plain
+         // ArgumentPush (ip past it): it stays there for the call.
+         viewTextOnStack:
+            ViewCalls::gFrame.addCurrentText();
+            if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
+               goto viewCall;
+            NEXT();
          // The call (ip at it): its result goes where the call's own would,
          // copied once; `%v = f(...);` stores it straight into v.
          viewCall:
@@ -5767,6 +5800,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ViewCall::Result result;
             frame.entry->mViewsForm->callback(frame.args, frame.count, result);
             frame.entry = nullptr;
+            if (__builtin_expect(frame.textDepth != ViewCalls::Frame::NoTexts, 0))
+               frame.giveBackTexts(result);
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.kind == ViewCall::Result::Number)
             {
