@@ -63,6 +63,10 @@ if (%id.cnt > %b) %a++;        | %a = 0;                                        
 %a = %id.m(%j) + 1;            |                                                         | %a = %id.m(%j) + 1;            |                                                          | a = id:m(j) + 1
 $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;              | $px[%j % 100] = %item;         | local px = {} for k = 0, 99 do px[k] = k end             | px[j % 100] = item
 %a = ("U" @ %j % 8).m(%j);     | for (%k = 0; %k < 8; %k++) new ScriptObject("U" @ %k) { class = R; }; | %a = ("U" @ %j % 8).m(%j); | for k = 0, 7 do objects["U" .. k] = setmetatable({}, R) end | a = objects["U" .. (j % 8)]:m(j)
+%a = getWord(%id.needs, %j % 8); | %id.needs = %list;                                      | %a = getWord(%id.needs, %j % 8); | id.needs = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = id.needs[j % 8 + 1]
+%a = getWordCount(%id.needs);  | %id.needs = %list;                                      | %a = getWordCount(%id.needs);  | id.needs = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = #id.needs
+%a = getWord($glist, %j % 8);  | $glist = %list;                                         | %a = getWord($glist, %j % 8);  | glist = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = glist[j % 8 + 1]
+%a = getWord(%list, f(%j) % 8); |                                                         | %a = getWord(%list, f(%j) % 8); | local words = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = words[f(j) % 8 + 1]
 ROWS
 )
 

@@ -4779,23 +4779,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_ReturnFloat: L_OP_ReturnFloat:
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
-         case OP_LocalTextArgument: L_OP_LocalTextArgument:
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+               goto viewGlobalArgument;
+            [[fallthrough]];
+         case OP_LocalTextArgument: L_OP_LocalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
-            // An argument of a views call: the global's text as it lies.
-            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
-            {
-               if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
-               {
-                  const bool last = slotWords[ip - 1] != ViewCalls::ArgumentMark;
-                  ip += kFusedRunRest<OP_GlobalTextArgument>;
-                  if (last)
-                     goto viewCall;
-                  NEXT();
-               }
-               ViewCalls::gFrame.toText();
-            }
             pushVariableArgument(e);
             static_assert(fusedRunsAlike(OP_LocalTextArgument, 1) &&
                              fusedRunWords(OP_GlobalTextArgument) == fusedRunWords(OP_LocalTextArgument),
@@ -5707,7 +5697,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             frame.entry = nullptr;
             frame.count = 0;
-            frame.textDepth = ViewCalls::Frame::NoTexts;
             if (__builtin_expect(run->slots != nullptr, 1) && !noCalls)
             {
                const U32 mark = slotWords[ip - 1];
@@ -5717,7 +5706,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[callAt + 2]);
                   Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
                   if (site->generation == Namespace::getGeneration() && ViewCalls::takes(entry, ViewCalls::argumentCount(mark)))
+                  {
                      frame.entry = entry;
+                     frame.call = entry->mViewsForm->callback;
+                  }
                }
             }
             if (!frame.entry)
@@ -5784,6 +5776,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
             ip += kFusedRunRest<OP_ViewTextArgument>;
             NEXT();
+         // A global argument of a views call: its text as it lies.
+         viewGlobalArgument:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
+               VIEW_ARGUMENT_TAKEN(OP_GlobalTextArgument);
+            ViewCalls::gFrame.toText();
+            pushVariableArgument(e);
+            ip += kFusedRunRest<OP_GlobalTextArgument>;
+            NEXT();
+         }
 #undef VIEW_ARGUMENT_TAKEN
          // A text an argument's reads left on the text stack, at its plain
          // ArgumentPush (ip past it): it stays there for the call.
@@ -5798,10 +5801,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
-            frame.entry->mViewsForm->callback(frame.args, frame.count, result);
+            frame.call(frame.args, frame.count, result);
             frame.entry = nullptr;
-            if (__builtin_expect(frame.textDepth != ViewCalls::Frame::NoTexts, 0))
-               frame.giveBackTexts(result);
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.kind == ViewCall::Result::Number)
             {

@@ -169,6 +169,8 @@ void ViewCalls::Frame::addCurrentText()
    {
       textDepth = strings.startDepth();
       fromStack = 0;
+      form = call;
+      call = &callGivingBackTexts;
    }
    fromStack |= 1u << count;
    const char* text = strings.getStringValue();
@@ -198,6 +200,12 @@ void ViewCalls::Frame::addField(DynamicFieldTable::Entry* field)
    }
    else
       addText(field->text, U32(std::strlen(field->text)), 0);
+}
+
+void ViewCalls::Frame::callGivingBackTexts(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
+{
+   gFrame.form(args, count, result);
+   gFrame.giveBackTexts(result);
 }
 
 void ViewCalls::Frame::giveBackTexts(ViewCall::Result& result)

@@ -59,6 +59,11 @@ namespace ViewCalls
    {
       /// The function called; null when no views call is under way.
       Namespace::Entry* entry = nullptr;
+      /// What the call runs: the function's views form, or, once an
+      /// argument is left on the text stack, callGivingBackTexts, which
+      /// runs the form (form) and then giveBackTexts.
+      ViewCall::Callback call = nullptr;
+      ViewCall::Callback form = nullptr;
       U32 count = 0;
       /// The text stack's depth below the first argument left on it
       /// (addCurrentText), NoTexts when none is; fromStack: bit i for
@@ -112,6 +117,8 @@ namespace ViewCalls
       /// A dynamic field's value as it lies (nothing before the call can
       /// change it), as reading it onto the text stack would give it.
       void addField(DynamicFieldTable::Entry* field);
+      /// The call of a frame with texts left on the text stack.
+      static void callGivingBackTexts(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
       /// After the call: the texts addCurrentText left go; a text or
       /// number result becomes the current text where the first of them
       /// began (result.text then shows it there).  A result left to the
