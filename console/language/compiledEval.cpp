@@ -4383,6 +4383,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_CompareTextToConst>;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+               goto viewTextOnStack;
             STR.pushCurrentArgument();
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
@@ -5192,8 +5194,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      NEXT();
                   }
                   // An argument of a views call: the field's text as it lies.
-                  if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 1] == OP_ViewStackArgument &&
-                      ViewCalls::gFrame.entry)
+                  if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0) &&
+                      codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 1] == OP_ArgumentPush)
                   {
                      ViewCalls::gFrame.addField(field);
                      ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
@@ -5786,17 +5788,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
 #undef VIEW_ARGUMENT_TAKEN
-         // A text an argument's reads left on the text stack: it stays
-         // there for the call.
-         case OP_ViewStackArgument: L_OP_ViewStackArgument:
-            if (ViewCalls::gFrame.entry)
-            {
-               ViewCalls::gFrame.addCurrentText();
-               if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
-                  goto viewCall;
-               NEXT();
-            }
-            STR.pushCurrentArgument();
+         // A text an argument's reads left on the text stack, at its plain
+         // ArgumentPush (ip past it): it stays there for the call.
+         viewTextOnStack:
+            ViewCalls::gFrame.addCurrentText();
+            if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
+               goto viewCall;
             NEXT();
          // The call (ip at it): its result goes where the call's own would,
          // copied once; `%v = f(...);` stores it straight into v.

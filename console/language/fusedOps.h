@@ -301,10 +301,10 @@
 //   ViewFloatArgument            FloatArgument of such a call: the number, or its text 2
 //   ViewNumberTextArgument       NumberTextArgument of such a call: the number         3
 //   ViewTextArgument             TextArgument of such a call: the text in the pool     3
-//   ViewStackArgument            ArgumentPush of such a call, its text read onto the   1
-//                                text stack (a field's value): the text (a number's
-//                                unwritten) stays there for the call; a local
-//                                object's dynamic field goes as it lies
+//   (ArgumentPush)               an argument read onto the text stack (a field's
+//                                value) keeps its file opcode, marked: the text (a
+//                                number's unwritten) stays there for the call, or a
+//                                dynamic field's as it lies
 //   (GlobalTextArgument)         stays itself, marked: the global's text as it lies
 //
 //  (Each argument pushes its text as its opcode did when its frame was
@@ -643,7 +643,6 @@ inline constexpr U32 kCopyLocalSelectsAnewAt = fusedRunLength(OP_CopyLocal) - 1;
    REWRITE(FloatArgument, ViewFloatArgument)                                                       \
    REWRITE(NumberTextArgument, ViewNumberTextArgument)                                             \
    REWRITE(TextArgument, ViewTextArgument)                                                         \
-   REWRITE(ArgumentPush, ViewStackArgument)                                                        \
    /* the fuser, once the indexed field's run behind a local's load is fused */                    \
    REWRITE(LoadLocalText, StoreLocalToIndexedField)
 // clang-format on
@@ -772,7 +771,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                                     "KeptUnlessText + its index")                                  \
    SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \
                                   "its index")                                                     \
-   SIDE(ArgumentPush, OpcodeWord, "ViewStackArgument's: as ViewIntArgument's")                     \
+   SIDE(ArgumentPush, OpcodeWord, "a views call's argument read onto the text stack: as "          \
+                                  "ViewIntArgument's")                                             \
    SIDE(SelectVariable, OpcodeWord, "GlobalTextArgument's in a views call: as ViewIntArgument's")  \
    SIDE(CallResolve, OpcodeWord, "NumberCallBase + the argument count, with where the object or "  \
                                  "the frame is (a number call)")                                   \

@@ -454,7 +454,6 @@
    FUSED_OP(ViewFloatArgument, (FloatToText, ArgumentPush), Rewrite, 0, Nothing)                   \
    FUSED_OP(ViewNumberTextArgument, (PushText, ArgumentPush), Rewrite, 0, Nothing)                 \
    FUSED_OP(ViewTextArgument, (PushText, ArgumentPush), Rewrite, 0, Nothing)                       \
-   FUSED_OP(ViewStackArgument, (ArgumentPush), Rewrite, 0, Nothing)                                \
    FUSED_OP(CopyLocal, (SelectVariable, LoadVariableText, SelectVariableForWrite,                  \
             StoreVariableText, TextToNothing), LocalCopy, 1, Nothing)                              \
    FUSED_OP(StoreVariableToLocal, (LoadVariableText, SelectVariableForWrite, StoreVariableText,    \

@@ -67,8 +67,6 @@ namespace
       {
          case OP_GlobalTextArgument:
             return OP_GlobalTextArgument;
-         case OP_ArgumentPush:
-            return OP_ViewStackArgument;
          case OP_LocalTextArgument:
             return OP_ViewLocalArgument;
          case OP_IntArgument:
@@ -115,23 +113,13 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          for (U32 i = 0; i < count; i++)
          {
             const U32 argumentOp = U32(code[args[i]]);
-            if (argumentOp != viewArgumentOp(argumentOp))
+            if (argumentOp != OP_ArgumentPush && argumentOp != viewArgumentOp(argumentOp))
                rewriteOpcode(code[args[i]], viewArgumentOp(argumentOp));
             slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
          }
          rewriteOpcode(code[at], OP_ViewCallFramePush);
          slotWords[at] = FrameMark + (count << 3) + ((q - at) << 8);
          return slotWords[at];
-      }
-      if (op == OP_ArgumentPush)
-      {
-         // A text the reads before it left on the text stack; not one a
-         // fused step pushes itself.
-         if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd)
-            return 0;
-         args[count++] = q;
-         argumentEnd = ++q;
-         continue;
       }
       if (U32 viewOp = viewArgumentOp(op))
       {
@@ -145,6 +133,16 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             if (block.isLinePosition(p))
                return 0;
          (void)viewOp;
+         continue;
+      }
+      if (op == OP_ArgumentPush)
+      {
+         // A text the reads before it left on the text stack; not one a
+         // fused step pushes itself.
+         if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd)
+            return 0;
+         args[count++] = q;
+         argumentEnd = ++q;
          continue;
       }
       const U32 start = scriptOpRunStart(op);
