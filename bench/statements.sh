@@ -67,6 +67,10 @@ $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;     
 %a = %r[%j % 4].m(%j);         | for (%k = 0; %k < 4; %k++) %r[%k] = new ScriptObject() { class = R; }; | %a = %r[%j % 4].m(%j); | local r = {} for k = 0, 3 do r[k] = setmetatable({}, R) end | a = r[j % 4]:m(j)
 %a = %r[%w].cnt;               | %r[%w] = %id;                                           | %a = %r[%w].cnt;               | local r = { id }                                         | a = r[w].cnt
 %a = %r[%w];                   | %r[%w] = 5;                                             | %a = %r[%w];                   | local r = { 5 }                                          | a = r[w]
+%a = getWord(%id.needs, %j % 8); | %id.needs = %list;                                      | %a = getWord(%id.needs, %j % 8); | id.needs = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = id.needs[j % 8 + 1]
+%a = getWordCount(%id.needs);  | %id.needs = %list;                                      | %a = getWordCount(%id.needs);  | id.needs = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = #id.needs
+%a = getWord($glist, %j % 8);  | $glist = %list;                                         | %a = getWord($glist, %j % 8);  | glist = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = glist[j % 8 + 1]
+%a = getWord(%list, f(%j) % 8); |                                                         | %a = getWord(%list, f(%j) % 8); | local words = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = words[f(j) % 8 + 1]
 ROWS
 )
 

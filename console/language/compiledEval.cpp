@@ -4816,6 +4816,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip += kFusedRunRest<OP_CompareTextToConst>;
             NEXT();
          case OP_ArgumentPush: L_OP_ArgumentPush:
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+               goto viewTextOnStack;
             STR.pushCurrentArgument();
             NEXT();
          case OP_ArgumentFramePush: L_OP_ArgumentFramePush:
@@ -5213,8 +5215,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_ReturnFloat: L_OP_ReturnFloat:
             STR.setFloatText(POP_FLOAT());
             goto execFinished;
-         case OP_LocalTextArgument: L_OP_LocalTextArgument:
          case OP_GlobalTextArgument: L_OP_GlobalTextArgument:
+            if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0))
+               goto viewGlobalArgument;
+            [[fallthrough]];
+         case OP_LocalTextArgument: L_OP_LocalTextArgument:
          {
             LOCAL_OPERAND(e, ip, false);
             pushVariableArgument(e);
@@ -5622,6 +5627,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                      run->prevObject = run->curObject;
                      run->curObject = named;
                      ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     NEXT();
+                  }
+                  // An argument of a views call: the field's text as it lies.
+                  if (__builtin_expect(ViewCalls::gFrame.entry != nullptr, 0) &&
+                      codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 1] == OP_ArgumentPush)
+                  {
+                     ViewCalls::gFrame.addField(field);
+                     ip += kFusedRunRest<OP_SelectLocalObjectField> + 2;
+                     if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
+                        goto viewCall;
                      NEXT();
                   }
                   setTextFromField(STR, field);
@@ -6114,7 +6129,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(codeWords[callAt + 2]);
                   Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
                   if (site->generation == Namespace::getGeneration() && ViewCalls::takes(entry, ViewCalls::argumentCount(mark)))
+                  {
                      frame.entry = entry;
+                     frame.call = entry->mViewsForm->callback;
+                  }
                }
             }
             if (!frame.entry)
@@ -6181,14 +6199,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.pushTextArgument(run->curStrings + codeWords[ip], slotWords[ip]);
             ip += kFusedRunRest<OP_ViewTextArgument>;
             NEXT();
+         // A global argument of a views call: its text as it lies.
+         viewGlobalArgument:
+         {
+            LOCAL_OPERAND(e, ip, false);
+            if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
+               VIEW_ARGUMENT_TAKEN(OP_GlobalTextArgument);
+            ViewCalls::gFrame.toText();
+            pushVariableArgument(e);
+            ip += kFusedRunRest<OP_GlobalTextArgument>;
+            NEXT();
+         }
 #undef VIEW_ARGUMENT_TAKEN
+         // A text an argument's reads left on the text stack, at its plain
+         // ArgumentPush (ip past it): it stays there for the call.
+         viewTextOnStack:
+            ViewCalls::gFrame.addCurrentText();
+            if (slotWords[ip - 1] != ViewCalls::ArgumentMark)
+               goto viewCall;
+            NEXT();
          // The call (ip at it): its result goes where the call's own would,
          // copied once; `%v = f(...);` stores it straight into v.
          viewCall:
          {
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             ViewCall::Result result;
-            frame.entry->mViewsForm->callback(frame.args, frame.count, result);
+            frame.call(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
             if (result.kind == ViewCall::Result::Number)

@@ -290,8 +290,8 @@
 //
 // And those of a call of an engine function with a views form
 // (viewArguments.h; see markViewCall in compiledEval.cpp), whose arguments
-// are locals, int or float results, whole or text constants, at no line
-// position:
+// are locals, globals, int or float results, whole or text constants,
+// texts read onto the text stack (fields), at no line position:
 //
 //   ViewCallFramePush            ArgumentFramePush of such a call: when the call's     1
 //                                site holds a function with a views form, pushes no
@@ -303,6 +303,11 @@
 //   ViewFloatArgument            FloatArgument of such a call: the number, or its text 2
 //   ViewNumberTextArgument       NumberTextArgument of such a call: the number         3
 //   ViewTextArgument             TextArgument of such a call: the text in the pool     3
+//   (ArgumentPush)               an argument read onto the text stack (a field's
+//                                value) keeps its file opcode, marked: the text (a
+//                                number's unwritten) stays there for the call, or a
+//                                dynamic field's as it lies
+//   (GlobalTextArgument)         stays itself, marked: the global's text as it lies
 //
 //  (Each argument pushes its text as its opcode did when its frame was
 //  pushed; the last one, taking the views way, makes the call and, for
@@ -768,6 +773,9 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                                     "KeptUnlessText + its index")                                  \
    SIDE(ArgumentPush, OpcodeWord, "after a call, its result in a checked call: KeptUnlessText + "  \
                                   "its index")                                                     \
+   SIDE(ArgumentPush, OpcodeWord, "a views call's argument read onto the text stack: as "          \
+                                  "ViewIntArgument's")                                             \
+   SIDE(SelectVariable, OpcodeWord, "GlobalTextArgument's in a views call: as ViewIntArgument's")  \
    SIDE(CallResolve, OpcodeWord, "NumberCallBase + the argument count, with where the object or "  \
                                  "the frame is (a number call)")                                   \
    SIDE(Call, OpcodeWord, "the same")

@@ -321,6 +321,17 @@ public:
       }
    }
 
+   /// Gives back the texts saved from depth on (the arguments a views call
+   /// took from here, see viewCalls.h) and makes text (length bytes, which
+   /// may lie among them) the current one, where the first of them began.
+   void dropTextsFor(std::size_t depth, const char* text, U32 length)
+   {
+      const U32 start = mSaved[U32(depth)].start;
+      cutBack(depth, mFrames.size());
+      mStart = start;
+      setText(text, length);
+   }
+
    /// Frees retired buffers, and gives back the room the runs grew the
    /// buffer to; called when no script runs any more.
    void releaseRetired();

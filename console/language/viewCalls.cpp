@@ -3,12 +3,17 @@
 
 #include "console/language/fusedOps.h"
 
+#include <cstring>
+#include <string>
+
 ViewCalls::Frame ViewCalls::gFrame;
 
 namespace
 {
    // Whether a file opcode only reads or works out a value: nothing it
-   // does can change a local, start a script run or move the code on.
+   // does can change a variable or a field, start a script run or move the
+   // code on.  (A text it reads onto the text stack is there only for the
+   // argument that pushes it or the select that reads it.)
    bool onlyReads(U32 op)
    {
       switch (op)
@@ -16,6 +21,14 @@ namespace
          case OP_SelectVariable:
          case OP_LoadVariableInt:
          case OP_LoadVariableFloat:
+         case OP_LoadVariableText:
+         case OP_SelectObjectByText:
+         case OP_SelectField:
+         case OP_LoadFieldInt:
+         case OP_LoadFieldFloat:
+         case OP_LoadFieldText:
+         case OP_TextToInt:
+         case OP_TextToFloat:
          case OP_PushInt:
          case OP_PushFloat:
          case OP_IntXor:
@@ -46,11 +59,14 @@ namespace
       }
    }
 
-   // The views opcode an argument's opcode becomes; 0 for any other.
+   // The views opcode an argument's opcode becomes (a global's stays
+   // itself, marked); 0 for any other.
    U32 viewArgumentOp(U32 op)
    {
       switch (op)
       {
+         case OP_GlobalTextArgument:
+            return OP_GlobalTextArgument;
          case OP_LocalTextArgument:
             return OP_ViewLocalArgument;
          case OP_IntArgument:
@@ -74,6 +90,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    U32 args[ViewCall::MaxArgs];
    U32 count = 0;
    U32 argumentEnd = 0;   // where the last argument's run ends
+   U32 fusedEnd = 0;      // where the last fused run walked through ends
    for (U32 q = at + 1; q < wordCount;)
    {
       if (block.isLinePosition(q))
@@ -95,7 +112,9 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             return 0;
          for (U32 i = 0; i < count; i++)
          {
-            rewriteOpcode(code[args[i]], viewArgumentOp(U32(code[args[i]])));
+            const U32 argumentOp = U32(code[args[i]]);
+            if (argumentOp != OP_ArgumentPush && argumentOp != viewArgumentOp(argumentOp))
+               rewriteOpcode(code[args[i]], viewArgumentOp(argumentOp));
             slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
          }
          rewriteOpcode(code[at], OP_ViewCallFramePush);
@@ -116,18 +135,111 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          (void)viewOp;
          continue;
       }
+      if (op == OP_ArgumentPush)
+      {
+         // A text the reads before it left on the text stack; not one a
+         // fused step pushes itself.
+         if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd)
+            return 0;
+         args[count++] = q;
+         argumentEnd = ++q;
+         continue;
+      }
       const U32 start = scriptOpRunStart(op);
       const S32 operands = scriptOpOperandCount(start);
       if (!onlyReads(start) || operands < 0)
          return 0;
+      if (op != start)
+         fusedEnd = q + fusedRunWords(op);
       q += 1 + U32(operands);
    }
    return 0;
 }
 
+void ViewCalls::Frame::addCurrentText()
+{
+   StringStack& strings = Script::runtime()->strings;
+   const S64 number = strings.getNumber();
+   if (number != StringStack::NoNumber)
+   {
+      addNumber(S32(number));
+      return;
+   }
+   if (textDepth == NoTexts)
+   {
+      textDepth = strings.startDepth();
+      fromStack = 0;
+      form = call;
+      call = &callGivingBackTexts;
+   }
+   fromStack |= 1u << count;
+   const char* text = strings.getStringValue();
+   const U32 length = strings.getLength();
+   // (Should the push move the buffer, the old one, with this text, stays
+   // until no script runs.)
+   strings.pushCurrentArgument();
+   addText(text, length, 0);
+}
+
+void ViewCalls::Frame::addField(DynamicFieldTable::Entry* field)
+{
+   S32 whole;
+   if (field->pending == DynamicFieldTable::Entry::Whole)
+      addNumber(S32(field->number));
+   else if (field->pending == DynamicFieldTable::Entry::Fraction)
+   {
+      F64 source;
+      std::memcpy(&source, field->inlineText, sizeof(source));
+      addFloat(source);
+   }
+   // The read onto the text stack keeps a whole number's text as it.
+   else if (scriptReadsAsWhole(field->text, whole))
+   {
+      field->writeNumber(whole);
+      addNumber(whole);
+   }
+   else
+      addText(field->text, U32(std::strlen(field->text)), 0);
+}
+
+void ViewCalls::Frame::callGivingBackTexts(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
+{
+   gFrame.form(args, count, result);
+   gFrame.giveBackTexts(result);
+}
+
+void ViewCalls::Frame::giveBackTexts(ViewCall::Result& result)
+{
+   StringStack& strings = Script::runtime()->strings;
+   if (result.kind == ViewCall::Result::TextForm)
+      return;
+   if (result.kind == ViewCall::Result::Text)
+   {
+      strings.dropTextsFor(textDepth, result.text, result.length);
+      result.text = strings.getStringValue();
+   }
+   else
+      strings.dropTextsFor(textDepth, "", 0);
+   textDepth = NoTexts;
+}
+
 void ViewCalls::Frame::toText()
 {
    StringStack& strings = Script::runtime()->strings;
+   // The texts left on the text stack go into the frame as the others do,
+   // from copies: the frame is pushed where the first of them began.
+   std::string copies[ViewCall::MaxArgs];
+   if (textDepth != NoTexts)
+   {
+      for (U32 i = 0; i < count; i++)
+         if ((fromStack >> i) & 1)
+         {
+            copies[i].assign(args[i].text, args[i].length);
+            args[i].text = copies[i].c_str();
+         }
+      strings.dropTextsFor(textDepth, "", 0);
+      textDepth = NoTexts;
+   }
    strings.pushFrame();
    for (U32 i = 0; i < count; i++)
    {

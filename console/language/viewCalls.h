@@ -2,15 +2,20 @@
 //
 // A call of a global engine function with a views form (viewArguments.h)
 // whose arguments are each a local, an int or float result, a whole
-// constant or a text constant, with nothing between its frame's opcode and the call but the
+// constant, a text constant or a text read onto the text stack (a field's, a
+// global's), with nothing between its frame's opcode and the call but the
 // arguments' own reads and arithmetic (no store, no call, no jump, no line
 // position), is marked on its first run (mark, from markNumberCall): the
 // frame's opcode and the arguments' become the View... opcodes of
-// fusedOps.h.  When the call's site holds a function with a views form, the
+// fusedOps.h, and an argument read onto the text stack keeps its plain
+// ArgumentPush, marked.  When the call's site holds a function with a views form, the
 // frame's opcode pushes no text frame; each argument goes into the one
 // Frame as it lies, and the last one makes the call.  Nothing runs between
 // the frame's opcode and the call that could start another script run, so
-// one Frame serves every run.  When the site holds anything else the
+// one Frame serves every run.  A text read onto the text stack stays there,
+// pushed past as its ArgumentPush would push it but with no frame below
+// it, until the call's result is delivered (nothing after it in the
+// arguments can change it).  When the site holds anything else the
 // opcodes push their texts as the opcodes they were made from do, and the
 // call runs as any call.
 #pragma once
@@ -20,6 +25,7 @@
 #include "console/language/consoleNamespace.h"
 #include "console/language/numberText.h"
 #include "console/language/stringStack.h"
+#include "console/objects/simObject.h"
 #include "console/scriptRuntime.h"
 #include "console/viewArguments.h"
 
@@ -53,7 +59,18 @@ namespace ViewCalls
    {
       /// The function called; null when no views call is under way.
       Namespace::Entry* entry = nullptr;
+      /// What the call runs: the function's views form, or, once an
+      /// argument is left on the text stack, callGivingBackTexts, which
+      /// runs the form (form) and then giveBackTexts.
+      ViewCall::Callback call = nullptr;
+      ViewCall::Callback form = nullptr;
       U32 count = 0;
+      /// The text stack's depth below the first argument left on it
+      /// (addCurrentText), NoTexts when none is; fromStack: bit i for
+      /// args[i] left there.
+      static constexpr std::size_t NoTexts = ~std::size_t(0);
+      std::size_t textDepth = NoTexts;
+      U32 fromStack = 0;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
 
@@ -94,6 +111,19 @@ namespace ViewCalls
       /// A local's value as its text would go (e null: an empty local);
       /// false, with nothing added, for a kind kept otherwise.
       bool addLocal(Dictionary::Entry* e);
+      /// The text stack's current text, a number's without its digits, or
+      /// else pushed past as an argument is, with no frame below it.
+      void addCurrentText();
+      /// A dynamic field's value as it lies (nothing before the call can
+      /// change it), as reading it onto the text stack would give it.
+      void addField(DynamicFieldTable::Entry* field);
+      /// The call of a frame with texts left on the text stack.
+      static void callGivingBackTexts(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
+      /// After the call: the texts addCurrentText left go; a text or
+      /// number result becomes the current text where the first of them
+      /// began (result.text then shows it there).  A result left to the
+      /// text form keeps them for toText.
+      void giveBackTexts(ViewCall::Result& result);
       /// The call turns into a text frame call: the frame its arguments so
       /// far would have pushed is pushed, and no views call is under way.
       void toText();

@@ -65,6 +65,7 @@ namespace
             %sum += FrMover.fr_move(1, 2.5);
             %o.f[%i] = %i;
             %sum += %o.f[%i];
+            %sum += getWordCount(%o.label SPC %i) + strlen(getWord(%o.label, 0)) + strlen(FrMover.label);
          }
          %tag = 'fr_tag';
          %t = fr_text("abc") @ (%tag $= "" ? "e" : "t") @ ("x" $= "x");
