@@ -63,6 +63,9 @@ if (%id.cnt > %b) %a++;        | %a = 0;                                        
 %a = %id.m(%j) + 1;            |                                                         | %a = %id.m(%j) + 1;            |                                                          | a = id:m(j) + 1
 $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;              | $px[%j % 100] = %item;         | local px = {} for k = 0, 99 do px[k] = k end             | px[j % 100] = item
 %a = ("U" @ %j % 8).m(%j);     | for (%k = 0; %k < 8; %k++) new ScriptObject("U" @ %k) { class = R; }; | %a = ("U" @ %j % 8).m(%j); | for k = 0, 7 do objects["U" .. k] = setmetatable({}, R) end | a = objects["U" .. (j % 8)]:m(j)
+%id.have["wood"] += %b;        |                                                         | %id.have["wood"] += %b;        |                                                          | id.have["wood"] = id.have["wood"] + b
+%a = %id.have[%id.key];        | %id.key = "wood";                                       | %a = %id.have[%id.key];        | id.key = "wood"                                          | a = id.have[id.key]
+%id.have[getWord(..., %j % 4)] += 1; |                                                   | %id.have[getWord(%list, %j % 4)] += 1; | local words = { "alpha", "bravo", "charlie", "delta" } | local k = words[j % 4 + 1] id.have[k] = (id.have[k] or 0) + 1
 ROWS
 )
 

@@ -14,6 +14,7 @@
 #include "console/language/stringStack.h"
 #include "console/language/viewCalls.h"
 #include "console/remote/telnetDebugger.h"
+#include "core/shortTextKeys.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "platform/scriptStop.h"
@@ -786,27 +787,56 @@ namespace
       return objectKeptAtSite(block, load + 1, field->text);
    }
 
+   // textIndexKeyAtSite of a text that is not the site's last: taken from
+   // the texts met before, or joined and interned (and kept there in place
+   // of an older one of its hash).
+   __attribute__((noinline)) DynamicFieldKey textIndexKeyMissed(CodeBlock::FieldSite& site, StringTableEntry stem,
+                                                                const char* text, U32 length)
+   {
+      using IndexKey = CodeBlock::FieldSite::IndexKey;
+      using EarlierIndices = CodeBlock::FieldSite::EarlierIndices;
+      // (The field found for the text before is no longer the site's.)
+      site.entry = nullptr;
+      if (length >= sizeof(IndexKey::text))
+         return indexedFieldKey(stem, text);
+      if (!site.earlier || site.earlier->stem != stem)
+      {
+         site.earlier = std::make_unique<EarlierIndices>();
+         site.earlier->stem = stem;
+      }
+      EarlierIndices& earlier = *site.earlier;
+      // (Two places a text: two texts of one hash both stay.)
+      const U32 at = shortTextHash(text, length + 1) % EarlierIndices::Count & ~1u;
+      for (U32 way = 0; way < 2; way++)
+      {
+         const IndexKey& kept = earlier.keys[at + way];
+         if (kept.length == length && shortTextsEqual(kept.text, text, length + 1))
+         {
+            site.index = kept;
+            return kept.key;
+         }
+      }
+      IndexKey& kept = earlier.keys[at + (earlier.next ^= 1)];
+      kept.key = indexedFieldKey(stem, text);
+      std::memcpy(kept.text, text, length + 1);
+      kept.length = length;
+      site.index = kept;
+      return kept.key;
+   }
+
    // The key of the dynamic field stem[text] (text of length bytes, not
-   // empty), as a field access with that index text finds it: kept at the
-   // site whose field name operand is at `at` while the same text comes
-   // again (an interned name never changes), so the joined name is not
-   // written and interned on every access.
+   // empty, its nul after them), as a field access with that index text
+   // finds it: kept at the site `at` names while the same text comes again
+   // (an interned name never changes), so the joined name is not written
+   // and interned on every access.
    inline DynamicFieldKey textIndexKeyAtSite(CodeBlock& block, U32 at, StringTableEntry stem, const char* text,
                                              U32 length)
    {
       CodeBlock::FieldSite& site = block.fieldSites[block.fieldSiteIndex(at) - 1];
-      if (site.indexLength == length && !std::memcmp(site.indexText, text, length))
-         return site.indexKey;
-      const DynamicFieldKey key = indexedFieldKey(stem, text);
-      // (The field found for the text before is no longer the site's.)
-      site.entry = nullptr;
-      if (length < sizeof(site.indexText))
-      {
-         std::memcpy(site.indexText, text, length);
-         site.indexLength = length;
-         site.indexKey = key;
-      }
-      return key;
+      // (A site with a last text has its earlier ones.)
+      if (site.index.length == length && shortTextsEqual(site.index.text, text, length + 1) && site.earlier->stem == stem)
+         return site.index.key;
+      return textIndexKeyMissed(site, stem, text, length);
    }
 
    // The dynamic field the last fused read of a field found: a compound
@@ -819,8 +849,10 @@ namespace
       StringTableEntry field = nullptr;
       U32 stamp = 0;
       DynamicFieldTable::Entry* entry = nullptr;
-      /// The index register's text at the read (indexed: an indexed field).
+      /// The index register's text at the read (indexLength bytes and a
+      /// nul; indexed: an indexed field).
       bool indexed = false;
+      U32 indexLength = 0;
       char index[24] = {};
    };
    LastFieldRead gLastFieldRead;
@@ -833,6 +865,25 @@ namespace
       gLastFieldRead.stamp = object->fieldStamp();
       gLastFieldRead.entry = entry;
       gLastFieldRead.indexed = false;
+   }
+
+   // Keeps a read of a field with the index register's text (of fewer
+   // bytes than a kept index; a longer one keeps nothing).
+   inline void keepFieldReadWithIndex(SimObject* object, StringTableEntry field, DynamicFieldTable::Entry* entry,
+                                      const FieldIndexText& index)
+   {
+      const std::size_t length = index.size();
+      if (length >= sizeof(gLastFieldRead.index))
+      {
+         gLastFieldRead.object = nullptr;
+         return;
+      }
+      keepFieldRead(object, field, entry);
+      gLastFieldRead.indexed = length != 0;
+      gLastFieldRead.indexLength = U32(length);
+      // (A short text is in the register's own room of that size.)
+      static_assert(sizeof(gLastFieldRead.index) == FieldIndexText::ShortRoom, "a kept index is a short text");
+      std::memcpy(gLastFieldRead.index, index.c_str(), sizeof(gLastFieldRead.index));
    }
 
    // Stores value into field as a fraction whose text rounds it; false
@@ -920,8 +971,13 @@ namespace
       if (!object || object != gLastFieldRead.object || run->curField != gLastFieldRead.field ||
           run->regs->curFieldIndex.empty() == gLastFieldRead.indexed || object->fieldStamp() != gLastFieldRead.stamp)
          return false;
-      if (gLastFieldRead.indexed && std::strcmp(run->regs->curFieldIndex.c_str(), gLastFieldRead.index) != 0)
-         return false;
+      if (gLastFieldRead.indexed)
+      {
+         const FieldIndexText& index = run->regs->curFieldIndex;
+         if (index.size() != gLastFieldRead.indexLength ||
+             !shortTextsEqual(index.c_str(), gLastFieldRead.index, gLastFieldRead.indexLength + 1))
+            return false;
+      }
       return storeFloatTextIntoField(gLastFieldRead.entry, STR, value);
    }
 
@@ -929,22 +985,100 @@ namespace
    // ScriptEval::getObjectFieldNumber reads it: a dynamic field is kept
    // for the store of a compound assignment (`%o.f[<index>] -= v`), as the
    // fused reads keep theirs, so the store finds it without its key.
-   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
+   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
       DynamicFieldTable* table = object->getFieldDictionary();
       if (!field || !table || !object->reachesDynamicFields(field))
-         return ScriptEval::getObjectFieldNumber(object, field, index);
-      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
+         return ScriptEval::getObjectFieldNumber(object, field, index.c_str());
+      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index.c_str()));
       if (!entry)
          return 0;
-      const std::size_t length = std::strlen(index);
-      if (length < sizeof(gLastFieldRead.index))
-      {
-         keepFieldRead(object, field, entry);
-         gLastFieldRead.indexed = length != 0;
-         std::memcpy(gLastFieldRead.index, index, length + 1);
-      }
+      keepFieldReadWithIndex(object, field, entry, index);
       return entry->readNumber();
+   }
+
+   // What accessIndexedField or selectFieldIndex did: how many words it
+   // took (0: none, the run goes as it stands) and, after a number load
+   // (push: its opcode, else 0), the number its caller pushes on the value
+   // stack, which the step itself never touches.
+   struct IndexedFieldAccess
+   {
+      U32 taken;
+      U32 push;
+      F64 number;
+   };
+
+   // SelectFieldIndex followed by LoadFieldFloat or LoadFieldText (load) on
+   // the current object (`%o.f[<any text>]` read, or the read of `+=`):
+   // the index register set as SelectFieldIndex sets it, then, for a short
+   // index text on a dynamic field, the load done through the site `at`
+   // names (the SelectFieldIndex's word), which keeps the keys of the
+   // texts it met last and the field it found last on an object.  A float
+   // load's number goes to number, and the field is kept as readFieldNumber
+   // keeps it.  False: only the index register set, the load goes as it
+   // stands.
+   inline bool loadIndexedFieldAtSite(CodeBlock& block, U32 at, RunState* run, StringStack& STR, U32 load,
+                                      F64& number)
+   {
+      const char* text = STR.getStringValue();
+      const U32 length = STR.getLength();
+      RunRegisters& regs = *run->regs;
+      regs.curFieldIndex.assign(text, length);
+      SimObject* object = run->curObject;
+      StringTableEntry field = run->curField;
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (!length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
+         return false;
+      const U32 index = block.fieldSiteIndex(at);
+      if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
+         return false;
+      const DynamicFieldKey key = textIndexKeyAtSite(block, at, field, text, length);
+      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
+      DynamicFieldTable::Entry* entry = static_cast<DynamicFieldTable::Entry*>(site.entry);
+      // (An entry the site keeps is the last text's: another text cleared it.)
+      if (!entry || site.object != object || site.stamp != table->getStamp())
+      {
+         entry = table->find(key);
+         site.entry = entry;
+         site.object = object;
+         site.stamp = table->getStamp();
+      }
+      if (load == OP_LoadFieldText)
+      {
+         if (entry)
+            setTextFromField(STR, entry);
+         else
+            STR.setText("");
+         return true;
+      }
+      if (!entry)
+      {
+         number = 0;
+         return true;
+      }
+      keepFieldReadWithIndex(object, field, entry, regs.curFieldIndex);
+      number = entry->readNumber();
+      return true;
+   }
+
+   // SelectFieldIndex at ip - 1: the index register set to the current
+   // text, and a read of the field that follows done through the site
+   // (loadIndexedFieldAtSite) when it may be.
+   __attribute__((noinline)) IndexedFieldAccess selectFieldIndex(CodeBlock& block, RunState* run, U32 ip)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      run->regs->used = true;
+      const U32 load = U32(block.code[ip]);
+      F64 number = 0;
+      if ((load == OP_LoadFieldFloat || load == OP_LoadFieldText) && run->curObject &&
+          block.slotInfo.size() == block.codeSize)
+      {
+         if (loadIndexedFieldAtSite(block, ip - 1, run, STR, load, number))
+            return { 1, load == OP_LoadFieldFloat ? load : 0, number };
+         return {};
+      }
+      run->regs->curFieldIndex = STR.getStringValue();
+      return {};
    }
 
    // Stores the current text into an object's field.
@@ -2264,21 +2398,9 @@ namespace
       return object;
    }
 
-   // An object kept by a variable whose class has no field of the name
-   // (the class field check answered no while static fields were on): while
-   // a variable keeps the object with the same generation, no object has
-   // left the dictionary that found it, so it is the same object, of the
-   // same class.
-   struct NoClassFieldAnswer
-   {
-      SimObject* object;
-      U32 generation;
-      StringTableEntry name;
-   };
-   NoClassFieldAnswer gNoClassField = {};
 
    // The longest index text (less one) a field site keeps the key of.
-   constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
+   constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::IndexKey::text);
 
    // Whether the first length bytes (fewer than 24) at a and b are the
    // same, compared a word at a time: both hold at least length rounded up
@@ -2301,16 +2423,6 @@ namespace
       return true;
    }
 
-   // What accessIndexedField did: how many words it took (0: none, the run
-   // goes as it stands) and, after a number load (push: its opcode, else
-   // 0), the number its caller pushes on the value stack, which the step
-   // itself never touches.
-   struct IndexedFieldAccess
-   {
-      U32 taken;
-      U32 push;
-      F64 number;
-   };
 
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
@@ -2383,28 +2495,14 @@ namespace
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
          ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->indexLength == indexLength && sameShortText(textSite->indexText, indexText, indexLength)
+               textSite->index.length == indexLength && sameShortText(textSite->index.text, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
-      // (A field the site knows has passed these checks on this object.)
-      if (!known)
-      {
-         if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
-             field == gNoClassField.name)
-         {
-            if (!(object->getFlags() & SimObject::ModDynamicFields))
-               return {};
-         }
-         else
-         {
-            if (!object->reachesDynamicFields(field))
-               return {};
-            if (kept && (object->getFlags() & SimObject::ModStaticFields))
-               gNoClassField = { object, generation, field };
-         }
-      }
+      // (A field the site knows has passed this check on this object.)
+      if (!known && !object->reachesDynamicFields(field, block.fieldSiteHints[block.fieldSiteIndex(fieldAt) - 1]))
+         return {};
       DynamicFieldKey key =
-         known ? textSite->indexKey
+         known ? textSite->index.key
          : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
                    : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
@@ -2423,7 +2521,7 @@ namespace
          }
          // (A text the site knows is copied from the site's whole buffer.)
          if (known)
-            regs.curFieldIndex.assignShort(textSite->indexText, indexLength);
+            regs.curFieldIndex.assignShort(textSite->index.text, indexLength);
          else
             regs.curFieldIndex.assign(indexText, indexLength);
       }
@@ -2464,7 +2562,7 @@ namespace
          DynamicFieldTable* table = object->getFieldDictionary();
          entry = table ? table->find(key) : nullptr;
          // (textIndexKeyAtSite kept the text and the key when the text fits.)
-         if (ByText && entry && textSite->indexLength == indexLength && textSite->indexKey == key)
+         if (ByText && entry && textSite->index.length == indexLength && textSite->index.key == key)
          {
             textSite->object = object;
             textSite->stamp = object->fieldStamp();
@@ -2477,14 +2575,7 @@ namespace
          // its read: the read, one operator, the store.)
          if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
          {
-            keepFieldRead(object, field, entry);
-            gLastFieldRead.indexed = true;
-            const char* kept = regs.curFieldIndex.c_str();
-            std::size_t length = std::strlen(kept);
-            if (length >= sizeof(gLastFieldRead.index))
-               gLastFieldRead.object = nullptr;
-            else
-               std::memcpy(gLastFieldRead.index, kept, length + 1);
+            keepFieldReadWithIndex(object, field, entry, regs.curFieldIndex);
          }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
@@ -4009,9 +4100,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            run->regs->used = true;
-            run->regs->curFieldIndex = STR.getStringValue();
+         {
+            const IndexedFieldAccess access = selectFieldIndex(*this, run, ip);
+            if (access.push == OP_LoadFieldFloat)
+               PUSH_FLOAT(access.number);
+            ip += access.taken;
             NEXT();
+         }
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
@@ -4020,8 +4115,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (run->curObject && op == OP_LoadFieldFloat)
             {
                SYNC();
-               const char* index = run->regs->curFieldIndex.c_str();
-               F64 number = readFieldNumber(run->curObject, run->curField, index);
+               F64 number = readFieldNumber(run->curObject, run->curField, run->regs->curFieldIndex);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();
