@@ -2434,8 +2434,8 @@ namespace
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   // (ByText: the index is a short text; the count form hands such an
-   // index on to it, so a count's access is not slowed by a text's.)
+   // (ByText: the index is a short text; accessIndexedField picks the form,
+   // so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
                                                                      bool valueAdvanced, Dictionary::Entry* index)
@@ -2447,16 +2447,7 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      // (index: the index local's entry, the count form finds it and hands
-      // it on.)
-      if constexpr (!ByText)
-      {
-         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
-         // An index text that begins with no digit is no count: the text
-         // form at once.
-         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
-      }
+      // (index: the index local's entry.)
       if (!index)
          return {};
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
@@ -2592,9 +2583,16 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   // (Small, so that the form it picks is a jump away.)
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
+                                                                   bool valueAdvanced)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
+      Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
+      // An index text that begins with no digit is no count: the text form
+      // at once.
+      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
    }
 
 
