@@ -234,14 +234,16 @@ public:
       {
          U32 length = 0;
          char text[24];
+         /// Where the field sat in the table order of the object before
+         /// (objects with the same fields hold them in the same order).
+         U32 position = 0;
          DynamicFieldKey key{ nullptr, 0 };
       };
       /// An access indexed by a text (`%o.f[%name]`, `%o.f[getWord(...)]`):
-      /// the last index text, and those met before it (made when a text
-      /// is first met), so that a site whose texts take turns joins and
-      /// interns no name.
-      IndexKey index;
-      struct EarlierIndices
+      /// the texts met (made when a text is first met), so that a site
+      /// whose texts take turns joins and interns no name, and the last of
+      /// them (null: none yet; a site with an entry has one).
+      struct IndexKeys
       {
          StringTableEntry stem = nullptr;   ///< the name the keys are of
          U32 next = 0;   ///< which place of a pair a new text takes (the other than last time)
@@ -249,7 +251,8 @@ public:
          static constexpr U32 Count = 32;
          IndexKey keys[Count];
       };
-      std::unique_ptr<EarlierIndices> earlier;
+      std::unique_ptr<IndexKeys> indexKeys;
+      IndexKey* index = nullptr;
    };
    std::vector<FieldSite> fieldSites;
    /// The index + 1 of the field site whose field name operand is at

@@ -794,33 +794,33 @@ namespace
                                                                 const char* text, U32 length)
    {
       using IndexKey = CodeBlock::FieldSite::IndexKey;
-      using EarlierIndices = CodeBlock::FieldSite::EarlierIndices;
+      using IndexKeys = CodeBlock::FieldSite::IndexKeys;
       // (The field found for the text before is no longer the site's.)
       site.entry = nullptr;
       if (length >= sizeof(IndexKey::text))
          return indexedFieldKey(stem, text);
-      if (!site.earlier || site.earlier->stem != stem)
+      if (!site.indexKeys || site.indexKeys->stem != stem)
       {
-         site.earlier = std::make_unique<EarlierIndices>();
-         site.earlier->stem = stem;
+         site.indexKeys = std::make_unique<IndexKeys>();
+         site.indexKeys->stem = stem;
       }
-      EarlierIndices& earlier = *site.earlier;
+      IndexKeys& keys = *site.indexKeys;
       // (Two places a text: two texts of one hash both stay.)
-      const U32 at = shortTextHash(text, length + 1) % EarlierIndices::Count & ~1u;
+      const U32 at = shortTextHash(text, length + 1) % IndexKeys::Count & ~1u;
       for (U32 way = 0; way < 2; way++)
       {
-         const IndexKey& kept = earlier.keys[at + way];
+         IndexKey& kept = keys.keys[at + way];
          if (kept.length == length && shortTextsEqual(kept.text, text, length + 1))
          {
-            site.index = kept;
+            site.index = &kept;
             return kept.key;
          }
       }
-      IndexKey& kept = earlier.keys[at + (earlier.next ^= 1)];
+      IndexKey& kept = keys.keys[at + (keys.next ^= 1)];
       kept.key = indexedFieldKey(stem, text);
       std::memcpy(kept.text, text, length + 1);
       kept.length = length;
-      site.index = kept;
+      site.index = &kept;
       return kept.key;
    }
 
@@ -833,9 +833,9 @@ namespace
                                              U32 length)
    {
       CodeBlock::FieldSite& site = block.fieldSites[block.fieldSiteIndex(at) - 1];
-      // (A site with a last text has its earlier ones.)
-      if (site.index.length == length && shortTextsEqual(site.index.text, text, length + 1) && site.earlier->stem == stem)
-         return site.index.key;
+      const CodeBlock::FieldSite::IndexKey* last = site.index;
+      if (last && last->length == length && shortTextsEqual(last->text, text, length + 1) && site.indexKeys->stem == stem)
+         return last->key;
       return textIndexKeyMissed(site, stem, text, length);
    }
 
@@ -1038,7 +1038,7 @@ namespace
       // (An entry the site keeps is the last text's: another text cleared it.)
       if (!entry || site.object != object || site.stamp != table->getStamp())
       {
-         entry = table->find(key);
+         entry = table->findAt(key, site.index->position);
          site.entry = entry;
          site.object = object;
          site.stamp = table->getStamp();
@@ -2482,18 +2482,19 @@ namespace
          return {};
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       // The field a text index found last at the site, while the object
-      // shows the same stamp (its fields and access flags unchanged).
+      // shows the same stamp (its fields and access flags unchanged; a site
+      // with a field has a last text).
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
          ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->index.length == indexLength && sameShortText(textSite->index.text, indexText, indexLength)
+               textSite->index->length == indexLength && sameShortText(textSite->index->text, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
       // (A field the site knows has passed this check on this object.)
       if (!known && !object->reachesDynamicFields(field, block.fieldSiteHints[block.fieldSiteIndex(fieldAt) - 1]))
          return {};
       DynamicFieldKey key =
-         known ? textSite->index.key
+         known ? textSite->index->key
          : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
                    : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
@@ -2512,7 +2513,7 @@ namespace
          }
          // (A text the site knows is copied from the site's whole buffer.)
          if (known)
-            regs.curFieldIndex.assignShort(textSite->index.text, indexLength);
+            regs.curFieldIndex.assignShort(textSite->index->text, indexLength);
          else
             regs.curFieldIndex.assign(indexText, indexLength);
       }
@@ -2551,9 +2552,9 @@ namespace
       if (!entry)
       {
          DynamicFieldTable* table = object->getFieldDictionary();
-         entry = table ? table->find(key) : nullptr;
-         // (textIndexKeyAtSite kept the text and the key when the text fits.)
-         if (ByText && entry && textSite->index.length == indexLength && textSite->index.key == key)
+         // (textIndexKeyAtSite kept the text and the key: the text fits.)
+         entry = !table ? nullptr : ByText ? table->findAt(key, textSite->index->position) : table->find(key);
+         if (ByText && entry && textSite->index->length == indexLength && textSite->index->key == key)
          {
             textSite->object = object;
             textSite->stamp = object->fieldStamp();
