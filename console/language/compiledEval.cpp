@@ -852,6 +852,9 @@ namespace
       /// The index register's text at the read (indexLength bytes and a
       /// nul; indexed: an indexed field).
       bool indexed = false;
+      /// Found by SelectFieldIndex for the LoadFieldFloat right after it
+      /// (readFieldNumber), which reads it and clears this.
+      bool selected = false;
       U32 indexLength = 0;
       char index[24] = {};
    };
@@ -867,12 +870,11 @@ namespace
       gLastFieldRead.indexed = false;
    }
 
-   // Keeps a read of a field with the index register's text (of fewer
-   // bytes than a kept index; a longer one keeps nothing).
+   // Keeps a read of a field with the index register's text (length
+   // bytes, fewer than a kept index; a longer one keeps nothing).
    inline void keepFieldReadWithIndex(SimObject* object, StringTableEntry field, DynamicFieldTable::Entry* entry,
-                                      const FieldIndexText& index)
+                                      const char* index, std::size_t length)
    {
-      const std::size_t length = index.size();
       if (length >= sizeof(gLastFieldRead.index))
       {
          gLastFieldRead.object = nullptr;
@@ -881,9 +883,7 @@ namespace
       keepFieldRead(object, field, entry);
       gLastFieldRead.indexed = length != 0;
       gLastFieldRead.indexLength = U32(length);
-      // (A short text is in the register's own room of that size.)
-      static_assert(sizeof(gLastFieldRead.index) == FieldIndexText::ShortRoom, "a kept index is a short text");
-      std::memcpy(gLastFieldRead.index, index.c_str(), sizeof(gLastFieldRead.index));
+      std::memcpy(gLastFieldRead.index, index, length + 1);
    }
 
    // Stores value into field as a fraction whose text rounds it; false
@@ -985,22 +985,29 @@ namespace
    // ScriptEval::getObjectFieldNumber reads it: a dynamic field is kept
    // for the store of a compound assignment (`%o.f[<index>] -= v`), as the
    // fused reads keep theirs, so the store finds it without its key.
-   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const FieldIndexText& index)
+   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
    {
+      if (gLastFieldRead.selected)
+      {
+         gLastFieldRead.selected = false;
+         if (object == gLastFieldRead.object && field == gLastFieldRead.field &&
+             object->fieldStamp() == gLastFieldRead.stamp)
+            return gLastFieldRead.entry->readNumber();
+      }
       DynamicFieldTable* table = object->getFieldDictionary();
       if (!field || !table || !object->reachesDynamicFields(field))
-         return ScriptEval::getObjectFieldNumber(object, field, index.c_str());
-      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index.c_str()));
+         return ScriptEval::getObjectFieldNumber(object, field, index);
+      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
       if (!entry)
          return 0;
-      keepFieldReadWithIndex(object, field, entry, index);
+      keepFieldReadWithIndex(object, field, entry, index, std::strlen(index));
       return entry->readNumber();
    }
 
-   // What accessIndexedField or selectFieldIndex did: how many words it
-   // took (0: none, the run goes as it stands) and, after a number load
-   // (push: its opcode, else 0), the number its caller pushes on the value
-   // stack, which the step itself never touches.
+   // What accessIndexedField did: how many words it took (0: none, the run
+   // goes as it stands) and, after a number load (push: its opcode, else
+   // 0), the number its caller pushes on the value stack, which the step
+   // itself never touches.
    struct IndexedFieldAccess
    {
       U32 taken;
@@ -1008,30 +1015,34 @@ namespace
       F64 number;
    };
 
-   // SelectFieldIndex followed by LoadFieldFloat or LoadFieldText (load) on
-   // the current object (`%o.f[<any text>]` read, or the read of `+=`):
-   // the index register set as SelectFieldIndex sets it, then, for a short
-   // index text on a dynamic field, the load done through the site `at`
-   // names (the SelectFieldIndex's word), which keeps the keys of the
-   // texts it met last and the field it found last on an object.  A float
-   // load's number goes to number, and the field is kept as readFieldNumber
-   // keeps it.  False: only the index register set, the load goes as it
-   // stands.
-   inline bool loadIndexedFieldAtSite(CodeBlock& block, U32 at, RunState* run, StringStack& STR, U32 load,
-                                      F64& number)
+   // SelectFieldIndex at ip - 1: the index register set to the current
+   // text.  Before a LoadFieldFloat or LoadFieldText of a dynamic field by
+   // a short index text (`%o.f[<any text>]` read, the read of `+=`), the
+   // field is found through the site at the SelectFieldIndex's word, which
+   // keeps the keys of the texts met there and the field found last on an
+   // object: a text load is done here (1: the words taken after ip), a
+   // float load's field kept (gLastFieldRead) for that load and the store
+   // of a compound assignment.
+   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip)
    {
+      StringStack& STR = Script::runtime()->strings;
+      RunRegisters& regs = *run->regs;
+      regs.used = true;
       const char* text = STR.getStringValue();
       const U32 length = STR.getLength();
-      RunRegisters& regs = *run->regs;
       regs.curFieldIndex.assign(text, length);
       SimObject* object = run->curObject;
       StringTableEntry field = run->curField;
+      const U32 load = U32(block.code[ip]);
+      if ((load != OP_LoadFieldFloat && load != OP_LoadFieldText) || !object || block.slotInfo.size() != block.codeSize)
+         return 0;
       DynamicFieldTable* table = object->getFieldDictionary();
       if (!length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
-         return false;
+         return 0;
+      const U32 at = ip - 1;
       const U32 index = block.fieldSiteIndex(at);
       if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
-         return false;
+         return 0;
       const DynamicFieldKey key = textIndexKeyAtSite(block, at, field, text, length);
       CodeBlock::FieldSite& site = block.fieldSites[index - 1];
       DynamicFieldTable::Entry* entry = static_cast<DynamicFieldTable::Entry*>(site.entry);
@@ -1043,42 +1054,17 @@ namespace
          site.object = object;
          site.stamp = table->getStamp();
       }
+      // (A missing field is left to the load, which finds none.)
+      if (!entry)
+         return 0;
       if (load == OP_LoadFieldText)
       {
-         if (entry)
-            setTextFromField(STR, entry);
-         else
-            STR.setText("");
-         return true;
+         setTextFromField(STR, entry);
+         return 1;
       }
-      if (!entry)
-      {
-         number = 0;
-         return true;
-      }
-      keepFieldReadWithIndex(object, field, entry, regs.curFieldIndex);
-      number = entry->readNumber();
-      return true;
-   }
-
-   // SelectFieldIndex at ip - 1: the index register set to the current
-   // text, and a read of the field that follows done through the site
-   // (loadIndexedFieldAtSite) when it may be.
-   __attribute__((noinline)) IndexedFieldAccess selectFieldIndex(CodeBlock& block, RunState* run, U32 ip)
-   {
-      StringStack& STR = Script::runtime()->strings;
-      run->regs->used = true;
-      const U32 load = U32(block.code[ip]);
-      F64 number = 0;
-      if ((load == OP_LoadFieldFloat || load == OP_LoadFieldText) && run->curObject &&
-          block.slotInfo.size() == block.codeSize)
-      {
-         if (loadIndexedFieldAtSite(block, ip - 1, run, STR, load, number))
-            return { 1, load == OP_LoadFieldFloat ? load : 0, number };
-         return {};
-      }
-      run->regs->curFieldIndex = STR.getStringValue();
-      return {};
+      keepFieldReadWithIndex(object, field, entry, text, length);
+      gLastFieldRead.selected = true;
+      return 0;
    }
 
    // Stores the current text into an object's field.
@@ -2399,6 +2385,19 @@ namespace
    }
 
 
+   // An object kept by a variable whose class has no field of the name
+   // (the class field check answered no while static fields were on): while
+   // a variable keeps the object with the same generation, no object has
+   // left the dictionary that found it, so it is the same object, of the
+   // same class.
+   struct NoClassFieldAnswer
+   {
+      SimObject* object;
+      U32 generation;
+      StringTableEntry name;
+   };
+   NoClassFieldAnswer gNoClassField = {};
+
    // The longest index text (less one) a field site keeps the key of.
    constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::IndexKey::text);
 
@@ -2490,9 +2489,23 @@ namespace
                textSite->index->length == indexLength && sameShortText(textSite->index->text, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
-      // (A field the site knows has passed this check on this object.)
-      if (!known && !object->reachesDynamicFields(field, block.fieldSiteHints[block.fieldSiteIndex(fieldAt) - 1]))
-         return {};
+      // (A field the site knows has passed these checks on this object.)
+      if (!known)
+      {
+         if (kept && object == gNoClassField.object && generation == gNoClassField.generation &&
+             field == gNoClassField.name)
+         {
+            if (!(object->getFlags() & SimObject::ModDynamicFields))
+               return {};
+         }
+         else
+         {
+            if (!object->reachesDynamicFields(field, block.fieldSiteHints[block.fieldSiteIndex(fieldAt) - 1]))
+               return {};
+            if (kept && (object->getFlags() & SimObject::ModStaticFields))
+               gNoClassField = { object, generation, field };
+         }
+      }
       DynamicFieldKey key =
          known ? textSite->index->key
          : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
@@ -2567,7 +2580,7 @@ namespace
          // its read: the read, one operator, the store.)
          if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
          {
-            keepFieldReadWithIndex(object, field, entry, regs.curFieldIndex);
+            keepFieldReadWithIndex(object, field, entry, indexText, indexLength);
          }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
@@ -4099,13 +4112,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-         {
-            const IndexedFieldAccess access = selectFieldIndex(*this, run, ip);
-            if (access.push == OP_LoadFieldFloat)
-               PUSH_FLOAT(access.number);
-            ip += access.taken;
+            ip += selectFieldIndex(*this, run, ip);
             NEXT();
-         }
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
@@ -4114,7 +4122,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (run->curObject && op == OP_LoadFieldFloat)
             {
                SYNC();
-               F64 number = readFieldNumber(run->curObject, run->curField, run->regs->curFieldIndex);
+               const char* index = run->regs->curFieldIndex.c_str();
+               F64 number = readFieldNumber(run->curObject, run->curField, index);
                RELOAD();
                PUSH_FLOAT(number);
                NEXT();
