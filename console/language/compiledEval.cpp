@@ -985,6 +985,19 @@ namespace
    // ScriptEval::getObjectFieldNumber reads it: a dynamic field is kept
    // for the store of a compound assignment (`%o.f[<index>] -= v`), as the
    // fused reads keep theirs, so the store finds it without its key.
+   __attribute__((noinline)) F64 readFieldNumberByName(SimObject* object, StringTableEntry field, const char* index)
+   {
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (!field || !table || !object->reachesDynamicFields(field))
+         return ScriptEval::getObjectFieldNumber(object, field, index);
+      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
+      if (!entry)
+         return 0;
+      keepFieldReadWithIndex(object, field, entry, index, std::strlen(index));
+      return entry->readNumber();
+   }
+   // The same, the field SelectFieldIndex found read at once.  (Small, so
+   // that reading it costs no set-up.)
    __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
    {
       if (gLastFieldRead.selected)
@@ -994,14 +1007,7 @@ namespace
              object->fieldStamp() == gLastFieldRead.stamp)
             return gLastFieldRead.entry->readNumber();
       }
-      DynamicFieldTable* table = object->getFieldDictionary();
-      if (!field || !table || !object->reachesDynamicFields(field))
-         return ScriptEval::getObjectFieldNumber(object, field, index);
-      DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
-      if (!entry)
-         return 0;
-      keepFieldReadWithIndex(object, field, entry, index, std::strlen(index));
-      return entry->readNumber();
+      return readFieldNumberByName(object, field, index);
    }
 
    // What accessIndexedField did: how many words it took (0: none, the run
