@@ -71,6 +71,9 @@ $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;     
 %a = getWordCount(%id.needs);  | %id.needs = %list;                                      | %a = getWordCount(%id.needs);  | id.needs = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = #id.needs
 %a = getWord($glist, %j % 8);  | $glist = %list;                                         | %a = getWord($glist, %j % 8);  | glist = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = glist[j % 8 + 1]
 %a = getWord(%list, f(%j) % 8); |                                                         | %a = getWord(%list, f(%j) % 8); | local words = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = words[f(j) % 8 + 1]
+%id.have["wood"] += %b;        |                                                         | %id.have["wood"] += %b;        |                                                          | id.have["wood"] = id.have["wood"] + b
+%a = %id.have[%id.key];        | %id.key = "wood";                                       | %a = %id.have[%id.key];        | id.key = "wood"                                          | a = id.have[id.key]
+%id.have[getWord(..., %j % 4)] += 1; |                                                   | %id.have[getWord(%list, %j % 4)] += 1; | local words = { "alpha", "bravo", "charlie", "delta" } | local k = words[j % 4 + 1] id.have[k] = (id.have[k] or 0) + 1
 ROWS
 )
 

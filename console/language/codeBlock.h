@@ -217,8 +217,9 @@ public:
    }
 
    /// Cache of a dynamic field access of the interpreter (slotInfo at the
-   /// field name operand holds its index + 1): the field entry an access
-   /// reached on an object, valid while the object shows the same field stamp.
+   /// field name operand, or at an index's SelectFieldIndex, holds its
+   /// index + 1): the field entry an access reached on an object, valid
+   /// while the object shows the same field stamp.
    struct FieldSite
    {
       SimObject* object = nullptr;
@@ -227,11 +228,31 @@ public:
       /// Where the field sat in the table order of the object before: the
       /// next object, of the same shape, is first asked there.
       U32 position = 0;
-      /// An access indexed by a text (`%o.f[%name]`): the last index text
-      /// (indexLength bytes, 0: none) and the key of the joined name.
-      U32 indexLength = 0;
-      char indexText[24];
-      DynamicFieldKey indexKey{ nullptr, 0 };
+      /// An index text (length bytes, 0: none) and the key of the field's
+      /// name joined with it.
+      struct IndexKey
+      {
+         U32 length = 0;
+         char text[24];
+         /// Where the field sat in the table order of the object before
+         /// (objects with the same fields hold them in the same order).
+         U32 position = 0;
+         DynamicFieldKey key{ nullptr, 0 };
+      };
+      /// An access indexed by a text (`%o.f[%name]`, `%o.f[getWord(...)]`):
+      /// the texts met (made when a text is first met), so that a site
+      /// whose texts take turns joins and interns no name, and the last of
+      /// them (null: none yet; a site with an entry has one).
+      struct IndexKeys
+      {
+         StringTableEntry stem = nullptr;   ///< the name the keys are of
+         U32 next = 0;   ///< which place of a pair a new text takes (the other than last time)
+         /// In pairs of places by the text's shortTextHash.
+         static constexpr U32 Count = 32;
+         IndexKey keys[Count];
+      };
+      std::unique_ptr<IndexKeys> indexKeys;
+      IndexKey* index = nullptr;
    };
    std::vector<FieldSite> fieldSites;
    /// The index + 1 of the field site whose field name operand is at

@@ -14,6 +14,7 @@
 #include "console/language/stringStack.h"
 #include "console/language/viewCalls.h"
 #include "console/remote/telnetDebugger.h"
+#include "core/shortTextKeys.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "platform/scriptStop.h"
@@ -796,27 +797,56 @@ namespace
       return objectKeptAtSite(block, load + 1, field->text);
    }
 
+   // textIndexKeyAtSite of a text that is not the site's last: taken from
+   // the texts met before, or joined and interned (and kept there in place
+   // of an older one of its hash).
+   __attribute__((noinline)) DynamicFieldKey textIndexKeyMissed(CodeBlock::FieldSite& site, StringTableEntry stem,
+                                                                const char* text, U32 length)
+   {
+      using IndexKey = CodeBlock::FieldSite::IndexKey;
+      using IndexKeys = CodeBlock::FieldSite::IndexKeys;
+      // (The field found for the text before is no longer the site's.)
+      site.entry = nullptr;
+      if (length >= sizeof(IndexKey::text))
+         return indexedFieldKey(stem, text);
+      if (!site.indexKeys || site.indexKeys->stem != stem)
+      {
+         site.indexKeys = std::make_unique<IndexKeys>();
+         site.indexKeys->stem = stem;
+      }
+      IndexKeys& keys = *site.indexKeys;
+      // (Two places a text: two texts of one hash both stay.)
+      const U32 at = shortTextHash(text, length + 1) % IndexKeys::Count & ~1u;
+      for (U32 way = 0; way < 2; way++)
+      {
+         IndexKey& kept = keys.keys[at + way];
+         if (kept.length == length && shortTextsEqual(kept.text, text, length + 1))
+         {
+            site.index = &kept;
+            return kept.key;
+         }
+      }
+      IndexKey& kept = keys.keys[at + (keys.next ^= 1)];
+      kept.key = indexedFieldKey(stem, text);
+      std::memcpy(kept.text, text, length + 1);
+      kept.length = length;
+      site.index = &kept;
+      return kept.key;
+   }
+
    // The key of the dynamic field stem[text] (text of length bytes, not
-   // empty), as a field access with that index text finds it: kept at the
-   // site whose field name operand is at `at` while the same text comes
-   // again (an interned name never changes), so the joined name is not
-   // written and interned on every access.
+   // empty, its nul after them), as a field access with that index text
+   // finds it: kept at the site `at` names while the same text comes again
+   // (an interned name never changes), so the joined name is not written
+   // and interned on every access.
    inline DynamicFieldKey textIndexKeyAtSite(CodeBlock& block, U32 at, StringTableEntry stem, const char* text,
                                              U32 length)
    {
       CodeBlock::FieldSite& site = block.fieldSites[block.fieldSiteIndex(at) - 1];
-      if (site.indexLength == length && !std::memcmp(site.indexText, text, length))
-         return site.indexKey;
-      const DynamicFieldKey key = indexedFieldKey(stem, text);
-      // (The field found for the text before is no longer the site's.)
-      site.entry = nullptr;
-      if (length < sizeof(site.indexText))
-      {
-         std::memcpy(site.indexText, text, length);
-         site.indexLength = length;
-         site.indexKey = key;
-      }
-      return key;
+      const CodeBlock::FieldSite::IndexKey* last = site.index;
+      if (last && last->length == length && shortTextsEqual(last->text, text, length + 1) && site.indexKeys->stem == stem)
+         return last->key;
+      return textIndexKeyMissed(site, stem, text, length);
    }
 
    // The dynamic field the last fused read of a field found: a compound
@@ -829,8 +859,13 @@ namespace
       StringTableEntry field = nullptr;
       U32 stamp = 0;
       DynamicFieldTable::Entry* entry = nullptr;
-      /// The index register's text at the read (indexed: an indexed field).
+      /// The index register's text at the read (indexLength bytes and a
+      /// nul; indexed: an indexed field).
       bool indexed = false;
+      /// Found by SelectFieldIndex for the LoadFieldFloat right after it
+      /// (readFieldNumber), which reads it and clears this.
+      bool selected = false;
+      U32 indexLength = 0;
       char index[24] = {};
    };
    LastFieldRead gLastFieldRead;
@@ -843,6 +878,22 @@ namespace
       gLastFieldRead.stamp = object->fieldStamp();
       gLastFieldRead.entry = entry;
       gLastFieldRead.indexed = false;
+   }
+
+   // Keeps a read of a field with the index register's text (length
+   // bytes, fewer than a kept index; a longer one keeps nothing).
+   inline void keepFieldReadWithIndex(SimObject* object, StringTableEntry field, DynamicFieldTable::Entry* entry,
+                                      const char* index, std::size_t length)
+   {
+      if (length >= sizeof(gLastFieldRead.index))
+      {
+         gLastFieldRead.object = nullptr;
+         return;
+      }
+      keepFieldRead(object, field, entry);
+      gLastFieldRead.indexed = length != 0;
+      gLastFieldRead.indexLength = U32(length);
+      std::memcpy(gLastFieldRead.index, index, length + 1);
    }
 
    // Stores value into field as a fraction whose text rounds it; false
@@ -930,8 +981,13 @@ namespace
       if (!object || object != gLastFieldRead.object || run->curField != gLastFieldRead.field ||
           run->regs->curFieldIndex.empty() == gLastFieldRead.indexed || object->fieldStamp() != gLastFieldRead.stamp)
          return false;
-      if (gLastFieldRead.indexed && std::strcmp(run->regs->curFieldIndex.c_str(), gLastFieldRead.index) != 0)
-         return false;
+      if (gLastFieldRead.indexed)
+      {
+         const FieldIndexText& index = run->regs->curFieldIndex;
+         if (index.size() != gLastFieldRead.indexLength ||
+             !shortTextsEqual(index.c_str(), gLastFieldRead.index, gLastFieldRead.indexLength + 1))
+            return false;
+      }
       return storeFloatTextIntoField(gLastFieldRead.entry, STR, value);
    }
 
@@ -939,7 +995,7 @@ namespace
    // ScriptEval::getObjectFieldNumber reads it: a dynamic field is kept
    // for the store of a compound assignment (`%o.f[<index>] -= v`), as the
    // fused reads keep theirs, so the store finds it without its key.
-   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
+   __attribute__((noinline)) F64 readFieldNumberByName(SimObject* object, StringTableEntry field, const char* index)
    {
       DynamicFieldTable* table = object->getFieldDictionary();
       if (!field || !table || !object->reachesDynamicFields(field))
@@ -947,14 +1003,84 @@ namespace
       DynamicFieldTable::Entry* entry = table->find(indexedFieldKey(field, index));
       if (!entry)
          return 0;
-      const std::size_t length = std::strlen(index);
-      if (length < sizeof(gLastFieldRead.index))
-      {
-         keepFieldRead(object, field, entry);
-         gLastFieldRead.indexed = length != 0;
-         std::memcpy(gLastFieldRead.index, index, length + 1);
-      }
+      keepFieldReadWithIndex(object, field, entry, index, std::strlen(index));
       return entry->readNumber();
+   }
+   // The same, the field SelectFieldIndex found read at once.  (Small, so
+   // that reading it costs no set-up.)
+   __attribute__((noinline)) F64 readFieldNumber(SimObject* object, StringTableEntry field, const char* index)
+   {
+      if (gLastFieldRead.selected)
+      {
+         gLastFieldRead.selected = false;
+         if (object == gLastFieldRead.object && field == gLastFieldRead.field &&
+             object->fieldStamp() == gLastFieldRead.stamp)
+            return gLastFieldRead.entry->readNumber();
+      }
+      return readFieldNumberByName(object, field, index);
+   }
+
+   // What accessIndexedField did: how many words it took (0: none, the run
+   // goes as it stands) and, after a number load (push: its opcode, else
+   // 0), the number its caller pushes on the value stack, which the step
+   // itself never touches.
+   struct IndexedFieldAccess
+   {
+      U32 taken;
+      U32 push;
+      F64 number;
+   };
+
+   // SelectFieldIndex at ip - 1: the index register set to the current
+   // text.  Before a LoadFieldFloat or LoadFieldText of a dynamic field by
+   // a short index text (`%o.f[<any text>]` read, the read of `+=`), the
+   // field is found through the site at the SelectFieldIndex's word, which
+   // keeps the keys of the texts met there and the field found last on an
+   // object: a text load is done here (1: the words taken after ip), a
+   // float load's field kept (gLastFieldRead) for that load and the store
+   // of a compound assignment.
+   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      RunRegisters& regs = *run->regs;
+      regs.used = true;
+      const char* text = STR.getStringValue();
+      const U32 length = STR.getLength();
+      regs.curFieldIndex.assign(text, length);
+      SimObject* object = run->curObject;
+      StringTableEntry field = run->curField;
+      const U32 load = U32(block.code[ip]);
+      if ((load != OP_LoadFieldFloat && load != OP_LoadFieldText) || !object || block.slotInfo.size() != block.codeSize)
+         return 0;
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (!length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
+         return 0;
+      const U32 at = ip - 1;
+      const U32 index = block.fieldSiteIndex(at);
+      if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
+         return 0;
+      const DynamicFieldKey key = textIndexKeyAtSite(block, at, field, text, length);
+      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
+      DynamicFieldTable::Entry* entry = static_cast<DynamicFieldTable::Entry*>(site.entry);
+      // (An entry the site keeps is the last text's: another text cleared it.)
+      if (!entry || site.object != object || site.stamp != table->getStamp())
+      {
+         entry = table->findAt(key, site.index->position);
+         site.entry = entry;
+         site.object = object;
+         site.stamp = table->getStamp();
+      }
+      // (A missing field is left to the load, which finds none.)
+      if (!entry)
+         return 0;
+      if (load == OP_LoadFieldText)
+      {
+         setTextFromField(STR, entry);
+         return 1;
+      }
+      keepFieldReadWithIndex(object, field, entry, text, length);
+      gLastFieldRead.selected = true;
+      return 0;
    }
 
    // Stores the current text into an object's field.
@@ -2424,6 +2550,7 @@ namespace
       return object;
    }
 
+
    // An object kept by a variable whose class has no field of the name
    // (the class field check answered no while static fields were on): while
    // a variable keeps the object with the same generation, no object has
@@ -2438,7 +2565,7 @@ namespace
    NoClassFieldAnswer gNoClassField = {};
 
    // The longest index text (less one) a field site keeps the key of.
-   constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::indexText);
+   constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::IndexKey::text);
 
    // Whether the first length bytes (fewer than 24) at a and b are the
    // same, compared a word at a time: both hold at least length rounded up
@@ -2461,16 +2588,6 @@ namespace
       return true;
    }
 
-   // What accessIndexedField did: how many words it took (0: none, the run
-   // goes as it stands) and, after a number load (push: its opcode, else
-   // 0), the number its caller pushes on the value stack, which the step
-   // itself never touches.
-   struct IndexedFieldAccess
-   {
-      U32 taken;
-      U32 push;
-      F64 number;
-   };
 
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
@@ -2482,8 +2599,8 @@ namespace
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
    // (StoreLocalToIndexedField), and stays so.
-   // (ByText: the index is a short text; the count form hands such an
-   // index on to it, so a count's access is not slowed by a text's.)
+   // (ByText: the index is a short text; accessIndexedField picks the form,
+   // so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
                                                                      bool valueAdvanced, Dictionary::Entry* index)
@@ -2495,16 +2612,7 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      // (index: the index local's entry, the count form finds it and hands
-      // it on.)
-      if constexpr (!ByText)
-      {
-         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
-         // An index text that begins with no digit is no count: the text
-         // form at once.
-         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
-      }
+      // (index: the index local's entry.)
       if (!index)
          return {};
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
@@ -2539,11 +2647,12 @@ namespace
          return {};
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       // The field a text index found last at the site, while the object
-      // shows the same stamp (its fields and access flags unchanged).
+      // shows the same stamp (its fields and access flags unchanged; a site
+      // with a field has a last text).
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
       DynamicFieldTable::Entry* known =
          ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->indexLength == indexLength && sameShortText(textSite->indexText, indexText, indexLength)
+               textSite->index->length == indexLength && sameShortText(textSite->index->text, indexText, indexLength)
             ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
             : nullptr;
       // (A field the site knows has passed these checks on this object.)
@@ -2557,14 +2666,14 @@ namespace
          }
          else
          {
-            if (!object->reachesDynamicFields(field))
+            if (!object->reachesDynamicFields(field, block.fieldSiteHints[block.fieldSiteIndex(fieldAt) - 1]))
                return {};
             if (kept && (object->getFlags() & SimObject::ModStaticFields))
                gNoClassField = { object, generation, field };
          }
       }
       DynamicFieldKey key =
-         known ? textSite->indexKey
+         known ? textSite->index->key
          : ByText ? textIndexKeyAtSite(block, fieldAt, field, indexText, indexLength)
                    : DynamicFieldKey::ofIndexedStem(field, slotWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::TextAdvance, 0)>], U64(count));
       Script::runtime()->eval.currentVariable = holder;
@@ -2583,7 +2692,7 @@ namespace
          }
          // (A text the site knows is copied from the site's whole buffer.)
          if (known)
-            regs.curFieldIndex.assignShort(textSite->indexText, indexLength);
+            regs.curFieldIndex.assignShort(textSite->index->text, indexLength);
          else
             regs.curFieldIndex.assign(indexText, indexLength);
       }
@@ -2622,9 +2731,9 @@ namespace
       if (!entry)
       {
          DynamicFieldTable* table = object->getFieldDictionary();
-         entry = table ? table->find(key) : nullptr;
-         // (textIndexKeyAtSite kept the text and the key when the text fits.)
-         if (ByText && entry && textSite->indexLength == indexLength && textSite->indexKey == key)
+         // (textIndexKeyAtSite kept the text and the key: the text fits.)
+         entry = !table ? nullptr : ByText ? table->findAt(key, textSite->index->position) : table->find(key);
+         if (ByText && entry && textSite->index->length == indexLength && textSite->index->key == key)
          {
             textSite->object = object;
             textSite->stamp = object->fieldStamp();
@@ -2637,14 +2746,7 @@ namespace
          // its read: the read, one operator, the store.)
          if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
          {
-            keepFieldRead(object, field, entry);
-            gLastFieldRead.indexed = true;
-            const char* kept = regs.curFieldIndex.c_str();
-            std::size_t length = std::strlen(kept);
-            if (length >= sizeof(gLastFieldRead.index))
-               gLastFieldRead.object = nullptr;
-            else
-               std::memcpy(gLastFieldRead.index, kept, length + 1);
+            keepFieldReadWithIndex(object, field, entry, indexText, indexLength);
          }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
@@ -2661,9 +2763,16 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   // (Small, so that the form it picks is a jump away.)
+   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
+                                                                   bool valueAdvanced)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
+      Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
+      // An index text that begins with no digit is no count: the text form
+      // at once.
+      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
    }
 
 
@@ -4442,8 +4551,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            run->regs->used = true;
-            run->regs->curFieldIndex = STR.getStringValue();
+            ip += selectFieldIndex(*this, run, ip);
             NEXT();
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:

@@ -14,10 +14,20 @@
 class FieldIndexText
 {
 public:
+   /// The room of a short text, its nul included.
+   static constexpr std::size_t ShortRoom = 24;
+
    FieldIndexText() = default;
    FieldIndexText(const FieldIndexText& other) { *this = other; }
 
    bool empty() const { return mLength == 0; }
+   /// The text's length (a pending count's digits written first).
+   std::size_t size() const
+   {
+      if (mCountPending)
+         writeCount();
+      return mLength;
+   }
    const char* c_str() const
    {
       if (mCountPending)
@@ -49,7 +59,7 @@ public:
    }
    /// assign of the first length bytes of a text of this register's short
    /// room (length less than that room), copied whole.
-   void assignShort(const char (&text)[24], std::size_t length)
+   void assignShort(const char (&text)[ShortRoom], std::size_t length)
    {
       std::memcpy(mShort, text, sizeof(mShort));
       mShort[length] = 0;
@@ -118,7 +128,7 @@ private:
       mCountPending = false;
    }
 
-   mutable char mShort[24] = {};
+   mutable char mShort[ShortRoom] = {};
    mutable std::size_t mLength = 0;
    U64 mCount = 0;
    bool mOnHeap = false;

@@ -751,6 +751,7 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
                                             "read the text its store leaves")                     \
    /* the interpreter's caches, made on a first run */                                            \
    SIDE(SelectField, 0, "a dynamic field site's index + 1 (CodeBlock::fieldSites)")                \
+   SIDE(SelectFieldIndex, OpcodeWord, "an indexed field site's index + 1 (CodeBlock::fieldSites)") \
    SIDE(SelectObjectByText, OpcodeWord, "an object site's index + 1 (CodeBlock::objectSites)")     \
    SIDE(Call, 1, "a method call's site index + 1 (CodeBlock::methodSiteAt)")                       \
    /* number calls (markNumberCall in compiledEval.cpp) */                                         \

@@ -1187,13 +1187,20 @@ DynamicFieldTable& SimObject::makeFieldDictionary()
 
 DynamicFieldTable::Entry* SimObject::findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const
 {
-   if (!slotName || !reachesDynamicFields(slotName))
+   if (!slotName || !reachesDynamicFieldsAgain(slotName, hint))
       return nullptr;
+   return mFieldDictionary->find(slotName);
+}
+
+bool SimObject::reachesDynamicFieldsAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const
+{
+   if (!reachesDynamicFields(slotName))
+      return false;
    // A class whose field list is built keeps it: its answer holds from then on.
    const AbstractClassRep* rep = getClassRep();
    if (rep->fieldsBuilt() && !rep->findField(slotName))
       hint = { &typeid(*this), slotName, DynamicFieldKey::of(slotName) };
-   return mFieldDictionary->find(slotName);
+   return true;
 }
 
 void SimObject::setDataFieldNumber(StringTableEntry slotName, const char* index, S32 value)

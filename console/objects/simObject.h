@@ -443,6 +443,15 @@ public:
    {
       return (mFlags & ModDynamicFields) && !((mFlags & ModStaticFields) && getClassRep()->findField(slotName));
    }
+   /// The same for a code site that asks for one name on object after
+   /// object: hint (as findDynamicField keeps it) answers without asking
+   /// the class again.
+   bool reachesDynamicFields(StringTableEntry slotName, DynamicFieldNameHint& hint) const
+   {
+      if (hint.name == slotName && hint.objectType == &typeid(*this))
+         return (mFlags & ModDynamicFields) != 0;
+      return reachesDynamicFieldsAgain(slotName, hint);
+   }
    /// The console type id of a static field, 0 when there is none.
    S32 getFieldType(StringTableEntry slotName);
    DynamicFieldTable* getFieldDictionary() const { return mFieldDictionary; }
@@ -592,6 +601,7 @@ private:
    /// findDynamicField's look-up by a hint that does not fit; the hint is
    /// set for the object's class when that class has its fields built.
    DynamicFieldTable::Entry* findDynamicFieldAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const;
+   bool reachesDynamicFieldsAgain(StringTableEntry slotName, DynamicFieldNameHint& hint) const;
    Notify* removeNotify(void* ptr, Notify::Type type);
    Notify* addNotify(Notify::Type type, void* ptr);
    /// Takes node out of this object's list.
