@@ -2612,7 +2612,16 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      // (index: the index local's entry.)
+      // (index: the index local's entry, the count form finds it and hands
+      // it on.)
+      if constexpr (!ByText)
+      {
+         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+         // An index text that begins with no digit is no count: the text
+         // form at once.
+         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      }
       if (!index)
          return {};
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
@@ -2763,16 +2772,9 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   // (Small, so that the form it picks is a jump away.)
-   __attribute__((noinline)) IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip,
-                                                                   bool valueAdvanced)
+   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
-      Dictionary::Entry* index = run->slots ? run->slots[block.slotInfo[ip] - 1] : nullptr;
-      // An index text that begins with no digit is no count: the text form
-      // at once.
-      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
    }
 
 
