@@ -3051,6 +3051,29 @@ namespace
       call.keptGeneration = target.keptGeneration;
    }
 
+   // A LocalMethodCall whose object a variable holds (locals[0]: a local, or
+   // a local array's element), the others its arguments: binds them and
+   // begins the call (the object by its id, else by the variable's text), or
+   // false for the text frame.  The caller goes on at callAt + 4.
+   __attribute__((always_inline)) inline bool beginCallOnVariable(CodeBlock& block, RunState* run, U32 callAt,
+                                                                 PendingCall& call, const MethodTarget& target,
+                                                                 Namespace::Entry* entry, StringTableEntry fnName,
+                                                                 Dictionary::Entry* const* locals, U32 count, S32 id)
+   {
+      if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+         return false;
+      run->ownFrame->code = &block;
+      run->ownFrame->ip = callAt;
+      beginLocalMethodCall(call, target, entry, fnName, count - 1);
+      call.objectId = id;
+      if (!id)
+      {
+         call.objectName = locals[0]->getStringValue();
+         call.objectNameLength = locals[0]->textLength;
+      }
+      return true;
+   }
+
    // A LocalMethodCall of an engine method: the text frame its arguments'
    // runs would push (the object's name written in the code, when there is
    // one, then the count locals, a null one the whole constant of values)
@@ -3511,17 +3534,8 @@ namespace
          next = callAt + 4 + callEngineMethod(block, run, callAt, entry, target.object, nullptr, 0, locals, nullptr, count);
          return NamedMethodCall::Engine;
       }
-      if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+      if (!beginCallOnVariable(block, run, callAt, call, target, entry, fnName, locals, count, id))
          return NamedMethodCall::AsFrame;
-      run->ownFrame->code = &block;
-      run->ownFrame->ip = callAt;
-      beginLocalMethodCall(call, target, entry, fnName, count - 1);
-      call.objectId = id;
-      if (!id)
-      {
-         call.objectName = e->getStringValue();
-         call.objectNameLength = e->textLength;
-      }
       next = callAt + 4;
       return NamedMethodCall::InLoop;
    }
@@ -6181,18 +6195,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             // The other arguments as LocalArgumentsCall takes them, else
             // with texts among them.
-            if (!takeMethodArguments(call.arguments, locals + 1, count - 1))
+            if (!beginCallOnVariable(*this, run, callAt, call, target, entry, fnName, locals, count, id))
                goto L_OP_ArgumentFramePush;
-            run->ownFrame->code = this;
-            run->ownFrame->ip = callAt;
             identifierArgText = nullptr;
-            beginLocalMethodCall(call, target, entry, fnName, count - 1);
-            call.objectId = id;
-            if (!id)
-            {
-               call.objectName = e->getStringValue();
-               call.objectNameLength = e->textLength;
-            }
             ip = callAt + 4;
             goto inLoopCall;
          }
