@@ -280,6 +280,29 @@ namespace
    }
    static_assert(IndexedLength >= 8, "a short text's first and last eight bytes are its own");
 
+   /// Whether a and b hold the same length bytes (IndexedLength <= length
+   /// <= WalkedLength), compared sixteen at a time: the first and the last
+   /// sixteen, and those between them, reading no byte past either.  (Inline: a call of memcmp cost a short text's look-up more
+   /// than the comparison.)
+   inline bool sameShortBytes(const char* a, const char* b, U32 length)
+   {
+#if defined(__SSE2__)
+      static_assert(IndexedLength >= 16, "a short text holds sixteen bytes");
+      const auto at = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+      static_assert(WalkedLength <= 64, "four blocks of sixteen cover a short text");
+      __m128i differ = _mm_or_si128(_mm_xor_si128(at(a), at(b)), _mm_xor_si128(at(a + length - 16), at(b + length - 16)));
+      if (length > 32)
+      {
+         differ = _mm_or_si128(differ, _mm_xor_si128(at(a + 16), at(b + 16)));
+         if (length > 48)
+            differ = _mm_or_si128(differ, _mm_xor_si128(at(a + 32), at(b + 32)));
+      }
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+#else
+      return std::memcmp(a, b, length) == 0;
+#endif
+   }
+
    /// The separators of the short text (IndexedLength .. WalkedLength)
    /// counted or read twice in a row last: scripts count a text's units and
    /// then read them one by one, or read units of one list over and over,
@@ -297,7 +320,7 @@ namespace
       /// Whether the index is that of text (length bytes) with separators.
       bool holds(const char* newText, U32 newLength, const Separators& separators) const
       {
-         return newLength == length && separators.id() == set && std::memcmp(newText, text, newLength) == 0;
+         return newLength == length && separators.id() == set && sameShortBytes(newText, text, newLength);
       }
 
       /// The index of text (length bytes, below WalkedLength) with
@@ -405,6 +428,43 @@ namespace
          n++;
       return n;
    }
+
+   /// find of a unit (n at least 0) that the short index does not hold.
+   /// (Out of line: a look-up the index answers then needs no frame.)
+   __attribute__((noinline)) const char* findUnindexed(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                       U32& length)
+   {
+      if (known.length < IndexedLength)
+         return findInOnePass(known, n, separators, length);
+      const char* const text = known.text;
+      if (known.length < WalkedLength)
+      {
+         if (gLastScanned.same(text, known.length))
+         {
+            gShortIndex.make(text, known.length, separators);
+            return gShortIndex.find(text, n, length);
+         }
+         gLastScanned.take(text, known.length);
+         return findInOnePass(known, n, separators, length);
+      }
+      const char* const end = text + known.length;
+      const Candidates candidates(separators);
+      gWalk.take(text, known.length, known.stamp, separators);
+      const char* from = text;
+      S32 skip = n;
+      if (n >= gWalk.unit)
+      {
+         from = text + gWalk.offset;
+         skip = n - gWalk.unit;
+      }
+      const char* start = skipKnownUnits(from, skip, text, end, candidates);
+      if (!start)
+         return nullptr;
+      gWalk.unit = n;
+      gWalk.offset = std::size_t(start - text);
+      length = U32(knownUnitEnd(start, text, end, candidates) - start);
+      return start;
+   }
 }
 
 const char* TextUnits::get(const char* text, S32 n, const char* set)
@@ -427,39 +487,11 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
    if (n < 0)
       return nullptr;
    const Separators& separators = Separators::of(set);
-   if (known.length < IndexedLength)
-      return findInOnePass(known, n, separators, length);
-   const char* const text = known.text;
-   if (known.length < WalkedLength)
-   {
-      if (gShortIndex.holds(text, known.length, separators))
-         return gShortIndex.find(text, n, length);
-      if (gLastScanned.same(text, known.length))
-      {
-         gShortIndex.make(text, known.length, separators);
-         return gShortIndex.find(text, n, length);
-      }
-      gLastScanned.take(text, known.length);
-      return findInOnePass(known, n, separators, length);
-   }
-   const char* const end = text + known.length;
-   const Candidates candidates(separators);
-   gWalk.take(text, known.length, known.stamp, separators);
-   const char* from = text;
-   S32 skip = n;
-   if (n >= gWalk.unit)
-   {
-      from = text + gWalk.offset;
-      skip = n - gWalk.unit;
-   }
-   const char* start = skipKnownUnits(from, skip, text, end, candidates);
-   if (!start)
-      return nullptr;
-   gWalk.unit = n;
-   gWalk.offset = std::size_t(start - text);
-   length = U32(knownUnitEnd(start, text, end, candidates) - start);
-   return start;
+   if (known.length - IndexedLength < WalkedLength - IndexedLength && gShortIndex.holds(known.text, known.length, separators))
+      return gShortIndex.find(known.text, n, length);
+   return findUnindexed(known, n, separators, length);
 }
+
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
 {
