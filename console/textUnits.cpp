@@ -49,15 +49,23 @@ namespace
       /// other set when it differs from the one asked for before.
       static const Separators& of(const char* set)
       {
+         if (const Separators* separators = ofScriptSet(set))
+            return *separators;
+         return otherOf(set);
+      }
+      /// The table of one of the script functions' sets; null for any
+      /// other set (so a caller that takes only these makes no call).
+      static const Separators* ofScriptSet(const char* set)
+      {
          static constexpr Separators word(TextUnits::WordSet, 1), field(TextUnits::FieldSet, 2),
             record(TextUnits::RecordSet, 3);
          if (set == TextUnits::WordSet)
-            return word;
+            return &word;
          if (set == TextUnits::FieldSet)
-            return field;
+            return &field;
          if (set == TextUnits::RecordSet)
-            return record;
-         return otherOf(set);
+            return &record;
+         return nullptr;
       }
 
    private:
@@ -429,16 +437,19 @@ namespace
       return n;
    }
 
-   /// find of a unit (n at least 0) that the short index does not hold.
-   /// (Out of line: a look-up the index answers then needs no frame.)
-   __attribute__((noinline)) const char* findUnindexed(const TextUnits::Known& known, S32 n, const Separators& separators,
-                                                       U32& length)
+   /// find of a unit (n at least 0) that the short index does not hold,
+   /// or of a set other than the script functions'.  (Out of line: a
+   /// look-up the index answers then needs no frame.)
+   __attribute__((noinline)) const char* findUnindexed(const TextUnits::Known& known, S32 n, const char* set, U32& length)
    {
+      const Separators& separators = Separators::of(set);
       if (known.length < IndexedLength)
          return findInOnePass(known, n, separators, length);
       const char* const text = known.text;
       if (known.length < WalkedLength)
       {
+         if (gShortIndex.holds(text, known.length, separators))
+            return gShortIndex.find(text, n, length);
          if (gLastScanned.same(text, known.length))
          {
             gShortIndex.make(text, known.length, separators);
@@ -486,10 +497,13 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
 {
    if (n < 0)
       return nullptr;
-   const Separators& separators = Separators::of(set);
-   if (known.length - IndexedLength < WalkedLength - IndexedLength && gShortIndex.holds(known.text, known.length, separators))
+   // A script function's set is known without a call, so the index's
+   // answer needs no frame.
+   const Separators* separators = Separators::ofScriptSet(set);
+   if (separators && known.length - IndexedLength < WalkedLength - IndexedLength &&
+       gShortIndex.holds(known.text, known.length, *separators))
       return gShortIndex.find(known.text, n, length);
-   return findUnindexed(known, n, separators, length);
+   return findUnindexed(known, n, set, length);
 }
 
 
