@@ -321,8 +321,11 @@ namespace
       char text[WalkedLength];
       U32 length = U32(WalkedLength);   // none kept yet
       U32 set = 0;                      // the set's id
-      /// The separators' offsets, in order.
-      U8 offsets[WalkedLength];
+      /// Where the units end: bounds[i + 1] is separator i's offset, in
+      /// order, with the text's start before them (bounds[0], -1: one
+      /// before unit 0) and its length after them, so unit n lies between
+      /// bounds[n] and bounds[n + 1] whatever n is.
+      S16 bounds[WalkedLength + 2];
       U32 separatorCount = 0;
 
       /// Whether the index is that of text (length bytes) with separators.
@@ -345,16 +348,15 @@ namespace
       {
          if (U32(n) > separatorCount)
             return nullptr;
-         const U32 start = n ? offsets[n - 1] + 1u : 0u;
-         const U32 stop = U32(n) < separatorCount ? offsets[n] : length;
-         unitLength = stop - start;
+         const S32 start = bounds[n] + 1;
+         unitLength = U32(bounds[n + 1] - start);
          return at + start;
       }
 
       /// The unit count as count gives it (length above 0).
       U32 count() const
       {
-         const bool endsInSeparator = separatorCount && offsets[separatorCount - 1] == length - 1;
+         const bool endsInSeparator = separatorCount && U32(bounds[separatorCount]) == length - 1;
          return separatorCount + (endsInSeparator ? 0 : 1);
       }
 
@@ -366,12 +368,14 @@ namespace
          std::memcpy(text, newText, newLength);
          length = newLength;
          set = separators.id();
+         bounds[0] = -1;
          U32 n = 0;
          eachSeparator(newText, newText, newText + newLength, Candidates(separators), [this, &n, newText](const char* at) {
-            offsets[n++] = U8(at - newText);
+            bounds[++n] = S16(at - newText);
             return false;
          });
          separatorCount = n;
+         bounds[n + 1] = S16(newLength);
       }
    };
    ShortIndex gShortIndex;
@@ -437,6 +441,37 @@ namespace
       return n;
    }
 
+   /// The short index when it is that of text with one of the script
+   /// functions' sets (known without a call, so a look-up it answers needs
+   /// no frame); null otherwise.
+   inline const ShortIndex* keptIndexOf(const TextUnits::Known& known, const char* set)
+   {
+      const Separators* separators = Separators::ofScriptSet(set);
+      if (separators && known.length - IndexedLength < WalkedLength - IndexedLength &&
+          gShortIndex.holds(known.text, known.length, *separators))
+         return &gShortIndex;
+      return nullptr;
+   }
+
+   /// count of a text the short index does not hold, or with a set other
+   /// than the script functions'.  (Out of line, as findUnindexed.)
+   __attribute__((noinline)) U32 countUnindexed(const TextUnits::Known& known, const char* set)
+   {
+      const char* const text = known.text;
+      const std::size_t length = known.length;
+      if (!length)
+         return 0;
+      const Separators& separators = Separators::of(set);
+      if (length < IndexedLength)
+         return countInOnePass(text, length, separators);
+      if (length < WalkedLength)
+         return gShortIndex.of(text, U32(length), separators).count();
+      if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
+         return U32(gWalk.count);
+      gWalk.count = countInOnePass(text, length, separators);
+      return U32(gWalk.count);
+   }
+
    /// find of a unit (n at least 0) that the short index does not hold,
    /// or of a set other than the script functions'.  (Out of line: a
    /// look-up the index answers then needs no frame.)
@@ -497,12 +532,8 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
 {
    if (n < 0)
       return nullptr;
-   // A script function's set is known without a call, so the index's
-   // answer needs no frame.
-   const Separators* separators = Separators::ofScriptSet(set);
-   if (separators && known.length - IndexedLength < WalkedLength - IndexedLength &&
-       gShortIndex.holds(known.text, known.length, *separators))
-      return gShortIndex.find(known.text, n, length);
+   if (const ShortIndex* index = keptIndexOf(known, set))
+      return index->find(known.text, n, length);
    return findUnindexed(known, n, set, length);
 }
 
@@ -540,19 +571,9 @@ U32 TextUnits::count(const char* text, const char* set)
 
 U32 TextUnits::count(const Known& known, const char* set)
 {
-   const char* const text = known.text;
-   const std::size_t length = known.length;
-   if (!length)
-      return 0;
-   const Separators& separators = Separators::of(set);
-   if (length < IndexedLength)
-      return countInOnePass(text, length, separators);
-   if (length < WalkedLength)
-      return gShortIndex.of(text, U32(length), separators).count();
-   if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
-      return U32(gWalk.count);
-   gWalk.count = countInOnePass(text, length, separators);
-   return U32(gWalk.count);
+   if (const ShortIndex* index = keptIndexOf(known, set))
+      return index->count();
+   return countUnindexed(known, set);
 }
 
 const char* TextUnits::set(const char* text, S32 n, const char* unit, const char* set)
