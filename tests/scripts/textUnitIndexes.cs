@@ -37,6 +37,18 @@ function readsInTurn(%pass)
       %line = %line @ "(" @ getWord(%a, 1) @ getWord(%a, 0) @ getWord(%a, 1) @ ")";
    }
    echo(%pass @ " in place " @ %line);
+   // A list of 49 to 63 bytes whose bytes differ only in its middle, away
+   // from its first and last sixteen (a separator moved there).
+   %line = "";
+   for (%i = 0; %i < 4; %i++)
+   {
+      if (%i % 2)
+         %f = "alpha bravo charlie delta echo fo trot golf hotel india";
+      else
+         %f = "alpha bravo charlie delta echo foxtrot golf hotel india";
+      %line = %line @ "[" @ getWord(%f, 6) @ getWord(%f, 6) @ getWord(%f, 9) @ getWordCount(%f) @ "]";
+   }
+   echo(%pass @ " middle " @ %line);
    // One list read by words, then fields, then records.
    %e = "a b\tc d\ne f\tg h i";
    echo(%pass @ " sets " @ getWord(%e, 2) @ getWord(%e, 2) @ "|" @ shown(getField(%e, 1)) @ shown(getField(%e, 1)) @ "|" @ shown(getRecord(%e, 1)) @ "|" @ getWordCount(%e) @ getFieldCount(%e) @ getRecordCount(%e));
