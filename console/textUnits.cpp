@@ -289,15 +289,15 @@ namespace
    static_assert(IndexedLength >= 8, "a short text's first and last eight bytes are its own");
 
    /// Whether a and b hold the same length bytes (IndexedLength <= length
-   /// <= WalkedLength), compared sixteen at a time: the first and the last
-   /// sixteen, and those between them, reading no byte past either.  (Inline: a call of memcmp cost a short text's look-up more
-   /// than the comparison.)
+   /// < WalkedLength), compared sixteen at a time: the first and the last
+   /// sixteen, and those between them, reading no byte past either.
+   /// (Inline: a call of memcmp cost a short text's look-up more than the
+   /// comparison.)
    inline bool sameShortBytes(const char* a, const char* b, U32 length)
    {
 #if defined(__SSE2__)
-      static_assert(IndexedLength >= 16, "a short text holds sixteen bytes");
+      static_assert(IndexedLength >= 16 && WalkedLength <= 64, "one to four blocks of sixteen cover a short text");
       const auto at = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-      static_assert(WalkedLength <= 64, "four blocks of sixteen cover a short text");
       __m128i differ = _mm_or_si128(_mm_xor_si128(at(a), at(b)), _mm_xor_si128(at(a + length - 16), at(b + length - 16)));
       if (length > 32)
       {
@@ -329,6 +329,8 @@ namespace
       U32 separatorCount = 0;
 
       /// Whether the index is that of text (length bytes) with separators.
+      /// (The bytes are compared only at the index's own length, a short
+      /// text's.)
       bool holds(const char* newText, U32 newLength, const Separators& separators) const
       {
          return newLength == length && separators.id() == set && sameShortBytes(newText, text, newLength);
@@ -536,7 +538,6 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
       return index->find(known.text, n, length);
    return findUnindexed(known, n, set, length);
 }
-
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
 {
