@@ -227,9 +227,12 @@ namespace
       U64 stamp = 0;
       std::string text;
       U32 set = 0;   // the set's id
-      /// Unit `unit` starts at byte `offset`.
+      /// Unit `unit` starts at byte `offset` and ends at byte `end` (its
+      /// separator's, or the text's length), -1 while not known: the next
+      /// unit starts past it with no scan.
       S32 unit = 0;
       std::size_t offset = 0;
+      S64 end = -1;
       /// The count, or -1 while not known.
       S64 count = -1;
 
@@ -249,6 +252,7 @@ namespace
          set = newSet.id();
          unit = 0;
          offset = 0;
+         end = -1;
          count = -1;
          return false;
       }
@@ -345,7 +349,8 @@ namespace
          return *this;
       }
 
-      /// Unit n (at least 0) as find gives it; null when there is none.
+      /// Unit n as find gives it; null when there is none (n negative
+      /// included).
       const char* find(const char* at, S32 n, U32& unitLength) const
       {
          if (U32(n) > separatorCount)
@@ -448,11 +453,13 @@ namespace
    /// no frame); null otherwise.
    inline const ShortIndex* keptIndexOf(const TextUnits::Known& known, const char* set)
    {
+      // Most texts the index does not hold differ in length: they leave
+      // at the first test.  (The index's length is a short text's, or
+      // WalkedLength, with no set, while none is kept.)
+      if (known.length != gShortIndex.length)
+         return nullptr;
       const Separators* separators = Separators::ofScriptSet(set);
-      if (separators && known.length - IndexedLength < WalkedLength - IndexedLength &&
-          gShortIndex.holds(known.text, known.length, *separators))
-         return &gShortIndex;
-      return nullptr;
+      return separators && gShortIndex.holds(known.text, known.length, *separators) ? &gShortIndex : nullptr;
    }
 
    /// count of a text the short index does not hold, or with a set other
@@ -479,6 +486,8 @@ namespace
    /// look-up the index answers then needs no frame.)
    __attribute__((noinline)) const char* findUnindexed(const TextUnits::Known& known, S32 n, const char* set, U32& length)
    {
+      if (n < 0)
+         return nullptr;
       const Separators& separators = Separators::of(set);
       if (known.length < IndexedLength)
          return findInOnePass(known, n, separators, length);
@@ -498,19 +507,33 @@ namespace
       const char* const end = text + known.length;
       const Candidates candidates(separators);
       gWalk.take(text, known.length, known.stamp, separators);
-      const char* from = text;
-      S32 skip = n;
-      if (n >= gWalk.unit)
+      const char* start;
+      if (n == gWalk.unit + 1 && gWalk.end >= 0)
       {
-         from = text + gWalk.offset;
-         skip = n - gWalk.unit;
+         // The unit after the last one found: past its separator, or none
+         // when the text ended it.
+         if (std::size_t(gWalk.end) == known.length)
+            return nullptr;
+         start = text + gWalk.end + 1;
       }
-      const char* start = skipKnownUnits(from, skip, text, end, candidates);
-      if (!start)
-         return nullptr;
+      else
+      {
+         const char* from = text;
+         S32 skip = n;
+         if (n >= gWalk.unit)
+         {
+            from = text + gWalk.offset;
+            skip = n - gWalk.unit;
+         }
+         start = skipKnownUnits(from, skip, text, end, candidates);
+         if (!start)
+            return nullptr;
+      }
+      const char* const stop = knownUnitEnd(start, text, end, candidates);
       gWalk.unit = n;
       gWalk.offset = std::size_t(start - text);
-      length = U32(knownUnitEnd(start, text, end, candidates) - start);
+      gWalk.end = stop - text;
+      length = U32(stop - start);
       return start;
    }
 }
@@ -532,8 +555,7 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
 
 const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& length)
 {
-   if (n < 0)
-      return nullptr;
+   // (The index finds no unit for a negative n.)
    if (const ShortIndex* index = keptIndexOf(known, set))
       return index->find(known.text, n, length);
    return findUnindexed(known, n, set, length);
