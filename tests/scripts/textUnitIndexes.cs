@@ -49,6 +49,15 @@ function readsInTurn(%pass)
       %line = %line @ "[" @ getWord(%f, 6) @ getWord(%f, 6) @ getWord(%f, 9) @ getWordCount(%f) @ "]";
    }
    echo(%pass @ " middle " @ %line);
+   // A long text read unit after unit and past its end: empty units, tabs
+   // and newlines, and a separator that ends it.
+   %g = "one  two\tthree\n\nfour five six seven eight nine ten eleven twelve ";
+   %line = "";
+   for (%i = 0; %i < 17; %i++)
+      %line = %line @ "[" @ shown(getWord(%g, %i)) @ "]";
+   for (%i = 0; %i < 6; %i++)
+      %line = %line @ "[" @ shown(getField(%g, %i)) @ "]";
+   echo(%pass @ " in order " @ %line);
    // One list read by words, then fields, then records.
    %e = "a b\tc d\ne f\tg h i";
    echo(%pass @ " sets " @ getWord(%e, 2) @ getWord(%e, 2) @ "|" @ shown(getField(%e, 1)) @ shown(getField(%e, 1)) @ "|" @ shown(getRecord(%e, 1)) @ "|" @ getWordCount(%e) @ getFieldCount(%e) @ getRecordCount(%e));
