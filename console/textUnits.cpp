@@ -340,15 +340,6 @@ namespace
          return newLength == length && separators.id() == set && sameShortBytes(newText, text, newLength);
       }
 
-      /// The index of text (length bytes, below WalkedLength) with
-      /// separators, made now unless it is the one kept.
-      const ShortIndex& of(const char* newText, U32 newLength, const Separators& separators)
-      {
-         if (!holds(newText, newLength, separators))
-            make(newText, newLength, separators);
-         return *this;
-      }
-
       /// Unit n as find gives it; null when there is none (n negative
       /// included).
       const char* find(const char* at, S32 n, U32& unitLength) const
@@ -448,23 +439,9 @@ namespace
       return n;
    }
 
-   /// The short index when it is that of text with one of the script
-   /// functions' sets (known without a call, so a look-up it answers needs
-   /// no frame); null otherwise.
-   inline const ShortIndex* keptIndexOf(const TextUnits::Known& known, const char* set)
-   {
-      // Most texts the index does not hold differ in length: they leave
-      // at the first test.  (The index's length is a short text's, or
-      // WalkedLength, with no set, while none is kept.)
-      if (known.length != gShortIndex.length)
-         return nullptr;
-      const Separators* separators = Separators::ofScriptSet(set);
-      return separators && gShortIndex.holds(known.text, known.length, *separators) ? &gShortIndex : nullptr;
-   }
-
-   /// count of a text the short index does not hold, or with a set other
-   /// than the script functions'.  (Out of line, as findUnindexed.)
-   __attribute__((noinline)) U32 countUnindexed(const TextUnits::Known& known, const char* set)
+   /// count of a text of IndexedLength bytes or more the short index does
+   /// not hold, or with a set other than the script functions'.
+   inline U32 countUnindexed(const TextUnits::Known& known, const char* set)
    {
       const char* const text = known.text;
       const std::size_t length = known.length;
@@ -474,17 +451,21 @@ namespace
       if (length < IndexedLength)
          return countInOnePass(text, length, separators);
       if (length < WalkedLength)
-         return gShortIndex.of(text, U32(length), separators).count();
+      {
+         // (find and count asked the index already for a script set.)
+         if (Separators::ofScriptSet(set) || !gShortIndex.holds(text, U32(length), separators))
+            gShortIndex.make(text, U32(length), separators);
+         return gShortIndex.count();
+      }
       if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
          return U32(gWalk.count);
       gWalk.count = countInOnePass(text, length, separators);
       return U32(gWalk.count);
    }
 
-   /// find of a unit (n at least 0) that the short index does not hold,
-   /// or of a set other than the script functions'.  (Out of line: a
-   /// look-up the index answers then needs no frame.)
-   __attribute__((noinline)) const char* findUnindexed(const TextUnits::Known& known, S32 n, const char* set, U32& length)
+   /// find in a text of IndexedLength bytes or more the short index does
+   /// not hold, or with a set other than the script functions'.
+   inline const char* findUnindexed(const TextUnits::Known& known, S32 n, const char* set, U32& length)
    {
       if (n < 0)
          return nullptr;
@@ -494,7 +475,8 @@ namespace
       const char* const text = known.text;
       if (known.length < WalkedLength)
       {
-         if (gShortIndex.holds(text, known.length, separators))
+         // (find and count asked the index already for a script set.)
+         if (!Separators::ofScriptSet(set) && gShortIndex.holds(text, known.length, separators))
             return gShortIndex.find(text, n, length);
          if (gLastScanned.same(text, known.length))
          {
@@ -555,9 +537,16 @@ const char* TextUnits::find(const char* text, S32 n, const char* set, U32& lengt
 
 const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& length)
 {
-   // (The index finds no unit for a negative n.)
-   if (const ShortIndex* index = keptIndexOf(known, set))
-      return index->find(known.text, n, length);
+   // A script function's set is known without a call, so a text under
+   // IndexedLength and one the index holds are read with no frame.  (Neither
+   // way finds a unit for a negative n.)
+   if (const Separators* separators = Separators::ofScriptSet(set))
+   {
+      if (known.length < IndexedLength)
+         return findInOnePass(known, n, *separators, length);
+      if (gShortIndex.holds(known.text, known.length, *separators))
+         return gShortIndex.find(known.text, n, length);
+   }
    return findUnindexed(known, n, set, length);
 }
 
@@ -594,8 +583,14 @@ U32 TextUnits::count(const char* text, const char* set)
 
 U32 TextUnits::count(const Known& known, const char* set)
 {
-   if (const ShortIndex* index = keptIndexOf(known, set))
-      return index->count();
+   // As find.
+   if (const Separators* separators = Separators::ofScriptSet(set))
+   {
+      if (known.length < IndexedLength)
+         return known.length ? countInOnePass(known.text, known.length, *separators) : 0;
+      if (gShortIndex.holds(known.text, known.length, *separators))
+         return gShortIndex.count();
+   }
    return countUnindexed(known, set);
 }
 
