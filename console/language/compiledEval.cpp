@@ -1226,15 +1226,18 @@ namespace
    // Counts below this are kept.
    constexpr S64 kLocalElementsKept = 4096;
 
-   // The element base[count] of a local array (base "%a", an interned name
-   // of baseLength bytes, below 160) in the running frame: the one kept for
-   // it, else the one its joined name finds there, kept from then on.  Null,
-   // nothing said and nothing selected, when the frame has no such variable
-   // or there is no frame.
-   __attribute__((noinline)) Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   inline KeptLocalArray& keptLocalArray(const char* base)
+   {
+      return gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+   }
+
+   // findLocalElement's look-up when the element is not kept: the kept
+   // ones dropped when they belong to another frame or a variable was
+   // given up since.
+   __attribute__((noinline)) Dictionary::Entry* lookUpLocalElement(const char* base, U32 baseLength, S64 count)
    {
       Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
-      KeptLocalArray& kept = gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+      KeptLocalArray& kept = keptLocalArray(base);
       const U32 removals = Dictionary::frameRemovals();
       if (kept.base != base || kept.frame != frame || kept.removals != removals)
       {
@@ -1243,8 +1246,6 @@ namespace
          kept.removals = removals;
          kept.byCount.clear();
       }
-      else if (U64(count) < kept.byCount.size() && kept.byCount[std::size_t(count)])
-         return kept.byCount[std::size_t(count)];
       Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
       if (found && count < kLocalElementsKept)
       {
@@ -1255,14 +1256,28 @@ namespace
       return found;
    }
 
+   // The element base[count] of a local array (base "%a", an interned name
+   // of baseLength bytes, below 160) in the running frame: the one kept for
+   // it, else the one its joined name finds there, kept from then on.  Null,
+   // nothing said and nothing selected, when the frame has no such variable
+   // or there is no frame.
+   inline Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   {
+      const KeptLocalArray& kept = keptLocalArray(base);
+      if (kept.base == base && kept.frame == Script::runtime()->eval.getCurrentFrame() &&
+          kept.removals == Dictionary::frameRemovals() && U64(count) < kept.byCount.size())
+         if (Dictionary::Entry* found = kept.byCount[std::size_t(count)])
+            return found;
+      return lookUpLocalElement(base, baseLength, count);
+   }
+
    // Selects the element base[count] of a local array ("%a") as the plain
    // select by its joined name does: findLocalElement's, else one looked up
    // or added by name, and said missing, as that select does.
-   __attribute__((noinline)) Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count,
-                                                                  bool write)
+   inline Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count, bool write)
    {
       Dictionary::Entry* found = findLocalElement(base, baseLength, count);
-      if (!found)
+      if (__builtin_expect(!found, 0))
          return selectByName(elementName(base, baseLength, count), write);
       Script::runtime()->eval.currentVariable = found;
       return found;
@@ -5109,7 +5124,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip++;
             }
             else
+            {
                TAKE_STORE_TO_LOCAL();
+               // A field of the object the element holds: read as a
+               // local's is (SelectLocalObjectField), the element's
+               // variable keeping the object.
+               if (U32(codeWords[ip]) == OP_LoadVariableText && U32(codeWords[ip + 1]) == OP_SelectObjectByText &&
+                   U32(codeWords[ip + 2]) == OP_SelectField)
+               {
+                  static_assert(kFusedOperandAt<OP_SelectLocalObjectField, 3> == 4 &&
+                                   kFusedRunRest<OP_SelectLocalObjectField> == 5,
+                                "the element's opcodes lie where SelectLocalObjectField's run has them");
+                  ip--;
+                  goto localObjectFieldSelected;
+               }
+            }
             NEXT();
          }
          case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
@@ -5717,7 +5746,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
-            LOCAL_OPERAND(e, ip, false);
+            LOCAL_OPERAND(selected, ip, false);
+            (void)selected;
+         }
+         // (Reached with the variable selected and ip where this run's
+         // would be: a local array element's select goes on here.)
+         localObjectFieldSelected:
+         {
+            Dictionary::Entry* const e = Script::runtime()->eval.currentVariable;
             run->prevObject = run->curObject;
             if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
                run->curObject = e->namedObject;
