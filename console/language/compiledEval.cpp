@@ -1256,6 +1256,17 @@ namespace
       return found;
    }
 
+   // The element base[count] of a local array kept for the running frame,
+   // or null.
+   inline Dictionary::Entry* keptLocalElement(const char* base, S64 count)
+   {
+      const KeptLocalArray& kept = keptLocalArray(base);
+      if (kept.base == base && kept.frame == Script::runtime()->eval.getCurrentFrame() &&
+          kept.removals == Dictionary::frameRemovals() && U64(count) < kept.byCount.size())
+         return kept.byCount[std::size_t(count)];
+      return nullptr;
+   }
+
    // The element base[count] of a local array (base "%a", an interned name
    // of baseLength bytes, below 160) in the running frame: the one kept for
    // it, else the one its joined name finds there, kept from then on.  Null,
@@ -1263,22 +1274,33 @@ namespace
    // or there is no frame.
    inline Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
    {
-      const KeptLocalArray& kept = keptLocalArray(base);
-      if (kept.base == base && kept.frame == Script::runtime()->eval.getCurrentFrame() &&
-          kept.removals == Dictionary::frameRemovals() && U64(count) < kept.byCount.size())
-         if (Dictionary::Entry* found = kept.byCount[std::size_t(count)])
-            return found;
+      if (Dictionary::Entry* found = keptLocalElement(base, count))
+         return found;
       return lookUpLocalElement(base, baseLength, count);
+   }
+
+   // selectLocalElement's select of an element not kept.
+   __attribute__((noinline)) Dictionary::Entry* selectMissingLocalElement(const char* base, U32 baseLength, S64 count,
+                                                                         bool write)
+   {
+      Dictionary::Entry* found = lookUpLocalElement(base, baseLength, count);
+      if (!found)
+         return selectByName(elementName(base, baseLength, count), write);
+      Script::runtime()->eval.currentVariable = found;
+      return found;
    }
 
    // Selects the element base[count] of a local array ("%a") as the plain
    // select by its joined name does: findLocalElement's, else one looked up
    // or added by name, and said missing, as that select does.
-   inline Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count, bool write)
+   // (Its look-up and its select by name out of line: a kept element costs
+   // a few loads.)
+   __attribute__((noinline)) Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count,
+                                                                  bool write)
    {
-      Dictionary::Entry* found = findLocalElement(base, baseLength, count);
+      Dictionary::Entry* found = keptLocalElement(base, count);
       if (__builtin_expect(!found, 0))
-         return selectByName(elementName(base, baseLength, count), write);
+         return selectMissingLocalElement(base, baseLength, count, write);
       Script::runtime()->eval.currentVariable = found;
       return found;
    }
@@ -1286,15 +1308,22 @@ namespace
    // Selects the element base[count] of a global array that the cache does
    // not hold, by its joined name (interned as it is written), kept by the
    // cache from then on; a local array's goes to selectLocalElement.
+   // (The global's look-up out of line, so that a local's pays for no
+   // frame of it.)
+   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementNamed(const char* base, U32 baseLength, U32 row,
+                                                                        S64 count, bool write)
+   {
+      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
+      if (found)
+         globalArrayCache().keep(row, count, found);
+      return found;
+   }
    __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
                                                                          S64 count, bool write)
    {
       if (base[0] == '%')
          return selectLocalElement(base, baseLength, count, write);
-      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
-      if (found)
-         globalArrayCache().keep(row, count, found);
-      return found;
+      return selectGlobalElementNamed(base, baseLength, row, count, write);
    }
 
    // Selects the element base[count] of a global array (base: baseLength
