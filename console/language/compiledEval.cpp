@@ -5104,6 +5104,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // word after it: the store's step (StoreVariableToLocal) goes on from
    // there without the dispatch, the selects' common part (SELECTED_LOCAL)
    // done.
+   // The object the variable v names becomes the current one (the one
+   // before it the previous): the one v keeps while it is valid, else the
+   // one findObjectOfVariable finds.
+#define SELECT_OBJECT_OF_VARIABLE(v)                                                              \
+   do                                                                                           \
+   {                                                                                            \
+      Dictionary::Entry* const holder_ = (v);                                                   \
+      run->prevObject = run->curObject;                                                         \
+      if (holder_ && holder_->namedObject &&                                                    \
+          ScriptEval::keptObjectValid(holder_->namedObject, holder_->namedObjectGeneration))    \
+         run->curObject = holder_->namedObject;                                                 \
+      else                                                                                      \
+      {                                                                                         \
+         SYNC();                                                                                \
+         run->curObject = findObjectOfVariable(holder_);                                        \
+         RELOAD();                                                                              \
+      }                                                                                         \
+   } while (0)
 #define TAKE_STORE_TO_LOCAL()                                                                     \
    do                                                                                           \
    {                                                                                            \
@@ -5155,17 +5173,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             else
             {
                TAKE_STORE_TO_LOCAL();
-               // A field of the object the element holds: read as a
-               // local's is (SelectLocalObjectField), the element's
-               // variable keeping the object.
+               // A field of the object the element holds: the object
+               // found as a local's is (SelectLocalObjectField), the
+               // element's variable keeping it, the field as the run's
+               // SelectField reads it.
                if (U32(codeWords[ip]) == OP_LoadVariableText && U32(codeWords[ip + 1]) == OP_SelectObjectByText &&
                    U32(codeWords[ip + 2]) == OP_SelectField)
                {
-                  static_assert(kFusedOperandAt<OP_SelectLocalObjectField, 3> == 4 &&
-                                   kFusedRunRest<OP_SelectLocalObjectField> == 5,
-                                "the element's opcodes lie where SelectLocalObjectField's run has them");
-                  ip--;
-                  goto localObjectFieldSelected;
+                  SELECT_OBJECT_OF_VARIABLE(Script::runtime()->eval.currentVariable);
+                  ip += 3;
+                  goto L_OP_SelectField;
                }
             }
             NEXT();
@@ -5775,23 +5792,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
-            LOCAL_OPERAND(selected, ip, false);
-            (void)selected;
-         }
-         // (Reached with the variable selected and ip where this run's
-         // would be: a local array element's select goes on here.)
-         localObjectFieldSelected:
-         {
-            Dictionary::Entry* const e = Script::runtime()->eval.currentVariable;
-            run->prevObject = run->curObject;
-            if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-               run->curObject = e->namedObject;
-            else
-            {
-               SYNC();
-               run->curObject = findObjectOfVariable(e);
-               RELOAD();
-            }
+            LOCAL_OPERAND(e, ip, false);
+            SELECT_OBJECT_OF_VARIABLE(e);
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a dynamic field the site knows: the LoadFieldFloat or
             // LoadFieldText that follows, done here.
@@ -6581,6 +6583,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
+#undef SELECT_OBJECT_OF_VARIABLE
 #undef SELECTED_LOCAL
 
          default:
