@@ -1308,22 +1308,15 @@ namespace
    // Selects the element base[count] of a global array that the cache does
    // not hold, by its joined name (interned as it is written), kept by the
    // cache from then on; a local array's goes to selectLocalElement.
-   // (The global's look-up out of line, so that a local's pays for no
-   // frame of it.)
-   __attribute__((noinline)) Dictionary::Entry* selectGlobalElementNamed(const char* base, U32 baseLength, U32 row,
-                                                                        S64 count, bool write)
-   {
-      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
-      if (found)
-         globalArrayCache().keep(row, count, found);
-      return found;
-   }
    __attribute__((noinline)) Dictionary::Entry* selectGlobalElementByName(const char* base, U32 baseLength, U32 row,
                                                                          S64 count, bool write)
    {
       if (base[0] == '%')
          return selectLocalElement(base, baseLength, count, write);
-      return selectGlobalElementNamed(base, baseLength, row, count, write);
+      Dictionary::Entry* found = selectByName(elementName(base, baseLength, count), write);
+      if (found)
+         globalArrayCache().keep(row, count, found);
+      return found;
    }
 
    // Selects the element base[count] of a global array (base: baseLength
@@ -5104,24 +5097,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // word after it: the store's step (StoreVariableToLocal) goes on from
    // there without the dispatch, the selects' common part (SELECTED_LOCAL)
    // done.
-   // The object the variable v names becomes the current one (the one
-   // before it the previous): the one v keeps while it is valid, else the
-   // one findObjectOfVariable finds.
-#define SELECT_OBJECT_OF_VARIABLE(v)                                                              \
-   do                                                                                           \
-   {                                                                                            \
-      Dictionary::Entry* const holder_ = (v);                                                   \
-      run->prevObject = run->curObject;                                                         \
-      if (holder_ && holder_->namedObject &&                                                    \
-          ScriptEval::keptObjectValid(holder_->namedObject, holder_->namedObjectGeneration))    \
-         run->curObject = holder_->namedObject;                                                 \
-      else                                                                                      \
-      {                                                                                         \
-         SYNC();                                                                                \
-         run->curObject = findObjectOfVariable(holder_);                                        \
-         RELOAD();                                                                              \
-      }                                                                                         \
-   } while (0)
 #define TAKE_STORE_TO_LOCAL()                                                                     \
    do                                                                                           \
    {                                                                                            \
@@ -5171,20 +5146,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ip++;
             }
             else
-            {
                TAKE_STORE_TO_LOCAL();
-               // A field of the object the element holds: the object
-               // found as a local's is (SelectLocalObjectField), the
-               // element's variable keeping it, the field as the run's
-               // SelectField reads it.
-               if (U32(codeWords[ip]) == OP_LoadVariableText && U32(codeWords[ip + 1]) == OP_SelectObjectByText &&
-                   U32(codeWords[ip + 2]) == OP_SelectField)
-               {
-                  SELECT_OBJECT_OF_VARIABLE(Script::runtime()->eval.currentVariable);
-                  ip += 3;
-                  goto L_OP_SelectField;
-               }
-            }
             NEXT();
          }
          case OP_SelectGlobalElementByLocalPair: L_OP_SelectGlobalElementByLocalPair:
@@ -5793,7 +5755,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectField: L_OP_SelectLocalObjectField:
          {
             LOCAL_OPERAND(e, ip, false);
-            SELECT_OBJECT_OF_VARIABLE(e);
+            run->prevObject = run->curObject;
+            if (e && e->namedObject && ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
+               run->curObject = e->namedObject;
+            else
+            {
+               SYNC();
+               run->curObject = findObjectOfVariable(e);
+               RELOAD();
+            }
             selectField(reinterpret_cast<StringTableEntry>(codeWords[ip + (kFusedOperandAt<OP_SelectLocalObjectField, 3>)]));
             // Reading a dynamic field the site knows: the LoadFieldFloat or
             // LoadFieldText that follows, done here.
@@ -6583,7 +6553,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef COMPARE_JUMP_FAMILY
 #undef LOCAL_NUMBER_PAIR
 #undef LOCAL_OPERAND
-#undef SELECT_OBJECT_OF_VARIABLE
 #undef SELECTED_LOCAL
 
          default:
