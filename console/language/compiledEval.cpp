@@ -1226,15 +1226,18 @@ namespace
    // Counts below this are kept.
    constexpr S64 kLocalElementsKept = 4096;
 
-   // The element base[count] of a local array (base "%a", an interned name
-   // of baseLength bytes, below 160) in the running frame: the one kept for
-   // it, else the one its joined name finds there, kept from then on.  Null,
-   // nothing said and nothing selected, when the frame has no such variable
-   // or there is no frame.
-   __attribute__((noinline)) Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   inline KeptLocalArray& keptLocalArray(const char* base)
+   {
+      return gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+   }
+
+   // findLocalElement's look-up when the element is not kept: the kept
+   // ones dropped when they belong to another frame or a variable was
+   // given up since.
+   __attribute__((noinline)) Dictionary::Entry* lookUpLocalElement(const char* base, U32 baseLength, S64 count)
    {
       Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
-      KeptLocalArray& kept = gKeptLocalArrays[(reinterpret_cast<std::uintptr_t>(base) >> 3) % 64];
+      KeptLocalArray& kept = keptLocalArray(base);
       const U32 removals = Dictionary::frameRemovals();
       if (kept.base != base || kept.frame != frame || kept.removals != removals)
       {
@@ -1243,8 +1246,6 @@ namespace
          kept.removals = removals;
          kept.byCount.clear();
       }
-      else if (U64(count) < kept.byCount.size() && kept.byCount[std::size_t(count)])
-         return kept.byCount[std::size_t(count)];
       Dictionary::Entry* found = frame ? frame->lookup(elementName(base, baseLength, count)) : nullptr;
       if (found && count < kLocalElementsKept)
       {
@@ -1255,15 +1256,51 @@ namespace
       return found;
    }
 
+   // The element base[count] of a local array kept for the running frame,
+   // or null.
+   inline Dictionary::Entry* keptLocalElement(const char* base, S64 count)
+   {
+      const KeptLocalArray& kept = keptLocalArray(base);
+      if (kept.base == base && kept.frame == Script::runtime()->eval.getCurrentFrame() &&
+          kept.removals == Dictionary::frameRemovals() && U64(count) < kept.byCount.size())
+         return kept.byCount[std::size_t(count)];
+      return nullptr;
+   }
+
+   // The element base[count] of a local array (base "%a", an interned name
+   // of baseLength bytes, below 160) in the running frame: the one kept for
+   // it, else the one its joined name finds there, kept from then on.  Null,
+   // nothing said and nothing selected, when the frame has no such variable
+   // or there is no frame.
+   inline Dictionary::Entry* findLocalElement(const char* base, U32 baseLength, S64 count)
+   {
+      if (Dictionary::Entry* found = keptLocalElement(base, count))
+         return found;
+      return lookUpLocalElement(base, baseLength, count);
+   }
+
+   // selectLocalElement's select of an element not kept.
+   __attribute__((noinline)) Dictionary::Entry* selectMissingLocalElement(const char* base, U32 baseLength, S64 count,
+                                                                         bool write)
+   {
+      Dictionary::Entry* found = lookUpLocalElement(base, baseLength, count);
+      if (!found)
+         return selectByName(elementName(base, baseLength, count), write);
+      Script::runtime()->eval.currentVariable = found;
+      return found;
+   }
+
    // Selects the element base[count] of a local array ("%a") as the plain
    // select by its joined name does: findLocalElement's, else one looked up
    // or added by name, and said missing, as that select does.
+   // (Its look-up and its select by name out of line: a kept element costs
+   // a few loads.)
    __attribute__((noinline)) Dictionary::Entry* selectLocalElement(const char* base, U32 baseLength, S64 count,
                                                                   bool write)
    {
-      Dictionary::Entry* found = findLocalElement(base, baseLength, count);
-      if (!found)
-         return selectByName(elementName(base, baseLength, count), write);
+      Dictionary::Entry* found = keptLocalElement(base, count);
+      if (__builtin_expect(!found, 0))
+         return selectMissingLocalElement(base, baseLength, count, write);
       Script::runtime()->eval.currentVariable = found;
       return found;
    }

@@ -106,7 +106,48 @@ function le_frames()
    echo(le_depth(2, 2));
 }
 
+// Fields read through an element's object at one place: ids and names,
+// an empty element, a name of no object, a deleted object and one made
+// in its place, a field missing, a field's own field and index, and the
+// element set anew by a callee's frame of the same name in between.
+function le_setInCallee(%i)
+{
+   %r[%i] = "LeFieldNamed";
+   return %r[%i].cnt;
+}
+function le_fields()
+{
+   datablock SimDataBlock(LeTmpl) { atk = 7; };
+   new ScriptObject(LeFieldNamed) { class = LeUnit; cnt = "named"; data = "LeTmpl"; };
+   %r[0] = new ScriptObject() { class = LeUnit; cnt = 5; data = "LeTmpl"; };
+   %r[1] = "LeFieldNamed";
+   %r[2] = "";
+   %r[3] = "LeNobody";
+   %r[4] = new ScriptObject() { class = LeUnit; cnt = 2.5; };
+   %r[0].have["wood"] = 3;
+   for (%pass = 0; %pass < 3; %pass++)
+   {
+      for (%k = 0; %k < 6; %k++)
+      {
+         %i = getWord("0 1 2 3 4 01", %k);
+         %a = %r[%i].cnt;
+         %f = %r[%i].cnt + 1;
+         echo(%pass, " ", %i, ": [", %a, "] [", %f, "] [", %r[%i].data.atk, "] [", %r[%i].have["wood"], "] [",
+              %r[%i].none, "] [", le_setInCallee(%i), "]");
+      }
+      %r[0].cnt++;
+      %r[4].delete();
+      %r[4] = new ScriptObject() { class = LeUnit; cnt = "new " @ %pass; };
+      %r[1] = %pass == 0 ? %r[0] : "LeFieldNamed";
+   }
+   %r[0].delete();
+   %r[4].delete();
+   LeFieldNamed.delete();
+   LeTmpl.delete();
+}
+
 le_targets();
 le_deletes();
 le_indices();
 le_frames();
+le_fields();
