@@ -3280,14 +3280,10 @@ namespace
    {
       S32 whole;
       text = nullptr;
-      if (field->pending == DynamicFieldTable::Entry::Whole)
-         whole = S32(field->number);
-      else if (field->pending != DynamicFieldTable::Entry::Written)
-         return false;
-      else if (scriptReadsAsWhole(field->text, whole))
-         field->writeNumber(whole);
-      else
+      if (!field->readsAsWhole(whole))
       {
+         if (field->pending != DynamicFieldTable::Entry::Written)
+            return false;
          length = U32(std::strlen(field->text));
          text = field->text;
          return length < TextLoans::MinLength;

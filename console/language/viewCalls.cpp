@@ -184,19 +184,15 @@ void ViewCalls::Frame::addCurrentText()
 void ViewCalls::Frame::addField(DynamicFieldTable::Entry* field)
 {
    S32 whole;
-   if (field->pending == DynamicFieldTable::Entry::Whole)
-      addNumber(S32(field->number));
+   // (As the read onto the text stack, a whole number's text is kept as
+   // the number.)
+   if (field->readsAsWhole(whole))
+      addNumber(whole);
    else if (field->pending == DynamicFieldTable::Entry::Fraction)
    {
       F64 source;
       std::memcpy(&source, field->inlineText, sizeof(source));
       addFloat(source);
-   }
-   // The read onto the text stack keeps a whole number's text as it.
-   else if (scriptReadsAsWhole(field->text, whole))
-   {
-      field->writeNumber(whole);
-      addNumber(whole);
    }
    else
       addText(field->text, U32(std::strlen(field->text)), 0);

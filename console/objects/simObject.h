@@ -1,6 +1,7 @@
 // simObject.h -- the base of every object scripts can name, call and save: identity, fields, namespaces, notifications.
 #pragma once
 
+#include "console/language/numberText.h"
 #include "console/objects/consoleObject.h"
 #include "console/objects/consoleTypes.h"
 #include "console/objects/dynamicFieldKey.h"
@@ -93,6 +94,21 @@ public:
          number = F64(value);
          numberKnown = true;
          pending = Whole;
+      }
+      /// Whether the value is a whole number (given in whole): one stored as
+      /// a number, or a written text that is its "%d", kept as that number
+      /// from here on (its text reads the same).
+      bool readsAsWhole(S32& whole)
+      {
+         if (pending == Whole)
+         {
+            whole = S32(number);
+            return true;
+         }
+         if (pending != Written || !scriptReadsAsWhole(text, whole))
+            return false;
+         writeNumber(whole);
+         return true;
       }
       /// Sets the value to scriptFormatFloat's text of source, written when
       /// first read; read is what atod gives for that text
