@@ -111,9 +111,8 @@ namespace
    // of the true one, so its nearest whole number is the library's digits
    // unless it lies within 1e-7 of a halfway point (but an exact one): false then, and for
    // magnitudes off the table (zero, subnormal, non-finite, too small or
-   // too large), which are left to the library.  Branch-free on the way: a
-   // store in a loop waits for all of it, so both scalings are made and the
-   // comparison with the binade's next power picks one.
+   // too large), which are left to the library.  The comparison with the
+   // binade's next power picks the scaling by index, with no branch.
    inline bool sixDigitRound(F64 magnitude, F64& rounded, S32& exponent, F64& fromSixDigits)
    {
       U64 bits;
@@ -122,18 +121,9 @@ namespace
       if (binade >= U32(kBinaryCount))
          return false;
       const Binade& b = kBinades.binades[binade];
-      bool upper = magnitude >= b.nextPower;
+      const bool upper = magnitude >= b.nextPower;
       exponent = b.lowExponent + (upper ? 1 : 0);
-#if defined(__SSE2__)
-      const __m128d m = _mm_set_sd(magnitude);
-      const __m128d pick = _mm_cmple_sd(_mm_load_sd(&b.nextPower), m);
-      const __m128d low = _mm_mul_sd(m, _mm_load_sd(&b.toSixDigits[0]));
-      const __m128d high = _mm_mul_sd(m, _mm_load_sd(&b.toSixDigits[1]));
-      F64 scaled = _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(pick, high), _mm_andnot_pd(pick, low)));
-#else
-      F64 scaled = magnitude * b.toSixDigits[upper];
-#endif
-      // (Wanted only after the rounding: the choice by index is in time.)
+      const F64 scaled = magnitude * b.toSixDigits[upper];
       fromSixDigits = b.fromSixDigits[upper];
       // Adding and taking away 2^52 rounds a value below 2^51 to the nearest
       // whole number (ties are rejected just below).
