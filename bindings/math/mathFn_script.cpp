@@ -6,6 +6,11 @@
 #include "platform/platformString.h"
 
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -13,22 +18,35 @@ namespace
 
    S32 toScriptInt(F32 value) { return Platform::saturateS32FromFloat(value); }
 
+   // value truncated inside the S32 range; S32's lowest outside it and for
+   // NaN (what the processor's conversion gives there, where the cast would
+   // be undefined).
+   S32 truncatedOrLowest(F32 value)
+   {
+#if defined(__SSE__)
+      return _mm_cvtt_ss2si(_mm_set_ss(value));
+#else
+      return value > -2147483648.0f && value < 2147483648.0f ? S32(value) : std::numeric_limits<S32>::min();
+#endif
+   }
+
    // toScriptInt of the floor and the ceiling, without the library's
    // rounding (a long inline sequence where the processor has no rounding
    // instruction): inside the S32 range the truncation is one step off
-   // at most; outside it (and for NaN) the value saturates as it is.
+   // at most; outside it (and for NaN) the value saturates as it is (the
+   // range's lowest saturates to itself).
    S32 floorToScriptInt(F32 value)
    {
-      if (!(value > -2147483648.0f && value < 2147483648.0f))
+      const S32 truncated = truncatedOrLowest(value);
+      if (truncated == std::numeric_limits<S32>::min())
          return toScriptInt(value);
-      const S32 truncated = S32(value);
       return truncated - (F32(truncated) > value ? 1 : 0);
    }
    S32 ceilToScriptInt(F32 value)
    {
-      if (!(value > -2147483648.0f && value < 2147483648.0f))
+      const S32 truncated = truncatedOrLowest(value);
+      if (truncated == std::numeric_limits<S32>::min())
          return toScriptInt(value);
-      const S32 truncated = S32(value);
       return truncated + (F32(truncated) < value ? 1 : 0);
    }
 }
