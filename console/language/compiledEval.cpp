@@ -1338,7 +1338,7 @@ namespace
    // selectKeptPairElement where the cache keeps no element for i and j:
    // the row of i found or made, and the element selected by it.  (Out of
    // line: the joined name's buffer would weigh on every kept select.)
-   __attribute__((noinline)) bool selectUnkeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i, S64 j,
+   __attribute__((noinline, cold)) bool selectUnkeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i, S64 j,
                                                           bool write)
    {
       GlobalArrayCache& cache = globalArrayCache();
@@ -1387,7 +1387,7 @@ namespace
    // selectGlobalElementPair of indices that are not two kept counts: the
    // joined name written and interned, as the plain run has it.  (Out of
    // line: the text stack's work would weigh on every kept select.)
-   __attribute__((noinline)) void selectGlobalElementPairByName(const char* base, Dictionary::Entry* first,
+   __attribute__((noinline, cold)) void selectGlobalElementPairByName(const char* base, Dictionary::Entry* first,
                                                                 Dictionary::Entry* second, bool write)
    {
       StringStack& STR = Script::runtime()->strings;
