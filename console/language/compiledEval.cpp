@@ -1335,24 +1335,33 @@ namespace
       return selectGlobalElementByName(base, baseLength, row, count, write);
    }
 
-   // Selects the element of two counts i and j through the pair row pairs
-   // of the array base ("$a", of baseLength bytes, below 160); false, with
-   // nothing selected, for an i too far to keep.
-   __attribute__((always_inline)) inline bool selectKeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i,
-                                                                    S64 j, bool write)
+   // selectKeptPairElement where the cache keeps no element for i and j:
+   // the row of i found or made, and the element selected by it.  (Out of
+   // line: the joined name's buffer would weigh on every kept select.)
+   __attribute__((noinline, cold)) bool selectUnkeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i, S64 j,
+                                                          bool write)
    {
       GlobalArrayCache& cache = globalArrayCache();
-      if (Dictionary::Entry* kept = cache.findPair(pairs, i, j))
-      {
-         Script::runtime()->eval.currentVariable = kept;
-         return true;
-      }
       U32 row = cache.pairRow(pairs, base, baseLength, i);
       if (row == GlobalArrayCache::NoRow)
          return false;
       StringTableEntry pairBase = cache.baseOf(row);
       selectGlobalElement(pairBase, baseLength + U32(std::strlen(pairBase + baseLength)), row, j, write);
       return true;
+   }
+
+   // Selects the element of two counts i and j through the pair row pairs
+   // of the array base ("$a", of baseLength bytes, below 160); false, with
+   // nothing selected, for an i too far to keep.
+   __attribute__((always_inline)) inline bool selectKeptPairElement(const char* base, U32 baseLength, U32 pairs, S64 i,
+                                                                    S64 j, bool write)
+   {
+      if (Dictionary::Entry* kept = globalArrayCache().findPair(pairs, i, j))
+      {
+         Script::runtime()->eval.currentVariable = kept;
+         return true;
+      }
+      return selectUnkeptPairElement(base, baseLength, pairs, i, j, write);
    }
 
    // SelectGlobalElementByNumberAndLocal's selection, when the current text
@@ -1375,6 +1384,23 @@ namespace
       return true;
    }
 
+   // selectGlobalElementPair of indices that are not two kept counts: the
+   // joined name written and interned, as the plain run has it.  (Out of
+   // line: the text stack's work would weigh on every kept select.)
+   __attribute__((noinline, cold)) void selectGlobalElementPairByName(const char* base, Dictionary::Entry* first,
+                                                                Dictionary::Entry* second, bool write)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      STR.setText(base);
+      STR.advance();
+      setTextFromVariable(first);
+      STR.advanceChar('_');
+      setTextFromVariable(second);
+      STR.rewind();
+      STR.rewind();
+      selectByName(STR.internCurrent(), write);
+   }
+
    // Selects the element $a[i, j] of a global array (base: "$a", of
    // baseLength bytes; pairs: its pair row in globalArrayCache) whose
    // indices are the values of first and second, as the run of
@@ -1388,15 +1414,7 @@ namespace
       if (baseLength < 160 && countIndex(first, i) && countIndex(second, j) &&
           selectKeptPairElement(base, baseLength, pairs, i, j, write))
          return;
-      StringStack& STR = Script::runtime()->strings;
-      STR.setText(base);
-      STR.advance();
-      setTextFromVariable(first);
-      STR.advanceChar('_');
-      setTextFromVariable(second);
-      STR.rewind();
-      STR.rewind();
-      selectByName(STR.internCurrent(), write);
+      selectGlobalElementPairByName(base, first, second, write);
    }
 
    // The first index of $a[%i, number expression] (slot: %i's slot + 1, 0
