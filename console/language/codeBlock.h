@@ -284,6 +284,9 @@ public:
       U32 length = 0;
       U32 misses = 0;   ///< texts that found another object here
       char text[24];
+      /// The S32 whose "%d" text is, else StringStack::NoNumber: an id
+      /// kept as a number finds the object without its digits written.
+      S64 number = INT64_MIN;
    };
    std::vector<ObjectSite> objectSites;
    /// The index + 1 of the object site whose opcode is at position at,

@@ -731,12 +731,34 @@ namespace
       copyFieldValueOtherwise(to, field);
    }
 
+   // Whether an object site takes an object just found by another text in
+   // place of the one it keeps: a site whose texts take turns (units of two
+   // teams) keeps the one it has, taking another on every 16th miss only,
+   // or when what it keeps is no longer valid.
+   inline bool objectSiteTakesAnother(CodeBlock::ObjectSite& site)
+   {
+      return !site.object || (++site.misses & 15) == 0 || !ScriptEval::keptObjectValid(site.object, site.generation);
+   }
+
+   // Keeps object at its site with the text that found it (length bytes,
+   // fewer than the site holds) and that text's mark (StringStack::getNumber).
+   inline void keepObjectAtSite(CodeBlock::ObjectSite& site, SimObject* object, U32 generation, const char* text,
+                                U32 length, S64 number)
+   {
+      std::memcpy(site.text, text, length);
+      site.length = length;
+      site.number = number;
+      site.object = object;
+      site.generation = generation;
+   }
+
    // The object that text (length bytes) names, as ScriptEval::findObject
    // finds it, through the object site whose opcode is at `at` (in prepared
    // code): the object that site's last text named while the same text
    // comes again and no delete, rename or new name or id has touched the
    // dictionary that found it.
-   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length)
+   // (number: the mark of the text, StringStack::getNumber.)
+   inline SimObject* objectNamedAtSite(CodeBlock& block, U32 at, const char* text, U32 length, S64 number)
    {
       const U32 index = block.objectSiteIndex(at);
       CodeBlock::ObjectSite& site = block.objectSites[index - 1];
@@ -748,16 +770,35 @@ namespace
       SimObject* object = ScriptEval::findObject(text, &keepable, &generation);
       // (The look-up runs no script: the site has not moved.  The text is
       // kept whole, so a text with a nul in it finds what it found here.)
-      // A site whose texts take turns (units of two teams) keeps the one it
-      // has, taking another on every 16th miss only, or when what it keeps
-      // is no longer valid.
-      if (object && keepable && length && length < sizeof(site.text) &&
-          (!site.object || (++site.misses & 15) == 0 || !ScriptEval::keptObjectValid(site.object, site.generation)))
+      if (object && keepable && length && length < sizeof(site.text) && objectSiteTakesAnother(site))
+         keepObjectAtSite(site, object, generation, text, length, number);
+      return object;
+   }
+
+   // objectNamedAtSite of the current text when it is a number whose
+   // digits are not written yet (an id held in a variable or an element):
+   // compared with the number the site's text is the "%d" of, and a
+   // positive one looked up as the id its digits would read as, it stays
+   // unwritten.
+   __attribute__((noinline)) SimObject* objectNamedByUnwrittenNumber(CodeBlock& block, U32 at, StringStack& STR)
+   {
+      CodeBlock::ObjectSite& site = block.objectSites[block.objectSiteIndex(at) - 1];
+      const S64 number = STR.getNumber();
+      if (site.object && site.number == number && ScriptEval::keptObjectValid(site.object, site.generation))
+         return site.object;
+      if (number <= 0)
       {
-         std::memcpy(site.text, text, length);
-         site.length = length;
-         site.object = object;
-         site.generation = generation;
+         const char* text = STR.getStringValue();
+         return objectNamedAtSite(block, at, text, STR.getLength(), number);
+      }
+      bool keepable = false;
+      U32 generation = 0;
+      SimObject* object = ScriptEval::findObjectById(U32(number), &keepable, &generation);
+      if (object && keepable && objectSiteTakesAnother(site))
+      {
+         char digits[16];
+         const U32 length = U32(scriptFormatInt(digits, sizeof(digits), number));
+         keepObjectAtSite(site, object, generation, digits, length, number);
       }
       return object;
    }
@@ -4512,8 +4553,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             SYNC();
             if (__builtin_expect(slotInfo.size() == codeSize, 1))
             {
-               const char* text = STR.getStringValue();
-               run->curObject = objectNamedAtSite(*this, ip - 1, text, STR.getLength());
+               if (STR.numberUnwritten())
+                  run->curObject = objectNamedByUnwrittenNumber(*this, ip - 1, STR);
+               else
+               {
+                  const char* text = STR.getStringValue();
+                  run->curObject = objectNamedAtSite(*this, ip - 1, text, STR.getLength(), STR.getNumber());
+               }
             }
             else
                run->curObject = ScriptEval::findObject(STR.getStringValue());

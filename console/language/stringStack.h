@@ -124,6 +124,9 @@ public:
    static constexpr S64 NoNumber = INT64_MIN;
    /// The mark of the current text.
    S64 getNumber() const { return mNumber; }
+   /// True when the current text is a number (getNumber) whose digits are
+   /// not written yet.
+   bool numberUnwritten() const { return mUnwritten && !mFloatUnwritten; }
 
    /// Copies text to the current start (null gives "").  The text may lie
    /// anywhere, inside this buffer included.
@@ -189,7 +192,7 @@ public:
    /// number's digits not written yet stay so (pushNumberArgument).
    void pushCurrentArgument()
    {
-      if (mUnwritten && !mFloatUnwritten)
+      if (numberUnwritten())
          pushNumberArgument(S32(mNumber));
       else
          advanceChar(0);

@@ -106,4 +106,31 @@ function swapByIds()
    %x.delete();
 }
 swapByIds();
+// A field read at one place through ids held as whole numbers (a local
+// array's elements) finds each object by its number while it lives; a name
+// kept there in place of a deleted object is not taken for that object's
+// number, nor an id's text for another id.
+function readTagsByElements()
+{
+   %a = new ScriptObject() { tag = "ea"; };
+   %b = new ScriptObject(LookupsNamedB) { tag = "eb"; };
+   %r[0] = %a.getId() * 1;
+   %r[1] = %b * 1;
+   %r[2] = "LookupsNamedB";
+   %r[3] = %r[0];
+   %r[4] = "" @ %r[1];
+   %order = "0 1 2 3 4 - 3 2 1 0";
+   %line = "";
+   for (%k = 0; %k < 10; %k++)
+   {
+      %i = getWord(%order, %k);
+      if (%i $= "-")
+         %a.delete();
+      else
+         %line = %line @ "[" @ %r[%i].tag @ "]";
+   }
+   %b.delete();
+   echo(%line, %r[1].tag, ".");
+}
+readTagsByElements();
 quit();
