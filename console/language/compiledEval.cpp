@@ -4041,6 +4041,8 @@ __attribute__((always_inline)) inline bool CodeBlock::enterRun(Interp::RunEntry&
          S32 index = S32(Script::runtime()->eval.getStackDepth()) - 1 - frameSelector;
          if (index >= 0)
          {
+            // (It may set a local a waiting views frame shows.)
+            ViewCalls::keepWaitingTexts();
             Script::runtime()->eval.pushFrameRef(index);
             e.pushedFrame = true;
             // The text's locals are the frame's: numbered here, each slot
@@ -4105,6 +4107,7 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
       if (stopped)
          STR.setText("");
       interpreter().setWatching(InterpreterState::WatchUnwinding, false);
+      ViewCalls::dropWaiting();
       if (interpreter().budgetCut)
       {
          interpreter().loopBudget = interpreter().budgetBeforeStop;
@@ -6381,6 +6384,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ViewCalls::gFrame.addNumber(S32(POP_INT()));
                VIEW_ARGUMENT_TAKEN(OP_ViewIntArgument);
             }
+            if (__builtin_expect(slotWords[ip - 1] & ViewCalls::ResumeBit, 0) &&
+                ViewCalls::resume(run, ip - 1, slotWords[ip - 1]))
+               goto L_OP_ViewIntArgument;
             STR.pushNumberArgument(S32(POP_INT()));
             ip += kFusedRunRest<OP_ViewIntArgument>;
             NEXT();
@@ -6390,6 +6396,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                ViewCalls::gFrame.addFloat(POP_FLOAT());
                VIEW_ARGUMENT_TAKEN(OP_ViewFloatArgument);
             }
+            if (__builtin_expect(slotWords[ip - 1] & ViewCalls::ResumeBit, 0) &&
+                ViewCalls::resume(run, ip - 1, slotWords[ip - 1]))
+               goto L_OP_ViewFloatArgument;
             pushFloatArgumentApart(POP_FLOAT());
             ip += kFusedRunRest<OP_ViewFloatArgument>;
             NEXT();
@@ -6471,8 +6480,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // A form that left the call to its text form: the call opcode at ip
          // runs it on the frame pushed now.
          viewCallTextForm: __attribute__((cold));
+         // (Or the frame now waits for the call inside its last argument,
+         // ip past the argument before.)
          ViewCalls::gFrame.toText();
          NEXT();
+         // As ViewCallFramePush, its views frame waiting for the call inside
+         // its last argument (ViewCalls::openWaiting).
+         case OP_ViewWaitingFramePush: L_OP_ViewWaitingFramePush: __attribute__((cold));
+            ViewCalls::openWaiting(codeWords, ip - 1, slotWords[ip - 1], run->slots && !noCalls ? run : nullptr);
+            NEXT();
 
    // One handler per comparison and jump sense of a compare-and-jump family:
    // HANDLER(opcode, test of t against b, whether the test true jumps); the

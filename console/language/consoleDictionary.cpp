@@ -9,6 +9,7 @@
 #include "console/objects/consoleTypes.h"
 #include "console/language/scriptEval.h"
 #include "console/language/scriptScanner.h"
+#include "console/language/viewCalls.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
 #include "core/freeListPool.h"
@@ -831,6 +832,8 @@ namespace Con
       Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
       if (!frame)
          return;
+      // (The local may be one a waiting views frame shows.)
+      ViewCalls::keepWaitingTexts();
       frame->setVariable(StringTable::insert(prependPercent(name)), value);
    }
 

@@ -297,6 +297,9 @@
 //                                site holds a function with a views form, pushes no
 //                                frame, and the arguments below are handed over
 //                                where they lie; otherwise pushes the frame
+//   ViewWaitingFramePush         the same, for a call whose last argument holds      1
+//                                function calls: the views frame waits, saved, from
+//                                the argument before it (WaitMark) to its end
 //   ViewLocalArgument            LocalTextArgument of such a call: the local's text    4
 //                                or number as it lies
 //   ViewIntArgument              IntArgument of such a call: the number                2
@@ -640,6 +643,7 @@ inline constexpr U32 kCopyLocalSelectsAnewAt = fusedRunLength(OP_CopyLocal) - 1;
    REWRITE(LocalMethodCall, ArgumentFramePush)                                                     \
    /* a call of an engine function with a views form (markViewCall) */                            \
    REWRITE(ArgumentFramePush, ViewCallFramePush)                                                   \
+   REWRITE(ArgumentFramePush, ViewWaitingFramePush)                                                \
    REWRITE(LocalTextArgument, ViewLocalArgument)                                                   \
    REWRITE(IntArgument, ViewIntArgument)                                                           \
    REWRITE(FloatArgument, ViewFloatArgument)                                                       \

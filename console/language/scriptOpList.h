@@ -470,7 +470,8 @@
             AnySelectByText), EndsGlobalElementByNumber, 1, Nothing)                               \
    FUSED_OP(LocalObjectFieldToLocal, (SelectVariable, LoadVariableText, SelectObjectByText,        \
             SelectField, LoadFieldText, SelectVariableForWrite, StoreVariableText, TextToNothing), \
-            LocalCopy, 2, Nothing)
+            LocalCopy, 2, Nothing)                                                                 \
+   FUSED_OP(ViewWaitingFramePush, (ArgumentFramePush), Rewrite, 0, Nothing)
 // clang-format on
 
 /// Expands to nothing: for the rows a user of SCRIPT_OPS skips.

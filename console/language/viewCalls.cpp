@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 ViewCalls::Frame ViewCalls::gFrame;
 
@@ -81,6 +82,68 @@ namespace
             return 0;
       }
    }
+
+   // Where the function call whose frame is pushed at `at` ends, its
+   // arguments only reads, arithmetic and function calls of the same kind;
+   // 0 for any other run.
+   U32 functionCallEnd(const CodeBlock& block, const CodeWord* code, U32 wordCount, U32 at)
+   {
+      U32 depth = 0;
+      for (U32 q = at; q < wordCount;)
+      {
+         if (q != at && block.isLinePosition(q))
+            return 0;
+         const U32 op = U32(code[q]);
+         if (op == OP_ArgumentFramePush)
+         {
+            depth++;
+            q++;
+         }
+         else if (op == OP_Call || op == OP_CallResolve)
+         {
+            if (!depth || q + 3 >= wordCount || code[q + 3] != CallFunction)
+               return 0;
+            q += 4;
+            if (--depth == 0)
+               return q;
+         }
+         else if (op == OP_ArgumentPush)
+            q++;
+         else if (viewArgumentOp(op))
+         {
+            const U32 end = q + fusedRunWords(op);
+            while (++q < end)
+               if (block.isLinePosition(q))
+                  return 0;
+         }
+         else
+         {
+            const U32 start = scriptOpRunStart(op);
+            const S32 operands = scriptOpOperandCount(start);
+            if (!onlyReads(start) || operands < 0)
+               return 0;
+            q += 1 + U32(operands);
+         }
+      }
+      return 0;
+   }
+
+   /// A frame waiting for the call inside its last argument, with its run
+   /// and its frame's opcode (which its last argument's mark leads back to).
+   struct Waiting
+   {
+      const void* run;
+      U32 frameAt;
+      Namespace::Entry* entry;
+      ViewCall::Callback call;
+      U32 count;
+      U32 copied;   // bit i: args[i]'s text is copies[i]
+      ViewCall::Arg args[ViewCall::MaxArgs];
+      char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
+      std::string copies[ViewCall::MaxArgs];
+   };
+   std::vector<Waiting> gWaiting;
+   std::size_t gWaitingCount = 0;
 }
 
 U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
@@ -91,6 +154,11 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    U32 count = 0;
    U32 argumentEnd = 0;   // where the last argument's run ends
    U32 fusedEnd = 0;      // where the last fused run walked through ends
+   // A function call inside the last argument: the frame waits after the
+   // argument before it until that argument ends (resumeArg).
+   bool steady = true;    // every argument so far lies where no call changes it
+   U32 resumeArg = 0;
+   bool resumePending = false;
    for (U32 q = at + 1; q < wordCount;)
    {
       if (block.isLinePosition(q))
@@ -100,7 +168,8 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
       {
          // A global function's call, its arguments ending where it begins,
          // whose function has a views form taking that many now.
-         if (!count || argumentEnd != q || q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q])
+         if (!count || argumentEnd != q || q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q] ||
+             resumePending)
             return 0;
          StringTableEntry nameSpace =
             op == OP_Call ? reinterpret_cast<const CodeBlock::CallSite*>(code[q + 2])->nameSpace
@@ -117,14 +186,28 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
                rewriteOpcode(code[args[i]], viewArgumentOp(argumentOp));
             slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
          }
-         rewriteOpcode(code[at], OP_ViewCallFramePush);
+         if (resumeArg)
+         {
+            slotWords[args[resumeArg - 1]] = WaitMark;
+            slotWords[args[resumeArg]] = LastArgumentMark + ResumeBit + ((args[resumeArg] - at) << 8);
+         }
+         rewriteOpcode(code[at], resumeArg ? OP_ViewWaitingFramePush : OP_ViewCallFramePush);
          slotWords[at] = FrameMark + (count << 3) + ((q - at) << 8);
          return slotWords[at];
       }
       if (U32 viewOp = viewArgumentOp(op))
       {
-         if (count == ViewCall::MaxArgs || slotWords[q])
+         if (count == ViewCall::MaxArgs || slotWords[q] || resumeArg)
             return 0;
+         if (resumePending)
+         {
+            // The argument holding the call ends as a number.
+            if (op != OP_IntArgument && op != OP_FloatArgument)
+               return 0;
+            resumeArg = count;
+            resumePending = false;
+         }
+         steady = steady && op != OP_GlobalTextArgument;
          args[count++] = q;
          q += fusedRunWords(op);
          argumentEnd = q;
@@ -139,10 +222,25 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
       {
          // A text the reads before it left on the text stack; not one a
          // fused step pushes itself.
-         if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd)
+         if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd || resumePending || resumeArg)
             return 0;
+         steady = false;
          args[count++] = q;
          argumentEnd = ++q;
+         continue;
+      }
+      if (op == OP_ArgumentFramePush)
+      {
+         // A function call inside an argument past the first, after
+         // arguments no call can change (a local changed meanwhile by
+         // evaluated text is kept apart, keepWaitingTexts).
+         if (!count || !steady || resumeArg || resumePending || q < fusedEnd)
+            return 0;
+         const U32 end = functionCallEnd(block, code, wordCount, q);
+         if (!end)
+            return 0;
+         resumePending = true;
+         q = end;
          continue;
       }
       const U32 start = scriptOpRunStart(op);
@@ -221,6 +319,11 @@ void ViewCalls::Frame::giveBackTexts(ViewCall::Result& result)
 
 void ViewCalls::Frame::toText()
 {
+   if (waited)
+   {
+      waited = false;
+      return;
+   }
    StringStack& strings = Script::runtime()->strings;
    // The texts left on the text stack go into the frame as the others do,
    // from copies: the frame is pushed where the first of them began.
@@ -249,4 +352,92 @@ void ViewCalls::Frame::toText()
    }
    entry = nullptr;
    count = 0;
+}
+
+void ViewCalls::openWaiting(const CodeWord* code, U32 at, U32 frameMark, const void* run)
+{
+   Namespace::Entry* entry = run ? siteEntry(code, at, frameMark) : nullptr;
+   if (!entry)
+   {
+      gFrame.entry = nullptr;
+      Script::runtime()->strings.pushFrame();
+      return;
+   }
+   gFrame.entry = entry;
+   gFrame.count = 0;
+   gFrame.form = entry->mViewsForm->callback;
+   gFrame.call = &waitCall;
+   gFrame.waitRun = run;
+   gFrame.waitAt = at;
+}
+
+void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
+{
+   if (gWaitingCount == gWaiting.size())
+      gWaiting.emplace_back();
+   Waiting& waiting = gWaiting[gWaitingCount++];
+   waiting.run = gFrame.waitRun;
+   waiting.frameAt = gFrame.waitAt;
+   waiting.entry = gFrame.entry;
+   waiting.call = gFrame.form;
+   waiting.count = count;
+   waiting.copied = 0;
+   for (U32 i = 0; i < count; i++)
+   {
+      waiting.args[i] = args[i];
+      if (args[i].text == gFrame.scratch[i])
+         std::memcpy(waiting.scratch[i], gFrame.scratch[i], ViewCall::ScratchSize);
+   }
+   gFrame.waited = true;
+   ViewCall::leaveToTextForm(result);
+}
+
+bool ViewCalls::resume(const void* run, U32 at, U32 argumentMark)
+{
+   if (!gWaitingCount)
+      return false;
+   Waiting& waiting = gWaiting[gWaitingCount - 1];
+   if (waiting.run != run || waiting.frameAt != at - callDistance(argumentMark))
+      return false;
+   // (The copies stay where they are until the call: nothing before it
+   // saves another frame.)
+   gWaitingCount--;
+   gFrame.entry = waiting.entry;
+   gFrame.call = waiting.call;
+   gFrame.count = waiting.count;
+   for (U32 i = 0; i < waiting.count; i++)
+   {
+      ViewCall::Arg& arg = gFrame.args[i];
+      arg = waiting.args[i];
+      if (arg.text == gFrame.scratch[i])
+         std::memcpy(gFrame.scratch[i], waiting.scratch[i], ViewCall::ScratchSize);
+      else if ((waiting.copied >> i) & 1)
+      {
+         arg.text = waiting.copies[i].c_str();
+         arg.stamp = 0;
+      }
+   }
+   return true;
+}
+
+void ViewCalls::keepWaitingTexts()
+{
+   for (std::size_t w = 0; w < gWaitingCount; w++)
+   {
+      Waiting& waiting = gWaiting[w];
+      for (U32 i = 0; i < waiting.count; i++)
+      {
+         const ViewCall::Arg& arg = waiting.args[i];
+         if (arg.text && arg.text != arg.scratch && !((waiting.copied >> i) & 1))
+         {
+            waiting.copies[i].assign(arg.text, arg.length);
+            waiting.copied |= 1u << i;
+         }
+      }
+   }
+}
+
+void ViewCalls::dropWaiting()
+{
+   gWaitingCount = 0;
 }

@@ -4,15 +4,18 @@
 // whose arguments are each a local, an int or float result, a whole
 // constant, a text constant or a text read onto the text stack (a field's, a
 // global's), with nothing between its frame's opcode and the call but the
-// arguments' own reads and arithmetic (no store, no call, no jump, no line
-// position), is marked on its first run (mark, from markNumberCall): the
-// frame's opcode and the arguments' become the View... opcodes of
-// fusedOps.h, and an argument read onto the text stack keeps its plain
+// arguments' own reads and arithmetic (no store, no jump, no line position,
+// and no call but function calls inside a last int or float argument past
+// the first, after arguments that are locals, numbers or constants), is
+// marked on its first run (mark, from markNumberCall): the frame's opcode
+// and the arguments' become the View... opcodes of fusedOps.h, and an argument read onto the text stack keeps its plain
 // ArgumentPush, marked.  When the call's site holds a function with a views form, the
 // frame's opcode pushes no text frame; each argument goes into the one
 // Frame as it lies, and the last one makes the call.  Nothing runs between
-// the frame's opcode and the call that could start another script run, so
-// one Frame serves every run.  A text read onto the text stack stays there,
+// the frame's opcode and the call that could start another script run but
+// the call inside the last argument: the frame waits for it saved (waitCall)
+// and is taken up again (resume) by the opcode ending that argument, so one
+// Frame serves every run.  A text read onto the text stack stays there,
 // pushed past as its ArgumentPush would push it but with no frame below
 // it, until the call's result is delivered (nothing after it in the
 // arguments can change it).  When the site holds anything else the
@@ -38,6 +41,13 @@ namespace ViewCalls
    constexpr U32 FrameMark = 6;
    constexpr U32 ArgumentMark = 1;
    constexpr U32 LastArgumentMark = 2;
+   /// A frame waiting for a call inside its last argument
+   /// (ViewWaitingFramePush): at the argument before, WaitMark (so it makes
+   /// the frame's call, which saves the frame); the last one's mark has
+   /// ResumeBit, and how far back the frame's opcode is in place of how far
+   /// on the call is.
+   constexpr U32 WaitMark = 4;
+   constexpr U32 ResumeBit = 8;
    inline U32 argumentCount(U32 frameMark) { return (frameMark >> 3) & 31; }
    inline U32 callDistance(U32 frameMark) { return frameMark >> 8; }
 
@@ -46,6 +56,19 @@ namespace ViewCalls
    inline bool takes(const Namespace::Entry* entry, U32 count)
    {
       return entry && entry->mViewsForm && (entry->mViewsForm->counts >> count) & 1;
+   }
+
+   /// The function the call whose frame is pushed at `at` (frameMark its
+   /// mark) makes through its views form as the call's site stands; null
+   /// when the site holds anything else.
+   inline Namespace::Entry* siteEntry(const CodeWord* code, U32 at, U32 frameMark)
+   {
+      const U32 callAt = at + callDistance(frameMark);
+      if (U32(code[callAt]) != OP_Call)
+         return nullptr;
+      const CodeBlock::CallSite* site = reinterpret_cast<const CodeBlock::CallSite*>(code[callAt + 2]);
+      Namespace::Entry* entry = static_cast<Namespace::Entry*>(site->entry);
+      return site->generation == Namespace::getGeneration() && takes(entry, argumentCount(frameMark)) ? entry : nullptr;
    }
 
    /// Looks at the call whose frame is pushed at `at` (code of a prepared
@@ -62,6 +85,8 @@ namespace ViewCalls
       /// What the call runs: the function's views form, or, once an
       /// argument is left on the text stack, callGivingBackTexts, which
       /// runs the form (form) and then giveBackTexts.
+      /// A frame that waits calls waitCall (the form in form) at the
+      /// argument before its last.
       ViewCall::Callback call = nullptr;
       ViewCall::Callback form = nullptr;
       U32 count = 0;
@@ -71,6 +96,11 @@ namespace ViewCalls
       static constexpr std::size_t NoTexts = ~std::size_t(0);
       std::size_t textDepth = NoTexts;
       U32 fromStack = 0;
+      /// A frame that waits: its run and its frame's opcode, and whether
+      /// the last call made was its wait (waitCall).
+      const void* waitRun = nullptr;
+      U32 waitAt = 0;
+      bool waited = false;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
 
@@ -125,12 +155,34 @@ namespace ViewCalls
       /// text form keeps them for toText.
       void giveBackTexts(ViewCall::Result& result);
       /// The call turns into a text frame call: the frame its arguments so
-      /// far would have pushed is pushed, and no views call is under way.
+      /// far would have pushed is pushed, and no views call is under way
+      /// (after a waitCall, nothing is pushed: the frame waits).
       void toText();
    };
 
-   /// The one frame.
+   /// The one frame under way.
    extern Frame gFrame;
+
+   /// ViewWaitingFramePush (frame's opcode at `at`, frameMark its mark;
+   /// run null for a run without slots or calls): when the site holds a
+   /// views form, the frame is under way, to call waitCall at the argument
+   /// before its last; otherwise the text frame is pushed.
+   void openWaiting(const CodeWord* code, U32 at, U32 frameMark, const void* run);
+   /// The call of a waiting frame before its last argument: the frame is
+   /// saved for that argument's opcode to take up again (resume), and the
+   /// result leaves it to the text form, whose toText then pushes nothing.
+   void waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
+   /// At the last argument of a waiting frame (at, with its mark), with no
+   /// views call under way: whether the frame this run saved for it is
+   /// under way again.
+   bool resume(const void* run, U32 at, U32 argumentMark);
+   /// Code that may set the locals of a waiting frame's run (evaluated
+   /// text, a local set by name) is about to run: the waiting frames keep
+   /// copies of their texts.
+   void keepWaitingTexts();
+   /// The outermost run has returned: no frame waits (a stopped run leaves
+   /// its own).
+   void dropWaiting();
 
    inline bool Frame::addLocal(Dictionary::Entry* e)
    {

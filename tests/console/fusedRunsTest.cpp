@@ -24,8 +24,8 @@ namespace
    // A run that makes the rewrites of running code: calls of numbers, of
    // locals and of results, methods on an object named in the code, an
    // object of constants with its fields, indexed fields, global elements,
-   // a tagged text, word calls, counted loops and compare-and-jumps (a loop's test at
-   // its end jumps back when true).
+   // a tagged text, word calls (one with a call inside), counted loops and
+   // compare-and-jumps (a loop's test at its end jumps back when true).
    const char* const kFusedRunSample = R"(
       function fr_add(%a, %b) { return %a + %b; }
       function fr_mix(%a, %b, %c) { return %a * 2 + %b - %c; }
@@ -54,7 +54,7 @@ namespace
             %sum += $frTile[%i, %i % 3] + $frTile[%i];
             %words = "ab cde f gh";
             %sum += strlen(getWord(%words, %i % 4)) + getWordCount(%words) + strlen(getWord(%words, %i * 0.5)) +
-                    strlen(getWord(%words, 2)) + strpos(%words, "cd");
+                    strlen(getWord(%words, 2)) + strpos(%words, "cd") + strlen(getWord(%words, fr_add(%i, 1) % 4));
             %sum = (%sum + %i) % 100000;
             if (%i > 3 && %sum != 7 || %i == 1)
                %sum++;
