@@ -79,15 +79,40 @@ namespace
       U32 generation;
       SimObject* object;
    };
-   // (Room for the units of a large game's teams: a name that lost its
-   // slot costs a look-up in the name dictionary.)
-   constexpr U32 CachedNames = 1024;
+   // A name's hash picks a pair of slots, either of which may hold it, so
+   // that two names whose hashes meet both stay.  (Room for the units of a
+   // large game's teams, a few hundred names: a name that lost its slot
+   // costs a look-up in the name dictionary.)
+   constexpr U32 CachedNameBits = 12;
+   constexpr U32 CachedNames = 1u << CachedNameBits;
    CachedName gCachedNames[CachedNames];
 
-   // (A slot's text ends in its nul, which is compared too.)
-   CachedName& cachedNameSlot(const char* text, std::size_t length)
+   // The first of the pair of slots the text (length bytes) may take, by the
+   // hash's top bits: its low ones leave out the middle of a text of eight
+   // bytes or more ("Blue100".."Blue127" would share a few pairs).  (A
+   // slot's text ends in its nul, which is hashed and compared too.)
+   CachedName* cachedNamePair(const char* text, std::size_t length)
    {
-      return gCachedNames[shortTextHash(text, U32(length) + 1) % CachedNames];
+      return &gCachedNames[(shortTextHash(text, U32(length) + 1) >> (32 - CachedNameBits)) & ~1u];
+   }
+
+   // Whether a slot holds no object a name still names (free to take).
+   inline bool cachedNameFree(const CachedName& slot)
+   {
+      return !slot.object || !ScriptEval::keptObjectValid(slot.object, slot.generation);
+   }
+
+   // The slot of its pair a newly found name takes: a free one, else the
+   // first, whose name moves to the second (the name found last stays).
+   CachedName& cachedNameSlotToFill(const char* text, std::size_t length)
+   {
+      CachedName* pair = cachedNamePair(text, length);
+      if (cachedNameFree(pair[0]))
+         return pair[0];
+      if (cachedNameFree(pair[1]))
+         return pair[1];
+      pair[1] = pair[0];
+      return pair[0];
    }
 
    // findObject of a text no slot holds (length bytes, not an id's digits).
@@ -113,7 +138,7 @@ namespace
       SimObject* object = Sim::findObject(text);
       if (object)
       {
-         CachedName& slot = cachedNameSlot(text, length);
+         CachedName& slot = cachedNameSlotToFill(text, length);
          std::memcpy(slot.text, text, length);
          slot.text[length] = 0;
          slot.length = U32(length);
@@ -126,7 +151,15 @@ namespace
 
 namespace
 {
-   // The object a slot keeps for the text (length bytes and its nul), null
+   // Whether the slot keeps a valid object for the text (length bytes and
+   // its nul).
+   inline bool cachedNameHolds(const CachedName& slot, const char* text, U32 length)
+   {
+      return slot.object && slot.length == length && shortTextsEqual(slot.text, text, length + 1) &&
+             ScriptEval::keptObjectValid(slot.object, slot.generation);
+   }
+
+   // The object a pair of slots keeps for the text (length bytes and its nul), null
    // when none.  Only plain names are kept (never an id's digits), so a
    // kept one needs no further checks.  (The slot's nul is compared too,
    // so a length that is not the text's finds nothing.)
@@ -134,16 +167,18 @@ namespace
    {
       if (length >= sizeof(CachedName::text))
          return nullptr;
-      const CachedName& slot = cachedNameSlot(text, length);
-      if (!slot.object || slot.length != length || !shortTextsEqual(slot.text, text, length + 1) ||
-          !ScriptEval::keptObjectValid(slot.object, slot.generation))
+      const CachedName* pair = cachedNamePair(text, length);
+      const CachedName* slot = cachedNameHolds(pair[0], text, length) ? &pair[0]
+                               : cachedNameHolds(pair[1], text, length) ? &pair[1]
+                                                                         : nullptr;
+      if (!slot)
          return nullptr;
       if (keepable)
       {
          *keepable = true;
-         *keptGeneration = slot.generation;
+         *keptGeneration = slot->generation;
       }
-      return slot.object;
+      return slot->object;
    }
 
    // The object of an id's digits alone (kept by the id dictionary's

@@ -264,3 +264,31 @@ function cl_fails(%i) { %o = new ClNoSuchClass() { g = %i; }; return %o; }
 function cl_registers(%i) { return cl_fails(%i) @ ":" @ cl_makes(%i) @ ":" @ cl_fails(%i) @ ":" @ cl_makes(%i + 1); }
 for (%k = 0; %k < 2; %k++)
    echo(cl_registers(%k));
+
+// A function handing back a global gives its value as it stands at the
+// return, whatever kind it holds by then: a whole number (read as a number
+// and as its text, and handed on as an argument), a text that reads as a
+// number, a fraction, a word, or nothing once the global is gone.
+function cl_global() { return $clValue; }
+function cl_countUp() { $clValue = $clValue + 1 | 0; return $clValue; }
+function cl_globals(%kind)
+{
+   if (%kind == 0)
+      $clValue = (%kind + 7) % 5;
+   else if (%kind == 1)
+      $clValue = "007";
+   else if (%kind == 2)
+      $clValue = 2.5;
+   else if (%kind == 3)
+      $clValue = "w";
+   else
+      deleteVariables("$clValue");
+   return cl_global() @ "|" @ (cl_global() + 1) @ "|" @ cl_bound(cl_global(), cl_countUp()) @ "|" @ cl_global();
+}
+for (%k = 0; %k < 2; %k++)
+{
+   %line = "";
+   for (%kind = 0; %kind < 5; %kind++)
+      %line = %line @ cl_globals(%kind) @ " ";
+   echo(%line);
+}

@@ -133,4 +133,38 @@ function readTagsByElements()
    echo(%line, %r[1].tag, ".");
 }
 readTagsByElements();
+// Names built in a loop, a few hundred of them differing only in their
+// middle digits, each read by its text again and again: every read finds
+// its own object, and after some are deleted, renamed or made again under
+// the same name, the one the name gives now.
+function readByNames(%count)
+{
+   %sum = 0;
+   for (%turn = 0; %turn < 2; %turn++)
+      for (%k = 0; %k < %count; %k++)
+         %sum = (%sum * 7 + ("LookUnit" @ %k).tag + 1) % 1000003;
+   return %sum;
+}
+function namesBuiltInALoop()
+{
+   for (%k = 0; %k < 300; %k++)
+      new ScriptObject("LookUnit" @ %k) { tag = %k; };
+   %line = readByNames(300);
+   for (%k = 0; %k < 300; %k += 3)
+      ("LookUnit" @ %k).delete();
+   for (%k = 1; %k < 300; %k += 9)
+      ("LookUnit" @ %k).setName("LookMoved" @ %k);
+   for (%k = 0; %k < 300; %k += 6)
+      new ScriptObject("LookUnit" @ %k) { tag = 1000 + %k; };
+   %line = %line @ " " @ readByNames(300) @ " " @ LookMoved100.tag @ " [" @ LookUnit100.tag @ "] " @ LookUnit102.tag;
+   for (%k = 0; %k < 300; %k++)
+   {
+      if (isObject("LookUnit" @ %k))
+         ("LookUnit" @ %k).delete();
+      if (isObject("LookMoved" @ %k))
+         ("LookMoved" @ %k).delete();
+   }
+   echo(%line, " ", readByNames(3));
+}
+namesBuiltInALoop();
 quit();
