@@ -286,7 +286,7 @@ public:
       char text[24];
       /// The S32 whose "%d" text is, else StringStack::NoNumber: an id
       /// kept as a number finds the object without its digits written.
-      S64 number = INT64_MIN;
+      S64 number = StringStack::NoNumber;
    };
    std::vector<ObjectSite> objectSites;
    /// The index + 1 of the object site whose opcode is at position at,

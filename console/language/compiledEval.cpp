@@ -6332,6 +6332,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             // Views when the call's site holds, as it stands, a function
             // with a views form taking the call's arguments.
+            // (ViewCalls::siteEntry's test, written out: through the call the
+            // compiler lays the loop out otherwise, and unrelated programs
+            // count 0.3% more.)
             ViewCalls::Frame& frame = ViewCalls::gFrame;
             frame.entry = nullptr;
             frame.count = 0;

@@ -83,6 +83,14 @@ namespace
       }
    }
 
+   // The operands of a run beginning with op that only reads (a fused
+   // one's first opcode's); -1 for a run that does anything else.
+   S32 readRunOperands(U32 op)
+   {
+      const U32 start = scriptOpRunStart(op);
+      return onlyReads(start) ? scriptOpOperandCount(start) : -1;
+   }
+
    // Where the function call whose frame is pushed at `at` ends, its
    // arguments only reads, arithmetic and function calls of the same kind;
    // 0 for any other run.
@@ -118,9 +126,8 @@ namespace
          }
          else
          {
-            const U32 start = scriptOpRunStart(op);
-            const S32 operands = scriptOpOperandCount(start);
-            if (!onlyReads(start) || operands < 0)
+            const S32 operands = readRunOperands(op);
+            if (operands < 0)
                return 0;
             q += 1 + U32(operands);
          }
@@ -243,11 +250,10 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          q = end;
          continue;
       }
-      const U32 start = scriptOpRunStart(op);
-      const S32 operands = scriptOpOperandCount(start);
-      if (!onlyReads(start) || operands < 0)
+      const S32 operands = readRunOperands(op);
+      if (operands < 0)
          return 0;
-      if (op != start)
+      if (op != scriptOpRunStart(op))
          fusedEnd = q + fusedRunWords(op);
       q += 1 + U32(operands);
    }
