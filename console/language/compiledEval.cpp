@@ -1072,6 +1072,34 @@ namespace
       F64 number;
    };
 
+   // Whether the words from load on (a LoadFieldFloat's) are a compound
+   // assignment's read, operator and store (`%o.f[<index>] += v`): the step
+   // that finds the field does all three (combineIntoField).
+   inline bool indexedCompoundAfter(const CodeWord* code, U32 load)
+   {
+      const U32 arithmetic = U32(code[load + 1]);
+      return U32(code[load]) == OP_LoadFieldFloat && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide &&
+             U32(code[load + 2]) == OP_StoreFieldFloat;
+   }
+   // What a field step that takes a compound assignment hands the loop:
+   // its taken count, and the field in gCompoundField.
+   constexpr U32 kIndexedCompound = ~0u;
+   DynamicFieldTable::Entry* gCompoundField = nullptr;
+
+   // As LoadFieldFloat of field, Float{Add,...} `arithmetic` and
+   // StoreFieldFloat work them: b, the value below the read, becomes the
+   // result, which becomes the current text and goes to the field as that
+   // number; false, nothing stored, when only its text tells what it reads
+   // as (the store then goes the long way).
+   __attribute__((always_inline)) inline bool combineIntoField(DynamicFieldTable::Entry* field, U32 arithmetic, F64 t,
+                                                               F64& b, StringStack& STR)
+   {
+      b = arithmetic == OP_FloatAdd ? t + b : arithmetic == OP_FloatSubtract ? t - b
+                                            : arithmetic == OP_FloatMultiply ? t * b : t / b;
+      STR.setFloatText(b);
+      return storeFloatTextIntoField(field, STR, b);
+   }
+
    // SelectFieldIndex at ip - 1: the index register set to the current
    // text.  Before a LoadFieldFloat or LoadFieldText of a dynamic field by
    // a short index text (`%o.f[<any text>]` read, the read of `+=`), the
@@ -1118,6 +1146,11 @@ namespace
       {
          setTextFromField(STR, entry);
          return 1;
+      }
+      if (indexedCompoundAfter(block.code, ip))
+      {
+         gCompoundField = entry;
+         return kIndexedCompound;
       }
       keepFieldReadWithIndex(object, field, entry, text, length);
       gLastFieldRead.selected = true;
@@ -2847,11 +2880,12 @@ namespace
       }
       if (after == OP_LoadFieldFloat)
       {
-         // (Kept for a compound assignment, as SelectLocalObjectField keeps
-         // its read: the read, one operator, the store.)
-         if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
+         // (A compound assignment's read, operator and store are the
+         // caller's: the read, one operator, the store.)
+         if (entry && indexedCompoundAfter(codeWords, ip + kFusedRunRest<Op>))
          {
-            keepFieldReadWithIndex(object, field, entry, indexText, indexLength);
+            gCompoundField = entry;
+            return { kFusedRunRest<Op> + 1, kIndexedCompound, entry->readNumber() };
          }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
@@ -4667,8 +4701,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            ip += selectFieldIndex(*this, run, ip);
+         {
+            const U32 taken = selectFieldIndex(*this, run, ip);
+            if (__builtin_expect(taken != kIndexedCompound, 1))
+            {
+               ip += taken;
+               NEXT();
+            }
+            // `%o.f[<index>] op= v`: the field found, read, combined with
+            // the value and stored as LoadFieldFloat, the operator and
+            // StoreFieldFloat do.
+            if (__builtin_expect(!combineIntoField(gCompoundField, U32(codeWords[ip + 1]), gCompoundField->readNumber(),
+                                                   TOP_FLOAT(), STR),
+                                 0))
+            {
+               SYNC();
+               storeSelectedField(run);
+               RELOAD();
+            }
+            ip += 3;
             NEXT();
+         }
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
@@ -5880,13 +5933,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (__builtin_expect(!field, 0))
                goto L_OP_SelectLocalObjectField;
             // As Float{Add,...} work the read (t) and the value below it (b).
-            const F64 t = field->readNumber();
-            F64& b = TOP_FLOAT();
             const U32 arithmetic = U32(codeWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::AnyFloatArithmetic, 0)>]);
-            b = arithmetic == OP_FloatAdd ? t + b : arithmetic == OP_FloatSubtract ? t - b
-                                                  : arithmetic == OP_FloatMultiply ? t * b : t / b;
-            STR.setFloatText(b);
-            if (__builtin_expect(!storeFloatTextIntoField(field, STR, b), 0))
+            if (__builtin_expect(!combineIntoField(field, arithmetic, field->readNumber(), TOP_FLOAT(), STR), 0))
             {
                SYNC();
                storeSelectedField(run);
@@ -5931,6 +5979,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
             if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
+            if (access.push == kIndexedCompound)
+            {
+               // The read, its operator and the store (ip + taken - 1 is the
+               // LoadFieldFloat), as SelectFieldIndex's step does them.
+               ip += access.taken;
+               if (__builtin_expect(!combineIntoField(gCompoundField, U32(codeWords[ip]), access.number, TOP_FLOAT(), STR), 0))
+               {
+                  SYNC();
+                  storeSelectedField(run);
+                  RELOAD();
+               }
+               ip += 2;
+               NEXT();
+            }
             if (access.push == OP_LoadFieldFloat)
                PUSH_FLOAT(access.number);
             else if (access.push == OP_LoadFieldInt)
