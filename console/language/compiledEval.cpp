@@ -1073,31 +1073,33 @@ namespace
    };
 
    // Whether the words from load on (a LoadFieldFloat's) are a compound
-   // assignment's read, operator and store (`%o.f[<index>] += v`): the step
-   // that finds the field does all three (combineIntoField).
-   inline bool indexedCompoundAfter(const CodeWord* code, U32 load)
+   // assignment's read, operator and store (`%o.f[<index>] += v`), with
+   // the value below the read at top (null: none).
+   inline bool indexedCompoundAfter(const CodeWord* code, U32 load, const F64* top)
    {
       const U32 arithmetic = U32(code[load + 1]);
-      return U32(code[load]) == OP_LoadFieldFloat && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide &&
+      return top && U32(code[load]) == OP_LoadFieldFloat && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide &&
              U32(code[load + 2]) == OP_StoreFieldFloat;
    }
-   // What a field step that takes a compound assignment hands the loop:
-   // its taken count, and the field in gCompoundField.
-   constexpr U32 kIndexedCompound = ~0u;
-   DynamicFieldTable::Entry* gCompoundField = nullptr;
 
-   // As LoadFieldFloat of field, Float{Add,...} `arithmetic` and
-   // StoreFieldFloat work them: b, the value below the read, becomes the
-   // result, which becomes the current text and goes to the field as that
-   // number; false, nothing stored, when only its text tells what it reads
-   // as (the store then goes the long way).
-   __attribute__((always_inline)) inline bool combineIntoField(DynamicFieldTable::Entry* field, U32 arithmetic, F64 t,
-                                                               F64& b, StringStack& STR)
+   // That compound's three steps on field, out of the interpreter's loop
+   // (a field step that finds the field does them): as LoadFieldFloat,
+   // Float{Add,...} and StoreFieldFloat work them, *top, the value below
+   // the read, becomes the result, which becomes the current text and goes
+   // to the field as that number.  The words taken from the load on: 3, or
+   // 2 when only the result's text tells what it reads as, the store then
+   // left to StoreFieldFloat's step (which goes the long way).
+   __attribute__((noinline)) U32 combineIntoField(const CodeWord* code, U32 load, DynamicFieldTable::Entry* field,
+                                                  F64* top)
    {
+      const F64 t = field->readNumber();
+      F64& b = *top;
+      const U32 arithmetic = U32(code[load + 1]);
       b = arithmetic == OP_FloatAdd ? t + b : arithmetic == OP_FloatSubtract ? t - b
                                             : arithmetic == OP_FloatMultiply ? t * b : t / b;
+      StringStack& STR = Script::runtime()->strings;
       STR.setFloatText(b);
-      return storeFloatTextIntoField(field, STR, b);
+      return storeFloatTextIntoField(field, STR, b) ? 3 : 2;
    }
 
    // SelectFieldIndex at ip - 1: the index register set to the current
@@ -1106,9 +1108,10 @@ namespace
    // field is found through the site at the SelectFieldIndex's word, which
    // keeps the keys of the texts met there and the field found last on an
    // object: a text load is done here (1: the words taken after ip), a
-   // float load's field kept (gLastFieldRead) for that load and the store
-   // of a compound assignment.
-   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip)
+   // compound assignment's read, operator and store too (combineIntoField,
+   // with top the value below the read), and any other float load's field
+   // kept (gLastFieldRead) for that load.
+   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
    {
       StringStack& STR = Script::runtime()->strings;
       RunRegisters& regs = *run->regs;
@@ -1147,11 +1150,8 @@ namespace
          setTextFromField(STR, entry);
          return 1;
       }
-      if (indexedCompoundAfter(block.code, ip))
-      {
-         gCompoundField = entry;
-         return kIndexedCompound;
-      }
+      if (indexedCompoundAfter(block.code, ip, top))
+         return combineIntoField(block.code, ip, entry, top);
       keepFieldReadWithIndex(object, field, entry, text, length);
       gLastFieldRead.selected = true;
       return 0;
@@ -2727,12 +2727,15 @@ namespace
    // included.  valueAdvanced: a store's value is
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
-   // (StoreLocalToIndexedField), and stays so.
+   // (StoreLocalToIndexedField), and stays so.  A compound assignment's
+   // read, operator and store are taken too (combineIntoField, with top the
+   // value below the read; null: none).
    // (ByText: the index is a short text; accessIndexedField picks the form,
    // so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
-                                                                     bool valueAdvanced, Dictionary::Entry* index)
+                                                                     bool valueAdvanced, Dictionary::Entry* index,
+                                                                     F64* top)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -2749,7 +2752,7 @@ namespace
          // An index text that begins with no digit is no count: the text
          // form at once.
          if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index, top);
       }
       if (!index)
          return {};
@@ -2765,7 +2768,7 @@ namespace
       if constexpr (!ByText)
       {
          if (!countIndex(index, count))
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index, top);
       }
       else
       {
@@ -2882,11 +2885,8 @@ namespace
       {
          // (A compound assignment's read, operator and store are the
          // caller's: the read, one operator, the store.)
-         if (entry && indexedCompoundAfter(codeWords, ip + kFusedRunRest<Op>))
-         {
-            gCompoundField = entry;
-            return { kFusedRunRest<Op> + 1, kIndexedCompound, entry->readNumber() };
-         }
+         if (entry && indexedCompoundAfter(codeWords, ip + kFusedRunRest<Op>, top))
+            return { kFusedRunRest<Op> + combineIntoField(codeWords, ip + kFusedRunRest<Op>, entry, top), 0, 0 };
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
       if (after == OP_LoadFieldText)
@@ -2902,9 +2902,9 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced, F64* top)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr, top);
    }
 
 
@@ -4701,27 +4701,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-         {
-            const U32 taken = selectFieldIndex(*this, run, ip);
-            if (__builtin_expect(taken != kIndexedCompound, 1))
-            {
-               ip += taken;
-               NEXT();
-            }
-            // `%o.f[<index>] op= v`: the field found, read, combined with
-            // the value and stored as LoadFieldFloat, the operator and
-            // StoreFieldFloat do.
-            if (__builtin_expect(!combineIntoField(gCompoundField, U32(codeWords[ip + 1]), gCompoundField->readNumber(),
-                                                   TOP_FLOAT(), STR),
-                                 0))
-            {
-               SYNC();
-               storeSelectedField(run);
-               RELOAD();
-            }
-            ip += 3;
+            ip += selectFieldIndex(*this, run, ip, ftop ? &floats[ftop] : nullptr);
             NEXT();
-         }
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
          case OP_LoadFieldFloat: L_OP_LoadFieldFloat:
@@ -5933,8 +5914,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             if (__builtin_expect(!field, 0))
                goto L_OP_SelectLocalObjectField;
             // As Float{Add,...} work the read (t) and the value below it (b).
+            const F64 t = field->readNumber();
+            F64& b = TOP_FLOAT();
             const U32 arithmetic = U32(codeWords[ip + kFusedOpAt<Op, FusedRuns::find(Op, FusedRuns::AnyFloatArithmetic, 0)>]);
-            if (__builtin_expect(!combineIntoField(field, arithmetic, field->readNumber(), TOP_FLOAT(), STR), 0))
+            b = arithmetic == OP_FloatAdd ? t + b : arithmetic == OP_FloatSubtract ? t - b
+                                                  : arithmetic == OP_FloatMultiply ? t * b : t / b;
+            STR.setFloatText(b);
+            if (__builtin_expect(!storeFloatTextIntoField(field, STR, b), 0))
             {
                SYNC();
                storeSelectedField(run);
@@ -5976,23 +5962,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
             // (The step leaves the value stack alone.)
-            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
+            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true, ftop ? &floats[ftop] : nullptr);
             if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
-            if (access.push == kIndexedCompound)
-            {
-               // The read, its operator and the store (ip + taken - 1 is the
-               // LoadFieldFloat), as SelectFieldIndex's step does them.
-               ip += access.taken;
-               if (__builtin_expect(!combineIntoField(gCompoundField, U32(codeWords[ip]), access.number, TOP_FLOAT(), STR), 0))
-               {
-                  SYNC();
-                  storeSelectedField(run);
-                  RELOAD();
-               }
-               ip += 2;
-               NEXT();
-            }
             if (access.push == OP_LoadFieldFloat)
                PUSH_FLOAT(access.number);
             else if (access.push == OP_LoadFieldInt)
@@ -6019,7 +5991,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                               OP_SelectLocalObjectIndexedField,
                                                                               OP_StoreFieldTextDone }),
                              "the value's load and advance, then the indexed field's run, storing");
-               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
+               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false, nullptr).taken;
                if (__builtin_expect(taken != 0, 1))
                {
                   ip += fieldRun + taken;
