@@ -1074,12 +1074,15 @@ namespace
 
    // Whether the words from load on (a LoadFieldFloat's) are a compound
    // assignment's read, operator and store (`%o.f[<index>] += v`), with
-   // the value below the read at top (null: none).
+   // the value below the read at top (the value stack's top, which such
+   // code has pushed; null: none).  (The store first: a plain read,
+   // `%s + %o.c[%i]`, fails there.)
    inline bool indexedCompoundAfter(const CodeWord* code, U32 load, const F64* top)
    {
+      if (__builtin_expect(U32(code[load + 2]) != OP_StoreFieldFloat, 1))
+         return false;
       const U32 arithmetic = U32(code[load + 1]);
-      return top && U32(code[load]) == OP_LoadFieldFloat && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide &&
-             U32(code[load + 2]) == OP_StoreFieldFloat;
+      return top && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide;
    }
 
    // That compound's three steps on field, out of the interpreter's loop
@@ -4701,7 +4704,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_SelectFieldIndex: L_OP_SelectFieldIndex:
-            ip += selectFieldIndex(*this, run, ip, ftop ? &floats[ftop] : nullptr);
+            ip += selectFieldIndex(*this, run, ip, floats + ftop);
             NEXT();
 
          case OP_LoadFieldInt: L_OP_LoadFieldInt:
@@ -5962,7 +5965,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
             // (The step leaves the value stack alone.)
-            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true, ftop ? &floats[ftop] : nullptr);
+            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true, floats + ftop);
             if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
             if (access.push == OP_LoadFieldFloat)
