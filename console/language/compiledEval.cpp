@@ -2460,6 +2460,18 @@ namespace
    __attribute__((noinline)) void pushFloatArgumentApart(F64 value) { pushFloatArgument(value); }
    __attribute__((noinline)) void storeCurrentTextApart(Dictionary::Entry* e) { storeCurrentText(e); }
 
+   // One number argument bound to the parameter in slot, as it would bind
+   // from the text frame pushFloatArgument makes of it (inline: the binders
+   // of mixed texts and numbers call it once an argument).
+   __attribute__((always_inline)) inline void bindNumberArgument(Dictionary* frame, U32 slot, F64 value)
+   {
+      S32 whole;
+      if (__builtin_expect(scriptPrintsAsWhole(value, whole), 1))
+         frame->createIntInSlot(slot, whole);
+      else
+         frame->createInSlot(slot)->setFloatText(value);
+   }
+
    // Binds count number arguments (the float stack's top count values,
    // the first lowest) to the parameters of the function whose entry point
    // is entry, from parameter first on (1 past a method's object), as they
@@ -2471,13 +2483,7 @@ namespace
                                                           const F64* values, U32 at, U32 bind)
    {
       for (U32 i = at; i < bind; i++)
-      {
-         S32 whole;
-         if (scriptPrintsAsWhole(values[i], whole))
-            frame->createIntInSlot(paramSlots[i] - 1, whole);
-         else
-            frame->createInSlot(paramSlots[i] - 1)->setFloatText(values[i]);
-      }
+         bindNumberArgument(frame, paramSlots[i] - 1, values[i]);
    }
 
    __attribute__((always_inline)) inline void bindNumberArguments(const U32* slotWords, U32 entry, U32 params,
@@ -2541,7 +2547,7 @@ namespace
       for (U32 i = 0; i < bind; i++)
       {
          if (!((texts >> i) & 1))
-            bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
+            bindNumberArgument(frame, paramSlots[i] - 1, values[i]);
          else if ((fields >> i) & 1)
             frame->createTextInSlot(paramSlots[i] - 1, arguments.fieldTexts[i],
                                     U32(std::strlen(arguments.fieldTexts[i])));
@@ -2579,7 +2585,7 @@ namespace
       {
          if (!((texts >> i) & 1))
          {
-            bindNumberArgumentsFrom(paramSlots + i, frame, values + i, 0, 1);
+            bindNumberArgument(frame, paramSlots[i] - 1, values[i]);
             continue;
          }
          bindLocalText(frame, paramSlots[i] - 1, locals[i]);
