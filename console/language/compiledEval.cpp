@@ -2736,15 +2736,14 @@ namespace
    // included.  valueAdvanced: a store's value is
    // the text saved below the current one (as the file's opcodes leave it);
    // otherwise it is the current text itself, not yet advanced past
-   // (StoreLocalToIndexedField), and stays so.  A compound assignment's
-   // read, operator and store are taken too (combineIntoField, with top the
-   // value below the read; null: none).
+   // (StoreLocalToIndexedField), and stays so.  (A compound assignment's
+   // read is kept for its store, not done here with it as SelectFieldIndex
+   // does: that check cost every plain read of this step.)
    // (ByText: the index is a short text; accessIndexedField picks the form,
    // so a count's access is not slowed by a text's.)
    template <bool ByText>
    __attribute__((noinline)) IndexedFieldAccess accessIndexedFieldBy(CodeBlock& block, RunState* run, U32 ip,
-                                                                     bool valueAdvanced, Dictionary::Entry* index,
-                                                                     F64* top)
+                                                                     bool valueAdvanced, Dictionary::Entry* index)
    {
       // The object local's name is the row's second SelectVariable operand,
       // then the field's; the opcode that loads or stores the field follows
@@ -2761,7 +2760,7 @@ namespace
          // An index text that begins with no digit is no count: the text
          // form at once.
          if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index, top);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       }
       if (!index)
          return {};
@@ -2777,7 +2776,7 @@ namespace
       if constexpr (!ByText)
       {
          if (!countIndex(index, count))
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index, top);
+            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       }
       else
       {
@@ -2892,10 +2891,12 @@ namespace
       }
       if (after == OP_LoadFieldFloat)
       {
-         // (A compound assignment's read, operator and store are the
-         // caller's: the read, one operator, the store.)
-         if (entry && indexedCompoundAfter(codeWords, ip + kFusedRunRest<Op>, top))
-            return { kFusedRunRest<Op> + combineIntoField(codeWords, ip + kFusedRunRest<Op>, entry, top), 0, 0 };
+         // (Kept for a compound assignment, as SelectLocalObjectField keeps
+         // its read: the read, one operator, the store.)
+         if (ByText && entry && U32(codeWords[ip + kFusedRunRest<Op> + 2]) == OP_StoreFieldFloat)
+         {
+            keepFieldReadWithIndex(object, field, entry, indexText, indexLength);
+         }
          return { kFusedRunRest<Op> + 1, OP_LoadFieldFloat, entry ? entry->readNumber() : 0 };
       }
       if (after == OP_LoadFieldText)
@@ -2911,9 +2912,9 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced, F64* top)
+   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr, top);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
    }
 
 
@@ -5971,7 +5972,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
             // (The step leaves the value stack alone.)
-            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true, floats + ftop);
+            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
             if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
             if (access.push == OP_LoadFieldFloat)
@@ -6000,7 +6001,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                               OP_SelectLocalObjectIndexedField,
                                                                               OP_StoreFieldTextDone }),
                              "the value's load and advance, then the indexed field's run, storing");
-               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false, nullptr).taken;
+               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
                   ip += fieldRun + taken;
