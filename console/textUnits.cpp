@@ -396,6 +396,13 @@ namespace
          return true;
       }
 
+      /// Whether the index is that of the text with this stamp (not 0) and
+      /// length, with separators.
+      bool heldByStamp(U64 textStamp, U32 textLength, const Separators& separators) const
+      {
+         return textStamp == stamp && textStamp && textLength == length && separators.id() == set;
+      }
+
       /// Unit n as find gives it; null when there is none (n negative
       /// included).
       const char* find(const char* at, S32 n, U32& unitLength) const
@@ -482,18 +489,51 @@ namespace
       return start;
    }
 
-   /// find of a text under IndexedLength bytes (out of line: a look-up
-   /// through the index then takes none of its registers).
+   /// find of a text under IndexedLength bytes, its separators found in
+   /// one block: unit n starts past separator n - 1 and ends at separator
+   /// n.  (Out of line: a look-up through the index then takes none of its
+   /// registers.)
    __attribute__((noinline)) const char* findInShortText(const TextUnits::Known& known, S32 n, const Separators& separators,
                                                         U32& length)
    {
-      return findInOnePass(known, n, separators, length);
+      static_assert(IndexedLength <= 16, "a short text lies in one block");
+      const Candidates candidates(separators);
+      if (!candidates.on())
+         return findInOnePass(known, n, separators, length);
+      if (n < 0)
+         return nullptr;
+      const char* const text = known.text;
+      U32 mask = candidates.atShort(text, known.length);
+      const char* start = text;
+      if (n > 0)
+      {
+         for (S32 i = 1; i < n && mask; i++)
+            mask &= mask - 1;
+         if (!mask)
+            return nullptr;
+         start = text + __builtin_ctz(mask) + 1;
+         mask &= mask - 1;
+      }
+      const char* const stop = mask ? text + __builtin_ctz(mask) : text + known.length;
+      length = U32(stop - start);
+      return start;
    }
 
    /// count of a text (length above 0) scanned whole: one per separator,
    /// and one for a last unit that no separator ends.
    U32 countInOnePass(const char* text, std::size_t length, const Separators& separators)
    {
+      if (length < 16)
+      {
+         const Candidates candidates(separators);
+         if (candidates.on())
+         {
+            U32 n = 0;
+            for (U32 mask = candidates.atShort(text, U32(length)); mask; mask &= mask - 1)
+               n++;
+            return n + (separators.has(text[length - 1]) ? 0 : 1);
+         }
+      }
       U32 n = 0;
       eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
          n++;
@@ -613,6 +653,77 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
          return gShortIndex.find(known.text, n, length);
    }
    return findUnindexed(known, n, set, length);
+}
+
+namespace
+{
+   /// A views form's argument as a text of known length.
+   TextUnits::Known knownText(const ViewCall::Arg& arg)
+   {
+      U32 length;
+      const char* text = ViewCall::textOf(arg, length);
+      return { text, length, arg.text ? arg.stamp : 0 };
+   }
+
+   // (Out of line: a read through the index by stamp then needs no frame.)
+   __attribute__((noinline)) void findViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = TextUnits::find(knownText(args[0]), ViewCall::numberOf(args[1]), set, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
+   __attribute__((noinline)) void countViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+   {
+      ViewCall::setNumber(result, S32(TextUnits::count(knownText(args[0]), set)));
+   }
+}
+
+void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+{
+   // A text read at a number with a script function's set: one under
+   // IndexedLength scanned, or the list the index holds known by its stamp.
+   const Separators* separators = Separators::ofScriptSet(set);
+   const ViewCall::Arg& text = args[0];
+   if (separators && text.text && !args[1].text)
+   {
+      if (text.length < IndexedLength)
+      {
+         U32 length;
+         const char* unit = findInShortText(Known{ text.text, text.length, 0 }, args[1].number, *separators, length);
+         ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+         return;
+      }
+      if (gShortIndex.holds(text.text, text.length, text.stamp, *separators))
+      {
+         U32 length;
+         const char* unit = gShortIndex.find(text.text, args[1].number, length);
+         ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+         return;
+      }
+   }
+   findViewOtherwise(args, set, result);
+}
+
+void TextUnits::countView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+{
+   // As findView.
+   const Separators* separators = Separators::ofScriptSet(set);
+   const ViewCall::Arg& text = args[0];
+   if (separators && text.text)
+   {
+      if (text.length < IndexedLength)
+      {
+         ViewCall::setNumber(result, text.length ? S32(countInOnePass(text.text, text.length, *separators)) : 0);
+         return;
+      }
+      if (gShortIndex.holds(text.text, text.length, text.stamp, *separators))
+      {
+         ViewCall::setNumber(result, S32(gShortIndex.count()));
+         return;
+      }
+   }
+   countViewOtherwise(args, set, result);
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
