@@ -491,10 +491,9 @@ namespace
 
    /// find of a text under IndexedLength bytes, its separators found in
    /// one block: unit n starts past separator n - 1 and ends at separator
-   /// n.  (Out of line: a look-up through the index then takes none of its
-   /// registers.)
-   __attribute__((noinline)) const char* findInShortText(const TextUnits::Known& known, S32 n, const Separators& separators,
-                                                        U32& length)
+   /// n.
+   __attribute__((always_inline)) inline const char* findInShortTextInline(const TextUnits::Known& known, S32 n,
+                                                                         const Separators& separators, U32& length)
    {
       static_assert(IndexedLength <= 16, "a short text lies in one block");
       const Candidates candidates(separators);
@@ -517,6 +516,22 @@ namespace
       const char* const stop = mask ? text + __builtin_ctz(mask) : text + known.length;
       length = U32(stop - start);
       return start;
+   }
+
+   // (Out of line, as find's and as a views form's: a look-up through the
+   // index then takes none of their registers.)
+   __attribute__((noinline)) const char* findInShortText(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                        U32& length)
+   {
+      return findInShortTextInline(known, n, separators, length);
+   }
+
+   __attribute__((noinline)) void findInShortTextView(const ViewCall::Arg& text, S32 n, const Separators& separators,
+                                                      ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = findInShortTextInline(TextUnits::Known{ text.text, text.length, 0 }, n, separators, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
    }
 
    /// count of a text (length above 0) scanned whole: one per separator,
@@ -665,7 +680,17 @@ namespace
       return { text, length, arg.text ? arg.stamp : 0 };
    }
 
-   // (Out of line: a read through the index by stamp then needs no frame.)
+   // The views forms' other ways, out of line: a read through the index
+   // then needs no frame.  (A text of IndexedLength bytes or more the
+   // index does not hold, read at a number with a script function's set.)
+   __attribute__((noinline)) void findUnindexedView(const ViewCall::Arg& text, S32 n, const char* set,
+                                                    ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = findUnindexed(TextUnits::Known{ text.text, text.length, text.stamp }, n, set, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
    __attribute__((noinline)) void findViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
    {
       U32 length;
@@ -688,12 +713,7 @@ void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::R
    if (separators && text.text && !args[1].text)
    {
       if (text.length < IndexedLength)
-      {
-         U32 length;
-         const char* unit = findInShortText(Known{ text.text, text.length, 0 }, args[1].number, *separators, length);
-         ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
-         return;
-      }
+         return findInShortTextView(text, args[1].number, *separators, result);
       if (gShortIndex.holds(text.text, text.length, text.stamp, *separators))
       {
          U32 length;
@@ -701,6 +721,7 @@ void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::R
          ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
          return;
       }
+      return findUnindexedView(text, args[1].number, set, result);
    }
    findViewOtherwise(args, set, result);
 }
@@ -722,6 +743,7 @@ void TextUnits::countView(const ViewCall::Arg* args, const char* set, ViewCall::
          ViewCall::setNumber(result, S32(gShortIndex.count()));
          return;
       }
+      return ViewCall::setNumber(result, S32(countUnindexed(Known{ text.text, text.length, text.stamp }, set)));
    }
    countViewOtherwise(args, set, result);
 }
