@@ -46,14 +46,6 @@ namespace
       return Con::copyToReturnBuffer(part, length);
    }
 
-   /// A views form's argument as a text of known length.
-   TextUnits::Known knownText(const ViewCall::Arg& arg)
-   {
-      U32 length;
-      const char* text = ViewCall::textOf(arg, length);
-      return { text, length, arg.text ? arg.stamp : 0 };
-   }
-
    const char* returnText(const std::string& text)
    {
       return returnPart(text.data(), text.size());
@@ -338,9 +330,7 @@ namespace
    }                                                                                      \
    ConsoleViewsForm(get##Unit)                                                            \
    {                                                                                      \
-      U32 length;                                                                         \
-      const char* unit = TextUnits::find(knownText(args[0]), ViewCall::numberOf(args[1]), unitSet, length); \
-      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);                    \
+      TextUnits::findView(args, unitSet, result);                                         \
    }                                                                                      \
    ConsoleNumberArgumentsFunction(get##Unit##s, const char*, 3, 4, NumberAt2 | NumberAt3, "(text, first [, last])") \
    {                                                                                      \
@@ -382,7 +372,7 @@ namespace
    }                                                                                      \
    ConsoleViewsForm(get##Unit##Count)                                                     \
    {                                                                                      \
-      ViewCall::setNumber(result, S32(TextUnits::count(knownText(args[0]), unitSet)));     \
+      TextUnits::countView(args, unitSet, result);                                        \
    }
 
 TEXT_UNIT_FUNCTIONS(Word, TextUnits::WordSet)

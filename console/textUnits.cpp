@@ -4,6 +4,7 @@
 
 #include "console/language/textLoans.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -111,18 +112,50 @@ namespace
       U32 at(const char* p) const
       {
 #if defined(__SSE2__)
-         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-         const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[0]), _mm_cmpeq_epi8(bytes, mBytes[1])),
-                                            _mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[2]), _mm_cmpeq_epi8(bytes, mBytes[3])));
-         return U32(_mm_movemask_epi8(found));
+         return separatorsIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 #else
          (void)p;
          return 0;
 #endif
       }
+      /// at() of a text of length bytes, under sixteen, with the bits past
+      /// it clear.  Its sixteen bytes are read where they lie when they lie
+      /// in one page (the bytes past the text are masked off), else from a
+      /// copy.
+      U32 atShort(const char* text, U32 length) const
+      {
+         const U32 within = (1u << length) - 1;
+#if defined(__SSE2__)
+         if ((reinterpret_cast<std::uintptr_t>(text) & (PageSize - 1)) <= PageSize - 16)
+            return separatorsIn(loadWithinPage(text)) & within;
+#endif
+         char copy[16] = {};
+         std::memcpy(copy, text, length);
+         return at(copy) & within;
+      }
       const Separators& separators() const { return mSeparators; }
 
    private:
+      /// A read never faults within a page, whatever of it the text owns.
+      static constexpr std::uintptr_t PageSize = 4096;
+#if defined(__SSE2__)
+      U32 separatorsIn(__m128i bytes) const
+      {
+         const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[0]), _mm_cmpeq_epi8(bytes, mBytes[1])),
+                                            _mm_or_si128(_mm_cmpeq_epi8(bytes, mBytes[2]), _mm_cmpeq_epi8(bytes, mBytes[3])));
+         return U32(_mm_movemask_epi8(found));
+      }
+      /// The sixteen bytes at p, which may run past the text's own within
+      /// its page.  (The address sanitizer would take that for a fault:
+      /// its builds read them out of line, unchecked.)
+#if defined(__SANITIZE_ADDRESS__)
+      __attribute__((noinline, no_sanitize_address))
+#endif
+      static __m128i loadWithinPage(const char* p)
+      {
+         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      }
+#endif
       const Separators& mSeparators;
       bool mOn = false;
 #if defined(__SSE2__)
@@ -160,8 +193,9 @@ namespace
    }
 
    // The scans above over a text of known length (its terminator at end):
-   // sixteen bytes at a time while sixteen are left, and the last sixteen
-   // of a text at least that long with the bytes already seen masked off.
+   // a text under sixteen bytes in one block, a longer one sixteen bytes at
+   // a time while sixteen are left, and its last sixteen with the bytes
+   // already seen masked off.
    // Each calls found(at) for every separator from p on, in order, until
    // it returns true; returns where that one is, or end.
    template <typename Found>
@@ -171,6 +205,18 @@ namespace
       const Separators& separators = candidates.separators();
       if (candidates.on())
       {
+         if (end - text < 16)
+         {
+            const U32 length = U32(end - text);
+            const U32 mask = candidates.atShort(text, length) & ~((1u << (p - text)) - 1);
+            for (U32 left = mask; left; left &= left - 1)
+            {
+               const char* at = text + __builtin_ctz(left);
+               if (found(at))
+                  return at;
+            }
+            return end;
+         }
          for (; end - p >= 16; p += 16)
             for (U32 mask = candidates.at(p); mask; mask &= mask - 1)
             {
@@ -325,6 +371,7 @@ namespace
       char text[WalkedLength];
       U32 length = U32(WalkedLength);   // none kept yet
       U32 set = 0;                      // the set's id
+      U64 stamp = 0;                    // the text's stamp, 0 when it had none
       /// Where the units end: bounds[i + 1] is separator i's offset, in
       /// order, with the text's start before them (bounds[0], -1: one
       /// before unit 0) and its length after them, so unit n lies between
@@ -332,12 +379,28 @@ namespace
       S16 bounds[WalkedLength + 2];
       U32 separatorCount = 0;
 
-      /// Whether the index is that of text (length bytes) with separators.
-      /// (The bytes are compared only at the index's own length, a short
-      /// text's.)
-      bool holds(const char* newText, U32 newLength, const Separators& separators) const
+      /// Whether the index is that of text (length bytes, with its stamp or
+      /// 0) with separators: a text with the index's own stamp holds its
+      /// bytes, any other is compared, and the index then goes by its
+      /// stamp.  (The bytes are compared only at the index's own length, a
+      /// short text's.)
+      bool holds(const char* newText, U32 newLength, U64 newStamp, const Separators& separators)
       {
-         return newLength == length && separators.id() == set && sameShortBytes(newText, text, newLength);
+         if (newLength != length || separators.id() != set)
+            return false;
+         if (newStamp && newStamp == stamp)
+            return true;
+         if (!sameShortBytes(newText, text, newLength))
+            return false;
+         stamp = newStamp;
+         return true;
+      }
+
+      /// Whether the index is that of the text with this stamp (not 0) and
+      /// length, with separators.
+      bool heldByStamp(U64 textStamp, U32 textLength, const Separators& separators) const
+      {
+         return textStamp == stamp && textStamp && textLength == length && separators.id() == set;
       }
 
       /// Unit n as find gives it; null when there is none (n negative
@@ -361,10 +424,11 @@ namespace
       /// Makes the index that of text (length bytes, below WalkedLength)
       /// with separators.  (Out of line: a look-up that finds its index
       /// kept then needs no frame.)
-      __attribute__((noinline)) void make(const char* newText, U32 newLength, const Separators& separators)
+      __attribute__((noinline)) void make(const char* newText, U32 newLength, U64 newStamp, const Separators& separators)
       {
          std::memcpy(text, newText, newLength);
          length = newLength;
+         stamp = newStamp;
          set = separators.id();
          bounds[0] = -1;
          U32 n = 0;
@@ -425,10 +489,66 @@ namespace
       return start;
    }
 
+   /// find of a text under IndexedLength bytes, its separators found in
+   /// one block: unit n starts past separator n - 1 and ends at separator
+   /// n.
+   __attribute__((always_inline)) inline const char* findInShortTextInline(const TextUnits::Known& known, S32 n,
+                                                                         const Separators& separators, U32& length)
+   {
+      static_assert(IndexedLength <= 16, "a short text lies in one block");
+      const Candidates candidates(separators);
+      if (!candidates.on())
+         return findInOnePass(known, n, separators, length);
+      if (n < 0)
+         return nullptr;
+      const char* const text = known.text;
+      U32 mask = candidates.atShort(text, known.length);
+      const char* start = text;
+      if (n > 0)
+      {
+         for (S32 i = 1; i < n && mask; i++)
+            mask &= mask - 1;
+         if (!mask)
+            return nullptr;
+         start = text + __builtin_ctz(mask) + 1;
+         mask &= mask - 1;
+      }
+      const char* const stop = mask ? text + __builtin_ctz(mask) : text + known.length;
+      length = U32(stop - start);
+      return start;
+   }
+
+   // (Out of line, as find's and as a views form's: a look-up through the
+   // index then takes none of their registers.)
+   __attribute__((noinline)) const char* findInShortText(const TextUnits::Known& known, S32 n, const Separators& separators,
+                                                        U32& length)
+   {
+      return findInShortTextInline(known, n, separators, length);
+   }
+
+   __attribute__((noinline)) void findInShortTextView(const ViewCall::Arg& text, S32 n, const Separators& separators,
+                                                      ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = findInShortTextInline(TextUnits::Known{ text.text, text.length, 0 }, n, separators, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
    /// count of a text (length above 0) scanned whole: one per separator,
    /// and one for a last unit that no separator ends.
    U32 countInOnePass(const char* text, std::size_t length, const Separators& separators)
    {
+      if (length < 16)
+      {
+         const Candidates candidates(separators);
+         if (candidates.on())
+         {
+            U32 n = 0;
+            for (U32 mask = candidates.atShort(text, U32(length)); mask; mask &= mask - 1)
+               n++;
+            return n + (separators.has(text[length - 1]) ? 0 : 1);
+         }
+      }
       U32 n = 0;
       eachSeparator(text, text, text + length, Candidates(separators), [&n](const char*) {
          n++;
@@ -441,7 +561,7 @@ namespace
 
    /// count of a text of IndexedLength bytes or more the short index does
    /// not hold, or with a set other than the script functions'.
-   inline U32 countUnindexed(const TextUnits::Known& known, const char* set)
+   __attribute__((noinline)) U32 countUnindexed(const TextUnits::Known& known, const char* set)
    {
       const char* const text = known.text;
       const std::size_t length = known.length;
@@ -453,8 +573,8 @@ namespace
       if (length < WalkedLength)
       {
          // (find and count asked the index already for a script set.)
-         if (Separators::ofScriptSet(set) || !gShortIndex.holds(text, U32(length), separators))
-            gShortIndex.make(text, U32(length), separators);
+         if (Separators::ofScriptSet(set) || !gShortIndex.holds(text, U32(length), known.stamp, separators))
+            gShortIndex.make(text, U32(length), known.stamp, separators);
          return gShortIndex.count();
       }
       if (gWalk.take(text, length, known.stamp, separators) && gWalk.count >= 0)
@@ -476,11 +596,11 @@ namespace
       if (known.length < WalkedLength)
       {
          // (find and count asked the index already for a script set.)
-         if (!Separators::ofScriptSet(set) && gShortIndex.holds(text, known.length, separators))
+         if (!Separators::ofScriptSet(set) && gShortIndex.holds(text, known.length, known.stamp, separators))
             return gShortIndex.find(text, n, length);
          if (gLastScanned.same(text, known.length))
          {
-            gShortIndex.make(text, known.length, separators);
+            gShortIndex.make(text, known.length, known.stamp, separators);
             return gShortIndex.find(text, n, length);
          }
          gLastScanned.take(text, known.length);
@@ -543,11 +663,89 @@ const char* TextUnits::find(const Known& known, S32 n, const char* set, U32& len
    if (const Separators* separators = Separators::ofScriptSet(set))
    {
       if (known.length < IndexedLength)
-         return findInOnePass(known, n, *separators, length);
-      if (gShortIndex.holds(known.text, known.length, *separators))
+         return findInShortText(known, n, *separators, length);
+      if (gShortIndex.holds(known.text, known.length, known.stamp, *separators))
          return gShortIndex.find(known.text, n, length);
    }
    return findUnindexed(known, n, set, length);
+}
+
+namespace
+{
+   /// A views form's argument as a text of known length.
+   TextUnits::Known knownText(const ViewCall::Arg& arg)
+   {
+      U32 length;
+      const char* text = ViewCall::textOf(arg, length);
+      return { text, length, arg.text ? arg.stamp : 0 };
+   }
+
+   // The views forms' other ways, out of line: a read through the index
+   // then needs no frame.  (A text of IndexedLength bytes or more the
+   // index does not hold, read at a number with a script function's set.)
+   __attribute__((noinline)) void findUnindexedView(const ViewCall::Arg& text, S32 n, const char* set,
+                                                    ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = findUnindexed(TextUnits::Known{ text.text, text.length, text.stamp }, n, set, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
+   __attribute__((noinline)) void findViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+   {
+      U32 length;
+      const char* unit = TextUnits::find(knownText(args[0]), ViewCall::numberOf(args[1]), set, length);
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
+   __attribute__((noinline)) void countViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+   {
+      ViewCall::setNumber(result, S32(TextUnits::count(knownText(args[0]), set)));
+   }
+}
+
+void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+{
+   // A text read at a number with a script function's set: one under
+   // IndexedLength scanned, or the list the index holds known by its stamp.
+   const Separators* separators = Separators::ofScriptSet(set);
+   const ViewCall::Arg& text = args[0];
+   if (separators && text.text && !args[1].text)
+   {
+      if (text.length < IndexedLength)
+         return findInShortTextView(text, args[1].number, *separators, result);
+      if (gShortIndex.holds(text.text, text.length, text.stamp, *separators))
+      {
+         U32 length;
+         const char* unit = gShortIndex.find(text.text, args[1].number, length);
+         ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+         return;
+      }
+      return findUnindexedView(text, args[1].number, set, result);
+   }
+   findViewOtherwise(args, set, result);
+}
+
+void TextUnits::countView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
+{
+   // As findView.
+   const Separators* separators = Separators::ofScriptSet(set);
+   const ViewCall::Arg& text = args[0];
+   if (separators && text.text)
+   {
+      if (text.length < IndexedLength)
+      {
+         ViewCall::setNumber(result, text.length ? S32(countInOnePass(text.text, text.length, *separators)) : 0);
+         return;
+      }
+      if (gShortIndex.holds(text.text, text.length, text.stamp, *separators))
+      {
+         ViewCall::setNumber(result, S32(gShortIndex.count()));
+         return;
+      }
+      return ViewCall::setNumber(result, S32(countUnindexed(Known{ text.text, text.length, text.stamp }, set)));
+   }
+   countViewOtherwise(args, set, result);
 }
 
 const char* TextUnits::getRange(const char* text, S32 first, S32 last, const char* set)
@@ -588,7 +786,7 @@ U32 TextUnits::count(const Known& known, const char* set)
    {
       if (known.length < IndexedLength)
          return known.length ? countInOnePass(known.text, known.length, *separators) : 0;
-      if (gShortIndex.holds(known.text, known.length, *separators))
+      if (gShortIndex.holds(known.text, known.length, known.stamp, *separators))
          return gShortIndex.count();
    }
    return countUnindexed(known, set);

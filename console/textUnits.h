@@ -9,6 +9,7 @@
 // copy them into a return buffer.
 #pragma once
 
+#include "console/viewArguments.h"
 #include "platform/types.h"
 
 namespace TextUnits
@@ -48,6 +49,11 @@ namespace TextUnits
    /// end in one.
    U32 count(const char* text, const char* set);
    U32 count(const Known& text, const char* set);
+   /// The views forms (viewArguments.h) of find and count with a script
+   /// function's set: unit args[1] of the text args[0] ("" when it has
+   /// none), and the count of args[0]'s units.
+   void findView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result);
+   void countView(const ViewCall::Arg* args, const char* set, ViewCall::Result& result);
    /// The text with unit n replaced; missing units are added as copies of the
    /// set's first character.  Callers keep n at most MaxIndex.
    const char* set(const char* text, S32 n, const char* unit, const char* set);

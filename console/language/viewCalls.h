@@ -195,15 +195,13 @@ namespace ViewCalls
       {
          case Dictionary::Entry::TypeInternalString:
          {
-            // A long text carries its stamp, as a loan of it would.
-            U64 stamp = 0;
-            if (e->textLength >= TextLoans::MinLength)
-            {
-               if (!e->textStamp)
-                  e->textStamp = Script::runtime()->strings.loans().newStamp();
-               stamp = e->textStamp;
-            }
-            addText(e->sval, e->textLength, stamp);
+            // The text carries its stamp, as a loan of a long one would: the
+            // kept index of a short list then knows it without comparing
+            // its bytes (textUnits.cpp).  (A short text is never lent: its
+            // stamp only names it.)
+            if (!e->textStamp)
+               e->textStamp = Script::runtime()->strings.loans().newStamp();
+            addText(e->sval, e->textLength, e->textStamp);
             return true;
          }
          case Dictionary::Entry::TypeInternalInt:

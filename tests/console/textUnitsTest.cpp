@@ -166,3 +166,65 @@ TEST(TextUnits, WalksGiveTheUnitsOfTheTextAsGiven)
    EXPECT_STREQ(get(whole, 14, WordSet), "omicron");
    EXPECT_STREQ(get(get(line.c_str(), 14, WordSet), 0, WordSet), "omicron");
 }
+
+// A text under sixteen bytes is scanned as one block of sixteen: the bytes
+// past its terminator are no part of it, whatever they are, and a text
+// that ends a page reads as one that does not.
+TEST(TextUnits, ShortTextsEndAtTheirTerminator)
+{
+   constexpr std::size_t Page = 4096;
+   alignas(Page) static char pages[2 * Page];
+   std::memset(pages, ' ', sizeof(pages));
+   for (const char* text : { "ab cd", "ab\tcd ", " x", "abcdefghijklmno", "a b c d e f g h" })
+   {
+      const std::size_t length = std::strlen(text);
+      const std::vector<std::string> expected = units(text, WordSet);
+      // At a page's start, and ending a page (its terminator the page's last byte).
+      for (std::size_t at : { Page, Page - length - 1 })
+      {
+         char* placed = pages + at;
+         std::memcpy(placed, text, length + 1);
+         const Known known{ placed, U32(length), 0 };
+         EXPECT_EQ(count(known, WordSet), expected.size()) << text << " at " << at;
+         for (S32 i = -1; i <= S32(expected.size()) + 1; i++)
+         {
+            U32 unitLength = 0;
+            const char* unit = find(known, i, WordSet, unitLength);
+            const bool inside = i >= 0 && i < S32(expected.size());
+            EXPECT_EQ(unit ? std::string(unit, unitLength) : std::string(), inside ? expected[i] : std::string())
+               << text << " " << i << " at " << at;
+         }
+         placed[length] = ' ';
+      }
+   }
+}
+
+// A short list's kept index goes by the stamp of the text it was last
+// asked for: a text of another stamp is compared, a text of the index's
+// stamp is taken as the bytes it was made from.
+TEST(TextUnits, ShortIndexGoesByStampsOnlyForBytesItHolds)
+{
+   char first[] = "alpha bravo charlie delta echo";
+   char other[] = "alpha bravo CHARLIE delta echo";
+   char same[] = "alpha bravo charlie delta echo";
+   struct Read { const char* text; U64 stamp; S32 n; const char* unit; };
+   const Read reads[] = {
+      { first, 7, 2, "charlie" },   // made by the second read
+      { first, 7, 2, "charlie" },
+      { other, 8, 2, "CHARLIE" },   // same length, other bytes, other stamp
+      { other, 8, 4, "echo" },
+      { first, 7, 2, "charlie" },
+      { same, 9, 2, "charlie" },    // the same bytes: the index goes by 9
+      { other, 0, 2, "CHARLIE" },   // no stamp: compared
+      { same, 9, 1, "bravo" },
+      { first, 0, 2, "charlie" },
+   };
+   for (const Read& read : reads)
+   {
+      U32 length = 0;
+      const char* unit = find(Known{ read.text, U32(std::strlen(read.text)), read.stamp }, read.n, WordSet, length);
+      ASSERT_NE(unit, nullptr) << read.text;
+      EXPECT_EQ(std::string(unit, length), read.unit) << read.text << " " << read.stamp;
+      EXPECT_EQ(count(Known{ read.text, U32(std::strlen(read.text)), read.stamp }, WordSet), 5u);
+   }
+}

@@ -49,6 +49,19 @@ function readsInTurn(%pass)
       %line = %line @ "[" @ getWord(%f, 6) @ getWord(%f, 6) @ getWord(%f, 9) @ getWordCount(%f) @ "]";
    }
    echo(%pass @ " middle " @ %line);
+   // Two locals holding the same bytes read in turn, one of them then given
+   // other bytes of the same length, and a global holding them too.
+   %h = "alpha bravo charlie delta echo";
+   %k = "alpha bravo " @ "charlie delta echo";
+   $unitsCopy = %h;
+   %line = "";
+   for (%i = 0; %i < 6; %i++)
+   {
+      if (%i == 3)
+         %h = "alpha bravo CHARLIE delta echo";
+      %line = %line @ "[" @ getWord(%h, 2) @ getWord(%k, 2) @ getWord($unitsCopy, %i % 5) @ getWordCount(%h) @ "]";
+   }
+   echo(%pass @ " equal " @ %line);
    // A long text read unit after unit and past its end: empty units, tabs
    // and newlines, and a separator that ends it.
    %g = "one  two\tthree\n\nfour five six seven eight nine ten eleven twelve ";
