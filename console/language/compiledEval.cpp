@@ -2752,16 +2752,7 @@ namespace
       constexpr U32 Op = OP_SelectLocalObjectIndexedField;
       const CodeWord* codeWords = block.code;
       const U32* slotWords = &block.slotInfo[0];
-      // (index: the index local's entry, the count form finds it and hands
-      // it on.)
-      if constexpr (!ByText)
-      {
-         index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
-         // An index text that begins with no digit is no count: the text
-         // form at once.
-         if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
-            return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
-      }
+      // (index: the index local's entry, null without one.)
       if (!index)
          return {};
       U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
@@ -2912,9 +2903,18 @@ namespace
       return { kFusedRunRest<Op> + 1, OP_LoadFieldInt, F64(U32(Platform::atoi(value))) };
    }
 
-   inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run, U32 ip, bool valueAdvanced)
+   // The run of a SelectLocalObjectIndexedField at ip, by its index local's
+   // form: a text that begins with no digit is no count and goes to the
+   // text form at once, without the count form's saved registers.
+   // (slotWords: the block's slotInfo, as the loop holds it.)
+   __attribute__((always_inline)) inline IndexedFieldAccess accessIndexedField(CodeBlock& block, RunState* run,
+                                                                              const U32* slotWords, U32 ip,
+                                                                              bool valueAdvanced)
    {
-      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, nullptr);
+      Dictionary::Entry* const index = run->slots ? run->slots[slotWords[ip] - 1] : nullptr;
+      if (index && index->type == Dictionary::Entry::TypeInternalString && U8(index->sval[0] - '0') > 9)
+         return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
+      return accessIndexedFieldBy<false>(block, run, ip, valueAdvanced, index);
    }
 
 
@@ -5972,7 +5972,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_SelectLocalObjectIndexedField: L_OP_SelectLocalObjectIndexedField:
          {
             // (The step leaves the value stack alone.)
-            const IndexedFieldAccess access = accessIndexedField(*this, run, ip, true);
+            const IndexedFieldAccess access = accessIndexedField(*this, run, slotWords, ip, true);
             if (!access.taken)
                goto L_OP_SelectVariable;   // the run as it stands
             if (access.push == OP_LoadFieldFloat)
@@ -6001,7 +6001,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                                               OP_SelectLocalObjectIndexedField,
                                                                               OP_StoreFieldTextDone }),
                              "the value's load and advance, then the indexed field's run, storing");
-               U32 taken = accessIndexedField(*this, run, ip + fieldRun, false).taken;
+               U32 taken = accessIndexedField(*this, run, slotWords, ip + fieldRun, false).taken;
                if (__builtin_expect(taken != 0, 1))
                {
                   ip += fieldRun + taken;
