@@ -2755,8 +2755,8 @@ namespace
       // (index: the index local's entry, null without one.)
       if (!index)
          return {};
-      U32 holderSlot = slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>];
-      Dictionary::Entry* holder = holderSlot ? run->slots[holderSlot - 1] : nullptr;
+      // (The fuser takes locals with slots only: the slot word is not 0.)
+      Dictionary::Entry* holder = run->slots[slotWords[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable, 1>] - 1];
       S64 count = 0;
       // An index that is no count is taken when it is a short text (a
       // name: `%inv.have[%item]`).
