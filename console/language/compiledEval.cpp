@@ -181,7 +181,7 @@ namespace
          if (from->type == Entry::TypeInternalFloat)
          {
             // (A float whole below a million is that whole number exactly.)
-            if (__builtin_expect(scriptPrintsAsWhole(F64(from->fval), whole), 1))
+            if (__builtin_expect(scriptPrintsAsWhole(from->fval, whole), 1))
                to->keepFloatText(F64(whole), whole, from->fval);
             else
                to->setFloatTextOtherwise(F64(from->fval));
@@ -207,6 +207,26 @@ namespace
          return;
       }
       copyVariableValueOtherwise(to, from);
+   }
+
+   // copyVariableValue out of the interpreter's loop, for the rare cases
+   // of a step that keeps the common one in line.
+   __attribute__((noinline)) void copyVariableValueApart(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      copyVariableValue(to, from);
+   }
+
+   // copyVariableValue between two locals that are there: a local is never
+   // bound (only globals are), so to's kind needs no test, and a float
+   // whole below a million (a loop's count) goes over in line.
+   __attribute__((always_inline)) inline void copyLocalValue(Dictionary::Entry* to, Dictionary::Entry* from)
+   {
+      using Entry = Dictionary::Entry;
+      S32 whole;
+      if (__builtin_expect(from->type == Entry::TypeInternalFloat && scriptPrintsAsWhole(from->fval, whole), 1))
+         to->keepFloatText(F64(whole), whole, from->fval);
+      else
+         copyVariableValueApart(to, from);
    }
 
    // The end of `v = v @ ...;` whose begin left v's text out: the current
@@ -5613,7 +5633,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // after selects anew before it reads them (the fuser marked it).
             if (!site[kFusedOpAt<OP_CopyLocal, kCopyLocalSelectsAnewAt>])
                SELECTED_LOCAL();
-            copyVariableValue(to, from);
+            if (__builtin_expect(from && to, 1))
+               copyLocalValue(to, from);
+            else
+               copyVariableValueApart(to, from);
             ip += kFusedRunRest<OP_CopyLocal>;
             NEXT();
          }

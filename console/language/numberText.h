@@ -61,6 +61,24 @@ inline bool scriptPrintsAsWhole(F64 value, S32& whole)
    whole = truncated;
    return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
 }
+/// scriptPrintsAsWhole of a float's value, worked out in its own width.
+inline bool scriptPrintsAsWhole(F32 value, S32& whole)
+{
+#if defined(__SSE2__)
+   // (As for a double: out of range or NaN truncates to INT_MIN; -0's bits differ.)
+   const S32 truncated = _mm_cvttss_si32(_mm_set_ss(value));
+#else
+   if (!(value > -1e6f && value < 1e6f))
+      return false;
+   const S32 truncated = S32(value);
+#endif
+   const F32 back = F32(truncated);
+   std::uint32_t valueBits, backBits;
+   std::memcpy(&valueBits, &value, sizeof(value));
+   std::memcpy(&backBits, &back, sizeof(back));
+   whole = truncated;
+   return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
+}
 /// True when value is a fraction of one to eight binary places (halves,
 /// quarters, sixteenths: what games step positions by) with at most six
 /// significant decimal digits: "%g" prints it in full, so its text reads
