@@ -5622,21 +5622,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             Dictionary::Entry** const slots = run->slots;
             from = __builtin_expect(slots != nullptr, 1) ? slotEntry(slots, site[0]) : nullptr;
             to = slots ? slotEntry(slots, site[toAt]) : nullptr;
+            // The registers the selects clear are left alone where the code
+            // after selects anew before it reads them (the fuser marked it).
             if (__builtin_expect(from && to, 1))
+            {
                Script::runtime()->eval.currentVariable = to;
+               if (!site[kFusedOpAt<OP_CopyLocal, kCopyLocalSelectsAnewAt>])
+                  SELECTED_LOCAL();
+               copyLocalValue(to, from);
+            }
             else
             {
                SELECT_LOCAL(ip, false, from);
                SELECT_LOCAL(ip + toAt, true, to);
-            }
-            // The registers the selects clear are left alone where the code
-            // after selects anew before it reads them (the fuser marked it).
-            if (!site[kFusedOpAt<OP_CopyLocal, kCopyLocalSelectsAnewAt>])
-               SELECTED_LOCAL();
-            if (__builtin_expect(from && to, 1))
-               copyLocalValue(to, from);
-            else
+               if (!site[kFusedOpAt<OP_CopyLocal, kCopyLocalSelectsAnewAt>])
+                  SELECTED_LOCAL();
                copyVariableValueApart(to, from);
+            }
             ip += kFusedRunRest<OP_CopyLocal>;
             NEXT();
          }
