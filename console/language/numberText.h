@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -41,43 +42,50 @@ F32 scriptFloatArgument(F64 value);
 /// What reading scriptFormatFloat's text of value gives (Platform::atod, to
 /// the last bit), worked out without the text; false leaves it to reading.
 bool scriptFloatTextValue(F64 value, F64& read);
+namespace scriptNumberTextDetail
+{
+/// value truncated toward zero; out of the int range (or NaN) it is INT_MIN
+/// where SSE2 truncates, which is out of the whole range below.
+inline S32 truncated(F64 value)
+{
+#if defined(__SSE2__)
+   return _mm_cvttsd_si32(_mm_set_sd(value));
+#else
+   return value > -1e6 && value < 1e6 ? S32(value) : INT_MIN;
+#endif
+}
+inline S32 truncated(F32 value)
+{
+#if defined(__SSE2__)
+   return _mm_cvttss_si32(_mm_set_ss(value));
+#else
+   return value > -1e6f && value < 1e6f ? S32(value) : INT_MIN;
+#endif
+}
+/// scriptPrintsAsWhole in value's own width (Bits: an unsigned int as wide).
+template <typename Float, typename Bits>
+inline bool printsAsWhole(Float value, S32& whole)
+{
+   // -0 comes back as 0, whose bits differ.
+   const S32 truncatedValue = truncated(value);
+   const Float back = Float(truncatedValue);
+   Bits valueBits, backBits;
+   std::memcpy(&valueBits, &value, sizeof(value));
+   std::memcpy(&backBits, &back, sizeof(back));
+   whole = truncatedValue;
+   return valueBits == backBits && U32(truncatedValue) + 999999u <= 1999998u;
+}
+}
 /// True when "%g" of value prints exactly what "%d" of whole does: a whole
 /// number of magnitude below 1e6 (and not -0).
 inline bool scriptPrintsAsWhole(F64 value, S32& whole)
 {
-#if defined(__SSE2__)
-   // The truncation of a value out of the int range (or NaN) is INT_MIN,
-   // which is out of the whole range; -0 comes back as 0, whose bits differ.
-   const S32 truncated = _mm_cvttsd_si32(_mm_set_sd(value));
-#else
-   if (!(value > -1e6 && value < 1e6))
-      return false;
-   const S32 truncated = S32(value);
-#endif
-   const F64 back = F64(truncated);
-   std::uint64_t valueBits, backBits;
-   std::memcpy(&valueBits, &value, sizeof(value));
-   std::memcpy(&backBits, &back, sizeof(back));
-   whole = truncated;
-   return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
+   return scriptNumberTextDetail::printsAsWhole<F64, std::uint64_t>(value, whole);
 }
 /// scriptPrintsAsWhole of a float's value, worked out in its own width.
 inline bool scriptPrintsAsWhole(F32 value, S32& whole)
 {
-#if defined(__SSE2__)
-   // (As for a double: out of range or NaN truncates to INT_MIN; -0's bits differ.)
-   const S32 truncated = _mm_cvttss_si32(_mm_set_ss(value));
-#else
-   if (!(value > -1e6f && value < 1e6f))
-      return false;
-   const S32 truncated = S32(value);
-#endif
-   const F32 back = F32(truncated);
-   std::uint32_t valueBits, backBits;
-   std::memcpy(&valueBits, &value, sizeof(value));
-   std::memcpy(&backBits, &back, sizeof(back));
-   whole = truncated;
-   return valueBits == backBits && U32(truncated) + 999999u <= 1999998u;
+   return scriptNumberTextDetail::printsAsWhole<F32, std::uint32_t>(value, whole);
 }
 /// True when value is a fraction of one to eight binary places (halves,
 /// quarters, sixteenths: what games step positions by) with at most six
