@@ -489,6 +489,12 @@ namespace
       return start;
    }
 
+   /// A views form's result: unit (length bytes), or "" when there is none.
+   inline void setUnit(ViewCall::Result& result, const char* unit, U32 length)
+   {
+      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+   }
+
    /// find of a text under IndexedLength bytes, its separators found in
    /// one block: unit n starts past separator n - 1 and ends at separator
    /// n.
@@ -531,7 +537,7 @@ namespace
    {
       U32 length;
       const char* unit = findInShortTextInline(TextUnits::Known{ text.text, text.length, 0 }, n, separators, length);
-      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+      setUnit(result, unit, length);
    }
 
    /// count of a text (length above 0) scanned whole: one per separator,
@@ -688,14 +694,14 @@ namespace
    {
       U32 length;
       const char* unit = findUnindexed(TextUnits::Known{ text.text, text.length, text.stamp }, n, set, length);
-      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+      setUnit(result, unit, length);
    }
 
    __attribute__((noinline)) void findViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
    {
       U32 length;
       const char* unit = TextUnits::find(knownText(args[0]), ViewCall::numberOf(args[1]), set, length);
-      ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+      setUnit(result, unit, length);
    }
 
    __attribute__((noinline)) void countViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
@@ -718,7 +724,7 @@ void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::R
       {
          U32 length;
          const char* unit = gShortIndex.find(text.text, args[1].number, length);
-         ViewCall::setText(result, unit ? unit : "", unit ? length : 0);
+         setUnit(result, unit, length);
          return;
       }
       return findUnindexedView(text, args[1].number, set, result);

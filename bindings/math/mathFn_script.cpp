@@ -4,31 +4,16 @@
 #include "math/mathFn.h"
 #include "math/rootSolvers.h"
 #include "platform/platformString.h"
+#include "platform/platformTruncate.h"
 
 #include <cmath>
 #include <limits>
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace
 {
    F32 arg(const char** argv, S32 i) { return Platform::atof(argv[i]); }
 
    S32 toScriptInt(F32 value) { return Platform::saturateS32FromFloat(value); }
-
-   // value truncated inside the S32 range; S32's lowest outside it and for
-   // NaN (what the processor's conversion gives there, where the cast would
-   // be undefined).
-   S32 truncatedOrLowest(F32 value)
-   {
-#if defined(__SSE__)
-      return _mm_cvtt_ss2si(_mm_set_ss(value));
-#else
-      return value > -2147483648.0f && value < 2147483648.0f ? S32(value) : std::numeric_limits<S32>::min();
-#endif
-   }
 
    // toScriptInt of the floor and the ceiling, without the library's
    // rounding (a long inline sequence where the processor has no rounding
@@ -37,14 +22,14 @@ namespace
    // range's lowest saturates to itself).
    S32 floorToScriptInt(F32 value)
    {
-      const S32 truncated = truncatedOrLowest(value);
+      const S32 truncated = Platform::truncateS32OrLowest(value);
       if (truncated == std::numeric_limits<S32>::min())
          return toScriptInt(value);
       return truncated - (F32(truncated) > value ? 1 : 0);
    }
    S32 ceilToScriptInt(F32 value)
    {
-      const S32 truncated = truncatedOrLowest(value);
+      const S32 truncated = Platform::truncateS32OrLowest(value);
       if (truncated == std::numeric_limits<S32>::min())
          return toScriptInt(value);
       return truncated + (F32(truncated) < value ? 1 : 0);

@@ -1093,16 +1093,15 @@ namespace
    };
 
    // Whether the words from load on (a LoadFieldFloat's) are a compound
-   // assignment's read, operator and store (`%o.f[<index>] += v`), with
-   // the value below the read at top (the value stack's top, which such
-   // code has pushed; null: none).  (The store first: a plain read,
-   // `%s + %o.c[%i]`, fails there.)
-   inline bool indexedCompoundAfter(const CodeWord* code, U32 load, const F64* top)
+   // assignment's read, operator and store (`%o.f[<index>] += v`), whose
+   // code has pushed the value below the read.  (The store first: a plain
+   // read, `%s + %o.c[%i]`, fails there.)
+   inline bool indexedCompoundAfter(const CodeWord* code, U32 load)
    {
       if (__builtin_expect(U32(code[load + 2]) != OP_StoreFieldFloat, 1))
          return false;
       const U32 arithmetic = U32(code[load + 1]);
-      return top && arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide;
+      return arithmetic >= OP_FloatAdd && arithmetic <= OP_FloatDivide;
    }
 
    // That compound's three steps on field, out of the interpreter's loop
@@ -1173,7 +1172,7 @@ namespace
          setTextFromField(STR, entry);
          return 1;
       }
-      if (indexedCompoundAfter(block.code, ip, top))
+      if (indexedCompoundAfter(block.code, ip))
          return combineIntoField(block.code, ip, entry, top);
       keepFieldReadWithIndex(object, field, entry, text, length);
       gLastFieldRead.selected = true;

@@ -1,15 +1,11 @@
 // numberText.h -- the texts of numbers: "%d" and "%g" written, and the numbers such texts read back as.
 #pragma once
 
+#include "platform/platformTruncate.h"
 #include "platform/types.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 /// "%d" of value into buffer (cut to size - 1 characters, nothing written
 /// when size is 0); returns the length written.
@@ -44,30 +40,13 @@ F32 scriptFloatArgument(F64 value);
 bool scriptFloatTextValue(F64 value, F64& read);
 namespace scriptNumberTextDetail
 {
-/// value truncated toward zero; out of the int range (or NaN) it is INT_MIN
-/// where SSE2 truncates, which is out of the whole range below.
-inline S32 truncated(F64 value)
-{
-#if defined(__SSE2__)
-   return _mm_cvttsd_si32(_mm_set_sd(value));
-#else
-   return value > -1e6 && value < 1e6 ? S32(value) : INT_MIN;
-#endif
-}
-inline S32 truncated(F32 value)
-{
-#if defined(__SSE2__)
-   return _mm_cvttss_si32(_mm_set_ss(value));
-#else
-   return value > -1e6f && value < 1e6f ? S32(value) : INT_MIN;
-#endif
-}
 /// scriptPrintsAsWhole in value's own width (Bits: an unsigned int as wide).
 template <typename Float, typename Bits>
 inline bool printsAsWhole(Float value, S32& whole)
 {
-   // -0 comes back as 0, whose bits differ.
-   const S32 truncatedValue = truncated(value);
+   // Out of the int range (or NaN) the truncation is INT_MIN, which is out
+   // of the whole range; -0 comes back as 0, whose bits differ.
+   const S32 truncatedValue = Platform::truncateS32OrLowest(value);
    const Float back = Float(truncatedValue);
    Bits valueBits, backBits;
    std::memcpy(&valueBits, &value, sizeof(value));
