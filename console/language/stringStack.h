@@ -374,12 +374,17 @@ private:
    /// Writes the digits of the argument at a saved index, left unwritten.
    void writeArgumentDigits(std::size_t index);
    /// The length of "%d" of value.
+   /// (From the bit length: 1233 / 4096 is just above log10(2), so the
+   /// guess is the digits less one, or the digits when the number lies
+   /// below that power of ten; every power of ten above 1 is even, so
+   /// magnitude | 1 compares alike and gives 0 its digit.)
    __attribute__((always_inline)) static U32 numberTextLength(S32 value)
    {
-      const U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-      return 1 + (value < 0) + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000) +
-             (magnitude >= 100000) + (magnitude >= 1000000) + (magnitude >= 10000000) + (magnitude >= 100000000) +
-             (magnitude >= 1000000000);
+      static constexpr U32 kPowersOfTen[10] = { 1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000 };
+      const U32 magnitude = (value < 0 ? 0u - U32(value) : U32(value)) | 1;
+      const U32 guess = (U32(32 - __builtin_clz(magnitude)) * 1233) >> 12;
+      return guess + 1 - (magnitude < kPowersOfTen[guess]) + (value < 0);
    }
    /// A saved mark of an argument whose digits are not written yet.
    static bool isUnwrittenMark(S64 mark) { return mark > S64(INT32_MAX); }
