@@ -2091,6 +2091,10 @@ namespace
       ObjectAndNumbers = 3,      //   so do a method's, its object's name in the code
       ArgumentsChecked = 4,      //   a checked number call
       ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
+      // at a LocalMethodCall's frame: one of its arguments is an int worked
+      // out from numbers (takesComputedArgument); at that argument's
+      // IntArgument, how far back the frame's opcode is
+      ComputedIntArgument = 7,
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at every argument of a checked call: KeptUnlessText + the
       // argument's index (how many are kept before it)
@@ -2104,7 +2108,8 @@ namespace
       // call (LocalArgumentsCall), not on the float stack
       ArgumentsInCall = 1u << 31,
    };
-   static_assert(ViewCalls::FrameMark > ArgumentsCheckedText, "a views call's frame mark is none of the above");
+   static_assert(ViewCalls::FrameMark > ArgumentsCheckedText && (ViewCalls::FrameMark & 7) != ComputedIntArgument,
+                 "a views call's frame mark is none of the above");
 
    // The most arguments a LocalArgumentsCall takes (PendingCall::arguments).
    constexpr U32 kLocalCallArguments = 4;
@@ -2270,6 +2275,60 @@ namespace
       return true;
    }
 
+   // Whether the frame pushed at `at` is a method call on a local whose
+   // other arguments are locals but one, an int worked out from numbers
+   // alone (`%o.m(%a, %b % 8, %c)`: locals and constants, arithmetic and
+   // conversions, no text, call, store or jump), at no line position and
+   // taking as many arguments as a LocalMethodCall at most: then the
+   // expression cannot change the locals, so they are read as the call is
+   // made.  Marks the frame (ComputedIntArgument) and the IntArgument (how
+   // far back the frame is) and makes the frame a LocalMethodCall.
+   bool takesComputedArgument(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
+      auto localsFrom = [&](U32& p) {
+         U32 n = 0;
+         while (p + localWords < wordCount && code[p] == OP_LocalTextArgument && slotWords[p + localOperand])
+         {
+            p += localWords;
+            n++;
+         }
+         return n;
+      };
+      U32 p = at + 1;
+      const U32 before = localsFrom(p);
+      if (!before)
+         return false;
+      U32 q = p;
+      while (q < wordCount && code[q] != OP_IntArgument)
+      {
+         const U32 start = scriptOpRunStart(U32(code[q]));
+         const S32 operands = scriptOpOperandCount(start);
+         if (operands < 0 || !scriptOpOnlyNumbers(start) || slotWords[q])
+            return false;
+         for (S32 i = 0; i < operands; i++)
+            if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
+               return false;
+         q += 1 + U32(operands);
+      }
+      if (q == p || q + kFusedRunWords<OP_IntArgument> >= wordCount || slotWords[q])
+         return false;
+      const U32 intAt = q;
+      p = q + kFusedRunWords<OP_IntArgument>;
+      const U32 after = localsFrom(p);
+      if (before + 1 + after > 1 + kLocalCallArguments || p + 3 >= wordCount ||
+          (code[p] != OP_Call && code[p] != OP_CallResolve) || code[p + 3] != CallMethod || slotWords[p])
+         return false;
+      for (U32 r = at + 1; r <= p; r++)
+         if (block.isLinePosition(r))
+            return false;
+      slotWords[at] = ComputedIntArgument;
+      slotWords[intAt] = intAt - at;
+      rewriteOpcode(code[at], OP_LocalMethodCall);
+      return true;
+   }
+
    // Looks at the arguments of the frame pushed at `at` (in code of a
    // prepared run) and marks the call when they are all numbers (a method
    // call's first, its object, a name written in the code), or, for a
@@ -2292,6 +2351,8 @@ namespace
          return ArgumentsAsText;
       if (U32 viewMark = ViewCalls::mark(block, code, slotWords, wordCount, at))
          return viewMark;
+      if (takesComputedArgument(block, code, slotWords, wordCount, at))
+         return ArgumentsAsText;
       U32 kept[StringStack::MaxArgs];
       ArgumentKind kinds[StringStack::MaxArgs];
       U32 count = 0;
@@ -3190,6 +3251,38 @@ namespace
       return true;
    }
 
+   // The arguments of a computed LocalMethodCall after its object (count
+   // in all, locals[0] its object's local), into values as
+   // takeMethodArguments takes them, the computed one (a null local) its
+   // value as it is.
+   __attribute__((noinline)) bool takeComputedArguments(F64* values, Dictionary::Entry* const* locals,
+                                                        const F64* computed, U32 count)
+   {
+      Interp::TextArguments& texts = interpreter().textArguments;
+      U32 which = 0;
+      U32 textBytes = 0;
+      for (U32 i = 0; i + 1 < count; i++)
+      {
+         const Dictionary::Entry* local = locals[i + 1];
+         if (!local)
+         {
+            values[i] = computed[i + 1];
+            continue;
+         }
+         if (localNumberArgument(local, values[i]))
+            continue;
+         if (!localTextArgument(local))
+            return false;
+         which |= 1u << i;
+         texts.locals[i] = local;
+         textBytes += local->textLength + 1;
+      }
+      if (which && !Script::runtime()->strings.roomFor(U64(textBytes) + StringStack::ReturnReserve + 16 * (count - 1)))
+         return false;
+      texts.which = which;
+      return true;
+   }
+
    // A LocalMethodCall of a script method run in this loop, its object
    // found (target) and held as the call's "this": the call's fields but
    // where its object goes (objectId or objectName, set by the step).
@@ -3693,6 +3786,85 @@ namespace
          return NamedMethodCall::AsFrame;
       next = callAt + 4;
       return NamedMethodCall::InLoop;
+   }
+
+   // A LocalMethodCall whose frame is marked ComputedIntArgument, at the
+   // IntArgument at intAt (value: its int): the frame's step passed over
+   // the locals before it, so the object and the other arguments are read
+   // from their locals now, as the call's runs would push them (the
+   // expression between reads numbers only).  A script method run in this
+   // loop gets the int bound as a whole number is (below a million: larger
+   // ones go as text, see bindNumberArgument) beside the locals, an engine
+   // method the text frame the runs would push.  Otherwise (AsFrame) the
+   // text frame of the arguments before the int and the int itself is
+   // pushed, and the run goes on with the runs after it (next).
+   __attribute__((noinline)) NamedMethodCall takeComputedMethodCall(CodeBlock& block, RunState* run, U32 frameAt,
+                                                                   U32 intAt, S32 value, PendingCall& call,
+                                                                   InLoopCalls& inLoop, U32& next)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      constexpr U32 localWords = kFusedRunWords<OP_LocalTextArgument>;
+      const U32* const slotWords = inLoop.slotWords;
+      const CodeWord* const code = block.code;
+      Dictionary::Entry* locals[1 + kLocalCallArguments];
+      F64 values[1 + kLocalCallArguments];
+      U32 count = 0;
+      // (As marked: the locals' runs, then the expression.)
+      for (U32 p = frameAt + 1; U32(code[p]) == OP_LocalTextArgument; p += localWords)
+         locals[count++] = run->slots[slotWords[p + localOperand] - 1];
+      const U32 computed = count;
+      locals[count] = nullptr;
+      values[count++] = F64(value);
+      next = intAt + kFusedRunWords<OP_IntArgument>;
+      U32 callAt = next;
+      bool complete = true;
+      for (; U32(code[callAt]) == OP_LocalTextArgument; callAt += localWords)
+      {
+         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+         complete = complete && locals[count++];
+      }
+      Dictionary::Entry* const e = locals[0];
+      S32 id = 0;
+      if (complete && (variableHoldsId(e, id) || e->type == Dictionary::Entry::TypeInternalString))
+      {
+         MethodTarget target = targetOfVariable(e, id, block.methodSiteOf(slotWords, callAt));
+         // What the arguments' runs leave selected: the expression's last
+         // select, or the last local after it.
+         if (count > computed + 1)
+         {
+            Script::runtime()->eval.currentVariable = locals[count - 1];
+            leaveLocalSelected(run);
+         }
+         StringTableEntry fnName = calledName(block, callAt);
+         bool engine = false;
+         Namespace::Entry* entry = localMethodEntry(block, slotWords, frameAt, target, fnName, inLoop, engine);
+         if (entry && engine)
+         {
+            next = callAt + 4 +
+                   callEngineMethod(block, run, callAt, entry, target.object, nullptr, 0, locals, values, count);
+            return NamedMethodCall::Engine;
+         }
+         if (entry && value > -1000000 && value < 1000000 && takeComputedArguments(call.arguments, locals, values, count))
+         {
+            run->ownFrame->code = &block;
+            run->ownFrame->ip = callAt;
+            beginLocalMethodCall(call, target, entry, fnName, count - 1);
+            call.objectId = id;
+            if (!id)
+            {
+               call.objectName = e->getStringValue();
+               call.objectNameLength = e->textLength;
+            }
+            next = callAt + 4;
+            return NamedMethodCall::InLoop;
+         }
+      }
+      StringStack& STR = Script::runtime()->strings;
+      STR.pushFrame();
+      for (U32 i = 0; i < computed; i++)
+         pushVariableArgument(locals[i]);
+      STR.pushNumberArgument(value);
+      return NamedMethodCall::AsFrame;
    }
 
    // The text frame a number call's arguments would have made, for a callee
@@ -4260,6 +4432,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // The position of the EndTextAppend whose begin ran last and left the
    // variable's text out; 0 when none is pending.
    U32 appendEnd = 0;
+   // The frame's position of a LocalMethodCall with a computed int argument
+   // whose step passed over its first arguments (ComputedIntArgument), until
+   // that argument's IntArgument makes the call; 0 when none is pending.
+   U32 computedCallFrame = 0;
    // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
    const std::size_t inlineBase = interpreter().inlineCount;
    // The in-loop calls may go on while the count stays below the limit:
@@ -6333,7 +6509,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                if (!count)
                   goto namedMethodCall;
-               goto L_OP_ArgumentFramePush;
+               if (slotWords[ip - 1] != ComputedIntArgument)
+                  goto L_OP_ArgumentFramePush;
+               // The int's expression runs next; its IntArgument makes the
+               // call (takeComputedMethodCall), reading these locals then.
+               Script::runtime()->eval.currentVariable = locals[count - 1];
+               SELECTED_LOCAL();
+               computedCallFrame = ip - 1;
+               ip = callAt;
+               NEXT();
             }
             Dictionary::Entry* e = locals[0];
             // An id above 0, else (0) a text: the object's name, or any
@@ -6391,9 +6575,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             NEXT();
          }
          case OP_IntArgument: L_OP_IntArgument:
+            if (__builtin_expect(computedCallFrame != 0, 0))
+               goto computedIntArgument;
             STR.pushNumberArgument(S32(POP_INT()));
             ip += kFusedRunRest<OP_IntArgument>;
             NEXT();
+         // The computed int of a LocalMethodCall whose step passed over its
+         // first arguments: the call is made here, or (AsFrame) its text
+         // frame pushed so far and the run goes on with the arguments after.
+         computedIntArgument:
+         {
+            const U32 frameAt = computedCallFrame;
+            computedCallFrame = 0;
+            const S32 value = S32(POP_INT());
+            SYNC();
+            U32 next = 0;
+            const NamedMethodCall taken =
+               takeComputedMethodCall(*this, run, frameAt, ip - 1, value, call, inLoop, next);
+            ip = next;
+            if (taken == NamedMethodCall::AsFrame)
+               NEXT();
+            identifierArgText = nullptr;
+            if (taken == NamedMethodCall::InLoop)
+               goto inLoopCall;
+            RELOAD();   // an engine method ran
+            if (interpreter().unwinding())
+               goto execFinished;
+            NEXT();
+         }
 
          // ---- Calls of an engine function's views form (viewCalls.h) ----
          case OP_ViewCallFramePush: L_OP_ViewCallFramePush:

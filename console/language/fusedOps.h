@@ -286,7 +286,13 @@
 //                                loop whose other arguments are numbers gets the id or
 //                                the text and the numbers straight from the locals, an
 //                                engine method the text frame the arguments would push;
-//                                otherwise it runs as its ArgumentFramePush and goes on
+//                                otherwise it runs as its ArgumentFramePush and goes on.
+//                                One of a local's method call's arguments after its
+//                                object may be an int worked out from numbers alone
+//                                (`%o.m(%a, %b % 8)`): the step then passes over the
+//                                locals before it, and that argument's IntArgument
+//                                makes the call, reading the locals then (or pushes
+//                                the frame so far and goes on)
 //
 // And those of a call of an engine function with a views form
 // (viewArguments.h; see markViewCall in compiledEval.cpp), whose arguments
@@ -764,6 +770,8 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(IntToText, OpcodeWord, "ViewIntArgument's: ViewArgument, or for the last ViewLastArgument " \
                                "with how far on the call is")                                     \
    SIDE(FloatToText, OpcodeWord, "ViewFloatArgument's: as ViewIntArgument's")                      \
+   SIDE(IntToText, OpcodeWord, "IntArgument's, the computed int of a LocalMethodCall whose frame "  \
+                               "is ComputedIntArgument: how far back that frame's opcode is")      \
    SIDE(PushText, OpcodeWord, "ViewNumberTextArgument's, ViewTextArgument's: as ViewIntArgument's") \
    SIDE(SelectVariable, OpcodeWord, "ViewLocalArgument's: as ViewIntArgument's")                   \
    SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
