@@ -2092,8 +2092,7 @@ namespace
       ArgumentsChecked = 4,      //   a checked number call
       ArgumentsCheckedText = 5,  //   one whose callee never runs in this loop: begins as text
       // at a LocalMethodCall's frame: one of its arguments is an int worked
-      // out from numbers (takesComputedArgument); at that argument's
-      // IntArgument, how far back the frame's opcode is
+      // out from numbers (takesComputedArgument)
       ComputedIntArgument = 7,
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at every argument of a checked call: KeptUnlessText + the
@@ -2281,8 +2280,8 @@ namespace
    // conversions, no text, call, store or jump), at no line position and
    // taking as many arguments as a LocalMethodCall at most: then the
    // expression cannot change the locals, so they are read as the call is
-   // made.  Marks the frame (ComputedIntArgument) and the IntArgument (how
-   // far back the frame is) and makes the frame a LocalMethodCall.
+   // made.  Marks the frame (ComputedIntArgument) and makes it a
+   // LocalMethodCall.
    bool takesComputedArgument(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -2314,7 +2313,6 @@ namespace
       }
       if (q == p || q + kFusedRunWords<OP_IntArgument> >= wordCount || slotWords[q])
          return false;
-      const U32 intAt = q;
       p = q + kFusedRunWords<OP_IntArgument>;
       const U32 after = localsFrom(p);
       if (before + 1 + after > 1 + kLocalCallArguments || p + 3 >= wordCount ||
@@ -2324,7 +2322,6 @@ namespace
          if (block.isLinePosition(r))
             return false;
       slotWords[at] = ComputedIntArgument;
-      slotWords[intAt] = intAt - at;
       rewriteOpcode(code[at], OP_LocalMethodCall);
       return true;
    }
@@ -3844,7 +3841,8 @@ namespace
                    callEngineMethod(block, run, callAt, entry, target.object, nullptr, 0, locals, values, count);
             return NamedMethodCall::Engine;
          }
-         if (entry && value > -1000000 && value < 1000000 && takeComputedArguments(call.arguments, locals, values, count))
+         if (entry && value > -1000000 && value < 1000000 &&
+             takeComputedArguments(call.arguments, locals, values, count))
          {
             run->ownFrame->code = &block;
             run->ownFrame->ip = callAt;

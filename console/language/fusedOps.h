@@ -770,8 +770,6 @@ inline bool rewriteOpcode(CodeWord& word, U32 to)
    SIDE(IntToText, OpcodeWord, "ViewIntArgument's: ViewArgument, or for the last ViewLastArgument " \
                                "with how far on the call is")                                     \
    SIDE(FloatToText, OpcodeWord, "ViewFloatArgument's: as ViewIntArgument's")                      \
-   SIDE(IntToText, OpcodeWord, "IntArgument's, the computed int of a LocalMethodCall whose frame "  \
-                               "is ComputedIntArgument: how far back that frame's opcode is")      \
    SIDE(PushText, OpcodeWord, "ViewNumberTextArgument's, ViewTextArgument's: as ViewIntArgument's") \
    SIDE(SelectVariable, OpcodeWord, "ViewLocalArgument's: as ViewIntArgument's")                   \
    SIDE(FloatToText, OpcodeWord, "FloatArgument's: NumberArgumentKept, or KeptUnlessText + its "   \
