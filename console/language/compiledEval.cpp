@@ -908,6 +908,7 @@ namespace
       std::memcpy(kept.text, text, length + 1);
       kept.length = length;
       kept.entry = nullptr;
+      kept.object = nullptr;
       site.index = &kept;
       return kept.key;
    }
@@ -1155,9 +1156,10 @@ namespace
 
    // indexedFieldAtSite of a text whose kept field is of another object or
    // stamp: found by the text's key, and kept.
-   __attribute__((noinline)) DynamicFieldTable::Entry* findByKeptIndexKey(CodeBlock& block, U32 siteIndex,
-                                                                          CodeBlock::FieldSite::IndexKey& kept,
-                                                                          SimObject* object, StringTableEntry stem)
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* findByKeptIndexKey(CodeBlock& block, U32 siteIndex,
+                                                                                      CodeBlock::FieldSite::IndexKey& kept,
+                                                                                      SimObject* object,
+                                                                                      StringTableEntry stem)
    {
       DynamicFieldTable* table = object->getFieldDictionary();
       if (!table || block.fieldSites[siteIndex - 1].indexKeys->stem != stem ||
@@ -1169,6 +1171,13 @@ namespace
       kept.stamp = table->getStamp();
       return entry;
    }
+   // (Out of line, for a caller that keeps its registers for its own work.)
+   __attribute__((noinline)) DynamicFieldTable::Entry* findByKeptIndexKeyApart(CodeBlock& block, U32 siteIndex,
+                                                                               CodeBlock::FieldSite::IndexKey& kept,
+                                                                               SimObject* object, StringTableEntry stem)
+   {
+      return findByKeptIndexKey(block, siteIndex, kept, object, stem);
+   }
 
    // The dynamic field stem[text] of object (text: length bytes, its nul
    // after them) that the site indexed by text (its index + 1: siteIndex)
@@ -1176,12 +1185,15 @@ namespace
    // for that text while object shows the stamp it had then (the object's
    // field access flags, which decide whether the name reaches a dynamic
    // field, are in the stamp), else the field the text's key finds, kept.
-   // Null when the site keeps no key for the text, or stem reaches no such
-   // field: the access goes the long way.  (A site's stem is the one name
-   // its code selects: a field kept for the text is of that stem.)
-   inline DynamicFieldTable::Entry* indexedFieldAtSite(CodeBlock& block, CodeBlock::FieldSite& site, U32 siteIndex,
-                                                      SimObject* object, StringTableEntry stem, const char* text,
-                                                      U32 length)
+   // No field when the site keeps no key for the text, or stem reaches no
+   // such field: the access goes the long way.  (A site's stem is the one
+   // name its code selects: a field kept for the text is of that stem.)
+   // (Apart: the look-up by the key out of line.)
+   template <bool Apart>
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* indexedFieldAtSite(CodeBlock& block, CodeBlock::FieldSite& site,
+                                                                                      U32 siteIndex, SimObject* object,
+                                                                                      StringTableEntry stem, const char* text,
+                                                                                      U32 length)
    {
       CodeBlock::FieldSite::IndexKey* kept = site.index;
       if (__builtin_expect(!kept || kept->length != length || !shortTextsEqual(kept->text, text, length + 1), 0))
@@ -1189,7 +1201,21 @@ namespace
             return nullptr;
       if (__builtin_expect(kept->entry && kept->object == object && kept->stamp == object->fieldStamp(), 1))
          return static_cast<DynamicFieldTable::Entry*>(kept->entry);
-      return findByKeptIndexKey(block, siteIndex, *kept, object, stem);
+      if constexpr (Apart)
+         return findByKeptIndexKeyApart(block, siteIndex, *kept, object, stem);
+      else
+         return findByKeptIndexKey(block, siteIndex, *kept, object, stem);
+   }
+
+   // Whether the site's last text is text (length bytes, its nul after
+   // them) and its key found no field on object, which still shows the
+   // stamp it had then (the name reaching dynamic fields there).
+   inline bool indexedFieldMissingAtSite(const CodeBlock::FieldSite& site, const SimObject* object, const char* text,
+                                         U32 length)
+   {
+      const CodeBlock::FieldSite::IndexKey* kept = site.index;
+      return kept && !kept->entry && kept->object == object && kept->stamp == object->fieldStamp() &&
+             kept->length == length && shortTextsEqual(kept->text, text, length + 1);
    }
 
    // The load after a SelectFieldIndex at ip - 1 (a LoadFieldFloat's or a
@@ -1240,7 +1266,7 @@ namespace
       const U32 at = ip - 1;
       const U32 index = block.fieldSiteIndex(at);
       CodeBlock::FieldSite& site = block.fieldSites[index - 1];
-      if (DynamicFieldTable::Entry* entry = indexedFieldAtSite(block, site, index, object, field, text, length))
+      if (DynamicFieldTable::Entry* entry = indexedFieldAtSite<false>(block, site, index, object, field, text, length))
       {
          // (A text the site knows is copied from the site's whole buffer.)
          regs.curFieldIndex.assignShort(site.index->text, length);
@@ -1248,7 +1274,8 @@ namespace
       }
       regs.curFieldIndex.assign(text, length);
       DynamicFieldTable* table = object->getFieldDictionary();
-      if (!length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
+      // (A missing field is left to the load, which finds none.)
+      if (indexedFieldMissingAtSite(site, object, text, length) || !length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
          return 0;
       if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
          return 0;
@@ -2752,54 +2779,6 @@ namespace
       return field;
    }
 
-   // `%o.f[%p.g]` read or combined (`%o.f[%p.g] += v`), o a local that
-   // keeps its object: after the read of g, whose field is index, the run
-   // from at on (the TextAdvance's next word: SelectLocalObjectField of f,
-   // TextTerminateRewind, SelectFieldIndex, then a text load or a compound
-   // assignment) done here when the index site keeps f's field for g's text
-   // on o's object.  The index text is never written: the plain run's load
-   // or result takes its place as the current text.  The registers end as
-   // that run leaves them.  Takes the words from at on (0: none, nothing
-   // done).  (top: the value below the read, as SelectFieldIndex takes it.)
-   __attribute__((noinline)) U32 indexByFieldRead(CodeBlock& block, RunState* run, U32 at,
-                                                  const DynamicFieldTable::Entry* index, F64* top)
-   {
-      constexpr U32 Op = OP_SelectLocalObjectField;
-      const CodeWord* code = block.code;
-      // (The run's operands and its rest counted from the word after its
-      // opcode, as its step counts them.)
-      const U32 ip = at + 1;
-      const U32 indexAt = ip + kFusedRunRest<Op> + 1;   // the SelectFieldIndex
-      const U32 load = indexAt + 1;
-      if (U32(code[at]) != Op || U32(code[indexAt - 1]) != OP_TextTerminateRewind ||
-          U32(code[indexAt]) != OP_SelectFieldIndex || index->pending != DynamicFieldTable::Entry::Written ||
-          (U32(code[load]) != OP_LoadFieldText && !(U32(code[load]) == OP_LoadFieldFloat && indexedCompoundAfter(code, load))))
-         return 0;
-      const U32 siteIndex = block.slotInfo[indexAt];
-      const U32 slot = run->slots ? block.slotInfo[ip + kFusedOperandOf<Op, FusedRuns::SelectVariable>] : 0;
-      Dictionary::Entry* e = slot ? slotEntry(run->slots, slot) : nullptr;
-      if (!siteIndex || !e || !e->namedObject || !ScriptEval::keptObjectValid(e->namedObject, e->namedObjectGeneration))
-         return 0;
-      const U32 length = U32(std::strlen(index->text));
-      SimObject* object = e->namedObject;
-      StringTableEntry field = reinterpret_cast<StringTableEntry>(code[ip + kFusedOperandOf<Op, FusedRuns::SelectField>]);
-      CodeBlock::FieldSite& site = block.fieldSites[siteIndex - 1];
-      DynamicFieldTable::Entry* entry = indexedFieldAtSite(block, site, siteIndex, object, field, index->text, length);
-      if (!entry)
-         return 0;
-      // (As SelectLocalObjectField, then SelectFieldIndex, leave them.)
-      Script::runtime()->eval.currentVariable = e;
-      RunRegisters& regs = *run->regs;
-      if (regs.used)
-         regs.pendingFunctionDoc.clear();
-      run->prevObject = nullptr;
-      run->curObject = object;
-      selectRunField(run, field);
-      regs.used = true;
-      regs.curFieldIndex.assignShort(site.index->text, length);
-      return load - at + loadSelectedIndexedField(block, load, object, field, entry, top, site.index->text, length);
-   }
-
    // The object the variable's value names (null: none), kept with the
    // variable when it may be; without one the value's text becomes the
    // current text.  A whole number names the object of that id, as its
@@ -2923,7 +2902,7 @@ namespace
       const U32 textSiteIndex = ByText ? block.fieldSiteIndex(fieldAt) : 0;
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[textSiteIndex - 1] : nullptr;
       DynamicFieldTable::Entry* known =
-         ByText ? indexedFieldAtSite(block, *textSite, textSiteIndex, object, field, indexText, indexLength) : nullptr;
+         ByText ? indexedFieldAtSite<true>(block, *textSite, textSiteIndex, object, field, indexText, indexLength) : nullptr;
       // (A field the site knows has passed these checks on this object.)
       if (!known)
       {
@@ -6041,14 +6020,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                         goto viewCall;
                      NEXT();
                   }
-                  // The index of another field (`%o.f[%this.g]`).
-                  if (codeWords[ip + kFusedRunRest<OP_SelectLocalObjectField> + 1] == OP_TextAdvance)
-                     if (const U32 taken = indexByFieldRead(*this, run, ip + kFusedRunRest<OP_SelectLocalObjectField> + 2,
-                                                            field, floats + ftop))
-                     {
-                        ip += kFusedRunRest<OP_SelectLocalObjectField> + 2 + taken;
-                        NEXT();
-                     }
                   setTextFromField(STR, field);
                   ip += kFusedRunRest<OP_SelectLocalObjectField> + 1;
                   NEXT();
