@@ -250,7 +250,7 @@ public:
       /// An access indexed by a text (`%o.f[%name]`, `%o.f[getWord(...)]`):
       /// the texts met (made when a text is first met), so that a site
       /// whose texts take turns joins and interns no name, and the last of
-      /// them (null: none yet; a site with an entry has one).
+      /// them (null: none yet).
       struct IndexKeys
       {
          StringTableEntry stem = nullptr;   ///< the name the keys are of

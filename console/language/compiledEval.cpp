@@ -1180,15 +1180,15 @@ namespace
    }
 
    // The dynamic field stem[text] of object (text: length bytes, its nul
-   // after them) that the site indexed by text (its index + 1: siteIndex)
-   // reaches (site), by a text it keeps, which becomes its last: the field it kept
-   // for that text while object shows the stamp it had then (the object's
-   // field access flags, which decide whether the name reaches a dynamic
-   // field, are in the stamp), else the field the text's key finds, kept.
-   // No field when the site keeps no key for the text, or stem reaches no
-   // such field: the access goes the long way.  (A site's stem is the one
-   // name its code selects: a field kept for the text is of that stem.)
-   // (Apart: the look-up by the key out of line.)
+   // after them) that a site indexed by text (site, its index + 1
+   // siteIndex) reaches by a text it keeps, which becomes its last: the
+   // field it kept for that text while object shows the stamp it had then
+   // (the object's field access flags, which decide whether the name
+   // reaches a dynamic field, are in the stamp), else the field the text's
+   // key finds, kept.  No field when the site keeps no key for the text, or
+   // stem reaches no such field: the access goes the long way.  (A site's
+   // stem is the one name its code selects: a field kept for the text is of
+   // that stem.  Apart: the look-up by the key out of line.)
    template <bool Apart>
    __attribute__((always_inline)) inline DynamicFieldTable::Entry* indexedFieldAtSite(CodeBlock& block, CodeBlock::FieldSite& site,
                                                                                       U32 siteIndex, SimObject* object,
@@ -1243,11 +1243,11 @@ namespace
    // text.  Before a LoadFieldFloat or LoadFieldText of a dynamic field by
    // a short index text (`%o.f[<any text>]` read, the read of `+=`), the
    // field is found through the site at the SelectFieldIndex's word, which
-   // keeps the keys of the texts met there and the field found last on an
-   // object: a text load is done here (1: the words taken after ip), a
-   // compound assignment's read, operator and store too (combineIntoField,
-   // with top the value below the read), and any other float load's field
-   // kept (gLastFieldRead) for that load.
+   // keeps the keys of the texts met there, each with the field it found
+   // last (indexedFieldAtSite): a text load is done here (1: the words
+   // taken after ip), a compound assignment's read, operator and store too
+   // (combineIntoField, with top the value below the read), and any other
+   // float load's field kept (gLastFieldRead) for that load.
    __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
    {
       StringStack& STR = Script::runtime()->strings;
@@ -1275,7 +1275,8 @@ namespace
       regs.curFieldIndex.assign(text, length);
       DynamicFieldTable* table = object->getFieldDictionary();
       // (A missing field is left to the load, which finds none.)
-      if (indexedFieldMissingAtSite(site, object, text, length) || !length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
+      if (indexedFieldMissingAtSite(site, object, text, length) || !length ||
+          length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
          return 0;
       if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
          return 0;
@@ -2897,8 +2898,7 @@ namespace
          return {};
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       // The field a text index found last at the site, while the object
-      // shows the same stamp (its fields and access flags unchanged; a site
-      // with a field has a last text).
+      // shows the same stamp (its fields and access flags unchanged).
       const U32 textSiteIndex = ByText ? block.fieldSiteIndex(fieldAt) : 0;
       CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[textSiteIndex - 1] : nullptr;
       DynamicFieldTable::Entry* known =
