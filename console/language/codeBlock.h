@@ -219,7 +219,8 @@ public:
    /// Cache of a dynamic field access of the interpreter (slotInfo at the
    /// field name operand, or at an index's SelectFieldIndex, holds its
    /// index + 1): the field entry an access reached on an object, valid
-   /// while the object shows the same field stamp.
+   /// while the object shows the same field stamp (an access indexed by a
+   /// text keeps it with each text, in IndexKey).
    struct FieldSite
    {
       SimObject* object = nullptr;
@@ -238,11 +239,18 @@ public:
          /// (objects with the same fields hold them in the same order).
          U32 position = 0;
          DynamicFieldKey key{ nullptr, 0 };
+         /// The field this text found last at the site (entry null: none)
+         /// and the object it is of, valid while the object shows the same
+         /// field stamp: a site whose texts take turns on one object finds
+         /// each one's field again without a look-up.
+         SimObject* object = nullptr;
+         void* entry = nullptr;
+         U32 stamp = 0;
       };
       /// An access indexed by a text (`%o.f[%name]`, `%o.f[getWord(...)]`):
       /// the texts met (made when a text is first met), so that a site
       /// whose texts take turns joins and interns no name, and the last of
-      /// them (null: none yet; a site with an entry has one).
+      /// them (null: none yet).
       struct IndexKeys
       {
          StringTableEntry stem = nullptr;   ///< the name the keys are of

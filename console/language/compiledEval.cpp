@@ -858,6 +858,30 @@ namespace
       return objectKeptAtSite(block, load + 1, field->text);
    }
 
+   // The first of the pair of places of a site's index keys that a text
+   // (length bytes, its nul after them) may take.  (Two places a text: two
+   // texts of one hash both stay.)
+   inline U32 indexKeyPair(const char* text, U32 length)
+   {
+      using IndexKeys = CodeBlock::FieldSite::IndexKeys;
+      return shortTextHash(text, length + 1) % IndexKeys::Count & ~1u;
+   }
+
+   // The key kept for a text (length bytes, fewer than a key holds, its nul
+   // after them) among a site's, null when none is.
+   inline CodeBlock::FieldSite::IndexKey* keptIndexKey(CodeBlock::FieldSite::IndexKeys& keys, const char* text,
+                                                       U32 length)
+   {
+      const U32 at = indexKeyPair(text, length);
+      for (U32 way = 0; way < 2; way++)
+      {
+         CodeBlock::FieldSite::IndexKey& kept = keys.keys[at + way];
+         if (kept.length == length && shortTextsEqual(kept.text, text, length + 1))
+            return &kept;
+      }
+      return nullptr;
+   }
+
    // textIndexKeyAtSite of a text that is not the site's last: taken from
    // the texts met before, or joined and interned (and kept there in place
    // of an older one of its hash).
@@ -866,8 +890,6 @@ namespace
    {
       using IndexKey = CodeBlock::FieldSite::IndexKey;
       using IndexKeys = CodeBlock::FieldSite::IndexKeys;
-      // (The field found for the text before is no longer the site's.)
-      site.entry = nullptr;
       if (length >= sizeof(IndexKey::text))
          return indexedFieldKey(stem, text);
       if (!site.indexKeys || site.indexKeys->stem != stem)
@@ -875,22 +897,18 @@ namespace
          site.indexKeys = std::make_unique<IndexKeys>();
          site.indexKeys->stem = stem;
       }
-      IndexKeys& keys = *site.indexKeys;
-      // (Two places a text: two texts of one hash both stay.)
-      const U32 at = shortTextHash(text, length + 1) % IndexKeys::Count & ~1u;
-      for (U32 way = 0; way < 2; way++)
+      if (IndexKey* kept = keptIndexKey(*site.indexKeys, text, length))
       {
-         IndexKey& kept = keys.keys[at + way];
-         if (kept.length == length && shortTextsEqual(kept.text, text, length + 1))
-         {
-            site.index = &kept;
-            return kept.key;
-         }
+         site.index = kept;
+         return kept->key;
       }
-      IndexKey& kept = keys.keys[at + (keys.next ^= 1)];
+      IndexKeys& keys = *site.indexKeys;
+      IndexKey& kept = keys.keys[indexKeyPair(text, length) + (keys.next ^= 1)];
       kept.key = indexedFieldKey(stem, text);
       std::memcpy(kept.text, text, length + 1);
       kept.length = length;
+      kept.entry = nullptr;
+      kept.object = nullptr;
       site.index = &kept;
       return kept.key;
    }
@@ -1124,15 +1142,112 @@ namespace
       return storeFloatTextIntoField(field, STR, b) ? 3 : 2;
    }
 
+   // The key a site indexed by text keeps for a text (length bytes, its
+   // nul after them) that is not its last, made its last; null when it
+   // keeps none.
+   __attribute__((noinline)) CodeBlock::FieldSite::IndexKey* otherIndexKey(CodeBlock::FieldSite& site, const char* text,
+                                                                           U32 length)
+   {
+      CodeBlock::FieldSite::IndexKey* kept = nullptr;
+      if (site.indexKeys && length && length < sizeof(kept->text) && (kept = keptIndexKey(*site.indexKeys, text, length)))
+         site.index = kept;
+      return kept;
+   }
+
+   // indexedFieldAtSite of a text whose kept field is of another object or
+   // stamp: found by the text's key, and kept.
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* findByKeptIndexKey(CodeBlock& block, U32 siteIndex,
+                                                                                      CodeBlock::FieldSite::IndexKey& kept,
+                                                                                      SimObject* object,
+                                                                                      StringTableEntry stem)
+   {
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (!table || block.fieldSites[siteIndex - 1].indexKeys->stem != stem ||
+          !object->reachesDynamicFields(stem, block.fieldSiteHints[siteIndex - 1]))
+         return nullptr;
+      DynamicFieldTable::Entry* entry = table->findAt(kept.key, kept.position);
+      kept.entry = entry;
+      kept.object = object;
+      kept.stamp = table->getStamp();
+      return entry;
+   }
+   // (Out of line, for a caller that keeps its registers for its own work.)
+   __attribute__((noinline)) DynamicFieldTable::Entry* findByKeptIndexKeyApart(CodeBlock& block, U32 siteIndex,
+                                                                               CodeBlock::FieldSite::IndexKey& kept,
+                                                                               SimObject* object, StringTableEntry stem)
+   {
+      return findByKeptIndexKey(block, siteIndex, kept, object, stem);
+   }
+
+   // The dynamic field stem[text] of object (text: length bytes, its nul
+   // after them) that a site indexed by text (site, its index + 1
+   // siteIndex) reaches by a text it keeps, which becomes its last: the
+   // field it kept for that text while object shows the stamp it had then
+   // (the object's field access flags, which decide whether the name
+   // reaches a dynamic field, are in the stamp), else the field the text's
+   // key finds, kept.  No field when the site keeps no key for the text, or
+   // stem reaches no such field: the access goes the long way.  (A site's
+   // stem is the one name its code selects: a field kept for the text is of
+   // that stem.  Apart: the look-up by the key out of line.)
+   template <bool Apart>
+   __attribute__((always_inline)) inline DynamicFieldTable::Entry* indexedFieldAtSite(CodeBlock& block, CodeBlock::FieldSite& site,
+                                                                                      U32 siteIndex, SimObject* object,
+                                                                                      StringTableEntry stem, const char* text,
+                                                                                      U32 length)
+   {
+      CodeBlock::FieldSite::IndexKey* kept = site.index;
+      if (__builtin_expect(!kept || kept->length != length || !shortTextsEqual(kept->text, text, length + 1), 0))
+         if (!(kept = otherIndexKey(site, text, length)))
+            return nullptr;
+      if (__builtin_expect(kept->entry && kept->object == object && kept->stamp == object->fieldStamp(), 1))
+         return static_cast<DynamicFieldTable::Entry*>(kept->entry);
+      if constexpr (Apart)
+         return findByKeptIndexKeyApart(block, siteIndex, *kept, object, stem);
+      else
+         return findByKeptIndexKey(block, siteIndex, *kept, object, stem);
+   }
+
+   // Whether the site's last text is text (length bytes, its nul after
+   // them) and its key found no field on object, which still shows the
+   // stamp it had then (the name reaching dynamic fields there).
+   inline bool indexedFieldMissingAtSite(const CodeBlock::FieldSite& site, const SimObject* object, const char* text,
+                                         U32 length)
+   {
+      const CodeBlock::FieldSite::IndexKey* kept = site.index;
+      return kept && !kept->entry && kept->object == object && kept->stamp == object->fieldStamp() &&
+             kept->length == length && shortTextsEqual(kept->text, text, length + 1);
+   }
+
+   // The load after a SelectFieldIndex at ip - 1 (a LoadFieldFloat's or a
+   // LoadFieldText's) of the dynamic field entry it found: a text load done
+   // here (1: the words taken after ip), a compound assignment's read,
+   // operator and store too (combineIntoField, with top the value below the
+   // read), and any other float load's field kept (gLastFieldRead) for that
+   // load (index: the index text, length bytes).
+   inline U32 loadSelectedIndexedField(CodeBlock& block, U32 ip, SimObject* object, StringTableEntry field,
+                                       DynamicFieldTable::Entry* entry, F64* top, const char* index, U32 length)
+   {
+      if (U32(block.code[ip]) == OP_LoadFieldText)
+      {
+         setTextFromField(Script::runtime()->strings, entry);
+         return 1;
+      }
+      if (indexedCompoundAfter(block.code, ip))
+         return combineIntoField(block.code, ip, entry, top);
+      keepFieldReadWithIndex(object, field, entry, index, length);
+      gLastFieldRead.selected = true;
+      return 0;
+   }
+
    // SelectFieldIndex at ip - 1: the index register set to the current
    // text.  Before a LoadFieldFloat or LoadFieldText of a dynamic field by
    // a short index text (`%o.f[<any text>]` read, the read of `+=`), the
    // field is found through the site at the SelectFieldIndex's word, which
-   // keeps the keys of the texts met there and the field found last on an
-   // object: a text load is done here (1: the words taken after ip), a
-   // compound assignment's read, operator and store too (combineIntoField,
-   // with top the value below the read), and any other float load's field
-   // kept (gLastFieldRead) for that load.
+   // keeps the keys of the texts met there, each with the field it found
+   // last (indexedFieldAtSite): a text load is done here (1: the words
+   // taken after ip), a compound assignment's read, operator and store too
+   // (combineIntoField, with top the value below the read), and any other
+   // float load's field kept (gLastFieldRead) for that load.
    __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
    {
       StringStack& STR = Script::runtime()->strings;
@@ -1140,43 +1255,42 @@ namespace
       regs.used = true;
       const char* text = STR.getStringValue();
       const U32 length = STR.getLength();
-      regs.curFieldIndex.assign(text, length);
       SimObject* object = run->curObject;
       StringTableEntry field = run->curField;
       const U32 load = U32(block.code[ip]);
       if ((load != OP_LoadFieldFloat && load != OP_LoadFieldText) || !object || block.slotInfo.size() != block.codeSize)
+      {
+         regs.curFieldIndex.assign(text, length);
          return 0;
-      DynamicFieldTable* table = object->getFieldDictionary();
-      if (!length || length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
-         return 0;
+      }
       const U32 at = ip - 1;
       const U32 index = block.fieldSiteIndex(at);
+      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
+      if (DynamicFieldTable::Entry* entry = indexedFieldAtSite<false>(block, site, index, object, field, text, length))
+      {
+         // (A text the site knows is copied from the site's whole buffer.)
+         regs.curFieldIndex.assignShort(site.index->text, length);
+         return loadSelectedIndexedField(block, ip, object, field, entry, top, text, length);
+      }
+      regs.curFieldIndex.assign(text, length);
+      DynamicFieldTable* table = object->getFieldDictionary();
+      // (A missing field is left to the load, which finds none.)
+      if (indexedFieldMissingAtSite(site, object, text, length) || !length ||
+          length >= sizeof(CodeBlock::FieldSite::IndexKey::text) || !field || !table)
+         return 0;
       if (!object->reachesDynamicFields(field, block.fieldSiteHints[index - 1]))
          return 0;
       const DynamicFieldKey key = textIndexKeyAtSite(block, at, field, text, length);
-      CodeBlock::FieldSite& site = block.fieldSites[index - 1];
-      DynamicFieldTable::Entry* entry = static_cast<DynamicFieldTable::Entry*>(site.entry);
-      // (An entry the site keeps is the last text's: another text cleared it.)
-      if (!entry || site.object != object || site.stamp != table->getStamp())
-      {
-         entry = table->findAt(key, site.index->position);
-         site.entry = entry;
-         site.object = object;
-         site.stamp = table->getStamp();
-      }
+      // (The text is the site's last now.)
+      CodeBlock::FieldSite::IndexKey& kept = *site.index;
+      DynamicFieldTable::Entry* entry = table->findAt(key, kept.position);
+      kept.entry = entry;
+      kept.object = object;
+      kept.stamp = table->getStamp();
       // (A missing field is left to the load, which finds none.)
       if (!entry)
          return 0;
-      if (load == OP_LoadFieldText)
-      {
-         setTextFromField(STR, entry);
-         return 1;
-      }
-      if (indexedCompoundAfter(block.code, ip))
-         return combineIntoField(block.code, ip, entry, top);
-      keepFieldReadWithIndex(object, field, entry, text, length);
-      gLastFieldRead.selected = true;
-      return 0;
+      return loadSelectedIndexedField(block, ip, object, field, entry, top, text, length);
    }
 
    // Stores the current text into an object's field.
@@ -2782,28 +2896,6 @@ namespace
    // The longest index text (less one) a field site keeps the key of.
    constexpr U32 kTextIndexLength = sizeof(CodeBlock::FieldSite::IndexKey::text);
 
-   // Whether the first length bytes (fewer than 24) at a and b are the
-   // same, compared a word at a time: both hold at least length rounded up
-   // to 8 bytes (a site's index text, a local's text buffer, whose room is
-   // a multiple of 16).  (Bytes in memory order: the low bytes first.)
-   inline bool sameShortText(const char* a, const char* b, U32 length)
-   {
-      static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first bytes are a word's low bytes");
-      for (U32 at = 0; at < length; at += 8)
-      {
-         U64 x, y;
-         std::memcpy(&x, a + at, sizeof(x));
-         std::memcpy(&y, b + at, sizeof(y));
-         U64 differ = x ^ y;
-         if (length - at < 8)
-            differ &= (U64(1) << ((length - at) * 8)) - 1;
-         if (differ)
-            return false;
-      }
-      return true;
-   }
-
-
    // The run of a SelectLocalObjectIndexedField at ip (its index local's
    // name): the field f[%i] of the object %v names, with the load or store
    // that follows it, when both locals have values, the index is a count
@@ -2864,14 +2956,11 @@ namespace
          return {};
       const U32 fieldAt = ip + kFusedOperandOf<Op, FusedRuns::SelectField>;
       // The field a text index found last at the site, while the object
-      // shows the same stamp (its fields and access flags unchanged; a site
-      // with a field has a last text).
-      CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[block.fieldSiteIndex(fieldAt) - 1] : nullptr;
+      // shows the same stamp (its fields and access flags unchanged).
+      const U32 textSiteIndex = ByText ? block.fieldSiteIndex(fieldAt) : 0;
+      CodeBlock::FieldSite* textSite = ByText ? &block.fieldSites[textSiteIndex - 1] : nullptr;
       DynamicFieldTable::Entry* known =
-         ByText && textSite->object == object && textSite->entry && textSite->stamp == object->fieldStamp() &&
-               textSite->index->length == indexLength && sameShortText(textSite->index->text, indexText, indexLength)
-            ? static_cast<DynamicFieldTable::Entry*>(textSite->entry)
-            : nullptr;
+         ByText ? indexedFieldAtSite<true>(block, *textSite, textSiteIndex, object, field, indexText, indexLength) : nullptr;
       // (A field the site knows has passed these checks on this object.)
       if (!known)
       {
@@ -2952,9 +3041,9 @@ namespace
          entry = !table ? nullptr : ByText ? table->findAt(key, textSite->index->position) : table->find(key);
          if (ByText && entry && textSite->index->length == indexLength && textSite->index->key == key)
          {
-            textSite->object = object;
-            textSite->stamp = object->fieldStamp();
-            textSite->entry = entry;
+            textSite->index->object = object;
+            textSite->index->stamp = object->fieldStamp();
+            textSite->index->entry = entry;
          }
       }
       if (after == OP_LoadFieldFloat)
