@@ -6495,7 +6495,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          viewGlobalArgument:
          {
             LOCAL_OPERAND(e, ip, false);
-            if (__builtin_expect(ViewCalls::gFrame.addLocal(e), 1))
+            if (__builtin_expect(ViewCalls::gFrame.addGlobal(e), 1))
                VIEW_ARGUMENT_TAKEN(OP_GlobalTextArgument);
             ViewCalls::gFrame.toText();
             pushVariableArgument(e);

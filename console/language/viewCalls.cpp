@@ -163,7 +163,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    U32 fusedEnd = 0;      // where the last fused run walked through ends
    // A function call inside the last argument: the frame waits after the
    // argument before it until that argument ends (resumeArg).
-   bool steady = true;    // every argument so far lies where no call changes it
+   bool steady = true;    // every argument so far lies where no call changes it (a global's text is copied)
    U32 resumeArg = 0;
    bool resumePending = false;
    for (U32 q = at + 1; q < wordCount;)
@@ -214,7 +214,6 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             resumeArg = count;
             resumePending = false;
          }
-         steady = steady && op != OP_GlobalTextArgument;
          args[count++] = q;
          q += fusedRunWords(op);
          argumentEnd = q;
@@ -375,6 +374,7 @@ void ViewCalls::openWaiting(const CodeWord* code, U32 at, U32 frameMark, const v
    gFrame.call = &waitCall;
    gFrame.waitRun = run;
    gFrame.waitAt = at;
+   gFrame.globals = 0;
 }
 
 void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
@@ -393,6 +393,13 @@ void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result&
       waiting.args[i] = args[i];
       if (args[i].text == gFrame.scratch[i])
          std::memcpy(waiting.scratch[i], gFrame.scratch[i], ViewCall::ScratchSize);
+      // (The call inside the last argument may set a global: its text
+      // goes as it was.)
+      else if (args[i].text && ((gFrame.globals >> i) & 1))
+      {
+         waiting.copies[i].assign(args[i].text, args[i].length);
+         waiting.copied |= 1u << i;
+      }
    }
    gFrame.waited = true;
    ViewCall::leaveToTextForm(result);

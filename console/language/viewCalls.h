@@ -6,16 +6,18 @@
 // global's), with nothing between its frame's opcode and the call but the
 // arguments' own reads and arithmetic (no store, no jump, no line position,
 // and no call but function calls inside a last int or float argument past
-// the first, after arguments that are locals, numbers or constants), is
+// the first, after arguments that are locals, globals, numbers or
+// constants), is
 // marked on its first run (mark, from markNumberCall): the frame's opcode
 // and the arguments' become the View... opcodes of fusedOps.h, and an argument read onto the text stack keeps its plain
 // ArgumentPush, marked.  When the call's site holds a function with a views form, the
 // frame's opcode pushes no text frame; each argument goes into the one
 // Frame as it lies, and the last one makes the call.  Nothing runs between
 // the frame's opcode and the call that could start another script run but
-// the call inside the last argument: the frame waits for it saved (waitCall)
-// and is taken up again (resume) by the opcode ending that argument, so one
-// Frame serves every run.  A text read onto the text stack stays there,
+// the call inside the last argument: the frame waits for it saved (waitCall,
+// which copies the texts of its globals, which that call may set) and is
+// taken up again (resume) by the opcode ending that argument, so one Frame
+// serves every run.  A text read onto the text stack stays there,
 // pushed past as its ArgumentPush would push it but with no frame below
 // it, until the call's result is delivered (nothing after it in the
 // arguments can change it).  When the site holds anything else the
@@ -101,6 +103,9 @@ namespace ViewCalls
       const void* waitRun = nullptr;
       U32 waitAt = 0;
       bool waited = false;
+      /// Bit i: args[i] is a global's text as it lies (addGlobal), which a
+      /// frame that waits keeps a copy of.
+      U32 globals = 0;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
 
@@ -141,6 +146,14 @@ namespace ViewCalls
       /// A local's value as its text would go (e null: an empty local);
       /// false, with nothing added, for a kind kept otherwise.
       bool addLocal(Dictionary::Entry* e);
+      /// A global's value, as addLocal adds a local's.
+      bool addGlobal(Dictionary::Entry* e)
+      {
+         if (!addLocal(e))
+            return false;
+         globals |= 1u << (count - 1);
+         return true;
+      }
       /// The text stack's current text, a number's without its digits, or
       /// else pushed past as an argument is, with no frame below it.
       void addCurrentText();
@@ -169,8 +182,9 @@ namespace ViewCalls
    /// before its last; otherwise the text frame is pushed.
    void openWaiting(const CodeWord* code, U32 at, U32 frameMark, const void* run);
    /// The call of a waiting frame before its last argument: the frame is
-   /// saved for that argument's opcode to take up again (resume), and the
-   /// result leaves it to the text form, whose toText then pushes nothing.
+   /// saved for that argument's opcode to take up again (resume), its
+   /// globals' texts copied, and the result leaves it to the text form,
+   /// whose toText then pushes nothing.
    void waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
    /// At the last argument of a waiting frame (at, with its mark), with no
    /// views call under way: whether the frame this run saved for it is

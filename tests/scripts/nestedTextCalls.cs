@@ -18,6 +18,18 @@ function nc_lengths(%w)
 {
    return strlen(%w) - 1;
 }
+// Sets the globals passed before the call inside an argument: a longer
+// text, a shorter one, a number, and removed.
+function nc_setGlobals(%i)
+{
+   $ncList = %i @ " k l m n o p q r s t u v w x y z aa bb cc dd ee ff gg hh";
+   $ncShort = "s" @ %i;
+   if (%i == 2)
+      deleteVariables("$nc*");
+   if (%i == 3)
+      $ncShort = 777;
+   return %i;
+}
 
 function nc_run()
 {
@@ -58,6 +70,17 @@ function nc_run()
          eval("function nc_same(%x) { return %x * 2 + 1; }");
       echo(getSubStr(%v, 1, nc_same(%i) % 4 + 1));
       %v = %i == 0 ? "abcdef" : %v @ %i;
+   }
+   // Globals passed before the call, which sets them: the call sees their
+   // texts as they were, at every run of the site.
+   $ncList = "one two three four five six seven eight nine ten eleven twelve";
+   $ncShort = "p q r";
+   for (%i = 0; %i < 5; %i++)
+   {
+      echo(getWord($ncList, nc_setGlobals(%i) + 1) @ " " @ getWord($ncShort, nc_setGlobals(%i) % 3) @ " " @
+           getSubStr($ncShort, 1, nc_setGlobals(%i) + 1) @ " | " @ $ncList @ " | " @ $ncShort);
+      if (%i == 1)
+         $ncShort = 123456;
    }
 }
 nc_run();
