@@ -13,12 +13,19 @@ namespace
 {
    // Whether a file opcode only reads or works out a value: nothing it
    // does can change a variable or a field, start a script run or move the
-   // code on.  (A text it reads onto the text stack is there only for the
-   // argument that pushes it or the select that reads it.)
+   // code on.  (A text it reads or joins onto the text stack is there only
+   // for the argument that pushes it or the select that reads it.)
    bool onlyReads(U32 op)
    {
       switch (op)
       {
+         case OP_PushText:
+         case OP_PushIdentifier:
+         case OP_TextAdvance:
+         case OP_TextAdvanceWithChar:
+         case OP_TextRewind:
+         case OP_IntToText:
+         case OP_FloatToText:
          case OP_SelectVariable:
          case OP_LoadVariableInt:
          case OP_LoadVariableFloat:
@@ -87,6 +94,10 @@ namespace
    // one's first opcode's); -1 for a run that does anything else.
    S32 readRunOperands(U32 op)
    {
+      // (An append's begin reads no text: its end, a store, would stop the
+      // walk anyway.)
+      if (op == OP_BeginTextAppend || op == OP_BeginTextAppendWithChar)
+         return -1;
       const U32 start = scriptOpRunStart(op);
       return onlyReads(start) ? scriptOpOperandCount(start) : -1;
    }

@@ -2,9 +2,10 @@
 //
 // A call of a global engine function with a views form (viewArguments.h)
 // whose arguments are each a local, an int or float result, a whole
-// constant, a text constant or a text read onto the text stack (a field's, a
-// global's), with nothing between its frame's opcode and the call but the
-// arguments' own reads and arithmetic (no store, no jump, no line position,
+// constant, a text constant or a text read or joined onto the text stack (a
+// field's, a global's, `%a @ ":" @ %b`), with nothing between its frame's
+// opcode and the call but the arguments' own reads, arithmetic and joins
+// (no store, no jump, no line position,
 // and no call but function calls inside a last int or float argument past
 // the first, after arguments that are locals, globals, numbers or
 // constants), is
