@@ -27,6 +27,7 @@ namespace
          case OP_IntToText:
          case OP_FloatToText:
          case OP_SelectVariable:
+         case OP_SelectVariableByText:
          case OP_LoadVariableInt:
          case OP_LoadVariableFloat:
          case OP_LoadVariableText:

@@ -1,7 +1,11 @@
-// Texts joined with @ and SPC handed to the engine's text calls
-// (setWord, strreplace, getSubStr, getWordCount, getWord) beside locals,
-// fields, numbers and other joined texts: each call sees what the texts
-// would have pushed, at every run of the site.
+// Texts joined with @ and SPC, and elements selected by joined names,
+// handed to the engine's text calls (setWord, strreplace, getSubStr,
+// getWordCount, getWord) beside locals, fields, numbers and other joined
+// texts: each call sees what the texts would have pushed, at every run of
+// the site.
+$jtTemplate[0] = "Bring {n} to {n}";
+$jtTemplate[1] = "{n} wants";
+$jtTemplate[2] = "none";
 function jt_run()
 {
    %o = new ScriptObject() { text = "the {a} and the {b}, {a} again"; };
@@ -27,6 +31,11 @@ function jt_run()
       // Inside the call of a last argument.
       %inner = getWord(%list, strlen(%item @ %i) % 3);
       echo(%list @ " | " @ %said @ " | " @ %part @ " | " @ %count @ " " @ %none @ " | " @ %end @ " | " @ %inner);
+      // Elements selected by their joined names: a global's, a local
+      // array's, one never set.
+      %kind[%i] = %item @ "s";
+      echo(strreplace($jtTemplate[%i % 3], "{n}", %i) @ " | " @ strreplace(%kind[%i], "s", %kind[%i - 1]) @ " | " @
+           getWordCount($jtTemplate[%i + 1] @ %kind[%i + 1]));
    }
    %o.delete();
 }
