@@ -175,7 +175,6 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    U32 fusedEnd = 0;      // where the last fused run walked through ends
    // A function call inside the last argument: the frame waits after the
    // argument before it until that argument ends (resumeArg).
-   bool steady = true;    // every argument so far lies where no call changes it (a global's text is copied)
    U32 resumeArg = 0;
    bool resumePending = false;
    for (U32 q = at + 1; q < wordCount;)
@@ -242,17 +241,17 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          // fused step pushes itself.
          if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd || resumePending || resumeArg)
             return 0;
-         steady = false;
          args[count++] = q;
          argumentEnd = ++q;
          continue;
       }
       if (op == OP_ArgumentFramePush)
       {
-         // A function call inside an argument past the first, after
-         // arguments no call can change (a local changed meanwhile by
-         // evaluated text is kept apart, keepWaitingTexts).
-         if (!count || !steady || resumeArg || resumePending || q < fusedEnd)
+         // A function call inside an argument past the first (the texts
+         // before it that it may change are kept apart while the frame
+         // waits, waitCall; a local changed meanwhile by evaluated text,
+         // keepWaitingTexts).
+         if (!count || resumeArg || resumePending || q < fusedEnd)
             return 0;
          const U32 end = functionCallEnd(block, code, wordCount, q);
          if (!end)
@@ -278,6 +277,16 @@ void ViewCalls::Frame::addCurrentText()
    if (number != StringStack::NoNumber)
    {
       addNumber(S32(number));
+      return;
+   }
+   if (call == &waitCall)
+   {
+      // The waiting drops what the arguments left on the text stack: the
+      // text goes from a copy.
+      std::string& copy = kept[count];
+      const char* text = strings.getStringValue();
+      copy.assign(text, strings.getLength());
+      addText(copy.c_str(), U32(copy.size()), 0);
       return;
    }
    if (textDepth == NoTexts)
@@ -386,7 +395,7 @@ void ViewCalls::openWaiting(const CodeWord* code, U32 at, U32 frameMark, const v
    gFrame.call = &waitCall;
    gFrame.waitRun = run;
    gFrame.waitAt = at;
-   gFrame.globals = 0;
+   gFrame.changeable = 0;
 }
 
 void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
@@ -405,9 +414,10 @@ void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result&
       waiting.args[i] = args[i];
       if (args[i].text == gFrame.scratch[i])
          std::memcpy(waiting.scratch[i], gFrame.scratch[i], ViewCall::ScratchSize);
-      // (The call inside the last argument may set a global: its text
-      // goes as it was.)
-      else if (args[i].text && ((gFrame.globals >> i) & 1))
+      // (The call inside the last argument may set a global or a field:
+      // its text goes as it was.  A text without a stamp, a field's or a
+      // constant, is copied too; a local's stays, keepWaitingTexts.)
+      else if (args[i].text && (!args[i].stamp || ((gFrame.changeable >> i) & 1)))
       {
          waiting.copies[i].assign(args[i].text, args[i].length);
          waiting.copied |= 1u << i;

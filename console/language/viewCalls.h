@@ -16,9 +16,9 @@
 // Frame as it lies, and the last one makes the call.  Nothing runs between
 // the frame's opcode and the call that could start another script run but
 // the call inside the last argument: the frame waits for it saved (waitCall,
-// which copies the texts of its globals, which that call may set) and is
-// taken up again (resume) by the opcode ending that argument, so one Frame
-// serves every run.  A text read onto the text stack stays there,
+// which copies the texts that call may change: a global's, a field's, one
+// read onto the text stack) and is taken up again (resume) by the opcode
+// ending that argument, so one Frame serves every run.  A text read onto the text stack stays there,
 // pushed past as its ArgumentPush would push it but with no frame below
 // it, until the call's result is delivered (nothing after it in the
 // arguments can change it).  When the site holds anything else the
@@ -34,6 +34,8 @@
 #include "console/objects/simObject.h"
 #include "console/scriptRuntime.h"
 #include "console/viewArguments.h"
+
+#include <string>
 
 namespace ViewCalls
 {
@@ -104,11 +106,15 @@ namespace ViewCalls
       const void* waitRun = nullptr;
       U32 waitAt = 0;
       bool waited = false;
-      /// Bit i: args[i] is a global's text as it lies (addGlobal), which a
-      /// frame that waits keeps a copy of.
-      U32 globals = 0;
+      /// Bit i: args[i] is a global's text as it lies (addGlobal), stamped
+      /// as a local's, which a frame that waits keeps a copy of while the
+      /// call inside its last argument runs, as it does of every text
+      /// without a stamp (a field's as it lies, kept[i]: a copy of one read
+      /// onto the text stack, a constant).
+      U32 changeable = 0;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
+      std::string kept[ViewCall::MaxArgs];
 
       Frame()
       {
@@ -152,11 +158,12 @@ namespace ViewCalls
       {
          if (!addLocal(e))
             return false;
-         globals |= 1u << (count - 1);
+         changeable |= 1u << (count - 1);
          return true;
       }
       /// The text stack's current text, a number's without its digits, or
-      /// else pushed past as an argument is, with no frame below it.
+      /// else pushed past as an argument is, with no frame below it (in a
+      /// frame that waits, copied to kept, since the waiting drops it).
       void addCurrentText();
       /// A dynamic field's value as it lies (nothing before the call can
       /// change it), as reading it onto the text stack would give it.
@@ -184,7 +191,7 @@ namespace ViewCalls
    void openWaiting(const CodeWord* code, U32 at, U32 frameMark, const void* run);
    /// The call of a waiting frame before its last argument: the frame is
    /// saved for that argument's opcode to take up again (resume), its
-   /// globals' texts copied, and the result leaves it to the text form,
+   /// changeable texts copied, and the result leaves it to the text form,
    /// whose toText then pushes nothing.
    void waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
    /// At the last argument of a waiting frame (at, with its mark), with no

@@ -30,6 +30,18 @@ function nc_setGlobals(%i)
       $ncShort = 777;
    return %i;
 }
+// Changes the text of a field read before the call inside an argument,
+// or deletes its object.
+function nc_setField(%o, %i)
+{
+   %o.text = "z" @ %i @ " " @ %o.text @ " and a longer tail than it had";
+   return %i;
+}
+function nc_delete(%o)
+{
+   %o.delete();
+   return 2;
+}
 
 function nc_run()
 {
@@ -82,5 +94,18 @@ function nc_run()
       if (%i == 1)
          $ncShort = 123456;
    }
+   // Fields (a local object's, a named one's) and texts joined or selected
+   // onto the text stack before the call, which changes them, or deletes
+   // the object.
+   %o = new ScriptObject(NcHolder) { text = "a b c d e f g h i j k l m n o p"; };
+   $ncPart[0] = "first part";
+   for (%i = 0; %i < 3; %i++)
+   {
+      echo(getSubStr(%o.text, 1, nc_setField(%o, %i) + 3) @ " | " @ getWord(NcHolder.text, nc_setField(%o, %i) + 1) @
+           " | " @ getWord(%o.text @ " " @ %i, nc_setField(%o, %i) + 1) @ " | " @
+           getWord($ncPart[%i - %i], nc_setGlobals(%i) % 2 + 1) @ " | " @ strlen(%o.text));
+      $ncPart[0] = "second " @ %i;
+   }
+   echo(getSubStr(%o.text, 0, nc_delete(%o) + 4) @ " " @ isObject(%o));
 }
 nc_run();
