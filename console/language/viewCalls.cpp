@@ -177,6 +177,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    // argument before it until that argument ends (resumeArg).
    U32 resumeArg = 0;
    bool resumePending = false;
+   U32 globals = 0;       // bit i: args[i] is a global's
    for (U32 q = at + 1; q < wordCount;)
    {
       if (block.isLinePosition(q))
@@ -187,7 +188,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          // A global function's call, its arguments ending where it begins,
          // whose function has a views form taking that many now.
          if (!count || argumentEnd != q || q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q] ||
-             resumePending)
+             resumePending || q - at >= (1u << (32 - DistanceShift)))
             return 0;
          StringTableEntry nameSpace =
             op == OP_Call ? reinterpret_cast<const CodeBlock::CallSite*>(code[q + 2])->nameSpace
@@ -202,15 +203,15 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             const U32 argumentOp = U32(code[args[i]]);
             if (argumentOp != OP_ArgumentPush && argumentOp != viewArgumentOp(argumentOp))
                rewriteOpcode(code[args[i]], viewArgumentOp(argumentOp));
-            slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
+            slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << DistanceShift);
          }
          if (resumeArg)
          {
             slotWords[args[resumeArg - 1]] = WaitMark;
-            slotWords[args[resumeArg]] = LastArgumentMark + ResumeBit + ((args[resumeArg] - at) << 8);
+            slotWords[args[resumeArg]] = LastArgumentMark + ResumeBit + ((args[resumeArg] - at) << DistanceShift);
          }
          rewriteOpcode(code[at], resumeArg ? OP_ViewWaitingFramePush : OP_ViewCallFramePush);
-         slotWords[at] = FrameMark + (count << 3) + ((q - at) << 8);
+         slotWords[at] = FrameMark + (count << 3) + ((resumeArg ? globals : 0) << GlobalsShift) + ((q - at) << DistanceShift);
          return slotWords[at];
       }
       if (U32 viewOp = viewArgumentOp(op))
@@ -225,6 +226,8 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             resumeArg = count;
             resumePending = false;
          }
+         if (op == OP_GlobalTextArgument)
+            globals |= 1u << count;
          args[count++] = q;
          q += fusedRunWords(op);
          argumentEnd = q;
@@ -395,7 +398,7 @@ void ViewCalls::openWaiting(const CodeWord* code, U32 at, U32 frameMark, const v
    gFrame.call = &waitCall;
    gFrame.waitRun = run;
    gFrame.waitAt = at;
-   gFrame.changeable = 0;
+   gFrame.globals = waitingGlobals(frameMark);
 }
 
 void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
@@ -417,7 +420,7 @@ void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result&
       // (The call inside the last argument may set a global or a field:
       // its text goes as it was.  A text without a stamp, a field's or a
       // constant, is copied too; a local's stays, keepWaitingTexts.)
-      else if (args[i].text && (!args[i].stamp || ((gFrame.changeable >> i) & 1)))
+      else if (args[i].text && (!args[i].stamp || ((gFrame.globals >> i) & 1)))
       {
          waiting.copies[i].assign(args[i].text, args[i].length);
          waiting.copied |= 1u << i;

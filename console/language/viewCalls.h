@@ -40,9 +40,9 @@
 namespace ViewCalls
 {
    /// The side table's marks (SCRIPT_OP_SIDE_TABLE): at the frame's opcode
-   /// FrameMark + (argument count << 3) + (how far on the call is << 8);
-   /// at each argument's ArgumentMark, at the last one's LastArgumentMark
-   /// (its run ends where the call begins).
+   /// FrameMark + (argument count << 3) + (how far on the call is <<
+   /// DistanceShift); at each argument's ArgumentMark, at the last one's
+   /// LastArgumentMark (its run ends where the call begins).
    constexpr U32 FrameMark = 6;
    constexpr U32 ArgumentMark = 1;
    constexpr U32 LastArgumentMark = 2;
@@ -50,11 +50,16 @@ namespace ViewCalls
    /// (ViewWaitingFramePush): at the argument before, WaitMark (so it makes
    /// the frame's call, which saves the frame); the last one's mark has
    /// ResumeBit, and how far back the frame's opcode is in place of how far
-   /// on the call is.
+   /// on the call is.  Such a frame's mark has bit i of (mark >>
+   /// GlobalsShift) set for a global at args[i], whose text the frame
+   /// copies while it waits (the call may set the global).
    constexpr U32 WaitMark = 4;
    constexpr U32 ResumeBit = 8;
+   constexpr U32 GlobalsShift = 8;
+   constexpr U32 DistanceShift = 12;
    inline U32 argumentCount(U32 frameMark) { return (frameMark >> 3) & 31; }
-   inline U32 callDistance(U32 frameMark) { return frameMark >> 8; }
+   inline U32 callDistance(U32 frameMark) { return frameMark >> DistanceShift; }
+   inline U32 waitingGlobals(U32 frameMark) { return (frameMark >> GlobalsShift) & ((1u << ViewCall::MaxArgs) - 1); }
 
    /// Whether entry is a function whose views form a call of count
    /// arguments takes (a count its text form would take too).
@@ -106,12 +111,12 @@ namespace ViewCalls
       const void* waitRun = nullptr;
       U32 waitAt = 0;
       bool waited = false;
-      /// Bit i: args[i] is a global's text as it lies (addGlobal), stamped
-      /// as a local's, which a frame that waits keeps a copy of while the
-      /// call inside its last argument runs, as it does of every text
-      /// without a stamp (a field's as it lies, kept[i]: a copy of one read
-      /// onto the text stack, a constant).
-      U32 changeable = 0;
+      /// A frame that waits: bit i for a global's text at args[i] (stamped
+      /// as a local's), which it keeps a copy of while the call inside its
+      /// last argument runs, as it does of every text without a stamp (a
+      /// field's as it lies, kept[i]: a copy of one read onto the text
+      /// stack, a constant).
+      U32 globals = 0;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
       std::string kept[ViewCall::MaxArgs];
@@ -153,14 +158,6 @@ namespace ViewCalls
       /// A local's value as its text would go (e null: an empty local);
       /// false, with nothing added, for a kind kept otherwise.
       bool addLocal(Dictionary::Entry* e);
-      /// A global's value, as addLocal adds a local's.
-      bool addGlobal(Dictionary::Entry* e)
-      {
-         if (!addLocal(e))
-            return false;
-         changeable |= 1u << (count - 1);
-         return true;
-      }
       /// The text stack's current text, a number's without its digits, or
       /// else pushed past as an argument is, with no frame below it (in a
       /// frame that waits, copied to kept, since the waiting drops it).
