@@ -74,6 +74,11 @@ $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;     
 %id.have["wood"] += %b;        |                                                         | %id.have["wood"] += %b;        |                                                          | id.have["wood"] = id.have["wood"] + b
 %a = %id.have[%id.key];        | %id.key = "wood";                                       | %a = %id.have[%id.key];        | id.key = "wood"                                          | a = id.have[id.key]
 %id.have[getWord(..., %j % 4)] += 1; |                                                   | %id.have[getWord(%list, %j % 4)] += 1; | local words = { "alpha", "bravo", "charlie", "delta" } | local k = words[j % 4 + 1] id.have[k] = (id.have[k] or 0) + 1
+%a = getWord($glist, f(%j) % 8); | $glist = %list;                                         | %a = getWord($glist, f(%j) % 8); | glist = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = glist[f(j) % 8 + 1]
+%a = setWord(%list, %j % 8, %item @ ":" @ %j); |                                       | %a = setWord(%list, %j % 8, %item @ ":" @ %j); | local words = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | words[j % 8 + 1] = item .. ":" .. j
+%a = getSubStr(%id.needs, %b, strlen(%id.needs) - %b); | %id.needs = %list;             | %a = getSubStr(%id.needs, %b, strlen(%id.needs) - %b); | id.needs = list                                 | a = string.sub(id.needs, b + 1, #id.needs)
+if (getSubStr(%list, 0, %b) $= %item) %a++; | %a = 0;                                    | if (getSubStr(%list, 0, %b) $= %item) %a++; | a = 0                                           | if string.sub(list, 1, b) == item then a = a + 1 end
+%a = strreplace(%list, "echo", %item); |                                               | %a = strreplace(%list, "echo", %item); |                                                  | a = string.gsub(list, "echo", item)
 ROWS
 )
 

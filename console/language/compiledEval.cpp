@@ -3484,6 +3484,34 @@ namespace
          run->regs->pendingFunctionDoc.clear();
    }
 
+   // `... $= %v` (and `!$=`), at its TextAdvanceWithNul (ip, the word
+   // after it), v a local holding a text: the current text compared with
+   // v's where it lies, as the plain run compares them once v's is copied
+   // beside it; the outcome pushed, the current text left empty and v
+   // selected as the plain run leaves them.  Returns the words past ip
+   // the comparison took; 0 (the current text pushed as the plain step
+   // pushes it) for any other right side.
+   __attribute__((noinline)) U32 compareWithLocalAhead(RunState* run, const CodeWord* code, const U32* slotWords, U32 ip)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      if (slotWords && U32(code[ip]) == OP_LoadLocalText &&
+          U32(code[ip + 1 + kFusedRunRest<OP_LoadLocalText>]) == OP_TextCompare &&
+          run->slots)
+      {
+         const U32 slot = slotWords[ip + 1];
+         Dictionary::Entry* e = slot ? slotEntry(run->slots, slot) : nullptr;
+         if (e && e->type == Dictionary::Entry::TypeInternalString)
+         {
+            Script::runtime()->eval.currentVariable = e;
+            leaveLocalSelected(run);
+            Script::runtime()->values.pushInt(STR.compareCurrentWith(e->sval) ? 1 : 0);
+            return 2 + kFusedRunRest<OP_LoadLocalText>;
+         }
+      }
+      STR.advanceChar(0);
+      return 0;
+   }
+
    // The method a LocalMethodCall calls on target's object, or null where
    // the call makes its text frame (no object, one routed to components,
    // no such method, an engine method under trace, a script method that
@@ -5346,7 +5374,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             STR.advanceChar('_');
             NEXT();
          case OP_TextAdvanceWithNul: L_OP_TextAdvanceWithNul:
-            STR.advanceChar(0);
+            SYNC();
+            ip += compareWithLocalAhead(run, codeWords, slotWords, ip);
+            RELOAD();
             NEXT();
          case OP_TextRewind: L_OP_TextRewind:
             STR.rewind();

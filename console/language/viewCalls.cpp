@@ -13,13 +13,21 @@ namespace
 {
    // Whether a file opcode only reads or works out a value: nothing it
    // does can change a variable or a field, start a script run or move the
-   // code on.  (A text it reads onto the text stack is there only for the
-   // argument that pushes it or the select that reads it.)
+   // code on.  (A text it reads or joins onto the text stack is there only
+   // for the argument that pushes it or the select that reads it.)
    bool onlyReads(U32 op)
    {
       switch (op)
       {
+         case OP_PushText:
+         case OP_PushIdentifier:
+         case OP_TextAdvance:
+         case OP_TextAdvanceWithChar:
+         case OP_TextRewind:
+         case OP_IntToText:
+         case OP_FloatToText:
          case OP_SelectVariable:
+         case OP_SelectVariableByText:
          case OP_LoadVariableInt:
          case OP_LoadVariableFloat:
          case OP_LoadVariableText:
@@ -87,6 +95,10 @@ namespace
    // one's first opcode's); -1 for a run that does anything else.
    S32 readRunOperands(U32 op)
    {
+      // (An append's begin reads no text: its end, a store, would stop the
+      // walk anyway.)
+      if (op == OP_BeginTextAppend || op == OP_BeginTextAppendWithChar)
+         return -1;
       const U32 start = scriptOpRunStart(op);
       return onlyReads(start) ? scriptOpOperandCount(start) : -1;
    }
@@ -163,9 +175,9 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
    U32 fusedEnd = 0;      // where the last fused run walked through ends
    // A function call inside the last argument: the frame waits after the
    // argument before it until that argument ends (resumeArg).
-   bool steady = true;    // every argument so far lies where no call changes it
    U32 resumeArg = 0;
    bool resumePending = false;
+   U32 globals = 0;       // bit i: args[i] is a global's
    for (U32 q = at + 1; q < wordCount;)
    {
       if (block.isLinePosition(q))
@@ -176,7 +188,7 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          // A global function's call, its arguments ending where it begins,
          // whose function has a views form taking that many now.
          if (!count || argumentEnd != q || q + 3 >= wordCount || code[q + 3] != CallFunction || slotWords[q] ||
-             resumePending)
+             resumePending || q - at >= (1u << (32 - DistanceShift)))
             return 0;
          StringTableEntry nameSpace =
             op == OP_Call ? reinterpret_cast<const CodeBlock::CallSite*>(code[q + 2])->nameSpace
@@ -191,15 +203,15 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             const U32 argumentOp = U32(code[args[i]]);
             if (argumentOp != OP_ArgumentPush && argumentOp != viewArgumentOp(argumentOp))
                rewriteOpcode(code[args[i]], viewArgumentOp(argumentOp));
-            slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << 8);
+            slotWords[args[i]] = i + 1 < count ? ArgumentMark : LastArgumentMark + ((q - args[i]) << DistanceShift);
          }
          if (resumeArg)
          {
             slotWords[args[resumeArg - 1]] = WaitMark;
-            slotWords[args[resumeArg]] = LastArgumentMark + ResumeBit + ((args[resumeArg] - at) << 8);
+            slotWords[args[resumeArg]] = LastArgumentMark + ResumeBit + ((args[resumeArg] - at) << DistanceShift);
          }
          rewriteOpcode(code[at], resumeArg ? OP_ViewWaitingFramePush : OP_ViewCallFramePush);
-         slotWords[at] = FrameMark + (count << 3) + ((q - at) << 8);
+         slotWords[at] = FrameMark + (count << 3) + ((resumeArg ? globals : 0) << GlobalsShift) + ((q - at) << DistanceShift);
          return slotWords[at];
       }
       if (U32 viewOp = viewArgumentOp(op))
@@ -214,7 +226,8 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
             resumeArg = count;
             resumePending = false;
          }
-         steady = steady && op != OP_GlobalTextArgument;
+         if (op == OP_GlobalTextArgument)
+            globals |= 1u << count;
          args[count++] = q;
          q += fusedRunWords(op);
          argumentEnd = q;
@@ -231,17 +244,17 @@ U32 ViewCalls::mark(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 
          // fused step pushes itself.
          if (count == ViewCall::MaxArgs || slotWords[q] || q < fusedEnd || resumePending || resumeArg)
             return 0;
-         steady = false;
          args[count++] = q;
          argumentEnd = ++q;
          continue;
       }
       if (op == OP_ArgumentFramePush)
       {
-         // A function call inside an argument past the first, after
-         // arguments no call can change (a local changed meanwhile by
-         // evaluated text is kept apart, keepWaitingTexts).
-         if (!count || !steady || resumeArg || resumePending || q < fusedEnd)
+         // A function call inside an argument past the first (the texts
+         // before it that it may change are kept apart while the frame
+         // waits, waitCall; a local changed meanwhile by evaluated text,
+         // keepWaitingTexts).
+         if (!count || resumeArg || resumePending || q < fusedEnd)
             return 0;
          const U32 end = functionCallEnd(block, code, wordCount, q);
          if (!end)
@@ -267,6 +280,16 @@ void ViewCalls::Frame::addCurrentText()
    if (number != StringStack::NoNumber)
    {
       addNumber(S32(number));
+      return;
+   }
+   if (call == &waitCall)
+   {
+      // The waiting drops what the arguments left on the text stack: the
+      // text goes from a copy.
+      std::string& copy = kept[count];
+      const char* text = strings.getStringValue();
+      copy.assign(text, strings.getLength());
+      addText(copy.c_str(), U32(copy.size()), 0);
       return;
    }
    if (textDepth == NoTexts)
@@ -375,6 +398,7 @@ void ViewCalls::openWaiting(const CodeWord* code, U32 at, U32 frameMark, const v
    gFrame.call = &waitCall;
    gFrame.waitRun = run;
    gFrame.waitAt = at;
+   gFrame.globals = waitingGlobals(frameMark);
 }
 
 void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result)
@@ -393,6 +417,14 @@ void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result&
       waiting.args[i] = args[i];
       if (args[i].text == gFrame.scratch[i])
          std::memcpy(waiting.scratch[i], gFrame.scratch[i], ViewCall::ScratchSize);
+      // (The call inside the last argument may set a global or a field:
+      // its text goes as it was.  A text without a stamp, a field's or a
+      // constant, is copied too; a local's stays, keepWaitingTexts.)
+      else if (args[i].text && (!args[i].stamp || ((gFrame.globals >> i) & 1)))
+      {
+         waiting.copies[i].assign(args[i].text, args[i].length);
+         waiting.copied |= 1u << i;
+      }
    }
    gFrame.waited = true;
    ViewCall::leaveToTextForm(result);

@@ -2,20 +2,23 @@
 //
 // A call of a global engine function with a views form (viewArguments.h)
 // whose arguments are each a local, an int or float result, a whole
-// constant, a text constant or a text read onto the text stack (a field's, a
-// global's), with nothing between its frame's opcode and the call but the
-// arguments' own reads and arithmetic (no store, no jump, no line position,
+// constant, a text constant or a text read or joined onto the text stack (a
+// field's, a global's, `%a @ ":" @ %b`), with nothing between its frame's
+// opcode and the call but the arguments' own reads, arithmetic and joins
+// (no store, no jump, no line position,
 // and no call but function calls inside a last int or float argument past
-// the first, after arguments that are locals, numbers or constants), is
+// the first, after arguments that are locals, globals, numbers or
+// constants), is
 // marked on its first run (mark, from markNumberCall): the frame's opcode
 // and the arguments' become the View... opcodes of fusedOps.h, and an argument read onto the text stack keeps its plain
 // ArgumentPush, marked.  When the call's site holds a function with a views form, the
 // frame's opcode pushes no text frame; each argument goes into the one
 // Frame as it lies, and the last one makes the call.  Nothing runs between
 // the frame's opcode and the call that could start another script run but
-// the call inside the last argument: the frame waits for it saved (waitCall)
-// and is taken up again (resume) by the opcode ending that argument, so one
-// Frame serves every run.  A text read onto the text stack stays there,
+// the call inside the last argument: the frame waits for it saved (waitCall,
+// which copies the texts that call may change: a global's, a field's, one
+// read onto the text stack) and is taken up again (resume) by the opcode
+// ending that argument, so one Frame serves every run.  A text read onto the text stack stays there,
 // pushed past as its ArgumentPush would push it but with no frame below
 // it, until the call's result is delivered (nothing after it in the
 // arguments can change it).  When the site holds anything else the
@@ -32,12 +35,14 @@
 #include "console/scriptRuntime.h"
 #include "console/viewArguments.h"
 
+#include <string>
+
 namespace ViewCalls
 {
    /// The side table's marks (SCRIPT_OP_SIDE_TABLE): at the frame's opcode
-   /// FrameMark + (argument count << 3) + (how far on the call is << 8);
-   /// at each argument's ArgumentMark, at the last one's LastArgumentMark
-   /// (its run ends where the call begins).
+   /// FrameMark + (argument count << 3) + (how far on the call is <<
+   /// DistanceShift); at each argument's ArgumentMark, at the last one's
+   /// LastArgumentMark (its run ends where the call begins).
    constexpr U32 FrameMark = 6;
    constexpr U32 ArgumentMark = 1;
    constexpr U32 LastArgumentMark = 2;
@@ -45,11 +50,16 @@ namespace ViewCalls
    /// (ViewWaitingFramePush): at the argument before, WaitMark (so it makes
    /// the frame's call, which saves the frame); the last one's mark has
    /// ResumeBit, and how far back the frame's opcode is in place of how far
-   /// on the call is.
+   /// on the call is.  Such a frame's mark has bit i of (mark >>
+   /// GlobalsShift) set for a global at args[i], whose text the frame
+   /// copies while it waits (the call may set the global).
    constexpr U32 WaitMark = 4;
    constexpr U32 ResumeBit = 8;
+   constexpr U32 GlobalsShift = 8;
+   constexpr U32 DistanceShift = 12;
    inline U32 argumentCount(U32 frameMark) { return (frameMark >> 3) & 31; }
-   inline U32 callDistance(U32 frameMark) { return frameMark >> 8; }
+   inline U32 callDistance(U32 frameMark) { return frameMark >> DistanceShift; }
+   inline U32 waitingGlobals(U32 frameMark) { return (frameMark >> GlobalsShift) & ((1u << ViewCall::MaxArgs) - 1); }
 
    /// Whether entry is a function whose views form a call of count
    /// arguments takes (a count its text form would take too).
@@ -101,8 +111,15 @@ namespace ViewCalls
       const void* waitRun = nullptr;
       U32 waitAt = 0;
       bool waited = false;
+      /// A frame that waits: bit i for a global's text at args[i] (stamped
+      /// as a local's), which it keeps a copy of while the call inside its
+      /// last argument runs, as it does of every text without a stamp (a
+      /// field's as it lies, kept[i]: a copy of one read onto the text
+      /// stack, a constant).
+      U32 globals = 0;
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
+      std::string kept[ViewCall::MaxArgs];
 
       Frame()
       {
@@ -142,7 +159,8 @@ namespace ViewCalls
       /// false, with nothing added, for a kind kept otherwise.
       bool addLocal(Dictionary::Entry* e);
       /// The text stack's current text, a number's without its digits, or
-      /// else pushed past as an argument is, with no frame below it.
+      /// else pushed past as an argument is, with no frame below it (in a
+      /// frame that waits, copied to kept, since the waiting drops it).
       void addCurrentText();
       /// A dynamic field's value as it lies (nothing before the call can
       /// change it), as reading it onto the text stack would give it.
@@ -169,8 +187,9 @@ namespace ViewCalls
    /// before its last; otherwise the text frame is pushed.
    void openWaiting(const CodeWord* code, U32 at, U32 frameMark, const void* run);
    /// The call of a waiting frame before its last argument: the frame is
-   /// saved for that argument's opcode to take up again (resume), and the
-   /// result leaves it to the text form, whose toText then pushes nothing.
+   /// saved for that argument's opcode to take up again (resume), its
+   /// changeable texts copied, and the result leaves it to the text form,
+   /// whose toText then pushes nothing.
    void waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result& result);
    /// At the last argument of a waiting frame (at, with its mark), with no
    /// views call under way: whether the frame this run saved for it is

@@ -84,14 +84,6 @@ namespace
       fieldTablePool().free(table);
    }
 
-   char* copyText(const char* text)
-   {
-      dsize_t len = Platform::strlen(text);
-      char* copy = new char[len + 1];
-      std::memcpy(copy, text, len + 1);
-      return copy;
-   }
-
    const U32 FieldBufferSize = 2048;
    bool hasIndex(const char* index) { return index && *index; }
 
@@ -107,15 +99,34 @@ namespace
 {
    const dsize_t InlineTextSize = sizeof(DynamicFieldTable::Entry::inlineText);
 
+   // A text too long for the entry lives in a block of its own, its room
+   // (the bytes the text and its terminator may take) in the word before
+   // it.
+   using TextRoom = U32;
+   TextRoom& roomOf(const char* text)
+   {
+      return *reinterpret_cast<TextRoom*>(const_cast<char*>(text) - sizeof(TextRoom));
+   }
+   char* newHeldText(dsize_t room)
+   {
+      char* block = new char[sizeof(TextRoom) + room];
+      char* text = block + sizeof(TextRoom);
+      roomOf(text) = TextRoom(room);
+      return text;
+   }
+
    void freeText(const DynamicFieldTable::Entry* entry)
    {
       if (entry->text != entry->inlineText)
-         delete[] entry->text;
+         delete[] (entry->text - sizeof(TextRoom));
    }
 
    // Writes value over entry's text: inside the entry when short; in place
-   // when no longer than the old text (counters, flags); else in a fresh
-   // copy.  memmove, since value may be a part of the old text itself.
+   // when its room holds it without keeping much more than it needs
+   // (counters, flags, a list or a log changed a little at a time); else
+   // in a fresh block, which a text that grew gets with half as much room
+   // again, so that the next few steps of its growth fit in place.
+   // memmove, since value may be a part of the old text itself.
    void replaceText(const DynamicFieldTable::Entry* entry, const char* value)
    {
       dsize_t length = std::strlen(value);
@@ -127,16 +138,20 @@ namespace
          entry->text = entry->inlineText;
          return;
       }
+      dsize_t room = length + 1;
       if (entry->text != entry->inlineText)
       {
-         dsize_t oldLength = std::strlen(entry->text);
-         if (length <= oldLength && oldLength - length < 64)
+         const dsize_t held = roomOf(entry->text);
+         if (length < held && held - length <= 64 + length / 2)
          {
             std::memmove(entry->text, value, length + 1);
             return;
          }
+         if (length >= held)
+            room += length / 2;
       }
-      char* copy = copyText(value);
+      char* copy = newHeldText(room);
+      std::memcpy(copy, value, length + 1);
       freeText(entry);
       entry->text = copy;
    }

@@ -18,6 +18,30 @@ function nc_lengths(%w)
 {
    return strlen(%w) - 1;
 }
+// Sets the globals passed before the call inside an argument: a longer
+// text, a shorter one, a number, and removed.
+function nc_setGlobals(%i)
+{
+   $ncList = %i @ " k l m n o p q r s t u v w x y z aa bb cc dd ee ff gg hh";
+   $ncShort = "s" @ %i;
+   if (%i == 2)
+      deleteVariables("$nc*");
+   if (%i == 3)
+      $ncShort = 777;
+   return %i;
+}
+// Changes the text of a field read before the call inside an argument,
+// or deletes its object.
+function nc_setField(%o, %i)
+{
+   %o.text = "z" @ %i @ " " @ %o.text @ " and a longer tail than it had";
+   return %i;
+}
+function nc_delete(%o)
+{
+   %o.delete();
+   return 2;
+}
 
 function nc_run()
 {
@@ -59,5 +83,29 @@ function nc_run()
       echo(getSubStr(%v, 1, nc_same(%i) % 4 + 1));
       %v = %i == 0 ? "abcdef" : %v @ %i;
    }
+   // Globals passed before the call, which sets them: the call sees their
+   // texts as they were, at every run of the site.
+   $ncList = "one two three four five six seven eight nine ten eleven twelve";
+   $ncShort = "p q r";
+   for (%i = 0; %i < 5; %i++)
+   {
+      echo(getWord($ncList, nc_setGlobals(%i) + 1) @ " " @ getWord($ncShort, nc_setGlobals(%i) % 3) @ " " @
+           getSubStr($ncShort, 1, nc_setGlobals(%i) + 1) @ " | " @ $ncList @ " | " @ $ncShort);
+      if (%i == 1)
+         $ncShort = 123456;
+   }
+   // Fields (a local object's, a named one's) and texts joined or selected
+   // onto the text stack before the call, which changes them, or deletes
+   // the object.
+   %o = new ScriptObject(NcHolder) { text = "a b c d e f g h i j k l m n o p"; };
+   $ncPart[0] = "first part";
+   for (%i = 0; %i < 3; %i++)
+   {
+      echo(getSubStr(%o.text, 1, nc_setField(%o, %i) + 3) @ " | " @ getWord(NcHolder.text, nc_setField(%o, %i) + 1) @
+           " | " @ getWord(%o.text @ " " @ %i, nc_setField(%o, %i) + 1) @ " | " @
+           getWord($ncPart[%i - %i], nc_setGlobals(%i) % 2 + 1) @ " | " @ strlen(%o.text));
+      $ncPart[0] = "second " @ %i;
+   }
+   echo(getSubStr(%o.text, 0, nc_delete(%o) + 4) @ " " @ isObject(%o));
 }
 nc_run();
