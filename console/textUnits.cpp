@@ -697,6 +697,28 @@ namespace
       setUnit(result, unit, length);
    }
 
+   /// Whether set holds none of the characters of a number's "%d" text.
+   constexpr bool separatesNoDigits(const char* set)
+   {
+      for (; *set; set++)
+         if (*set == '-' || (*set >= '0' && *set <= '9'))
+            return false;
+      return true;
+   }
+   static_assert(separatesNoDigits(TextUnits::WordSet) && separatesNoDigits(TextUnits::FieldSet) &&
+                    separatesNoDigits(TextUnits::RecordSet),
+                 "a number's text is one unit of the script functions' sets");
+
+   /// find's views form of a number's text (never empty) with a script
+   /// function's set: the number is its one unit, unit 0.
+   void findInNumberView(S32 number, S32 n, ViewCall::Result& result)
+   {
+      if (n == 0)
+         ViewCall::setNumber(result, number);
+      else
+         ViewCall::setText(result, "", 0);
+   }
+
    __attribute__((noinline)) void findViewOtherwise(const ViewCall::Arg* args, const char* set, ViewCall::Result& result)
    {
       U32 length;
@@ -716,6 +738,8 @@ void TextUnits::findView(const ViewCall::Arg* args, const char* set, ViewCall::R
    // IndexedLength scanned, or the list the index holds known by its stamp.
    const Separators* separators = Separators::ofScriptSet(set);
    const ViewCall::Arg& text = args[0];
+   if (separators && !text.text && !args[1].text)
+      return findInNumberView(text.number, args[1].number, result);
    if (separators && text.text && !args[1].text)
    {
       if (text.length < IndexedLength)
@@ -737,6 +761,8 @@ void TextUnits::countView(const ViewCall::Arg* args, const char* set, ViewCall::
    // As findView.
    const Separators* separators = Separators::ofScriptSet(set);
    const ViewCall::Arg& text = args[0];
+   if (separators && !text.text)
+      return ViewCall::setNumber(result, 1);   // a number's text: one unit (separatesNoDigits)
    if (separators && text.text)
    {
       if (text.length < IndexedLength)

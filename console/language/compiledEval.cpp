@@ -1754,7 +1754,11 @@ namespace
    Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
    {
       bool reference = !frame->ownsTable();
-      Dictionary::Entry* entry = reference ? frame->lookup(var) : frame->lookupInTable(var);
+      // (A frame whose table is empty, a call that has used only its slots,
+      // finds nothing there.)
+      Dictionary::Entry* entry = reference                ? frame->lookup(var)
+                                 : frame->hashTable->count ? frame->lookupInTable(var)
+                                                           : nullptr;
       if (!entry && write && reference)
          entry = frame->add(var);
       if (entry)
