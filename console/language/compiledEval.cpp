@@ -6690,11 +6690,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             ip = next;
             if (taken == NamedMethodCall::InLoop)
                goto inLoopCall;
-            RELOAD();   // an engine method ran
+         }
+         // The method taken by a call step was an engine method, which ran.
+         engineMethodRan:
+            RELOAD();
             if (interpreter().unwinding())
                goto execFinished;
             NEXT();
-         }
          case OP_IntArgument: L_OP_IntArgument:
             if (__builtin_expect(computedCallFrame != 0, 0))
                goto computedIntArgument;
@@ -6719,10 +6721,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             identifierArgText = nullptr;
             if (taken == NamedMethodCall::InLoop)
                goto inLoopCall;
-            RELOAD();   // an engine method ran
-            if (interpreter().unwinding())
-               goto execFinished;
-            NEXT();
+            goto engineMethodRan;
          }
 
          // ---- Calls of an engine function's views form (viewCalls.h) ----
