@@ -3302,9 +3302,12 @@ namespace
    // number's), short texts bound from their locals later
    // (interpreter().textArguments), while the text stack has room for the
    // frame they would make.  False when one is none of these: the call
-   // makes its text frame.  (Out of the loop: its locals would weigh on
-   // every run.)
-   __attribute__((noinline)) bool takeLocalArguments(F64* values, Dictionary::Entry* const* locals, U32 count)
+   // makes its text frame.  With Computed, a null local (a computed
+   // LocalMethodCall's int) takes computed's value at its place.  (Out of
+   // the loop: its locals would weigh on every run.)
+   template <bool Computed = false>
+   __attribute__((noinline)) bool takeLocalArguments(F64* values, Dictionary::Entry* const* locals, U32 count,
+                                                     const F64* computed = nullptr)
    {
       static_assert(sizeof(Interp::TextArguments::locals) / sizeof(Interp::TextArguments::locals[0]) ==
                        kLocalCallArguments,
@@ -3314,6 +3317,11 @@ namespace
       U32 textBytes = 0;
       for (U32 i = 0; i < count; i++)
       {
+         if (Computed && !locals[i])
+         {
+            values[i] = computed[i];
+            continue;
+         }
          if (localNumberArgument(locals[i], values[i]))
             continue;
          if (!localTextArgument(locals[i]))
@@ -3338,38 +3346,6 @@ namespace
       for (U32 i = 0; i < count; i++)
          if (!localNumberArgument(locals[i], values[i]))
             return takeLocalArguments(values, locals, count);
-      return true;
-   }
-
-   // The arguments of a computed LocalMethodCall after its object (count
-   // in all, locals[0] its object's local), into values as
-   // takeMethodArguments takes them, the computed one (a null local) its
-   // value as it is.
-   __attribute__((noinline)) bool takeComputedArguments(F64* values, Dictionary::Entry* const* locals,
-                                                        const F64* computed, U32 count)
-   {
-      Interp::TextArguments& texts = interpreter().textArguments;
-      U32 which = 0;
-      U32 textBytes = 0;
-      for (U32 i = 0; i + 1 < count; i++)
-      {
-         const Dictionary::Entry* local = locals[i + 1];
-         if (!local)
-         {
-            values[i] = computed[i + 1];
-            continue;
-         }
-         if (localNumberArgument(local, values[i]))
-            continue;
-         if (!localTextArgument(local))
-            return false;
-         which |= 1u << i;
-         texts.locals[i] = local;
-         textBytes += local->textLength + 1;
-      }
-      if (which && !Script::runtime()->strings.roomFor(U64(textBytes) + StringStack::ReturnReserve + 16 * (count - 1)))
-         return false;
-      texts.which = which;
       return true;
    }
 
@@ -3963,7 +3939,7 @@ namespace
             return NamedMethodCall::Engine;
          }
          if (entry && value > -1000000 && value < 1000000 &&
-             takeComputedArguments(call.arguments, locals, values, count))
+             takeLocalArguments<true>(call.arguments, locals + 1, count - 1, values + 1))
          {
             run->ownFrame->code = &block;
             run->ownFrame->ip = callAt;
