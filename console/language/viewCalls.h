@@ -4,26 +4,24 @@
 // whose arguments are each a local, an int or float result, a whole
 // constant, a text constant or a text read or joined onto the text stack (a
 // field's, a global's, `%a @ ":" @ %b`), with nothing between its frame's
-// opcode and the call but the arguments' own reads, arithmetic and joins
-// (no store, no jump, no line position,
-// and no call but function calls inside a last int or float argument past
-// the first, after arguments that are locals, globals, numbers or
-// constants), is
-// marked on its first run (mark, from markNumberCall): the frame's opcode
-// and the arguments' become the View... opcodes of fusedOps.h, and an argument read onto the text stack keeps its plain
-// ArgumentPush, marked.  When the call's site holds a function with a views form, the
-// frame's opcode pushes no text frame; each argument goes into the one
-// Frame as it lies, and the last one makes the call.  Nothing runs between
-// the frame's opcode and the call that could start another script run but
-// the call inside the last argument: the frame waits for it saved (waitCall,
-// which copies the texts that call may change: a global's, a field's, one
-// read onto the text stack) and is taken up again (resume) by the opcode
-// ending that argument, so one Frame serves every run.  A text read onto the text stack stays there,
-// pushed past as its ArgumentPush would push it but with no frame below
-// it, until the call's result is delivered (nothing after it in the
-// arguments can change it).  When the site holds anything else the
-// opcodes push their texts as the opcodes they were made from do, and the
-// call runs as any call.
+// opcode and the call but the arguments' own reads, arithmetic and joins (no
+// store, no jump, no line position, and no call but function calls inside a
+// last int or float argument past the first), is marked on its first run
+// (mark, from markNumberCall): the frame's opcode and the arguments' become
+// the View... opcodes of fusedOps.h, and an argument read onto the text
+// stack keeps its plain ArgumentPush, marked.  When the call's site holds a
+// function with a views form, the frame's opcode pushes no text frame; each
+// argument goes into the one Frame as it lies, and the last one makes the
+// call.  Nothing runs between the frame's opcode and the call that could
+// start another script run but the call inside the last argument: the frame
+// waits for it saved (waitCall, which copies the texts that call may change:
+// a global's, a field's, one read onto the text stack) and is taken up again
+// (resume) by the opcode ending that argument, so one Frame serves every
+// run.  A text read onto the text stack stays there, pushed past as its
+// ArgumentPush would push it but with no frame below it, until the call's
+// result is delivered (nothing after it in the arguments can change it).
+// When the site holds anything else the opcodes push their texts as the
+// opcodes they were made from do, and the call runs as any call.
 #pragma once
 
 #include "console/language/codeBlock.h"
