@@ -58,6 +58,10 @@ struct ExprNode : StmtNode
    /// assignments, object creation).
    virtual bool isStatementExpression() const { return false; }
    virtual ChainExprNode* asChain() { return nullptr; }
+   /// True for a constant whose text one push writes, reading nothing (a
+   /// number, a plain text, a bare name): a field index of that form is
+   /// written after the object's selection, with no room saved for it.
+   virtual bool isConstantText() const { return false; }
 
    bool parenthesized = false;   ///< written in parentheses: no longer a statement form
 };
@@ -187,6 +191,7 @@ struct IntNode : ExprNode
    static IntNode* alloc(S32 value);
    void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindInt; }
+   bool isConstantText() const override { return true; }
 };
 
 struct FloatNode : ExprNode
@@ -195,6 +200,7 @@ struct FloatNode : ExprNode
    static FloatNode* alloc(F64 value);
    void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindFloat; }
+   bool isConstantText() const override { return true; }
 };
 
 struct StrConstNode : ExprNode
@@ -205,6 +211,7 @@ struct StrConstNode : ExprNode
    static StrConstNode* alloc(const char* text, bool tagged, bool doc = false);
    void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
+   bool isConstantText() const override { return !tagged && !doc; }
 };
 
 struct ConstantNode : ExprNode
@@ -213,6 +220,7 @@ struct ConstantNode : ExprNode
    static ConstantNode* alloc(StringTableEntry value);
    void emitExpression(Compiler::CodeStream& out, ValueKind kind) override;
    ValueKind preferredKind() override { return KindText; }
+   bool isConstantText() const override { return true; }
 };
 
 struct ConditionalExprNode : ChainExprNode

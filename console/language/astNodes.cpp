@@ -878,6 +878,31 @@ void FuncCallExprNode::emitAfter(CodeStream& out, ValueKind kind)
    emitConv(out, KindText, kind);
 }
 
+// A field's index text: worked out before the object and kept on the text
+// stack (advanced past) until the field is selected, then taken back for
+// SelectFieldIndex.  A constant (isConstantText) reads nothing, so the
+// order shows nowhere: its push is written just before SelectFieldIndex,
+// with no room kept for it.
+static void emitIndexBeforeObject(CodeStream& out, ExprNode* index)
+{
+   if (index && !index->isConstantText())
+   {
+      index->emitExpression(out, KindText);
+      out.emit(OP_TextAdvance);
+   }
+}
+
+static void emitIndexSelection(CodeStream& out, ExprNode* index)
+{
+   if (!index)
+      return;
+   if (index->isConstantText())
+      index->emitExpression(out, KindText);
+   else
+      out.emit(OP_TextTerminateRewind);
+   out.emit(OP_SelectFieldIndex);
+}
+
 SlotAccessNode* SlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* index, StringTableEntry slotName)
 {
    SlotAccessNode* n = newNode<SlotAccessNode>();
@@ -890,11 +915,8 @@ SlotAccessNode* SlotAccessNode::alloc(ExprNode* objectExpr, ExprNode* index, Str
 // Nothing at all for KindNone.
 void SlotAccessNode::emitBefore(CodeStream& out, ValueKind kind)
 {
-   if (kind != KindNone && index)
-   {
-      index->emitExpression(out, KindText);
-      out.emit(OP_TextAdvance);
-   }
+   if (kind != KindNone)
+      emitIndexBeforeObject(out, index);
 }
 
 ExprNode* SlotAccessNode::nestedOperand(ValueKind kind, ValueKind& operandKind)
@@ -910,11 +932,7 @@ void SlotAccessNode::emitAfter(CodeStream& out, ValueKind kind)
    out.emit(OP_SelectObjectByText);
    out.emit(OP_SelectField);
    out.emitIdent(slotName);
-   if (index)
-   {
-      out.emit(OP_TextTerminateRewind);
-      out.emit(OP_SelectFieldIndex);
-   }
+   emitIndexSelection(out, index);
    out.emit(kind == KindInt ? OP_LoadFieldInt : kind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldText);
 }
 
@@ -959,11 +977,7 @@ void SlotAssignNode::emitBefore(CodeStream& out, ValueKind)
 {
    value->emitExpression(out, KindText);
    out.emit(OP_TextAdvance);
-   if (index)
-   {
-      index->emitExpression(out, KindText);
-      out.emit(OP_TextAdvance);
-   }
+   emitIndexBeforeObject(out, index);
 }
 
 // The object, or none inside an object's body.
@@ -981,11 +995,7 @@ void SlotAssignNode::emitAfter(CodeStream& out, ValueKind kind)
       out.emit(OP_SelectNewObject);
    out.emit(OP_SelectField);
    out.emitIdent(slotName);
-   if (index)
-   {
-      out.emit(OP_TextTerminateRewind);
-      out.emit(OP_SelectFieldIndex);
-   }
+   emitIndexSelection(out, index);
    out.emit(OP_TextTerminateRewind);
    out.emit(OP_StoreFieldText);
    emitConv(out, KindText, kind);
@@ -1014,11 +1024,7 @@ void SlotAssignOpNode::emitBefore(CodeStream& out, ValueKind)
    ValueKind subKind;
    assignOpcode(op, subKind);
    value->emitExpression(out, subKind);
-   if (index)
-   {
-      index->emitExpression(out, KindText);
-      out.emit(OP_TextAdvance);
-   }
+   emitIndexBeforeObject(out, index);
 }
 
 ExprNode* SlotAssignOpNode::nestedOperand(ValueKind, ValueKind& operandKind)
@@ -1034,11 +1040,7 @@ void SlotAssignOpNode::emitAfter(CodeStream& out, ValueKind kind)
    out.emit(OP_SelectObjectByText);
    out.emit(OP_SelectField);
    out.emitIdent(slotName);
-   if (index)
-   {
-      out.emit(OP_TextTerminateRewind);
-      out.emit(OP_SelectFieldIndex);
-   }
+   emitIndexSelection(out, index);
    out.emit(subKind == KindFloat ? OP_LoadFieldFloat : OP_LoadFieldInt);
    out.emit(operand);
    out.emit(subKind == KindFloat ? OP_StoreFieldFloat : OP_StoreFieldInt);

@@ -1247,14 +1247,14 @@ namespace
    // last (indexedFieldAtSite): a text load is done here (1: the words
    // taken after ip), a compound assignment's read, operator and store too
    // (combineIntoField, with top the value below the read), and any other
-   // float load's field kept (gLastFieldRead) for that load.
-   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
+   // float load's field kept (gLastFieldRead) for that load.  (text: the
+   // index text, length bytes and a nul, the current text's or a constant's
+   // of the code.)
+   __attribute__((always_inline)) inline U32 selectFieldIndexBy(CodeBlock& block, RunState* run, U32 ip, F64* top,
+                                                                const char* text, U32 length)
    {
-      StringStack& STR = Script::runtime()->strings;
       RunRegisters& regs = *run->regs;
       regs.used = true;
-      const char* text = STR.getStringValue();
-      const U32 length = STR.getLength();
       SimObject* object = run->curObject;
       StringTableEntry field = run->curField;
       const U32 load = U32(block.code[ip]);
@@ -1291,6 +1291,33 @@ namespace
       if (!entry)
          return 0;
       return loadSelectedIndexedField(block, ip, object, field, entry, top, text, length);
+   }
+   __attribute__((noinline)) U32 selectFieldIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      return selectFieldIndexBy(block, run, ip, top, STR.getStringValue(), STR.getLength());
+   }
+
+   // A constant index's PushText at ip, when SelectFieldIndex follows it
+   // (`%o.f["wood"]`, the object and the field selected): both done, the
+   // text selecting the field straight from the code's texts, written as
+   // the current text only when the load after it leaves it there (a
+   // compound assignment's result and a text load set their own).  The
+   // words taken from ip on: the push's at least.
+   __attribute__((noinline)) U32 selectFieldByConstantIndex(CodeBlock& block, RunState* run, U32 ip, F64* top)
+   {
+      StringStack& STR = Script::runtime()->strings;
+      const char* text = run->curStrings + block.code[ip + 1];
+      if (U32(block.code[ip + 2]) != OP_SelectFieldIndex)
+      {
+         STR.setText(text);
+         return 2;
+      }
+      const U32 length = U32(std::strlen(text));
+      const U32 taken = selectFieldIndexBy(block, run, ip + 3, top, text, length);
+      if (!taken)
+         STR.setText(text, length);
+      return 3 + taken;
    }
 
    // Stores the current text into an object's field.
@@ -6209,6 +6236,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   NEXT();
                }
             ip += kFusedRunRest<OP_SelectLocalObjectField>;
+            // A constant index after it (`%o.f["wood"]`): out of the loop.
+            if (U32(codeWords[ip]) == OP_PushText)
+               ip += selectFieldByConstantIndex(*this, run, ip, floats + ftop);
             NEXT();
          }
          // `%o.f op= v;` on the object a local keeps: the field found once
