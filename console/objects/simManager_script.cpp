@@ -2,11 +2,13 @@
 #include "console/objects/simManager.h"
 
 #include "console/consoleRegistration.h"
+#include "console/language/scriptEval.h"
 #include "console/objects/simEvent.h"
 #include "console/objects/simGroup.h"
 #include "console/objects/simObject.h"
 #include "platform/platform.h"
 
+#include <cstring>
 #include <vector>
 
 ConsoleFunction(nameToID, S32, 2, 2, "(objectName)")
@@ -15,11 +17,33 @@ ConsoleFunction(nameToID, S32, 2, 2, "(objectName)")
    return object ? S32(object->getId()) : -1;
 }
 
+namespace
+{
+   // Whether text (length bytes, its nul after them) names an object, as
+   // Sim::findObject finds one ("" and "0" name none): a plain name, the
+   // common case (`isObject("Recipe_" @ %part)`), through the names the
+   // interpreter keeps, which it finds in the same dictionary.
+   bool namesObject(const char* text, U32 length)
+   {
+      if (!length || (length == 1 && text[0] == '0'))
+         return false;
+      const bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length) &&
+                             !std::memchr(text, ' ', length);
+      if (plainName)
+         return ScriptEval::findObject(text, length, nullptr, nullptr) != nullptr;
+      return Sim::findObject(text) != nullptr;
+   }
+}
+
 ConsoleFunction(isObject, bool, 2, 2, "(object)")
 {
-   if (!argv[1][0] || Platform::strcmp(argv[1], "0") == 0)
-      return false;
-   return Sim::findObject(argv[1]) != nullptr;
+   return namesObject(argv[1], U32(std::strlen(argv[1])));
+}
+ConsoleViewsForm(isObject)
+{
+   U32 length;
+   const char* text = ViewCall::textOf(args[0], length);
+   ViewCall::setNumber(result, namesObject(text, length) ? 1 : 0);
 }
 
 ConsoleNumberArgumentsFunction(cancel, void, 2, 2, Con::NumberAt1, "(eventId)")
