@@ -20,18 +20,16 @@ ConsoleFunction(nameToID, S32, 2, 2, "(objectName)")
 namespace
 {
    // Whether text (length bytes, its nul after them) names an object, as
-   // Sim::findObject finds one ("" and "0" name none): a plain name, the
-   // common case (`isObject("Recipe_" @ %part)`), through the names the
-   // interpreter keeps, which it finds in the same dictionary.
+   // Sim::findObject finds one ("" and "0" name none): through the names
+   // the interpreter keeps (`isObject("Recipe_" @ %part)`), which finds
+   // what Sim::findObject finds for any text without a blank.
    bool namesObject(const char* text, U32 length)
    {
       if (!length || (length == 1 && text[0] == '0'))
          return false;
-      const bool plainName = !(text[0] >= '0' && text[0] <= '9') && !std::memchr(text, '/', length) &&
-                             !std::memchr(text, ' ', length);
-      if (plainName)
-         return ScriptEval::findObject(text, length, nullptr, nullptr) != nullptr;
-      return Sim::findObject(text) != nullptr;
+      if (std::memchr(text, ' ', length))
+         return Sim::findObject(text) != nullptr;
+      return ScriptEval::findObject(text, length, nullptr, nullptr) != nullptr;
    }
 }
 
