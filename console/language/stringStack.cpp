@@ -5,6 +5,7 @@
 #include "console/language/compiler.h"
 #include "console/scriptRuntime.h"
 #include "core/outOfMemory.h"
+#include "core/shortTextKeys.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 
@@ -101,6 +102,37 @@ void StringStack::releaseRetired()
    }
 }
 
+namespace
+{
+   // Copies length bytes (fewer than 16) from text to at, which may overlap
+   // it as memmove allows: every byte is read before any is written.  (The
+   // short texts of names, words and numbers, without the library call.)
+   inline void copyShortText(char* at, const char* text, U32 length)
+   {
+      using ShortTextKeys::load;
+      if (length >= 8)
+      {
+         const U64 first = load<U64>(text), last = load<U64>(text + length - 8);
+         std::memcpy(at, &first, 8);
+         std::memcpy(at + length - 8, &last, 8);
+      }
+      else if (length >= 4)
+      {
+         const U32 first = load<U32>(text), last = load<U32>(text + length - 4);
+         std::memcpy(at, &first, 4);
+         std::memcpy(at + length - 4, &last, 4);
+      }
+      else if (length >= 2)
+      {
+         const U16 first = load<U16>(text), last = load<U16>(text + length - 2);
+         std::memcpy(at, &first, 2);
+         std::memcpy(at + length - 2, &last, 2);
+      }
+      else if (length)
+         at[0] = text[0];
+   }
+}
+
 void StringStack::setText(const char* text, U32 length)
 {
    if (!text)
@@ -122,7 +154,10 @@ void StringStack::setText(const char* text, U32 length)
    if (inside)
       text = mBuffer + offset;
    (void)oldBase;
-   std::memmove(mBuffer + mStart, text, length);
+   if (length < 16)
+      copyShortText(mBuffer + mStart, text, length);
+   else
+      std::memmove(mBuffer + mStart, text, length);
    mBuffer[mStart + length] = 0;
    mLen = length;
    mNumber = NoNumber;
