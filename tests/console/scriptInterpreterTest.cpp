@@ -428,3 +428,29 @@ TEST(FieldIndexText, CopiesReadAsTheirSource)
          }
       }
 }
+
+// A text set from inside the stack's own buffer, overlapping where it goes
+// from either side, reads as the bytes it was taken from (as memmove
+// leaves them), at every length around the short copy's word widths.
+TEST(StringStack, TextsSetFromTheirOwnBufferKeepTheirBytes)
+{
+   const std::string source = "0123456789abcdefghijklmnopqrstuv";
+   for (U32 length = 0; length <= 20; ++length)
+   {
+      // Taken from further on (ahead of where it goes).
+      StringStack ahead;
+      ahead.setText(source.c_str());
+      ahead.setText(ahead.getStringValue() + 3, length);
+      EXPECT_EQ(std::string(ahead.getStringValue(), ahead.getLength()), source.substr(3, length)) << length;
+      // Taken from the text below, running on over where the new one starts.
+      StringStack behind;
+      behind.setText(source.c_str());
+      behind.setText(source.c_str(), 10);
+      const char* below = behind.getStringValue();
+      behind.advance();
+      const char* from = below + 10 - std::min<U32>(length, 10) / 2;
+      const std::string expected(from, length);
+      behind.setText(from, length);
+      EXPECT_EQ(std::string(behind.getStringValue(), behind.getLength()), expected) << length;
+   }
+}
