@@ -3722,7 +3722,7 @@ namespace
    // before.  Fields: the form that takes fields, takeFieldMethodCall, to
    // which takeNamedMethodCall hands a call with one only where its own
    // walk stops, so that calls without keep their short way.)
-   __attribute__((cold, noinline)) NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip,
+   __attribute__((noinline)) NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip,
                                                                        PendingCall& call, InLoopCalls& inLoop,
                                                                        U32& next);
 
