@@ -4,6 +4,7 @@
 #include "console/scriptRuntime.h"
 
 #include "console/language/compiler.h"
+#include "console/language/computedCalls.h"
 #include "console/console.h"
 #include "console/language/consoleDictionary.h"
 #include "console/language/consoleNamespace.h"
@@ -2239,6 +2240,9 @@ namespace
       // at a LocalMethodCall's frame: one of its arguments is an int worked
       // out from numbers (takesComputedArgument)
       ComputedIntArgument = 7,
+      // or from numbers and function calls: ComputedCallArgument + how far
+      // on its IntArgument is (shifted by 8; computedCalls.h)
+      ComputedCallArgument = 15,
       NumberArgumentKept = 1,    // at FloatArgument / NumberTextArgument of such a call
       // at every argument of a checked call: KeptUnlessText + the
       // argument's index (how many are kept before it)
@@ -2252,8 +2256,11 @@ namespace
       // call (LocalArgumentsCall), not on the float stack
       ArgumentsInCall = 1u << 31,
    };
-   static_assert(ViewCalls::FrameMark > ArgumentsCheckedText && (ViewCalls::FrameMark & 7) != ComputedIntArgument,
+   static_assert(ViewCalls::FrameMark > ArgumentsCheckedText && (ViewCalls::FrameMark & 7) != ComputedIntArgument &&
+                    (ComputedCallArgument & 7) == ComputedIntArgument,
                  "a views call's frame mark is none of the above");
+   inline bool computedCallMark(U32 mark) { return (mark & 0xff) == ComputedCallArgument; }
+
 
    // The most arguments a LocalArgumentsCall takes (PendingCall::arguments).
    constexpr U32 kLocalCallArguments = 4;
@@ -2419,6 +2426,16 @@ namespace
       return true;
    }
 
+   // Whether the opcode op (a run's first, walked as takesComputedArgument
+   // walks) may stand in the arguments of a function call inside a computed
+   // int: numbers, a variable's text, a constant text, their pushes.  (A
+   // call's result read as a number is taken at any depth.)
+   inline bool innerArgumentOp(U32 op)
+   {
+      return scriptOpOnlyNumbers(op) || op == OP_IntToText || op == OP_FloatToText || op == OP_LoadVariableText ||
+             op == OP_PushText || op == OP_ArgumentPush;
+   }
+
    // Whether the frame pushed at `at` is a method call on a local whose
    // other arguments are locals but one, an int worked out from numbers
    // alone (`%o.m(%a, %b % 8, %c)`: locals and constants, arithmetic and
@@ -2426,7 +2443,10 @@ namespace
    // taking as many arguments as a LocalMethodCall at most: then the
    // expression cannot change the locals, so they are read as the call is
    // made.  Marks the frame (ComputedIntArgument) and makes it a
-   // LocalMethodCall.
+   // LocalMethodCall.  An int whose numbers include function calls' results
+   // (`%o.m(%a, f(%b) % 8, %c)`, the calls' arguments numbers and texts
+   // read) is marked ComputedCallArgument: its call waits for the int as
+   // computedCalls.h tells.
    bool takesComputedArgument(const CodeBlock& block, CodeWord* code, U32* slotWords, U32 wordCount, U32 at)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
@@ -2445,11 +2465,27 @@ namespace
       if (!before)
          return false;
       U32 q = p;
-      while (q < wordCount && code[q] != OP_IntArgument)
+      U32 depth = 0;   // inside that many calls' frames
+      bool calls = false;
+      while (q < wordCount && (depth || code[q] != OP_IntArgument))
       {
          const U32 start = scriptOpRunStart(U32(code[q]));
          const S32 operands = scriptOpOperandCount(start);
-         if (operands < 0 || !scriptOpOnlyNumbers(start) || slotWords[q])
+         if (operands < 0)
+            return false;
+         if (start == OP_ArgumentFramePush)
+         {
+            depth++;
+            calls = true;
+         }
+         else if (start == OP_Call || start == OP_CallResolve)
+         {
+            if (!depth || q + 3 >= wordCount || code[q + 3] != CallFunction)
+               return false;
+            depth--;
+         }
+         else if (start != OP_TextToInt && start != OP_TextToFloat &&
+                  !(depth ? innerArgumentOp(start) : scriptOpOnlyNumbers(start) && !slotWords[q]))
             return false;
          for (S32 i = 0; i < operands; i++)
             if (scriptOpOperandKind(start, U32(i)) == OperandTarget)
@@ -2458,6 +2494,7 @@ namespace
       }
       if (q == p || q + kFusedRunWords<OP_IntArgument> >= wordCount || slotWords[q])
          return false;
+      const U32 intAt = q;
       p = q + kFusedRunWords<OP_IntArgument>;
       const U32 after = localsFrom(p);
       if (before + 1 + after > 1 + kLocalCallArguments || p + 3 >= wordCount ||
@@ -2466,7 +2503,7 @@ namespace
       for (U32 r = at + 1; r <= p; r++)
          if (block.isLinePosition(r))
             return false;
-      slotWords[at] = ComputedIntArgument;
+      slotWords[at] = calls ? ComputedCallArgument + ((intAt - at) << 8) : ComputedIntArgument;
       rewriteOpcode(code[at], OP_LocalMethodCall);
       return true;
    }
@@ -3712,7 +3749,7 @@ namespace
    // before.  Fields: the form that takes fields, takeFieldMethodCall, to
    // which takeNamedMethodCall hands a call with one only where its own
    // walk stops, so that calls without keep their short way.)
-   __attribute__((cold, noinline)) NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip,
+   __attribute__((noinline)) NamedMethodCall takeFieldMethodCall(CodeBlock& block, RunState* run, U32 ip,
                                                                        PendingCall& call, InLoopCalls& inLoop,
                                                                        U32& next);
 
@@ -3909,6 +3946,19 @@ namespace
       return NamedMethodCall::InLoop;
    }
 
+   // The step of a LocalMethodCall whose frame's opcode at frameAt has the
+   // mark `mark` has passed over the count locals before its computed int:
+   // marked ComputedCallArgument, the call waits for it (computedCalls.h);
+   // false for any other mark (the step pushes the frame).
+   __attribute__((noinline)) bool waitForComputedInt(const RunState* run, U32 frameAt, U32 mark,
+                                                     Dictionary::Entry* const* locals, U32 count)
+   {
+      if (!computedCallMark(mark))
+         return false;
+      ComputedCalls::wait(run, frameAt, frameAt + (mark >> 8), locals, count);
+      return true;
+   }
+
    // A LocalMethodCall whose frame is marked ComputedIntArgument, at the
    // IntArgument at intAt (value: its int): the frame's step passed over
    // the locals before it, so the object and the other arguments are read
@@ -3919,6 +3969,12 @@ namespace
    // method the text frame the runs would push.  Otherwise (AsFrame) the
    // text frame of the arguments before the int and the int itself is
    // pushed, and the run goes on with the runs after it (next).
+   // frameAt ComputedCalls::FrameWaiting: calls marked ComputedCallArgument
+   // wait for their ints, and this IntArgument is the one of the call of
+   // this run that waits for it, whose locals before the int are read from
+   // the copies it kept, if it did; or it is another one (a call's inside
+   // the int), which pushes its int as IntArgument does.  (The loop's
+   // computedCallFrame is ComputedCalls::gLoopFrame after it.)
    __attribute__((noinline)) NamedMethodCall takeComputedMethodCall(CodeBlock& block, RunState* run, U32 frameAt,
                                                                    U32 intAt, S32 value, PendingCall& call,
                                                                    InLoopCalls& inLoop, U32& next)
@@ -3930,10 +3986,27 @@ namespace
       Dictionary::Entry* locals[1 + kLocalCallArguments];
       F64 values[1 + kLocalCallArguments];
       U32 count = 0;
+      ComputedCalls::Waiting* kept = nullptr;
+      if (frameAt == ComputedCalls::FrameWaiting)
+      {
+         ComputedCalls::Waiting* const awaited = ComputedCalls::take(run, intAt);
+         if (!awaited)
+         {
+            Script::runtime()->strings.pushNumberArgument(value);
+            next = intAt + kFusedRunWords<OP_IntArgument>;
+            return NamedMethodCall::AsFrame;
+         }
+         frameAt = awaited->frameAt;
+         if (awaited->kept)
+            kept = awaited;
+      }
       // (As marked: the locals' runs, then the expression.)
       for (U32 p = frameAt + 1; U32(code[p]) == OP_LocalTextArgument; p += localWords)
          locals[count++] = run->slots[slotWords[p + localOperand] - 1];
       const U32 computed = count;
+      if (__builtin_expect(kept != nullptr, 0))
+         for (U32 i = 0; i < computed; i++)
+            locals[i] = &kept->copies[i];
       locals[count] = nullptr;
       values[count++] = F64(value);
       next = intAt + kFusedRunWords<OP_IntArgument>;
@@ -4398,8 +4471,10 @@ __attribute__((always_inline)) inline bool CodeBlock::enterRun(Interp::RunEntry&
          S32 index = S32(Script::runtime()->eval.getStackDepth()) - 1 - frameSelector;
          if (index >= 0)
          {
-            // (It may set a local a waiting views frame shows.)
+            // (It may set a local a waiting views frame shows, or one a
+            // call waiting for its int reads.)
             ViewCalls::keepWaitingTexts();
+            ComputedCalls::keepWaitingLocals();
             Script::runtime()->eval.pushFrameRef(index);
             e.pushedFrame = true;
             // The text's locals are the frame's: numbered here, each slot
@@ -4465,6 +4540,7 @@ __attribute__((always_inline)) inline const char* CodeBlock::leaveRun(const Inte
          STR.setText("");
       interpreter().setWatching(InterpreterState::WatchUnwinding, false);
       ViewCalls::dropWaiting();
+      ComputedCalls::dropWaiting();
       if (interpreter().budgetCut)
       {
          interpreter().loopBudget = interpreter().budgetBeforeStop;
@@ -4556,7 +4632,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 appendEnd = 0;
    // The frame's position of a LocalMethodCall with a computed int argument
    // whose step passed over its first arguments (ComputedIntArgument), until
-   // that argument's IntArgument makes the call; 0 when none is pending.
+   // that argument's IntArgument makes the call; ComputedCalls::FrameWaiting
+   // while calls whose ints hold calls wait (ComputedCallArgument); 0 when
+   // none is pending.
    U32 computedCallFrame = 0;
    // In-loop calls of this run are those of interpreter().inlineFrames past inlineBase.
    const std::size_t inlineBase = interpreter().inlineCount;
@@ -6636,10 +6714,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             {
                if (!count)
                   goto namedMethodCall;
-               if (slotWords[ip - 1] != ComputedIntArgument)
-                  goto L_OP_ArgumentFramePush;
                // The int's expression runs next; its IntArgument makes the
                // call (takeComputedMethodCall), reading these locals then.
+               if (slotWords[ip - 1] != ComputedIntArgument)
+               {
+                  // (Its int holds calls: the call waits for it.)
+                  if (!waitForComputedInt(run, ip - 1, slotWords[ip - 1], locals, count))
+                     goto L_OP_ArgumentFramePush;
+                  Script::runtime()->eval.currentVariable = locals[count - 1];
+                  SELECTED_LOCAL();
+                  computedCallFrame = ComputedCalls::FrameWaiting;
+                  ip = callAt;
+                  NEXT();
+               }
                Script::runtime()->eval.currentVariable = locals[count - 1];
                SELECTED_LOCAL();
                computedCallFrame = ip - 1;
@@ -6712,15 +6799,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // The computed int of a LocalMethodCall whose step passed over its
          // first arguments: the call is made here, or (AsFrame) its text
          // frame pushed so far and the run goes on with the arguments after.
+         // (While calls wait, any other IntArgument pushes its int here.)
          computedIntArgument:
          {
             const U32 frameAt = computedCallFrame;
-            computedCallFrame = 0;
             const S32 value = S32(POP_INT());
             SYNC();
             U32 next = 0;
             const NamedMethodCall taken =
                takeComputedMethodCall(*this, run, frameAt, ip - 1, value, call, inLoop, next);
+            computedCallFrame = ComputedCalls::gLoopFrame;
             ip = next;
             if (taken == NamedMethodCall::AsFrame)
                NEXT();

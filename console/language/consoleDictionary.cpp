@@ -9,6 +9,7 @@
 #include "console/objects/consoleTypes.h"
 #include "console/language/scriptEval.h"
 #include "console/language/scriptScanner.h"
+#include "console/language/computedCalls.h"
 #include "console/language/viewCalls.h"
 #include "core/asciiCase.h"
 #include "core/fileStream.h"
@@ -832,8 +833,10 @@ namespace Con
       Dictionary* frame = Script::runtime()->eval.getCurrentFrame();
       if (!frame)
          return;
-      // (The local may be one a waiting views frame shows.)
+      // (The local may be one a waiting views frame shows, or one a call
+      // waiting for its int reads.)
       ViewCalls::keepWaitingTexts();
+      ComputedCalls::keepWaitingLocals();
       frame->setVariable(StringTable::insert(prependPercent(name)), value);
    }
 
