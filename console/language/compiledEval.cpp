@@ -1315,7 +1315,8 @@ namespace
    KeptFieldStore gKeptFieldStores[128];
 
    // Stores a text into the field of an object as setObjectField does.
-   inline void storeFieldText(SimObject* object, StringTableEntry field, const char* value)
+   // (Out of line: the number stores beside it stay short.)
+   __attribute__((noinline)) void storeFieldText(SimObject* object, StringTableEntry field, const char* value)
    {
       // (Objects lie a few hundred bytes apart: the key's bits are mixed.)
       U64 key = U64(reinterpret_cast<std::uintptr_t>(object)) ^ (U64(reinterpret_cast<std::uintptr_t>(field)) << 7);
@@ -3547,7 +3548,7 @@ namespace
          {
             Script::runtime()->eval.currentVariable = e;
             leaveLocalSelected(run);
-            Script::runtime()->values.pushInt(STR.compareCurrentWith(e->sval) ? 1 : 0);
+            Script::runtime()->values.pushInt(STR.compareCurrentWith(e->sval, e->textLength) ? 1 : 0);
             return 2 + kFusedRunRest<OP_LoadLocalText>;
          }
       }
