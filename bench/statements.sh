@@ -79,6 +79,10 @@ $px[%j % 100] = %item;         | for (%k = 0; %k < 100; %k++) $px[%k] = %k;     
 %a = getSubStr(%id.needs, %b, strlen(%id.needs) - %b); | %id.needs = %list;             | %a = getSubStr(%id.needs, %b, strlen(%id.needs) - %b); | id.needs = list                                 | a = string.sub(id.needs, b + 1, #id.needs)
 if (getSubStr(%list, 0, %b) $= %item) %a++; | %a = 0;                                    | if (getSubStr(%list, 0, %b) $= %item) %a++; | a = 0                                           | if string.sub(list, 1, b) == item then a = a + 1 end
 %a = strreplace(%list, "echo", %item); |                                               | %a = strreplace(%list, "echo", %item); |                                                  | a = string.gsub(list, "echo", item)
+%a = strreplace(%list, "echo", getWord($glist, f(%j) % 3)); | $glist = %list; | %a = strreplace(%list, "echo", getWord($glist, f(%j) % 3)); | glist = { "alpha", "bravo", "charlie" } | a = string.gsub(list, "echo", glist[f(j) % 3 + 1])
+%id.list = %item @ %j;        |                                                         | %id.list = %item @ %j;         |                                                          | id.list = item .. j
+%a = %id.bag.m3(getWord(...), 1 + f(%j) % 3, %w); | %id.bag = %id;                  | %a = %id.bag.m3(getWord(%list, f(%j) % 8), 1 + f(%j) % 3, %w); | id.bag = id local words = { "alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel" } | a = id.bag:m3(words[f(j) % 8 + 1], 1 + f(j) % 3, w)
+%a = %id.bag.m3(%j, %b, %w);  | %id.bag = %id;                                          | %a = %id.bag.m3(%j, %b, %w);   | id.bag = id                                              | a = id.bag:m3(j, b, w)
 ROWS
 )
 

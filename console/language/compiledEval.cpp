@@ -1321,6 +1321,55 @@ namespace
       return 3 + taken;
    }
 
+   // The dynamic field a store of a text into a field by name without an
+   // index reached last on an object, by the object and the name: a field
+   // written again and again (`%this.list = setWord(...)`, a log) takes its
+   // next text without the object's look-up of the name, while the
+   // object's field stamp stays (no field added or removed, the access
+   // flags unchanged: the entry is still the name's).
+   struct KeptFieldStore
+   {
+      const SimObject* object = nullptr;
+      StringTableEntry field = nullptr;
+      U32 stamp = 0;
+      DynamicFieldTable::Entry* entry = nullptr;
+
+      bool holds(const SimObject* o, StringTableEntry f) const
+      {
+         return object == o && field == f && stamp == o->fieldStamp();
+      }
+   };
+   // In pairs of places, a key taking either place of the pair its hash picks.
+   KeptFieldStore gKeptFieldStores[128];
+
+   // Stores a text into the field of an object as setObjectField does.
+   // (Out of line: the number stores beside it stay short.)
+   __attribute__((noinline)) void storeFieldText(SimObject* object, StringTableEntry field, const char* value)
+   {
+      // (Objects lie a few hundred bytes apart: the key's bits are mixed.)
+      U64 key = U64(reinterpret_cast<std::uintptr_t>(object)) ^ (U64(reinterpret_cast<std::uintptr_t>(field)) << 7);
+      key ^= key >> 33;
+      key *= 0xFF51AFD7ED558CCDull;
+      KeptFieldStore* const pair = &gKeptFieldStores[(key ^ (key >> 33)) % 64 * 2];
+      // (An empty text removes the field: the general way.)
+      if (*value)
+         for (U32 way = 0; way < 2; way++)
+            if (pair[way].holds(object, field))
+            {
+               pair[way].entry->writeText(value);
+               return;
+            }
+      ScriptEval::setObjectField(object, field, "", value);
+      DynamicFieldTable* table = object->getFieldDictionary();
+      if (*value && table && object->reachesDynamicFields(field))
+         if (DynamicFieldTable::Entry* entry = table->find(field))
+         {
+            // The newest first: the other of the pair goes.
+            pair[1] = pair[0];
+            pair[0] = { object, field, table->getStamp(), entry };
+         }
+   }
+
    // Stores the current text into an object's field.
    inline void storeObjectField(SimObject* object, StringTableEntry field, const FieldIndexText& index)
    {
@@ -1334,6 +1383,8 @@ namespace
          ScriptEval::setObjectFieldNumber(object, field, index.c_str(), S32(STR.getNumber()));
       else if (STR.currentFloatSource(source) && scriptFloatTextValue(source, read))
          ScriptEval::setObjectFieldFraction(object, field, index.c_str(), source, read);
+      else if (index.empty())
+         storeFieldText(object, field, STR.getStringValue());
       else
          ScriptEval::setObjectField(object, field, index.c_str(), STR.getStringValue());
    }
@@ -2383,6 +2434,11 @@ namespace
              code[at + kElementObjectWords] == OP_ArgumentPush;
    }
 
+   // The words of a method call's object read from a field of the object a
+   // local keeps (`%o.f.m()`): the field's SelectLocalObjectField run, its
+   // LoadFieldText and its ArgumentPush.
+   constexpr U32 kFieldObjectWords = kFusedRunWords<OP_SelectLocalObjectField> + 2;
+
    // Whether the call at callAt, whose frame is pushed at `at` and whose
    // count arguments (kept: where each was seen) are locals'
    // LocalTextArgument runs, is a method call at no line position on the
@@ -2391,20 +2447,25 @@ namespace
    // at most as many as a LocalArgumentsCall takes, whole constants below a
    // million and fields of objects locals keep among them too), or,
    // elementAt not 0, on the local array's element read there before them
-   // (as many as a LocalArgumentsCall takes at most): a LocalMethodCall.
-   // Its frame stays a text frame for the runs that do not take the fast
-   // way.
+   // (as many as a LocalArgumentsCall takes at most), or, fieldObjectAt
+   // not 0, on the field of an object a local keeps read there before them
+   // (at least one local, as many as a LocalArgumentsCall takes at most):
+   // a LocalMethodCall.  Its frame stays a text frame for the runs that do
+   // not take the fast way.
    bool takesLocalObject(const CodeBlock& block, const CodeWord* code, const U32* slotWords, U32 at, U32 callAt,
-                         U32 count, const U32* kept, U32 objectAt, U32 elementAt)
+                         U32 count, const U32* kept, U32 objectAt, U32 elementAt, U32 fieldObjectAt)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       constexpr U32 constantText = 1 + kFusedOperandOf<OP_NumberTextArgument, FusedRuns::PushText>;
-      const U32 most = objectAt || elementAt ? kLocalCallArguments : 1 + kLocalCallArguments;
+      const U32 most = objectAt || elementAt || fieldObjectAt ? kLocalCallArguments : 1 + kLocalCallArguments;
       if ((!count && !elementAt) || count > most || (objectAt && objectAt != at + 1) ||
-          (elementAt && elementAt != at + 1) || code[at] != OP_ArgumentFramePush || code[callAt + 3] != CallMethod ||
-          slotWords[callAt])
+          (elementAt && elementAt != at + 1) || (fieldObjectAt && fieldObjectAt != at + 1) ||
+          code[at] != OP_ArgumentFramePush || code[callAt + 3] != CallMethod || slotWords[callAt])
          return false;
-      U32 p = objectAt ? at + 1 + kFusedRunWords<OP_IdentifierArgument> : elementAt ? at + 1 + kElementObjectWords : at + 1;
+      U32 p = objectAt        ? at + 1 + kFusedRunWords<OP_IdentifierArgument>
+              : elementAt     ? at + 1 + kElementObjectWords
+              : fieldObjectAt ? at + 1 + kFieldObjectWords
+                              : at + 1;
       for (U32 i = 0; i < count; i++)
       {
          if (kept[i] != p)
@@ -2545,6 +2606,7 @@ namespace
       bool fields = false;
       U32 objectAt = 0;   // the object's IdentifierArgument, when the first argument is one
       U32 elementAt = 0;  // the object's local array element, when the first argument is one
+      U32 fieldObjectAt = 0;   // the object's field of an object a local keeps, when the first argument is one
       for (U32 q = at + 1; q < wordCount;)
       {
          U32 op = U32(code[q]);
@@ -2570,12 +2632,12 @@ namespace
          {
             if (!depth)
             {
-               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt, elementAt))
+               if (takesLocalObject(block, code, slotWords, at, q, count, kept, objectAt, elementAt, fieldObjectAt))
                {
                   rewriteOpcode(code[at], OP_LocalMethodCall);
                   return ArgumentsAsText;
                }
-               if (elementAt)
+               if (elementAt || fieldObjectAt)
                   return ArgumentsAsText;
                CodeWord kind = objectAt ? CallMethod : CallFunction;
                if (fields || q + 3 >= wordCount || code[q + 3] != kind || slotWords[q] ||
@@ -2625,6 +2687,8 @@ namespace
          else if (op == OP_ArgumentPush && !depth && q == at + kElementObjectWords &&
                   beginsWithElementObject(code, at))
             elementAt = at + 1;
+         else if (op == OP_ArgumentPush && !depth && q == at + kFieldObjectWords && localFieldArgument(code, slotWords, at + 1))
+            fieldObjectAt = at + 1;
          else if (op == OP_ArgumentPush && !depth)
          {
             // The word before is the rest of the argument's fused run.
@@ -3548,7 +3612,7 @@ namespace
          {
             Script::runtime()->eval.currentVariable = e;
             leaveLocalSelected(run);
-            Script::runtime()->values.pushInt(STR.compareCurrentWith(e->sval) ? 1 : 0);
+            Script::runtime()->values.pushInt(STR.compareCurrentWith(e->sval, e->textLength) ? 1 : 0);
             return 2 + kFusedRunRest<OP_LoadLocalText>;
          }
       }
@@ -3896,15 +3960,93 @@ namespace
       return namedMethodCallOf<true>(block, run, ip, call, inLoop, next);
    }
 
+   // A LocalMethodCall on the field of an object a local keeps (ip at the
+   // field's SelectLocalObjectField: `%this.bag.add(%item, %n)`), its other
+   // arguments one to four locals: while the field holds an id above 0, the
+   // object of that id (kept at the call's site) is called as a call on a
+   // local holding the id is, the registers left as the runs leave them.
+   // Anything else (no object kept, no such dynamic field, a field holding
+   // a name) makes the text frame.
+   __attribute__((noinline)) NamedMethodCall takeFieldObjectMethodCall(CodeBlock& block, RunState* run, U32 ip,
+                                                                      PendingCall& call, InLoopCalls& inLoop,
+                                                                      U32& next)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      constexpr U32 fieldLocal = 1 + kFusedOperandOf<OP_SelectLocalObjectField, FusedRuns::SelectVariable>;
+      constexpr U32 fieldName = 1 + kFusedOperandAt<OP_SelectLocalObjectField, 3>;
+      const U32* const slotWords = inLoop.slotWords;
+      // The holder of the field's object, then the arguments' locals.
+      Dictionary::Entry* locals[1 + kLocalCallArguments];
+      Dictionary::Entry* const holder = run->slots[slotWords[ip + fieldLocal] - 1];
+      if (!holder)
+         return NamedMethodCall::AsFrame;
+      // The object the local keeps, else the one its id or name finds (then
+      // kept by it, as the field's select keeps it).
+      S32 holderId = 0;
+      if (!variableHoldsId(holder, holderId) && holder->type != Dictionary::Entry::TypeInternalString)
+         return NamedMethodCall::AsFrame;
+      SimObject* const owner = targetOfVariable(holder, holderId, nullptr).object;
+      if (!owner)
+         return NamedMethodCall::AsFrame;
+      const StringTableEntry name = reinterpret_cast<StringTableEntry>(block.code[ip + fieldName]);
+      DynamicFieldTable::Entry* const field = dynamicFieldAtSite(block, ip + fieldName, owner, name);
+      S32 id = 0;
+      if (!field || !field->readsAsWhole(id) || id <= 0)
+         return NamedMethodCall::AsFrame;
+      locals[0] = holder;
+      U32 count = 1;
+      U32 callAt = ip + kFieldObjectWords;
+      for (; count <= kLocalCallArguments && U32(block.code[callAt]) == OP_LocalTextArgument;
+           callAt += kFusedRunWords<OP_LocalTextArgument>)
+      {
+         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+         if (!locals[count++])
+            return NamedMethodCall::AsFrame;
+      }
+      // (As marked: the call follows the arguments' runs.)
+      if (count < 2 || (U32(block.code[callAt]) != OP_Call && U32(block.code[callAt]) != OP_CallResolve))
+         return NamedMethodCall::AsFrame;
+      MethodTarget target = findMethodTargetById(block, callAt, U32(id), nullptr);
+      // What the runs leave selected: the field's object and name, then
+      // each argument's local.
+      Script::runtime()->eval.currentVariable = holder;
+      leaveLocalSelected(run);
+      run->curObject = owner;
+      selectRunField(run, name);
+      Script::runtime()->eval.currentVariable = locals[count - 1];
+      leaveLocalSelected(run);
+      StringTableEntry fnName = calledName(block, callAt);
+      bool engine = false;
+      Namespace::Entry* entry = localMethodEntry(block, slotWords, ip - 1, target, fnName, inLoop, engine);
+      if (!entry)
+         return NamedMethodCall::AsFrame;
+      if (engine)
+      {
+         // The object's text as the field's read pushes it: its id's digits.
+         char digits[16];
+         const U32 length = U32(scriptFormatInt(digits, sizeof(digits), id));
+         next = callAt + 4 + callEngineMethod(block, run, callAt, entry, target.object, digits, length, locals + 1,
+                                              nullptr, count - 1);
+         return NamedMethodCall::Engine;
+      }
+      if (!beginCallOnVariable(block, run, callAt, call, target, entry, fnName, locals, count, id))
+         return NamedMethodCall::AsFrame;
+      next = callAt + 4;
+      return NamedMethodCall::InLoop;
+   }
+
    // A LocalMethodCall on a local array's element (ip at its select), its
    // other arguments up to four locals: the element's variable stands for
    // the object's local of a call on a local (targetOfVariable), and the
-   // call goes as takeNamedMethodCall's does.
+   // call goes as takeNamedMethodCall's does.  (A field's object goes to
+   // takeFieldObjectMethodCall.)
    __attribute__((noinline)) NamedMethodCall takeElementMethodCall(CodeBlock& block, RunState* run, U32 ip,
                                                                   PendingCall& call, InLoopCalls& inLoop, U32& next)
    {
       constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       const U32* const slotWords = inLoop.slotWords;
+      if (U32(block.code[ip]) == OP_SelectLocalObjectField)
+         return takeFieldObjectMethodCall(block, run, ip, call, inLoop, next);
       // The element's variable, then the arguments' locals.
       Dictionary::Entry* locals[1 + kLocalCallArguments];
       locals[0] = U32(block.code[ip]) == OP_SelectGlobalElementByLocal ? elementObject(block, run->slots, slotWords, ip)

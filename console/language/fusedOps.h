@@ -292,7 +292,11 @@
 //                                (`%o.m(%a, %b % 8)`): the step then passes over the
 //                                locals before it, and that argument's IntArgument
 //                                makes the call, reading the locals then (or pushes
-//                                the frame so far and goes on)
+//                                the frame so far and goes on).  The object may also
+//                                be a field of the object a local keeps, one to four
+//                                locals after it (`%this.bag.add(%item, %n)`): while
+//                                the field holds an id, that id's object (kept by the
+//                                call site) is called as a local's id's would be
 //
 // And those of a call of an engine function with a views form
 // (viewArguments.h; see markViewCall in compiledEval.cpp), whose arguments

@@ -181,6 +181,18 @@ public:
       mBuffer[mStart] = 0;
       return equal;
    }
+   /// compareCurrentWith of a text of length bytes: texts of two lengths
+   /// differ without a look at their bytes (ignoring case keeps lengths).
+   bool compareCurrentWith(const char* text, U32 length)
+   {
+      if (mUnwritten)
+         writeNumber();
+      bool equal = mLen == length && !Platform::stricmp(mBuffer + mStart, text);
+      mNumber = NoNumber;
+      mLen = 0;
+      mBuffer[mStart] = 0;
+      return equal;
+   }
 
    void pushFrame();
    void popFrame();

@@ -151,15 +151,34 @@ namespace
    /// and its frame's opcode (which its last argument's mark leads back to).
    struct Waiting
    {
+      /// Copies of fewer bytes than this stay in the frame itself.
+      static constexpr U32 ShortCopy = 64;
       const void* run;
       U32 frameAt;
       Namespace::Entry* entry;
       ViewCall::Callback call;
       U32 count;
-      U32 copied;   // bit i: args[i]'s text is copies[i]
+      U32 copied;   // bit i: args[i]'s text is its copy (copyOf)
       ViewCall::Arg args[ViewCall::MaxArgs];
       char scratch[ViewCall::MaxArgs][ViewCall::ScratchSize];
+      char shortCopies[ViewCall::MaxArgs][ShortCopy];
       std::string copies[ViewCall::MaxArgs];
+
+      /// Copies args[i]'s text (the frames move as the list grows: where
+      /// the copy lies is asked for when it is read).
+      void keepCopy(U32 i)
+      {
+         const ViewCall::Arg& arg = args[i];
+         if (arg.length < ShortCopy)
+         {
+            std::memcpy(shortCopies[i], arg.text, arg.length);
+            shortCopies[i][arg.length] = 0;
+         }
+         else
+            copies[i].assign(arg.text, arg.length);
+         copied |= 1u << i;
+      }
+      const char* copyOf(U32 i) const { return args[i].length < ShortCopy ? shortCopies[i] : copies[i].c_str(); }
    };
    std::vector<Waiting> gWaiting;
    std::size_t gWaitingCount = 0;
@@ -421,10 +440,7 @@ void ViewCalls::waitCall(const ViewCall::Arg* args, U32 count, ViewCall::Result&
       // its text goes as it was.  A text without a stamp, a field's or a
       // constant, is copied too; a local's stays, keepWaitingTexts.)
       else if (args[i].text && (!args[i].stamp || ((gFrame.globals >> i) & 1)))
-      {
-         waiting.copies[i].assign(args[i].text, args[i].length);
-         waiting.copied |= 1u << i;
-      }
+         waiting.keepCopy(i);
    }
    gFrame.waited = true;
    ViewCall::leaveToTextForm(result);
@@ -451,7 +467,7 @@ bool ViewCalls::resume(const void* run, U32 at, U32 argumentMark)
          std::memcpy(gFrame.scratch[i], waiting.scratch[i], ViewCall::ScratchSize);
       else if ((waiting.copied >> i) & 1)
       {
-         arg.text = waiting.copies[i].c_str();
+         arg.text = waiting.copyOf(i);
          arg.stamp = 0;
       }
    }
@@ -467,10 +483,7 @@ void ViewCalls::keepWaitingTexts()
       {
          const ViewCall::Arg& arg = waiting.args[i];
          if (arg.text && arg.text != arg.scratch && !((waiting.copied >> i) & 1))
-         {
-            waiting.copies[i].assign(arg.text, arg.length);
-            waiting.copied |= 1u << i;
-         }
+            waiting.keepCopy(i);
       }
    }
 }

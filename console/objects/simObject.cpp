@@ -612,6 +612,13 @@ void DynamicFieldTable::Entry::writePending() const
    replaceText(this, digits);
 }
 
+void DynamicFieldTable::Entry::writeText(const char* value)
+{
+   numberKnown = false;
+   number = 0;
+   replaceText(this, value);
+}
+
 void DynamicFieldTable::Entry::dropHeldText() const
 {
    freeText(this);

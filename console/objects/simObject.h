@@ -110,6 +110,10 @@ public:
          writeNumber(whole);
          return true;
       }
+      /// Sets the value to a copy of value, a text that is not empty, as
+      /// DynamicFieldTable::setFieldValue sets an existing field's without
+      /// a number.
+      void writeText(const char* value);
       /// Sets the value to scriptFormatFloat's text of source, written when
       /// first read; read is what atod gives for that text
       /// (scriptFloatTextValue).  Fields that move every frame hold
