@@ -124,7 +124,13 @@ namespace
       }
       S64 number = Script::runtime()->strings.getNumber();   // NoNumber is out of the range
       if (number > -1000000 && number < 1000000)
-         e->setFloatText(F64(number));
+      {
+         // (setFloatText of a whole number below a million, its test known.)
+         if (__builtin_expect(e->type < 0, 1))
+            e->keepFloatText(F64(number), S32(number), F32(number));
+         else
+            e->setFloatText(F64(number));
+      }
       else
          e->setStringValue(Script::runtime()->strings.getStringValue(), number);
    }
@@ -6005,8 +6011,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OP_LoadLocalInt: L_OP_LoadLocalInt:
          {
             LOCAL_OPERAND(e, ip, false);
-            PUSH_INT(e ? S64(e->getIntValue()) : 0);
+            const S64 value = e ? S64(e->getIntValue()) : 0;
             ip += kFusedRunRest<OP_LoadLocalInt>;
+            // `%j % 8`: the remainder after it is taken with the value
+            // where the push and the pop would leave it.
+            if (U32(codeWords[ip]) == OP_IntRemainder && itop)
+            {
+               ints[itop] = scriptIntRemainder(value, ints[itop]);
+               ip++;
+               NEXT();
+            }
+            PUSH_INT(value);
             NEXT();
          }
          case OP_LoadLocalFloat: L_OP_LoadLocalFloat:
@@ -7084,6 +7099,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             frame.call(frame.args, frame.count, result);
             frame.entry = nullptr;
             const U32 nextOp = U32(codeWords[ip + 4]);   // at worst the Return past the end
+            // (A text stored into a local, the common way, tested first.)
+            if (result.kind == ViewCall::Result::Text && nextOp == OP_StoreLocalTextPop)
+            {
+               ip += 5;
+               LOCAL_OPERAND(e, ip, true);
+               if (e)
+                  e->setText(result.text, result.length);
+               ip += kFusedRunRest<OP_StoreLocalTextPop>;
+               NEXT();
+            }
             if (result.kind == ViewCall::Result::Number)
             {
                if (nextOp == OP_StoreLocalTextPop)
@@ -7100,15 +7125,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             }
             if (__builtin_expect(result.kind != ViewCall::Result::Text, 0))
                goto viewCallTextForm;
-            if (nextOp == OP_StoreLocalTextPop)
-            {
-               ip += 5;
-               LOCAL_OPERAND(e, ip, true);
-               if (e)
-                  e->setText(result.text, result.length);
-               ip += kFusedRunRest<OP_StoreLocalTextPop>;
-               NEXT();
-            }
             STR.setText(result.text, result.length);
             ip += 4;
             NEXT();

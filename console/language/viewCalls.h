@@ -208,19 +208,20 @@ namespace ViewCalls
          addText("", 0, 0);
          return true;
       }
+      // (A text first: the common kind, tested before the others.)
+      if (__builtin_expect(e->type == Dictionary::Entry::TypeInternalString, 1))
+      {
+         // The text carries its stamp, as a loan of a long one would: the
+         // kept index of a short list then knows it without comparing
+         // its bytes (textUnits.cpp).  (A short text is never lent: its
+         // stamp only names it.)
+         if (!e->textStamp)
+            e->textStamp = Script::runtime()->strings.loans().newStamp();
+         addText(e->sval, e->textLength, e->textStamp);
+         return true;
+      }
       switch (e->type)
       {
-         case Dictionary::Entry::TypeInternalString:
-         {
-            // The text carries its stamp, as a loan of a long one would: the
-            // kept index of a short list then knows it without comparing
-            // its bytes (textUnits.cpp).  (A short text is never lent: its
-            // stamp only names it.)
-            if (!e->textStamp)
-               e->textStamp = Script::runtime()->strings.loans().newStamp();
-            addText(e->sval, e->textLength, e->textStamp);
-            return true;
-         }
          case Dictionary::Entry::TypeInternalInt:
             addNumber(S32(e->ival));
             return true;
