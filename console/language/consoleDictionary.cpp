@@ -110,8 +110,9 @@ F32 Dictionary::Entry::getBoundFloat()
 
 void Dictionary::Entry::readNumbers()
 {
-   Platform::atoiAndAtof(sval, ival, fval);
-   numbersPending = false;
+   // (A count's text is told by the reader's own pass over its digits, by
+   // scriptCountText's rule.)
+   numbers = Platform::atoiAndAtof(sval, ival, fval) ? CountKnown : NumbersKnown;
 }
 
 const char* Dictionary::Entry::getStringValue()
@@ -160,7 +161,7 @@ void Dictionary::Entry::writeFloatText()
    setStringValue(text);
    ival = intValue;
    fval = floatValue;
-   numbersPending = false;
+   numbers = NumbersKnown;
 }
 
 void Dictionary::Entry::setBoundInt(S32 value)
@@ -241,8 +242,8 @@ void Dictionary::Entry::appendText(const char* more, U32 length)
 
 void Dictionary::Entry::numbersOfTextLength(U32 len)
 {
-   numbersPending = len < MaxNumericTextLength + 1;
-   if (!numbersPending)
+   numbers = len < MaxNumericTextLength + 1 ? NumbersPending : NumbersKnown;
+   if (numbers == NumbersKnown)
    {
       ival = 0;
       fval = 0;
