@@ -242,7 +242,10 @@ void Dictionary::Entry::appendText(const char* more, U32 length)
 
 void Dictionary::Entry::numbersOfTextLength(U32 len)
 {
-   numbers = len < MaxNumericTextLength + 1 ? NumbersPending : NumbersKnown;
+   // (The state from the comparison itself: a text built by appends pays
+   // no more for it than a flag.)
+   static_assert(NumbersKnown == 0 && NumbersPending == 1, "false and true");
+   numbers = NumberState(len < MaxNumericTextLength + 1);
    if (numbers == NumbersKnown)
    {
       ival = 0;
