@@ -95,13 +95,14 @@ inline bool scriptCountText(const char* text, S64& value)
 {
    if (text[0] < '0' || text[0] > '9' || (text[0] == '0' && text[1]))
       return false;
-   S64 read = 0;
+   // (Unsigned: a long run of digits, no count, wraps harmlessly.)
+   U64 read = 0;
    U32 n = 0;
    for (; text[n] >= '0' && text[n] <= '9'; n++)
-      read = read * 10 + (text[n] - '0');
+      read = read * 10 + U64(text[n] - '0');
    if (text[n] || n > 9)
       return false;
-   value = read;
+   value = S64(read);
    return true;
 }
 /// True when text is exactly what "%d" prints for some S32 (no sign but a
