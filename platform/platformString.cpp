@@ -399,7 +399,7 @@ F32 atof(const char* text)
    return narrowToF32(atod(text));
 }
 
-void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
+bool atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
 {
    // A count of at most nine digits, perhaps negative, and nothing else:
    // the text of nearly every index, id and word read back as a number.
@@ -413,7 +413,7 @@ void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
       const F64 read = digits == text ? F64(whole) : -F64(whole);
       floatValue = F32(read);
       intValue = S32(read);
-      return;
+      return digits == text && (count == 1 || digits[0] != '0');
    }
    F64 value;
    const char* end = scanDecimal(text, &value);
@@ -421,7 +421,7 @@ void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
    if (!end)
    {
       intValue = 0;
-      return;
+      return false;
    }
    // A word for infinity (it ends in a letter, a written number in a digit)
    // gives the whole number infinity itself gives, the nearest limit; so a
@@ -429,7 +429,7 @@ void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
    if (isalpha(end[-1]))
    {
       intValue = saturateS32FromFloat(value);
-      return;
+      return false;
    }
    // Without an exponent the whole part of the number is what atoi reads.
    bool exponent = false;
@@ -440,6 +440,7 @@ void atoiAndAtof(const char* text, S32& intValue, F32& floatValue)
       intValue = S32(value);
    else
       intValue = atoi(text);
+   return false;
 }
 
 S32 scanFloats(const char* text, F32* values, S32 max)

@@ -134,7 +134,9 @@ namespace Platform
    /// +-infinity (converting such a double directly is undefined).
    F32 narrowToF32(F64 value);
    /// atoi and atof of one text, read in one pass when it is a plain decimal.
-   void atoiAndAtof(const char* text, S32& intValue, F32& floatValue);
+   /// True when the text is a count as "%d" writes it (one to nine digits,
+   /// no sign, no leading zero), which that pass tells at no cost.
+   bool atoiAndAtof(const char* text, S32& intValue, F32& floatValue);
 
    /// Reads one number as atod does and returns the position just after it;
    /// null (value 0) when no digits are there.  For reading lists of numbers.

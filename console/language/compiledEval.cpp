@@ -314,17 +314,13 @@ namespace
          return countOfFloat(F64(e->fval), index);
       if (e->type != Dictionary::Entry::TypeInternalString)
          return false;
-      const char* t = e->sval;
-      if (t[0] < '0' || t[0] > '9' || (t[0] == '0' && t[1]))
-         return false;
-      S64 value = 0;
-      U32 n = 0;
-      for (; t[n] >= '0' && t[n] <= '9'; n++)
-         value = value * 10 + (t[n] - '0');
-      if (t[n] || n > 9)
-         return false;
-      index = value;
-      return true;
+      // A text already read as a count (a word compared before it indexes).
+      if (e->numbers == Dictionary::Entry::CountKnown)
+      {
+         index = e->ival;
+         return true;
+      }
+      return scriptCountText(e->sval, index);
    }
 
    // A call takes at most StringStack::MaxArgs arguments: says so when the
@@ -1831,12 +1827,13 @@ namespace
              selectKeptPairElement(base, baseLength, pairs, i, j, write);
    }
 
-   // Selects the local of an empty slot of the running function's frame: it
-   // may exist by name (an eval in this frame, a computed name), else a
-   // write makes it in the slot.
-   // A reference frame (text run in another frame's variables) finds or
-   // makes the variable in that frame's table and keeps it in the slot.
-   Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var, bool write)
+   // selectEmptySlot's ways off its common case: the local may exist by
+   // name (an eval in this frame, a computed name), else a write makes it
+   // in the slot.  A reference frame (text run in another frame's
+   // variables) finds or makes the variable in that frame's table and
+   // keeps it in the slot.
+   __attribute__((noinline)) Dictionary::Entry* selectEmptySlotOtherwise(Dictionary* frame, U32 slot,
+                                                                         StringTableEntry var, bool write)
    {
       bool reference = !frame->ownsTable();
       // (A frame whose table is empty, a call that has used only its slots,
@@ -1854,6 +1851,25 @@ namespace
          Con::warnf("Variable referenced before assignment: %s", var);
       Script::runtime()->eval.currentVariable = entry;
       return entry;
+   }
+
+   // Selects the local of an empty slot of the running function's frame.
+   // A local's first store in a call whose frame has used only its slots
+   // (its table empty, no text of the entry's on loan) makes it in the slot
+   // here, with no registers of its own to save; the rest goes
+   // selectEmptySlotOtherwise's way.
+   __attribute__((noinline)) Dictionary::Entry* selectEmptySlot(Dictionary* frame, U32 slot, StringTableEntry var,
+                                                                bool write)
+   {
+      if (__builtin_expect(write && frame->ownsTable() && !frame->hashTable->count, 1))
+      {
+         if (Dictionary::Entry* entry = frame->createUnlentInSlot(slot))
+         {
+            Script::runtime()->eval.currentVariable = entry;
+            return entry;
+         }
+      }
+      return selectEmptySlotOtherwise(frame, slot, var, write);
    }
 
    // ---- The call opcode's paths off the common case ---------------------------------------

@@ -111,8 +111,9 @@ F32 Dictionary::Entry::getBoundFloat()
 
 void Dictionary::Entry::readNumbers()
 {
-   Platform::atoiAndAtof(sval, ival, fval);
-   numbersPending = false;
+   // (A count's text is told by the reader's own pass over its digits, by
+   // scriptCountText's rule.)
+   numbers = Platform::atoiAndAtof(sval, ival, fval) ? CountKnown : NumbersKnown;
 }
 
 const char* Dictionary::Entry::getStringValue()
@@ -161,7 +162,7 @@ void Dictionary::Entry::writeFloatText()
    setStringValue(text);
    ival = intValue;
    fval = floatValue;
-   numbersPending = false;
+   numbers = NumbersKnown;
 }
 
 void Dictionary::Entry::setBoundInt(S32 value)
@@ -242,8 +243,11 @@ void Dictionary::Entry::appendText(const char* more, U32 length)
 
 void Dictionary::Entry::numbersOfTextLength(U32 len)
 {
-   numbersPending = len < MaxNumericTextLength + 1;
-   if (!numbersPending)
+   // (The state from the comparison itself: a text built by appends pays
+   // no more for it than a flag.)
+   static_assert(NumbersKnown == 0 && NumbersPending == 1, "false and true");
+   numbers = NumberState(len < MaxNumericTextLength + 1);
+   if (numbers == NumbersKnown)
    {
       ival = 0;
       fval = 0;

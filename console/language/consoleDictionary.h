@@ -52,9 +52,18 @@ public:
       // array walked in order streams every byte of its entries.
       /// (Console type ids are below MaxBoundType.)
       S16 type = TypeInternalString;
-      /// A text whose ival and fval are not read from it yet (they are read
-      /// on first use: most texts are never used as numbers).
-      bool numbersPending = false;
+      /// What ival and fval say of a text: NumbersPending, not read from
+      /// it yet (they are read on first use: most texts are never used as
+      /// numbers); NumbersKnown; or CountKnown, known and the text a count
+      /// as "%d" writes it (scriptCountText), so that an element's index
+      /// is taken from ival without reading the text again.
+      enum NumberState : U8
+      {
+         NumbersKnown,
+         NumbersPending,
+         CountKnown,
+      };
+      NumberState numbers = NumbersKnown;
       /// A frame's slot entry that is not in its table yet (see slots).
       bool unlinked = false;
       U32 namedObjectGeneration = 0;
@@ -136,7 +145,7 @@ public:
             return getBoundInt();
          if (type == TypeInternalFloat)
             return floatKindInt();
-         if (numbersPending)
+         if (numbers == NumbersPending)
             readNumbers();
          return ival;
       }
@@ -144,7 +153,7 @@ public:
       {
          if (type >= 0)
             return getBoundFloat();
-         if (numbersPending)
+         if (numbers == NumbersPending)
             readNumbers();
          return fval;
       }
@@ -170,7 +179,7 @@ public:
          type = TypeInternalInt;
          ival = value;
          fval = F32(value);
-         numbersPending = false;
+         numbers = NumbersKnown;
       }
       /// Unbound: kind float, int = value truncated (NaN gives 0, values
       /// past the range saturate), worked out when read (ival is not kept
@@ -185,7 +194,7 @@ public:
          namedObject = nullptr;
          type = TypeInternalFloat;
          fval = value;
-         numbersPending = false;
+         numbers = NumbersKnown;
       }
       S32 floatKindInt() const
       {
@@ -213,7 +222,7 @@ public:
          namedObject = nullptr;
          type = TypeInternalFloatText;
          textSource = value;
-         numbersPending = false;
+         numbers = NumbersKnown;
       }
       /// Unbound: kind text, the text copied (null stores the empty text).
       /// Bound: parsed by the type.
@@ -232,7 +241,7 @@ public:
             sval[length] = 0;
             textLength = length;
             textStamp = 0;
-            numbersPending = true;
+            numbers = NumbersPending;
             return;
          }
          setTextOtherwise(value, length);
@@ -255,11 +264,11 @@ public:
          // Below 2^24 in size the int is its float exactly, as the decimal
          // reader finds it.
          constexpr S64 Exact = S64(1) << 24;
-         if (number > -Exact && number < Exact && type == TypeInternalString && numbersPending)
+         if (number > -Exact && number < Exact && type == TypeInternalString && numbers == NumbersPending)
          {
             ival = S32(number);
             fval = F32(number);
-            numbersPending = false;
+            numbers = number >= 0 ? CountKnown : NumbersKnown;
          }
       }
 
@@ -294,12 +303,11 @@ public:
          }
       }
       /// True when the buffer is on loan to a call.
-      bool bufferLent() const
-      {
-         // Only a text stamped for a loan, in a buffer longer than a
-         // loan's shortest text, can be on loan.
-         return bufferLen > TextLoans::MinLength && textStamp && TextLoans::isLent(sval);
-      }
+      bool bufferLent() const { return mayBeLent() && TextLoans::isLent(sval); }
+      /// False when the buffer cannot be on loan, told without asking the
+      /// loans: only a text stamped for a loan, in a buffer longer than a
+      /// loan's shortest text, can be.
+      bool mayBeLent() const { return bufferLen > TextLoans::MinLength && textStamp; }
       /// A new buffer of newLen bytes (a multiple of 16) holding the first
       /// keepBytes of keep (which may lie in the old buffer); the old one is freed.
       void replaceBuffer(U32 newLen, const char* keep, U32 keepBytes);
@@ -319,7 +327,7 @@ public:
          textStamp = 0;
          ival = 0;
          fval = 0;
-         numbersPending = false;
+         numbers = NumbersKnown;
          dataPtr = nullptr;
          nextEntry = nullptr;
          namedObject = nullptr;
@@ -451,6 +459,15 @@ public:
       slots[slot] = entry;
       return entry;
    }
+   /// createInSlot of a slot whose store entry's buffer cannot be on loan
+   /// (the common case, told without asking the loans); null, with nothing
+   /// done, for one that may be.
+   Entry* createUnlentInSlot(U32 slot)
+   {
+      if (mSlotStore[slot].mayBeLent())
+         return nullptr;
+      return createInSlot(slot);
+   }
    /// createInSlot then setStringValue(text), where text[length] ends it: a
    /// short text is copied straight into the slot entry's buffer.
    Entry* createTextInSlot(U32 slot, const char* text, U32 length)
@@ -472,7 +489,7 @@ public:
          else
             std::memcpy(entry->sval, text, size);
          entry->textLength = length;
-         entry->numbersPending = true;
+         entry->numbers = Entry::NumbersPending;
       }
       else
          entry->setStringValue(text);
@@ -499,7 +516,7 @@ public:
          entry->type = Entry::TypeInternalInt;
          entry->ival = value;
          entry->fval = F32(value);
-         entry->numbersPending = false;
+         entry->numbers = Entry::NumbersKnown;
          entry->namedObject = nullptr;
          entry->unlinked = true;
          slots[slot] = entry;

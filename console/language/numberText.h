@@ -88,6 +88,23 @@ inline bool scriptFractionReadsAsItself(F64 value)
    const S32 places = 1075 - S32((bits >> 52) & 0x7FF) - trailing;
    return U32(places - 1) < 8u && (mantissa >> trailing) < kNumeratorLimits[places];
 }
+/// True when text is a count as "%d" writes it (one to nine digits, no
+/// sign, no leading zero), the way an array element's index is written;
+/// value is its number.
+inline bool scriptCountText(const char* text, S64& value)
+{
+   if (text[0] < '0' || text[0] > '9' || (text[0] == '0' && text[1]))
+      return false;
+   // (Unsigned: a long run of digits, no count, wraps harmlessly.)
+   U64 read = 0;
+   U32 n = 0;
+   for (; text[n] >= '0' && text[n] <= '9'; n++)
+      read = read * 10 + U64(text[n] - '0');
+   if (text[n] || n > 9)
+      return false;
+   value = S64(read);
+   return true;
+}
 /// True when text is exactly what "%d" prints for some S32 (no sign but a
 /// leading "-", no leading zero, no "-0"): such a text and its number stand
 /// for each other (they read, print and convert alike).

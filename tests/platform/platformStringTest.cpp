@@ -224,14 +224,20 @@ TEST(PlatformNumbers, OnePassReadsWhatAtoiAndAtofRead)
                            // counts, read apart: signs, zeros and the nine-digit edge
                            "0", "-0", "00", "01", "-", "--1", " 1", "1 ", "999999999", "-999999999",
                            "1000000000", "4294967296", "123456789x", "16777217" };
+   // A count as "%d" writes it: one to nine digits, no sign, no leading zero.
+   auto isCount = [](const std::string& text) {
+      return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos &&
+             (text[0] != '0' || text.size() == 1);
+   };
    for (const char* text : texts)
    {
       S32 i;
       F32 f;
-      Platform::atoiAndAtof(text, i, f);
+      const bool count = Platform::atoiAndAtof(text, i, f);
       const F32 expected = Platform::atof(text);
       EXPECT_EQ(i, Platform::atoi(text)) << '"' << text << '"';
       EXPECT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << '"' << text << "\": " << f << " for " << expected;
+      EXPECT_EQ(count, isCount(text)) << '"' << text << '"';
    }
    // A text of infinity gives the whole number that infinity itself gives (atoi reads no digits there).
    for (const char* text : { "inf", "-inf" })
