@@ -29,7 +29,7 @@ namespace
       }
       to.ival = from.ival;
       to.fval = from.fval;
-      to.numbersPending = from.numbersPending;
+      to.numbers = from.numbers;
       to.namedObject = from.namedObject;
       to.namedObjectGeneration = from.namedObjectGeneration;
    }
