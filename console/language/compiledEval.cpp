@@ -323,6 +323,14 @@ namespace
       return scriptCountText(e->sval, index);
    }
 
+   // (As its value, -1 for none: a caller that keeps the count across calls
+   // holds it in a register, not in the out-parameter's memory.)
+   inline S64 countOf(const Dictionary::Entry* e)
+   {
+      S64 index;
+      return countIndex(e, index) ? index : -1;
+   }
+
    // A call takes at most StringStack::MaxArgs arguments: says so when the
    // top frame holds more.
    __attribute__((cold, noinline)) void warnDroppedArguments(const char* position, StringTableEntry fnName)
@@ -3089,7 +3097,8 @@ namespace
          return {};
       if constexpr (!ByText)
       {
-         if (!countIndex(index, count))
+         count = countOf(index);
+         if (count < 0)
             return accessIndexedFieldBy<true>(block, run, ip, valueAdvanced, index);
       }
       else
