@@ -3991,6 +3991,25 @@ namespace
       return namedMethodCallOf<true>(block, run, ip, call, inLoop, next);
    }
 
+   // The locals of the LocalTextArgument runs from callAt, after the count
+   // in locals already (up to 1 + kLocalCallArguments in all), callAt left
+   // at the run after them; false when a run's slot holds no local.
+   // (In line: each call form keeps its own registers.)
+   __attribute__((always_inline)) inline bool takeArgumentLocals(const RunState* run, const CodeWord* code,
+                                                                 const U32* slotWords, U32& callAt,
+                                                                 Dictionary::Entry** locals, U32& count)
+   {
+      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
+      for (; count <= kLocalCallArguments && U32(code[callAt]) == OP_LocalTextArgument;
+           callAt += kFusedRunWords<OP_LocalTextArgument>)
+      {
+         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
+         if (!locals[count++])
+            return false;
+      }
+      return true;
+   }
+
    // A LocalMethodCall on the field of an object a local keeps (ip at the
    // field's SelectLocalObjectField: `%this.bag.add(%item, %n)`), its other
    // arguments one to four locals: while the field holds an id above 0, the
@@ -4002,7 +4021,6 @@ namespace
                                                                       PendingCall& call, InLoopCalls& inLoop,
                                                                       U32& next)
    {
-      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       constexpr U32 fieldLocal = 1 + kFusedOperandOf<OP_SelectLocalObjectField, FusedRuns::SelectVariable>;
       constexpr U32 fieldName = 1 + kFusedOperandAt<OP_SelectLocalObjectField, 3>;
       const U32* const slotWords = inLoop.slotWords;
@@ -4027,13 +4045,8 @@ namespace
       locals[0] = holder;
       U32 count = 1;
       U32 callAt = ip + kFieldObjectWords;
-      for (; count <= kLocalCallArguments && U32(block.code[callAt]) == OP_LocalTextArgument;
-           callAt += kFusedRunWords<OP_LocalTextArgument>)
-      {
-         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
-         if (!locals[count++])
-            return NamedMethodCall::AsFrame;
-      }
+      if (!takeArgumentLocals(run, block.code, slotWords, callAt, locals, count))
+         return NamedMethodCall::AsFrame;
       // (As marked: the call follows the arguments' runs.)
       if (count < 2 || (U32(block.code[callAt]) != OP_Call && U32(block.code[callAt]) != OP_CallResolve))
          return NamedMethodCall::AsFrame;
@@ -4074,7 +4087,6 @@ namespace
    __attribute__((noinline)) NamedMethodCall takeElementMethodCall(CodeBlock& block, RunState* run, U32 ip,
                                                                   PendingCall& call, InLoopCalls& inLoop, U32& next)
    {
-      constexpr U32 localOperand = 1 + kFusedOperandOf<OP_LocalTextArgument, FusedRuns::SelectVariable>;
       const U32* const slotWords = inLoop.slotWords;
       if (U32(block.code[ip]) == OP_SelectLocalObjectField)
          return takeFieldObjectMethodCall(block, run, ip, call, inLoop, next);
@@ -4086,13 +4098,8 @@ namespace
          return NamedMethodCall::AsFrame;
       U32 count = 1;
       U32 callAt = ip + kElementObjectWords;
-      for (; count <= kLocalCallArguments && U32(block.code[callAt]) == OP_LocalTextArgument;
-           callAt += kFusedRunWords<OP_LocalTextArgument>)
-      {
-         locals[count] = run->slots[slotWords[callAt + localOperand] - 1];
-         if (!locals[count++])
-            return NamedMethodCall::AsFrame;
-      }
+      if (!takeArgumentLocals(run, block.code, slotWords, callAt, locals, count))
+         return NamedMethodCall::AsFrame;
       // (As marked: the call follows the arguments' runs.)
       Dictionary::Entry* const e = locals[0];
       S32 id = 0;
